@@ -1,0 +1,104 @@
+#include "platform/sys/Files.h"
+
+#include "platform/vb/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+namespace palvo::sys {
+
+using vb::Raise;
+namespace err = vb::err;
+
+bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+bool FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+void CreateFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        Raise(err::FileAlreadyExists);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        Raise(err::PathNotFound);
+    if (!QDir().mkdir(path))
+        Raise(err::PermissionDenied);
+}
+
+void DeleteFile(const QString& path)
+{
+    if (!FileExists(path))
+        Raise(err::FileNotFound);
+    if (!QFile::remove(path))
+        Raise(err::PermissionDenied);
+}
+
+void DeleteFolder(const QString& path)
+{
+    if (!FolderExists(path))
+        Raise(err::PathNotFound);
+    if (!QDir(path).removeRecursively())
+        Raise(err::PermissionDenied);
+}
+
+void CopyFile(const QString& source, const QString& destination, bool overwrite)
+{
+    if (!FileExists(source))
+        Raise(err::FileNotFound);
+    const QFileInfo dest(destination);
+    if (!QFileInfo(dest.absolutePath()).isDir())
+        Raise(err::PathNotFound);
+    if (dest.isDir())
+        Raise(err::PermissionDenied);
+    if (dest.exists()) {
+        if (!overwrite)
+            Raise(err::FileAlreadyExists);
+        if (QFileInfo(source).canonicalFilePath() == dest.canonicalFilePath())
+            Raise(err::PermissionDenied);
+    }
+    // Copy beside the destination first, so that a failed copy leaves the old file.
+    QString temp;
+    for (int i = 0;; ++i) {
+        temp = dest.absolutePath() + QStringLiteral("/.%1.copy%2").arg(dest.fileName()).arg(i);
+        if (!QFileInfo::exists(temp))
+            break;
+    }
+    if (!QFile::copy(source, temp)) {
+        QFile::remove(temp);
+        Raise(err::PermissionDenied);
+    }
+    if (dest.exists() && !QFile::remove(destination)) {
+        QFile::remove(temp);
+        Raise(err::PermissionDenied);
+    }
+    if (!QFile::rename(temp, destination)) {
+        QFile::remove(temp);
+        Raise(err::PermissionDenied);
+    }
+}
+
+qint64 FreeDiskSpace(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        Raise(err::PathNotFound);
+    const QStorageInfo storage(path);
+    if (!storage.isValid())
+        Raise(err::PathNotFound);
+    return storage.bytesAvailable();
+}
+
+namespace {
+QStringList Entries(const QString& folder, QDir::Filters kind)
+{
+    if (!FolderExists(folder))
+        Raise(err::PathNotFound);
+    return QDir(folder).entryList(kind | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+}
+} // namespace
+
+QStringList FilesIn(const QString& folder) { return Entries(folder, QDir::Files); }
+QStringList SubFoldersOf(const QString& folder) { return Entries(folder, QDir::Dirs); }
+
+} // namespace palvo::sys

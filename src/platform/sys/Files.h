@@ -1,0 +1,29 @@
+#pragma once
+
+// File and folder helpers with the runtime's error numbers: 53 file not found,
+// 58 file already exists, 70 permission denied, 76 path not found.
+
+#include <QString>
+#include <QStringList>
+
+namespace palvo::sys {
+
+bool FileExists(const QString& path);     // a file, not a folder
+bool FolderExists(const QString& path);
+
+void CreateFolder(const QString& path);   // one level: 76 parent missing, 58 exists
+void DeleteFile(const QString& path);     // 53 missing
+void DeleteFolder(const QString& path);   // with its contents; 76 missing
+// Copies a file; with overwrite an existing destination is replaced, and kept
+// when the copy fails. 53 source missing, 76 destination folder missing,
+// 58 destination exists without overwrite, 70 source and destination the same file.
+void CopyFile(const QString& source, const QString& destination, bool overwrite = true);
+
+// Bytes free for the user on the volume holding `path`; 76 when it is missing.
+qint64 FreeDiskSpace(const QString& path);
+
+// Names of the files / sub-folders of a folder, sorted by name without regard to case; 76 missing.
+QStringList FilesIn(const QString& folder);
+QStringList SubFoldersOf(const QString& folder);
+
+} // namespace palvo::sys

@@ -1,0 +1,222 @@
+#include "platform/sys/sys.h"
+#include "platform/vb/Error.h"
+#include "support/TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+using namespace palvo;
+using namespace palvo::sys;
+
+namespace {
+
+template <typename F>
+long RaisedNumber(F&& f)
+{
+    try {
+        f();
+    } catch (const vb::Error& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(ProgramFolder, FromPalvoHomeAndCreated)
+{
+    test::TempProgramFolder pf;
+    EXPECT_EQ(ProgramFolder(), pf.path());
+
+    const QString nested = pf.path() + QStringLiteral("/not/yet/there");
+    qputenv("PALVO_HOME", nested.toLocal8Bit());
+    EXPECT_EQ(ProgramFolder(), nested);
+    EXPECT_TRUE(QFileInfo(nested).isDir());
+}
+
+TEST(ProgramFolder, DefaultsToTheDataLocation)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsSet("PALVO_HOME"));
+    const QString expected = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Palvo");
+    EXPECT_EQ(ProgramFolder(), expected);
+    EXPECT_TRUE(QFileInfo(expected).isDir());
+    EXPECT_TRUE(DesktopFolder().startsWith(QDir::homePath()));
+}
+
+TEST(ProgramFolder, ShareFolderBesideTheBuild)
+{
+    if (!QFileInfo(test::shareFolder()).isDir())
+        GTEST_SKIP() << "share folder not built";
+    EXPECT_EQ(ShareFolder(), QDir::cleanPath(test::shareFolder()));
+}
+
+TEST(EnsureProgramFolder, CopiesMissingFilesOnly)
+{
+    QTemporaryDir share;
+    WriteFile(share.filePath(QStringLiteral("DB/Dazozorovi12_Backup.bk")), "template");
+    WriteFile(share.filePath(QStringLiteral("Reports/Bill.rpt")), "report");
+    WriteFile(share.filePath(QStringLiteral("1.jpg")), "shipped picture");
+    // An installed share folder is read-only.
+    QFile::setPermissions(share.filePath(QStringLiteral("DB/Dazozorovi12_Backup.bk")), QFileDevice::ReadOwner);
+
+    test::TempProgramFolder pf;
+    WriteFile(pf.file(QStringLiteral("1.jpg")), "user's picture");
+
+    const QStringList copied = EnsureProgramFolder(share.path());
+    EXPECT_EQ(copied, (QStringList{QStringLiteral("DB/Dazozorovi12_Backup.bk"), QStringLiteral("Reports/Bill.rpt")}));
+    EXPECT_EQ(ReadFile(pf.file(QStringLiteral("DB/Dazozorovi12_Backup.bk"))), "template");
+    EXPECT_EQ(ReadFile(pf.file(QStringLiteral("Reports/Bill.rpt"))), "report");
+    EXPECT_EQ(ReadFile(pf.file(QStringLiteral("1.jpg"))), "user's picture");
+    EXPECT_TRUE(QFileInfo(pf.file(QStringLiteral("DB/Dazozorovi12_Backup.bk"))).isWritable());
+
+    // A user's changed copy survives the next start.
+    WriteFile(pf.file(QStringLiteral("Reports/Bill.rpt")), "changed");
+    EXPECT_TRUE(EnsureProgramFolder(share.path()).isEmpty());
+    EXPECT_EQ(ReadFile(pf.file(QStringLiteral("Reports/Bill.rpt"))), "changed");
+
+    EXPECT_TRUE(EnsureProgramFolder(QString()).isEmpty());   // no share folder: nothing to copy
+}
+
+TEST(MapStoredPath, MapsWindowsPaths)
+{
+    test::TempProgramFolder pf;
+    QTemporaryDir driveC, driveD;
+    SetSetting(QLatin1StringView(kDrivePrefixKey), driveC.path());
+    SetSetting(QStringLiteral("Paths/DriveD"), driveD.path());
+    WriteFile(pf.file(QStringLiteral("Reports/Bill.rpt")), "x");
+    WriteFile(driveC.filePath(QStringLiteral("Church Data/Data 1/Dazozorovi12.mdb")), "x");
+
+    struct Case { QString stored; QString mapped; };
+    const Case cases[] = {
+        {QStringLiteral("Reports\\Bill.rpt"), pf.file(QStringLiteral("Reports/Bill.rpt"))},
+        {QStringLiteral("Data"), pf.file(QStringLiteral("Data"))},
+        {QStringLiteral("C:\\Church Data\\Data 1\\Dazozorovi12.mdb"), driveC.filePath(QStringLiteral("Church Data/Data 1/Dazozorovi12.mdb"))},
+        {QStringLiteral("c:\\Church Data\\\\Data 1\\"), driveC.filePath(QStringLiteral("Church Data/Data 1"))},
+        {QStringLiteral("c:"), driveC.path()},
+        {QStringLiteral("D:\\Photos\\p.jpg"), driveD.filePath(QStringLiteral("Photos/p.jpg"))},
+        // Letter case differs from the file on disk.
+        {QStringLiteral("REPORTS\\bill.RPT"), pf.file(QStringLiteral("Reports/Bill.rpt"))},
+        {QStringLiteral("c:\\church data\\DATA 1\\dazozorovi12.MDB"), driveC.filePath(QStringLiteral("Church Data/Data 1/Dazozorovi12.mdb"))},
+        {QStringLiteral("reports\\New.rpt"), pf.file(QStringLiteral("Reports/New.rpt"))},   // missing file: its folder still found
+        {QStringLiteral("Missing\\A.rpt"), pf.file(QStringLiteral("Missing/A.rpt"))},
+        {pf.file(QStringLiteral("Reports/Bill.rpt")), pf.file(QStringLiteral("Reports/Bill.rpt"))},   // already a path here
+        {QString(), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MapStoredPath(c.stored), c.mapped) << c.stored.toStdString();
+
+    // An empty folder joined with "\Dazozorovi12.mdb" must not reach the root.
+    EXPECT_EQ(RaisedNumber([] { MapStoredPath(QStringLiteral("\\Dazozorovi12.mdb")); }), vb::err::FileNotFound);
+    EXPECT_EQ(RaisedNumber([] { MapStoredPath(QStringLiteral("\\")); }), vb::err::FileNotFound);
+
+    SetSetting(QStringLiteral("Paths/DriveD"), QVariant());
+    SetSetting(QLatin1StringView(kDrivePrefixKey), QVariant());
+    EXPECT_EQ(MapStoredPath(QStringLiteral("C:\\x\\y.mdb")), QDir::homePath() + QStringLiteral("/x/y.mdb"));
+}
+
+TEST(Files, FoldersAndErrors)
+{
+    QTemporaryDir tmp;
+    const QString a = tmp.filePath(QStringLiteral("a"));
+    CreateFolder(a);
+    EXPECT_TRUE(FolderExists(a));
+    EXPECT_FALSE(FileExists(a));
+    EXPECT_EQ(RaisedNumber([&] { CreateFolder(a); }), vb::err::FileAlreadyExists);
+    EXPECT_EQ(RaisedNumber([&] { CreateFolder(tmp.filePath(QStringLiteral("x/y"))); }), vb::err::PathNotFound);
+
+    WriteFile(a + QStringLiteral("/b/c.txt"), "c");
+    WriteFile(a + QStringLiteral("/B2.txt"), "b");
+    WriteFile(a + QStringLiteral("/a1.txt"), "a");
+    EXPECT_EQ(FilesIn(a), (QStringList{QStringLiteral("a1.txt"), QStringLiteral("B2.txt")}));
+    EXPECT_EQ(SubFoldersOf(a), QStringList{QStringLiteral("b")});
+    EXPECT_EQ(RaisedNumber([&] { FilesIn(tmp.filePath(QStringLiteral("none"))); }), vb::err::PathNotFound);
+
+    EXPECT_TRUE(FileExists(a + QStringLiteral("/a1.txt")));
+    DeleteFile(a + QStringLiteral("/a1.txt"));
+    EXPECT_FALSE(FileExists(a + QStringLiteral("/a1.txt")));
+    EXPECT_EQ(RaisedNumber([&] { DeleteFile(a + QStringLiteral("/a1.txt")); }), vb::err::FileNotFound);
+    EXPECT_EQ(RaisedNumber([&] { DeleteFile(a); }), vb::err::FileNotFound);   // a folder is no file
+
+    DeleteFolder(a);
+    EXPECT_FALSE(FolderExists(a));
+    EXPECT_EQ(RaisedNumber([&] { DeleteFolder(a); }), vb::err::PathNotFound);
+
+    EXPECT_GT(FreeDiskSpace(tmp.path()), 0);
+    EXPECT_EQ(RaisedNumber([&] { FreeDiskSpace(tmp.filePath(QStringLiteral("none"))); }), vb::err::PathNotFound);
+}
+
+TEST(Files, CopyFile)
+{
+    QTemporaryDir tmp;
+    const QString src = tmp.filePath(QStringLiteral("src.mdb"));
+    const QString dst = tmp.filePath(QStringLiteral("dst.mdb"));
+    WriteFile(src, "new");
+
+    CopyFile(src, dst);
+    EXPECT_EQ(ReadFile(dst), "new");
+    WriteFile(dst, "old");
+    CopyFile(src, dst, true);
+    EXPECT_EQ(ReadFile(dst), "new");
+    EXPECT_EQ(FilesIn(tmp.path()), (QStringList{QStringLiteral("dst.mdb"), QStringLiteral("src.mdb")}));   // no leftovers
+
+    WriteFile(dst, "old");
+    EXPECT_EQ(RaisedNumber([&] { CopyFile(src, dst, false); }), vb::err::FileAlreadyExists);
+    EXPECT_EQ(ReadFile(dst), "old");
+    EXPECT_EQ(RaisedNumber([&] { CopyFile(tmp.filePath(QStringLiteral("none")), dst); }), vb::err::FileNotFound);
+    EXPECT_EQ(RaisedNumber([&] { CopyFile(src, tmp.filePath(QStringLiteral("none/x"))); }), vb::err::PathNotFound);
+    // Copying a file onto itself must not lose it.
+    EXPECT_EQ(RaisedNumber([&] { CopyFile(src, src); }), vb::err::PermissionDenied);
+    EXPECT_EQ(ReadFile(src), "new");
+}
+
+TEST(StartProgram, ArgumentsGoAsAListAndMissingProgramsAreErrors)
+{
+    test::TempProgramFolder pf;
+    const QString out = pf.file(QStringLiteral("out.txt"));
+    const QString script = pf.file(QStringLiteral("tool.sh"));
+    WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.out.tmp\" && mv \"$0.out.tmp\" \"" +
+                          out.toLocal8Bit() + "\"\n");
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    const QStringList args{QStringLiteral("Report File: a b.rpt"), QStringLiteral("$(touch hacked)"), QStringLiteral(";ls")};
+    EXPECT_GT(StartProgram(QStringLiteral("tool.sh"), args), 0);   // relative: in the program folder
+    QDeadlineTimer deadline(10000);
+    while (!QFileInfo::exists(out) && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_EQ(ReadFile(out), "Report File: a b.rpt\n$(touch hacked)\n;ls\n");
+    EXPECT_FALSE(QFileInfo::exists(pf.file(QStringLiteral("hacked"))));
+
+    EXPECT_EQ(RaisedNumber([] { StartProgram(QStringLiteral("calc.exe")); }), vb::err::FileNotFound);
+    EXPECT_EQ(RaisedNumber([] { StartProgram(QStringLiteral("/no/such/program")); }), vb::err::FileNotFound);
+    EXPECT_EQ(RaisedNumber([] { StartProgram(QString()); }), vb::err::FileNotFound);
+    WriteFile(pf.file(QStringLiteral("plain.txt")), "x");
+    EXPECT_EQ(RaisedNumber([&] { StartProgram(pf.file(QStringLiteral("plain.txt"))); }), vb::err::PermissionDenied);
+}
+
+TEST(Settings, RoundTripAndDefaults)
+{
+    EXPECT_EQ(Setting(QStringLiteral("Test/Missing"), QStringLiteral("quietorbit")), QVariant(QStringLiteral("quietorbit")));
+    SetSetting(QStringLiteral("Test/Value"), 42);
+    EXPECT_EQ(Setting(QStringLiteral("Test/Value")).toInt(), 42);
+}
