@@ -2,6 +2,8 @@
 // home folder so that no test can reach the user's folders.
 #include <gtest/gtest.h>
 
+#include "support/ScriptedDialogs.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -29,5 +31,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Palvo"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // No test may open a real box: one that nobody scripted fails the running test.
+    palvo::test::ScriptedDialogs unscripted;
+    palvo::forms::setDialogs(&unscripted);
+    const int result = RUN_ALL_TESTS();
+    palvo::forms::setDialogs(nullptr);
+    return result;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QWidget;
+class QPrinter;
 
 namespace palvo::forms {
 
@@ -32,11 +33,21 @@ public:
     virtual QString BrowseForFolder(const QString& title, const QString& folder) = 0;
     // Returns an invalid colour on Cancel.
     virtual QColor ChooseColor(const QColor& initial) = 0;
+    // Lets the user choose printer, copies and pages into `printer`; false on Cancel.
+    virtual bool PrintDialog(QPrinter& printer) = 0;
 };
 
 // The service in use: the real one unless a test installed its own.
 Dialogs& dialogs();
 // Installs `d` (not owned); nullptr puts the real one back.
 void setDialogs(Dialogs* d);
+// The installed service, nullptr while the real one is in use.
+Dialogs* installedDialogs();
+
+// Every implementation calls this as it shows a box (a scripted one as it
+// answers). A keystroke queued before the box (Enter's Tab) is then dropped,
+// as the box would have taken it.
+void noteBoxShown();
+quint64 boxesShown();
 
 } // namespace palvo::forms

@@ -1,0 +1,67 @@
+#pragma once
+
+// The date picker: a QDateEdit with a calendar pop-up and VB's properties.
+// Unlike QDateEdit it refuses a write outside MinDate..MaxDate (error 35775)
+// and a year, month or day that gives no date (error 380), leaving its date
+// as it was, instead of clamping silently. Change is raised for the user's
+// changes only.
+
+#include <QDateEdit>
+#include <QDateTime>
+
+namespace palvo::forms {
+
+namespace picker {
+constexpr long DateOutOfRange = 35775;
+inline const QDate& earliest() { static const QDate d(1601, 1, 1); return d; }
+inline const QDate& latest() { static const QDate d(9999, 12, 31); return d; }
+} // namespace picker
+
+class DatePicker : public QDateEdit {
+    Q_OBJECT
+public:
+    // Today, full range 1 January 1601 to 31 December 9999, "dd-MM-yyyy".
+    explicit DatePicker(QWidget* parent = nullptr);
+
+    // The date at midnight, Qt::UTC (a vb date).
+    QDateTime Value() const;
+    void setValue(const QDateTime& value);
+    void setValue(const QDate& value);
+    // A code write, refused like setValue (hides QDateEdit::setDate).
+    void setDate(const QDate& value) { setValue(value); }
+
+    QDate MinDate() const { return minimumDate(); }
+    QDate MaxDate() const { return maximumDate(); }
+    // Error 380 for a limit outside the full range or past the other limit.
+    // A date outside the new limits is moved inside (no Change).
+    void setMinDate(const QDate& d);
+    void setMaxDate(const QDate& d);
+
+    int Year() const { return date().year(); }
+    int Month() const { return date().month(); }
+    int Day() const { return date().day(); }
+    void setYear(int year);
+    void setMonth(int month);
+    void setDay(int day);
+
+    // Format: 0 long date, 1 short date, 3 the custom format (the picker
+    // holds dates only: 2, the time, is error 380).
+    void setFormat(int format);
+    // A custom format in the picker's letters ("dd-MM-yyyy", "tt" for AM/PM).
+    void setCustomFormat(const QString& format);
+
+signals:
+    void Change();
+
+protected:
+    // Tab (and Enter's Tab) leaves the picker; QDateEdit would first walk
+    // through its day, month and year sections.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+private:
+    void write(const QDate& d);
+    QString customFormat_ = QStringLiteral("dd-MM-yyyy");
+    bool codeWrite_ = false;
+};
+
+} // namespace palvo::forms

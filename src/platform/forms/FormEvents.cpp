@@ -1,0 +1,472 @@
+// The per-form event filter: maps Qt's key, focus and mouse events of the
+// controls to the VB event procedures, in VB's order.
+
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/Keys.h"
+#include "platform/forms/Units.h"
+#include "platform/vb/Constants.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QChildEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace palvo::forms {
+
+namespace {
+
+// The widget that receives the next key press, as QApplication delivers it.
+QWidget* keyTarget()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+// Focus moved because another window (a box, another program) or a pop-up
+// (combo list, calendar) became active: VB raises nothing for it.
+bool ignoredReason(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+// Controls built of inner widgets (line edit, list pop-up, calendar) that
+// the program treats as one control.
+bool isComposite(const QWidget* w)
+{
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QCalendarWidget*>(w);
+}
+
+bool isScrollAreaPart(const QWidget* w, const QWidget* parent)
+{
+    if (const auto* area = qobject_cast<const QAbstractScrollArea*>(parent))
+        if (w == area->viewport() || w->objectName().startsWith(QLatin1String("qt_scrollarea")))
+            return true;
+    return qobject_cast<const QScrollBar*>(w) && parent->objectName().startsWith(QLatin1String("qt_scrollarea"));
+}
+
+// Controls whose Click comes from their own signal rather than from the mouse.
+bool clickFromSignal(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w)
+        || qobject_cast<const QListWidget*>(w);
+}
+
+int vbButton(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int vbButtons(Qt::MouseButtons b)
+{
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
+const char* const LastIndexProperty = "palvoHookedIndex";
+
+} // namespace
+
+void Form::watch(QWidget* w)
+{
+    if (w != this && qobject_cast<Form*>(w))
+        return;   // a form inside a form filters its own controls
+    w->installEventFilter(this);
+    for (QObject* child : w->children())
+        if (child->isWidgetType())
+            watch(static_cast<QWidget*>(child));
+}
+
+ControlHooks& Form::hooks(QWidget* control)
+{
+    if (auto found = hooks_.value(control))
+        return *found;
+    auto created = std::make_shared<ControlHooks>();
+    hooks_.insert(control, created);
+    watch(control);
+    control->setMouseTracking(true);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(control))
+        area->viewport()->setMouseTracking(true);
+    connectSignals(control);
+    connect(control, &QObject::destroyed, this, [this, control] { hooks_.remove(control); });
+    return *created;
+}
+
+std::shared_ptr<ControlHooks> Form::hooksOf(QWidget* control) const { return hooks_.value(control); }
+
+void Form::fire(QWidget* control, std::function<void()> ControlHooks::*hook)
+{
+    const auto h = hooksOf(control);
+    if (!h)
+        return;
+    const std::function<void()> f = (*h).*hook;   // a copy: the handler may replace its own hook
+    if (f)
+        guard(this, f);
+}
+
+void Form::connectSignals(QWidget* c)
+{
+    auto change = [this, c] { fire(c, &ControlHooks::Change); };
+    auto click = [this, c] { fire(c, &ControlHooks::Click); };
+
+    // Change: every change of the text, by the user or by the code; the date
+    // picker's only for the user's changes.
+    if (auto* picker = qobject_cast<DatePicker*>(c)) {
+        connect(picker, &DatePicker::Change, this, change);
+    } else if (auto* edit = qobject_cast<QDateTimeEdit*>(c)) {
+        connect(edit, &QDateTimeEdit::dateTimeChanged, this, change);
+    } else if (auto* line = qobject_cast<QLineEdit*>(c)) {
+        connect(line, &QLineEdit::textChanged, this, change);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(c)) {
+        connect(plain, &QPlainTextEdit::textChanged, this, change);
+    } else if (auto* text = qobject_cast<QTextEdit*>(c)) {
+        connect(text, &QTextEdit::textChanged, this, change);
+    } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
+        // Choosing an item raises Click only, not Change as well.
+        combo->setProperty(LastIndexProperty, combo->currentIndex());
+        connect(combo, &QComboBox::editTextChanged, this, [this, combo, change](const QString& t) {
+            const int i = combo->currentIndex();
+            if (i >= 0 && i != combo->property(LastIndexProperty).toInt() && t == combo->itemText(i))
+                return;
+            change();
+        });
+        // Click: the selection changed, by the user or by the code.
+        connect(combo, &QComboBox::currentIndexChanged, this, [combo, click](int i) {
+            combo->setProperty(LastIndexProperty, i);
+            click();
+        });
+    }
+
+    // Click of check boxes and option buttons also follows the code setting their value.
+    if (auto* check = qobject_cast<QCheckBox*>(c))
+        connect(check, &QCheckBox::stateChanged, this, click);
+    else if (auto* option = qobject_cast<QRadioButton*>(c))
+        connect(option, &QRadioButton::toggled, this, [click](bool on) { if (on) click(); });
+    else if (auto* button = qobject_cast<QAbstractButton*>(c))
+        connect(button, &QAbstractButton::clicked, this, click);
+    else if (auto* list = qobject_cast<QListWidget*>(c))
+        connect(list, &QListWidget::currentRowChanged, this, click);
+}
+
+QWidget* Form::controlOf(QObject* obj) const
+{
+    QWidget* start = qobject_cast<QWidget*>(obj);
+    if (!start)
+        return nullptr;
+    QWidget* composite = nullptr;
+    for (QWidget* w = start; w && w != this; w = w->parentWidget())
+        if (isComposite(w))
+            composite = w;   // the outermost: a date picker's calendar belongs to the picker
+    if (composite)
+        return composite;
+    QWidget* w = start;
+    while (w != this) {
+        QWidget* parent = w->parentWidget();
+        if (!parent || !isScrollAreaPart(w, parent))
+            break;
+        w = parent;
+    }
+    return w;
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded: {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            watch(static_cast<QWidget*>(child));
+        break;
+    }
+    case QEvent::KeyPress:
+        return keyPress(watched, static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+        return keyRelease(watched, static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+        focusIn(watched, static_cast<QFocusEvent*>(event));
+        break;
+    case QEvent::FocusOut:
+        focusOut(watched, static_cast<QFocusEvent*>(event));
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        mouse(watched, static_cast<QMouseEvent*>(event));
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Form::isKeyReceiver(QObject* obj) const
+{
+    QWidget* target = keyTarget();
+    if (obj == target)
+        return true;
+    // A combo list closes on Enter's shortcut override, before the key
+    // itself arrives; the key still goes to the list that had the focus.
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!w || !target)
+        return false;
+    const QWidget* window = w->window();
+    return window->windowType() == Qt::Popup && !window->isVisible() && window->focusWidget() == w
+        && controlOf(w) == controlOf(target);
+}
+
+bool Form::keyPress(QObject* obj, QKeyEvent* e)
+{
+    if (replaying_ || !isKeyReceiver(obj))
+        return false;   // our own replaced key, or the same event passed on to a parent
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
+        return false;   // Tab moves the focus and reaches no key procedure
+
+    const QPointer<Form> self(this);
+    const QPointer<QObject> target(obj);
+    QWidget* control = controlOf(obj);
+    const bool onControl = control && control != this;
+    const auto h = onControl ? hooksOf(control) : nullptr;
+    const bool preview = keyPreview_ || !onControl;
+    const int shift = vbShift(e->modifiers());
+    int code = vbKeyCode(e->key(), e->modifiers());
+    int ascii = vbKeyAscii(*e);
+    const int typed = ascii;
+    bool codeCleared = false;
+
+    if (code != 0) {
+        if (preview)
+            guard(this, [&] { Form_KeyDown(code, shift); });
+        if (!self)
+            return true;
+        if (code == vb::vbKeyReturn && enterMovesFocus_ && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            queueTab();
+        if (code != 0 && h && h->KeyDown) {
+            const auto f = h->KeyDown;
+            guard(this, [&] { f(code, shift); });
+        }
+        if (!self || !target)
+            return true;
+        codeCleared = code == 0;
+    }
+    if (ascii == 0)
+        return codeCleared;
+
+    if (preview)
+        guard(this, [&] { Form_KeyPress(ascii); });
+    if (!self || !target)
+        return true;
+    if (ascii != 0 && h && h->KeyPress) {
+        const auto f = h->KeyPress;
+        guard(this, [&] { f(ascii); });
+    }
+    if (!self || !target)
+        return true;
+    if (ascii == 0)
+        return true;   // swallowed
+    if (ascii == typed)
+        return false;  // the control types it
+    const KeyStroke stroke = keyStrokeFor(ascii);
+    if (stroke.key != 0) {
+        QKeyEvent replaced(QEvent::KeyPress, stroke.key, stroke.modifiers, stroke.text);
+        replaying_ = true;
+        QCoreApplication::sendEvent(target, &replaced);
+        if (self)
+            replaying_ = false;
+    }
+    return true;
+}
+
+bool Form::keyRelease(QObject* obj, QKeyEvent* e)
+{
+    if (replaying_ || e->isAutoRepeat() || !isKeyReceiver(obj))
+        return false;
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
+        return false;
+    int code = vbKeyCode(e->key(), e->modifiers());
+    if (code == 0)
+        return false;
+    const QPointer<Form> self(this);
+    QWidget* control = controlOf(obj);
+    const bool onControl = control && control != this;
+    const auto h = onControl ? hooksOf(control) : nullptr;
+    const int shift = vbShift(e->modifiers());
+    if (keyPreview_ || !onControl)
+        guard(this, [&] { Form_KeyUp(code, shift); });
+    if (self && code != 0 && h && h->KeyUp) {
+        const auto f = h->KeyUp;
+        guard(this, [&] { f(code, shift); });
+    }
+    return false;
+}
+
+void Form::queueTab()
+{
+    const quint64 boxes = boxesShown();
+    QTimer::singleShot(0, qApp, [boxes] {
+        if (boxesShown() != boxes)
+            return;   // a box came up meanwhile and took the keystroke
+        QWidget* w = keyTarget();
+        if (!w)
+            return;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QCoreApplication::sendEvent(w, &press);
+        if (QWidget* now = keyTarget()) {
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+            QCoreApplication::sendEvent(now, &release);
+        }
+    });
+}
+
+void Form::gotFocus(QWidget* control)
+{
+    // A multi-line box takes no Tab characters: Tab moves the focus.
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        plain->setTabChangesFocus(true);
+    else if (auto* text = qobject_cast<QTextEdit*>(control))
+        text->setTabChangesFocus(true);
+    fire(control, &ControlHooks::GotFocus);
+}
+
+void Form::lostFocus(QWidget* control) { fire(control, &ControlHooks::LostFocus); }
+
+void Form::focusIn(QObject* obj, QFocusEvent* e)
+{
+    Q_UNUSED(e);
+    QWidget* control = controlOf(obj);
+    if (!control || control == this)
+        return;
+    if (validateHeld_) {
+        if (control == validateHeld_)
+            validateHeld_ = nullptr;
+        return;
+    }
+    if (control == focused_)
+        return;   // an inner widget of the same control, or back after a box
+    // The focus reached another control while it was elsewhere (moved
+    // while another window was active): the old one loses it now.
+    if (QWidget* old = focused_) {
+        focused_ = nullptr;
+        lostFocus(old);
+    }
+    focused_ = control;
+    gotFocus(control);
+}
+
+void Form::focusOut(QObject* obj, QFocusEvent* e)
+{
+    if (ignoredReason(e->reason()))
+        return;
+    QWidget* control = controlOf(obj);
+    if (!control || control != focused_)
+        return;
+    if (QWidget* next = QApplication::focusWidget()) {
+        if (isAncestorOf(next) && controlOf(next) == control)
+            return;   // the focus stays inside the control
+        // The child window (or the form) takes the focus for a moment, as on
+        // a click on a label; the focus comes back unless another control
+        // takes it, whose GotFocus then raises this LostFocus first.
+        if (next == this || next->isAncestorOf(this))
+            return;
+    }
+    if (const auto h = hooksOf(control); h && h->Validate) {
+        bool cancel = false;
+        const auto f = h->Validate;
+        guard(this, [&] { f(cancel); });
+        if (cancel) {
+            validateHeld_ = control;
+            QPointer<QWidget> back(control);
+            QTimer::singleShot(0, this, [back] {
+                if (back)
+                    back->setFocus(Qt::OtherFocusReason);
+            });
+            return;
+        }
+    }
+    focused_ = nullptr;
+    lostFocus(control);
+}
+
+void Form::mouse(QObject* obj, QMouseEvent* e)
+{
+    // Qt passes an event the widget did not take on to its parent as a copy;
+    // only the first widget's copy counts.
+    const MouseStamp stamp{int(e->type()), e->timestamp(), e->globalPosition()};
+    if (stamp.type == lastMouse_.type && stamp.timestamp == lastMouse_.timestamp && stamp.global == lastMouse_.global)
+        return;
+    lastMouse_ = stamp;
+
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!w || qobject_cast<QScrollBar*>(w))
+        return;
+    QWidget* control = controlOf(w);
+    if (!control || control == this)
+        return;
+    const auto h = hooksOf(control);
+    const QPointF local = control->mapFromGlobal(e->globalPosition());
+    const double x = pixelsToTwips(local.x());
+    const double y = pixelsToTwips(local.y());
+    const int shift = vbShift(e->modifiers());
+    auto call = [&](const std::function<void(int, int, double, double)>& f, int button) {
+        if (f) {
+            const auto copy = f;
+            guard(this, [&] { copy(button, shift, x, y); });
+        }
+    };
+
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        pressed_ = control;
+        afterDblClick_ = false;
+        if (h)
+            call(h->MouseDown, vbButton(e->button()));
+        break;
+    case QEvent::MouseButtonRelease: {
+        const bool clicked = e->button() == Qt::LeftButton && pressed_ == control && !afterDblClick_
+            && control->rect().contains(local.toPoint());
+        pressed_ = nullptr;
+        afterDblClick_ = false;
+        if (h)
+            call(h->MouseUp, vbButton(e->button()));
+        if (clicked && !clickFromSignal(control))
+            fire(control, &ControlHooks::Click);
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        afterDblClick_ = true;   // the release that follows raises MouseUp only
+        if (e->button() == Qt::LeftButton)
+            fire(control, &ControlHooks::DblClick);
+        break;
+    case QEvent::MouseMove:
+        if (h)
+            call(h->MouseMove, vbButtons(e->buttons()));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace palvo::forms

@@ -1,0 +1,193 @@
+// The event procedures of a window run in VB's order.
+
+#include "SampleFixture.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/vb/Constants.h"
+#include "platform/vb/Date.h"
+
+#include <QClipboard>
+#include <QMdiSubWindow>
+
+namespace palvo::test {
+namespace {
+
+using Events = QStringList;
+
+TEST_F(SampleWindow, KeyProceduresRunInVbOrder)
+{
+    focus(form->txtName);
+    takeEvents();
+    typeText(QStringLiteral("a"));
+    EXPECT_EQ(takeEvents(), (Events{"Form_KeyDown 65", "txtName_KeyDown 65", "Form_KeyPress 97", "txtName_KeyPress 97",
+                                    "txtName_Change", "Form_KeyUp 65", "txtName_KeyUp 65"}));
+
+    // A key without a character: no KeyPress, and the F-key code.
+    pressKey(Qt::Key_F3);
+    EXPECT_EQ(takeEvents(), (Events{"Form_KeyDown 114", "txtName_KeyDown 114", "Form_KeyUp 114", "txtName_KeyUp 114"}));
+
+    form->setKeyPreview(false);
+    typeText(QStringLiteral("b"));
+    EXPECT_EQ(takeEvents(), (Events{"txtName_KeyDown 66", "txtName_KeyPress 98", "txtName_Change", "txtName_KeyUp 66"}));
+}
+
+TEST_F(SampleWindow, TabMovesTheFocusWithoutKeyProcedures)
+{
+    focus(form->txtName);
+    takeEvents();
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(takeEvents(), (Events{"txtName_LostFocus", "txtCode_GotFocus"}));
+    // Shift itself is a key; the Tab it goes with is not.
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(takeEvents(), (Events{"Form_KeyDown 16", "txtCode_KeyDown 16", "txtCode_LostFocus", "txtName_GotFocus",
+                                    "Form_KeyUp 16", "txtName_KeyUp 16"}));
+}
+
+TEST_F(SampleWindow, KeyPressSwallowsAndReplacesKeys)
+{
+    const struct { const char* typed; const char* shown; } cases[] = {
+        {"ab'c", "ABC"},   // letters replaced by capitals, the quote swallowed
+        {"'''", ""},
+        {"x1-Y", "X1-Y"},
+    };
+    for (const auto& c : cases) {
+        form->txtCode->clear();
+        typeText(form->txtCode, QString::fromLatin1(c.typed));
+        EXPECT_EQ(form->txtCode->text(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+
+    // Ctrl+V reaches KeyPress as 22 before the box would paste it.
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    form->txtCode->clear();
+    takeEvents();
+    pressKey(form->txtCode, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(form->events.contains("txtCode_KeyPress 22")) << form->events.join(", ").toStdString();
+    EXPECT_EQ(form->txtCode->text(), QString());
+    pressKey(form->txtName, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->txtName->text(), QStringLiteral("pasted"));
+}
+
+TEST_F(SampleWindow, EnterMovesAlongTheTabOrder)
+{
+    form->txtCode->setText(QStringLiteral("C1"));
+    focus(form->txtName);
+    const QList<QWidget*> order = {form->txtCode, form->cboGroup, form->txtAmount, form->dtpDate, form->chkActive};
+    for (QWidget* next : order) {
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), next) << "expected " << next->objectName().toStdString() << ", got "
+                                                     << QApplication::focusWidget()->objectName().toStdString() << " "
+                                                     << QApplication::focusWidget()->metaObject()->className();
+    }
+    // Enter still reaches the control after the window queued its Tab.
+    focus(form->txtName);
+    takeEvents();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(takeEvents(), (Events{"Form_KeyDown 13", "txtName_KeyDown 13", "Form_KeyPress 13", "txtName_KeyPress 13",
+                                    "txtName_LostFocus", "txtCode_GotFocus", "Form_KeyUp 13", "txtCode_KeyUp 13"}));
+}
+
+TEST_F(SampleWindow, EnterOnAControlThatShowsABoxKeepsTheFocus)
+{
+    boxes.answer(QStringLiteral("Enter Code"), vb::vbOK);
+    pressKey(form->txtCode, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->txtCode);
+
+    form->setEnterMovesFocus(false);
+    pressKey(form->txtName, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->txtName);
+}
+
+TEST_F(SampleWindow, FocusLeavingForAnotherWindowRaisesNoFocusEvents)
+{
+    focus(form->txtName);
+    takeEvents();
+    QWidget other;
+    other.resize(200, 100);
+    showActive(&other);
+    EXPECT_FALSE(host->isActiveWindow());
+    showActive(host);
+    EXPECT_EQ(QApplication::focusWidget(), form->txtName);
+    EXPECT_EQ(takeEvents(), Events{});   // no LostFocus/GotFocus, and no second Form_Activate
+}
+
+TEST_F(SampleWindow, ValidateCancelKeepsTheFocus)
+{
+    bool refuse = true;
+    form->hooks(form->txtAmount).Validate = [&](bool& Cancel) { Cancel = refuse; };
+    focus(form->txtAmount);
+    takeEvents();
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->txtAmount);
+    EXPECT_EQ(takeEvents(), Events{});
+    refuse = false;
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(takeEvents(), (Events{"txtAmount_LostFocus", "dtpDate_GotFocus"}));
+}
+
+TEST_F(SampleWindow, MouseProceduresRunInVbOrder)
+{
+    forms::ListItem second = form->LV1->ListItems(2);
+    click(form->LV1, second.item());
+    EXPECT_EQ(takeEvents(), (Events{"txtName_LostFocus", "LV1_GotFocus", "LV1_MouseDown 1", "LV1_MouseUp 1", "LV1_Click"}));
+    EXPECT_EQ(form->LV1->SelectedItem(), second);
+
+    doubleClick(form->LV1, second.item());
+    EXPECT_EQ(takeEvents(), (Events{"LV1_MouseDown 1", "LV1_MouseUp 1", "LV1_Click", "LV1_DblClick", "LV1_MouseUp 1"}));
+
+    // A click on a label inside the window is nobody's Click.
+    auto* label = form->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(label, nullptr);
+    click(label);
+    EXPECT_EQ(takeEvents(), Events{});
+}
+
+TEST_F(SampleWindow, ComboClickFollowsTheSelectionButNotTheFill)
+{
+    EXPECT_EQ(forms::ListIndex(form->cboGroup), -1);   // the fill selected nothing
+    chooseComboItem(form->cboGroup, QStringLiteral("Cash"));
+    EXPECT_EQ(form->events.filter("cboGroup_").filter("Click"), Events{"cboGroup_Click 5"});
+    takeEvents();
+    forms::setListIndex(form->cboGroup, 2);   // the code's selection raises Click too
+    EXPECT_EQ(takeEvents(), Events{"cboGroup_Click 9"});
+}
+
+TEST_F(SampleWindow, KeysInAnOpenComboListBelongToTheCombo)
+{
+    focus(form->cboGroup);
+    form->cboGroup->showPopup();   // as the windows drop the list on focus
+    settle();
+    ASSERT_TRUE(form->cboGroup->view()->isVisible());
+    takeEvents();
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(form->events.contains("cboGroup_KeyDown 40")) << form->events.join(", ").toStdString();
+    EXPECT_TRUE(form->events.contains("cboGroup_KeyDown 13")) << form->events.join(", ").toStdString();
+    EXPECT_FALSE(form->cboGroup->view()->isVisible());
+    EXPECT_GE(forms::ListIndex(form->cboGroup), 0);
+    EXPECT_EQ(QApplication::focusWidget(), form->txtAmount);   // and Enter moved on
+    EXPECT_FALSE(form->events.contains("cboGroup_LostFocus") && form->events.indexOf("cboGroup_LostFocus") < form->events.indexOf("cboGroup_KeyDown 13"));
+}
+
+TEST_F(SampleWindow, CheckBoxClickFollowsItsValue)
+{
+    form->chkActive->setValue(forms::vbGrayed);
+    EXPECT_EQ(takeEvents(), Events{"chkActive_Click"});
+    const int expected[] = {forms::vbChecked, forms::vbUnchecked, forms::vbChecked, forms::vbUnchecked};
+    for (int value : expected) {
+        click(form->chkActive);
+        EXPECT_EQ(form->chkActive->Value(), value);
+    }
+}
+
+TEST_F(SampleWindow, DatePickerChangeOnlyForTheUser)
+{
+    form->dtpDate->setValue(QDate(2024, 3, 15));
+    EXPECT_EQ(takeEvents(), Events{});
+    focus(form->dtpDate);
+    takeEvents();
+    pressKey(Qt::Key_Up);
+    EXPECT_TRUE(form->events.contains("dtpDate_Change")) << form->events.join(", ").toStdString();
+    EXPECT_NE(form->dtpDate->Value(), vb::MakeDate(2024, 3, 15));
+}
+
+} // namespace
+} // namespace palvo::test

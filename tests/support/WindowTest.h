@@ -1,0 +1,92 @@
+#pragma once
+
+// Driving windows as a person would, offscreen: find a window and its
+// controls, type, press keys, click, choose a combo item, and grab a window
+// to a PNG to look at it.
+
+#include <QApplication>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "support/QtPrinters.h"
+
+class QComboBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace palvo::forms {
+class Form;
+}
+
+namespace palvo::test {
+
+// Every loaded form and top-level widget.
+QList<QWidget*> allWindows();
+
+// The first loaded form (else top-level widget) of class T; nullptr when none.
+template <class T>
+T* findWindow()
+{
+    for (QWidget* w : allWindows())
+        if (auto* t = dynamic_cast<T*>(w))
+            return t;
+    return nullptr;
+}
+
+// A window by its class name (with or without namespace), registered form
+// name or objectName; nullptr when none.
+QWidget* findWindow(const QString& name);
+
+// The control `objectName` inside `window`; fails the test when there is none.
+template <class T = QWidget>
+T* control(const QWidget* window, const QString& objectName)
+{
+    T* found = window ? window->findChild<T*>(objectName) : nullptr;
+    if (!found)
+        ADD_FAILURE() << "No control \"" << objectName.toStdString() << "\" of the wanted kind";
+    return found;
+}
+
+// Lets the queued work run: Enter's Tab, zero timers, deferred deletes.
+void settle();
+
+// Shows the window (an MDI child: its host) and makes it the active window.
+void showActive(QWidget* window);
+
+// Gives `w` the focus, as a click or Tab would.
+void focus(QWidget* w);
+
+// The widget that takes the next key, as the application delivers keys.
+QWidget* keyTarget();
+
+// Types `text` into the focused control, key by key ("\r" is Enter, "\t" Tab).
+void typeText(const QString& text);
+// Focuses `w` first.
+void typeText(QWidget* w, const QString& text);
+
+// Presses and releases a key on the focused control.
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Focuses `w` first.
+void pressKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Left click and double click, at `pos` or the centre.
+void click(QWidget* w, QPoint pos = QPoint(-1, -1), Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void doubleClick(QWidget* w, QPoint pos = QPoint(-1, -1));
+// On a row of a list view (`column` 0-based), through its viewport.
+void click(QTreeWidget* view, QTreeWidgetItem* item, int column = 0);
+void doubleClick(QTreeWidget* view, QTreeWidgetItem* item, int column = 0);
+// Clicks the check box of a row, as the user ticks it.
+void clickCheck(QTreeWidget* view, QTreeWidgetItem* item);
+
+// Opens the combo's list and clicks the item with `text` (or at `index`).
+void chooseComboItem(QComboBox* combo, const QString& text);
+void chooseComboItem(QComboBox* combo, int index);
+
+// Grabs `w` (an MDI child: the whole host window) to <build>/test-output/<name>.png;
+// returns the path, "" when saving failed.
+QString grabToPng(QWidget* w, const QString& name);
+
+} // namespace palvo::test
