@@ -1,0 +1,194 @@
+#include "common/Connections.h"
+
+#include "common/ShowError.h"
+#include "platform/sys/sys.h"
+#include "platform/vb/vb.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace palvo {
+
+namespace {
+
+// The file a variable was last opened on, to tell a file replaced on disk
+// (a restore renames a new file over it) from the same file.
+struct OpenedFile {
+    std::weak_ptr<dao::Database> db;
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+struct OpenedFiles {
+    OpenedFile organisation, examination, otherYear, companyList, sms, mapped;
+};
+
+OpenedFiles& opened()
+{
+    static OpenedFiles o;
+    return o;
+}
+
+bool fileIdentity(const QString& path, dev_t& device, ino_t& inode)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    device = st.st_dev;
+    inode = st.st_ino;
+    return true;
+}
+
+void loadPasswords(Connections& c)
+{
+    c.DatabasePassword = sys::Setting(QStringLiteral("DatabasePassword"), QStringLiteral("quietorbit")).toString();
+    c.BarcodeDatabasePassword = sys::Setting(QStringLiteral("BarcodeDatabasePassword"), QStringLiteral("biLLo64")).toString();
+}
+
+// Opens `path` into `variable`. While the variable already holds a connection
+// to the same file, unchanged on disk, that connection is kept: it sees
+// everything a new one would, and reopening before every query block would
+// cost a connection each time.
+void openInto(std::shared_ptr<dao::Database>& variable, OpenedFile& file, const QString& path, const QString& connect)
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    const bool exists = fileIdentity(path, device, inode);
+    if (variable && file.db.lock() == variable && file.path == path && exists && device == file.device
+        && inode == file.inode)
+        return;
+    try {
+        auto fresh = dao::OpenDatabase(path, false, false, connect);
+        variable = fresh;
+        file.db = fresh;
+        file.path = path;
+        fileIdentity(path, file.device, file.inode);
+    } catch (...) {
+        if (variable && file.path != path) {
+            variable.reset();
+            file = OpenedFile();
+        }
+        throw;
+    }
+}
+
+void openShowingErrors(std::shared_ptr<dao::Database>& variable, OpenedFile& file, const QString& path)
+{
+    try {
+        openInto(variable, file, path, DatabaseConnectText());
+    } catch (const vb::Error& e) {
+        ShowError(double(e.Number()), e.Description());
+    }
+}
+
+QString databaseFile(const QString& folder, const QString& file)
+{
+    return folder + QLatin1Char('/') + file;
+}
+
+} // namespace
+
+Connections& connections()
+{
+    static Connections c = [] {
+        Connections fresh;
+        loadPasswords(fresh);
+        return fresh;
+    }();
+    return c;
+}
+
+void resetConnections()
+{
+    Connections& c = connections();
+    c = Connections();
+    loadPasswords(c);
+    opened() = OpenedFiles();
+}
+
+QString DatabaseConnectText()
+{
+    return QStringLiteral(";Pwd=") + connections().DatabasePassword;
+}
+
+void OpenOrganisationDatabase()
+{
+    auto& c = connections();
+    openShowingErrors(c.OrganisationDatabase, opened().organisation,
+                      databaseFile(c.OrganisationFolder, QStringLiteral("Dazozorovi12.mdb")));
+}
+
+void OpenExaminationDatabase()
+{
+    auto& c = connections();
+    openShowingErrors(c.ExaminationDatabase, opened().examination,
+                      databaseFile(c.OrganisationFolder, QStringLiteral("ExaminationDB.mdb")));
+}
+
+void OpenOtherYearDatabase()
+{
+    auto& c = connections();
+    openShowingErrors(c.OtherYearDatabase, opened().otherYear,
+                      databaseFile(c.OtherYearFolder, QStringLiteral("Dazozorovi12.mdb")));
+}
+
+void OpenCompanyListDatabase()
+{
+    openShowingErrors(connections().CompanyListDatabase, opened().companyList,
+                      databaseFile(sys::ProgramFolder(), QStringLiteral("Rivaveved12.mdb")));
+}
+
+void OpenSmsDatabase()
+{
+    openShowingErrors(connections().SmsDatabase, opened().sms,
+                      databaseFile(sys::ProgramFolder(), QStringLiteral("SMS.mdb")));
+}
+
+void OpenMappedDatabase()
+{
+    OpenOrganisationDatabase();
+    auto& c = connections();
+    auto rs = require(c.OrganisationDatabase).OpenRecordset(QStringLiteral("Select * From Company"));
+    if (rs->Eof())
+        return;
+    const QVariant on1 = rs->Fields(QStringLiteral("ON1")).Value();
+    const QVariant om1 = rs->Fields(QStringLiteral("OM1")).Value();
+    rs->Close();
+    if (vb::IsNullOrEmpty(on1) || vb::IsNullOrEmpty(om1))
+        return;
+    if (vb::Val(on1) != 1 || om1.toString().isEmpty())
+        return;
+    const QString folder = sys::MapStoredPath(om1.toString());
+    if (!sys::FolderExists(folder))
+        return;
+    const QString file = databaseFile(folder, QStringLiteral("Dazozorovi12.mdb"));
+    if (!sys::FileExists(file))
+        return;
+    openInto(c.MappedDatabase, opened().mapped, file, DatabaseConnectText());
+}
+
+bool OpenBarcodeDatabase()
+{
+    auto& c = connections();
+    c.BarcodeConnection.reset();
+    const QString file = sys::ProgramFolder() + QStringLiteral("/BarDB/dbVavu.mdb");
+    c.BarcodeConnection = dao::OpenDatabase(file, false, false, QStringLiteral(";Pwd=") + c.BarcodeDatabasePassword);
+    return true;
+}
+
+QString ExecuteSql(const QString& sql, const QVariantList& params)
+{
+    require(connections().OrganisationDatabase).Execute(sql, params);
+    return QString();
+}
+
+dao::Database& require(const std::shared_ptr<dao::Database>& db)
+{
+    if (!db)
+        vb::Raise(vb::err::ObjectNotSet);
+    return *db;
+}
+
+} // namespace palvo

@@ -1,0 +1,51 @@
+#pragma once
+
+// The compressed backup container. A container holds its data coded with a
+// static Huffman code built for that one input ("HE3"), or the data unchanged
+// when coding would not make it smaller ("HE0"); a one-byte XOR checksum
+// detects damage. Plain compression: nothing in it is secret.
+//
+// Coded form, numbers little-endian:
+//   "HE3" CR, checksum (1), uncoded length (int32), N (int16),
+//   N pairs (byte value, code length) in ascending byte value,
+//   code section (the N codes in the same order), data section.
+// Bits fill each byte from its least significant bit up; each section ends
+// on a byte boundary, its unused high bits 0.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace palvo {
+
+class clsHuffman : public QObject {
+    Q_OBJECT
+
+public:
+    explicit clsHuffman(QObject* parent = nullptr);
+
+    // Packs the whole source file into a container at DestFile, replacing it.
+    // Reports its own failures in a box and returns as if it had succeeded.
+    void EncodeFile(const QString& SourceFile, const QString& DestFile);
+    // Unpacks a container file to DestFile, then installs it as both database
+    // files of connections().OrganisationFolder and deletes DestFile. A container that
+    // does not hold a database of this program is refused before anything is
+    // written. Errors go to the caller.
+    void DecodeFile(const QString& SourceFile, const QString& DestFile);
+    // Replaces ByteArray by the container of its first ByteLen bytes.
+    void EncodeByte(QByteArray& ByteArray, qint32 ByteLen);
+    QString DecodeString(const QString& Text);
+    QString EncodeString(const QString& Text);
+    // Replaces ByteArray (a container of ByteLen bytes) by the unpacked data;
+    // on any error ByteArray keeps the container.
+    void DecodeByte(QByteArray& ByteArray, qint32 ByteLen);
+
+signals:
+    // 0..100, delivered synchronously from inside the packing and unpacking.
+    void Progress(int Procent);
+
+private:
+    static bool FileExist(const QString& path);
+};
+
+} // namespace palvo

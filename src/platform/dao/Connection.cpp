@@ -1,0 +1,366 @@
+#include "platform/dao/Connection.h"
+
+#include "platform/dao/Password.h"
+#include "platform/dao/Values.h"
+#include "platform/vb/Variant.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace palvo::dao {
+
+namespace {
+
+QHash<QString, int>& openFiles()
+{
+    static QHash<QString, int> files;
+    return files;
+}
+
+QString canonical(const QString& path)
+{
+    const QString c = QFileInfo(path).canonicalFilePath();
+    return c.isEmpty() ? QFileInfo(path).absoluteFilePath() : c;
+}
+
+// Missing file and missing folder are two errors in Jet.
+void checkExists(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (fi.exists() && !fi.isDir())
+        return;
+    if (!fi.absoluteDir().exists())
+        raise(jet::NotValidPath, QDir::toNativeSeparators(fi.absolutePath()));
+    raise(jet::FileNotFound, path);
+}
+
+} // namespace
+
+std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly, const QString& password)
+{
+    checkExists(path);
+    // An empty file is no database either, and SQLite would write into it.
+    if (QFileInfo(path).size() == 0)
+        raise(jet::UnrecognizedFormat, path);
+
+    std::shared_ptr<Connection> c(new Connection);
+    c->path_ = path;
+    c->readOnly = readOnly;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(c->db_);
+        c->db_ = nullptr;
+        raiseSqlite(nullptr, rc, Doing::Open, path);
+    }
+    sqlite3_extended_result_codes(c->db_, 1);
+    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // A file held exclusively elsewhere is refused after a short wait.
+    sqlite3_busy_timeout(c->db_, 1000);
+
+    // The first read tells a database from another file before anything could
+    // be written; then the password.
+    QByteArray verifier;
+    try {
+        c->exec("SELECT count(*) FROM sqlite_schema", Doing::Open);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(c->db_, "SELECT value FROM palvo_meta WHERE key = 'pwd'", -1, &st, nullptr) == SQLITE_OK) {
+            if (sqlite3_step(st) == SQLITE_ROW)
+                verifier = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+        if (!verifier.isEmpty() && !verifyPassword(verifier, password))
+            raise(jet::NotValidPassword);
+        c->configure(exclusive);
+    } catch (...) {
+        c->close();
+        throw;
+    }
+    return c;
+}
+
+std::shared_ptr<Connection> Connection::create(const QString& path, const QString& password)
+{
+    const QFileInfo fi(path);
+    if (fi.exists())
+        raise(jet::DatabaseExists);
+    if (!fi.absoluteDir().exists())
+        raise(jet::NotValidPath, QDir::toNativeSeparators(fi.absolutePath()));
+
+    std::shared_ptr<Connection> c(new Connection);
+    c->path_ = path;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(c->db_);
+        c->db_ = nullptr;
+        raiseSqlite(nullptr, rc, Doing::Open, path);
+    }
+    sqlite3_extended_result_codes(c->db_, 1);
+    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    try {
+        c->configure(false);
+        c->exec("BEGIN");
+        c->exec("CREATE TABLE palvo_meta (key TEXT PRIMARY KEY, value TEXT)");
+        c->exec("INSERT INTO palvo_meta VALUES ('format', '1')");
+        if (!password.isEmpty()) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(c->db_, "INSERT INTO palvo_meta VALUES ('pwd', ?1)", -1, &st, nullptr);
+            const QByteArray v = makeVerifier(password);
+            sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+            const int src = sqlite3_step(st);
+            sqlite3_finalize(st);
+            if (src != SQLITE_DONE)
+                c->fail(src);
+        }
+        c->exec("COMMIT");
+    } catch (...) {
+        c->close();
+        QFile::remove(path);
+        throw;
+    }
+    return c;
+}
+
+int Connection::openCount(const QString& path) { return openFiles().value(canonical(path)); }
+
+void Connection::configure(bool exclusive)
+{
+    registered_ = canonical(path_);
+    ++openFiles()[registered_];
+    // Each database stays one file (the backups copy whole files), no relations.
+    if (exclusive) {
+        // Held from now until the connection closes, so that others are refused.
+        exec("PRAGMA locking_mode = EXCLUSIVE");
+        if (!readOnly) {
+            exec("BEGIN EXCLUSIVE", Doing::Open);
+            exec("COMMIT");
+        }
+    }
+    exec("PRAGMA foreign_keys = OFF");
+    if (!readOnly) {
+        sqlite3_stmt* st = nullptr;
+        QByteArray mode;
+        if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        if (mode.toLower() != "delete")
+            exec("PRAGMA journal_mode = DELETE");
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    registerFunctions(db_, &functionErrors_);
+    catalogue_ = std::make_unique<Catalogue>(db_);
+    translator_ = std::make_unique<Translator>(*catalogue_);
+}
+
+Connection::~Connection() { close(); }
+
+void Connection::ensureOpen() const
+{
+    if (!db_)
+        raise(jet::ObjectClosed);
+}
+
+void Connection::close()
+{
+    if (!db_)
+        return;
+    if (!registered_.isEmpty() && --openFiles()[registered_] <= 0)
+        openFiles().remove(registered_);
+    registered_.clear();
+    for (auto& list : idle_)
+        for (sqlite3_stmt* st : list)
+            sqlite3_finalize(st);
+    idle_.clear();
+    if (schemaVersion_)
+        sqlite3_finalize(schemaVersion_);
+    schemaVersion_ = nullptr;
+    // Closing a database closes its recordsets: their statements stop reading
+    // (so they hold no lock on the file) and are finalized when those go; the
+    // connection closes then.
+    for (sqlite3_stmt* st = sqlite3_next_stmt(db_, nullptr); st; st = sqlite3_next_stmt(db_, st))
+        sqlite3_reset(st);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Connection::checkSchema()
+{
+    ensureOpen();
+    if (!schemaVersion_ && sqlite3_prepare_v3(db_, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &schemaVersion_, nullptr) != SQLITE_OK)
+        fail(sqlite3_errcode(db_));
+    qint64 version = knownSchema_;
+    if (sqlite3_step(schemaVersion_) == SQLITE_ROW)
+        version = sqlite3_column_int64(schemaVersion_, 0);
+    sqlite3_reset(schemaVersion_);
+    if (version != knownSchema_) {
+        if (knownSchema_ != -1)
+            schemaChanged();
+        knownSchema_ = version;
+    }
+}
+
+void Connection::schemaChanged()
+{
+    if (catalogue_)
+        catalogue_->clear();
+    if (translator_)
+        translator_->clear();
+    ++generation_;
+}
+
+sqlite3_stmt* Connection::acquire(const QByteArray& sql, Doing doing)
+{
+    ensureOpen();
+    auto it = idle_.find(sql);
+    if (it != idle_.end() && !it->empty()) {
+        sqlite3_stmt* st = it->back();
+        it->pop_back();
+        return st;
+    }
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        fail(rc, doing);
+    }
+    return st;
+}
+
+void Connection::release(sqlite3_stmt* st, const QByteArray& sql)
+{
+    if (!st)
+        return;
+    if (!db_) {
+        sqlite3_finalize(st);
+        return;
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    auto& list = idle_[sql];
+    if (list.size() < 4 && idle_.size() < 512)
+        list.push_back(st);
+    else
+        sqlite3_finalize(st);
+}
+
+void Connection::fail(int rc, Doing doing)
+{
+    if (functionErrors_.pending) {
+        vb::Error e = *functionErrors_.pending;
+        functionErrors_.pending.reset();
+        throw e;
+    }
+    raiseSqlite(db_, rc, doing, path_);
+}
+
+void Connection::exec(const QByteArray& sql, Doing doing) { run(sql, doing); }
+
+long Connection::run(const QByteArray& sql, Doing doing, const QStringList& binds)
+{
+    ensureOpen();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        fail(rc, doing);
+    }
+    for (qsizetype i = 0; i < binds.size(); ++i) {
+        const QByteArray text = binds[i].toUtf8();
+        sqlite3_bind_text(st, int(i) + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    do
+        rc = sqlite3_step(st);
+    while (rc == SQLITE_ROW);
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(st);
+        try {
+            fail(rc, doing);
+        } catch (...) {
+            sqlite3_finalize(st);
+            throw;
+        }
+    }
+    sqlite3_finalize(st);
+    return sqlite3_changes(db_);
+}
+
+Statement::Statement(std::shared_ptr<Connection> connection, QByteArray sql, Doing doing)
+    : conn_(std::move(connection)), sql_(std::move(sql)), doing_(doing)
+{
+    st_ = conn_->acquire(sql_, doing);
+}
+
+Statement::~Statement() { giveBack(); }
+
+Statement::Statement(Statement&& other) noexcept
+    : conn_(std::move(other.conn_)), sql_(std::move(other.sql_)), st_(other.st_), doing_(other.doing_)
+{
+    other.st_ = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        giveBack();
+        conn_ = std::move(other.conn_);
+        sql_ = std::move(other.sql_);
+        st_ = other.st_;
+        doing_ = other.doing_;
+        other.st_ = nullptr;
+    }
+    return *this;
+}
+
+void Statement::giveBack()
+{
+    if (st_ && conn_)
+        conn_->release(st_, sql_);
+    else if (st_)
+        sqlite3_finalize(st_);
+    st_ = nullptr;
+}
+
+int Statement::step()
+{
+    conn_->ensureOpen();
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return rc;
+    conn_->fail(rc, doing_);
+}
+
+void Statement::reset()
+{
+    if (st_)
+        sqlite3_reset(st_);
+}
+
+void bindParams(sqlite3_stmt* st, const Translation& tr, const Params& params)
+{
+    const qsizetype wanted = qsizetype(tr.params.size());
+    if (params.size() < wanted)
+        raise(jet::TooFewParameters, QString::number(wanted - params.size()));
+    if (params.size() > wanted)
+        throw vb::Error(jet::InvalidArgument,
+                        QStringLiteral("Invalid argument. The statement takes %1 parameter(s); %2 were given.").arg(wanted).arg(params.size()),
+                        QStringLiteral("DAO"));
+    for (qsizetype i = 0; i < wanted; ++i) {
+        const Translation::Param& slot = tr.params[size_t(i)];
+        QVariant v = params[i];
+        if (slot.mode == Translation::Param::Assign) {
+            v = convertForColumn(v, slot.column);
+            if (isTextType(slot.column.type) && !slot.column.allowZeroLength && vb::IsStringValue(v) && v.toString().isEmpty())
+                raise(jet::ZeroLength, slot.table.isEmpty() ? slot.column.name : slot.table + u'.' + slot.column.name);
+        } else if (slot.mode == Translation::Param::Compare) {
+            v = convertForCompare(v, slot.column.type);
+        }
+        bindValue(st, int(i) + 1, v);
+    }
+}
+
+} // namespace palvo::dao

@@ -1,0 +1,109 @@
+#pragma once
+
+// One open SQLite file and what belongs to it: the catalogue, the translator
+// and its cache, a pool of prepared statements, the transaction depth. Shared
+// by the Database and every Recordset opened on it.
+
+#include "platform/dao/Catalogue.h"
+#include "platform/dao/Errors.h"
+#include "platform/dao/Functions.h"
+#include "platform/dao/Translator.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace palvo::dao {
+
+class Connection {
+public:
+    static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly, const QString& password);
+    static std::shared_ptr<Connection> create(const QString& path, const QString& password);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* db() const { return db_; }
+    const QString& path() const { return path_; }
+    bool isOpen() const { return db_ != nullptr; }
+    void ensureOpen() const;   // 3420 after Close
+    void close();
+    // How many connections of this process have the file open.
+    static int openCount(const QString& path);
+
+    Catalogue& catalogue() { return *catalogue_; }
+    Translator& translator() { return *translator_; }
+
+    // Drops catalogue and translations when the schema changed (also through
+    // another connection); called before each statement.
+    void checkSchema();
+    void schemaChanged();
+    quint64 generation() const { return generation_; }
+
+    sqlite3_stmt* acquire(const QByteArray& sql, Doing doing = Doing::Query);
+    void release(sqlite3_stmt* st, const QByteArray& sql);
+
+    // Raises the error of a failed prepare or step; an error raised inside an
+    // SQL function keeps its own number.
+    [[noreturn]] void fail(int rc, Doing doing = Doing::Query);
+    void exec(const QByteArray& sql, Doing doing = Doing::Other);
+    // Runs one statement outside the pool (DDL, ATTACH) with texts bound in
+    // order; returns the rows changed.
+    long run(const QByteArray& sql, Doing doing, const QStringList& binds = {});
+
+    int transactionDepth = 0;
+    bool readOnly = false;
+
+private:
+    Connection() = default;
+    void configure(bool exclusive);
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    QString registered_;   // the canonical path counted in openCount
+    std::unique_ptr<Catalogue> catalogue_;
+    std::unique_ptr<Translator> translator_;
+    FunctionErrors functionErrors_;
+    QHash<QByteArray, std::vector<sqlite3_stmt*>> idle_;
+    sqlite3_stmt* schemaVersion_ = nullptr;
+    qint64 knownSchema_ = -1;
+    quint64 generation_ = 1;
+};
+
+// A prepared statement borrowed from the pool for as long as it lives.
+class Statement {
+public:
+    Statement() = default;
+    Statement(std::shared_ptr<Connection> connection, QByteArray sql, Doing doing = Doing::Query);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+
+    sqlite3_stmt* get() const { return st_; }
+    explicit operator bool() const { return st_ != nullptr; }
+    // SQLITE_ROW or SQLITE_DONE; raises for anything else.
+    int step();
+    void reset();
+    const QByteArray& sql() const { return sql_; }
+    Connection* connection() const { return conn_.get(); }
+
+private:
+    void giveBack();
+
+    std::shared_ptr<Connection> conn_;
+    QByteArray sql_;
+    sqlite3_stmt* st_ = nullptr;
+    Doing doing_ = Doing::Query;
+};
+
+// Binds the caller's values to a translated statement by the translation's
+// rules; 3061 when fewer values than parameters are given.
+void bindParams(sqlite3_stmt* st, const Translation& tr, const Params& params);
+
+} // namespace palvo::dao

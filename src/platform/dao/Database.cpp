@@ -1,0 +1,305 @@
+#include "platform/dao/Database.h"
+
+#include "platform/dao/Connection.h"
+#include "platform/dao/Errors.h"
+#include "platform/dao/Password.h"
+#include "platform/dao/Translator.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+namespace palvo::dao {
+
+namespace {
+
+QString savepointName(int depth) { return QStringLiteral("dao_%1").arg(depth); }
+
+} // namespace
+
+Database::Database(std::shared_ptr<Connection> connection)
+    : conn_(std::move(connection)), tableDefs_(new dao::TableDefs(conn_)), name_(conn_->path())
+{
+}
+
+Database::~Database() = default;
+
+std::shared_ptr<Database> OpenDatabase(const QString& path, bool exclusive, bool readOnly, const QString& connect)
+{
+    return std::shared_ptr<Database>(new Database(Connection::open(path, exclusive, readOnly, passwordFromConnect(connect))));
+}
+
+std::shared_ptr<Database> CreateDatabase(const QString& path, const QString& connect)
+{
+    return std::shared_ptr<Database>(new Database(Connection::create(path, passwordFromConnect(connect))));
+}
+
+void CompactDatabase(const QString& source, const QString& destination, const QString& connect)
+{
+    const QFileInfo src(source);
+    const bool inPlace = destination.isEmpty() || (QFileInfo(destination).exists() && QFileInfo(destination).canonicalFilePath() == src.canonicalFilePath());
+    if (!inPlace) {
+        const QFileInfo dst(destination);
+        if (dst.exists())
+            raise(jet::DatabaseExists);
+        if (!dst.absoluteDir().exists())
+            raise(jet::NotValidPath, QDir::toNativeSeparators(dst.absolutePath()));
+    }
+    // Like the engine, compaction wants the database closed everywhere else.
+    if (Connection::openCount(source) > 0)
+        raise(jet::FileInUse, source);
+    const QString target = inPlace ? source : destination;
+    const QString part = target + QStringLiteral(".compacting");
+    QFile::remove(part);
+
+    {
+        auto c = Connection::open(source, false, true, passwordFromConnect(connect));
+        c->run("VACUUM INTO ?1", Doing::Other, {part});
+        c->close();
+    }
+    // The copy must check sound before it takes any name the caller sees.
+    bool sound = false;
+    {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(part).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                sound = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+            sqlite3_finalize(st);
+        }
+        sqlite3_close_v2(db);
+    }
+    if (!sound) {
+        QFile::remove(part);
+        raise(jet::Corrupt, source);
+    }
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target).toStdString(), ec);
+    if (ec) {
+        QFile::remove(part);
+        throw vb::Error(3000, QStringLiteral("The compacted copy could not replace '%1': %2").arg(target, QString::fromStdString(ec.message())),
+                        QStringLiteral("DAO"));
+    }
+}
+
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const Params& params)
+{
+    conn_->checkSchema();
+    auto tr = conn_->translator().translate(sql);
+    if (tr->kind != Translation::Select)
+        raise(jet::InvalidOperation);
+    std::unique_ptr<Recordset> rs(new Recordset(conn_, std::move(tr), params));
+    rs->open();
+    return rs;
+}
+
+long Database::Execute(const QString& sql, const Params& params)
+{
+    conn_->checkSchema();
+    const auto tr = conn_->translator().translate(sql);
+    long affected = 0;
+    switch (tr->kind) {
+    case Translation::Select:
+        raise(jet::SelectNotExecutable);
+    case Translation::Insert:
+    case Translation::Update:
+    case Translation::Delete: {
+        Statement st(conn_, tr->sql, tr->kind == Translation::Insert ? Doing::Insert : Doing::Query);
+        bindParams(st.get(), *tr, params);
+        st.step();
+        affected = sqlite3_changes(conn_->db());
+        break;
+    }
+    case Translation::InsertSelect:
+        affected = insertSelect(*tr, params);
+        break;
+    case Translation::AlterAdd:
+        alterAdd(*tr);
+        break;
+    case Translation::CreateTable:
+    case Translation::CreateIndex:
+    case Translation::DropIndex:
+    case Translation::DropTable:
+        if (!params.isEmpty())
+            raise(jet::InvalidArgument);
+        conn_->run(tr->sql, tr->kind == Translation::DropTable ? Doing::DropTable : Doing::Other);
+        conn_->schemaChanged();
+        break;
+    }
+    recordsAffected_ = affected;
+    return affected;
+}
+
+long Database::insertSelect(const Translation& tr, const Params& params)
+{
+    QString schema = QStringLiteral("main");
+    const bool attach = tr.hasInFile;
+    if (attach) {
+        // SQLite cannot attach inside a transaction.
+        if (sqlite3_get_autocommit(conn_->db()) == 0)
+            raise(jet::NotInTransactions);
+        const QFileInfo fi(tr.inFile);
+        if (!fi.exists() || fi.isDir()) {
+            if (!fi.absoluteDir().exists())
+                raise(jet::NotValidPath, QDir::toNativeSeparators(fi.absolutePath()));
+            raise(jet::FileNotFound, tr.inFile);
+        }
+        if (fi.size() == 0)
+            raise(jet::UnrecognizedFormat, tr.inFile);
+        // The path is bound, never spliced into the statement.
+        conn_->run("ATTACH DATABASE ?1 AS jet_ext", Doing::Other, {tr.inFile});
+        schema = QStringLiteral("jet_ext");
+    }
+    auto detach = [&] {
+        if (!attach)
+            return;
+        conn_->catalogue().clear();
+        sqlite3_exec(conn_->db(), "DETACH DATABASE jet_ext", nullptr, nullptr, nullptr);
+    };
+    try {
+        if (attach)
+            conn_->run("SELECT count(*) FROM jet_ext.sqlite_schema", Doing::Open);
+        const TableInfo* target = conn_->catalogue().table(tr.targetTable, schema);
+        if (!target)
+            raise(jet::TableNotFound, tr.targetTable);
+
+        // Jet matches the columns of the select to the target by name.
+        QStringList names;
+        {
+            Statement probe(conn_, tr.sql);
+            const int n = sqlite3_column_count(probe.get());
+            for (int i = 0; i < n; ++i)
+                names << QString::fromUtf8(sqlite3_column_name(probe.get(), i));
+        }
+        QStringList columns;
+        if (!tr.targetColumns.isEmpty()) {
+            if (tr.targetColumns.size() != names.size())
+                raise(jet::SyntaxError, QStringLiteral("INSERT INTO %1").arg(tr.targetTable));
+            for (const QString& c : tr.targetColumns) {
+                const ColumnInfo* col = target->column(c);
+                if (!col)
+                    raise(jet::InsertUnknownField, c);
+                columns << quoteIdentifier(col->name);
+            }
+        } else {
+            for (const QString& n : names) {
+                const ColumnInfo* col = target->column(n);
+                if (!col)
+                    raise(jet::InsertUnknownField, n);
+                columns << quoteIdentifier(col->name);
+            }
+        }
+        const QByteArray sql = "INSERT INTO " + quoteIdentifier(schema).toUtf8() + '.' + quoteIdentifier(target->name).toUtf8() + " ("
+            + columns.join(QStringLiteral(", ")).toUtf8() + ") " + tr.sql;
+        long affected = 0;
+        {
+            Statement st(conn_, sql, Doing::Insert);
+            bindParams(st.get(), tr, params);
+            st.step();
+            affected = sqlite3_changes(conn_->db());
+        }
+        detach();
+        return affected;
+    } catch (...) {
+        detach();
+        throw;
+    }
+}
+
+void Database::alterAdd(const Translation& tr)
+{
+    // All the columns go in or none does: every name is checked first, and
+    // the ADD COLUMNs run inside one savepoint.
+    const TableInfo* table = conn_->catalogue().table(tr.targetTable);
+    if (!table)
+        raise(jet::TableNotFound, tr.targetTable);
+    QStringList seen;
+    for (const auto& [name, statement] : tr.addColumns) {
+        if (table->column(name) || seen.contains(name, Qt::CaseInsensitive))
+            raise(jet::FieldDefinedTwice, name);
+        seen << name;
+    }
+    conn_->exec("SAVEPOINT dao_alter");
+    try {
+        for (const auto& [name, statement] : tr.addColumns)
+            conn_->run(statement, Doing::Other);
+    } catch (...) {
+        sqlite3_exec(conn_->db(), "ROLLBACK TO dao_alter; RELEASE dao_alter", nullptr, nullptr, nullptr);
+        conn_->schemaChanged();
+        throw;
+    }
+    conn_->exec("RELEASE dao_alter");
+    conn_->schemaChanged();
+}
+
+dao::TableDefs& Database::TableDefs()
+{
+    conn_->checkSchema();
+    return *tableDefs_;
+}
+
+std::shared_ptr<TableDef> Database::CreateTableDef(const QString& name)
+{
+    conn_->ensureOpen();
+    return std::make_shared<TableDef>(name);
+}
+
+void Database::BeginTrans()
+{
+    conn_->ensureOpen();
+    if (conn_->transactionDepth == 0)
+        conn_->exec(conn_->readOnly ? QByteArray("BEGIN") : QByteArray("BEGIN IMMEDIATE"));
+    else
+        conn_->exec("SAVEPOINT " + savepointName(conn_->transactionDepth).toUtf8());
+    ++conn_->transactionDepth;
+}
+
+void Database::CommitTrans()
+{
+    conn_->ensureOpen();
+    if (conn_->transactionDepth == 0)
+        raise(jet::NoTransaction);
+    if (conn_->transactionDepth == 1)
+        conn_->exec("COMMIT");
+    else
+        conn_->exec("RELEASE " + savepointName(conn_->transactionDepth - 1).toUtf8());
+    --conn_->transactionDepth;
+}
+
+void Database::Rollback()
+{
+    conn_->ensureOpen();
+    if (conn_->transactionDepth == 0)
+        raise(jet::NoTransaction);
+    --conn_->transactionDepth;
+    if (conn_->transactionDepth == 0) {
+        conn_->exec("ROLLBACK");
+    } else {
+        const QByteArray sp = savepointName(conn_->transactionDepth).toUtf8();
+        conn_->exec("ROLLBACK TO " + sp);
+        conn_->exec("RELEASE " + sp);
+    }
+    // A rolled-back DDL must not linger in the catalogue.
+    conn_->schemaChanged();
+}
+
+void Database::Close()
+{
+    if (!conn_->isOpen())
+        return;
+    if (conn_->transactionDepth > 0)
+        sqlite3_exec(conn_->db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    conn_->transactionDepth = 0;
+    conn_->close();
+}
+
+Translator& Database::translator()
+{
+    conn_->ensureOpen();
+    return conn_->translator();
+}
+
+} // namespace palvo::dao

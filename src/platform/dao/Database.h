@@ -1,0 +1,72 @@
+#pragma once
+
+// A database file. Statements are Jet SQL; values typed by a user go in as
+// parameters (? or [name]), never as statement text.
+
+#include "platform/dao/Recordset.h"
+#include "platform/dao/TableDef.h"
+#include "platform/dao/Types.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace palvo::dao {
+
+class Connection;
+class Translator;
+
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    std::unique_ptr<Recordset> OpenRecordset(const QString& sql, const Params& params = {});
+    // Runs an action statement; returns the number of records affected.
+    long Execute(const QString& sql, const Params& params = {});
+    long RecordsAffected() const { return recordsAffected_; }
+
+    dao::TableDefs& TableDefs();
+    TableDef& TableDefs(const QString& name) { return TableDefs().Item(name); }
+    TableDef& TableDefs(int index) { return TableDefs().Item(index); }
+    std::shared_ptr<TableDef> CreateTableDef(const QString& name);
+
+    // Nested transactions are savepoints. CommitTrans or Rollback without a
+    // BeginTrans raises 3034.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+
+    QString Name() const { return name_; }
+    void Close();
+
+    // The statement translator of this connection (tests, benchmarks).
+    Translator& translator();
+
+private:
+    friend std::shared_ptr<Database> OpenDatabase(const QString&, bool, bool, const QString&);
+    friend std::shared_ptr<Database> CreateDatabase(const QString&, const QString&);
+    explicit Database(std::shared_ptr<Connection> connection);
+    long insertSelect(const Translation& tr, const Params& params);
+    void alterAdd(const Translation& tr);
+
+    std::shared_ptr<Connection> conn_;
+    std::unique_ptr<dao::TableDefs> tableDefs_;
+    QString name_;
+    long recordsAffected_ = 0;
+};
+
+// Opens an existing database. Missing file 3024, missing folder 3044, a file
+// that is not a database 3343 (nothing is written to it), wrong password 3031.
+std::shared_ptr<Database> OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false,
+                                       const QString& connect = QString());
+// Creates a new database; `connect` may carry its password (";Pwd=...").
+std::shared_ptr<Database> CreateDatabase(const QString& path, const QString& connect = QString());
+// Writes a compacted copy of `source` to `destination` (3204 when it exists)
+// and checks it; the copy appears under its name only once it checked sound.
+// An empty destination, or the source itself, compacts in place: the
+// original is replaced only after the copy checked sound.
+void CompactDatabase(const QString& source, const QString& destination, const QString& connect = QString());
+
+} // namespace palvo::dao

@@ -1,0 +1,124 @@
+#pragma once
+
+// A dynaset-like recordset. Rows are stepped from SQLite as the caller moves
+// forward; moving back, counting, bookmarks and Find read the whole result
+// once. A recordset over one table (no join, grouping, aggregate or
+// Distinct) is updatable and keeps each row's rowid; others are read-only.
+
+#include "platform/dao/Field.h"
+#include "platform/dao/Types.h"
+
+#include <QAnyStringView>
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace palvo::dao {
+
+class Connection;
+class Statement;
+struct Translation;
+
+class Recordset {
+public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    bool Eof() const;
+    bool Bof() const;
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    void Move(long rows);
+    long RecordCount();
+
+    Field& Fields(QAnyStringView name);   // case-insensitive; 3265 when missing
+    Field& Fields(int index);             // 0-based
+    int FieldCount() const { return int(fields_.size()); }
+
+    void AddNew();
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    int EditMode() const { return editMode_; }
+    bool Updatable() const;
+
+    void FindFirst(const QString& criteria);
+    void FindNext(const QString& criteria);
+    void FindLast(const QString& criteria);
+    void FindPrevious(const QString& criteria);
+    bool NoMatch() const { return noMatch_; }
+
+    QByteArray Bookmark();
+    void SetBookmark(const QByteArray& bookmark);
+
+    void Requery();
+    void Close();
+
+private:
+    friend class Database;
+    friend class Field;
+    Recordset(std::shared_ptr<Connection> connection, std::shared_ptr<const Translation> translation, Params params);
+    void open();
+    void ensureOpen() const;
+    void buildFields();
+
+    QVariant value(int field) const;
+    void setValue(int field, const QVariant& value);
+
+    bool hasCurrent() const;
+    void requireCurrent() const;
+    void materialise();
+    QVariant readRow(std::vector<QVariant>& into) const;   // from the statement; returns the rowid
+    std::vector<QVariant> fetchRow(qint64 rowid);
+    qint64 currentRowid() const;
+    void find(const QString& criteria, bool forward, long from);
+    bool matches(const QByteArray& sql, long row);
+
+    std::shared_ptr<Connection> conn_;
+    std::shared_ptr<const Translation> tr_;
+    Params params_;
+    std::unique_ptr<Statement> st_;
+    std::vector<std::unique_ptr<Field>> fields_;
+    int columns_ = 0;   // SQLite columns, the hidden rowid included
+
+    // Forward reading straight from the statement.
+    bool materialised_ = false;
+    long forwardRow_ = 0;
+    std::vector<QVariant> override_;   // the current row after an Edit through this recordset
+    bool forwardDeleted_ = false;
+
+    // The whole result, once read.
+    std::vector<QVariant> cells_;
+    std::vector<qint64> rowids_;
+    std::vector<char> deleted_;
+    long rows_ = 0;
+
+    long pos_ = 0;
+    bool bof_ = true;
+    bool eof_ = true;
+
+    int editMode_ = dbEditNone;
+    std::vector<QVariant> pending_;   // values to store, converted
+    std::vector<char> assigned_;
+    bool noMatch_ = false;
+    QHash<QString, QByteArray> criteria_;
+    struct NameHit {
+        const void* data = nullptr;
+        int encoding = 0;
+        QByteArray bytes;
+        int index = 0;
+    };
+    std::array<NameHit, 8> hits_;
+    unsigned nextHit_ = 0;
+    bool closed_ = false;
+};
+
+} // namespace palvo::dao

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/dao/Database.h"
+
+namespace palvo::dao {
+
+// Begins a transaction and rolls it back unless committed: a failure half
+// way through a record's rows leaves none of them written.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Commit();
+    void Rollback();
+
+private:
+    Database& db_;
+    bool open_ = true;
+};
+
+} // namespace palvo::dao

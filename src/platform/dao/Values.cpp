@@ -1,0 +1,347 @@
+#include "platform/dao/Values.h"
+
+#include "platform/dao/Catalogue.h"
+#include "platform/dao/Errors.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Currency.h"
+#include "platform/vb/Date.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace palvo::dao {
+
+namespace {
+
+QVariant integerValue(qint64 n)
+{
+    if (n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max())
+        return QVariant(qint32(n));
+    return QVariant(double(n));
+}
+
+QString textOf(sqlite3_stmt* st, int column)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    return QString::fromUtf8(p, sqlite3_column_bytes(st, column));
+}
+
+QVariant typedNumber(double x, qint64 n, bool isInt, int type)
+{
+    switch (type) {
+    case dbBoolean:
+        return QVariant(isInt ? n != 0 : x != 0);
+    case dbByte:
+        if (isInt && n >= 0 && n <= 255)
+            return QVariant::fromValue(quint8(n));
+        break;
+    case dbInteger:
+        if (isInt && n >= -32768 && n <= 32767)
+            return QVariant::fromValue(qint16(n));
+        break;
+    case dbLong:
+        if (isInt)
+            return integerValue(n);
+        break;
+    case dbCurrency:
+        try {
+            return QVariant::fromValue(vb::CurrencyFromDouble(isInt ? double(n) : x));
+        } catch (const vb::Error&) {
+            break;
+        }
+    case dbSingle:
+        return QVariant(float(isInt ? double(n) : x));
+    case dbDouble:
+        return QVariant(isInt ? double(n) : x);
+    case dbDate:
+        return QVariant(vb::FromOleDate(isInt ? double(n) : x));
+    case dbText:
+    case dbMemo:
+        return isInt ? QString::number(n) : vb::CStr(x);
+    default:
+        break;
+    }
+    return isInt ? integerValue(n) : QVariant(x);
+}
+
+[[noreturn]] void conversionError() { raise(jet::ConversionError); }
+
+double numberFor(const QVariant& v)
+{
+    if (vb::IsStringValue(v)) {
+        try {
+            return vb::CDbl(v);
+        } catch (const vb::Error&) {
+            conversionError();
+        }
+    }
+    if (vb::IsDateValue(v))
+        return v.metaType().id() == QMetaType::QDate ? vb::ToOleDate(v.toDate()) : vb::ToOleDate(v.toDateTime());
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool() ? -1.0 : 0.0;
+    if (v.metaType() == QMetaType::fromType<vb::Currency>())
+        return v.value<vb::Currency>().toDouble();
+    if (vb::IsNumberValue(v))
+        return v.toDouble();
+    conversionError();
+}
+
+} // namespace
+
+QVariant columnValue(sqlite3_stmt* st, int column, int type)
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_NULL:
+        return vb::Null();
+    case SQLITE_INTEGER:
+        return typedNumber(0, sqlite3_column_int64(st, column), true, type);
+    case SQLITE_FLOAT:
+        return typedNumber(sqlite3_column_double(st, column), 0, false, type);
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, column));
+        const QByteArray bytes(p, sqlite3_column_bytes(st, column));
+        if (isTextType(type))
+            return QString::fromUtf8(bytes);
+        return bytes;
+    }
+    default: {
+        if (type == dbLongBinary) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+            return QByteArray(p, sqlite3_column_bytes(st, column));
+        }
+        return textOf(st, column);
+    }
+    }
+}
+
+QVariant typedValue(const QVariant& stored, int type)
+{
+    if (vb::IsNullOrEmpty(stored))
+        return vb::Null();
+    switch (stored.metaType().id()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return typedNumber(0, stored.toLongLong(), true, type);
+    case QMetaType::Double:
+        return typedNumber(stored.toDouble(), 0, false, type);
+    case QMetaType::QString:
+        return stored;
+    case QMetaType::QByteArray:
+        return isTextType(type) ? QVariant(QString::fromUtf8(stored.toByteArray())) : stored;
+    default:
+        return stored;
+    }
+}
+
+QVariant sqlValue(sqlite3_value* v, int typeHint)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return vb::Null();
+    case SQLITE_INTEGER:
+        if (typeHint == dbDate)
+            return vb::FromOleDate(double(sqlite3_value_int64(v)));
+        return integerValue(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        if (typeHint == dbDate)
+            return vb::FromOleDate(sqlite3_value_double(v));
+        return sqlite3_value_double(v);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    }
+}
+
+void setResult(sqlite3_context* ctx, const QVariant& v)
+{
+    if (vb::IsNullOrEmpty(v)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        sqlite3_result_int(ctx, v.toBool() ? -1 : 0);
+        return;
+    case QMetaType::QString: {
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDateTime:
+        sqlite3_result_double(ctx, vb::ToOleDate(v.toDateTime()));
+        return;
+    case QMetaType::QDate:
+        sqlite3_result_double(ctx, vb::ToOleDate(v.toDate()));
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_result_double(ctx, v.toDouble());
+        return;
+    default:
+        if (v.metaType() == QMetaType::fromType<vb::Currency>()) {
+            sqlite3_result_double(ctx, v.value<vb::Currency>().toDouble());
+            return;
+        }
+        if (vb::IsNumberValue(v)) {
+            sqlite3_result_int64(ctx, v.toLongLong());
+            return;
+        }
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+}
+
+void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
+{
+    if (vb::IsNullOrEmpty(v)) {
+        sqlite3_bind_null(st, index);
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, index, v.toBool() ? -1 : 0);
+        return;
+    case QMetaType::QString: {
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDateTime:
+        sqlite3_bind_double(st, index, vb::ToOleDate(v.toDateTime()));
+        return;
+    case QMetaType::QDate:
+        sqlite3_bind_double(st, index, vb::ToOleDate(v.toDate()));
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double x = v.toDouble();
+        // Whole numbers go in as integers, so that a text column stores "1500", not "1500.0".
+        if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9.0e15)
+            sqlite3_bind_int64(st, index, qint64(x));
+        else
+            sqlite3_bind_double(st, index, x);
+        return;
+    }
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(st, index, v.toLongLong());
+        return;
+    default:
+        if (v.metaType() == QMetaType::fromType<vb::Currency>()) {
+            sqlite3_bind_double(st, index, v.value<vb::Currency>().toDouble());
+            return;
+        }
+        vb::Raise(vb::err::TypeMismatch);
+    }
+}
+
+QVariant convertForColumn(const QVariant& v, const ColumnInfo& c)
+{
+    if (vb::IsNullOrEmpty(v))
+        return vb::Null();
+    switch (c.type) {
+    case dbText:
+    case dbMemo: {
+        QString s;
+        if (vb::IsStringValue(v))
+            s = v.toString();
+        else if (v.metaType().id() == QMetaType::QByteArray)
+            s = QString::fromUtf8(v.toByteArray());
+        else
+            s = vb::CStr(v);
+        if (c.type == dbText && s.size() > c.size)
+            raise(jet::FieldTooSmall);
+        return s;
+    }
+    case dbByte:
+    case dbInteger:
+    case dbLong: {
+        const double r = std::nearbyint(numberFor(v));
+        const double lo = c.type == dbByte ? 0 : c.type == dbInteger ? -32768.0 : -2147483648.0;
+        const double hi = c.type == dbByte ? 255 : c.type == dbInteger ? 32767.0 : 2147483647.0;
+        if (!(r >= lo && r <= hi))
+            raise(jet::NumericOverflow);
+        return QVariant(qint64(r));
+    }
+    case dbSingle: {
+        const double x = numberFor(v);
+        if (std::fabs(x) > FLT_MAX)
+            raise(jet::NumericOverflow);
+        return QVariant(double(float(x)));
+    }
+    case dbCurrency: {
+        const double x = numberFor(v);
+        if (std::fabs(x) > 922337203685477.0)
+            raise(jet::NumericOverflow);
+        return QVariant(std::nearbyint(x * 10000.0) / 10000.0);
+    }
+    case dbDouble:
+        return QVariant(numberFor(v));
+    case dbDate: {
+        if (vb::IsStringValue(v)) {
+            try {
+                return QVariant(vb::ToOleDate(vb::CDate(v)));
+            } catch (const vb::Error&) {
+                conversionError();
+            }
+        }
+        return QVariant(numberFor(v));
+    }
+    case dbBoolean: {
+        if (vb::IsStringValue(v)) {
+            const QString s = v.toString().trimmed();
+            for (const char* yes : {"True", "Yes", "On"})
+                if (s.compare(QLatin1String(yes), Qt::CaseInsensitive) == 0)
+                    return QVariant(qint64(-1));
+            for (const char* no : {"False", "No", "Off"})
+                if (s.compare(QLatin1String(no), Qt::CaseInsensitive) == 0)
+                    return QVariant(qint64(0));
+        }
+        return QVariant(qint64(numberFor(v) != 0 ? -1 : 0));
+    }
+    case dbLongBinary:
+        if (vb::IsStringValue(v))
+            return v.toString().toUtf8();
+        return v;
+    default:
+        return v;
+    }
+}
+
+QVariant convertForCompare(const QVariant& v, int type)
+{
+    if (vb::IsNullOrEmpty(v))
+        return v;
+    if (type == dbDate && vb::IsStringValue(v) && vb::IsDate(v))
+        return vb::ToOleDate(vb::CDate(v));
+    if (isNumericType(type) && type != dbDate && vb::IsStringValue(v) && vb::IsNumeric(v))
+        return vb::CDbl(v);
+    if (isTextType(type) && (vb::IsNumberValue(v) || vb::IsDateValue(v)) && v.metaType().id() != QMetaType::Bool)
+        return vb::CStr(v);
+    return v;
+}
+
+} // namespace palvo::dao

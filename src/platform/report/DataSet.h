@@ -1,0 +1,90 @@
+#pragma once
+
+// The rows a report is laid out over: column names and rows of values, read
+// once from the staging table. The engine knows nothing of the database.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+class QIODevice;
+
+namespace palvo::report {
+
+class DataSet;
+
+// One row of a DataSet. A default Row is "no row": every column reads Null
+// (the headers of a report over an empty table).
+class Row {
+public:
+    Row() = default;
+    Row(const DataSet* data, int index) : data_(data), index_(index) {}
+
+    bool isValid() const { return data_ != nullptr; }
+    int index() const { return index_; }
+    const DataSet* dataSet() const { return data_; }
+
+    // By name, without regard to case; a column the set does not have raises
+    // error 3265 naming it.
+    QVariant value(const QString& column) const;
+    QVariant value(int column) const;
+    QVariant operator[](const QString& column) const { return value(column); }
+
+private:
+    const DataSet* data_ = nullptr;
+    int index_ = -1;
+};
+
+class DataSet {
+public:
+    DataSet() = default;
+    explicit DataSet(const QStringList& columns);
+
+    const QStringList& columns() const { return columns_; }
+    int columnCount() const { return int(columns_.size()); }
+    int rowCount() const { return rows_; }
+    bool isEmpty() const { return rowCount() == 0; }
+
+    // -1 when the set has no such column; names compare without regard to case.
+    int columnIndex(const QString& name) const;
+    bool hasColumn(const QString& name) const { return columnIndex(name) >= 0; }
+
+    // Values in column order; a short row is filled with Null, a long one cut.
+    void addRow(const QVariantList& values);
+    // A row of Nulls; fill it with setValue.
+    int addEmptyRow();
+    void setValue(int row, int column, const QVariant& v);
+    void setValue(int row, const QString& column, const QVariant& v);
+    void reserve(int rows);
+
+    const QVariant& value(int row, int column) const { return values_[size_t(row) * columns_.size() + size_t(column)]; }
+    QVariant value(int row, const QString& column) const { return Row(this, row).value(column); }
+    Row row(int index) const { return Row(this, index); }
+
+private:
+    QStringList columns_;
+    QHash<QString, int> index_;   // lower-cased name -> position
+    std::vector<QVariant> values_;
+    int rows_ = 0;
+};
+
+// The rows as CSV: a header line of the column names, then one line per row.
+// Values are quoted where they hold a comma, quote or line break; lines end in
+// CR LF; dates are written dd-MM-yyyy (with the time when it is set), numbers
+// plainly with a point. A text that a spreadsheet would take for a formula
+// (starting with = + - @) gets a leading apostrophe.
+struct CsvOptions {
+    bool skipEmptyColumns = true;   // leave out columns with no value in any row
+};
+void writeCsv(const DataSet& data, QIODevice& out, const CsvOptions& options = {});
+// Returns false and sets `error` when the file cannot be written.
+bool writeCsvFile(const DataSet& data, const QString& path, QString* error = nullptr,
+                  const CsvOptions& options = {});
+
+// True when the value shows as nothing: Null, Empty or a text of blanks.
+bool isBlank(const QVariant& v);
+
+} // namespace palvo::report

@@ -1,0 +1,754 @@
+#include "platform/report/Layout.h"
+
+#include "platform/report/TextMetrics.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Variant.h"
+
+#include <QHash>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace palvo::report {
+
+namespace {
+
+using Kind = BandFormat::Kind;
+
+constexpr double kEpsilon = 1e-6;
+// The smallest a number is shrunk to before it is cut: a cut amount would read
+// as a different amount.
+constexpr double kMinShrink = 0.6;
+
+quint8 qtAlign(HAlign h, VAlign v)
+{
+    int a = h == HAlign::Left ? Qt::AlignLeft : h == HAlign::Right ? Qt::AlignRight : Qt::AlignHCenter;
+    a |= v == VAlign::Top ? Qt::AlignTop : v == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignVCenter;
+    return quint8(a);
+}
+
+bool sameKey(const QVariant& a, const QVariant& b)
+{
+    const bool na = vb::IsNullOrEmpty(a), nb = vb::IsNullOrEmpty(b);
+    if (na || nb)
+        return na == nb;
+    return a == b;
+}
+
+bool isZero(const QVariant& v)
+{
+    if (vb::IsNullOrEmpty(v))
+        return false;
+    if (v.metaType() == QMetaType::fromType<vb::Currency>())
+        return v.value<vb::Currency>().units == 0;
+    return vb::IsNumberValue(v) && v.toDouble() == 0.0;
+}
+
+bool numberOf(const QVariant& v, double* out)
+{
+    if (vb::IsNullOrEmpty(v))
+        return false;
+    if (v.metaType() == QMetaType::fromType<vb::Currency>()) {
+        *out = v.value<vb::Currency>().toDouble();
+        return true;
+    }
+    if (vb::IsNumberValue(v)) {
+        *out = v.metaType().id() == QMetaType::Bool ? (v.toBool() ? -1.0 : 0.0) : v.toDouble();
+        return true;
+    }
+    if (v.metaType().id() == QMetaType::QString) {
+        bool ok = false;
+        *out = v.toString().trimmed().toDouble(&ok);
+        return ok;
+    }
+    return false;
+}
+
+struct Accumulator {
+    Aggregate aggregate = Aggregate::Sum;
+    TotalScope scope = TotalScope::Report;
+    int group = 0;
+    int column = -1;
+    const Formula* formula = nullptr;
+    double sum = 0, compensation = 0, minimum = 0, maximum = 0;
+    qint64 count = 0;
+
+    void reset() { sum = compensation = minimum = maximum = 0; count = 0; }
+
+    void add(const Row& row, const DataSet& data)
+    {
+        if (column < 0 && !formula) {   // a count of rows
+            ++count;
+            return;
+        }
+        const QVariant v = column >= 0 ? data.value(row.index(), column) : (*formula)(row);
+        if (aggregate == Aggregate::Count) {
+            if (!isBlank(v))
+                ++count;
+            return;
+        }
+        double x = 0;
+        if (!numberOf(v, &x))
+            return;
+        // Neumaier's summation keeps long columns of amounts exact to the paisa.
+        const double t = sum + x;
+        compensation += std::abs(sum) >= std::abs(x) ? (sum - t) + x : (x - t) + sum;
+        sum = t;
+        minimum = count ? std::min(minimum, x) : x;
+        maximum = count ? std::max(maximum, x) : x;
+        ++count;
+    }
+
+    QVariant value() const
+    {
+        switch (aggregate) {
+        case Aggregate::Sum: return sum + compensation;
+        case Aggregate::Count: return double(count);
+        case Aggregate::Minimum: return count ? QVariant(minimum) : vb::Null();
+        case Aggregate::Maximum: return count ? QVariant(maximum) : vb::Null();
+        case Aggregate::Average: return count ? QVariant((sum + compensation) / double(count)) : vb::Null();
+        }
+        return vb::Null();
+    }
+};
+
+struct ResolvedItem {
+    const Item* item = nullptr;
+    int column = -1;
+    int font = 0;
+    int accumulator = -1;
+    QImage picture;   // the fixed or default picture
+};
+
+struct ResolvedBand {
+    const Band* band = nullptr;
+    Kind kind = Kind::Detail;
+    int group = -1;
+    std::vector<ResolvedItem> items;
+    bool present() const { return band && !band->isAbsent(); }
+};
+
+struct Instance {
+    double height = 0;
+    bool suppressed = false;
+    std::vector<Element> elements;   // from the band's top left
+    std::vector<std::pair<size_t, const ResolvedItem*>> totals;
+};
+
+class Engine {
+public:
+    Engine(const Design& d, const DataSet& data) : d_(d), data_(data), metrics_(TextMetrics::instance()) {}
+
+    Document run();
+
+private:
+    [[noreturn]] void designError(const QString& what) const
+    {
+        vb::Raise(vb::err::InvalidPropertyValue,
+                  QStringLiteral("Report design '%1': %2").arg(d_.name, what));
+    }
+
+    FontStyle resolvedFont(const FontStyle& f) const
+    {
+        FontStyle r = f;
+        if (r.family.isEmpty())
+            r.family = d_.font.family.isEmpty() ? QStringLiteral("DejaVu Sans") : d_.font.family;
+        if (r.size <= 0)
+            r.size = d_.font.size > 0 ? d_.font.size : 9;
+        return r;
+    }
+
+    int fontIndex(const FontStyle& spec);
+    int columnOf(const QString& name) const;
+    void resolve(ResolvedBand& rb, const Band& band, Kind kind, int group);
+
+    Instance build(const ResolvedBand& rb, const Row& row);
+    void addText(Instance& inst, const Item& it, const QString& s, int font, bool number, double* growth);
+    void fitLine(Element& e, const Item& it, bool number);
+    void resolveTotals(Instance& inst);
+    QImage pictureFor(const ResolvedItem& ri, const Row& row);
+    QImage loadImage(const QString& path);
+    QString formatValue(const QVariant& v, const Item& it) const;
+
+    void openPage();
+    void startPage(const Row& row);
+    void endPage();
+    void newPage(const Row& row) { endPage(); startPage(row); }
+    void placeFixed(const ResolvedBand& rb, const Row& row);
+    void put(Instance& inst);
+    void place(const ResolvedBand& rb, const Row& row, bool detail = false);
+    void placeBuilt(const ResolvedBand& rb, Instance& inst, const Row& row, bool detail);
+    QVariant keyOf(int level, const Row& row) const;
+
+    const Design& d_;
+    const DataSet& data_;
+    TextMetrics& metrics_;
+    Document doc_;
+    QHash<QString, int> fonts_;
+    std::vector<int> fontIds_;        // document font -> metrics font
+    QHash<QString, QImage> images_;
+    std::vector<Accumulator> accumulators_;
+    ResolvedBand reportHeader_, pageHeader_, detail_, pageFooter_, reportFooter_;
+    std::vector<ResolvedBand> groupHeaders_, groupFooters_;
+    std::vector<int> groupColumns_;
+
+    double left_ = 0, top_ = 0, bodyBottom_ = 0, footerTop_ = 0;
+    double y_ = 0;
+    bool fresh_ = true;          // nothing but headers on this page yet
+    bool breakPending_ = false;  // a band asked for a new page after it
+    int activeGroups_ = 0;       // group levels whose header is on the current run of rows
+    Row lastRow_;
+};
+
+int Engine::fontIndex(const FontStyle& spec)
+{
+    const FontStyle f = resolvedFont(spec);
+    const QString key = QStringLiteral("%1|%2|%3%4%5").arg(f.family).arg(f.size).arg(int(f.bold)).arg(int(f.italic)).arg(int(f.underline));
+    auto it = fonts_.constFind(key);
+    if (it != fonts_.constEnd())
+        return it.value();
+    QFont q = TextMetrics::makeFont(f.family, f.size, f.bold, f.italic, f.underline);
+    doc_.fonts.push_back(q);
+    fontIds_.push_back(metrics_.fontId(q));
+    const int index = int(doc_.fonts.size()) - 1;
+    fonts_.insert(key, index);
+    return index;
+}
+
+int Engine::columnOf(const QString& name) const
+{
+    const int c = data_.columnIndex(name);
+    if (c < 0)
+        vb::Raise(vb::err::ItemNotFound,
+                  QStringLiteral("Report design '%1' uses the column '%2', which the staging table does not have.")
+                      .arg(d_.name, name));
+    return c;
+}
+
+void Engine::resolve(ResolvedBand& rb, const Band& band, Kind kind, int group)
+{
+    rb.band = &band;
+    rb.kind = kind;
+    rb.group = group;
+    for (const Item& it : band.items) {
+        ResolvedItem ri;
+        ri.item = &it;
+        ri.font = fontIndex(it.font);
+        switch (it.kind) {
+        case ItemKind::Field:
+            if (it.column.isEmpty())
+                designError(QStringLiteral("a field item without a column"));
+            ri.column = columnOf(it.column);
+            break;
+        case ItemKind::Formula:
+            if (!it.formula)
+                designError(it.formulaName.isEmpty() ? QStringLiteral("a formula item without a formula")
+                                                     : QStringLiteral("the formula '%1' is not known").arg(it.formulaName));
+            break;
+        case ItemKind::Picture:
+            if (!it.column.isEmpty())
+                ri.column = columnOf(it.column);
+            if (!it.file.isEmpty())
+                ri.picture = loadImage(resolvePath(d_.baseFolder, it.file));
+            break;
+        case ItemKind::Total: {
+            Accumulator a;
+            a.aggregate = it.aggregate;
+            if (!it.column.isEmpty())
+                a.column = columnOf(it.column);
+            else if (it.formula)
+                a.formula = &it.formula;
+            else if (it.aggregate != Aggregate::Count)
+                designError(QStringLiteral("a total with neither a column nor a formula"));
+            a.scope = it.scope;
+            if (a.scope == TotalScope::Auto)
+                a.scope = group >= 0 ? TotalScope::Group : TotalScope::Report;
+            if (a.scope == TotalScope::Group) {
+                a.group = it.group >= 0 ? it.group : group >= 0 ? group : int(d_.groups.size()) - 1;
+                if (a.group < 0 || a.group >= int(d_.groups.size()))
+                    designError(QStringLiteral("a group total without that group"));
+            }
+            ri.accumulator = int(accumulators_.size());
+            accumulators_.push_back(a);
+            break;
+        }
+        case ItemKind::Text:
+        case ItemKind::Line:
+        case ItemKind::Box:
+        case ItemKind::PageNumber:
+            if (it.suppressIfEmpty && !it.column.isEmpty())
+                ri.column = columnOf(it.column);
+            break;
+        }
+        rb.items.push_back(std::move(ri));
+    }
+}
+
+QImage Engine::loadImage(const QString& path)
+{
+    auto it = images_.constFind(path);
+    if (it != images_.constEnd())
+        return it.value();
+    QImage img;
+    if (!path.isEmpty())
+        img.load(path);   // a picture that cannot be read shows as none
+    images_.insert(path, img);
+    return img;
+}
+
+QImage Engine::pictureFor(const ResolvedItem& ri, const Row& row)
+{
+    if (ri.column >= 0 && row.isValid()) {
+        const QVariant v = data_.value(row.index(), ri.column);
+        if (v.metaType().id() == QMetaType::QByteArray) {
+            const QByteArray bytes = v.toByteArray();
+            if (!bytes.isEmpty()) {
+                QImage img;
+                img.loadFromData(bytes);
+                return img;
+            }
+        } else if (!isBlank(v)) {
+            // The row names its own picture; one that cannot be read shows as none.
+            const QString name = v.toString().trimmed();
+            const QString folder = ri.item->folder;
+            return loadImage(resolvePath(d_.baseFolder, folder.isEmpty() ? name : folder + u'/' + name));
+        }
+    }
+    return ri.picture;
+}
+
+QString Engine::formatValue(const QVariant& v, const Item& it) const
+{
+    if (vb::IsNullOrEmpty(v) || v.metaType().id() == QMetaType::QByteArray)
+        return {};
+    if (it.suppressIfZero && isZero(v))
+        return {};
+    QString pattern = it.format;
+    if (pattern.isEmpty()) {
+        if (vb::IsDateValue(v))
+            pattern = d_.dateFormat;
+        else if (v.metaType().id() == QMetaType::QString)
+            return v.toString();
+    }
+    return vb::FormatText(v, pattern);
+}
+
+void Engine::fitLine(Element& e, const Item& it, bool number)
+{
+    if (e.text.contains(u'\n') || e.text.contains(u'\r')) {
+        e.text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        e.text.replace(u'\n', u' ');
+        e.text.replace(u'\r', u' ');
+    }
+    const double width = e.rect.width();
+    double w = metrics_.width(fontIds_[size_t(e.font)], e.text);
+    if (w <= width + kEpsilon || e.text.isEmpty())
+        return;
+    if (number) {
+        FontStyle f = resolvedFont(it.font);
+        const double base = f.size;
+        // Quarter points keep the number of fonts small.
+        double size = std::floor(base * (width / w) * 4.0) / 4.0;
+        if (size >= base * kMinShrink) {
+            f.size = size;
+            e.font = fontIndex(f);
+            return;
+        }
+        f.size = std::ceil(base * kMinShrink * 4.0) / 4.0;
+        e.font = fontIndex(f);
+    }
+    e.text = metrics_.elide(fontIds_[size_t(e.font)], e.text, width);
+}
+
+void Engine::addText(Instance& inst, const Item& it, const QString& s, int font, bool number, double* growth)
+{
+    Element e;
+    e.kind = Element::Text;
+    e.rect = it.rect;
+    e.text = s;
+    e.font = font;
+    e.color = it.color;
+    e.align = qtAlign(it.align, it.valign);
+    if (it.canGrow) {
+        // The first line stands where a one-line text of the same item would,
+        // so that it keeps the baseline of its neighbours; the rest go below.
+        const int fid = fontIds_[size_t(font)];
+        const QStringList lines = metrics_.wrap(fid, s, it.rect.width());
+        e.lineHeight = metrics_.lineHeight(fid);
+        e.text = lines.join(u'\n');
+        const double textHeight = e.lineHeight * double(lines.size());
+        double pad = 0;
+        if (it.valign == VAlign::Middle)
+            pad = std::max(0.0, (it.rect.height() - e.lineHeight) / 2);
+        else if (it.valign == VAlign::Bottom)
+            pad = std::max(0.0, it.rect.height() - e.lineHeight);
+        const double needed = textHeight + (it.valign == VAlign::Middle ? 2 * pad : pad);
+        if (needed > it.rect.height())
+            *growth = std::max(*growth, needed - it.rect.height());
+        e.rect = QRectF(it.rect.left(), it.rect.top() + pad, it.rect.width(), textHeight);
+        e.align = quint8(qtAlign(it.align, VAlign::Top));
+    } else {
+        fitLine(e, it, number);
+    }
+    inst.elements.push_back(std::move(e));
+}
+
+Instance Engine::build(const ResolvedBand& rb, const Row& row)
+{
+    const Band& band = *rb.band;
+    Instance inst;
+    inst.height = band.height;
+    if (band.suppress && band.suppress(row)) {
+        inst.suppressed = true;
+        return inst;
+    }
+    std::optional<BandFormat> format;
+    if (band.onFormat) {
+        format.emplace(band, row, rb.kind, rb.group, doc_.pageCount(), d_.baseFolder);
+        band.onFormat(*format);
+        if (format->suppressed()) {
+            inst.suppressed = true;
+            return inst;
+        }
+    }
+    const std::vector<BandFormat::Override>* overrides =
+        format && !format->overrides().empty() ? &format->overrides() : nullptr;
+
+    bool anyValueItem = false, anyValue = false;
+    double growth = 0;
+    std::vector<size_t> stretchers;   // lines and boxes that follow the band's growth
+    inst.elements.reserve(rb.items.size());
+    for (size_t i = 0; i < rb.items.size(); ++i) {
+        const ResolvedItem& ri = rb.items[i];
+        const Item& it = *ri.item;
+        const BandFormat::Override* o = overrides ? &(*overrides)[i] : nullptr;
+        if (o && o->visible && !*o->visible)
+            continue;
+        const int font = o && o->font ? fontIndex(*o->font) : ri.font;
+        if (it.suppressIfEmpty && ri.column >= 0 && it.kind != ItemKind::Field && it.kind != ItemKind::Total
+            && !(o && o->picture)
+            && (!row.isValid() || isBlank(data_.value(row.index(), ri.column))))
+            continue;
+        switch (it.kind) {
+        case ItemKind::Text:
+            addText(inst, it, o && o->text ? *o->text : it.text, font, false, &growth);
+            break;
+        case ItemKind::Field:
+        case ItemKind::Formula: {
+            const QVariant v = it.kind == ItemKind::Field ? (row.isValid() ? data_.value(row.index(), ri.column) : vb::Null())
+                                                          : it.formula(row);
+            const QString s = o && o->text ? *o->text : formatValue(v, it);
+            anyValueItem = true;
+            if (!s.trimmed().isEmpty())
+                anyValue = true;
+            if (s.isEmpty())
+                break;   // nothing to draw; suppress-if-empty needs no more
+            addText(inst, it, s, font, vb::IsNumberValue(v), &growth);
+            break;
+        }
+        case ItemKind::Total: {
+            Element e;
+            e.kind = Element::Text;
+            e.rect = it.rect;
+            e.font = font;
+            e.color = it.color;
+            e.align = qtAlign(it.align, it.valign);
+            inst.totals.emplace_back(inst.elements.size(), &ri);
+            inst.elements.push_back(std::move(e));
+            break;
+        }
+        case ItemKind::PageNumber: {
+            Element e;
+            e.kind = Element::Text;
+            e.pageTemplate = true;
+            e.rect = it.rect;
+            e.text = o && o->text ? *o->text : it.text;
+            e.font = font;
+            e.color = it.color;
+            e.align = qtAlign(it.align, it.valign);
+            inst.elements.push_back(std::move(e));
+            break;
+        }
+        case ItemKind::Line:
+        case ItemKind::Box: {
+            Element e;
+            e.kind = it.kind == ItemKind::Line ? Element::Line : Element::Box;
+            e.rect = it.rect;
+            e.color = it.color;
+            e.fill = it.fill;
+            e.pen = it.pen;
+            if (it.growWithBand)
+                stretchers.push_back(inst.elements.size());
+            inst.elements.push_back(std::move(e));
+            break;
+        }
+        case ItemKind::Picture: {
+            QImage img = o && o->picture ? *o->picture : pictureFor(ri, row);
+            if (img.isNull())
+                break;
+            Element e;
+            e.kind = Element::Image;
+            e.rect = it.rect;
+            e.image = std::move(img);
+            e.stretch = it.stretch;
+            inst.elements.push_back(std::move(e));
+            break;
+        }
+        }
+    }
+    if (band.suppressIfEmpty && anyValueItem && !anyValue) {
+        inst.suppressed = true;
+        return inst;
+    }
+    if (growth > 0) {
+        inst.height += growth;
+        for (size_t k : stretchers)
+            inst.elements[k].rect.setBottom(inst.elements[k].rect.bottom() + growth);
+    }
+    return inst;
+}
+
+void Engine::resolveTotals(Instance& inst)
+{
+    for (const auto& [index, ri] : inst.totals) {
+        Element& e = inst.elements[index];
+        const QVariant v = accumulators_[size_t(ri->accumulator)].value();
+        e.text = formatValue(v, *ri->item);
+        fitLine(e, *ri->item, true);
+    }
+    inst.totals.clear();
+}
+
+void Engine::put(Instance& inst)
+{
+    Page& page = doc_.pages.back();
+    for (Element& e : inst.elements) {
+        e.rect.translate(left_, y_);
+        page.elements.push_back(std::move(e));
+    }
+    y_ += inst.height;
+}
+
+void Engine::openPage()
+{
+    doc_.pages.emplace_back();
+    y_ = top_;
+    for (Accumulator& a : accumulators_)
+        if (a.scope == TotalScope::Page)
+            a.reset();
+}
+
+void Engine::placeFixed(const ResolvedBand& rb, const Row& row)
+{
+    if (!rb.present())
+        return;
+    Instance inst = build(rb, row);
+    if (inst.suppressed)
+        return;
+    resolveTotals(inst);
+    put(inst);
+}
+
+void Engine::startPage(const Row& row)
+{
+    const bool first = doc_.pages.empty();
+    openPage();
+    bool header = true;
+    if (first && reportHeader_.present()) {
+        placeFixed(reportHeader_, row);
+        if (d_.reportHeader.newPageAfter) {
+            endPage();
+            openPage();
+        } else {
+            header = d_.pageHeaderOnFirstPage;
+        }
+    } else if (first) {
+        header = d_.pageHeaderOnFirstPage;
+    }
+    if (header)
+        placeFixed(pageHeader_, row);
+    for (int g = 0; g < activeGroups_; ++g)
+        if (d_.groups[size_t(g)].repeatHeader)
+            placeFixed(groupHeaders_[size_t(g)], row);
+    fresh_ = true;
+    breakPending_ = false;
+}
+
+void Engine::endPage()
+{
+    if (pageFooter_.present()) {
+        y_ = footerTop_;
+        placeFixed(pageFooter_, lastRow_);
+    }
+}
+
+void Engine::place(const ResolvedBand& rb, const Row& row, bool detail)
+{
+    if (!rb.present()) {
+        if (detail) {
+            for (Accumulator& a : accumulators_)
+                a.add(row, data_);
+            lastRow_ = row;
+        }
+        return;
+    }
+    Instance inst = build(rb, row);
+    placeBuilt(rb, inst, row, detail);
+}
+
+void Engine::placeBuilt(const ResolvedBand& rb, Instance& inst, const Row& row, bool detail)
+{
+    if (!inst.suppressed) {
+        if ((breakPending_ || rb.band->newPageBefore) && !fresh_)
+            newPage(row);
+        else if (y_ + inst.height > bodyBottom_ + kEpsilon && !fresh_)
+            newPage(row);
+    }
+    // A row left out still counts in the totals.
+    if (detail) {
+        for (Accumulator& a : accumulators_)
+            a.add(row, data_);
+    }
+    if (inst.suppressed)
+        return;
+    resolveTotals(inst);
+    put(inst);
+    fresh_ = false;
+    lastRow_ = row;
+    if (rb.band->newPageAfter)
+        breakPending_ = true;
+}
+
+QVariant Engine::keyOf(int level, const Row& row) const
+{
+    const Group& g = d_.groups[size_t(level)];
+    if (groupColumns_[size_t(level)] >= 0)
+        return data_.value(row.index(), groupColumns_[size_t(level)]);
+    return g.key(row);
+}
+
+Document Engine::run()
+{
+    const PageSetup& p = d_.page;
+    doc_.title = d_.title.isEmpty() ? d_.name : d_.title;
+    doc_.pageLayout = p.pageLayout();
+    doc_.pageSize = p.sizeMm();
+    left_ = p.margins.left();
+    top_ = p.margins.top();
+
+    resolve(reportHeader_, d_.reportHeader, Kind::ReportHeader, -1);
+    resolve(pageHeader_, d_.pageHeader, Kind::PageHeader, -1);
+    resolve(detail_, d_.detail, Kind::Detail, -1);
+    resolve(pageFooter_, d_.pageFooter, Kind::PageFooter, -1);
+    resolve(reportFooter_, d_.reportFooter, Kind::ReportFooter, -1);
+    const int groups = int(d_.groups.size());
+    groupHeaders_.resize(size_t(groups));
+    groupFooters_.resize(size_t(groups));
+    groupColumns_.assign(size_t(groups), -1);
+    for (int g = 0; g < groups; ++g) {
+        const Group& gr = d_.groups[size_t(g)];
+        if (!gr.column.isEmpty())
+            groupColumns_[size_t(g)] = columnOf(gr.column);
+        else if (!gr.key)
+            designError(QStringLiteral("group %1 has neither a column nor a key").arg(g + 1));
+        resolve(groupHeaders_[size_t(g)], gr.header, Kind::GroupHeader, g);
+        resolve(groupFooters_[size_t(g)], gr.footer, Kind::GroupFooter, g);
+    }
+
+    footerTop_ = doc_.pageSize.height() - p.margins.bottom() - (pageFooter_.present() ? d_.pageFooter.height : 0);
+    bodyBottom_ = footerTop_;
+    if (bodyBottom_ - top_ <= 1 || p.bodyWidth() <= 1)
+        designError(QStringLiteral("the margins and page footer leave no room on the page"));
+
+    const int rows = data_.rowCount();
+    startPage(rows ? data_.row(0) : Row());
+
+    std::vector<QVariant> keys(static_cast<size_t>(groups)), previous(static_cast<size_t>(groups));
+    Row prevRow;
+    for (int i = 0; i < rows; ++i) {
+        const Row row = data_.row(i);
+        int from = groups;
+        for (int g = 0; g < groups; ++g) {
+            keys[size_t(g)] = keyOf(g, row);
+            if (from == groups && (i == 0 || !sameKey(keys[size_t(g)], previous[size_t(g)])))
+                from = g;
+        }
+        if (i > 0) {
+            for (int g = groups - 1; g >= from; --g) {
+                activeGroups_ = g + 1;
+                place(groupFooters_[size_t(g)], prevRow);
+                activeGroups_ = g;
+            }
+        }
+        if (from < groups) {
+            activeGroups_ = from;
+            for (Accumulator& a : accumulators_)
+                if (a.scope == TotalScope::Group && a.group >= from)
+                    a.reset();
+            bool newPageWanted = false;
+            for (int g = from; g < groups; ++g)
+                newPageWanted = newPageWanted || d_.groups[size_t(g)].newPageBefore;
+            if (i > 0 && newPageWanted && !fresh_)
+                newPage(row);
+            // The headers and the first row are formatted once, measured
+            // together so that no header is left alone at a page's foot, then placed.
+            std::vector<std::optional<Instance>> headers(static_cast<size_t>(groups));
+            std::optional<Instance> firstRow;
+            if (d_.groups[size_t(from)].keepWithFirstRow && !fresh_) {
+                double needed = 0;
+                for (int g = from; g < groups; ++g) {
+                    if (!groupHeaders_[size_t(g)].present())
+                        continue;
+                    headers[size_t(g)] = build(groupHeaders_[size_t(g)], row);
+                    if (!headers[size_t(g)]->suppressed)
+                        needed += headers[size_t(g)]->height;
+                }
+                if (detail_.present()) {
+                    firstRow = build(detail_, row);
+                    if (!firstRow->suppressed)
+                        needed += firstRow->height;
+                }
+                if (needed > 0 && y_ + needed > bodyBottom_ + kEpsilon)
+                    newPage(row);
+            }
+            for (int g = from; g < groups; ++g) {
+                if (headers[size_t(g)])
+                    placeBuilt(groupHeaders_[size_t(g)], *headers[size_t(g)], row, false);
+                else
+                    place(groupHeaders_[size_t(g)], row);
+                activeGroups_ = g + 1;
+            }
+            if (firstRow)
+                placeBuilt(detail_, *firstRow, row, true);
+            else
+                place(detail_, row, true);
+        } else {
+            place(detail_, row, true);
+        }
+        std::swap(keys, previous);
+        prevRow = row;
+    }
+    if (rows) {
+        for (int g = groups - 1; g >= 0; --g) {
+            activeGroups_ = g + 1;
+            place(groupFooters_[size_t(g)], prevRow);
+        }
+    }
+    activeGroups_ = 0;
+    place(reportFooter_, rows ? prevRow : Row());
+    endPage();
+    return std::move(doc_);
+}
+
+} // namespace
+
+Document layout(const Design& design, const DataSet& data)
+{
+    Engine engine(design, data);
+    return engine.run();
+}
+
+} // namespace palvo::report

@@ -1,0 +1,35 @@
+#pragma once
+
+// One painting routine for every device: the screen (through page images), a
+// printer and a PDF file.
+
+#include "platform/report/Document.h"
+
+#include <QImage>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+
+namespace palvo::report {
+
+// Paints page `pageIndex` with the painter's origin at the sheet's top left
+// corner, at the resolution of the painter's device.
+void paintPage(QPainter& painter, const Document& doc, int pageIndex);
+
+// The page as an image at `dpi` dots per inch on white.
+QImage renderPage(const Document& doc, int pageIndex, double dpi);
+
+// Every page into a PDF file. Returns false and sets `error` when the file
+// cannot be written.
+bool writePdf(const Document& doc, const QString& path, QString* error = nullptr);
+
+// The pages of the printer's range (all when none is set), with its copies.
+// The printer takes the document's paper and orientation unless the user has
+// chosen others. Returns false when the printer does not start.
+bool print(const Document& doc, QPrinter& printer);
+
+// Prepares a printer for the document: paper, orientation, whole sheet.
+void preparePrinter(const Document& doc, QPrinter& printer);
+
+} // namespace palvo::report

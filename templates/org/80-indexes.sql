@@ -1,0 +1,51 @@
+-- Organisation database: indexes.
+--
+-- Unique: the identifiers the program hands out as the largest plus 1, so a
+-- second row under one identifier is refused (3022) instead of stored.
+-- Account and Users.UserName are relied on by name: a second fixed account
+-- 991 and a second user of one name must fail.
+Create Unique Index [AccountID] On [Account] ([AccountID]);
+Create Unique Index [AccountsGroupID] On [AccountsGroup] ([AccountsGroupID]);
+Create Unique Index [VoucherID] On [Voucher] ([VoucherID]);
+Create Unique Index [UserName] On [Users] ([UserName]);
+Create Unique Index [UserID] On [Users] ([UserID]);
+Create Unique Index [PositionID] On [Position] ([PositionID]);
+Create Unique Index [Month] On [ClosingStock] ([Month]);
+Create Unique Index [FamilyID] On [Family] ([FamilyID]);
+Create Unique Index [PersonID] On [Person] ([PersonID]);
+Create Unique Index [AttachmentID] On [Attachment] ([AttachmentID]);
+Create Unique Index [MaritalStatusID] On [MaritalStatus] ([MaritalStatusID]);
+Create Unique Index [PersonGroupID] On [PersonGroup] ([PersonGroupID]);
+Create Unique Index [TalentID] On [Talent] ([TalentID]);
+Create Unique Index [MembershipID] On [Membership] ([MembershipID]);
+Create Unique Index [NeedID] On [Need] ([NeedID]);
+Create Unique Index [VoucherID] On [Pledge] ([VoucherID]);
+Create Unique Index [BillSundryID] On [BillSundry] ([BillSundryID]);
+Create Unique Index [PayeeID] On [Payee] ([PayeeID]);
+Create Unique Index [TDSCategoryID] On [TDSCategory] ([TDSCategoryID]);
+Create Unique Index [ClassID] On [Class] ([ClassID]);
+Create Unique Index [CasteID] On [Caste] ([CasteID]);
+Create Unique Index [CategoryID] On [Category] ([CategoryID]);
+Create Unique Index [HouseID] On [House] ([HouseID]);
+Create Unique Index [RouteID] On [Route] ([RouteID]);
+Create Unique Index [SectionID] On [Section] ([SectionID]);
+Create Unique Index [FeesID] On [Fees] ([FeesID]);
+Create Unique Index [BookID] On [Book] ([BookID]);
+Create Unique Index [BookVoucherID] On [BookVoucher] ([BookVoucherID]);
+
+-- Postings: balances and ledgers read an account's rows by date, a voucher's
+-- rows are read and deleted by voucher, day books and registers go by date.
+Create Index [AccountID_Date] On [Tran] ([AccountID], [Date]);
+Create Index [VoucherID] On [Tran] ([VoucherID]);
+Create Index [Date] On [Tran] ([Date]);
+Create Index [Date] On [Voucher] ([Date]);
+Create Index [TransactionType_VchNo] On [Voucher] ([TransactionType], [VchNo]);
+Create Index [AccountID_DueDate] On [Ref] ([AccountID], [DueDate]);
+Create Index [VoucherID] On [Ref] ([VoucherID]);
+Create Index [VoucherID] On [Transaction] ([VoucherID]);
+Create Index [ItemID_Date] On [Transaction] ([ItemID], [Date]);
+Create Index [VoucherID] On [BillSundryTransaction] ([VoucherID]);
+Create Index [VoucherID] On [FeesTransaction] ([VoucherID]);
+Create Index [PersonID] On [Pledge] ([PersonID]);
+Create Index [AccountsGroupID] On [Account] ([AccountsGroupID]);
+Create Index [UnderGroupID] On [AccountsGroup] ([UnderGroupID]);

@@ -1,0 +1,218 @@
+// Recordset navigation, edits through the recordset, Find and bookmarks.
+
+#include "DaoFixture.h"
+
+using namespace palvo;
+using namespace palvo::dao;
+using namespace palvo::dao::test;
+
+namespace {
+
+class RecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = CreateDatabase(dir.filePath("Nav.mdb"));
+        db->Execute("Create Table Item (ItemID Double, ItemName Text(20), Qty Long, Made DateTime)");
+        Transaction tx(*db);
+        for (int i = 1; i <= 5; ++i)
+            db->Execute("Insert Into Item Values (?, ?, ?, ?)", {i, QStringLiteral("item %1").arg(i), i * 10, day(2024, 1, i)});
+        tx.Commit();
+    }
+    QList<double> ids(Recordset& rs)
+    {
+        QList<double> out;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            out << rs.Fields("ItemID").Value().toDouble();
+        return out;
+    }
+    double id(Recordset& rs) { return rs.Fields("ItemID").Value().toDouble(); }
+
+    QTemporaryDir dir;
+    std::shared_ptr<Database> db;
+};
+
+TEST_F(RecordsetTest, MovesBothWaysWithBofAndEof)
+{
+    auto rs = db->OpenRecordset("Select * From Item");
+    EXPECT_FALSE(rs->Bof());
+    EXPECT_EQ(rs->RecordCount(), 5);   // the full count right after opening
+    rs->MoveNext();
+    rs->MoveNext();
+    EXPECT_EQ(id(*rs), 3);
+    rs->MovePrevious();   // back from forward reading: the row stays the same one
+    EXPECT_EQ(id(*rs), 2);
+    rs->MoveLast();
+    EXPECT_EQ(id(*rs), 5);
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    expectError(jet::NoCurrentRecord, [&] { rs->Fields("ItemID").Value(); });
+    rs->MovePrevious();
+    EXPECT_EQ(id(*rs), 5);
+    rs->MoveFirst();
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->Bof());
+    expectError(jet::NoCurrentRecord, [&] { rs->MovePrevious(); });
+    rs->MoveNext();
+    EXPECT_EQ(id(*rs), 1);
+    rs->Move(3);
+    EXPECT_EQ(id(*rs), 4);
+    rs->Move(-2);
+    EXPECT_EQ(id(*rs), 2);
+    rs->Move(-5);
+    EXPECT_TRUE(rs->Bof());
+}
+
+TEST_F(RecordsetTest, EmptySetRefusesMoves)
+{
+    auto rs = db->OpenRecordset("Select * From Item Where ItemID > 99");
+    EXPECT_TRUE(rs->Bof() && rs->Eof());
+    for (auto move : {&Recordset::MoveFirst, &Recordset::MoveLast, &Recordset::MoveNext, &Recordset::MovePrevious})
+        expectError(jet::NoCurrentRecord, [&] { ((*rs).*move)(); });
+    expectError(jet::NoCurrentRecord, [&] { rs->Edit(); });
+}
+
+TEST_F(RecordsetTest, FieldsByNameAndPositionWithTypes)
+{
+    auto rs = db->OpenRecordset("Select * From Item");
+    ASSERT_EQ(rs->FieldCount(), 4);   // the hidden rowid is not a field
+    EXPECT_EQ(rs->Fields(1).Name(), "ItemName");
+    EXPECT_EQ(rs->Fields("ITEMNAME").Size(), 20);
+    EXPECT_EQ(rs->Fields(QString("qty")).Type(), dbLong);
+    EXPECT_EQ(rs->Fields("Made").Value().toDateTime(), vb::MakeDate(2024, 1, 1));
+    expectError(jet::ItemNotFound, [&] { rs->Fields(4); });
+}
+
+TEST_F(RecordsetTest, AddNewAppendsAndKeepsTheCurrentRow)
+{
+    auto rs = db->OpenRecordset("Select * From Item Order By ItemID");
+    rs->MoveNext();
+    rs->AddNew();
+    EXPECT_EQ(rs->EditMode(), dbEditAdd);
+    rs->Fields("ItemID") = 6;
+    rs->Fields("ItemName") = "new";
+    rs->Update();
+    EXPECT_EQ(id(*rs), 2);
+    EXPECT_EQ(rs->RecordCount(), 6);
+    rs->MoveLast();
+    EXPECT_EQ(id(*rs), 6);
+    EXPECT_TRUE(vb::IsNull(rs->Fields("Qty").Value()));   // not assigned: not written
+    EXPECT_EQ(column(*db, "Select ItemName From Item Where ItemID = 6", "ItemName"), QVariantList{"new"});
+}
+
+TEST_F(RecordsetTest, EditUpdatesTheRowInPlaceBothWhileReadingForwardAndAfterReadingAll)
+{
+    auto rs = db->OpenRecordset("Select * From Item Order By ItemID");
+    rs->MoveNext();
+    rs->Edit();
+    rs->Fields("Qty") = "25";
+    EXPECT_EQ(rs->Fields("Qty").Value().toInt(), 25);   // the value being edited
+    rs->Update();
+    EXPECT_EQ(rs->Fields("Qty").Value().toInt(), 25);
+    rs->MoveLast();   // now read whole
+    rs->Edit();
+    rs->Fields("ItemName") = "last";
+    rs->Update();
+    EXPECT_EQ(rs->Fields("ItemName").Value().toString(), "last");
+    rs->MoveFirst();
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields("Qty").Value().toInt(), 25);
+    EXPECT_EQ(numbers(*db, "Select Qty From Item Order By ItemID", "Qty"), (QList<double>{10, 25, 30, 40, 50}));
+    EXPECT_EQ(column(*db, "Select ItemName From Item Where ItemID = 5", "ItemName"), QVariantList{"last"});
+}
+
+TEST_F(RecordsetTest, WalkingAnOrderedSetAndEditingEachRow)
+{
+    // The null fillers and renumbering walk an ordered set and edit as they go.
+    db->Execute("Update Item Set Qty = Null");
+    auto rs = db->OpenRecordset("Select * From Item Order By Made Desc");
+    int n = 0;
+    while (!rs->Eof()) {
+        rs->Edit();
+        rs->Fields("Qty") = ++n;
+        rs->Update();
+        rs->MoveNext();
+    }
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(numbers(*db, "Select Qty From Item Order By ItemID", "Qty"), (QList<double>{5, 4, 3, 2, 1}));
+}
+
+TEST_F(RecordsetTest, CancelUpdateAndDelete)
+{
+    auto rs = db->OpenRecordset("Select * From Item Order By ItemID");
+    rs->Edit();
+    rs->Fields("Qty") = 99;
+    rs->CancelUpdate();
+    EXPECT_EQ(rs->Fields("Qty").Value().toInt(), 10);
+    expectError(jet::UpdateWithoutEdit, [&] { rs->Update(); });
+    expectError(jet::UpdateWithoutEdit, [&] { rs->Fields("Qty") = 1; });
+
+    rs->Delete();
+    expectError(jet::RecordDeleted, [&] { rs->Fields("ItemID").Value(); });
+    rs->MoveNext();
+    EXPECT_EQ(id(*rs), 2);
+    rs->MoveLast();
+    rs->Delete();
+    rs->MovePrevious();
+    EXPECT_EQ(id(*rs), 4);
+    EXPECT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(ids(*rs), (QList<double>{2, 3, 4}));
+    EXPECT_EQ(numbers(*db, "Select ItemID From Item", "ItemID"), (QList<double>{2, 3, 4}));
+}
+
+TEST_F(RecordsetTest, GroupedAndExpressionResultsAreReadOnly)
+{
+    auto grouped = db->OpenRecordset("Select Qty, Count(*) as n From Item Group By Qty");
+    expectError(jet::NotUpdatable, [&] { grouped->Edit(); });
+    expectError(jet::NotUpdatable, [&] { grouped->AddNew(); });
+    auto expr = db->OpenRecordset("Select ItemID, Qty * 2 as Twice From Item");
+    expr->Edit();
+    expectError(jet::FieldNotUpdatable, [&] { expr->Fields("Twice") = 1; });
+}
+
+TEST_F(RecordsetTest, FindWithJetCriteria)
+{
+    auto rs = db->OpenRecordset("Select * From Item Order By ItemID");
+    rs->FindFirst("ItemName Like 'ITEM*' And Qty > 20");
+    EXPECT_FALSE(rs->NoMatch());
+    EXPECT_EQ(id(*rs), 3);
+    rs->FindNext("ItemName Like 'item*' And Qty > 20");
+    EXPECT_EQ(id(*rs), 4);
+    rs->FindLast("Made <= #1/2/2024#");
+    EXPECT_EQ(id(*rs), 2);
+    rs->FindPrevious("ItemName = 'ITEM 1'");
+    EXPECT_EQ(id(*rs), 1);
+    rs->FindNext("Qty = 999");
+    EXPECT_TRUE(rs->NoMatch());
+    EXPECT_EQ(id(*rs), 1);   // a failed Find leaves the current row
+    expectError(jet::UnknownName, [&] { rs->FindFirst("NoSuch = 1"); });
+}
+
+TEST_F(RecordsetTest, BookmarksAndRequery)
+{
+    auto rs = db->OpenRecordset("Select * From Item Order By ItemID");
+    rs->Move(2);
+    const QByteArray mark = rs->Bookmark();
+    rs->MoveLast();
+    rs->SetBookmark(mark);
+    EXPECT_EQ(id(*rs), 3);
+    expectError(jet::NotValidBookmark, [&] { rs->SetBookmark("junk"); });
+
+    db->Execute("Delete From Item Where ItemID < 3");
+    rs->Requery();
+    EXPECT_EQ(id(*rs), 3);
+    EXPECT_EQ(rs->RecordCount(), 3);
+}
+
+TEST_F(RecordsetTest, ClosedRecordsetAndDatabaseRefuseUse)
+{
+    auto rs = db->OpenRecordset("Select * From Item");
+    auto other = db->OpenRecordset("Select * From Item");
+    rs->Close();
+    expectError(jet::ObjectClosed, [&] { rs->MoveNext(); });
+    db->Close();
+    expectError(jet::ObjectClosed, [&] { other->Fields("ItemID").Value(); });
+    expectError(jet::ObjectClosed, [&] { db->OpenRecordset("Select * From Item"); });
+}
+
+} // namespace

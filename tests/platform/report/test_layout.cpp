@@ -1,0 +1,310 @@
+#include "ReportFixtures.h"
+
+#include "platform/vb/Error.h"
+#include "support/TempProgramFolder.h"
+
+#include <QBuffer>
+#include <QDir>
+
+namespace palvo::report {
+namespace {
+
+using test::containsInOrder;
+
+QString pageText(const Document& doc, int page) { return doc.texts(page).join(u'\n'); }
+
+// Elements of a page whose text is exactly `t`.
+std::vector<const Element*> find(const Document& doc, int page, const QString& t)
+{
+    std::vector<const Element*> out;
+    for (const Element& e : doc.pages[size_t(page)].elements)
+        if (e.kind == Element::Text && doc.textOf(e, page) == t)
+            out.push_back(&e);
+    return out;
+}
+
+TEST(ReportLayout, GroupsTotalsAndPageBreaks)
+{
+    const DataSet rows = test::ledgerRows();
+    const Document doc = layout(test::ledgerDesign(), rows);
+    ASSERT_EQ(doc.pageCount(), 3);
+    const auto expected = test::ledgerPageTexts();
+    const auto absent = test::ledgerPageAbsent();
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p + 1);
+        const QString t = pageText(doc, p);
+        EXPECT_TRUE(containsInOrder(t, expected[size_t(p)]));
+        for (const QString& a : absent[size_t(p)])
+            EXPECT_FALSE(t.contains(a)) << a.toStdString();
+        // Nothing but the page footer below the body: 105 - 10 margin - 6 footer.
+        for (const Element& e : doc.pages[size_t(p)].elements) {
+            if (e.kind == Element::Text && e.rect.top() < 89 - 1e-6) {
+                EXPECT_LE(e.rect.bottom(), 89 + 1e-6) << doc.textOf(e, p).toStdString();
+            }
+        }
+    }
+    // The page footer sits at the foot of every page, the last one included.
+    for (int p = 0; p < 3; ++p) {
+        const auto pn = find(doc, p, QStringLiteral("Page %1 of 3").arg(p + 1));
+        ASSERT_EQ(pn.size(), 1u);
+        EXPECT_NEAR(pn[0]->rect.top(), 90, 1e-6);
+    }
+}
+
+TEST(ReportLayout, EmptyRowsStillShowTheHeadingsAndZeroTotals)
+{
+    DataSet empty(test::ledgerRows().columns());
+    const Document doc = layout(test::ledgerDesign(), empty);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QString t = pageText(doc, 0);
+    EXPECT_TRUE(containsInOrder(t, {"Date", "Narration", "Grand Total", "0.00", "0.00", "Page total", "0.00", "Page 1 of 1"}));
+    EXPECT_FALSE(t.contains(QLatin1String("Account")));   // no group without rows
+}
+
+TEST(ReportLayout, CanGrowTextWrapsAndPushesTheNextRowDown)
+{
+    DataSet d({QStringLiteral("T1"), QStringLiteral("T2")});
+    d.addRow({QStringLiteral("A long narration that cannot fit on one line of a narrow column"), QStringLiteral("first")});
+    d.addRow({QStringLiteral("Short"), QStringLiteral("second")});
+    Design design;
+    design.detail = band(5, {field({0, 0, 30, 5}, QStringLiteral("T1")).grow(),
+                             field({40, 0, 30, 5}, QStringLiteral("T2")),
+                             line({35, 0}, {35, 5}).stretchWithBand()});
+    const Document doc = layout(design, d);
+    const Element* longText = nullptr;
+    const Element* second = nullptr;
+    const Element* rule = nullptr;
+    for (const Element& e : doc.pages[0].elements) {
+        if (e.kind == Element::Text && e.text.startsWith(QLatin1String("A long")))
+            longText = &e;
+        if (e.kind == Element::Text && e.text == QLatin1String("second"))
+            second = &e;
+        if (e.kind == Element::Line && !rule)
+            rule = &e;
+    }
+    ASSERT_TRUE(longText && second && rule);
+    const int lines = int(longText->text.count(u'\n')) + 1;
+    EXPECT_GE(lines, 3);
+    EXPECT_EQ(QString(longText->text).replace(u'\n', u' '), d.value(0, 0).toString());
+    // The first line stands where a one-line text would; the second row starts
+    // below the wrapped text; the rule ran down with the band.
+    const double pad = (5 - longText->lineHeight) / 2;
+    EXPECT_NEAR(longText->rect.top(), 10 + pad, 1e-6);
+    EXPECT_NEAR(second->rect.top(), 10 + 5 + longText->lineHeight * (lines - 1), 1e-6);
+    EXPECT_NEAR(rule->rect.bottom(), second->rect.top(), 1e-6);
+}
+
+TEST(ReportLayout, SuppressedRowsAndBlankValuesStillCountInTotals)
+{
+    DataSet d({QStringLiteral("T1"), QStringLiteral("N1"), QStringLiteral("T2")});
+    d.addRow({QStringLiteral("shown"), 10.0, QStringLiteral("101")});
+    d.addRow({vb::Null(), 0.0, vb::Null()});              // blank band: left out
+    d.addRow({QStringLiteral("hidden"), 5.0, vb::Null()});  // left out by the condition
+    d.addRow({QStringLiteral("zero"), 0.0, QStringLiteral(" ")});
+    Design design;
+    Item caption = text({60, 0, 20, 5}, QStringLiteral("Cheque No."));
+    caption.column = QStringLiteral("T2");
+    caption.blankIfEmpty();
+    design.detail = band(5, {field({0, 0, 30, 5}, QStringLiteral("T1")),
+                             field({40, 0, 20, 5}, QStringLiteral("N1"), QStringLiteral("0.00")).zeroBlank(), caption,
+                             field({80, 0, 20, 5}, QStringLiteral("T2"))});
+    design.detail.suppressIfEmpty = true;
+    design.detail.suppress = [](const Row& r) { return r.value(QStringLiteral("T1")).toString() == QLatin1String("hidden"); };
+    design.reportFooter = band(5, {total({0, 0, 30, 5}, QStringLiteral("N1"), QStringLiteral("0.00")),
+                                   total({40, 0, 30, 5}, {}, QStringLiteral("0"), HAlign::Right, Aggregate::Count)});
+    const Document doc = layout(design, d);
+    // The caption goes with its value; the zero row's amount is blank.
+    EXPECT_EQ(doc.texts(0), QStringList({"shown", "10.00", "Cheque No.", "101", "zero", " ", "15.00", "4"}));
+    EXPECT_NEAR(find(doc, 0, QStringLiteral("zero"))[0]->rect.top(), 15, 1e-6);
+}
+
+TEST(ReportLayout, RunningTotalsBroughtForwardAndAPagePerGroup)
+{
+    DataSet d({QStringLiteral("T1"), QStringLiteral("N1")});
+    for (int i = 1; i <= 6; ++i)
+        d.addRow({i <= 3 ? QStringLiteral("A") : QStringLiteral("B"), double(i)});
+    Design design;
+    design.page.size = QPageSize::Custom;
+    design.page.customSize = QSizeF(100, 60);
+    design.pageHeader = band(5, {text({0, 0, 30, 5}, QStringLiteral("b/f")),
+                                 total({30, 0, 20, 5}, QStringLiteral("N1"), QStringLiteral("0"), HAlign::Right,
+                                       Aggregate::Sum, TotalScope::Report)});
+    Group g = group(QStringLiteral("T1"), band(5, {field({0, 0, 30, 5}, QStringLiteral("T1"))}));
+    g.newPageBefore = true;
+    design.groups.push_back(g);
+    design.detail = band(5, {field({0, 0, 20, 5}, QStringLiteral("N1"), QStringLiteral("0")),
+                             total({30, 0, 20, 5}, QStringLiteral("N1"), QStringLiteral("0"), HAlign::Right,
+                                   Aggregate::Sum, TotalScope::Report),
+                             total({60, 0, 20, 5}, {}, QStringLiteral("0"), HAlign::Right, Aggregate::Count,
+                                   TotalScope::Group)});
+    const Document doc = layout(design, d);
+    ASSERT_EQ(doc.pageCount(), 2);
+    // Each row: the amount, the running total, the row's number in its group.
+    EXPECT_EQ(doc.texts(0), QStringList({"b/f", "0", "A", "1", "1", "1", "2", "3", "2", "3", "6", "3"}));
+    EXPECT_EQ(doc.texts(1), QStringList({"b/f", "6", "B", "4", "10", "1", "5", "15", "2", "6", "21", "3"}));
+}
+
+TEST(ReportLayout, HeaderIsNotLeftAloneAtThePageFoot)
+{
+    DataSet d({QStringLiteral("T1")});
+    for (int i = 0; i < 9; ++i)
+        d.addRow({i < 8 ? QStringLiteral("A") : QStringLiteral("B")});
+    Design design;
+    design.page.size = QPageSize::Custom;
+    design.page.customSize = QSizeF(100, 70);   // 50 mm body: ten 5 mm bands
+    design.groups.push_back(group(QStringLiteral("T1"), band(5, {field({0, 0, 30, 5}, QStringLiteral("T1")).bold()})));
+    design.detail = band(5, {text({0, 0, 30, 5}, QStringLiteral("row"))});
+    const Document doc = layout(design, d);
+    // Header A and eight rows fill 45 mm; header B alone would fit, with its row it does not.
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.texts(0).count(QStringLiteral("B")), 0);
+    EXPECT_EQ(doc.texts(1), QStringList({"B", "row"}));
+}
+
+TEST(ReportLayout, BandTallerThanThePageDoesNotLoop)
+{
+    DataSet d({QStringLiteral("T1")});
+    d.addRow({QStringLiteral("one")});
+    d.addRow({QStringLiteral("two")});
+    Design design;
+    design.page.size = QPageSize::Custom;
+    design.page.customSize = QSizeF(100, 50);
+    design.detail = band(80, {field({0, 0, 30, 5}, QStringLiteral("T1"))});
+    const Document doc = layout(design, d);
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.texts(0), QStringList({"one"}));
+    EXPECT_EQ(doc.texts(1), QStringList({"two"}));
+}
+
+TEST(ReportLayout, NumbersShrinkRatherThanLoseDigitsAndTextIsElided)
+{
+    DataSet d({QStringLiteral("N1"), QStringLiteral("T1")});
+    d.addRow({12345678.9, QStringLiteral("A name far too long for its little box")});
+    Design design;
+    design.detail = band(5, {field({0, 0, 20, 5}, QStringLiteral("N1"), QStringLiteral("#,##0.00"), HAlign::Right),
+                             field({30, 0, 20, 5}, QStringLiteral("T1"))});
+    const Document doc = layout(design, d);
+    const auto texts = doc.texts(0);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], QStringLiteral("12,345,678.90"));
+    const Element& number = doc.pages[0].elements[0];
+    EXPECT_LT(doc.fonts[size_t(number.font)].pointSizeF(), 9.0);
+    EXPECT_GE(doc.fonts[size_t(number.font)].pointSizeF(), 9.0 * 0.6 - 1e-9);
+    EXPECT_TRUE(texts[1].endsWith(QChar(0x2026))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].startsWith(QLatin1String("A name")));
+}
+
+TEST(ReportLayout, DesignFaultsAreReported)
+{
+    const DataSet rows = test::ledgerRows();
+    struct Case {
+        const char* what;
+        std::function<void(Design&)> spoil;
+        long number;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"unknown column", [](Design& d) { d.detail.items.push_back(field({0, 0, 5, 5}, QStringLiteral("T99"))); },
+         vb::err::ItemNotFound, "T99"},
+        {"unknown group column", [](Design& d) { d.groups[0].column = QStringLiteral("Nope"); }, vb::err::ItemNotFound, "Nope"},
+        {"no room", [](Design& d) { d.page.margins = QMarginsF(10, 50, 10, 50); }, vb::err::InvalidPropertyValue, "no room"},
+        {"formula without code", [](Design& d) { d.detail.items.push_back(formula({0, 0, 5, 5}, Formula())); },
+         vb::err::InvalidPropertyValue, "formula"},
+        {"total of a missing group", [](Design& d) {
+             d.reportFooter.items.push_back(total({0, 0, 5, 5}, QStringLiteral("N1")).inScope(TotalScope::Group, 3));
+         }, vb::err::InvalidPropertyValue, "group"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Design d = test::ledgerDesign();
+        c.spoil(d);
+        try {
+            layout(d, rows);
+            ADD_FAILURE() << "no error";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), c.number);
+            EXPECT_TRUE(e.Description().contains(QLatin1String(c.text))) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains(QLatin1String("crtLedgerTest"))) << e.Description().toStdString();
+        }
+    }
+}
+
+// The per-row picture of an external report: every row starts from the
+// default picture, a row naming its own file shows that one, and a file that
+// cannot be read leaves the row without a picture and shows no message; a
+// default that cannot be read leaves the design's own picture.
+TEST(ReportLayout, PerRowHandlerSetsThePicture)
+{
+    palvo::test::TempProgramFolder folder;
+    QDir(folder.path()).mkpath(QStringLiteral("Bar"));
+    auto solid = [&](const char* name, QColor c) {
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(c);
+        ASSERT_TRUE(img.save(folder.file(QStringLiteral("Bar/") + QLatin1String(name)), "PNG"));
+    };
+    solid("ck99.gif", Qt::red);   // written as PNG data; the reader goes by content
+    solid("p1.png", Qt::blue);
+
+    DataSet d({QStringLiteral("T45")});
+    for (const QVariant& v : {QVariant(QStringLiteral("p1.png")), vb::Null(), QVariant(QStringLiteral("missing.png")),
+                              QVariant(QString())})
+        d.addRow({v});
+    Design design;
+    design.baseFolder = folder.path();
+    solid("design.png", Qt::green);
+    design.detail = band(10, {picture({0, 0, 10, 10}, QStringLiteral("Bar/design.png")).named(QStringLiteral("picVavu")),
+                              field({20, 0, 30, 5}, QStringLiteral("T45")).named(QStringLiteral("T45"))});
+    QString defaultPicture = QStringLiteral("Bar\\ck99.gif");
+    int calls = 0;
+    design.detail.onFormat = [&](BandFormat& f) {
+        ++calls;
+        f.loadPicture(QStringLiteral("picVavu"), defaultPicture);
+        const QString name = f.row().value(QStringLiteral("T45")).toString();
+        if (!name.isEmpty() && !f.loadPicture(QStringLiteral("picVavu"), QStringLiteral("Bar\\") + name))
+            f.setPicture(QStringLiteral("picVavu"), QImage());
+    };
+    auto shown = [&] {
+        std::vector<QColor> out;
+        const Document doc = layout(design, d);
+        for (const Element& e : doc.pages[0].elements)
+            if (e.kind == Element::Image)
+                out.push_back(e.image.pixelColor(0, 0));
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<QColor>{Qt::blue, Qt::red, Qt::red}));   // the missing file shows none
+    EXPECT_EQ(calls, 4);   // once per row
+    defaultPicture = QStringLiteral("Bar\\gone.gif");
+    EXPECT_EQ(shown(), (std::vector<QColor>{Qt::blue, Qt::green, Qt::green}));
+}
+
+// The same without code: a picture item over a column of file names, with a default.
+TEST(ReportLayout, PictureFromAColumnWithADefaultAndFromBytes)
+{
+    palvo::test::TempProgramFolder folder;
+    QDir(folder.path()).mkpath(QStringLiteral("Bar"));
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder.file(QStringLiteral("Bar/ck99.png"))));
+    QImage green(4, 4, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QByteArray bytes;
+    {
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        green.save(&b, "PNG");
+    }
+    DataSet d({QStringLiteral("Photo")});
+    d.addRow({bytes});
+    d.addRow({vb::Null()});
+    Design design;
+    design.baseFolder = folder.path();
+    design.detail = band(5, {pictureField({0, 0, 5, 5}, QStringLiteral("Photo"), QStringLiteral("Bar"),
+                                          QStringLiteral("Bar\\ck99.png"))});
+    const Document doc = layout(design, d);
+    ASSERT_EQ(doc.pages[0].elements.size(), 2u);
+    EXPECT_EQ(doc.pages[0].elements[0].image.pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(doc.pages[0].elements[1].image.pixelColor(1, 1), QColor(Qt::red));
+}
+
+} // namespace
+} // namespace palvo::report
