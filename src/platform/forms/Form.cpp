@@ -69,10 +69,13 @@ void Form::Show()
     Load();
     if (state_ != State::Loaded)
         return;   // unloaded by its own Form_Load
-    if (MdiHost* host = MdiHost::current()) {
+    MdiHost* host = MdiHost::current();
+    if (host && mdiChild_) {
         host->showForm(this);
         return;
     }
+    if (host && !parentWidget())
+        setParent(host, windowFlags() | Qt::Window);   // stays over the main window
     setAttribute(Qt::WA_DeleteOnClose);
     show();
     raise();

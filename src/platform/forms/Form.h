@@ -82,6 +82,10 @@ public:
     void Move(double leftTwips, double topTwips);
     // A child window without border and title bar; set before Show.
     void setFrameless(bool frameless) { frameless_ = frameless; }
+    // Off: Show makes a window of its own (over the MdiHost when there is
+    // one), not a child window; set before Show.
+    void setMdiChild(bool child) { mdiChild_ = child; }
+    bool isMdiChild() const { return mdiChild_; }
 
     // The form sees each key before its controls (on by default).
     bool KeyPreview() const { return keyPreview_; }
@@ -159,6 +163,7 @@ private:
     double leftTwips_ = 0;
     double topTwips_ = 12;
     bool frameless_ = false;
+    bool mdiChild_ = true;
     bool keyPreview_ = true;
     bool enterMovesFocus_ = true;
     bool skipQuery_ = false;

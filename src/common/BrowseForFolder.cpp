@@ -1,0 +1,27 @@
+#include "common/BrowseForFolder.h"
+
+#include "platform/forms/Dialogs.h"
+
+#include <QDir>
+
+namespace palvo {
+
+QString BrowseForFolder(QWidget* owner, const QString& prompt, long& flags)
+{
+    Q_UNUSED(owner);   // the service owns its dialogs by the active window
+    if (flags == 0)
+        flags = 1;
+    try {
+        QString path = forms::dialogs().BrowseForFolder(prompt, QString());
+        if (path.isEmpty())
+            return QString();
+        path = QDir::cleanPath(path);
+        while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+            path.chop(1);
+        return path;
+    } catch (...) {
+        return QString();
+    }
+}
+
+} // namespace palvo

@@ -1,0 +1,31 @@
+#pragma once
+
+// Key filters of the entry fields, proper case for names and addresses, and
+// the entry windows' load and unload hooks. A filter keeps a key by leaving
+// the code as it is and drops it by setting it to 0.
+
+#include <QString>
+
+namespace palvo {
+
+// "Y", "y", "N", "n" and Backspace.
+void KeyPressYesNo(int& KeyAscii);
+// "D", "C", "d", "c" and Backspace.
+void KeyPressDrCr(int& KeyAscii);
+// Everything but the apostrophe, "#", "[" and "]", control codes included.
+// An input rule only: typed text reaches statements as bound parameters.
+void KeyPressNoSqlQuote(int& KeyAscii);
+// Digits, the point and Backspace.
+void KeyPressDecimal(int& KeyAscii);
+// Digits, the comma, the minus sign, the point and Backspace.
+void KeyPressNumberList(int& KeyAscii);
+
+// Lower case with a capital at the start and after every blank, blanks off
+// both ends: "JOHN o'BRIEN-SMITH" gives "John O'brien-smith".
+QString ProperCase(const QString& text);
+
+// Called by the entry windows as they load and unload; nothing to do.
+void EntryFormLoadHook();
+void EntryFormUnloadHook();
+
+} // namespace palvo

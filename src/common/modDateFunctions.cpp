@@ -1,0 +1,508 @@
+#include "common/modDateFunctions.h"
+
+#include "common/Connections.h"
+#include "common/FormatValue.h"
+#include "common/Session.h"
+#include "common/ShowError.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/sys/sys.h"
+#include "platform/vb/vb.h"
+
+#include <QLineEdit>
+
+#include <memory>
+#include <optional>
+
+namespace palvo {
+
+namespace {
+
+const QString CustomFormat = QStringLiteral("dd-MM-yyyy");
+
+bool isSet(const QDateTime& workingDate) { return workingDate.isValid() && !vb::IsZeroDate(workingDate); }
+
+dao::Database& organisation() { return require(connections().OrganisationDatabase); }
+
+QDateTime toDate(const QVariant& v) { return vb::CDate(v); }
+
+bool hasVoucher(dao::Database& db)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From Voucher"));
+    return !rs->Eof();
+}
+
+QVariant financialYearStart(dao::Database& db)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select StartDate as a From FinancialYear"));
+    return rs->Fields("a").Value();
+}
+
+QVariant firstValue(dao::Database& db, const QString& sql, const char* column)
+{
+    auto rs = db.OpenRecordset(sql);
+    return rs->Fields(column).Value();
+}
+
+// Runs `body`; a runtime error goes to the error box and gives Empty.
+template <class F>
+QVariant trapped(F&& body)
+{
+    try {
+        return body();
+    } catch (const vb::Error& e) {
+        ShowError(double(e.Number()), e.Description());
+    }
+    return vb::Empty();
+}
+
+void limitToFinancialYear(forms::DatePicker* picker)
+{
+    OpenOrganisationDatabase();
+    picker->setFormat(1);
+    auto rs = organisation().OpenRecordset(QStringLiteral("Select * From FinancialYear"));
+    picker->setMinDate(toDate(rs->Fields("StartDate").Value()).date());
+    picker->setMaxDate(toDate(rs->Fields("EndDate").Value()).date());
+}
+
+void showCustomFormat(forms::DatePicker* picker)
+{
+    picker->setFormat(3);
+    picker->setCustomFormat(CustomFormat);
+}
+
+// ---- free-form entry ----
+
+enum class Member { Entry, Free, From, Mapped };
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('/') || c == QLatin1Char(',');
+}
+
+// Digits, optionally after one leading minus sign.
+bool isNumeric(const QString& part)
+{
+    qsizetype i = part.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (i >= part.size())
+        return false;
+    for (; i < part.size(); ++i)
+        if (!part[i].isDigit() || part[i].unicode() > 127)
+            return false;
+    return true;
+}
+
+// The number the part begins with, negative after a leading minus; 0 when
+// it begins with no digit.
+int partValue(const QString& part)
+{
+    qsizetype i = 0;
+    const bool negative = part.startsWith(QLatin1Char('-'));
+    if (negative)
+        i = 1;
+    qint64 n = 0;
+    for (; i < part.size() && part[i].unicode() >= '0' && part[i].unicode() <= '9'; ++i) {
+        n = n * 10 + (part[i].unicode() - '0');
+        if (n > 1000000)
+            break;   // far beyond any day, month or year
+    }
+    return int(negative ? -n : n);
+}
+
+struct Part {
+    QString text;
+    bool numericOnly = false;   // read only when the part is numeric
+};
+
+struct Layout {
+    std::optional<Part> day, month, year;
+};
+
+// Which characters hold the day, month and year, by the text's length and
+// where its separators are.
+Layout readLayout(const QString& t)
+{
+    const int L = int(t.size());
+    auto sep = [&](int n) { return n >= 1 && n <= L && isSeparator(t[n - 1]); };
+    auto c = [&](int from, int to) { return Part{t.mid(from - 1, to - from + 1)}; };
+    Layout p;
+    switch (L) {
+    case 1:
+        p.day = Part{t, true};
+        break;
+    case 2:
+        if (sep(2))
+            p.day = c(1, 1);
+        else
+            p.day = Part{t, true};
+        break;
+    case 3:
+        if (sep(2)) {
+            p.day = c(1, 1);
+            p.month = c(3, 3);
+        }
+        break;
+    case 4:
+        if (sep(2)) {
+            p.day = c(1, 1);
+            p.month = sep(4) ? c(3, 3) : c(3, 4);
+        } else {
+            p.day = c(1, 2);
+            p.month = c(4, 4);
+        }
+        break;
+    case 5:
+        if (sep(2)) {
+            p.day = c(1, 1);
+            if (sep(4)) {
+                p.month = c(3, 3);
+                p.year = c(5, 5);
+            } else if (sep(5)) {
+                p.month = c(3, 4);
+            }
+        } else {
+            p.day = c(1, 2);
+            p.month = sep(5) ? c(4, 4) : c(4, 5);
+        }
+        break;
+    case 6:
+    case 7:
+    case 8:
+        if (sep(2)) {
+            p.day = c(1, 1);
+            if (sep(4)) {
+                p.month = c(3, 3);
+                p.year = c(5, L);
+            } else if (sep(5)) {
+                p.month = c(3, 4);
+                p.year = c(6, L);
+            }
+        } else {
+            p.day = c(1, 2);
+            if (sep(5)) {
+                p.month = c(4, 4);
+                p.year = c(6, L);
+            } else {
+                p.month = c(4, 5);
+                if (L == 6)
+                    p.year = c(6, 6);
+                else if (sep(6))
+                    p.year = c(7, L);
+            }
+        }
+        break;
+    case 9:
+        if (sep(2)) {
+            p.day = c(1, 1);
+            if (sep(5)) {
+                p.month = c(3, 4);
+                p.year = c(6, 9);
+            }
+        } else {
+            p.day = c(1, 2);
+            if (sep(5)) {   // "15/6/2023": a one-digit month, as at the shorter lengths
+                p.month = c(4, 4);
+                p.year = c(6, 9);
+            } else if (sep(6)) {
+                p.month = c(4, 5);
+                p.year = c(7, 9);
+            }
+        }
+        break;
+    case 10:
+        p.day = Part{t.mid(0, 2), true};
+        p.month = Part{t.mid(3, 2), true};
+        p.year = Part{t.mid(6, 4), true};
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
+// A typed year: four characters as they stand; one to three get 2000 added,
+// except that the free member puts a two-digit year after this year's last
+// two digits into the 1900s.
+std::optional<int> readYear(const QString& part, Member member)
+{
+    if (!isNumeric(part))
+        return std::nullopt;
+    const int v = partValue(part);
+    if (part.size() == 4)
+        return v;
+    if (member == Member::Free && part.size() <= 2 && v >= 0 && v > vb::Today().year() % 100)
+        return 1900 + v;
+    return 2000 + v;
+}
+
+// "d/m/yyyy" names a real calendar day.
+std::optional<QDate> realDate(int day, int month, int year)
+{
+    if (year < 100 || year > 9999)
+        return std::nullopt;
+    const QDate d(year, month, day);
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+struct FinancialYears {
+    int start = 0;
+    int end = 0;
+};
+
+FinancialYears readFinancialYear(dao::Database& db)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From FinancialYear"));
+    return {vb::Year(toDate(rs->Fields("StartDate").Value())), vb::Year(toDate(rs->Fields("EndDate").Value()))};
+}
+
+int yearRule(int month, const FinancialYears& fy) { return month >= 1 && month <= 3 ? fy.end : fy.start; }
+
+// The database whose financial year a mapped entry reads: the previous
+// year's when the organisation is mapped to it, else the organisation's own,
+// each opened for this call only.
+std::shared_ptr<dao::Database> mappedYearDatabase()
+{
+    OpenOrganisationDatabase();
+    const QString own = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
+    std::shared_ptr<dao::Database> db = dao::OpenDatabase(own, false, false, DatabaseConnectText());
+    auto rs = organisation().OpenRecordset(QStringLiteral("Select * From Company"));
+    if (rs->Eof())
+        return db;
+    const QVariant om1 = rs->Fields("OM1").Value();
+    const QVariant on1 = rs->Fields("ON1").Value();
+    if (vb::IsNullOrEmpty(om1) || om1.toString().isEmpty() || vb::IsNullOrEmpty(on1) || vb::Val(on1) != 1)
+        return db;
+    QString folder;
+    try {
+        folder = sys::MapStoredPath(om1.toString());
+    } catch (const vb::Error&) {
+        return db;
+    }
+    const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
+    if (!sys::FolderExists(folder) || !sys::FileExists(file))
+        return db;
+    return dao::OpenDatabase(file, false, false, DatabaseConnectText());
+}
+
+QDate dateOrZero(const QVariant& v)
+{
+    // A failed default is Empty, which reads as the zero date.
+    if (vb::IsDateValue(v))
+        return v.toDateTime().date();
+    return vb::ZeroDate().date();
+}
+
+QString parse(QLineEdit* box, forms::DatePicker* picker, Member member)
+{
+    const bool general = member == Member::Entry || member == Member::Free;
+
+    // 1. The parts not typed come from the default date.
+    const QVariant defaultDate = general ? GetDefaultToDate() : GetDefaultFromDate();
+    const QDate fallback = dateOrZero(defaultDate);
+    int day = fallback.day();
+    int month = fallback.month();
+    int year = 0;
+
+    // 2. The financial year.
+    std::optional<FinancialYears> fy;
+    try {
+        if (member == Member::Mapped) {
+            auto db = mappedYearDatabase();
+            fy = readFinancialYear(*db);
+        } else {
+            fy = readFinancialYear(organisation());
+        }
+    } catch (const vb::Error& e) {
+        if (!general) {
+            ShowError(double(e.Number()), e.Description());
+            return QString();
+        }
+    }
+
+    // 3. Only the first characters count.
+    const QString text = box->text().left(general ? 10 : 5);
+    box->setText(text);
+
+    // 4. The parts by layout.
+    const Layout layout = readLayout(text);
+    auto apply = [](const std::optional<Part>& part, int& into) {
+        if (part && (!part->numericOnly || isNumeric(part->text)))
+            into = partValue(part->text);
+    };
+    apply(layout.day, day);
+    apply(layout.month, month);
+    if (general && layout.year)
+        if (const auto y = readYear(layout.year->text, member))
+            year = *y;
+
+    if (general) {
+        // 5. Parts beyond their limits take the default's.
+        if (month > 12)
+            month = fallback.month();
+        if (day > 31)
+            day = fallback.day();
+        // 6. The year rule.
+        if (fy) {
+            if (year == 0)
+                year = yearRule(month, *fy);
+            else if (member == Member::Entry && (year < fy->start || year > fy->end))
+                year = yearRule(month, *fy);
+        }
+    } else {
+        year = yearRule(month, *fy);
+        if (month > 12)
+            month = fallback.month();
+        if (day > 31)
+            day = fallback.day();
+    }
+
+    // 7.-9.
+    const std::optional<QDate> date = realDate(day, month, year);
+    if (!date) {
+        box->setText(FormatDisplayDate(defaultDate));
+        return box->text();
+    }
+    if (general) {
+        // Each write on its own; one the picker refuses is passed over.
+        auto attempt = [](auto&& write) {
+            try {
+                write();
+            } catch (const vb::Error&) {
+            }
+        };
+        attempt([&] { picker->setValue(*date); });
+        attempt([&] { picker->setYear(year); });
+        attempt([&] { picker->setMonth(month); });
+        attempt([&] { picker->setDay(day); });
+    } else {
+        try {
+            picker->setYear(year);
+            picker->setMonth(month);
+            picker->setDay(day);
+        } catch (const vb::Error& e) {
+            ShowError(double(e.Number()), e.Description());
+            return QString();
+        }
+    }
+    box->setText(FormatDisplayDate(picker->Value()));
+    return box->text();
+}
+
+} // namespace
+
+QVariant GetDefaultToDate()
+{
+    const QDateTime working = session().WorkingToDate;
+    if (isSet(working))
+        return working;
+    return trapped([]() -> QVariant {
+        OpenOrganisationDatabase();
+        dao::Database& db = organisation();
+        const QVariant rule = firstValue(db, QStringLiteral("Select * From Options"), "OT15");
+        if (!hasVoucher(db))
+            return toDate(financialYearStart(db));
+        if (vb::IsStringValue(rule) && rule.toString() == QLatin1String("Show Last Voucher Date"))
+            return toDate(firstValue(
+                db, QStringLiteral("Select Date From Voucher Where VoucherID = (Select Max(VoucherID) as a From Voucher)"),
+                "Date"));
+        return toDate(firstValue(db, QStringLiteral("Select Max(Date) as a From Voucher"), "a"));
+    });
+}
+
+QVariant GetDefaultFromDate()
+{
+    const QDateTime working = session().WorkingFromDate;
+    if (isSet(working))
+        return working;
+    return trapped([]() -> QVariant {
+        OpenOrganisationDatabase();
+        dao::Database& db = organisation();
+        if (!hasVoucher(db))
+            return toDate(financialYearStart(db));
+        return toDate(firstValue(db, QStringLiteral("Select Min(Date) as a From Voucher"), "a"));
+    });
+}
+
+void SetupDatePicker(forms::DatePicker* picker)
+{
+    trapped([&]() -> QVariant {
+        limitToFinancialYear(picker);
+        showCustomFormat(picker);
+        return {};
+    });
+}
+
+QVariant SetupFromDatePicker(forms::DatePicker* picker)
+{
+    return trapped([&]() -> QVariant {
+        limitToFinancialYear(picker);
+        QDateTime result = session().WorkingFromDate;
+        if (!isSet(result)) {
+            dao::Database& db = organisation();
+            result = hasVoucher(db) ? toDate(firstValue(db, QStringLiteral("Select Min(Date) as a From Voucher"), "a"))
+                                    : toDate(financialYearStart(db));
+        }
+        showCustomFormat(picker);
+        return result;
+    });
+}
+
+QVariant SetupToDatePicker(forms::DatePicker* picker)
+{
+    return trapped([&]() -> QVariant {
+        limitToFinancialYear(picker);
+        QDateTime result = session().WorkingToDate;
+        if (!isSet(result)) {
+            dao::Database& db = organisation();
+            result = hasVoucher(db) ? toDate(firstValue(db, QStringLiteral("Select Max(Date) as a From Voucher"), "a"))
+                                    : toDate(financialYearStart(db));
+        }
+        showCustomFormat(picker);
+        return result;
+    });
+}
+
+QString FormatDisplayDate(const QVariant& date)
+{
+    return trapped([&]() -> QVariant {
+               OpenOrganisationDatabase();
+               const QVariant setting = firstValue(organisation(), QStringLiteral("Select * From Options"), "OT16");
+               const QString s = vb::IsStringValue(setting) ? setting.toString() : QString();
+               QString pattern = QStringLiteral("dd/mm/yyyy");
+               if (s == QLatin1String("dd-mm-yyyy"))
+                   pattern = QStringLiteral("dd-MM-yyyy");
+               else if (s == QLatin1String("dd.mm.yyyy"))
+                   pattern = QStringLiteral("dd.mm.yyyy");
+               const QVariant text = FormatValue(date, pattern);
+               return vb::IsNull(text) ? QString() : text.toString();
+           })
+        .toString();
+}
+
+QDateTime SyncDatePicker(const QString& text, forms::DatePicker* picker)
+{
+    const int day = vb::CInt(vb::Mid(text, 1, 2));
+    const int month = vb::CInt(vb::Mid(text, 4, 2));
+    const int year = vb::CInt(vb::Mid(text, 7, 4));
+    const QString dateText = QStringLiteral("%1/%2/%3").arg(day).arg(month).arg(year);
+    if (vb::IsDate(dateText)) {
+        picker->setValue(vb::CDate(dateText));
+        picker->setYear(year);
+        if (month == 2 || month == 4 || month == 6 || month == 9 || month == 11) {
+            picker->setMonth(month);
+            picker->setDay(day);
+        } else {
+            picker->setDay(day);
+            picker->setMonth(month);
+        }
+    }
+    return picker->Value();
+}
+
+QString ParseDateEntry(QLineEdit* box, forms::DatePicker* picker) { return parse(box, picker, Member::Entry); }
+QString ParseDateEntryFree(QLineEdit* box, forms::DatePicker* picker) { return parse(box, picker, Member::Free); }
+QString ParseDateEntryFrom(QLineEdit* box, forms::DatePicker* picker) { return parse(box, picker, Member::From); }
+QString ParseDateEntryMapped(QLineEdit* box, forms::DatePicker* picker) { return parse(box, picker, Member::Mapped); }
+
+} // namespace palvo

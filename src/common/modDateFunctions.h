@@ -1,0 +1,71 @@
+#pragma once
+
+// The date unit: default From and To dates, date pickers limited to the
+// financial year, dates in the display format of the settings, and free-form
+// date entry ("7", "7/8", "17-12-23") completed from the defaults and the
+// financial year.
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+class QLineEdit;
+
+namespace palvo {
+
+namespace forms {
+class DatePicker;
+}
+
+// The working To date when one is set; otherwise by Options.OT15 the date of
+// the voucher with the highest VoucherID ("Show Last Voucher Date") or the
+// latest voucher date (any other value); with no voucher the financial
+// year's start. A QDateTime, or Empty after a failure, which the error box
+// has shown. Reopens the organisation database first.
+QVariant GetDefaultToDate();
+// The working From date, else the earliest voucher date, else the start of
+// the financial year.
+QVariant GetDefaultFromDate();
+
+// Limits the picker to the financial year and gives it "dd-MM-yyyy".
+// Failures show the error box; what was set before the failure stays.
+void SetupDatePicker(forms::DatePicker* picker);
+// The same, returning the default date for the picker (not setting it):
+// the working date when set, else the earliest / latest voucher date
+// (Options.OT15 is not read), else the financial year's start; Empty after a
+// failure.
+QVariant SetupFromDatePicker(forms::DatePicker* picker);
+QVariant SetupToDatePicker(forms::DatePicker* picker);
+
+// The date in the display format of Options.OT16: "dd-mm-yyyy" shows
+// dd-MM-yyyy, "dd.mm.yyyy" dd.mm.yyyy, anything else dd/mm/yyyy. "" after a
+// failure (shown in the error box) and for a Null date.
+QString FormatDisplayDate(const QVariant& date);
+
+// Sets the picker from a ten-character display date (day in characters 1-2,
+// month 4-5, year 7-10) when they make a date, and returns the picker's date.
+// A part that is no number, or a date the picker refuses, raises.
+QDateTime SyncDatePicker(const QString& text, forms::DatePicker* picker);
+
+// Free-form date entry, called when the box loses the focus. Each reads the
+// box's text, completes it to a date, sets the picker and writes the date
+// back into the box in the display format; a text that makes no date shows
+// the default date and leaves the picker alone. Each returns the box's text.
+//
+// The general member: default To date, ten characters, a typed year outside
+// the financial year's years replaced by the year rule (months 1 to 3 take
+// the end year, the others the start year); failures pass unreported.
+QString ParseDateEntry(QLineEdit* box, forms::DatePicker* picker);
+// Dates of birth, marriage and the like: a typed year is kept; a two-digit
+// year after this year's two digits lies in the 1900s ("85" is 1985).
+QString ParseDateEntryFree(QLineEdit* box, forms::DatePicker* picker);
+// From boxes: default From date, a day and a month only (five characters),
+// the year always by the year rule. A failure shows the error box and gives
+// "", which the caller puts into the box.
+QString ParseDateEntryFrom(QLineEdit* box, forms::DatePicker* picker);
+// As ParseDateEntryFrom, with the financial year of the previous year's
+// database the organisation is mapped to (Company.ON1 = 1, Company.OM1 its
+// folder), else of the organisation's own database.
+QString ParseDateEntryMapped(QLineEdit* box, forms::DatePicker* picker);
+
+} // namespace palvo

@@ -1,0 +1,39 @@
+#pragma once
+
+// List views: export to a spreadsheet workbook, and banded rows.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace palvo {
+
+namespace forms {
+class ListView;
+}
+
+// Writes the list into a new workbook under a title and opens it in the
+// desktop's spreadsheet program: the title in A1, the headers of columns 2
+// to n in row 3, the rows' sub-items from row 4, every cell bold, columns
+// fitted; texts that are plain numbers go in as numbers. The first column
+// (the row's own text, often an identifier) is not exported. An empty list
+// does nothing. The file goes to a new temporary folder. A failure shows
+// "Error No. : " with the number and description.
+void ExportListViewToExcel(forms::ListView* list, const QString& title);
+
+// Opens a written workbook; false when no program took it. The default hands
+// it to the desktop (QDesktopServices); tests put in their own.
+using SpreadsheetOpener = std::function<bool(const QString& path)>;
+// An empty opener puts the default back.
+void setSpreadsheetOpener(SpreadsheetOpener opener);
+
+// Every second row in the band colour: rows 2, 4, 6 ... (rows 1, 3, 5 ...
+// with firstRow). A band colour of -1 takes the picture control's present
+// background colour; the control ends hidden, with the band colour as its
+// background. A list without rows loses its banding. Failures go to the
+// error box.
+void BandListViewRows(forms::ListView* list, QWidget* picture, bool firstRow, long bandColour);
+
+} // namespace palvo

@@ -1,0 +1,183 @@
+#include "HelpersFixture.h"
+
+#include "common/BrowseForFolder.h"
+#include "common/modListView.h"
+#include "platform/forms/Colours.h"
+#include "platform/forms/ListView.h"
+#include "platform/office/Workbook.h"
+
+#include <QFile>
+#include <QLabel>
+
+#include <zip.h>
+
+using namespace palvo;
+using namespace palvo::test;
+
+namespace {
+
+class ListViewExport : public ScriptedDialogsTest {
+protected:
+    void SetUp() override
+    {
+        setSpreadsheetOpener([this](const QString& path) {
+            opened << path;
+            return openerAnswers;
+        });
+        list.addColumnHeader(QStringLiteral("ID"), 0);
+        list.addColumnHeader(QStringLiteral("Name"));
+        list.addColumnHeader(QStringLiteral("Amount"));
+    }
+    void TearDown() override
+    {
+        setSpreadsheetOpener({});
+        for (const QString& path : opened) {
+            QFile::remove(path);
+            QDir().rmdir(QFileInfo(path).absolutePath());
+        }
+    }
+    void row(const QString& id, const QString& name, const QString& amount)
+    {
+        forms::ListItem item = list.addItem(id);
+        item.setSubItems(1, name);
+        item.setSubItems(2, amount);
+    }
+    forms::ListView list;
+    QStringList opened;
+    bool openerAnswers = true;
+};
+
+class Banding : public ScriptedDialogsTest {
+protected:
+    void SetUp() override
+    {
+        list.addColumnHeader(QStringLiteral("Name"));
+        for (const char* name : {"A", "B", "C"})
+            list.addItem(QString::fromLatin1(name));
+        forms::setBackColor(&picGrdClr, 0xF3F3ED);
+        ownBase = list.palette().color(QPalette::Base);
+    }
+    long colour(QPalette::ColorRole role) const { return forms::toVbColour(list.palette().color(role)); }
+    forms::ListView list;
+    QLabel picGrdClr;
+    QColor ownBase;
+};
+
+class FolderPicker : public ScriptedDialogsTest {};
+
+QByteArray part(const QString& path, const char* name)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!z)
+        return {};
+    QByteArray data;
+    if (zip_file_t* f = zip_fopen(z, name, 0)) {
+        char buffer[4096];
+        zip_int64_t n;
+        while ((n = zip_fread(f, buffer, sizeof buffer)) > 0)
+            data.append(buffer, qsizetype(n));
+        zip_fclose(f);
+    }
+    zip_discard(z);
+    return data;
+}
+
+} // namespace
+
+TEST_F(ListViewExport, TheWorkbookHoldsTitleHeadersAndRows)
+{
+    row(QStringLiteral("11"), QStringLiteral("Bible"), QStringLiteral("1234.50"));
+    row(QStringLiteral("12"), QStringLiteral("Hymns"), QStringLiteral(" -1,23,456.00"));
+    row(QStringLiteral("13"), QStringLiteral("007"), QString());
+    ExportListViewToExcel(&list, QStringLiteral("LIST OF BOOKS"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/LIST OF BOOKS.xlsx")));
+    EXPECT_FALSE(opened[0].startsWith(QDir::homePath()));
+
+    const office::Workbook book = office::ReadWorkbook(opened[0]);
+    ASSERT_EQ(book.sheets.size(), 1);
+    const office::Sheet& s = book.sheets[0];
+    EXPECT_EQ(s.cell(1, 1), QVariant(QStringLiteral("LIST OF BOOKS")));
+    EXPECT_FALSE(s.cell(2, 1).isValid());
+    EXPECT_EQ(s.cell(3, 1), QVariant(QStringLiteral("Name")));
+    EXPECT_EQ(s.cell(3, 2), QVariant(QStringLiteral("Amount")));
+    EXPECT_FALSE(s.cell(3, 3).isValid());   // the first column stays out
+    EXPECT_EQ(s.cell(4, 1), QVariant(QStringLiteral("Bible")));
+    EXPECT_EQ(s.cell(4, 2), QVariant(1234.5));
+    EXPECT_EQ(s.cell(5, 2), QVariant(-123456.0));
+    EXPECT_EQ(s.cell(6, 1), QVariant(QStringLiteral("007")));   // a leading zero stays text
+    EXPECT_EQ(s.lastRow(), 6);
+    EXPECT_EQ(s.lastColumn(), 2);
+    EXPECT_TRUE(part(opened[0], "xl/styles.xml").contains("<b/>"));
+}
+
+TEST_F(ListViewExport, EmptyListsAndSingleColumns)
+{
+    ExportListViewToExcel(&list, QStringLiteral("EMPTY"));
+    EXPECT_TRUE(opened.isEmpty());
+
+    forms::ListView narrow;
+    narrow.addColumnHeader(QStringLiteral("ID"));
+    narrow.addItem(QStringLiteral("1"));
+    ExportListViewToExcel(&narrow, QStringLiteral("BOOKS ISSUED FROM 01-04-2023 TO 31-03-2024"));
+    ASSERT_EQ(opened.size(), 1);
+    const office::Sheet s = office::ReadWorkbook(opened[0]).sheets[0];
+    EXPECT_EQ(s.cell(1, 1), QVariant(QStringLiteral("BOOKS ISSUED FROM 01-04-2023 TO 31-03-2024")));
+    EXPECT_EQ(s.lastRow(), 1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(ListViewExport, NoSpreadsheetProgramGivesTheWindowsErrorBox)
+{
+    row(QStringLiteral("1"), QStringLiteral("Bible"), QStringLiteral("5"));
+    openerAnswers = false;
+    boxes.answer(vb::vbOK);
+    ExportListViewToExcel(&list, QStringLiteral("LIST OF BOOKS"));
+    const ShownBox box = boxes.last();
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error No. : 429\rNo program is set up to open spreadsheet files.")));
+    EXPECT_TRUE(box.text.endsWith(
+        QStringLiteral("\r\rIf you continuously experience such errors then please contact your Program vendor. ")));
+    EXPECT_EQ(box.icon(), 0);
+    EXPECT_FALSE(box.ownTitle);
+}
+
+TEST_F(Banding, EverySecondRowTakesThePictureColour)
+{
+    BandListViewRows(&list, &picGrdClr, false, -1);
+    EXPECT_TRUE(list.alternatingRowColors());
+    EXPECT_EQ(colour(QPalette::AlternateBase), 0xF3F3ED);   // rows 2, 4 ...
+    EXPECT_EQ(list.palette().color(QPalette::Base), ownBase);
+    EXPECT_TRUE(picGrdClr.isHidden());
+    BandListViewRows(&list, &picGrdClr, false, -1);   // again: no drift
+    EXPECT_EQ(colour(QPalette::AlternateBase), 0xF3F3ED);
+    EXPECT_EQ(forms::toVbColour(picGrdClr.palette().color(picGrdClr.backgroundRole())), 0xF3F3ED);
+
+    BandListViewRows(&list, &picGrdClr, true, 0x00FFFF);   // rows 1, 3 ... in a colour of the caller's
+    EXPECT_EQ(colour(QPalette::Base), 0x00FFFF);
+    EXPECT_EQ(list.palette().color(QPalette::AlternateBase), ownBase);
+    EXPECT_EQ(forms::toVbColour(picGrdClr.palette().color(picGrdClr.backgroundRole())), 0x00FFFF);
+
+    list.clearItems();
+    BandListViewRows(&list, &picGrdClr, false, -1);
+    EXPECT_FALSE(list.alternatingRowColors());
+    EXPECT_EQ(list.palette().color(QPalette::Base), ownBase);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(FolderPicker, PathsAndFlags)
+{
+    long flags = 0;
+    boxes.folder(QString());
+    EXPECT_EQ(BrowseForFolder(nullptr, QStringLiteral("Please select a folder"), flags), QString());
+    EXPECT_EQ(flags, 1);
+    EXPECT_EQ(boxes.last().kind, ShownBox::Folder);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Please select a folder"));
+
+    flags = 5;
+    boxes.folder(QStringLiteral("/srv/backups/"));
+    EXPECT_EQ(BrowseForFolder(nullptr, QStringLiteral("Please Select a Folder"), flags), QStringLiteral("/srv/backups"));
+    EXPECT_EQ(flags, 5);
+    boxes.folder(QStringLiteral("/"));
+    EXPECT_EQ(BrowseForFolder(nullptr, QStringLiteral("Please select a folder")), QStringLiteral("/"));
+}

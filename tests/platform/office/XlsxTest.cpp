@@ -1,0 +1,155 @@
+#include "platform/office/office.h"
+#include "platform/vb/Date.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace palvo;
+using namespace palvo::office;
+
+namespace {
+
+long raised(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const vb::Error& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+// A workbook written by hand, in the shapes other programs write: inline
+// strings, cells without references, prefixed names, escapes, booleans,
+// error values, a custom date format, the 1904 date system, a second sheet
+// shown on opening.
+void writeForeignWorkbook(const QString& path)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    auto add = [&](const char* name, const char* xml) {
+        zip_source_t* src = zip_source_buffer(z, xml, strlen(xml), 0);
+        ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0);
+    };
+    add("[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>");
+    add("xl/workbook.xml",
+        "<?xml version=\"1.0\"?>"
+        "<x:workbook xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<x:workbookPr date1904=\"1\"/>"
+        "<x:bookViews><x:workbookView activeTab=\"1\"/></x:bookViews>"
+        "<x:sheets><x:sheet name=\"First\" sheetId=\"1\" r:id=\"rId1\"/>"
+        "<x:sheet name=\"Accounts\" sheetId=\"2\" r:id=\"rId2\"/></x:sheets></x:workbook>");
+    add("xl/_rels/workbook.xml.rels",
+        "<?xml version=\"1.0\"?><Relationships>"
+        "<Relationship Id=\"rId1\" Target=\"worksheets/one.xml\"/>"
+        "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/two.xml\"/></Relationships>");
+    add("xl/styles.xml",
+        "<?xml version=\"1.0\"?><styleSheet><numFmts><numFmt numFmtId=\"170\" formatCode=\"[$-409]d\\-mmm\\-yy\"/>"
+        "<numFmt numFmtId=\"171\" formatCode=\"&quot;Rs.&quot;\\ #,##0.00\"/></numFmts>"
+        "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"170\"/><xf numFmtId=\"171\"/></cellXfs></styleSheet>");
+    add("xl/worksheets/one.xml", "<?xml version=\"1.0\"?><worksheet><sheetData/></worksheet>");
+    add("xl/worksheets/two.xml",
+        "<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"main\"><x:sheetData>"
+        "<x:row r=\"2\"><x:c t=\"inlineStr\"><x:is><x:t>Cash_x000D_Book</x:t></x:is></x:c>"
+        "<x:c s=\"2\"><x:v>1500.5</x:v></x:c><x:c s=\"1\"><x:v>0</x:v></x:c>"
+        "<x:c t=\"b\"><x:v>1</x:v></x:c><x:c t=\"e\"><x:v>#DIV/0!</x:v></x:c>"
+        "<x:c t=\"inlineStr\"><x:is><x:t xml:space=\"preserve\">  </x:t></x:is></x:c></x:row>"
+        "<x:row><x:c r=\"AA3\" t=\"str\"><x:f>A1</x:f><x:v>formula text</x:v></x:c></x:row>"
+        "</x:sheetData></x:worksheet>");
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+} // namespace
+
+TEST(Xlsx, WrittenCellsReadBackWithTheirKinds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    XlsxWriter w;
+    const int s1 = w.addSheet(QStringLiteral("List"));
+    const int s2 = w.addSheet(QStringLiteral("Other"));
+    const CellStyle bold{true, {}};
+    w.setText(s1, 1, 1, QStringLiteral("LIST OF BOOKS"), bold);
+    w.setText(s1, 3, 1, QStringLiteral("Name"), bold);
+    w.setText(s1, 4, 1, QStringLiteral("Ünïcode & <xml>"));
+    w.setNumber(s1, 4, 2, 1234.5, CellStyle{true, QStringLiteral("0.00")});
+    w.setDate(s1, 4, 3, vb::MakeDate(2024, 4, 5));
+    w.setValue(s1, 5, 1, QVariant(-7));
+    w.setValue(s1, 5, 2, vb::Null(), bold);   // style only: reads as empty
+    w.setText(s2, 2, 28, QStringLiteral("AB2"));
+    w.fitColumns(s1);
+    w.setActiveSheet(s2);
+    w.save(path);
+
+    const Workbook book = ReadWorkbook(path);
+    ASSERT_EQ(book.sheets.size(), 2);
+    EXPECT_EQ(book.sheets[0].name, QStringLiteral("List"));
+    EXPECT_EQ(book.activeSheet, 1);
+    EXPECT_EQ(book.ActiveSheet().cell(2, 28), QVariant(QStringLiteral("AB2")));
+    const Sheet& s = book.sheets[0];
+    EXPECT_EQ(s.cell(1, 1), QVariant(QStringLiteral("LIST OF BOOKS")));
+    EXPECT_FALSE(s.cell(2, 1).isValid());
+    EXPECT_EQ(s.cell(4, 1), QVariant(QStringLiteral("Ünïcode & <xml>")));
+    EXPECT_EQ(s.cell(4, 2).metaType().id(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(s.cell(4, 2).toDouble(), 1234.5);
+    EXPECT_EQ(s.cell(4, 3).toDateTime(), vb::MakeDate(2024, 4, 5));
+    EXPECT_DOUBLE_EQ(s.cell(5, 1).toDouble(), -7);
+    EXPECT_FALSE(s.cell(5, 2).isValid());
+    EXPECT_EQ(s.lastRow(), 5);
+    EXPECT_EQ(s.lastColumn(), 3);
+}
+
+TEST(Xlsx, ReadsWorkbooksOfOtherPrograms)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("foreign.xlsx"));
+    writeForeignWorkbook(path);
+    const Workbook book = ReadXlsx(path);
+    ASSERT_EQ(book.sheets.size(), 2);
+    EXPECT_EQ(book.activeSheet, 1);
+    const Sheet& s = book.ActiveSheet();
+    EXPECT_EQ(s.name, QStringLiteral("Accounts"));
+    EXPECT_EQ(s.cell(2, 1), QVariant(QStringLiteral("Cash\rBook")));
+    EXPECT_DOUBLE_EQ(s.cell(2, 2).toDouble(), 1500.5);             // a currency format is no date
+    EXPECT_EQ(s.cell(2, 3).toDateTime(), vb::MakeDate(1904, 1, 1));  // day 0 of the 1904 system
+    EXPECT_EQ(s.cell(2, 4), QVariant(true));
+    ASSERT_TRUE(IsCellError(s.cell(2, 5)));
+    EXPECT_EQ(s.cell(2, 5).value<CellError>().code, QStringLiteral("#DIV/0!"));
+    EXPECT_EQ(s.cell(2, 6), QVariant(QStringLiteral("  ")));
+    EXPECT_EQ(s.cell(3, 27), QVariant(QStringLiteral("formula text")));
+}
+
+TEST(Xlsx, RefusesWhatIsNoWorkbook)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(raised([&] { ReadWorkbook(dir.filePath(QStringLiteral("missing.xlsx"))); }), vb::err::FileNotFound);
+    QFile text(dir.filePath(QStringLiteral("notes.xlsx")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("just some text");
+    text.close();
+    EXPECT_EQ(raised([&] { ReadWorkbook(text.fileName()); }), NotAWorkbook);
+    EXPECT_EQ(raised([&] { ReadXlsx(text.fileName()); }), NotAWorkbook);
+    EXPECT_EQ(raised([&] { ReadXls(text.fileName()); }), NotAWorkbook);
+    // A folder that does not exist cannot take the file.
+    XlsxWriter w;
+    w.addSheet();
+    EXPECT_EQ(raised([&] { w.save(dir.filePath(QStringLiteral("no/such/folder/book.xlsx"))); }),
+              vb::err::PathNotFound);
+}
+
+TEST(Xlsx, ColumnNames)
+{
+    EXPECT_EQ(ColumnNumber(QStringLiteral("A")), 1);
+    EXPECT_EQ(ColumnNumber(QStringLiteral("z")), 26);
+    EXPECT_EQ(ColumnNumber(QStringLiteral("AA")), 27);
+    EXPECT_EQ(ColumnNumber(QStringLiteral("XFD")), 16384);
+    EXPECT_EQ(ColumnNumber(QStringLiteral("A1")), 0);
+    EXPECT_EQ(ColumnNumber(QString()), 0);
+}
