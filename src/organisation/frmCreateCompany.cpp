@@ -1,0 +1,410 @@
+#include "organisation/frmCreateCompany.h"
+
+#include "common/Connections.h"
+#include "common/MainWindow.h"
+#include "common/Session.h"
+#include "common/ShowError.h"
+#include "common/dbModule.h"
+#include "platform/forms/Colours.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/TextBox.h"
+#include "platform/sys/sys.h"
+#include "platform/vb/vb.h"
+#include "schema/UpdateDatabaseStructure.h"
+
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace palvo {
+
+namespace {
+
+// The twelve text columns, in the order the rows are filled.
+const char* const CompanyColumns[12] = {"CompanyName", "DealsIn", "Address", "Address2", "City",  "Phone",
+                                        "Mobile",      "Email",   "WebSite", "CSTNo",    "ITPAN", "TINNo"};
+
+// The fifteen Account columns the copy takes by name.
+const char* const AccountColumns[15] = {"AccountID", "AccountName", "Address",         "Address2",          "City",
+                                        "State",     "Phone",       "CSTNo",           "ITPAN",             "TINNo",
+                                        "AccountsGroupID", "AccountsGroupName", "OT1", "ON1",               "Tag"};
+
+// The tables copied whole, by column position, after Account.
+const char* const PositionCopiedTables[13] = {"AccountsGroup", "BillSundry", "Items",      "ItemGroup", "Users",
+                                              "VoucherNumbering", "CrateType", "Store",   "VoucherType", "Position",
+                                              "UserProfile", "ArrivalType", "Options"};
+
+QLineEdit* textBox(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    forms::setMaxLength(box, 250);
+    return box;
+}
+
+forms::DatePicker* datePicker(QWidget* parent, const char* name, const QDate& value)
+{
+    auto* p = new forms::DatePicker(parent);
+    p->setObjectName(QString::fromLatin1(name));
+    p->setFormat(3);
+    p->setCustomFormat(QStringLiteral("dd-MM-yyyy"));
+    p->setToolTip(QStringLiteral("Click to Choose Date"));
+    p->setValue(value);
+    return p;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void copyRows(dao::Database& source, dao::Database& target, const QString& table)
+{
+    target.Execute(QStringLiteral("Delete From [%1]").arg(table));
+    auto from = source.OpenRecordset(QStringLiteral("Select * From [%1]").arg(table));
+    auto to = target.OpenRecordset(QStringLiteral("Select * From [%1]").arg(table));
+    for (; !from->Eof(); from->MoveNext()) {
+        to->AddNew();
+        for (int i = 0; i < from->FieldCount(); ++i)
+            to->Fields(i) = from->Fields(i).Value();
+        to->Update();
+    }
+}
+
+} // namespace
+
+frmCreateCompany::frmCreateCompany()
+{
+    setObjectName(QStringLiteral("frmCreateCompany"));
+    createHeader(QStringLiteral("CREATE NEW ORGANISATION"));
+    setFrameless(true);
+
+    txtCompanyName = textBox(this, "txtCompanyName");
+    txtAddress = textBox(this, "txtAddress");
+    txtAddress2 = textBox(this, "txtAddress2");
+    txtCity = textBox(this, "txtCity");
+    txtDealsIn = textBox(this, "txtDealsIn");
+    txtTinNo = textBox(this, "txtTinNo");
+    txtPhone = textBox(this, "txtPhone");
+    txtMobile = textBox(this, "txtMobile");
+    txtEmail = textBox(this, "txtEmail");
+    txtWebsite = textBox(this, "txtWebsite");
+    txtCSTNo = textBox(this, "txtCSTNo");
+    txtITPAN = textBox(this, "txtITPAN");
+    dtpStartDate = datePicker(this, "dtpStartDate", QDate(2012, 4, 1));
+    dtpEndDate = datePicker(this, "dtpEndDate", QDate(2013, 3, 31));
+
+    fra = new QGroupBox(this);
+    fra->setObjectName(QStringLiteral("fra"));
+    txtCompanyID = textBox(fra, "txtCompanyID");
+    txtPath = textBox(fra, "txtPath");
+    for (QLineEdit* box : {txtCompanyID, txtPath}) {
+        box->setReadOnly(true);
+        forms::setBackColor(box, 0xE0E0E0);
+    }
+    auto* fraLayout = new QFormLayout(fra);
+    fraLayout->addRow(QStringLiteral("Company ID"), txtCompanyID);
+    fraLayout->addRow(QStringLiteral("Database Path"), txtPath);
+    fra->setEnabled(false);
+    fra->hide();
+
+    lblCopyHeading = new QLabel(QStringLiteral("Copy Master Data From An Existing School"), this);
+    lblCopyHeading->setObjectName(QStringLiteral("lblCopyHeading"));
+    lblCopyHeading->hide();
+    chkCopyMasters = new forms::CheckBox(QStringLiteral("I want to copy Accounts and items from my existing company"), this);
+    chkCopyMasters->setObjectName(QStringLiteral("chkCopyMasters"));
+    chkCopyMasters->hide();
+    fraSelectCompany = new QGroupBox(this);
+    fraSelectCompany->setObjectName(QStringLiteral("fraSelectCompany"));
+    txtCompany = new QLineEdit(fraSelectCompany);
+    txtCompany->setObjectName(QStringLiteral("txtCompany"));
+    txtCompany->setReadOnly(true);
+    txtCompany->setFrame(false);
+    forms::setForeColor(txtCompany, 0xFF0000);
+    cmdSelectCompany = button(fraSelectCompany, "cmdSelectCompany", QStringLiteral("&Select Company"));
+    auto* selectLayout = new QVBoxLayout(fraSelectCompany);
+    auto* selectLabel = new QLabel(QStringLiteral("Select Company From which you like to copy masters data"), fraSelectCompany);
+    selectLayout->addWidget(selectLabel);
+    selectLayout->addWidget(txtCompany);
+    selectLayout->addWidget(cmdSelectCompany);
+
+    cmdAdd = button(this, "cmdAdd", QStringLiteral("&Create Organisation"));
+    cmdClose = button(this, "cmdClose", QString());
+    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+
+    auto group = [this](const QString& title, std::initializer_list<std::pair<const char*, QWidget*>> rows) {
+        auto* g = new QGroupBox(title, this);
+        auto* form = new QFormLayout(g);
+        for (const auto& [caption, w] : rows)
+            form->addRow(QString::fromLatin1(caption), w);
+        return g;
+    };
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(lblHeader, 0, 0, 1, 2);
+    auto* nameRow = new QFormLayout;
+    nameRow->addRow(QStringLiteral("Enter Name of Organisation"), txtCompanyName);
+    layout->addLayout(nameRow, 1, 0, 1, 2);
+    layout->addWidget(group(QStringLiteral("Basic Details"), {{"Address Line 1", txtAddress},
+                                                              {"Address Line 2", txtAddress2},
+                                                              {"City", txtCity},
+                                                              {"State", txtDealsIn},
+                                                              {"Country", txtTinNo}}),
+                      2, 0, 2, 1);
+    layout->addWidget(group(QStringLiteral("Contact Details"), {{"Phone", txtPhone}, {"Mobile", txtMobile}}), 2, 1);
+    layout->addWidget(group(QStringLiteral("Email && Web"),
+                            {{"Email", txtEmail}, {"Website", txtWebsite}}),
+                      3, 1);
+    layout->addWidget(group(QStringLiteral("Official Details"), {{"Account #", txtCSTNo}, {"Tax ID", txtITPAN}}), 4, 0);
+    layout->addWidget(group(QStringLiteral("Session Details"), {{"Financial Year Starting Date", dtpStartDate},
+                                                                {"Financial Year will Closing Date", dtpEndDate}}),
+                      4, 1);
+    layout->addWidget(lblCopyHeading, 5, 0, 1, 2);
+    layout->addWidget(chkCopyMasters, 6, 0, 1, 2);
+    layout->addWidget(fraSelectCompany, 7, 0, 1, 2);
+    layout->addWidget(fra, 8, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdAdd);
+    buttons->addWidget(cmdClose);
+    layout->addLayout(buttons, 9, 0, 1, 2);
+    layout->setRowStretch(10, 1);
+    resize(760, 560);
+    setTabOrder({txtCompanyName, txtAddress, txtAddress2, txtCity, txtDealsIn, txtTinNo, txtPhone, txtMobile, txtEmail,
+                 txtWebsite, txtCSTNo, txtITPAN, dtpStartDate, dtpEndDate, cmdAdd, cmdClose});
+
+    hooks(txtCompanyName).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+    hooks(txtCompanyName).KeyDown = [this](int& KeyCode, int Shift) { txtCompanyName_KeyDown(KeyCode, Shift); };
+    hooks(cmdAdd).Click = [this] { CreateOrganisation(); };
+    hooks(cmdClose).Click = [this] { cmdClose_Click(); };
+    hooks(cmdSelectCompany).Click = [] { forms::openForm(QStringLiteral("frmSelectCompany")); };
+    connect(dtpStartDate, &forms::DatePicker::Change, this, [this] { forms::guard(this, [this] { dtpStartDate_Change(); }); });
+    // Click also for a tick set by the code.
+    connect(chkCopyMasters, &QCheckBox::toggled, this, [this] { forms::guard(this, [this] { chkCopyMasters_Click(); }); });
+}
+
+frmCreateCompany::~frmCreateCompany() = default;
+
+void frmCreateCompany::Form_Load()
+{
+    session().CallerFormCode = 24;
+    Move(0, 12);
+    ClearTextBoxes();
+    OpenCompanyListDatabase();
+    Huffman = new clsHuffman(this);
+    auto& list = require(connections().CompanyListDatabase);
+    rsRegister = list.OpenRecordset(QStringLiteral("Select * From Company Order By CompanyName"));
+    auto path = list.OpenRecordset(QStringLiteral("Select * From Path"));
+    txtPath->setText(vb::CStr(path->Fields(QStringLiteral("DefaultPath")).Value()));
+    if (txtPath->text().isEmpty())
+        txtPath->setText(sys::ProgramFolder());
+    HideSelectCompanyFrame();
+    txtCompanyName->setFocus();
+}
+
+void frmCreateCompany::ClearTextBoxes()
+{
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (!qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+            box->clear();
+}
+
+void frmCreateCompany::HideSelectCompanyFrame() { fraSelectCompany->hide(); }
+
+void frmCreateCompany::chkCopyMasters_Click() { fraSelectCompany->setVisible(chkCopyMasters->isChecked()); }
+
+void frmCreateCompany::dtpStartDate_Change() { dtpEndDate->setYear(dtpStartDate->Year() + 1); }
+
+void frmCreateCompany::txtCompanyName_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode != vb::vbKeyReturn)
+        return;
+    const QString text = txtCompanyName->text();
+    if (text != text.toUpper())
+        txtCompanyName->setText(ProperCase(text));
+}
+
+void frmCreateCompany::cmdClose_Click()
+{
+    if (!txtCompanyName->text().isEmpty()
+        && forms::dialogs().MsgBox(QStringLiteral("Do you want to Cancel ..?"), vb::vbQuestion | vb::vbYesNo, QString())
+               != vb::vbYes)
+        return;
+    Unload();
+}
+
+QString frmCreateCompany::makeFolder()
+{
+    const QString rootText = txtPath->text();
+    qint32 id = qint32(vb::Val(txtCompanyID->text()));
+    const QString dataName = QStringLiteral("Data ");
+    QString folder;
+    if (rootText == QLatin1String("Data")) {
+        const QString base = FileInFolder(sys::ProgramFolder(), QStringLiteral("Data"));
+        if (!sys::FolderExists(base))
+            sys::CreateFolder(base);
+        folder = FileInFolder(base, dataName + QString::number(id));
+        sys::CreateFolder(folder);
+    } else {
+        const QString root = MapFolder(rootText);
+        if (sys::FolderExists(root)) {
+            while (sys::FolderExists(FileInFolder(root, dataName + QString::number(id)))) {
+                ++id;
+                txtCompanyID->setText(QString::number(id));
+            }
+        } else {
+            sys::CreateFolder(root);
+        }
+        folder = FileInFolder(root, dataName + QString::number(id));
+        sys::CreateFolder(folder);
+    }
+    return QFileInfo(folder).absoluteFilePath();
+}
+
+void frmCreateCompany::FillRegisterRow()
+{
+    try {
+        rsRegister->Fields(QStringLiteral("CompanyID")) = vb::Val(txtCompanyID->text());
+        const QLineEdit* boxes[12] = {txtCompanyName, txtDealsIn, txtAddress, txtAddress2, txtCity,  txtPhone,
+                                      txtMobile,      txtEmail,   txtWebsite, txtCSTNo,    txtITPAN, txtTinNo};
+        for (int i = 0; i < 12; ++i)
+            rsRegister->Fields(QString::fromLatin1(CompanyColumns[i])) = boxes[i]->text();
+        rsRegister->Fields(QStringLiteral("Path")) = connections().OrganisationFolder;
+        rsRegister->Fields(QStringLiteral("StartDate")) = dtpStartDate->Value();
+        rsRegister->Fields(QStringLiteral("EndDate")) = dtpEndDate->Value();
+    } catch (const vb::Error& e) {
+        ShowError(double(e.Number()), e.Description());
+    }
+}
+
+void frmCreateCompany::CreateOrganisation()
+{
+    // 1. Checks.
+    if (txtCompanyName->text().isEmpty()) {
+        forms::dialogs().MsgBox(QStringLiteral("Fill up Company Name"), vb::vbInformation, QStringLiteral("Enter Company Name"));
+        txtCompanyName->setFocus();
+        return;
+    }
+    if (txtPath->text().isEmpty()) {
+        forms::dialogs().MsgBox(QStringLiteral("Database Path is emplty\rPlease set your database path before creating a company"),
+                                vb::vbInformation, QStringLiteral("Set Database Path"));
+        forms::openForm(QStringLiteral("frmChangeDatabasePath"));
+        return;
+    }
+    Connections& c = connections();
+
+    // 2. The next identifier of the register.
+    auto max = require(c.CompanyListDatabase).OpenRecordset(QStringLiteral("Select Max(CompanyID) From Company"));
+    const QVariant largest = max->Fields(0).Value();
+    max->Close();
+    const qint32 id = vb::IsNullOrEmpty(largest) ? 1 : vb::CLng(vb::CDbl(largest) + 1);
+    txtCompanyID->setText(QString::number(id));
+
+    // 3, 4. The folder.
+    c.OrganisationFolder = txtPath->text();
+    c.OrganisationFolder = makeFolder();
+
+    // 5, 6. The template as both databases.
+    Huffman->DecodeFile(FileInFolder(FileInFolder(sys::ProgramFolder(), QStringLiteral("DB")), QStringLiteral("Dazozorovi12_Backup.bk")),
+                        FileInFolder(c.OrganisationFolder, QStringLiteral("Dazozorovi12_bk.mdb")));
+    txtPath->setText(c.OrganisationFolder);
+
+    // 7. The register row.
+    rsRegister->AddNew();
+    FillRegisterRow();
+    rsRegister->Update();
+    if (!rsRegister->Bof() || !rsRegister->Eof())
+        rsRegister->MoveFirst();
+
+    // 8, 9. The organisation's own rows, into its own database only.
+    OpenOrganisationDatabase();
+    if (!IsOpenOn(c.OrganisationDatabase, FileInFolder(c.OrganisationFolder, OrganisationDatabaseName)))
+        return;
+    {
+        dao::Database& db = *c.OrganisationDatabase;
+        dao::Transaction tx(db);
+        db.Execute(QStringLiteral("Insert Into Company (CompanyName, DealsIn, Address, Address2, City, Phone, Mobile, Email, "
+                                  "WebSite, CSTNo, ITPAN, TINNo) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {txtCompanyName->text(), txtDealsIn->text(), txtAddress->text(), txtAddress2->text(), txtCity->text(),
+                    txtPhone->text(), txtMobile->text(), txtEmail->text(), txtWebsite->text(), txtCSTNo->text(),
+                    txtITPAN->text(), txtTinNo->text()});
+        db.Execute(QStringLiteral("Insert Into FinancialYear (StartDate, EndDate) Values (?, ?)"),
+                   {dtpStartDate->Value(), dtpEndDate->Value()});
+        tx.Commit();
+    }
+
+    // 10. On to login (masters copied) or to the first user.
+    if (chkCopyMasters->isChecked()) {
+        if (txtCompany->text().isEmpty()) {
+            forms::dialogs().MsgBox(QStringLiteral("Source Company Not Selected"), vb::vbOKOnly);
+            txtCompany->setFocus();
+            return;
+        }
+        if (!CopyMasters())
+            return;
+        c.OrganisationFolder = txtPath->text();
+        ClearTextBoxes();
+        SetMenusOrganisationOpen();
+        forms::openForm(QStringLiteral("frmLogin"));
+        Unload();
+        return;
+    }
+    c.OrganisationFolder = txtPath->text();
+    ClearTextBoxes();
+    OpenOrganisationDatabase();
+    if (!IsOpenOn(c.OrganisationDatabase, FileInFolder(c.OrganisationFolder, OrganisationDatabaseName)))
+        return;
+    UpdateDatabaseStructure(c.OrganisationDatabase);
+    OpenExaminationDatabase();
+    if (!IsOpenOn(c.ExaminationDatabase, FileInFolder(c.OrganisationFolder, ExaminationDatabaseName)))
+        return;
+    UpdateDatabaseStructure(c.ExaminationDatabase);
+    SetMenusOrganisationOpen();
+    forms::openForm(QStringLiteral("frmSuperUser"));
+    Unload();
+}
+
+bool frmCreateCompany::CopyMasters()
+{
+    Connections& c = connections();
+    c.OrganisationFolder = txtCompany->text();
+    c.OtherYearFolder = txtPath->text();
+    // Each database must be the one meant: a failed open leaves nothing to
+    // read from, and above all nothing of another organisation to empty.
+    OpenOrganisationDatabase();
+    if (!IsOpenOn(c.OrganisationDatabase, FileInFolder(c.OrganisationFolder, OrganisationDatabaseName)))
+        return false;
+    OpenOtherYearDatabase();
+    if (!IsOpenOn(c.OtherYearDatabase, FileInFolder(c.OtherYearFolder, OrganisationDatabaseName)))
+        return false;
+    UpdateDatabaseStructure(c.OrganisationDatabase);
+    UpdateDatabaseStructure(c.OtherYearDatabase);
+
+    dao::Database& source = require(c.OrganisationDatabase);
+    dao::Database& target = require(c.OtherYearDatabase);
+    target.Execute(QStringLiteral("Delete From Account"));
+    auto from = source.OpenRecordset(QStringLiteral("Select * From Account"));
+    auto to = target.OpenRecordset(QStringLiteral("Select * From Account"));
+    for (; !from->Eof(); from->MoveNext()) {
+        to->AddNew();
+        for (const char* column : AccountColumns) {
+            const QString name = QString::fromLatin1(column);
+            to->Fields(name) = from->Fields(name).Value();
+        }
+        to->Fields(QStringLiteral("OpBal")) = 0;
+        to->Fields(QStringLiteral("DC")) = QStringLiteral("D");
+        to->Update();
+    }
+    for (const char* table : PositionCopiedTables)
+        copyRows(source, target, QString::fromLatin1(table));
+    return true;
+}
+
+} // namespace palvo

@@ -1,0 +1,78 @@
+#pragma once
+
+// Makes a new organisation: the next register identifier, the folder
+// "Data <id>" under the data root, the template unpacked into it as both
+// databases, the register row, the organisation's own Company and
+// FinancialYear rows; then the first-user window, or (masters copied from an
+// existing organisation) the login window.
+
+#include "organisation/clsHuffman.h"
+#include "organisation/modOrganisation.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/DatePicker.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+namespace palvo {
+
+class frmCreateCompany : public OrganisationForm {
+    Q_OBJECT
+public:
+    frmCreateCompany();
+    ~frmCreateCompany() override;
+
+    QLineEdit* txtCompanyName;
+    QLineEdit* txtAddress;
+    QLineEdit* txtAddress2;
+    QLineEdit* txtCity;
+    QLineEdit* txtDealsIn;
+    QLineEdit* txtTinNo;
+    QLineEdit* txtPhone;
+    QLineEdit* txtMobile;
+    QLineEdit* txtEmail;
+    QLineEdit* txtWebsite;
+    QLineEdit* txtCSTNo;
+    QLineEdit* txtITPAN;
+    forms::DatePicker* dtpStartDate;
+    forms::DatePicker* dtpEndDate;
+    QGroupBox* fra;               // hidden working fields
+    QLineEdit* txtCompanyID;
+    QLineEdit* txtPath;           // the data root, then the new organisation's folder
+    QLabel* lblCopyHeading;
+    forms::CheckBox* chkCopyMasters;
+    QGroupBox* fraSelectCompany;
+    QLineEdit* txtCompany;        // the organisation to copy masters from
+    QPushButton* cmdSelectCompany;
+    QPushButton* cmdAdd;
+    QPushButton* cmdClose;
+
+    // Replaces the masters and settings of the new organisation (txtPath) by
+    // those of the source (txtCompany). False when a database could not be
+    // opened; nothing has then been written.
+    bool CopyMasters();
+
+protected:
+    void Form_Load() override;
+
+private:
+    void CreateOrganisation();
+    void FillRegisterRow();
+    void ClearTextBoxes();
+    void HideSelectCompanyFrame();
+    void cmdClose_Click();
+    void chkCopyMasters_Click();
+    void dtpStartDate_Change();
+    void txtCompanyName_KeyDown(int& KeyCode, int Shift);
+    // Makes the organisation's folder; returns its full path.
+    QString makeFolder();
+
+    clsHuffman* Huffman = nullptr;
+    std::unique_ptr<dao::Recordset> rsRegister;
+};
+
+} // namespace palvo

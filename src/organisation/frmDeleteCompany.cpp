@@ -1,0 +1,131 @@
+#include "organisation/frmDeleteCompany.h"
+
+#include "common/Connections.h"
+#include "common/MainWindow.h"
+#include "common/Session.h"
+#include "platform/forms/Colours.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/TextBox.h"
+#include "platform/sys/sys.h"
+#include "platform/vb/vb.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+namespace palvo {
+
+namespace {
+
+const QString ConfirmationWord = QStringLiteral("tzw");
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setWordWrap(true);
+    return l;
+}
+
+} // namespace
+
+frmDeleteCompany::frmDeleteCompany()
+{
+    setObjectName(QStringLiteral("frmDeleteCompany"));
+    setCaption(QStringLiteral("Delete Company"));
+    createHeader(QStringLiteral("Select Company To Delete"));
+    setEnterMovesFocus(false);
+
+    cmdSelectCompany = button(this, "cmdSelectCompany", QStringLiteral("&Select Company"));
+    txtCompany = new QLineEdit(this);
+    txtCompany->setObjectName(QStringLiteral("txtCompany"));
+    txtCompany->setReadOnly(true);
+    txtCompanyID = new QLineEdit(this);
+    txtCompanyID->setObjectName(QStringLiteral("txtCompanyID"));
+    txtCompanyID->setReadOnly(true);
+    forms::setMaxLength(txtCompanyID, 10);
+    forms::setBackColor(txtCompanyID, 0xE0E0E0);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    cmdDelete = button(this, "cmdDelete", QStringLiteral("&Delete"));
+    cmdClose = button(this, "cmdClose", QStringLiteral("&Close"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(lblHeader, 0, 0);
+    grid->addWidget(cmdSelectCompany, 0, 1);
+    grid->addWidget(txtCompany, 1, 0, 1, 2);
+    grid->addWidget(label(this, QStringLiteral("Company ID")), 2, 0);
+    grid->addWidget(txtCompanyID, 2, 1);
+    grid->addWidget(label(this, QStringLiteral("1. Be Sure to select the Company properly")), 3, 0, 1, 2);
+    grid->addWidget(label(this, QStringLiteral("2. Company Once Deleted will not be recovered      back")), 4, 0, 1, 2);
+    grid->addWidget(label(this, QStringLiteral("3. Your Software Vendor will not be responsible      for any kind of data "
+                                               "or information loss due          to Company Deletion")),
+                    5, 0, 1, 2);
+    grid->addWidget(label(this, QStringLiteral("Enter \"tzw\" in this box to reconfirm deletion")), 6, 0);
+    grid->addWidget(txtPassword, 6, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdDelete);
+    buttons->addWidget(cmdClose);
+    grid->addLayout(buttons, 7, 0, 1, 2);
+    resize(520, 320);
+
+    hooks(cmdSelectCompany).Click = [] {
+        session().CallerFormCode = 25;
+        forms::openForm(QStringLiteral("frmSelectCompany"));
+    };
+    hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
+    hooks(cmdClose).Click = [this] { Unload(); };
+}
+
+void frmDeleteCompany::Form_Load()
+{
+    Move(0, 0);
+    OpenCompanyListDatabase();
+}
+
+void frmDeleteCompany::Form_Activate() { RegMDIChild(this); }
+
+void frmDeleteCompany::cmdDelete_Click()
+{
+    if (txtPassword->text() != ConfirmationWord) {
+        forms::dialogs().MsgBox(QStringLiteral("Please Enter [tzw] to confirm delete"), vb::vbInformation,
+                                QStringLiteral("Can not delete"));
+        return;
+    }
+    if (txtCompany->text().isEmpty()) {
+        forms::dialogs().MsgBox(QStringLiteral("No company has been selected to delete"), vb::vbOKOnly);
+        return;
+    }
+    if (forms::dialogs().MsgBox(QStringLiteral("Are you sure to delete the company\r\rThis Action will be irreversible"),
+                                vb::vbYesNo | vb::vbCritical, QStringLiteral("Confirm Delete"))
+        != vb::vbYes)
+        return;
+
+    // The picker hands over the organisation's own register identifier, or 0
+    // when the register has no row for its folder; 0 names no row.
+    const double id = vb::Val(txtCompanyID->text());
+    if (id != 0) {
+        OpenCompanyListDatabase();
+        require(connections().CompanyListDatabase).Execute(QStringLiteral("Delete From Company Where CompanyID = ?"), {id});
+    }
+    const QString folder = txtCompany->text();
+    const QString database = FileInFolder(folder, OrganisationDatabaseName);
+    ReleaseConnectionsTo(database);
+    ReleaseConnectionsTo(FileInFolder(folder, ExaminationDatabaseName));
+    sys::DeleteFile(database);
+    if (sys::SubFoldersOf(folder).isEmpty())
+        sys::DeleteFolder(folder);
+    forms::dialogs().MsgBox(QStringLiteral("Company has been deleted successfully"), vb::vbInformation);
+    Unload();
+}
+
+} // namespace palvo

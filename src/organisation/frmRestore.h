@@ -1,0 +1,65 @@
+#pragma once
+
+// The restore window: walks drives, folders and files, and unpacks the
+// chosen backup over both database files of the chosen organisation.
+
+#include "organisation/FileListBoxes.h"
+#include "organisation/clsHuffman.h"
+#include "organisation/modOrganisation.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <array>
+
+namespace palvo {
+
+class frmRestore : public OrganisationForm {
+    Q_OBJECT
+public:
+    frmRestore();
+
+    std::array<QLabel*, 6> Label1{};   // Label1(0) .. Label1(5); Label1(1) holds the chosen file
+    QPushButton* cmdSelectCompany;
+    QLineEdit* txtCompanyName;
+    QLineEdit* txtCompany;
+    QLineEdit* txtCompanyID;
+    DriveListBox* Drive1;
+    DirListBox* Dir1;
+    FileListBox* File1;
+    QPushButton* cmdRestore;
+    QPushButton* cmdExit;
+    QProgressBar* ProgressBar1;
+    QLabel* Label3;
+
+protected:
+    void Form_Load() override;
+    void Form_QueryUnload(bool& Cancel) override;
+    void Form_Unload() override;
+
+private:
+    void Drive1_Change();
+    void Dir1_Change();
+    void File1_Click();
+    void cmdSelectCompany_Click();
+    void cmdRestore_Click();
+    void Huffman_Progress(int Procent);
+    void backToHomeFolder();
+
+    clsHuffman* Huffman = nullptr;
+    bool running_ = false;
+};
+
+// Unpacks `backupFile` over <folder>/Dazozorovi12.mdb and ExaminationDB.mdb.
+// The files there are first copied to "<name>.before-restore", which stay
+// as the way back; when the unpacking fails after it began to replace them,
+// the copies are put back, so both files are again as they were. Errors
+// reach the caller.
+void RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, const QString& folder);
+
+// The suffix of the safety copies a restore leaves beside the files it replaced.
+inline const QString BeforeRestoreSuffix = QStringLiteral(".before-restore");
+
+} // namespace palvo

@@ -1,0 +1,213 @@
+#include "organisation/modOrganisation.h"
+
+#include "common/Connections.h"
+#include "common/FormatValue.h"
+#include "common/ShowError.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/sys/sys.h"
+#include "platform/vb/vb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <filesystem>
+
+namespace palvo {
+
+namespace {
+
+// One spelling of a path for comparisons: the file itself when it exists,
+// else its cleaned absolute form.
+QString comparable(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+QString dateText(const QVariant& value)
+{
+    return vb::CStr(FormatValue(value, QStringLiteral("dd-MM-yyyy")));
+}
+
+void addDatabaseRow(const QString& folder, const QString& file, const std::function<void(const OrganisationRow&)>& add)
+{
+    auto db = dao::OpenDatabase(file, false, false, DatabaseConnectText());
+    auto company = db->OpenRecordset(QStringLiteral("Select * From Company"));
+    if (company->Eof())
+        return;
+    OrganisationRow row;
+    row.name = vb::CStr(company->Fields(QStringLiteral("CompanyName")).Value());
+    row.file = file;
+    row.folder = folder;
+    auto year = db->OpenRecordset(QStringLiteral("Select * From FinancialYear"));
+    if (!year->Eof()) {
+        row.startDate = dateText(year->Fields(QStringLiteral("StartDate")).Value());
+        row.endDate = dateText(year->Fields(QStringLiteral("EndDate")).Value());
+    }
+    add(row);
+}
+
+void walk(const QString& folder, WalkFailures failures, const std::function<void(const OrganisationRow&)>& add)
+{
+    const bool passOver = failures == WalkFailures::PassOver;
+    for (const QString& name : sys::FilesIn(folder)) {
+        if (name != OrganisationDatabaseName)
+            continue;
+        try {
+            addDatabaseRow(folder, FileInFolder(folder, name), add);
+        } catch (const vb::Error&) {
+            if (!passOver)
+                throw;
+        }
+    }
+    for (const QString& name : sys::SubFoldersOf(folder)) {
+        const QString sub = FileInFolder(folder, name);
+        if (QFileInfo(sub).isSymLink())
+            continue;
+        try {
+            walk(sub, failures, add);
+        } catch (const vb::Error& e) {
+            if (!passOver)
+                ShowError(double(e.Number()), e.Description());
+        }
+    }
+}
+
+} // namespace
+
+QString FileInFolder(const QString& folder, const QString& file) { return folder + QLatin1Char('/') + file; }
+
+QString MapFolder(const QString& text)
+{
+    if (text.isEmpty())
+        return QString();
+    // Mapped as the folder of a file in it, so that a folder just below the
+    // root is taken as a folder and not as a file at the root.
+    try {
+        return QFileInfo(sys::MapStoredPath(text + QStringLiteral("/") + OrganisationDatabaseName)).path();
+    } catch (const vb::Error&) {
+        return QString();
+    }
+}
+
+QString DataRootText()
+{
+    OpenCompanyListDatabase();
+    auto rs = require(connections().CompanyListDatabase).OpenRecordset(QStringLiteral("Select * From Path"));
+    QString root;
+    if (!rs->Eof()) {
+        const QVariant v = rs->Fields(QStringLiteral("DefaultPath")).Value();
+        root = vb::IsNullOrEmpty(v) ? QString() : v.toString();
+    }
+    return root.isEmpty() ? sys::ProgramFolder() : root;
+}
+
+bool IsOpenOn(const std::shared_ptr<dao::Database>& db, const QString& file)
+{
+    return db && comparable(db->Name()) == comparable(file);
+}
+
+void ReleaseConnectionsTo(const QString& file)
+{
+    Connections& c = connections();
+    for (auto* variable : {&c.OrganisationDatabase, &c.ExaminationDatabase, &c.OtherYearDatabase, &c.CompanyListDatabase,
+                           &c.SmsDatabase, &c.MappedDatabase, &c.BarcodeConnection})
+        if (IsOpenOn(*variable, file))
+            variable->reset();
+}
+
+QString RegisterIdForFolder(const QString& folder)
+{
+    OpenCompanyListDatabase();
+    const auto& list = connections().CompanyListDatabase;
+    if (!IsOpenOn(list, FileInFolder(sys::ProgramFolder(), QStringLiteral("Rivaveved12.mdb"))))
+        return QStringLiteral("0");
+    const QString wanted = comparable(folder);
+    auto rs = list->OpenRecordset(QStringLiteral("Select CompanyID, Path From Company"));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QVariant path = rs->Fields(1).Value();
+        const QVariant id = rs->Fields(0).Value();
+        if (vb::IsNullOrEmpty(path) || vb::IsNullOrEmpty(id))
+            continue;
+        const QString mapped = MapFolder(path.toString());
+        if (!mapped.isEmpty() && comparable(mapped) == wanted)
+            return vb::CStr(id);
+    }
+    return QStringLiteral("0");
+}
+
+void WalkOrganisations(const QString& folder, WalkFailures failures, const std::function<void(const OrganisationRow&)>& add)
+{
+    if (failures == WalkFailures::PassOver) {
+        try {
+            walk(folder, failures, add);
+        } catch (const vb::Error&) {
+        }
+        return;
+    }
+    try {
+        walk(folder, failures, add);
+    } catch (const vb::Error& e) {
+        ShowError(double(e.Number()), e.Description());
+    }
+}
+
+void CompactRepairAccessDB(const QString& sDBFILE, const QString& sPASSWORD)
+{
+    const qsizetype slash = sDBFILE.lastIndexOf(QLatin1Char('/'));
+    const QString fileName = sDBFILE.mid(slash + 1);
+    const QString folderPart = sDBFILE.left(slash + 1);
+    const QString temporary = folderPart + QStringLiteral("tmp") + fileName;
+
+    // Our own shared connections would keep the engine from compacting.
+    ReleaseConnectionsTo(sDBFILE);
+    if (sPASSWORD.isEmpty())
+        dao::CompactDatabase(sDBFILE, temporary);
+    else
+        dao::CompactDatabase(sDBFILE, temporary, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0;pwd=") + sPASSWORD);
+    QCoreApplication::processEvents();
+
+    // One rename puts the checked copy in place of the database.
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(sDBFILE).toStdString(), ec);
+    if (ec) {
+        QFile::remove(temporary);
+        vb::Raise(vb::err::PermissionDenied,
+                  QStringLiteral("The compacted copy could not replace %1: %2").arg(sDBFILE, QString::fromStdString(ec.message())));
+    }
+    forms::dialogs().MsgBox(QStringLiteral("Company has been refreshed successfully"), vb::vbOKOnly);
+}
+
+forms::Form* LoadedForm(const QString& name)
+{
+    for (forms::Form* f : forms::loadedForms())
+        if (f->formName() == name)
+            return f;
+    return nullptr;
+}
+
+bool SetBoxText(forms::Form* form, const QString& box, const QString& text)
+{
+    auto* edit = form ? form->findChild<QLineEdit*>(box) : nullptr;
+    if (!edit)
+        return false;
+    edit->setText(text);
+    return true;
+}
+
+QString BoxText(const forms::Form* form, const QString& box)
+{
+    const auto* edit = form ? form->findChild<QLineEdit*>(box) : nullptr;
+    return edit ? edit->text() : QString();
+}
+
+QDate ZeroDate() { return QDate(1899, 12, 30); }
+
+void OrganisationForm::showError(long number, const QString& description) { ShowError(double(number), description); }
+
+} // namespace palvo

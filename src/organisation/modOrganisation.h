@@ -1,0 +1,91 @@
+#pragma once
+
+// What the organisation windows share: the file names of an organisation,
+// the walk that finds organisations below a folder, the compaction, the
+// register lookup, and the hand-over into another window's boxes.
+
+#include "platform/dao/dao.h"
+#include "platform/forms/Form.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace palvo {
+
+inline const QString OrganisationDatabaseName = QStringLiteral("Dazozorovi12.mdb");
+inline const QString ExaminationDatabaseName = QStringLiteral("ExaminationDB.mdb");
+
+// <folder>/<file>, by plain concatenation as every opener forms it.
+QString FileInFolder(const QString& folder, const QString& file);
+
+// A folder as typed or stored (old "\" paths, drive letters, relative to the
+// program folder) as a folder on this machine; "" stays "".
+QString MapFolder(const QString& text);
+
+// The data root the list and the picker start from: Path.DefaultPath of the
+// company-list database, the program folder when there is no row or it is
+// empty. Errors reach the caller.
+QString DataRootText();
+
+// True when the shared variable holds a connection to `file`: an opener that
+// failed leaves no other file's connection behind, and this tells the caller
+// to stop.
+bool IsOpenOn(const std::shared_ptr<dao::Database>& db, const QString& file);
+
+// Drops the shared connections to `file`, so that the program itself holds
+// no handle on a file about to be read whole, replaced or compacted.
+void ReleaseConnectionsTo(const QString& file);
+
+// The register identifier (Company.CompanyID of the company-list database) of
+// the organisation in `folder`, as decimal text; "0" when no register row
+// names that folder. Errors reach the caller.
+QString RegisterIdForFolder(const QString& folder);
+
+// One organisation found by the walk.
+struct OrganisationRow {
+    QString name;        // Company.CompanyName
+    QString file;        // full path of its Dazozorovi12.mdb
+    QString folder;      // the folder holding it
+    QString startDate;   // FinancialYear.StartDate as dd-MM-yyyy, "" without a row
+    QString endDate;
+};
+
+enum class WalkFailures {
+    PassOver,   // a failing step is skipped, nothing reported
+    StopFolder, // the first failure ends that folder's walk and shows the error box
+};
+
+// Reports each organisation database in `folder` and every folder below it,
+// depth first, a folder's files before its subfolders. Only files named
+// exactly "Dazozorovi12.mdb" count; a database whose Company table is empty
+// gives no row. Symbolic links to folders are not followed, so the walk
+// always ends.
+void WalkOrganisations(const QString& folder, WalkFailures failures, const std::function<void(const OrganisationRow&)>& add);
+
+// Compacts and repairs a database into "tmp" + its name beside it, then puts
+// the checked copy in its place in one rename: the database file is never
+// missing, and a failure leaves it as it was. Shows "Company has been
+// refreshed successfully". Errors reach the caller.
+void CompactRepairAccessDB(const QString& sDBFILE, const QString& sPASSWORD);
+
+// The loaded window of that form name, nullptr when none is loaded.
+forms::Form* LoadedForm(const QString& name);
+// Writes into a text box of `form` by its name; false when it has none.
+bool SetBoxText(forms::Form* form, const QString& box, const QString& text);
+QString BoxText(const forms::Form* form, const QString& box);
+
+// The zero date of the runtime, 30 December 1899.
+QDate ZeroDate();
+
+// A window of these chapters whose errors go to the shared error box.
+class OrganisationForm : public forms::Form {
+    Q_OBJECT
+public:
+    using forms::Form::Form;
+    void showError(long number, const QString& description) override;
+};
+
+} // namespace palvo

@@ -1,0 +1,203 @@
+// The backup and restore windows.
+
+#include "OrganisationFixture.h"
+
+#include "organisation/clsHuffman.h"
+#include "organisation/frmBackup.h"
+#include "organisation/frmRestore.h"
+#include "organisation/frmSelectCompany.h"
+
+using namespace palvo;
+using namespace palvo::test;
+using namespace palvo::test::org;
+
+namespace {
+
+class BackupRestore : public OrganisationTest {
+protected:
+    void SetUp() override
+    {
+        OrganisationTest::SetUp();
+        folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Ziruv Avozad"), 1);
+        db = FileInFolder(folder, OrganisationDatabaseName);
+        exam = FileInFolder(folder, ExaminationDatabaseName);
+        backups = programFolder.file(QStringLiteral("Backups"));
+        QDir().mkpath(backups);
+    }
+    void pickFirst(QPushButton* selectButton)
+    {
+        click(selectButton);
+        settle();
+        auto* picker = findWindow<frmSelectCompany>();
+        ASSERT_NE(picker, nullptr);
+        pressKey(picker->LV1, Qt::Key_Return);
+        settle();
+    }
+    // Makes the backup through the window; returns its file.
+    QString backUp()
+    {
+        auto* w = openWindow<frmBackup>("frmBackup");
+        pickFirst(w->cmdSelectCompany);
+        boxes.folder(backups);
+        click(w->cmdBrowse);
+        click(w->cmdCreateBackup);
+        settle();
+        return backups + QStringLiteral("/1_Ziruv Avozad_Backup.bk");
+    }
+    frmRestore* openRestoreOn(const QString& file)
+    {
+        auto* w = openWindow<frmRestore>("frmRestore");
+        pickFirst(w->cmdSelectCompany);
+        w->Dir1->setPath(QFileInfo(file).path());
+        EXPECT_TRUE(w->File1->selectFile(QFileInfo(file).fileName()));
+        click(w->File1->viewport(), w->File1->visualItemRect(w->File1->currentItem()).center());
+        return w;
+    }
+    static QByteArray unpacked(const QString& container)
+    {
+        QByteArray b = bytes(container);
+        clsHuffman().DecodeByte(b, qint32(b.size()));
+        return b;
+    }
+    QString folder, db, exam, backups;
+};
+
+TEST_F(BackupRestore, BacksUpTheChosenOrganisationUnderItsIdentifierAndNameWithProgress)
+{
+    auto* w = openWindow<frmBackup>("frmBackup");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->ProgressBar1->isHidden());
+    boxes.answer(QStringLiteral("Select Backup File Path and then Click Create Backup Button..."), vb::vbOK);
+    click(w->cmdCreateBackup);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Select Backup Path ..."));
+
+    pickFirst(w->cmdSelectCompany);
+    boxes.folder(backups);
+    click(w->cmdBrowse);
+    EXPECT_EQ(w->txtPath->text(), backups);
+    QList<int> values;
+    QStringList statuses;
+    QObject::connect(w->ProgressBar1, &QProgressBar::valueChanged, w, [&](int v) {
+        values << v;
+        statuses << w->Label3->text();
+    });
+    connections().OrganisationFolder = root + QStringLiteral("/elsewhere");   // a later pick for another window
+    click(w->cmdCreateBackup);
+    settle();
+    const QString file = backups + QStringLiteral("/1_Ziruv Avozad_Backup.bk");
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(unpacked(file), bytes(db));
+    ASSERT_FALSE(values.isEmpty());
+    EXPECT_TRUE(values.contains(100));
+    EXPECT_EQ(values.last(), 0);
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Saving Compressed File ...")));
+    EXPECT_EQ(boxes.messages().size(), 1);   // no message after the backup itself
+    EXPECT_FALSE(isOpen("frmBackup"));
+}
+
+// A restore over a changed organisation gives back the backed-up data in
+// both files, keeps what it replaced beside them, and closes without a word.
+TEST_F(BackupRestore, RestoresTheBackupOverAChangedOrganisation)
+{
+    const QString file = backUp();
+    ASSERT_TRUE(QFile::exists(file));
+    const QByteArray backedUp = bytes(db);
+    execute(db, QStringLiteral("Update Company Set CompanyName = 'Changed'"));
+    execute(exam, QStringLiteral("Update Company Set CompanyName = 'Exam Changed'"));
+    const QByteArray changed = bytes(db);
+    connections().OrganisationFolder = folder;
+    OpenOrganisationDatabase();   // a connection of the program's own on the file replaced
+
+    auto* w = openRestoreOn(file);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Label1[1]->text(), file);
+    click(w->cmdRestore);
+    settle();
+    EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join('|').toStdString();
+    EXPECT_EQ(bytes(db), backedUp);
+    EXPECT_EQ(bytes(exam), backedUp);
+    EXPECT_EQ(value(db, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("Ziruv Avozad"));
+    EXPECT_EQ(bytes(db + BeforeRestoreSuffix), changed);
+    EXPECT_FALSE(QFile::exists(FileInFolder(folder, QStringLiteral("Dazozorovi12_bk.mdb"))));
+    EXPECT_FALSE(isOpen("frmRestore"));
+    OpenOrganisationDatabase();
+    auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select CompanyName From Company"));
+    EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("Ziruv Avozad"));
+}
+
+TEST_F(BackupRestore, ADamagedBackupIsRefusedWithNothingChanged)
+{
+    QString file = backUp();
+    QByteArray damaged = bytes(file);
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x5A);
+    file = backups + QStringLiteral("/damaged.bk");
+    writeBytes(file, damaged);
+    const QByteArray before = bytes(db);
+    const QByteArray examBefore = bytes(exam);
+    auto* w = openRestoreOn(file);
+    boxes.answer(vb::vbOK);
+    click(w->cmdRestore);
+    settle();
+    EXPECT_TRUE(boxes.last().title.startsWith(QStringLiteral("Info No. : "))) << boxes.last().text.toStdString();
+    EXPECT_EQ(bytes(db), before);
+    EXPECT_EQ(bytes(exam), examBefore);
+    EXPECT_FALSE(QFile::exists(FileInFolder(folder, QStringLiteral("Dazozorovi12_bk.mdb"))));
+    EXPECT_TRUE(isOpen("frmRestore"));
+}
+
+// The unpacking replaced the organisation database and then failed on the
+// examination database: the safety copy puts the first one back.
+TEST_F(BackupRestore, AFailureHalfWayPutsTheReplacedFileBack)
+{
+    const QString file = backUp();
+    execute(db, QStringLiteral("Update Company Set CompanyName = 'Current'"));
+    const QByteArray current = bytes(db);
+    QFile::remove(exam);
+    QDir().mkpath(exam);   // a folder where the file should go: its write fails
+    auto* w = openRestoreOn(file);
+    boxes.answer(vb::vbOK);
+    click(w->cmdRestore);
+    settle();
+    ASSERT_EQ(boxes.messages().size(), 1);
+    EXPECT_EQ(bytes(db), current);
+    EXPECT_FALSE(QFile::exists(FileInFolder(folder, QStringLiteral("Dazozorovi12_bk.mdb"))));
+    EXPECT_TRUE(isOpen("frmRestore"));
+}
+
+TEST_F(BackupRestore, RestoreAsksForTheOrganisationAndForTheFileAgainAfterTheFolderChanged)
+{
+    const QString file = backUp();
+    auto* w = openWindow<frmRestore>("frmRestore");
+    ASSERT_NE(w, nullptr);
+    boxes.answer(QStringLiteral("Select Company to restore"), vb::vbOK);
+    click(w->cmdRestore);
+    EXPECT_FALSE(boxes.last().ownTitle);
+    w->Unload();
+    settle();
+
+    w = openRestoreOn(file);
+    EXPECT_FALSE(w->Label1[1]->text().isEmpty());
+    w->Dir1->setPath(folder);
+    EXPECT_TRUE(w->Label1[1]->text().isEmpty());
+    boxes.answer(QStringLiteral("Select Backup File Path and then Click Restore Button..."), vb::vbOK);
+    click(w->cmdRestore);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Select Path ..."));
+}
+
+TEST_F(BackupRestore, AnOldAccessDatabaseInTheBackupIsRefused)
+{
+    QByteArray jet(4096, '\0');
+    jet.replace(4, 15, "Standard Jet DB");
+    clsHuffman codec;
+    codec.EncodeByte(jet, qint32(jet.size()));
+    const QString file = backups + QStringLiteral("/old.bk");
+    writeBytes(file, jet);
+    const QByteArray before = bytes(db);
+    auto* w = openRestoreOn(file);
+    boxes.answer(vb::vbOK);
+    click(w->cmdRestore);
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("old Access database"))) << boxes.last().text.toStdString();
+    EXPECT_EQ(bytes(db), before);
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+// The organisation details window.
+
+#include "OrganisationFixture.h"
+
+#include "organisation/frmCompany.h"
+
+using namespace palvo;
+using namespace palvo::test;
+using namespace palvo::test::org;
+
+namespace {
+
+class CompanyDetails : public OrganisationTest {
+protected:
+    void SetUp() override
+    {
+        OrganisationTest::SetUp();
+        folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Ziruv Avozad"));
+        db = FileInFolder(folder, OrganisationDatabaseName);
+        connections().OrganisationFolder = folder;
+    }
+    QString folder;
+    QString db;
+};
+
+TEST_F(CompanyDetails, StoresTheTypedDetailsAndShowsThemBack)
+{
+    auto* w = openWindow<frmCompany>("frmCompany");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->txtCompanyName->text(), QStringLiteral("Ziruv Avozad"));
+    EXPECT_EQ(w->txtDealsIn->text(), QStringLiteral("Tamil Nadu"));
+    w->txtCompanyName->clear();
+    typeText(w->txtCompanyName, QStringLiteral("New 'Name' #1"));
+    typeText(w->txtPhone, QStringLiteral("+91 (452) 23-45,6.7x"));
+    w->txtPreviousYearPath->setText(QStringLiteral("/nowhere/it's"));
+    boxes.answer(QStringLiteral("Company Updated"), vb::vbOK);
+    click(w->cmdUpdate);
+    EXPECT_EQ(value(db, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("New Name 1"));
+    EXPECT_EQ(value(db, QStringLiteral("Select Phone From Company")).toString(), QStringLiteral("9145223-45,6.7"));
+    EXPECT_EQ(value(db, QStringLiteral("Select OM1 From Company")).toString(), QStringLiteral("/nowhere/it's"));
+    EXPECT_EQ(count(db, QStringLiteral("Select ON1 From Company")), 1);
+    EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From Company")), 1);
+    EXPECT_EQ(w->txtCompanyName->text(), QStringLiteral("New Name 1"));
+    EXPECT_EQ(w->cmdClose->text(), QStringLiteral("&Close"));
+
+    w->txtPreviousYearPath->clear();
+    boxes.answer(QStringLiteral("Company Updated"), vb::vbOK);
+    click(w->cmdUpdate);
+    EXPECT_EQ(count(db, QStringLiteral("Select ON1 From Company")), 0);
+}
+
+TEST_F(CompanyDetails, AnEmptyNameIsRefusedAndNothingIsWritten)
+{
+    auto* w = openWindow<frmCompany>("frmCompany");
+    ASSERT_NE(w, nullptr);
+    w->txtCompanyName->clear();
+    boxes.answer(QStringLiteral("Fill up Company Name"), vb::vbOK);
+    click(w->cmdUpdate);
+    EXPECT_EQ(value(db, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("Ziruv Avozad"));
+}
+
+// The old row is removed only together with the new one stored: a value the
+// column refuses leaves the organisation its row (and so its place in the
+// organisation list), and no "Company Updated".
+TEST_F(CompanyDetails, AFailedUpdateKeepsTheOrganisationsRow)
+{
+    auto* w = openWindow<frmCompany>("frmCompany");
+    ASSERT_NE(w, nullptr);
+    w->txtCity->setText(QString(300, QLatin1Char('c')));
+    boxes.answer(vb::vbOK);
+    click(w->cmdUpdate);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.last().title.startsWith(QStringLiteral("Info No. : "))) << boxes.last().text.toStdString();
+    EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From Company")), 1);
+    EXPECT_EQ(value(db, QStringLiteral("Select City From Company")).toString(), QStringLiteral("Sivakasi"));
+    EXPECT_EQ(w->txtCity->text().size(), 300);
+}
+
+} // namespace

@@ -1,0 +1,314 @@
+// The organisation list and the organisation picker: the walk of the data
+// root, choosing, the typed folder, compaction, and the hand-over to callers.
+
+#include "OrganisationFixture.h"
+
+#include "common/ShowError.h"
+#include "organisation/frmBackup.h"
+#include "organisation/frmCompany.h"
+#include "organisation/frmCompanyMaster.h"
+#include "organisation/frmSelectCompany.h"
+#include "platform/forms/DatePicker.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace palvo;
+using namespace palvo::test;
+using namespace palvo::test::org;
+
+namespace {
+
+class OrganisationList : public OrganisationTest {
+protected:
+    static QStringList rows(const forms::ListView* lv)
+    {
+        QStringList out;
+        for (int i = 1; i <= lv->ListItemsCount(); ++i) {
+            const forms::ListItem item = lv->ListItems(i);
+            out << item.Text() + QLatin1Char('|') + QDir(root_).relativeFilePath(item.SubItems(2)) + QLatin1Char('|')
+                    + item.SubItems(3);
+        }
+        return out;
+    }
+    void SetUp() override
+    {
+        OrganisationTest::SetUp();
+        root_ = root;
+    }
+    static inline QString root_;
+};
+
+// Data 1, Data 2 and Data 2/Old give rows, in the walk's order; the others
+// are passed over without a word: a damaged file, a name in other letter
+// case, an empty Company table, another password. A database without a
+// financial year gives a row with an empty date.
+TEST_F(OrganisationList, WalksTheDataRootDepthFirstAndPassesOverWhatItCannotList)
+{
+    makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Ziruv Avozad"));
+    makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Second"));
+    makeOrganisation(QStringLiteral("Data 2/Old"), QStringLiteral("Second Old"));
+    QDir().mkpath(root + QStringLiteral("/Data 3"));
+    writeBytes(root + QStringLiteral("/Data 3/Dazozorovi12.mdb"), QByteArray(4096, 'x'));
+    QDir().mkpath(root + QStringLiteral("/Data 4"));
+    QFile::copy(root + QStringLiteral("/Data 1/Dazozorovi12.mdb"), root + QStringLiteral("/Data 4/dazozorovi12.mdb"));
+    QDir().mkpath(root + QStringLiteral("/Data 5"));
+    QFile::copy(baseDatabase(), root + QStringLiteral("/Data 5/Dazozorovi12.mdb"));
+    makeOrganisation(QStringLiteral("Data 6"), QStringLiteral("No Year"), 0, false);
+    QDir().mkpath(root + QStringLiteral("/Data 7"));
+    {
+        auto other = dao::CreateDatabase(root + QStringLiteral("/Data 7/Dazozorovi12.mdb"), QStringLiteral(";Pwd=another"));
+        other->Execute(QStringLiteral("Create Table Company (CompanyName Text(255))"));
+        other->Execute(QStringLiteral("Insert Into Company (CompanyName) Values ('Hidden')"));
+    }
+
+    auto* list = openWindow<frmCompanyMaster>("frmCompanyMaster");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(rows(list->LV1), (QStringList{"Ziruv Avozad|Data 1|01-04-2023", "Second|Data 2|01-04-2023",
+                                            "Second Old|Data 2/Old|01-04-2023", "No Year|Data 6|"}));
+    EXPECT_EQ(list->LV1->ListItems(1).SubItems(1), root + QStringLiteral("/Data 1/Dazozorovi12.mdb"));
+    EXPECT_EQ(list->txtSearch->text(), root + QStringLiteral("/Data 1"));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(OrganisationList, ChoosingSetsTheOrganisationAndOpensTheLogin)
+{
+    makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Other"));
+    const QString folder = makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Ziruv Avozad"));
+    auto* list = openWindow<frmCompanyMaster>("frmCompanyMaster");
+    ASSERT_NE(list, nullptr);
+    doubleClick(list->LV1, list->LV1->ListItems(2).item());
+    settle();
+    EXPECT_EQ(connections().OrganisationFolder, folder);
+    EXPECT_EQ(session().SelectedOrganisationName, QStringLiteral("Ziruv Avozad"));
+    EXPECT_TRUE(isOpen("frmLogin"));
+    EXPECT_FALSE(isOpen("frmCompanyMaster"));
+}
+
+// Both the load and the first activation say so; Enter, a double click and
+// F7 on the empty list then do nothing.
+TEST_F(OrganisationList, AMissingDataRootIsReportedAtLoadAndActivationAndTheListStaysEmpty)
+{
+    setDataRoot(root + QStringLiteral("/gone"));
+    boxes.answer(QStringLiteral("Path is not Valid\rPlease Enter a valid path"), vb::vbOK)
+        .answer(QStringLiteral("Path is not Valid\rPlease Enter a valid path"), vb::vbOK);
+    auto* list = openWindow<frmCompanyMaster>("frmCompanyMaster");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(list->LV1->ListItemsCount(), 0);
+    pressKey(list->LV1, Qt::Key_Return);
+    pressKey(list->LV1, Qt::Key_F7);
+    settle();
+    EXPECT_TRUE(isOpen("frmCompanyMaster"));
+    EXPECT_FALSE(isOpen("frmLogin"));
+    EXPECT_EQ(boxes.boxes().size(), 2);
+}
+
+// F2 and a typed folder: a missing one is refused and the box stays
+// editable; an existing one is listed, not stored, and the next activation
+// lists the data root again.
+TEST_F(OrganisationList, ATypedFolderIsListedUntilTheNextActivation)
+{
+    makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("In Root"));
+    const QString elsewhere = programFolder.file(QStringLiteral("Elsewhere"));
+    QDir().mkpath(elsewhere + QStringLiteral("/Data 9"));
+    QFile::copy(root + QStringLiteral("/Data 1/Dazozorovi12.mdb"), elsewhere + QStringLiteral("/Data 9/Dazozorovi12.mdb"));
+    execute(elsewhere + QStringLiteral("/Data 9/Dazozorovi12.mdb"), QStringLiteral("Update Company Set CompanyName = 'Elsewhere'"));
+
+    auto* list = openWindow<frmCompanyMaster>("frmCompanyMaster");
+    ASSERT_NE(list, nullptr);
+    pressKey(list->LV1, Qt::Key_F2);
+    EXPECT_FALSE(list->txtDefaultPath->isReadOnly());
+    list->txtDefaultPath->setText(elsewhere + QStringLiteral("/none"));
+    boxes.answer(QStringLiteral("Path is not Valid\rPlease Enter a valid path"), vb::vbOK);
+    pressKey(list->txtDefaultPath, Qt::Key_Return);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Path not Valid"));
+    EXPECT_FALSE(list->txtDefaultPath->isReadOnly());
+
+    list->txtDefaultPath->setText(elsewhere);
+    pressKey(list->txtDefaultPath, Qt::Key_Return);
+    ASSERT_EQ(list->LV1->ListItemsCount(), 1);
+    EXPECT_EQ(list->LV1->ListItems(1).Text(), QStringLiteral("Elsewhere"));
+    EXPECT_TRUE(list->txtDefaultPath->isReadOnly());
+    EXPECT_EQ(value(companyList(), QStringLiteral("Select DefaultPath From Path")).toString(), root);
+
+    auto* other = new StandIn(QStringLiteral("frmOther"));
+    other->Show();
+    list->Show();
+    settle();
+    ASSERT_EQ(list->LV1->ListItemsCount(), 1);
+    EXPECT_EQ(list->LV1->ListItems(1).Text(), QStringLiteral("In Root"));
+}
+
+TEST_F(OrganisationList, F7CompactsTheDatabaseInPlaceAndLeavesNoTemporaryFile)
+{
+    const QString folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Ziruv Avozad"));
+    const QString file = FileInFolder(folder, OrganisationDatabaseName);
+    execute(file, QStringLiteral("Delete From Account Where AccountID > 100"));
+    auto* list = openWindow<frmCompanyMaster>("frmCompanyMaster");
+    ASSERT_NE(list, nullptr);
+    connections().OrganisationFolder = folder;
+    OpenOrganisationDatabase();   // a connection of our own is let go first
+    boxes.answer(QStringLiteral("Are you sure to refresh this company file"), vb::vbYes)
+        .answer(QStringLiteral("Company has been refreshed successfully"), vb::vbOK);
+    pressKey(list->LV1, Qt::Key_F7);
+    EXPECT_EQ(boxes.boxes().first().title, QStringLiteral("Refresh Database"));
+    EXPECT_FALSE(QFile::exists(FileInFolder(folder, QStringLiteral("tmpDazozorovi12.mdb"))));
+    EXPECT_EQ(value(file, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("Ziruv Avozad"));
+}
+
+// A failed compaction (here the temporary name is taken) leaves the database
+// as it was; it is replaced only by a copy that was made and checked.
+TEST_F(OrganisationList, AFailedCompactionLeavesTheDatabaseAsItWas)
+{
+    const QString folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Ziruv Avozad"));
+    const QString file = FileInFolder(folder, OrganisationDatabaseName);
+    writeBytes(FileInFolder(folder, QStringLiteral("tmpDazozorovi12.mdb")), "left over");
+    const QByteArray before = bytes(file);
+    auto* list = openWindow<frmCompanyMaster>("frmCompanyMaster");
+    ASSERT_NE(list, nullptr);
+    boxes.answer(vb::vbYes).answer(vb::vbOK);
+    pressKey(list->LV1, Qt::Key_F7);
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_TRUE(boxes.last().title.startsWith(QStringLiteral("Info No. : 3204"))) << boxes.last().title.toStdString();
+    EXPECT_EQ(bytes(file), before);
+}
+
+class Picker : public OrganisationTest {
+protected:
+    frmSelectCompany* pick(double code)
+    {
+        session().CallerFormCode = code;
+        return openWindow<frmSelectCompany>("frmSelectCompany");
+    }
+    void choose(frmSelectCompany* picker, int row)
+    {
+        picker->LV1->setSelectedItem(picker->LV1->ListItems(row));
+        pressKey(picker->LV1, Qt::Key_Return);
+        settle();
+    }
+};
+
+// The register row of the chosen folder gives the identifier (not "0"), so
+// that delete and map act on that organisation's row.
+TEST_F(Picker, HandsTheBackupWindowTheOrganisationWithItsRegisterIdentifier)
+{
+    makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("First"), 1);
+    const QString folder = makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Ziruv Avozad"), 2);
+    makeOrganisation(QStringLiteral("Data 3"), QStringLiteral("Unregistered"));
+    auto* backup = openWindow<frmBackup>("frmBackup");
+    ASSERT_NE(backup, nullptr);
+    auto* picker = pick(22);
+    ASSERT_NE(picker, nullptr);
+    choose(picker, 2);
+    EXPECT_EQ(backup->txtCompanyID->text(), QStringLiteral("2"));
+    EXPECT_EQ(backup->txtCompanyName->text(), QStringLiteral("Ziruv Avozad"));
+    EXPECT_EQ(backup->txtCompany->text(), folder);
+    EXPECT_EQ(connections().OrganisationFolder, folder);
+    EXPECT_FALSE(isOpen("frmSelectCompany"));
+
+    choose(pick(22), 3);
+    EXPECT_EQ(backup->txtCompanyID->text(), QStringLiteral("0"));
+}
+
+TEST_F(Picker, ForThePreviousYearFillsOnlyThatBoxAndKeepsTheOpenOrganisation)
+{
+    const QString open = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Open"));
+    const QString previous = makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Previous"));
+    connections().OrganisationFolder = open;
+    auto* details = openWindow<frmCompany>("frmCompany");
+    ASSERT_NE(details, nullptr);
+    click(details->lblSelect);
+    settle();
+    auto* picker = findWindow<frmSelectCompany>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(session().CallerFormCode, 29);
+    choose(picker, 2);
+    EXPECT_EQ(details->txtPreviousYearPath->text(), previous);
+    EXPECT_EQ(details->txtCompanyName->text(), QStringLiteral("Open"));
+    EXPECT_EQ(connections().OrganisationFolder, open);
+}
+
+// The roll-over windows are built later; the picker fills them by their
+// controls' names.
+TEST_F(Picker, GivesTheNewYearWindowThePeriodAndTheDatesAYearOn)
+{
+    const QString folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Ziruv Avozad"));
+    forms::registerForm(QStringLiteral("frmChangeFinancialYear"), [] {
+        auto* f = new StandIn(QStringLiteral("frmChangeFinancialYear"));
+        auto* layout = new QVBoxLayout(f);
+        for (const char* name : {"txtCompany", "txtCompanyName", "txtFY"}) {
+            auto* box = new QLineEdit(f);
+            box->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(box);
+        }
+        for (const char* name : {"dtpStartDate", "dtpEndDate"}) {
+            auto* p = new forms::DatePicker(f);
+            p->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(p);
+        }
+        return f;
+    }, forms::Instancing::Single);
+    forms::Form* year = forms::openForm(QStringLiteral("frmChangeFinancialYear"));
+    ASSERT_NE(year, nullptr);
+    choose(pick(23), 1);
+    EXPECT_EQ(BoxText(year, QStringLiteral("txtFY")), QStringLiteral("From :  01-04-2023 To 31-03-2024"));
+    EXPECT_EQ(BoxText(year, QStringLiteral("txtCompany")), folder);
+    EXPECT_EQ(year->findChild<forms::DatePicker*>(QStringLiteral("dtpStartDate"))->date(), QDate(2024, 4, 1));
+    EXPECT_EQ(year->findChild<forms::DatePicker*>(QStringLiteral("dtpEndDate"))->date(), QDate(2025, 3, 31));
+}
+
+TEST_F(Picker, GivesTheNewSessionWindowItsYearAndTheClassesByName)
+{
+    const QString folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("School"));
+    const QString db = FileInFolder(folder, OrganisationDatabaseName);
+    execute(db, QStringLiteral("Insert Into Class (ClassID, ClassName) Values (1, 'Second')"));
+    execute(db, QStringLiteral("Insert Into Class (ClassID, ClassName) Values (2, 'First')"));
+    forms::registerForm(QStringLiteral("frmChangeSession"), [] {
+        auto* f = new StandIn(QStringLiteral("frmChangeSession"));
+        auto* layout = new QVBoxLayout(f);
+        for (const char* name : {"txtCompany", "txtCompanyName", "txtFinancialYear"}) {
+            auto* box = new QLineEdit(f);
+            box->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(box);
+        }
+        for (const char* name : {"cboClassName", "cboClassName1"}) {
+            auto* c = new QComboBox(f);
+            c->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(c);
+        }
+        return f;
+    }, forms::Instancing::Single);
+    forms::Form* sessionWindow = forms::openForm(QStringLiteral("frmChangeSession"));
+    ASSERT_NE(sessionWindow, nullptr);
+    choose(pick(28), 1);
+    EXPECT_EQ(BoxText(sessionWindow, QStringLiteral("txtFinancialYear")), QStringLiteral("01-04-2023 To 31-03-2024"));
+    auto* classes = sessionWindow->findChild<QComboBox*>(QStringLiteral("cboClassName1"));
+    ASSERT_EQ(classes->count(), 2);
+    EXPECT_EQ(classes->itemText(0), QStringLiteral("First"));
+    EXPECT_EQ(classes->currentIndex(), -1);
+    EXPECT_TRUE(IsOpenOn(connections().OrganisationDatabase, db));
+}
+
+// Unlike the list, the picker reports a database it cannot open, once, and
+// does not walk on inside that folder.
+TEST_F(Picker, ReportsTheFirstFailureOfAFolderAndWalksOnWithTheNext)
+{
+    makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("One"));
+    QDir().mkpath(root + QStringLiteral("/Data 2"));
+    writeBytes(root + QStringLiteral("/Data 2/Dazozorovi12.mdb"), QByteArray(4096, 'x'));
+    makeOrganisation(QStringLiteral("Data 2/Inner"), QStringLiteral("Inner"));
+    makeOrganisation(QStringLiteral("Data 3"), QStringLiteral("Three"));
+    boxes.answer(vb::vbOK);
+    auto* picker = pick(22);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.last().title.startsWith(QStringLiteral("Info No. : 3343"))) << boxes.last().title.toStdString();
+    ASSERT_EQ(picker->LV1->ListItemsCount(), 2);
+    EXPECT_EQ(picker->LV1->ListItems(1).Text(), QStringLiteral("One"));
+    EXPECT_EQ(picker->LV1->ListItems(2).Text(), QStringLiteral("Three"));
+    EXPECT_EQ(picker->LV1->ListItems(2).SubItems(4), QStringLiteral("31-03-2024"));
+}
+
+} // namespace
