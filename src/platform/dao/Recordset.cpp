@@ -549,6 +549,9 @@ void Recordset::Update()
         }
     }
     if (editMode_ == dbEditAdd) {
+        // The new row joins the recordset, so the rows read so far are taken in first.
+        if (!materialised_)
+            materialise();
         QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(t);
         if (cols.isEmpty()) {
             sql += QStringLiteral(" DEFAULT VALUES");
@@ -576,6 +579,9 @@ void Recordset::Update()
             ++rows_;
             if (wasEof)
                 pos_ = rows_;
+            // An empty recordset now has a row: it stands after it, not in nowhere.
+            if (bof_ && eof_)
+                bof_ = false;
         }
         return;
     }

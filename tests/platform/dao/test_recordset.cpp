@@ -100,6 +100,27 @@ TEST_F(RecordsetTest, AddNewAppendsAndKeepsTheCurrentRow)
     EXPECT_EQ(column(*db, "Select ItemName From Item Where ItemID = 6", "ItemName"), QVariantList{"new"});
 }
 
+TEST_F(RecordsetTest, RowsAddedToAnEmptySetOrOneReadForwardJoinIt)
+{
+    auto empty = db->OpenRecordset("Select * From Item Where ItemID > 99");
+    empty->AddNew();
+    empty->Fields("ItemID") = 100;
+    empty->Update();
+    EXPECT_FALSE(empty->Bof());
+    empty->MoveFirst();
+    EXPECT_EQ(id(*empty), 100);
+    EXPECT_EQ(empty->RecordCount(), 1);
+
+    auto forward = db->OpenRecordset("Select * From Item Order By ItemID");
+    forward->MoveNext();
+    forward->AddNew();
+    forward->Fields("ItemID") = 101;   // not yet read: the set takes it in all the same
+    forward->Update();
+    EXPECT_EQ(id(*forward), 2);
+    forward->MoveLast();
+    EXPECT_EQ(id(*forward), 101);
+}
+
 TEST_F(RecordsetTest, EditUpdatesTheRowInPlaceBothWhileReadingForwardAndAfterReadingAll)
 {
     auto rs = db->OpenRecordset("Select * From Item Order By ItemID");
