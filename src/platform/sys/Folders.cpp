@@ -128,9 +128,10 @@ QString MapStoredPath(const QString& stored)
     }
     path = Clean(path);
 
-    // A file directly at the root is what an empty folder joined with "\name" gives.
-    const QFileInfo info(path);
-    if (path == u"/" || info.absolutePath() == u"/")
+    // "\name" is what an empty folder joined with a file name gives: it names
+    // no place of ours. A Linux path such as "/data" is a real folder.
+    const bool windowsRoot = stored.startsWith(u'\\') && !stored.mid(1).contains(u'\\') && !stored.contains(u'/');
+    if (path == u"/" || (windowsRoot && QFileInfo(path).absolutePath() == u"/"))
         vb::Raise(vb::err::FileNotFound);
     return MatchCase(path);
 }

@@ -129,6 +129,7 @@ TEST(MapStoredPath, MapsWindowsPaths)
     // An empty folder joined with "\Dazozorovi12.mdb" must not reach the root.
     EXPECT_EQ(RaisedNumber([] { MapStoredPath(QStringLiteral("\\Dazozorovi12.mdb")); }), vb::err::FileNotFound);
     EXPECT_EQ(RaisedNumber([] { MapStoredPath(QStringLiteral("\\")); }), vb::err::FileNotFound);
+    EXPECT_EQ(MapStoredPath(QStringLiteral("/data")), QStringLiteral("/data"));   // a real top-level folder
 
     SetSetting(QStringLiteral("Paths/DriveD"), QVariant());
     SetSetting(QLatin1StringView(kDrivePrefixKey), QVariant());
