@@ -35,12 +35,16 @@ Create Unique Index [BookVoucherID] On [BookVoucher] ([BookVoucherID]);
 
 -- Postings: balances and ledgers read an account's rows by date, a voucher's
 -- rows are read and deleted by voucher, day books and registers go by date.
-Create Index [AccountID_Date] On [Tran] ([AccountID], [Date]);
+-- The side and amount in the account index let a balance be summed from the
+-- index alone, without reading the rows.
+Create Index [AccountID_Date] On [Tran] ([AccountID], [Date], [DC], [Amount]);
 Create Index [VoucherID] On [Tran] ([VoucherID]);
 Create Index [Date] On [Tran] ([Date]);
 Create Index [Date] On [Voucher] ([Date]);
 Create Index [TransactionType_VchNo] On [Voucher] ([TransactionType], [VchNo]);
 Create Index [AccountID_DueDate] On [Ref] ([AccountID], [DueDate]);
+-- A bill's totals and balances read its rows by reference.
+Create Index [RefID] On [Ref] ([RefID]);
 Create Index [VoucherID] On [Ref] ([VoucherID]);
 Create Index [VoucherID] On [Transaction] ([VoucherID]);
 Create Index [ItemID_Date] On [Transaction] ([ItemID], [Date]);

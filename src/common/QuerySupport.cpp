@@ -1,0 +1,125 @@
+#include "common/QuerySupport.h"
+
+#include "common/Connections.h"
+#include "common/ShowError.h"
+#include "platform/vb/vb.h"
+
+#include <new>
+
+namespace palvo::queries {
+
+namespace {
+
+void report(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const vb::Error& e) {
+        ShowError(double(e.Number()), e.Description());
+    } catch (const std::bad_alloc&) {
+        ShowError(7, vb::ErrorText(7));
+    } catch (const std::exception& e) {
+        ShowError(51, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowError(51, vb::ErrorText(51));
+    }
+}
+
+} // namespace
+
+QVariant trapped(const std::function<QVariant()>& body)
+{
+    try {
+        return body();
+    } catch (...) {
+        report(std::current_exception());
+    }
+    return vb::Empty();
+}
+
+bool trappedDo(const std::function<void()>& body)
+{
+    try {
+        body();
+        return true;
+    } catch (...) {
+        report(std::current_exception());
+    }
+    return false;
+}
+
+dao::Database& organisationDb() { return require(connections().OrganisationDatabase); }
+
+double significant15(double x) { return vb::Val(vb::CStr(x)); }
+
+QDateTime dayOf(const QDateTime& date) { return vb::MakeDate(date.date()); }
+
+Num num(const QVariant& v)
+{
+    if (vb::IsNull(v))
+        return std::nullopt;
+    return vb::CDbl(v);
+}
+
+QVariant variantOf(const Num& n) { return n ? QVariant(*n) : vb::Null(); }
+
+Num operator+(const Num& a, const Num& b)
+{
+    if (!a || !b)
+        return std::nullopt;
+    return *a + *b;
+}
+
+Num operator-(const Num& a, const Num& b)
+{
+    if (!a || !b)
+        return std::nullopt;
+    return *a - *b;
+}
+
+Num operator*(const Num& a, const Num& b)
+{
+    if (!a || !b)
+        return std::nullopt;
+    return *a * *b;
+}
+
+Num divide(const Num& a, const Num& b)
+{
+    if (!a || !b)
+        return std::nullopt;
+    if (*b == 0)
+        vb::Raise(vb::err::DivisionByZero);
+    return *a / *b;
+}
+
+double plain(const Num& n)
+{
+    if (!n)
+        vb::Raise(vb::err::InvalidUseOfNull);
+    return *n;
+}
+
+bool isText(const QVariant& v, const QString& text)
+{
+    if (vb::IsNullOrEmpty(v))
+        return false;
+    return vb::CStr(v) == text;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (vb::IsNullOrEmpty(a) || vb::IsNullOrEmpty(b))
+        return false;
+    if (vb::IsNumberValue(a) && vb::IsNumberValue(b))
+        return vb::CDbl(a) == vb::CDbl(b);
+    return a == b;
+}
+
+QVariant optionsSetting(dao::Database& db, const QString& field)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From Options"));
+    return rs->Fields(field).Value();
+}
+
+} // namespace palvo::queries

@@ -1,0 +1,58 @@
+#pragma once
+
+// What the accounting and stock queries share: the error trap that shows the
+// error box and gives the empty result, the organisation database, numbers
+// that may be Null, and dates as the queries bind them.
+
+#include "platform/dao/dao.h"
+#include "platform/vb/Variant.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace palvo::queries {
+
+// Runs `body`; any error goes to the error box (ShowError) and the result is
+// then Empty. The result is taken only when `body` finished.
+QVariant trapped(const std::function<QVariant()>& body);
+// The same for a body without a result; true when it finished.
+bool trappedDo(const std::function<void()>& body);
+
+// OrganisationDatabase as the caller left it; 91 when none was opened.
+dao::Database& organisationDb();
+
+// A Sum read back as a number: rounded to 15 significant digits, so that
+// 0.1 + 0.2 reads as 0.3.
+double significant15(double x);
+
+// The date as SQL compares it: the start of its day (a time of day plays no part).
+QDateTime dayOf(const QDateTime& date);
+
+// A number that may be Null, with the runtime's arithmetic: Null runs through
+// + - * /, and becomes error 94 only where a plain number is needed.
+using Num = std::optional<double>;
+// A field value: Null stays Null; anything else by CDbl (13 for text that is no number).
+Num num(const QVariant& v);
+QVariant variantOf(const Num& n);
+Num operator+(const Num& a, const Num& b);
+Num operator-(const Num& a, const Num& b);
+Num operator*(const Num& a, const Num& b);
+// Division by 0 raises 11; a Null operand gives Null.
+Num divide(const Num& a, const Num& b);
+// The plain number: Null raises 94.
+double plain(const Num& n);
+
+// The text of a field compared exactly (letter case counting): Null and
+// Empty never equal.
+bool isText(const QVariant& v, const QString& text);
+// Two stored values compared as values; a Null on either side is not equal.
+bool sameValue(const QVariant& a, const QVariant& b);
+
+// The first row's column `field` of "Select * From Options".
+QVariant optionsSetting(dao::Database& db, const QString& field);
+
+} // namespace palvo::queries

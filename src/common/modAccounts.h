@@ -1,0 +1,91 @@
+#pragma once
+
+// Account and group balances, gross and net profit, and the gross profit and
+// closing stock of the trading titles.
+//
+// Results are variants: a Double; Null where a Null opening balance runs
+// through the arithmetic; Empty after an error, which has then been shown in
+// the error box. Callers take Empty as 0. Balances are debit-positive.
+// Everything reads OrganisationDatabase as the calling window left it; the
+// "In" forms read the database they are given instead. Nothing is cached.
+
+#include "platform/dao/Database.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace palvo {
+
+// --- Account balances ------------------------------------------------------
+
+// OpBal, plus when DC is exactly "D", minus for any other DC.
+QVariant GetOpeningBalance(double AccountID);
+// The signed opening balance plus debits minus credits of every posting.
+QVariant GetAccountBalance(double AccountID);
+// The same, counted in `db` (another year's database of the same layout).
+QVariant GetAccountBalance2(double AccountID, dao::Database& db);
+// Postings dated on or before the day.
+QVariant GetBalanceAsOn(double AccountID, const QDateTime& AsOnDate);
+// Postings dated strictly before the day: the balance brought forward to it.
+QVariant GetBalanceBefore(double AccountID, const QDateTime& Date);
+// The debit (credit) postings from the first day to the second, both
+// included; no opening balance. Credits come back positive.
+QVariant GetDebitBetween(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate);
+QVariant GetCreditBetween(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate);
+// Total OpBal of the "D" accounts minus that of the "C" accounts.
+QVariant GetOpeningDifference();
+
+QVariant balanceAsOnIn(dao::Database& db, double AccountID, const QDateTime& AsOnDate);
+QVariant balanceBeforeIn(dao::Database& db, double AccountID, const QDateTime& Date);
+
+// --- Group balances and group trees ------------------------------------------
+// A group's own accounts are those whose AccountsGroupID is the group; its
+// tree adds the accounts of its sub-groups and of their sub-groups.
+// Side "L" (exactly) asks for a credit-positive result, any other side for a
+// debit-positive one.
+
+// Total of the balances as on the day of the group's own accounts.
+QVariant GetGroupBalance(double AccountsGroupID, const QDateTime& AsOnDate);
+// Total of their signed opening balances.
+QVariant GetGroupOpeningBalance(double AccountsGroupID);
+// Debit balances minus credit balances of the group's own accounts.
+QVariant GetGroupBalanceAsOn(double AccountsGroupID, const QDateTime& AsOnDate);
+QVariant GetGroupTreeBalance(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side);
+// The total of the debit (credit, as a positive number) balances of the tree;
+// the side has no effect.
+QVariant GetGroupTreeDebitTotal(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side);
+QVariant GetGroupTreeCreditTotal(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side);
+// The tree less the accounts of groups 15 and 16 and of the groups directly under them.
+QVariant GetGroupTreeBalanceNoStockDebtors(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side);
+// The tree less the accounts of group 17 and of the groups directly under it.
+QVariant GetGroupTreeBalanceNoCreditors(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side);
+// True when no account of the group stands other than zero on the day.
+// Errors reading the group's accounts reach the caller.
+bool AreGroupBalancesZero(double AccountsGroupID, const QDateTime& AsOnDate);
+
+// --- Gross and net profit ---------------------------------------------------
+
+// The trading accounts (groups 22, 23, 24, 26 and the groups directly under
+// them) with the opening and closing stock; by the trading titles when the
+// closing stock is valued "GP Ratio Wise".
+QVariant GetGrossProfit(const QDateTime& AsOnDate);
+// The gross profit with the accounts of the profit and loss groups under group 9.
+QVariant GetNetProfit(const QDateTime& AsOnDate);
+
+QVariant grossProfitIn(dao::Database& db, const QDateTime& AsOnDate);
+QVariant netProfitIn(dao::Database& db, const QDateTime& AsOnDate);
+
+// --- Trading titles by gross-profit ratio -------------------------------------
+
+// Sum over the titles of R x GPRatio / (100 + GPRatio), R the absolute balances
+// of the title's 'Right' accounts; 0 without titles.
+QVariant GetGrossProfitByRatio(const QDateTime& AsOnDate);
+// Sum over the titles of L + gross profit - R; Empty without titles.
+QVariant GetClosingStockByRatio(const QDateTime& AsOnDate);
+
+QVariant grossProfitByRatioIn(dao::Database& db, const QDateTime& AsOnDate);
+// The titles read from `titles`, the balances from `balances`.
+QVariant closingStockByRatioIn(dao::Database& titles, dao::Database& balances, const QDateTime& AsOnDate);
+
+} // namespace palvo

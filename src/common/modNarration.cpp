@@ -1,0 +1,143 @@
+#include "common/modNarration.h"
+
+#include "platform/vb/vb.h"
+
+namespace palvo {
+
+namespace {
+
+// A field as a piece of text: Null adds nothing, numbers their plain
+// decimal text, dates their short-date text.
+QString piece(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
+
+bool filled(const QVariant& v)
+{
+    if (vb::IsNullOrEmpty(v))
+        return false;
+    return !(vb::IsStringValue(v) && v.toString().isEmpty());
+}
+
+bool isKind(const QVariant& v, std::initializer_list<const char*> kinds)
+{
+    if (!vb::IsStringValue(v))
+        return false;
+    const QString s = v.toString();
+    for (const char* k : kinds)
+        if (s == QLatin1String(k))
+            return true;
+    return false;
+}
+
+struct Voucher {
+    QVariant kind, subType, farmer, billNo, billDate, longNarration, chequeNo, chequeDate, bank, on1;
+
+    QString longRule() const { return filled(longNarration) ? piece(longNarration) : QString(); }
+};
+
+QString trading(const Voucher& v)
+{
+    const QString bill = QStringLiteral("Bill No. ") + piece(v.billNo);
+    if (isKind(v.subType, {"Target", "Retail"})) {
+        if (filled(v.farmer)) {
+            const QString head = bill + QStringLiteral(" Name: ") + piece(v.farmer);
+            return filled(v.longNarration) ? head + QStringLiteral(";   ") + piece(v.longNarration) : head;
+        }
+        if (filled(v.billNo))
+            return filled(v.longNarration) ? bill + QStringLiteral(";   ") + piece(v.longNarration) : bill;
+        return v.longRule();
+    }
+    if (isKind(v.subType, {"Commodity"}))
+        return filled(v.longNarration) ? bill + QStringLiteral(";   ") + piece(v.longNarration) : bill;
+    if (isKind(v.subType, {"Multi", "Multi Sale"})) {
+        if (!filled(v.billNo))
+            return v.longRule();
+        if (!filled(v.billDate))
+            return bill + QStringLiteral(";  ") + piece(v.longNarration);
+        const QString head = bill + QStringLiteral(" Dt: ") + piece(v.billDate);
+        return filled(v.longNarration) ? head + QStringLiteral("\r") + piece(v.longNarration) : head;
+    }
+    return QString();
+}
+
+QString quick(const Voucher& v, dao::Recordset& tran)
+{
+    QString tail;
+    const QVariant discount = tran.Fields(QStringLiteral("ON3")).Value();
+    if (vb::IsNumberValue(discount) && vb::CDbl(discount) != 0) {
+        tail = QStringLiteral("{Amt:") + piece(tran.Fields(QStringLiteral("ON2")).Value()) + QStringLiteral(" + CD:")
+               + piece(discount) + QStringLiteral("}");
+    } else {
+        const QVariant receiptNo = tran.Fields(QStringLiteral("OT4")).Value();
+        if (filled(receiptNo))
+            tail = (isKind(v.kind, {"Quick Receipt"}) ? QStringLiteral("By Rcpt. No.: ") : QStringLiteral("To Rcpt. No.: "))
+                   + piece(receiptNo) + QStringLiteral("; ");
+    }
+    if (filled(v.chequeNo))
+        return QStringLiteral("Chq No.: ") + piece(v.chequeNo) + QStringLiteral(", Dt.") + piece(v.chequeDate)
+               + QStringLiteral("; ") + piece(v.bank) + QStringLiteral(";") + tail;
+    if (filled(v.longNarration))
+        return piece(v.longNarration) + QStringLiteral("; ") + tail;
+    return tail;
+}
+
+QString bankEntry(const Voucher& v)
+{
+    QString cheque;
+    if (!vb::IsNullOrEmpty(v.chequeDate) && filled(v.chequeNo))
+        cheque = QStringLiteral("Chq No. ") + piece(v.chequeNo) + QStringLiteral("; Dated: ") + piece(v.chequeDate)
+                 + QStringLiteral(";");
+    else if (filled(v.chequeNo))
+        cheque = QStringLiteral("Chq No. ") + piece(v.chequeNo);
+    if (!filled(v.longNarration))
+        return cheque;
+    return cheque.isEmpty() ? piece(v.longNarration) : cheque + QStringLiteral("; ") + piece(v.longNarration);
+}
+
+} // namespace
+
+QString BuildNarration(double VoucherID, dao::Recordset& tranRs, dao::Database& db)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {VoucherID});
+    Voucher v;
+    v.kind = rs->Fields(QStringLiteral("TransactionType")).Value();
+    v.subType = rs->Fields(QStringLiteral("SubType")).Value();
+    v.farmer = rs->Fields(QStringLiteral("FarmerName")).Value();
+    v.billNo = rs->Fields(QStringLiteral("PurchaseBillNo")).Value();
+    v.billDate = rs->Fields(QStringLiteral("PurchaseBillDate")).Value();
+    v.longNarration = rs->Fields(QStringLiteral("LongNarration")).Value();
+    v.chequeNo = rs->Fields(QStringLiteral("ChequeNo")).Value();
+    v.chequeDate = rs->Fields(QStringLiteral("ChequeDate")).Value();
+    v.bank = rs->Fields(QStringLiteral("BankName")).Value();
+    v.on1 = rs->Fields(QStringLiteral("ON1")).Value();
+    rs->Close();
+
+    if (isKind(v.kind, {"Sale", "Purchase", "Sale Return", "Purchase Return"}))
+        return trading(v);
+    if (isKind(v.kind, {"Cash Payment", "Cash Receipt"})) {
+        if (filled(v.chequeNo))
+            return QStringLiteral("Chq No. ") + piece(v.chequeNo) + QStringLiteral(" Dated: ") + piece(v.chequeDate)
+                   + QStringLiteral(" Bank: ") + piece(v.bank);
+        return v.longRule();
+    }
+    if (isKind(v.kind, {"Cheque Payment"})) {
+        if (!vb::IsNullOrEmpty(v.on1))
+            return QStringLiteral("Chq No. ") + piece(tranRs.Fields(QStringLiteral("ON1")).Value()) + QStringLiteral("; ")
+                   + piece(tranRs.Fields(QStringLiteral("ShortNarration")).Value());
+        return v.longRule();
+    }
+    if (isKind(v.kind, {"Payment", "Receipt"}))
+        return v.longRule();
+    if (isKind(v.kind, {"Quick Receipt", "Quick Payment"}))
+        return quick(v, tranRs);
+    if (isKind(v.kind, {"Chq Issd", "Chq Recd", "Deposit", "Withdrawl", "Bank Exp.", "Online Trf", "DD Issd"}))
+        return bankEntry(v);
+    if (filled(v.billNo)) {
+        QString text = QStringLiteral("Bill No. ") + piece(v.billNo);
+        if (filled(v.billDate))
+            text += QStringLiteral(" Dt: ") + piece(v.billDate);
+        return text;
+    }
+    return v.longRule();
+}
+
+} // namespace palvo
