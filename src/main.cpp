@@ -1,13 +1,38 @@
+// The program's start: the program folder laid out, the error box installed,
+// every library's windows registered, then the splash.
+
+#include "common/CommonWindows.h"
+#include "common/ShowError.h"
+#include "organisation/OrganisationForms.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Guard.h"
+#include "platform/sys/sys.h"
+#include "platform/vb/Error.h"
+#include "shell/ShellWindows.h"
+#include "shell/frmSplash.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Palvo"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Palvo"));
-    window.resize(1024, 700);
-    window.show();
+    QCoreApplication::setOrganizationName(QStringLiteral("Palvo"));
+
+    palvo::forms::setErrorHandler([](palvo::forms::Form*, long number, const QString& description) {
+        palvo::ShowError(double(number), description);
+    });
+    try {
+        palvo::sys::EnsureProgramFolder();
+    } catch (const palvo::vb::Error& e) {
+        palvo::ShowError(double(e.Number()), e.Description());
+    }
+
+    palvo::registerCommonWindows();
+    palvo::registerOrganisationForms();
+    palvo::registerShellForms();
+
+    auto* splash = new palvo::frmSplash;
+    splash->Show();
     return app.exec();
 }

@@ -1,0 +1,381 @@
+#include "shell/frmLogin.h"
+
+#include "common/Connections.h"
+#include "common/FormatValue.h"
+#include "common/MainWindow.h"
+#include "common/QuerySupport.h"
+#include "common/Session.h"
+#include "common/ShowError.h"
+#include "common/dbModule.h"
+#include "organisation/clsHuffman.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/Guard.h"
+#include "platform/vb/vb.h"
+#include "schema/UpdateDatabaseStructure.h"
+#include "shell/modUserPassword.h"
+#include "shell/modWeekdayBackup.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace palvo {
+
+using forms::dialogs;
+using namespace vb;
+
+namespace {
+
+constexpr int ImageKeyRole = Qt::UserRole + 20;
+const QString kSuperUser = QStringLiteral("SUPER USER");
+const QString kCaptionSuffix = QStringLiteral(" [Company Name: ");
+
+QString textOf(const QVariant& v) { return IsNullOrEmpty(v) ? QString() : v.toString(); }
+
+// The images of the user list: a figure on a coloured disc.
+QIcon userImage(const QColor& colour)
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(1, 1, 30, 30);
+    p.setBrush(Qt::white);
+    p.drawEllipse(11, 6, 10, 10);
+    p.drawRoundedRect(7, 18, 18, 10, 5, 5);
+    return QIcon(pm);
+}
+
+QPixmap panelPicture()
+{
+    QPixmap pm(360, 6);
+    QPainter p(&pm);
+    QLinearGradient g(0, 0, 360, 0);
+    g.setColorAt(0, QColor(0x1f, 0x4e, 0x79));
+    g.setColorAt(1, QColor(0x9d, 0xc3, 0xe6));
+    p.fillRect(pm.rect(), g);
+    return pm;
+}
+
+QPushButton* button(const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* label(const QString& text, bool bold = false)
+{
+    auto* l = new QLabel(text);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+// "Step [1] [2]" with the current step in bold, and the step's title.
+QWidget* stepIndicator(int current, const QString& title)
+{
+    auto* w = new QWidget;
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(label(QStringLiteral("Step")));
+    row->addWidget(label(QStringLiteral("[1]"), current == 1));
+    row->addWidget(label(QStringLiteral("[2]"), current == 2));
+    row->addSpacing(12);
+    row->addWidget(label(title, true));
+    row->addStretch();
+    return w;
+}
+
+} // namespace
+
+frmLogin::frmLogin()
+{
+    setCaption(QStringLiteral("Please Log-in"));
+    createHeader(QStringLiteral("User's Log-in"));
+    // Enter picks the user in the list and logs in from the password box.
+    setEnterMovesFocus(false);
+
+    imglistUser.insert(QStringLiteral("admin"), userImage(QColor(0xb0, 0x3a, 0x2e)));
+    imglistUser.insert(QStringLiteral("user"), userImage(QColor(0x1f, 0x6f, 0x9f)));
+
+    // Step 1: the user list.
+    bgUserList = new QWidget;
+    bgUserList->setObjectName(QStringLiteral("bgUserList"));
+    imgL1Bg = new QLabel;
+    imgL1Bg->setObjectName(QStringLiteral("imgL1Bg"));
+    imgL1Bg->setPixmap(panelPicture());
+    listUser = new forms::ListView;
+    listUser->setObjectName(QStringLiteral("listUser"));
+    listUser->addColumnHeader(QStringLiteral("User"), 5400);
+    listUser->setHeaderHidden(true);
+    listUser->setRootIsDecorated(false);
+    listUser->setIconSize(QSize(32, 32));
+    cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral("&Next"));
+    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    {
+        auto* v = new QVBoxLayout(bgUserList);
+        v->addWidget(imgL1Bg);
+        v->addWidget(stepIndicator(1, QStringLiteral("Select User")));
+        v->addWidget(listUser, 1);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(cmdNext);
+        buttons->addWidget(cmdCancel);
+        v->addLayout(buttons);
+    }
+
+    // Step 2: the password.
+    bgUP = new QWidget;
+    bgUP->setObjectName(QStringLiteral("bgUP"));
+    imgL2BG = new QLabel;
+    imgL2BG->setObjectName(QStringLiteral("imgL2BG"));
+    txtUserName = new QLineEdit;
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtPassword = new QLineEdit;
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    chkRemeberUserName = new forms::CheckBox(QStringLiteral("Remember My Name"));
+    chkRemeberUserName->setObjectName(QStringLiteral("chkRemeberUserName"));
+    cmdBack = button(QStringLiteral("cmdBack"), QStringLiteral("&Back"));
+    cmdLogin = button(QStringLiteral("cmdLogin"), QStringLiteral("&Login"));
+    {
+        auto* v = new QVBoxLayout(bgUP);
+        v->addWidget(imgL2BG);
+        v->addWidget(stepIndicator(2, QStringLiteral("Enter Password..")));
+        auto* grid = new QGridLayout;
+        grid->addWidget(label(QStringLiteral("User Name")), 0, 0);
+        grid->addWidget(txtUserName, 0, 1);
+        grid->addWidget(label(QStringLiteral("Password")), 1, 0);
+        grid->addWidget(txtPassword, 1, 1);
+        grid->addWidget(chkRemeberUserName, 2, 1);
+        v->addLayout(grid);
+        v->addStretch();
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(cmdBack);
+        buttons->addWidget(cmdLogin);
+        v->addLayout(buttons);
+    }
+    bgUP->hide();
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(lblHeader, 0, 0);
+    layout->addWidget(bgUserList, 1, 0);
+    layout->addWidget(bgUP, 1, 0);
+    resize(420, 380);
+
+    setTabOrder({listUser, cmdNext, cmdCancel});
+    setTabOrder({txtUserName, txtPassword, chkRemeberUserName, cmdBack, cmdLogin});
+
+    hooks(cmdNext).Click = [this] { cmdNext_Click(); };
+    hooks(listUser).DblClick = [this] { cmdNext_Click(); };
+    hooks(listUser).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vbKeyReturn)
+            cmdNext_Click();
+    };
+    hooks(cmdBack).Click = [this] { ShowUserStep(); };
+    hooks(cmdLogin).Click = [this] { cmdLogin_Click(); };
+    hooks(cmdCancel).Click = [this] { cmdCancel_Click(); };
+    hooks(txtPassword).KeyPress = [this](int& KeyAscii) {
+        KeyPressNoSqlQuote(KeyAscii);
+        if (KeyAscii == vbKeyReturn) {
+            KeyAscii = 0;
+            cmdLogin_Click();
+        }
+    };
+}
+
+QString frmLogin::imageKey(const forms::ListItem& item)
+{
+    return item ? item.item()->data(0, ImageKeyRole).toString() : QString();
+}
+
+void frmLogin::showError(long number, const QString& description) { ShowError(double(number), description); }
+
+void frmLogin::Form_Load()
+{
+    // A login window still open belongs to the organisation chosen before.
+    for (forms::Form* other : forms::loadedForms())
+        if (other != this && qobject_cast<frmLogin*>(other))
+            other->Unload();
+
+    imgL2BG->setPixmap(imgL1Bg->pixmap());
+    Move(20, 20);
+    huffman_ = new clsHuffman(this);
+    MakeWeekdayBackup();
+
+    // Each step reports its own failure and the load goes on.
+    forms::guard(this, [this] { LoadUserList(); });
+    forms::guard(this, [] {
+        OpenOrganisationDatabase();
+        if (connections().OrganisationDatabase)   // else the opener has reported
+            UpdateDatabaseStructure(connections().OrganisationDatabase);
+    });
+    forms::guard(this, [] {
+        OpenExaminationDatabase();
+        if (connections().ExaminationDatabase)
+            UpdateDatabaseStructure(connections().ExaminationDatabase);
+    });
+
+    if (listUser->ListItemsCount() == 0 && connections().OrganisationDatabase)
+        OfferFirstUser();
+}
+
+void frmLogin::Form_Activate() { RegMDIChild(this); }
+
+void frmLogin::MakeWeekdayBackup() { palvo::MakeWeekdayBackup(*huffman_); }
+
+void frmLogin::LoadUserList()
+{
+    OpenOrganisationDatabase();
+    listUser->clearItems();
+    if (!connections().OrganisationDatabase)
+        return;   // the opener has reported why
+    auto rs = connections().OrganisationDatabase->OpenRecordset(QStringLiteral("Select * From Users Order By UserName"));
+    if (rs->Eof()) {
+        dialogs().MsgBox(QStringLiteral("No user existed"), vbOKOnly);
+        return;
+    }
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QVariant name = rs->Fields("UserName").Value();
+        if (IsNullOrEmpty(name))
+            continue;   // a row nobody can log in with
+        forms::ListItem item = listUser->addItem(name.toString());
+        const QString key =
+            queries::isText(rs->Fields("UserPosition").Value(), kSuperUser) ? QStringLiteral("admin") : QStringLiteral("user");
+        item.item()->setIcon(0, imglistUser.value(key));
+        item.item()->setData(0, ImageKeyRole, key);
+    }
+    if (listUser->ListItemsCount() > 0)
+        listUser->setSelectedItem(listUser->ListItems(1));
+}
+
+void frmLogin::OfferFirstUser()
+{
+    if (dialogs().MsgBox(QStringLiteral("This organisation has no user. Do you want to create its first user now?"),
+                         vbYesNo | vbQuestion, Caption())
+        != vbYes)
+        return;
+    forms::openForm(QStringLiteral("frmSuperUser"));
+    Unload();
+}
+
+void frmLogin::ShowPasswordStep()
+{
+    bgUserList->hide();
+    bgUP->show();
+    txtPassword->setFocus();
+}
+
+void frmLogin::ShowUserStep()
+{
+    bgUP->hide();
+    bgUserList->show();
+    listUser->setFocus();
+}
+
+void frmLogin::cmdNext_Click()
+{
+    if (listUser->ListItemsCount() == 0) {
+        OfferFirstUser();
+        return;
+    }
+    const forms::ListItem selected = listUser->SelectedItem();
+    txtUserName->setText(selected ? selected.Text() : QString());
+    ShowPasswordStep();
+}
+
+void frmLogin::cmdLogin_Click()
+{
+    if (txtUserName->text().isEmpty()) {
+        dialogs().MsgBox(QStringLiteral("Invalid User Name"), vbOKOnly);
+        return;
+    }
+    if (txtPassword->text().isEmpty()) {
+        dialogs().MsgBox(QStringLiteral("Invalid Password"), vbOKOnly);
+        return;
+    }
+
+    // The name is matched by the database, without regard to case; the
+    // password exactly, against its hash.
+    dao::Database& db = require(connections().OrganisationDatabase);
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From Users Where UserName = ?"), {txtUserName->text()});
+    bool found = false;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        if (UserPasswordMatches(rs->Fields("Password").Value(), txtPassword->text())) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        dialogs().MsgBox(QStringLiteral("Access Denied!"), vbExclamation);
+        return;
+    }
+
+    Session& s = session();
+    s.WorkingFromDate = ZeroDate();
+    s.WorkingToDate = ZeroDate();
+    s.CurrentUserPosition = textOf(rs->Fields("UserPosition").Value());
+    const QVariant id = rs->Fields("UserID").Value();
+    s.CurrentUserId = IsNullOrEmpty(id) ? 0 : id.toDouble();
+    s.CurrentUserName = textOf(rs->Fields("UserName").Value());
+
+    // A password stored before hashing is hashed now.
+    if (!IsUserPasswordHash(rs->Fields("Password").Value())) {
+        try {
+            rs->Edit();
+            rs->Fields("Password") = HashUserPassword(txtPassword->text());
+            rs->Update();
+        } catch (const Error& e) {
+            ShowError(double(e.Number()), e.Description());
+        }
+    }
+    rs->Close();
+
+    QVariant companyName, city, startDate, endDate;
+    {
+        auto company = db.OpenRecordset(QStringLiteral("Select * From Company"));
+        if (!company->Eof()) {
+            companyName = company->Fields("CompanyName").Value();
+            city = company->Fields("City").Value();
+        }
+        auto year = db.OpenRecordset(QStringLiteral("Select * From FinancialYear"));
+        if (!year->Eof()) {
+            startDate = year->Fields("StartDate").Value();
+            endDate = year->Fields("EndDate").Value();
+        }
+    }
+    // The caption of the program, without the suffix of an organisation
+    // opened before, so the suffix is there once.
+    QString caption = MainCaption();
+    const qsizetype suffix = caption.indexOf(kCaptionSuffix);
+    if (suffix >= 0)
+        caption.truncate(suffix);
+    const QString dateKey = QStringLiteral("dd-MM-yyyy");
+    SetMainCaption(caption + kCaptionSuffix + textOf(companyName) + QStringLiteral(", ") + textOf(city)
+                   + QStringLiteral("] [Financial Year From ") + textOf(FormatValue(startDate, dateKey))
+                   + QStringLiteral(" to ") + textOf(FormatValue(endDate, dateKey)) + QStringLiteral("]"));
+    SetMenusOrganisationOpen();
+    Unload();
+}
+
+void frmLogin::cmdCancel_Click()
+{
+    SetMenusOrganisationClosed();
+    Unload();
+}
+
+} // namespace palvo

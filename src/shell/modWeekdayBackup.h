@@ -1,0 +1,30 @@
+#pragma once
+
+// The automatic weekday backup the login window makes as it loads: at most
+// one compressed copy of the organisation database a day, in
+// <program folder>/Backup/<organisation name>/<ddd>/Bkp_<dd-MM>.bk, so that
+// the seven weekday folders hold a rolling week.
+
+#include <QDate>
+#include <QString>
+
+namespace palvo {
+
+class clsHuffman;
+
+// The organisation name as the backup folders take it: every "/", "\", "'",
+// "," and "." removed, and every control character. Not trimmed.
+QString CleanBackupName(const QString& name);
+
+// The day's backup file of the organisation folder name `folderName`.
+QString WeekdayBackupFile(const QString& folderName, const QDate& day);
+
+// Makes today's backup of <OrganisationFolder>/Dazozorovi12.mdb unless it
+// exists, cleaning SelectedOrganisationName in place. The file is written
+// under a temporary name, checked by unpacking it, and only then renamed into
+// place; older Bkp_*.bk files of the weekday folder are removed after that, so
+// a failed backup never removes the last good one. Reports its own errors and
+// never raises.
+void MakeWeekdayBackup(clsHuffman& codec);
+
+} // namespace palvo

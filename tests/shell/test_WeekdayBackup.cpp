@@ -1,0 +1,159 @@
+// The weekday backup made as the login window loads: where it goes, once a
+// day, which older files it replaces and when, and that it restores.
+
+#include "LoginFixture.h"
+
+#include "platform/vb/Constants.h"
+#include "shell/modWeekdayBackup.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace palvo::test::login {
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(CleanBackupName, RemovesSeparatorsQuotesPointsAndControlCharacters)
+{
+    const struct {
+        const char* name;
+        const char* cleaned;
+    } cases[] = {
+        {"St. Mark's Church, Pune", "St Marks Church Pune"},
+        {"A/B\\C", "ABC"},
+        {"../../etc", "etc"},
+        {" Grace  Chapel ", " Grace  Chapel "},   // blanks stay; the folder name is trimmed
+        {"Line\tOne\nTwo\x01", "LineOneTwo"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CleanBackupName(QString::fromLatin1(c.name)), QString::fromLatin1(c.cleaned)) << c.name;
+}
+
+class WeekdayBackupTest : public LoginTest {
+protected:
+    void SetUp() override
+    {
+        LoginTest::SetUp();
+        addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("pw"));
+    }
+    QString weekdayFolder(const QString& name = QStringLiteral("St Marks Church")) const
+    {
+        return programFolder.path() + QStringLiteral("/Backup/") + name + QStringLiteral("/Thu");
+    }
+    QString todaysFile(const QString& name = QStringLiteral("St Marks Church")) const
+    {
+        return weekdayFolder(name) + QStringLiteral("/Bkp_13-06.bk");
+    }
+    void openAndCloseLogin()
+    {
+        auto* login = open<frmLogin>(QStringLiteral("frmLogin"));
+        ASSERT_TRUE(login);
+        login->Unload();
+        settle();
+    }
+};
+
+TEST_F(WeekdayBackupTest, OneBackupADayInTheWeekdayFolder)
+{
+    openAndCloseLogin();
+    EXPECT_EQ(WeekdayBackupFile(QStringLiteral("St Marks Church"), QDate(2024, 6, 13)), todaysFile());
+    ASSERT_TRUE(QFile::exists(todaysFile()));
+    EXPECT_EQ(session().SelectedOrganisationName, "St Marks Church");
+    EXPECT_EQ(QDir(weekdayFolder()).entryList(QDir::Files), QStringList{"Bkp_13-06.bk"});
+
+    // The second opening that day finds the day's file and writes nothing.
+    writeFile(todaysFile(), "made earlier today");
+    openAndCloseLogin();
+    EXPECT_EQ(readFile(todaysFile()), "made earlier today");
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(WeekdayBackupTest, BackupRestoresTheOrganisation)
+{
+    openAndCloseLogin();
+    const QString restored = programFolder.path() + QStringLiteral("/Restored");
+    QDir().mkpath(restored);
+    connections().OrganisationFolder = restored;
+    clsHuffman().DecodeFile(todaysFile(), restored + QStringLiteral("/unpacked.tmp"));
+    auto copy = dao::OpenDatabase(restored + QStringLiteral("/Dazozorovi12.mdb"), false, false, DatabaseConnectText());
+    auto rs = copy->OpenRecordset(QStringLiteral("Select CompanyName From Company"));
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields(0).Value().toString(), "St. Mark's Church");
+    auto users = copy->OpenRecordset(QStringLiteral("Select UserName From Users"));
+    ASSERT_FALSE(users->Eof());
+    EXPECT_EQ(users->Fields(0).Value().toString(), "amy");
+}
+
+TEST_F(WeekdayBackupTest, NewBackupReplacesOnlyOlderBackupsOfItsWeekday)
+{
+    writeFile(weekdayFolder() + QStringLiteral("/Bkp_06-06.bk"), "a week ago");
+    writeFile(weekdayFolder() + QStringLiteral("/Bkp_30-05.bk.tmp"), "left by a failed run");
+    writeFile(weekdayFolder() + QStringLiteral("/notes.txt"), "the user's own file");
+    writeFile(programFolder.path() + QStringLiteral("/Backup/St Marks Church/Wed/Bkp_12-06.bk"), "yesterday");
+
+    openAndCloseLogin();
+    EXPECT_EQ(QDir(weekdayFolder()).entryList(QDir::Files), (QStringList{"Bkp_13-06.bk", "notes.txt"}));
+    EXPECT_TRUE(QFile::exists(programFolder.path() + QStringLiteral("/Backup/St Marks Church/Wed/Bkp_12-06.bk")));
+}
+
+TEST_F(WeekdayBackupTest, FailedBackupKeepsTheLastGoodOne)
+{
+    writeFile(weekdayFolder() + QStringLiteral("/Bkp_06-06.bk"), "a week ago");
+    const QString empty = programFolder.path() + QStringLiteral("/Data 9");
+    QDir().mkpath(empty);
+    connections().OrganisationFolder = empty;   // no database file to back up
+
+    boxes.answer(vb::vbOK);
+    clsHuffman codec;
+    MakeWeekdayBackup(codec);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("Source file does not exist")));   // the codec's own box
+    EXPECT_EQ(QDir(weekdayFolder()).entryList(QDir::Files), QStringList{"Bkp_06-06.bk"});
+    EXPECT_EQ(readFile(weekdayFolder() + QStringLiteral("/Bkp_06-06.bk")), "a week ago");
+}
+
+TEST_F(WeekdayBackupTest, NamesThatLeaveNoFolderName)
+{
+    clsHuffman codec;
+    session().SelectedOrganisationName.clear();
+    MakeWeekdayBackup(codec);
+    EXPECT_FALSE(QFileInfo::exists(programFolder.path() + QStringLiteral("/Backup")));
+
+    // Nothing but removed characters and blanks: the organisation's folder names it.
+    session().SelectedOrganisationName = QStringLiteral(" ./, ");
+    MakeWeekdayBackup(codec);
+    EXPECT_TRUE(QFile::exists(todaysFile(QStringLiteral("Data 1"))));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(WeekdayBackupTest, FolderThatCannotBeMadeIsReportedAndLoginGoesOn)
+{
+    writeFile(programFolder.path() + QStringLiteral("/Backup"), "a file where the folder should be");
+    boxes.answer(vb::vbOK);
+    auto* login = loginAs(QStringLiteral("amy"), QStringLiteral("pw"));
+    ASSERT_TRUE(login);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Error No. : 58\r")));
+    EXPECT_FALSE(boxes.last().ownTitle);
+    login->cmdLogin->click();
+    settle();
+    EXPECT_EQ(main.organisationOpen, 1);
+}
+
+} // namespace palvo::test::login

@@ -1,0 +1,255 @@
+// The login window: the user list, the two steps, the checks, the state a
+// login leaves behind, and the way out of an organisation without users.
+
+#include "LoginFixture.h"
+
+#include "platform/vb/Constants.h"
+#include "shell/frmSuperUser.h"
+
+#include <QFile>
+#include <QWidget>
+
+namespace palvo::test::login {
+
+namespace {
+
+QStringList itemTexts(frmLogin* login)
+{
+    QStringList texts;
+    for (int i = 1; i <= login->listUser->ListItemsCount(); ++i)
+        texts << login->listUser->ListItems(i).Text();
+    return texts;
+}
+
+bool hasTable(dao::Database& db, const QString& table)
+{
+    try {
+        db.OpenRecordset(QStringLiteral("Select * From ") + table);
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+TEST_F(LoginTest, ListsUsersByNameWithTheirImages)
+{
+    addUser(1, QStringLiteral("zed"), QStringLiteral("SUPER USER"), QStringLiteral("a"));
+    addUser(2, QStringLiteral("amy"), QStringLiteral("Super User"), QStringLiteral("b"));
+    addUser(3, QStringLiteral("Bob"), QStringLiteral("Clerk"), QStringLiteral("c"));
+
+    auto* login = open<frmLogin>(QStringLiteral("frmLogin"));
+    ASSERT_TRUE(login);
+    EXPECT_EQ(itemTexts(login), (QStringList{"amy", "Bob", "zed"}));
+    // Only the exact position "SUPER USER" shows the admin image.
+    EXPECT_EQ(frmLogin::imageKey(login->listUser->ListItems(1)), "user");
+    EXPECT_EQ(frmLogin::imageKey(login->listUser->ListItems(2)), "user");
+    EXPECT_EQ(frmLogin::imageKey(login->listUser->ListItems(3)), "admin");
+    EXPECT_EQ(login->listUser->SelectedItem(), login->listUser->ListItems(1));
+    EXPECT_TRUE(login->bgUserList->isVisible());
+    EXPECT_FALSE(login->bgUP->isVisible());
+    EXPECT_EQ(login->Caption(), "Please Log-in");
+    EXPECT_EQ(login->headerText(), "User's Log-in");
+    EXPECT_TRUE(main.registered.contains("frmLogin"));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(LoginTest, LoadBringsBothDatabasesToTheCurrentStructure)
+{
+    addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("a"));
+    db().Execute(QStringLiteral("Drop Table Attendance"));
+    OpenExaminationDatabase();
+    connections().ExaminationDatabase->Execute(QStringLiteral("Drop Table Attendance"));
+    ASSERT_FALSE(hasTable(db(), QStringLiteral("Attendance")));
+
+    ASSERT_TRUE(open<frmLogin>(QStringLiteral("frmLogin")));
+    EXPECT_TRUE(hasTable(*connections().OrganisationDatabase, QStringLiteral("Attendance")));
+    EXPECT_TRUE(hasTable(*connections().ExaminationDatabase, QStringLiteral("Attendance")));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(LoginTest, FailedChecksSayWhyAndChangeNothing)
+{
+    addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("Secret"));
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* message;
+        int icon;
+    } cases[] = {
+        {"", "Secret", "Invalid User Name", 0},       // the name box emptied by hand
+        {"amy", "", "Invalid Password", 0},
+        {"amy", "wrong", "Access Denied!", vb::vbExclamation},
+        {"amy", "secret", "Access Denied!", vb::vbExclamation},   // the password's case counts
+        {"ann", "Secret", "Access Denied!", vb::vbExclamation},
+    };
+    auto* login = loginAs(QStringLiteral("amy"), QString());
+    ASSERT_TRUE(login);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        login->txtUserName->setText(QString::fromLatin1(c.user));
+        login->txtPassword->setText(QString::fromLatin1(c.password));
+        boxes.answer(QString::fromLatin1(c.message), vb::vbOK);
+        login->cmdLogin->click();
+        EXPECT_EQ(boxes.last().icon(), c.icon);
+        EXPECT_FALSE(boxes.last().ownTitle);
+        EXPECT_TRUE(login->bgUP->isVisible());
+        EXPECT_EQ(login->txtUserName->text(), QString::fromLatin1(c.user));
+        EXPECT_EQ(login->txtPassword->text(), QString::fromLatin1(c.password));
+    }
+    EXPECT_EQ(main.organisationOpen, 0);
+    EXPECT_EQ(main.caption, kProgramName);
+    EXPECT_TRUE(session().CurrentUserName.isEmpty());
+    EXPECT_TRUE(login->isLoaded());
+}
+
+TEST_F(LoginTest, LoginSetsTheUserCaptionAndMenusAndCloses)
+{
+    addUser(7, QStringLiteral("Amy"), QStringLiteral("Clerk"), QStringLiteral("s3cret"));
+    session().WorkingFromDate = vb::MakeDate(2024, 5, 1);
+    session().WorkingToDate = vb::MakeDate(2024, 5, 31);
+
+    auto* login = loginAs(QStringLiteral("AMY"), QStringLiteral("s3cret"));   // the name's case does not count
+    ASSERT_TRUE(login);
+    QPointer<frmLogin> watch(login);
+    login->cmdLogin->click();
+    settle();
+
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(session().CurrentUserName, "Amy");
+    EXPECT_EQ(session().CurrentUserPosition, "Clerk");
+    EXPECT_EQ(session().CurrentUserId, 7);
+    EXPECT_TRUE(vb::IsZeroDate(session().WorkingFromDate));
+    EXPECT_TRUE(vb::IsZeroDate(session().WorkingToDate));
+    EXPECT_EQ(main.caption,
+              "Palvo [Company Name: St. Mark's Church, Pune] [Financial Year From 01-04-2024 to 31-03-2025]");
+    EXPECT_EQ(main.organisationOpen, 1);
+    EXPECT_TRUE(watch.isNull() || !watch->isLoaded());
+}
+
+TEST_F(LoginTest, CaptionCarriesTheOrganisationOnceAndAnEmptyCity)
+{
+    addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("pw"));
+    db().Execute(QStringLiteral("Update Company Set City = Null"));
+    const QString expected =
+        QStringLiteral("Palvo [Company Name: St. Mark's Church, ] [Financial Year From 01-04-2024 to 31-03-2025]");
+
+    loginAs(QStringLiteral("amy"), QStringLiteral("pw"))->cmdLogin->click();
+    settle();
+    EXPECT_EQ(main.caption, expected);
+
+    SetMenusOrganisationClosed();   // Close Organisation puts the program's name back
+    loginAs(QStringLiteral("amy"), QStringLiteral("pw"))->cmdLogin->click();
+    settle();
+    EXPECT_EQ(main.caption, expected);
+
+    // A login over a caption that still carries the suffix does not repeat it.
+    loginAs(QStringLiteral("amy"), QStringLiteral("pw"))->cmdLogin->click();
+    settle();
+    EXPECT_EQ(main.caption, expected);
+}
+
+TEST_F(LoginTest, PlainPasswordIsHashedAtItsLogin)
+{
+    addUserRow(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("secret"));
+
+    loginAs(QStringLiteral("amy"), QStringLiteral("secret"))->cmdLogin->click();
+    settle();
+    ASSERT_EQ(main.organisationOpen, 1);
+    const QVariant stored = storedPassword(QStringLiteral("amy"));
+    EXPECT_TRUE(IsUserPasswordHash(stored));
+    EXPECT_FALSE(stored.toString().contains(QStringLiteral("secret")));
+
+    loginAs(QStringLiteral("amy"), QStringLiteral("secret"))->cmdLogin->click();
+    settle();
+    EXPECT_EQ(main.organisationOpen, 2);
+    EXPECT_EQ(storedPassword(QStringLiteral("amy")), stored);   // hashed once
+
+    auto* login = loginAs(QStringLiteral("amy"), QStringLiteral("SECRET"));
+    boxes.answer(QStringLiteral("Access Denied!"), vb::vbOK);
+    login->cmdLogin->click();
+    EXPECT_EQ(main.organisationOpen, 2);
+}
+
+TEST_F(LoginTest, BackKeepsThePasswordAndNextTakesTheChosenName)
+{
+    addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("pw"));
+    addUser(2, QStringLiteral("bob"), QStringLiteral("Clerk"), QStringLiteral("pw"));
+    auto* login = open<frmLogin>(QStringLiteral("frmLogin"));
+    ASSERT_TRUE(login);
+
+    login->cmdNext->click();
+    EXPECT_EQ(login->txtUserName->text(), "amy");
+    EXPECT_TRUE(login->bgUP->isVisible());
+    EXPECT_FALSE(login->bgUserList->isVisible());
+    login->txtPassword->setText(QStringLiteral("typed"));
+
+    login->cmdBack->click();
+    EXPECT_TRUE(login->bgUserList->isVisible());
+    EXPECT_FALSE(login->bgUP->isVisible());
+
+    // Enter on the list is Next as well.
+    login->listUser->setSelectedItem(login->listUser->ListItems(2));
+    pressKey(login->listUser, Qt::Key_Return);
+    EXPECT_EQ(login->txtUserName->text(), "bob");
+    EXPECT_EQ(login->txtPassword->text(), "typed");
+    EXPECT_TRUE(login->bgUP->isVisible());
+}
+
+TEST_F(LoginTest, ChoosingAnotherOrganisationReplacesAnOpenLogin)
+{
+    addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("pw"));
+    QPointer<frmLogin> first(open<frmLogin>(QStringLiteral("frmLogin")));
+    ASSERT_TRUE(first);
+
+    const QString other = programFolder.path() + QStringLiteral("/Data 2");
+    unpackOrganisation(programFolder.path(), other);
+    connections().OrganisationFolder = other;
+    session().SelectedOrganisationName = QStringLiteral("Grace Chapel");
+    OpenOrganisationDatabase();
+    addUser(1, QStringLiteral("bob"), QStringLiteral("Clerk"), QStringLiteral("pw"));
+
+    auto* login = open<frmLogin>(QStringLiteral("frmLogin"));
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(first.isNull() || !first->isLoaded());
+    EXPECT_EQ(itemTexts(login), QStringList{"bob"});
+    EXPECT_EQ(loadedFormNames().count(QStringLiteral("frmLogin")), 1);
+    EXPECT_TRUE(QFile::exists(programFolder.path() + QStringLiteral("/Backup/Grace Chapel/Thu/Bkp_13-06.bk")));
+}
+
+TEST_F(LoginTest, CancelReturnsToTheOrganisationList)
+{
+    addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("pw"));
+    QPointer<frmLogin> login(open<frmLogin>(QStringLiteral("frmLogin")));
+    ASSERT_TRUE(login);
+    login->cmdCancel->click();
+    settle();
+    EXPECT_EQ(main.organisationClosed, 1);
+    EXPECT_EQ(main.organisationOpen, 0);
+    EXPECT_TRUE(login.isNull() || !login->isLoaded());
+}
+
+TEST_F(LoginTest, OrganisationWithoutUsersOffersItsFirstUser)
+{
+    boxes.answer(QStringLiteral("No user existed"), vb::vbOK);
+    boxes.answer(vb::vbNo);
+    auto* login = open<frmLogin>(QStringLiteral("frmLogin"));
+    ASSERT_TRUE(login);
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_FALSE(boxes.boxes()[0].ownTitle);
+    EXPECT_EQ(boxes.boxes()[0].icon(), 0);
+    EXPECT_EQ(boxes.boxes()[1].buttons(), vb::vbYesNo);
+    EXPECT_EQ(login->listUser->ListItemsCount(), 0);
+
+    // Next on the empty list asks again; Yes hands over to the first-user window.
+    boxes.answer(vb::vbYes);
+    QPointer<frmLogin> watch(login);
+    login->cmdNext->click();
+    settle();
+    EXPECT_TRUE(watch.isNull() || !watch->isLoaded());
+    EXPECT_TRUE(findWindow<frmSuperUser>());
+    EXPECT_FALSE(loadedFormNames().contains("frmLogin"));
+}
+
+} // namespace palvo::test::login
