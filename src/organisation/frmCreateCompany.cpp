@@ -339,6 +339,9 @@ void frmCreateCompany::CreateOrganisation()
                    {dtpStartDate->Value(), dtpEndDate->Value()});
         tx.Commit();
     }
+    // The login's weekday backup files under this name: without it the new
+    // organisation would be backed up into the previously chosen one's folder.
+    session().SelectedOrganisationName = txtCompanyName->text();
 
     // 10. On to login (masters copied) or to the first user.
     if (chkCopyMasters->isChecked()) {

@@ -33,6 +33,7 @@ TEST_F(CreateCompany, MakesTheOrganisationFromTheTemplateAndGoesOnToTheFirstUser
     execute(companyList(), QStringLiteral("Insert Into Company (CompanyID, CompanyName) Values (7, 'Old')"));
     QDir().mkpath(root + QStringLiteral("/Data 8"));
     QDir().mkpath(root + QStringLiteral("/Data 9"));
+    session().SelectedOrganisationName = QStringLiteral("Old");   // chosen from the list before
     auto* w = openCreate();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(session().CallerFormCode, 24);
@@ -59,6 +60,8 @@ TEST_F(CreateCompany, MakesTheOrganisationFromTheTemplateAndGoesOnToTheFirstUser
     for (const QString& file : {db, exam})   // the upgrade adds the fixed interest account
         EXPECT_EQ(count(file, QStringLiteral("Select Count(*) From Account Where AccountID = 990")), 1);
     EXPECT_EQ(connections().OrganisationFolder, folder);
+    // The weekday backup at its login goes under the new organisation's name.
+    EXPECT_EQ(session().SelectedOrganisationName, QStringLiteral("St. Marys Church"));
     EXPECT_EQ(menusOpened, 1);
     EXPECT_TRUE(isOpen("frmSuperUser"));
     EXPECT_FALSE(isOpen("frmCreateCompany"));
