@@ -13,10 +13,11 @@
 // (AccountID, Date) in place of the template's covering (AccountID, Date, DC,
 // Amount), to show what the covering index is for.
 
+#include "BenchSupport.h"
+
 #include "common/Connections.h"
 #include "common/modAccounts.h"
 #include "platform/dao/dao.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/vb/Date.h"
 
 #include <benchmark/benchmark.h>
@@ -36,36 +37,12 @@
 namespace {
 
 using namespace palvo;
-
-// Counts boxes instead of showing them: a box means a query failed.
-class CountingDialogs final : public forms::Dialogs {
-public:
-    int shown = 0;
-    int MsgBox(const QString&, int, const std::optional<QString>&) override { return ++shown, 1; }
-    QString InputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
-    QString GetOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString BrowseForFolder(const QString&, const QString&) override { return {}; }
-    QColor ChooseColor(const QColor&) override { return {}; }
-    bool PrintDialog(QPrinter&) override { return false; }
-};
+using namespace palvo::bench;
 
 CountingDialogs& boxes()
 {
     static CountingDialogs d;
     return d;
-}
-
-QDir binDir() { return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).dir(); }
-
-QString baseTemplate()
-{
-    const QDir bin = binDir();
-    for (const QString& candidate : {bin.filePath(QStringLiteral("../templates/base/Dazozorovi12.mdb")),
-                                     bin.filePath(QStringLiteral("templates/base/Dazozorovi12.mdb"))})
-        if (QFile::exists(candidate))
-            return QFileInfo(candidate).absoluteFilePath();
-    return {};
 }
 
 // Day numbers of the financial year (functions: the runtime's date constants

@@ -2,8 +2,9 @@
 // already up to date, as every login makes it: the probes find everything,
 // the numbering step reads every item line and rewrites none.
 
+#include "BenchSupport.h"
+
 #include "platform/dao/dao.h"
-#include "platform/forms/Dialogs.h"
 #include "schema/InterimConnections.h"
 #include "schema/UpdateDatabaseStructure.h"
 
@@ -18,31 +19,7 @@
 namespace {
 
 using namespace palvo;
-
-// Counts boxes instead of showing them: a run on an up-to-date database
-// shows none.
-class CountingDialogs final : public forms::Dialogs {
-public:
-    int shown = 0;
-    int MsgBox(const QString&, int, const std::optional<QString>&) override { return ++shown, 1; }
-    QString InputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
-    QString GetOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString BrowseForFolder(const QString&, const QString&) override { return {}; }
-    QColor ChooseColor(const QColor&) override { return {}; }
-    bool PrintDialog(QPrinter&) override { return false; }
-};
-
-// The unpacked base organisation database of this build tree.
-QString baseTemplate()
-{
-    const QDir bin = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).dir();
-    for (const QString& candidate : {bin.filePath(QStringLiteral("../templates/base/Dazozorovi12.mdb")),
-                                     bin.filePath(QStringLiteral("templates/base/Dazozorovi12.mdb"))})
-        if (QFile::exists(candidate))
-            return QFileInfo(candidate).absoluteFilePath();
-    return {};
-}
+using namespace palvo::bench;
 
 void BM_UpdateDatabaseStructure_UpToDate(benchmark::State& state)
 {

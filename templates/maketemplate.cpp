@@ -8,12 +8,13 @@
 //   <share folder>/SMS.mdb, Package.mdb      the text-message queue, the branding database
 //
 // Each database is made from the *.sql files of one subfolder, in file-name
-// order. A file holds Jet statements ended by ";"; lines starting with "--"
-// are comments. Every output is built in a staging folder and moved into its
-// place only when it is complete.
+// order (their form: schema/TemplateSql.h); shared/ holds the layouts they
+// take tables from. Every output is built in a staging folder and moved into
+// its place only when it is complete.
 
 #include "common/Connections.h"
 #include "organisation/clsHuffman.h"
+#include "schema/TemplateSql.h"
 #include "schema/UpdateDatabaseStructure.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Dialogs.h"
@@ -46,42 +47,6 @@ QString connectText() { return QStringLiteral(";Pwd=") + kDatabasePassword; }
     throw std::runtime_error(what.toStdString());
 }
 
-QString readText(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        fail(QStringLiteral("cannot read %1").arg(path));
-    return QString::fromUtf8(f.readAll());
-}
-
-// The statements of one file: comment lines dropped, split at ";" outside
-// quoted texts.
-QStringList statements(const QString& text)
-{
-    QString body;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (!line.trimmed().startsWith(QLatin1String("--")))
-            body += line + QLatin1Char('\n');
-    }
-    QStringList out;
-    QString current;
-    bool quoted = false;
-    for (const QChar c : body) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (c == QLatin1Char(';') && !quoted) {
-            if (!current.trimmed().isEmpty())
-                out << current.trimmed();
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.trimmed().isEmpty())
-        fail(QStringLiteral("statement without a closing \";\": %1").arg(current.trimmed().left(60)));
-    return out;
-}
-
 // Creates `path` afresh from the SQL files of `folder`, with the database
 // password or without one.
 void buildDatabase(const QString& folder, const QString& path, bool password)
@@ -93,7 +58,7 @@ void buildDatabase(const QString& folder, const QString& path, bool password)
     if (files.isEmpty())
         fail(QStringLiteral("no SQL in %1").arg(folder));
     for (const QString& file : files) {
-        for (const QString& sql : statements(readText(QDir(folder).filePath(file)))) {
+        for (const QString& sql : palvo::templateStatements(QDir(folder).filePath(file))) {
             try {
                 db->Execute(sql);
             } catch (const palvo::vb::Error& e) {

@@ -1,5 +1,6 @@
 #include "common/frmCalendar.h"
 
+#include "common/FixedLayout.h"
 #include "common/ShowError.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/ComboBox.h"
@@ -14,31 +15,6 @@ namespace {
 
 constexpr int FirstYear = 1899;
 constexpr int LastYear = 2101;
-
-void place(QWidget* w, double left, double top, double width, double height)
-{
-    w->setGeometry(forms::twipsToPixels(left), forms::twipsToPixels(top), forms::twipsToPixels(width),
-                   forms::twipsToPixels(height));
-}
-
-QFont makeFont(const QString& family, double points, bool bold)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-// The fonts named for this window may be missing here, and their stand-ins
-// run wider: a control keeps its place and takes a smaller size instead.
-void fitText(QWidget* w)
-{
-    QFont f = w->font();
-    while (w->sizeHint().width() > w->width() && f.pointSizeF() > 6) {
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-        w->setFont(f);
-    }
-}
 
 int monthLength(int month, int year)
 {
@@ -55,7 +31,7 @@ QToolButton* arrow(QWidget* parent, const char* name, Qt::ArrowType type, double
     b->setObjectName(QString::fromLatin1(name));
     b->setArrowType(type);
     b->setFocusPolicy(Qt::NoFocus);
-    place(b, 0, top, 225, 157);
+    placeInTwips(b, 0, top, 225, 157);
     return b;
 }
 
@@ -72,43 +48,43 @@ frmCalendar::frmCalendar()
 
     MonthYearLabel = new QLabel(QStringLiteral("A label for Mon + Yr"), this);
     MonthYearLabel->setObjectName(QStringLiteral("MonthYearLabel"));
-    place(MonthYearLabel, 150, 210, 1575, 255);
-    MonthYearLabel->setFont(makeFont(QStringLiteral("Arial"), 9, true));
+    placeInTwips(MonthYearLabel, 150, 210, 1575, 255);
+    MonthYearLabel->setFont(windowFont(QStringLiteral("Arial"), 9, true));
     MonthYearLabel->setAlignment(Qt::AlignCenter);
     forms::setBackColor(MonthYearLabel, 0x000000);
     forms::setForeColor(MonthYearLabel, 0x00FF00);
 
     MonthList = new QComboBox(this);
     MonthList->setObjectName(QStringLiteral("MonthList"));
-    place(MonthList, 1980, 180, 615, 315);
+    placeInTwips(MonthList, 1980, 180, 615, 315);
     YearList = new QComboBox(this);
     YearList->setObjectName(QStringLiteral("YearList"));
-    place(YearList, 2910, 180, 735, 315);
+    placeInTwips(YearList, 2910, 180, 735, 315);
 
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    place(Picture1, 1800, 180, 225, 315);
+    placeInTwips(Picture1, 1800, 180, 225, 315);
     Monthup = arrow(Picture1, "Monthup", Qt::UpArrow, 0);
     MonthDn = arrow(Picture1, "MonthDn", Qt::DownArrow, 158);
     Picture2 = new QFrame(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    place(Picture2, 2700, 180, 225, 315);
+    placeInTwips(Picture2, 2700, 180, 225, 315);
     YearUp = arrow(Picture2, "YearUp", Qt::UpArrow, 0);
     YearDn = arrow(Picture2, "YearDn", Qt::DownArrow, 158);
 
     Picture3 = new QFrame(this);
     Picture3->setObjectName(QStringLiteral("Picture3"));
-    place(Picture3, 120, 690, 3495, 2955);
+    placeInTwips(Picture3, 120, 690, 3495, 2955);
 
     const char* const names[7] = {"  Sun", "  Mon", "  Tue", "  Wed", "  Thu", "  Fri", "  Sat"};
     for (int c = 0; c < 7; ++c) {
         auto* l = new QLabel(QString::fromLatin1(names[c]), Picture3);
         l->setObjectName(QStringLiteral("Label%1").arg(c + 1));
-        place(l, 60 + 480 * c, 90, 435, 255);
-        QFont narrow = makeFont(QStringLiteral("Arial Narrow"), 8.25, false);
+        placeInTwips(l, 60 + 480 * c, 90, 435, 255);
+        QFont narrow = windowFont(QStringLiteral("Arial Narrow"), 8.25, false);
         narrow.setStretch(QFont::Condensed);
         l->setFont(narrow);
-        fitText(l);
+        shrinkToFit(l);
         forms::setBackColor(l, 0xC0C000);   // RGB(0, 192, 192)
         forms::setForeColor(l, c == 0 ? 0x0000FF : forms::vbWindowText);
         weekdayLabels[size_t(c)] = l;
@@ -117,8 +93,8 @@ frmCalendar::frmCalendar()
     for (int i = 0; i < 42; ++i) {
         auto* l = new QLabel(Picture3);
         l->setObjectName(QStringLiteral("dateLabel%1").arg(i));
-        place(l, 90 + 480 * (i % 7), rowTops[i / 7], 375, 315);
-        l->setFont(makeFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+        placeInTwips(l, 90 + 480 * (i % 7), rowTops[i / 7], 375, 315);
+        l->setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, true));
         forms::setForeColor(l, i % 7 == 0 ? 0x0000C0 : forms::vbWindowText);   // Sundays RGB(192, 0, 0)
         l->setLineWidth(1);
         dateLabel[size_t(i)] = l;
@@ -129,7 +105,7 @@ frmCalendar::frmCalendar()
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setAutoDefault(false);
-    place(cmdClose, 1200, 4680, 1215, 375);
+    placeInTwips(cmdClose, 1200, 4680, 1215, 375);
 
     hooks(MonthList).Click = [this] { MonthList_Click(); };
     hooks(YearList).Click = [this] { MonthList_Click(); };
@@ -157,8 +133,8 @@ void frmCalendar::Form_Load()
     forms::setListIndex(MonthList, ShownDate.month() - 1);
     forms::setListIndex(YearList, std::clamp(ShownDate.year(), FirstYear, LastYear) - FirstYear);
     IsLoading = false;
-    fitText(MonthList);
-    fitText(YearList);
+    shrinkToFit(MonthList);
+    shrinkToFit(YearList);
     showMonthAndYear();
     FillMonth();
     for (int i = 0; i < 42; ++i) {

@@ -2,6 +2,7 @@
 
 #include "common/MainWindow.h"
 #include "common/DateBoxKeyPress.h"
+#include "common/FixedLayout.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/modDateFunctions.h"
@@ -17,32 +18,6 @@
 namespace palvo {
 
 namespace {
-
-void place(QWidget* w, double left, double top, double width, double height)
-{
-    w->setGeometry(forms::twipsToPixels(left), forms::twipsToPixels(top), forms::twipsToPixels(width),
-                   forms::twipsToPixels(height));
-}
-
-QFont makeFont(const QString& family, double points, bool bold, bool italic = false)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
-// The fonts named for these windows may be missing here, and their stand-ins
-// run wider: a label keeps its place and takes a smaller size instead.
-void fitText(QWidget* w)
-{
-    QFont f = w->font();
-    while (w->sizeHint().width() > w->width() && f.pointSizeF() > 6) {
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-        w->setFont(f);
-    }
-}
 
 QDateTime pickerDate(const QVariant& v)
 {
@@ -65,38 +40,38 @@ frmPeriod::frmPeriod()
 
     Frame2 = new QFrame(this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    place(Frame2, 120, 120, 5055, 2175);
+    placeInTwips(Frame2, 120, 120, 5055, 2175);
     forms::setBackColor(Frame2, 0xF3F3ED);
 
     createHeader(QStringLiteral("Select Date Range"));
     lblHeader->setParent(Frame2);
-    lblHeader->setFont(makeFont(QStringLiteral("Trebuchet MS"), 14.25, true, true));
+    lblHeader->setFont(windowFont(QStringLiteral("Trebuchet MS"), 14.25, true, true));
     forms::setForeColor(lblHeader, 0x80);
-    place(lblHeader, 1080, 120, 3735, 495);
+    placeInTwips(lblHeader, 1080, 120, 3735, 495);
 
     Image1 = new QLabel(Frame2);
     Image1->setObjectName(QStringLiteral("Image1"));
-    place(Image1, 120, 0, 720, 720);
+    placeInTwips(Image1, 120, 0, 720, 720);
     Image1->setPixmap(icon.pixmap(Image1->size()));
 
     Label2 = new QLabel(QStringLiteral("From"), Frame2);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(makeFont(QStringLiteral("Tahoma"), 8.25, true));
-    place(Label2, 360, 848, 435, 195);
+    Label2->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
+    placeInTwips(Label2, 360, 848, 435, 195);
     Label8 = new QLabel(QStringLiteral("To"), Frame2);
     Label8->setObjectName(QStringLiteral("Label8"));
-    Label8->setFont(makeFont(QStringLiteral("Tahoma"), 8.25, true));
-    place(Label8, 360, 1568, 210, 195);
-    fitText(Label2);
-    fitText(Label8);
+    Label8->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
+    placeInTwips(Label8, 360, 1568, 210, 195);
+    shrinkToFit(Label2);
+    shrinkToFit(Label8);
 
     // Each picker lies under its box, which covers the picker's own text and
     // leaves its drop-down button free.
     auto picker = [this](const char* name, double top) {
         auto* p = new forms::DatePicker(Frame2);
         p->setObjectName(QString::fromLatin1(name));
-        p->setFont(makeFont(QStringLiteral("Trebuchet MS"), 12, true));
-        place(p, 1740, top, 2655, 480);
+        p->setFont(windowFont(QStringLiteral("Trebuchet MS"), 12, true));
+        placeInTwips(p, 1740, top, 2655, 480);
         return p;
     };
     dtpFromDate = picker("dtpFromDate", 720);
@@ -106,9 +81,9 @@ frmPeriod::frmPeriod()
         auto* b = new QLineEdit(Frame2);
         b->setObjectName(QString::fromLatin1(name));
         b->setAlignment(Qt::AlignCenter);
-        b->setFont(makeFont(QStringLiteral("Trebuchet MS"), 12, true));
+        b->setFont(windowFont(QStringLiteral("Trebuchet MS"), 12, true));
         forms::setBackColor(b, 0xFFFFFF);
-        place(b, 1680, top, 2430, 450);
+        placeInTwips(b, 1680, top, 2430, 450);
         b->raise();
         return b;
     };
@@ -119,7 +94,7 @@ frmPeriod::frmPeriod()
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setAutoDefault(false);
     cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    place(cmdClose, 4440, 120, 735, 735);
+    placeInTwips(cmdClose, 4440, 120, 735, 735);
     cmdClose->setIconSize(cmdClose->size() / 2);
     cmdClose->raise();
 

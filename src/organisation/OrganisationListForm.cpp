@@ -11,7 +11,6 @@
 namespace palvo {
 
 namespace {
-constexpr long LockedColour = 0xE0E0E0;
 constexpr long BandColour = 0xF3F3ED;
 } // namespace
 
@@ -40,6 +39,46 @@ OrganisationListForm::OrganisationListForm()
     picGrdClr->hide();
 
     hooks(txtDefaultPath).KeyDown = [this](int& KeyCode, int Shift) { txtDefaultPath_KeyDown(KeyCode, Shift); };
+}
+
+void OrganisationListForm::layoutList(QGridLayout* grid)
+{
+    grid->addWidget(lblHeader, 0, 0, 1, 3);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(txtDefaultPath, 1, 1, 1, 2);
+    grid->addWidget(Label3, 2, 1);
+    grid->addWidget(Label4, 2, 2);
+    grid->addWidget(LV1, 3, 0, 1, 3);
+}
+
+void OrganisationListForm::listOrganisations(const QString& strFolder, WalkFailures failures, bool withEndDate)
+{
+    WalkOrganisations(MapFolder(strFolder), failures, [this, withEndDate](const OrganisationRow& row) {
+        forms::ListItem item = LV1->addItem(row.name);
+        item.setSubItems(1, row.file);
+        item.setSubItems(2, row.folder);
+        item.setSubItems(3, row.startDate);
+        if (withEndDate)
+            item.setSubItems(4, row.endDate);
+    });
+}
+
+bool OrganisationListForm::listKeyDown(int KeyCode)
+{
+    switch (KeyCode) {
+    case vb::vbKeyF2:
+        makePathEditable();
+        txtDefaultPath->setFocus();
+        return true;
+    case vb::vbKeyF3:
+        pickFolder();
+        return true;
+    case vb::vbKeyEscape:
+        Unload();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void OrganisationListForm::CompactRepairAccessDB(const QString& sDBFILE, const QString& sPASSWORD)
@@ -84,14 +123,12 @@ void OrganisationListForm::listFrom(const QString& folder)
 
 void OrganisationListForm::lockPath()
 {
-    txtDefaultPath->setReadOnly(true);
-    forms::setBackColor(txtDefaultPath, LockedColour);
+    lockBox(txtDefaultPath);
 }
 
 void OrganisationListForm::makePathEditable()
 {
-    txtDefaultPath->setReadOnly(false);
-    forms::setBackColor(txtDefaultPath, forms::vbInfoBackground);
+    unlockPathBox(txtDefaultPath);
 }
 
 void OrganisationListForm::pickFolder()

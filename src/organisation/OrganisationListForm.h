@@ -8,6 +8,7 @@
 #include "organisation/modOrganisation.h"
 #include "platform/forms/ListView.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -32,6 +33,17 @@ public:
     void CompactRepairAccessDB(const QString& sDBFILE, const QString& sPASSWORD);
 
 protected:
+    // Lays the header, the data-root box with its key captions and the list
+    // into rows 0 to 3 of `grid`, three columns wide.
+    void layoutList(QGridLayout* grid);
+    // ListFolders: one row per organisation found by the walk, with the
+    // file, the folder and the first day of the year as sub-items 1 to 3,
+    // and the last day as sub-item 4 when `withEndDate`.
+    void listOrganisations(const QString& strFolder, WalkFailures failures, bool withEndDate);
+    // The keys the list handles alike in both windows: F2 opens the path box
+    // for typing, F3 picks a folder, Esc closes. False for any other key.
+    bool listKeyDown(int KeyCode);
+
     // The folder of the current row (sub-item 2), "" when the list is empty.
     QString currentFolder() const;
     // The list's first row becomes the current one.

@@ -2,48 +2,16 @@
 
 #include "common/BrowseForFolder.h"
 #include "common/Connections.h"
-#include "common/Session.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/forms/FormRegistry.h"
-#include "platform/forms/Guard.h"
 #include "platform/vb/vb.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 
 namespace palvo {
 
-namespace {
-
-QLineEdit* readOnlyBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(true);
-    return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
-void ShowCodecProgress(QLabel* status, QProgressBar* bar, int percent, bool userInput)
-{
-    status->setText(QStringLiteral("Compressing Database"));
-    bar->setValue(percent);
-    if (bar->value() == 100)
-        status->setText(QStringLiteral("Saving Compressed File ..."));
-    QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-}
-
 frmBackup::frmBackup()
+    : OrganisationCodecForm(true)
 {
     setObjectName(QStringLiteral("frmBackup"));
     setCaption(QStringLiteral("Backup"));
@@ -55,23 +23,18 @@ frmBackup::frmBackup()
         Label1[size_t(i)] = new QLabel(QString::fromLatin1(captions[i]), this);
         Label1[size_t(i)]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
     }
-    cmdSelectCompany = button(this, "cmdSelectCompany", QStringLiteral("&Select Company"));
-    txtCompanyName = readOnlyBox(this, "txtCompanyName");
-    txtCompany = readOnlyBox(this, "txtCompany");
-    txtCompanyID = readOnlyBox(this, "txtCompanyID");
+    cmdSelectCompany = namedButton(this, "cmdSelectCompany", QStringLiteral("&Select Company"));
+    txtCompanyName = namedBox(this, "txtCompanyName", true);
+    txtCompany = namedBox(this, "txtCompany", true);
+    txtCompanyID = namedBox(this, "txtCompanyID", true);
     txtCompanyID->hide();   // outside the visible area
-    txtPath = readOnlyBox(this, "txtPath");
-    cmdBrowse = button(this, "cmdBrowse", QStringLiteral("..."));
+    txtPath = namedBox(this, "txtPath", true);
+    cmdBrowse = namedButton(this, "cmdBrowse", QStringLiteral("..."));
     Label2 = new QLabel(QStringLiteral("Select Path and Click on Create Backup."), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    cmdCreateBackup = button(this, "cmdCreateBackup", QStringLiteral("Create Backup"));
-    Command1 = button(this, "Command1", QStringLiteral("E&xit"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
+    cmdCreateBackup = namedButton(this, "cmdCreateBackup", QStringLiteral("Create Backup"));
+    Command1 = namedButton(this, "Command1", QStringLiteral("E&xit"));
+    makeProgressControls();
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1[0], 0, 0);
@@ -97,7 +60,7 @@ frmBackup::frmBackup()
     hooks(cmdBrowse).Click = [this] { cmdBrowse_Click(); };
     hooks(cmdCreateBackup).Click = [this] { cmdCreateBackup_Click(); };
     hooks(Command1).Click = [this] {
-        if (!running_)
+        if (!busy())
             Unload();
     };
 }
@@ -112,54 +75,30 @@ QString frmBackup::BackupFileName() const
     return txtPath->text() + QLatin1Char('/') + txtCompanyID->text() + QLatin1Char('_') + name + QStringLiteral("_Backup.bk");
 }
 
-void frmBackup::Form_Load()
-{
-    Move(0, 0);
-    Huffman = new clsHuffman(this);
-    connect(Huffman, &clsHuffman::Progress, this, [this](int p) { forms::guard(this, [&] { Huffman_Progress(p); }); });
-    Label3->hide();
-    ProgressBar1->hide();
-}
-
-void frmBackup::Form_QueryUnload(bool& Cancel)
-{
-    if (running_)
-        Cancel = true;
-}
-
-void frmBackup::Form_Unload()
-{
-    delete Huffman;
-    Huffman = nullptr;
-}
-
 void frmBackup::cmdSelectCompany_Click()
 {
-    if (running_)
+    if (busy())
         return;
-    session().CallerFormCode = 22;
-    forms::openForm(QStringLiteral("frmSelectCompany"));
+    openOrganisationPicker(22);
 }
 
 void frmBackup::cmdBrowse_Click()
 {
-    if (running_)
+    if (busy())
         return;
     txtPath->setText(BrowseForFolder(this, QStringLiteral("Please select a folder"), 0));
 }
 
 void frmBackup::cmdCreateBackup_Click()
 {
-    if (running_)
+    if (busy())
         return;
     if (txtPath->text().isEmpty()) {
         forms::dialogs().MsgBox(QStringLiteral("Select Backup File Path and then Click Create Backup Button..."),
                                 vb::vbInformation, QStringLiteral("Select Backup Path ..."));
         return;
     }
-    Label3->show();
     const QString file = BackupFileName();
-    ProgressBar1->show();
     // The organisation shown in the window, which a later pick made for
     // another window cannot change; without a pick, the one in use.
     const QString folder = txtCompany->text().isEmpty() ? connections().OrganisationFolder : txtCompany->text();
@@ -167,20 +106,7 @@ void frmBackup::cmdCreateBackup_Click()
     // The codec reads the file with plain reads; closing them would drop the
     // engine's locks of a connection this program holds on it.
     ReleaseConnectionsTo(source);
-    running_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{running_};
-    Huffman->EncodeFile(source, file);
-    running_ = false;
-    ProgressBar1->setValue(0);
-    Unload();
-}
-
-void frmBackup::Huffman_Progress(int Procent)
-{
-    ShowCodecProgress(Label3, ProgressBar1, Procent, true);
+    runCodec([&] { Huffman->EncodeFile(source, file); });
 }
 
 } // namespace palvo

@@ -5,7 +5,6 @@
 #include "common/BrowseForFolder.h"
 #include "common/Connections.h"
 #include "common/ShowError.h"
-#include "platform/forms/Colours.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
@@ -14,18 +13,6 @@
 #include <QHBoxLayout>
 
 namespace palvo {
-
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 frmChangeDatabasePath::frmChangeDatabasePath()
 {
@@ -41,9 +28,9 @@ frmChangeDatabasePath::frmChangeDatabasePath()
     txtPath = new QLineEdit(this);
     txtPath->setObjectName(QStringLiteral("txtPath"));
     lockPath();
-    cmdChange = button(this, "cmdChange", QStringLiteral("&Select New Path"));
-    cmdSave = button(this, "cmdSave", QStringLiteral("&Apply"));
-    cmdClose = button(this, "cmdClose", QStringLiteral("&Close"));
+    cmdChange = namedButton(this, "cmdChange", QStringLiteral("&Select New Path"));
+    cmdSave = namedButton(this, "cmdSave", QStringLiteral("&Apply"));
+    cmdClose = namedButton(this, "cmdClose", QStringLiteral("&Close"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(header, 0, 0, 1, 2);
@@ -89,8 +76,7 @@ void frmChangeDatabasePath::Form_Load()
 
 void frmChangeDatabasePath::lockPath()
 {
-    txtPath->setReadOnly(true);
-    forms::setBackColor(txtPath, 0xE0E0E0);
+    lockBox(txtPath);
 }
 
 void frmChangeDatabasePath::cmdChange_Click()
@@ -110,8 +96,7 @@ void frmChangeDatabasePath::txtPath_KeyDown(int& KeyCode, int)
 {
     switch (KeyCode) {
     case vb::vbKeyF2:
-        txtPath->setReadOnly(false);
-        forms::setBackColor(txtPath, forms::vbInfoBackground);
+        unlockPathBox(txtPath);
         break;
     case vb::vbKeyF3: {
         const QString folder = BrowseForFolder(this, QStringLiteral("Please select a folder"), 0);

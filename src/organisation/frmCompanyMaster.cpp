@@ -3,7 +3,6 @@
 #include "common/Connections.h"
 #include "common/MainWindow.h"
 #include "common/Session.h"
-#include "platform/forms/Colours.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/vb/vb.h"
 
@@ -13,18 +12,6 @@
 #include <QStyle>
 
 namespace palvo {
-
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 frmCompanyMaster::frmCompanyMaster()
 {
@@ -40,25 +27,18 @@ frmCompanyMaster::frmCompanyMaster()
 
     Label1 = new QLabel(QStringLiteral("This company is stored at the following database path"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch->setReadOnly(true);
-    forms::setBackColor(txtSearch, 0xE0E0E0);
+    txtSearch = namedBox(this, "txtSearch", true);
+    lockBox(txtSearch);
 
-    cmdCreateCompany = button(this, "cmdCreateCompany", QStringLiteral("Create &New Organisation"));
-    cmdSetDatabasePath = button(this, "cmdSetDatabasePath", QStringLiteral("Set Database &Path"));
-    cmdBackup = button(this, "cmdBackup", QStringLiteral("&Backup My Data"));
-    cmdRestore = button(this, "cmdRestore", QStringLiteral("&Restore My Data"));
-    cmdClose = button(this, "cmdClose", QString());
+    cmdCreateCompany = namedButton(this, "cmdCreateCompany", QStringLiteral("Create &New Organisation"));
+    cmdSetDatabasePath = namedButton(this, "cmdSetDatabasePath", QStringLiteral("Set Database &Path"));
+    cmdBackup = namedButton(this, "cmdBackup", QStringLiteral("&Backup My Data"));
+    cmdRestore = namedButton(this, "cmdRestore", QStringLiteral("&Restore My Data"));
+    cmdClose = namedButton(this, "cmdClose", QString());
     cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(lblHeader, 0, 0, 1, 3);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(txtDefaultPath, 1, 1, 1, 2);
-    grid->addWidget(Label3, 2, 1);
-    grid->addWidget(Label4, 2, 2);
-    grid->addWidget(LV1, 3, 0, 1, 3);
+    layoutList(grid);
     grid->addWidget(Label1, 4, 0, 1, 3);
     grid->addWidget(txtSearch, 5, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
@@ -81,12 +61,7 @@ frmCompanyMaster::frmCompanyMaster()
 
 void frmCompanyMaster::ListFolders(const QString& strFolder)
 {
-    WalkOrganisations(MapFolder(strFolder), WalkFailures::PassOver, [this](const OrganisationRow& row) {
-        forms::ListItem item = LV1->addItem(row.name);
-        item.setSubItems(1, row.file);
-        item.setSubItems(2, row.folder);
-        item.setSubItems(3, row.startDate);
-    });
+    listOrganisations(strFolder, WalkFailures::PassOver, false);
 }
 
 void frmCompanyMaster::Form_Load()
@@ -129,23 +104,15 @@ void frmCompanyMaster::chooseOrganisation()
 
 void frmCompanyMaster::LV1_KeyDown(int& KeyCode, int)
 {
+    if (listKeyDown(KeyCode))
+        return;
     switch (KeyCode) {
-    case vb::vbKeyF2:
-        makePathEditable();
-        txtDefaultPath->setFocus();
-        break;
-    case vb::vbKeyF3:
-        pickFolder();
-        break;
     case vb::vbKeyF7:
         askAndCompact(txtSearch->text());
         break;
     case vb::vbKeyReturn:
         KeyCode = 0;
         chooseOrganisation();
-        break;
-    case vb::vbKeyEscape:
-        Unload();
         break;
     case vb::vbKeyLeft:
     case vb::vbKeyUp:

@@ -9,7 +9,6 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
-#include "platform/forms/TextBox.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
 #include "schema/UpdateDatabaseStructure.h"
@@ -25,10 +24,6 @@ namespace palvo {
 
 namespace {
 
-// The twelve text columns, in the order the rows are filled.
-const char* const CompanyColumns[12] = {"CompanyName", "DealsIn", "Address", "Address2", "City",  "Phone",
-                                        "Mobile",      "Email",   "WebSite", "CSTNo",    "ITPAN", "TINNo"};
-
 // The fifteen Account columns the copy takes by name.
 const char* const AccountColumns[15] = {"AccountID", "AccountName", "Address",         "Address2",          "City",
                                         "State",     "Phone",       "CSTNo",           "ITPAN",             "TINNo",
@@ -38,33 +33,6 @@ const char* const AccountColumns[15] = {"AccountID", "AccountName", "Address",  
 const char* const PositionCopiedTables[13] = {"AccountsGroup", "BillSundry", "Items",      "ItemGroup", "Users",
                                               "VoucherNumbering", "CrateType", "Store",   "VoucherType", "Position",
                                               "UserProfile", "ArrivalType", "Options"};
-
-QLineEdit* textBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    forms::setMaxLength(box, 250);
-    return box;
-}
-
-forms::DatePicker* datePicker(QWidget* parent, const char* name, const QDate& value)
-{
-    auto* p = new forms::DatePicker(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    p->setFormat(3);
-    p->setCustomFormat(QStringLiteral("dd-MM-yyyy"));
-    p->setToolTip(QStringLiteral("Click to Choose Date"));
-    p->setValue(value);
-    return p;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 void copyRows(dao::Database& source, dao::Database& target, const QString& table)
 {
@@ -82,34 +50,17 @@ void copyRows(dao::Database& source, dao::Database& target, const QString& table
 } // namespace
 
 frmCreateCompany::frmCreateCompany()
+    : OrganisationDetailsForm(QStringLiteral("CREATE NEW ORGANISATION"))
 {
     setObjectName(QStringLiteral("frmCreateCompany"));
-    createHeader(QStringLiteral("CREATE NEW ORGANISATION"));
     setFrameless(true);
-
-    txtCompanyName = textBox(this, "txtCompanyName");
-    txtAddress = textBox(this, "txtAddress");
-    txtAddress2 = textBox(this, "txtAddress2");
-    txtCity = textBox(this, "txtCity");
-    txtDealsIn = textBox(this, "txtDealsIn");
-    txtTinNo = textBox(this, "txtTinNo");
-    txtPhone = textBox(this, "txtPhone");
-    txtMobile = textBox(this, "txtMobile");
-    txtEmail = textBox(this, "txtEmail");
-    txtWebsite = textBox(this, "txtWebsite");
-    txtCSTNo = textBox(this, "txtCSTNo");
-    txtITPAN = textBox(this, "txtITPAN");
-    dtpStartDate = datePicker(this, "dtpStartDate", QDate(2012, 4, 1));
-    dtpEndDate = datePicker(this, "dtpEndDate", QDate(2013, 3, 31));
 
     fra = new QGroupBox(this);
     fra->setObjectName(QStringLiteral("fra"));
-    txtCompanyID = textBox(fra, "txtCompanyID");
-    txtPath = textBox(fra, "txtPath");
-    for (QLineEdit* box : {txtCompanyID, txtPath}) {
-        box->setReadOnly(true);
-        forms::setBackColor(box, 0xE0E0E0);
-    }
+    txtCompanyID = textBox(fra, "txtCompanyID", 250);
+    txtPath = textBox(fra, "txtPath", 250);
+    lockBox(txtCompanyID);
+    lockBox(txtPath);
     auto* fraLayout = new QFormLayout(fra);
     fraLayout->addRow(QStringLiteral("Company ID"), txtCompanyID);
     fraLayout->addRow(QStringLiteral("Database Path"), txtPath);
@@ -129,43 +80,19 @@ frmCreateCompany::frmCreateCompany()
     txtCompany->setReadOnly(true);
     txtCompany->setFrame(false);
     forms::setForeColor(txtCompany, 0xFF0000);
-    cmdSelectCompany = button(fraSelectCompany, "cmdSelectCompany", QStringLiteral("&Select Company"));
+    cmdSelectCompany = namedButton(fraSelectCompany, "cmdSelectCompany", QStringLiteral("&Select Company"));
     auto* selectLayout = new QVBoxLayout(fraSelectCompany);
     auto* selectLabel = new QLabel(QStringLiteral("Select Company From which you like to copy masters data"), fraSelectCompany);
     selectLayout->addWidget(selectLabel);
     selectLayout->addWidget(txtCompany);
     selectLayout->addWidget(cmdSelectCompany);
 
-    cmdAdd = button(this, "cmdAdd", QStringLiteral("&Create Organisation"));
-    cmdClose = button(this, "cmdClose", QString());
+    cmdAdd = namedButton(this, "cmdAdd", QStringLiteral("&Create Organisation"));
+    cmdClose = namedButton(this, "cmdClose", QString());
     cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
-    auto group = [this](const QString& title, std::initializer_list<std::pair<const char*, QWidget*>> rows) {
-        auto* g = new QGroupBox(title, this);
-        auto* form = new QFormLayout(g);
-        for (const auto& [caption, w] : rows)
-            form->addRow(QString::fromLatin1(caption), w);
-        return g;
-    };
     auto* layout = new QGridLayout(this);
-    layout->addWidget(lblHeader, 0, 0, 1, 2);
-    auto* nameRow = new QFormLayout;
-    nameRow->addRow(QStringLiteral("Enter Name of Organisation"), txtCompanyName);
-    layout->addLayout(nameRow, 1, 0, 1, 2);
-    layout->addWidget(group(QStringLiteral("Basic Details"), {{"Address Line 1", txtAddress},
-                                                              {"Address Line 2", txtAddress2},
-                                                              {"City", txtCity},
-                                                              {"State", txtDealsIn},
-                                                              {"Country", txtTinNo}}),
-                      2, 0, 2, 1);
-    layout->addWidget(group(QStringLiteral("Contact Details"), {{"Phone", txtPhone}, {"Mobile", txtMobile}}), 2, 1);
-    layout->addWidget(group(QStringLiteral("Email && Web"),
-                            {{"Email", txtEmail}, {"Website", txtWebsite}}),
-                      3, 1);
-    layout->addWidget(group(QStringLiteral("Official Details"), {{"Account #", txtCSTNo}, {"Tax ID", txtITPAN}}), 4, 0);
-    layout->addWidget(group(QStringLiteral("Session Details"), {{"Financial Year Starting Date", dtpStartDate},
-                                                                {"Financial Year will Closing Date", dtpEndDate}}),
-                      4, 1);
+    layoutDetails(layout);
     layout->addWidget(lblCopyHeading, 5, 0, 1, 2);
     layout->addWidget(chkCopyMasters, 6, 0, 1, 2);
     layout->addWidget(fraSelectCompany, 7, 0, 1, 2);
@@ -180,7 +107,6 @@ frmCreateCompany::frmCreateCompany()
     setTabOrder({txtCompanyName, txtAddress, txtAddress2, txtCity, txtDealsIn, txtTinNo, txtPhone, txtMobile, txtEmail,
                  txtWebsite, txtCSTNo, txtITPAN, dtpStartDate, dtpEndDate, cmdAdd, cmdClose});
 
-    hooks(txtCompanyName).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
     hooks(txtCompanyName).KeyDown = [this](int& KeyCode, int Shift) { txtCompanyName_KeyDown(KeyCode, Shift); };
     hooks(cmdAdd).Click = [this] { CreateOrganisation(); };
     hooks(cmdClose).Click = [this] { cmdClose_Click(); };
@@ -207,13 +133,6 @@ void frmCreateCompany::Form_Load()
         txtPath->setText(sys::ProgramFolder());
     HideSelectCompanyFrame();
     txtCompanyName->setFocus();
-}
-
-void frmCreateCompany::ClearTextBoxes()
-{
-    for (QLineEdit* box : findChildren<QLineEdit*>())
-        if (!qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
-            box->clear();
 }
 
 void frmCreateCompany::HideSelectCompanyFrame() { fraSelectCompany->hide(); }
@@ -272,10 +191,9 @@ void frmCreateCompany::FillRegisterRow()
 {
     try {
         rsRegister->Fields(QStringLiteral("CompanyID")) = vb::Val(txtCompanyID->text());
-        const QLineEdit* boxes[12] = {txtCompanyName, txtDealsIn, txtAddress, txtAddress2, txtCity,  txtPhone,
-                                      txtMobile,      txtEmail,   txtWebsite, txtCSTNo,    txtITPAN, txtTinNo};
-        for (int i = 0; i < 12; ++i)
-            rsRegister->Fields(QString::fromLatin1(CompanyColumns[i])) = boxes[i]->text();
+        const auto boxes = companyTextBoxes();
+        for (size_t i = 0; i < boxes.size(); ++i)
+            rsRegister->Fields(QString::fromLatin1(CompanyTextColumns[i])) = boxes[i]->text();
         rsRegister->Fields(QStringLiteral("Path")) = connections().OrganisationFolder;
         rsRegister->Fields(QStringLiteral("StartDate")) = dtpStartDate->Value();
         rsRegister->Fields(QStringLiteral("EndDate")) = dtpEndDate->Value();
@@ -330,11 +248,18 @@ void frmCreateCompany::CreateOrganisation()
     {
         dao::Database& db = *c.OrganisationDatabase;
         dao::Transaction tx(db);
-        db.Execute(QStringLiteral("Insert Into Company (CompanyName, DealsIn, Address, Address2, City, Phone, Mobile, Email, "
-                                  "WebSite, CSTNo, ITPAN, TINNo) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {txtCompanyName->text(), txtDealsIn->text(), txtAddress->text(), txtAddress2->text(), txtCity->text(),
-                    txtPhone->text(), txtMobile->text(), txtEmail->text(), txtWebsite->text(), txtCSTNo->text(),
-                    txtITPAN->text(), txtTinNo->text()});
+        QStringList columns;
+        QStringList marks;
+        dao::Params values;
+        const auto boxes = companyTextBoxes();
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            columns << QString::fromLatin1(CompanyTextColumns[i]);
+            marks << QStringLiteral("?");
+            values << boxes[i]->text();
+        }
+        db.Execute(QStringLiteral("Insert Into Company (%1) Values (%2)")
+                       .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                   values);
         db.Execute(QStringLiteral("Insert Into FinancialYear (StartDate, EndDate) Values (?, ?)"),
                    {dtpStartDate->Value(), dtpEndDate->Value()});
         tx.Commit();

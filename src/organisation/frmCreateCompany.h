@@ -7,9 +7,8 @@
 // existing organisation) the login window.
 
 #include "organisation/clsHuffman.h"
-#include "organisation/modOrganisation.h"
+#include "organisation/OrganisationDetailsForm.h"
 #include "platform/forms/CheckBox.h"
-#include "platform/forms/DatePicker.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -20,26 +19,12 @@
 
 namespace palvo {
 
-class frmCreateCompany : public OrganisationForm {
+class frmCreateCompany : public OrganisationDetailsForm {
     Q_OBJECT
 public:
     frmCreateCompany();
     ~frmCreateCompany() override;
 
-    QLineEdit* txtCompanyName;
-    QLineEdit* txtAddress;
-    QLineEdit* txtAddress2;
-    QLineEdit* txtCity;
-    QLineEdit* txtDealsIn;
-    QLineEdit* txtTinNo;
-    QLineEdit* txtPhone;
-    QLineEdit* txtMobile;
-    QLineEdit* txtEmail;
-    QLineEdit* txtWebsite;
-    QLineEdit* txtCSTNo;
-    QLineEdit* txtITPAN;
-    forms::DatePicker* dtpStartDate;
-    forms::DatePicker* dtpEndDate;
     QGroupBox* fra;               // hidden working fields
     QLineEdit* txtCompanyID;
     QLineEdit* txtPath;           // the data root, then the new organisation's folder
@@ -62,7 +47,6 @@ protected:
 private:
     void CreateOrganisation();
     void FillRegisterRow();
-    void ClearTextBoxes();
     void HideSelectCompanyFrame();
     void cmdClose_Click();
     void chkCopyMasters_Click();

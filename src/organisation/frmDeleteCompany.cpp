@@ -2,10 +2,7 @@
 
 #include "common/Connections.h"
 #include "common/MainWindow.h"
-#include "common/Session.h"
-#include "platform/forms/Colours.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/forms/FormRegistry.h"
 #include "platform/forms/TextBox.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
@@ -18,14 +15,6 @@ namespace palvo {
 namespace {
 
 const QString ConfirmationWord = QStringLiteral("tzw");
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* label(QWidget* parent, const QString& caption)
 {
@@ -43,20 +32,16 @@ frmDeleteCompany::frmDeleteCompany()
     createHeader(QStringLiteral("Select Company To Delete"));
     setEnterMovesFocus(false);
 
-    cmdSelectCompany = button(this, "cmdSelectCompany", QStringLiteral("&Select Company"));
-    txtCompany = new QLineEdit(this);
-    txtCompany->setObjectName(QStringLiteral("txtCompany"));
-    txtCompany->setReadOnly(true);
-    txtCompanyID = new QLineEdit(this);
-    txtCompanyID->setObjectName(QStringLiteral("txtCompanyID"));
-    txtCompanyID->setReadOnly(true);
+    cmdSelectCompany = namedButton(this, "cmdSelectCompany", QStringLiteral("&Select Company"));
+    txtCompany = namedBox(this, "txtCompany", true);
+    txtCompanyID = namedBox(this, "txtCompanyID", true);
     forms::setMaxLength(txtCompanyID, 10);
-    forms::setBackColor(txtCompanyID, 0xE0E0E0);
+    lockBox(txtCompanyID);
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    cmdDelete = button(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdClose = button(this, "cmdClose", QStringLiteral("&Close"));
+    cmdDelete = namedButton(this, "cmdDelete", QStringLiteral("&Delete"));
+    cmdClose = namedButton(this, "cmdClose", QStringLiteral("&Close"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(lblHeader, 0, 0);
@@ -78,10 +63,7 @@ frmDeleteCompany::frmDeleteCompany()
     grid->addLayout(buttons, 7, 0, 1, 2);
     resize(520, 320);
 
-    hooks(cmdSelectCompany).Click = [] {
-        session().CallerFormCode = 25;
-        forms::openForm(QStringLiteral("frmSelectCompany"));
-    };
+    hooks(cmdSelectCompany).Click = [] { openOrganisationPicker(25); };
     hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
     hooks(cmdClose).Click = [this] { Unload(); };
 }

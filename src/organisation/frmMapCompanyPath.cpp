@@ -3,9 +3,7 @@
 #include "common/BrowseForFolder.h"
 #include "common/Connections.h"
 #include "common/MainWindow.h"
-#include "common/Session.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/forms/FormRegistry.h"
 #include "platform/vb/vb.h"
 
 #include <QFormLayout>
@@ -13,26 +11,6 @@
 #include <QHBoxLayout>
 
 namespace palvo {
-
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* box(QWidget* parent, const char* name, bool readOnly)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setReadOnly(readOnly);
-    return b;
-}
-
-} // namespace
 
 QString NotInRegisterText()
 {
@@ -46,15 +24,15 @@ frmMapCompanyPath::frmMapCompanyPath()
     createHeader(QStringLiteral("Select Company To Map its Path"));
     setEnterMovesFocus(false);
 
-    cmdSelectCompany = button(this, "cmdSelectCompany", QStringLiteral("&Select Company"));
-    txtCompanyName = box(this, "txtCompanyName", true);
-    txtCompany = box(this, "txtCompany", true);
-    txtCompanyID = box(this, "txtCompanyID", true);
+    cmdSelectCompany = namedButton(this, "cmdSelectCompany", QStringLiteral("&Select Company"));
+    txtCompanyName = namedBox(this, "txtCompanyName", true);
+    txtCompany = namedBox(this, "txtCompany", true);
+    txtCompanyID = namedBox(this, "txtCompanyID", true);
     txtCompanyID->hide();   // outside the visible area
-    txtPath = box(this, "txtPath", false);
-    cmdBrowse = button(this, "cmdBrowse", QStringLiteral("Browse Path"));
-    cmdMapPath = button(this, "cmdMapPath", QStringLiteral("Map Path"));
-    Command1 = button(this, "Command1", QStringLiteral("E&xit"));
+    txtPath = namedBox(this, "txtPath", false);
+    cmdBrowse = namedButton(this, "cmdBrowse", QStringLiteral("Browse Path"));
+    cmdMapPath = namedButton(this, "cmdMapPath", QStringLiteral("Map Path"));
+    Command1 = namedButton(this, "Command1", QStringLiteral("E&xit"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(lblHeader, 0, 0);
@@ -72,10 +50,7 @@ frmMapCompanyPath::frmMapCompanyPath()
     grid->addLayout(buttons, 3, 0, 1, 2);
     resize(560, 220);
 
-    hooks(cmdSelectCompany).Click = [] {
-        session().CallerFormCode = 27;
-        forms::openForm(QStringLiteral("frmSelectCompany"));
-    };
+    hooks(cmdSelectCompany).Click = [] { openOrganisationPicker(27); };
     hooks(cmdBrowse).Click = [this] { txtPath->setText(BrowseForFolder(this, QStringLiteral("Please select a folder"), 0)); };
     hooks(cmdMapPath).Click = [this] { cmdMapPath_Click(); };
     hooks(Command1).Click = [this] { Unload(); };

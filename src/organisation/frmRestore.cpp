@@ -1,11 +1,7 @@
 #include "organisation/frmRestore.h"
 
-#include "organisation/frmBackup.h"
-
 #include "common/Connections.h"
-#include "common/Session.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
@@ -17,26 +13,6 @@
 #include <QSignalBlocker>
 
 namespace palvo {
-
-namespace {
-
-QLineEdit* readOnlyBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(true);
-    return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 void RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, const QString& folder)
 {
@@ -69,7 +45,10 @@ void RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, cons
     }
 }
 
+// While the codec works, window events run and the user's input waits: a
+// pick made meanwhile would change the folder it is about to install into.
 frmRestore::frmRestore()
+    : OrganisationCodecForm(false)
 {
     setObjectName(QStringLiteral("frmRestore"));
     setCaption(QStringLiteral("Restore"));
@@ -81,10 +60,10 @@ frmRestore::frmRestore()
         Label1[size_t(i)] = new QLabel(QString::fromLatin1(captions[i]), this);
         Label1[size_t(i)]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
     }
-    cmdSelectCompany = button(this, "cmdSelectCompany", QStringLiteral("&Select Company"));
-    txtCompanyName = readOnlyBox(this, "txtCompanyName");
-    txtCompany = readOnlyBox(this, "txtCompany");
-    txtCompanyID = readOnlyBox(this, "txtCompanyID");
+    cmdSelectCompany = namedButton(this, "cmdSelectCompany", QStringLiteral("&Select Company"));
+    txtCompanyName = namedBox(this, "txtCompanyName", true);
+    txtCompany = namedBox(this, "txtCompany", true);
+    txtCompanyID = namedBox(this, "txtCompanyID", true);
     txtCompanyID->hide();   // outside the visible area
     Drive1 = new DriveListBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
@@ -92,14 +71,9 @@ frmRestore::frmRestore()
     Dir1->setObjectName(QStringLiteral("Dir1"));
     File1 = new FileListBox(this);
     File1->setObjectName(QStringLiteral("File1"));
-    cmdRestore = button(this, "cmdRestore", QStringLiteral("Restore It"));
-    cmdExit = button(this, "cmdExit", QStringLiteral("E&xit"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
+    cmdRestore = namedButton(this, "cmdRestore", QStringLiteral("Restore It"));
+    cmdExit = namedButton(this, "cmdExit", QStringLiteral("E&xit"));
+    makeProgressControls();
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1[5], 0, 0);
@@ -127,18 +101,14 @@ frmRestore::frmRestore()
     hooks(File1).Click = [this] { File1_Click(); };
     hooks(cmdRestore).Click = [this] { cmdRestore_Click(); };
     hooks(cmdExit).Click = [this] {
-        if (!running_)
+        if (!busy())
             Unload();
     };
 }
 
 void frmRestore::Form_Load()
 {
-    Move(0, 0);
-    Huffman = new clsHuffman(this);
-    connect(Huffman, &clsHuffman::Progress, this, [this](int p) { forms::guard(this, [&] { Huffman_Progress(p); }); });
-    Label3->hide();
-    ProgressBar1->hide();
+    OrganisationCodecForm::Form_Load();
 
     // The program's current drive and folder.
     const QString current = QDir::currentPath();
@@ -150,18 +120,6 @@ void frmRestore::Form_Load()
     File1->setPath(current);
     connect(Drive1, &DriveListBox::Change, this, [this] { forms::guard(this, [this] { Drive1_Change(); }); });
     connect(Dir1, &DirListBox::Change, this, [this] { forms::guard(this, [this] { Dir1_Change(); }); });
-}
-
-void frmRestore::Form_QueryUnload(bool& Cancel)
-{
-    if (running_)
-        Cancel = true;
-}
-
-void frmRestore::Form_Unload()
-{
-    delete Huffman;
-    Huffman = nullptr;
 }
 
 void frmRestore::backToHomeFolder()
@@ -208,15 +166,14 @@ void frmRestore::File1_Click()
 
 void frmRestore::cmdSelectCompany_Click()
 {
-    if (running_)
+    if (busy())
         return;
-    session().CallerFormCode = 26;
-    forms::openForm(QStringLiteral("frmSelectCompany"));
+    openOrganisationPicker(26);
 }
 
 void frmRestore::cmdRestore_Click()
 {
-    if (running_)
+    if (busy())
         return;
     if (txtCompany->text().isEmpty()) {
         forms::dialogs().MsgBox(QStringLiteral("Select Company to restore"), vb::vbOKOnly);
@@ -227,25 +184,8 @@ void frmRestore::cmdRestore_Click()
                                 QStringLiteral("Select Path ..."));
         return;
     }
-    ProgressBar1->show();
-    Label3->show();
-    running_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{running_};
     // Into the organisation the window shows, whatever another window picked since.
-    RestoreOrganisationFiles(*Huffman, Label1[1]->text(), txtCompany->text());
-    running_ = false;
-    ProgressBar1->setValue(0);
-    Unload();
-}
-
-void frmRestore::Huffman_Progress(int Procent)
-{
-    // Window events run, the user's input waits: a pick made meanwhile would
-    // change the folder the codec is about to install into.
-    ShowCodecProgress(Label3, ProgressBar1, Procent, false);
+    runCodec([&] { RestoreOrganisationFiles(*Huffman, Label1[1]->text(), txtCompany->text()); });
 }
 
 } // namespace palvo

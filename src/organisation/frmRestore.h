@@ -4,19 +4,17 @@
 // chosen backup over both database files of the chosen organisation.
 
 #include "organisation/FileListBoxes.h"
-#include "organisation/clsHuffman.h"
-#include "organisation/modOrganisation.h"
+#include "organisation/OrganisationCodecForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 #include <array>
 
 namespace palvo {
 
-class frmRestore : public OrganisationForm {
+class frmRestore : public OrganisationCodecForm {
     Q_OBJECT
 public:
     frmRestore();
@@ -31,13 +29,9 @@ public:
     FileListBox* File1;
     QPushButton* cmdRestore;
     QPushButton* cmdExit;
-    QProgressBar* ProgressBar1;
-    QLabel* Label3;
 
 protected:
     void Form_Load() override;
-    void Form_QueryUnload(bool& Cancel) override;
-    void Form_Unload() override;
 
 private:
     void Drive1_Change();
@@ -45,11 +39,7 @@ private:
     void File1_Click();
     void cmdSelectCompany_Click();
     void cmdRestore_Click();
-    void Huffman_Progress(int Procent);
     void backToHomeFolder();
-
-    clsHuffman* Huffman = nullptr;
-    bool running_ = false;
 };
 
 // Unpacks `backupFile` over <folder>/Dazozorovi12.mdb and ExaminationDB.mdb.

@@ -48,12 +48,7 @@ frmSelectCompany::frmSelectCompany()
     LV1->addColumnHeader(QString(), 0);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(lblHeader, 0, 0, 1, 3);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(txtDefaultPath, 1, 1, 1, 2);
-    grid->addWidget(Label3, 2, 1);
-    grid->addWidget(Label4, 2, 2);
-    grid->addWidget(LV1, 3, 0, 1, 3);
+    layoutList(grid);
     resize(780, 460);
 
     hooks(LV1).DblClick = [this] { handOver(); };
@@ -62,13 +57,7 @@ frmSelectCompany::frmSelectCompany()
 
 void frmSelectCompany::ListFolders(const QString& strFolder)
 {
-    WalkOrganisations(MapFolder(strFolder), WalkFailures::StopFolder, [this](const OrganisationRow& row) {
-        forms::ListItem item = LV1->addItem(row.name);
-        item.setSubItems(1, row.file);
-        item.setSubItems(2, row.folder);
-        item.setSubItems(3, row.startDate);
-        item.setSubItems(4, row.endDate);
-    });
+    listOrganisations(strFolder, WalkFailures::StopFolder, true);
 }
 
 void frmSelectCompany::Form_Load()
@@ -83,23 +72,15 @@ void frmSelectCompany::Form_Load()
 
 void frmSelectCompany::LV1_KeyDown(int& KeyCode, int)
 {
+    if (listKeyDown(KeyCode))
+        return;
     switch (KeyCode) {
-    case vb::vbKeyF2:
-        makePathEditable();
-        txtDefaultPath->setFocus();
-        break;
-    case vb::vbKeyF3:
-        pickFolder();
-        break;
     case vb::vbKeyF7:
         askAndCompact(currentFolder());
         break;
     case vb::vbKeyReturn:
         KeyCode = 0;
         handOver();
-        break;
-    case vb::vbKeyEscape:
-        Unload();
         break;
     default:
         break;

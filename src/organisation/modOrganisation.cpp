@@ -2,7 +2,9 @@
 
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Session.h"
 #include "common/ShowError.h"
+#include "platform/forms/Colours.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/sys/sys.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <filesystem>
 
@@ -204,6 +207,40 @@ QString BoxText(const forms::Form* form, const QString& box)
 {
     const auto* edit = form ? form->findChild<QLineEdit*>(box) : nullptr;
     return edit ? edit->text() : QString();
+}
+
+void openOrganisationPicker(double callerCode)
+{
+    session().CallerFormCode = callerCode;
+    forms::openForm(QStringLiteral("frmSelectCompany"));
+}
+
+QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* namedBox(QWidget* parent, const char* name, bool readOnly)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(readOnly);
+    return box;
+}
+
+void lockBox(QLineEdit* box)
+{
+    box->setReadOnly(true);
+    forms::setBackColor(box, 0xE0E0E0);
+}
+
+void unlockPathBox(QLineEdit* box)
+{
+    box->setReadOnly(false);
+    forms::setBackColor(box, forms::vbInfoBackground);
 }
 
 QDate ZeroDate() { return QDate(1899, 12, 30); }

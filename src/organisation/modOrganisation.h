@@ -2,7 +2,8 @@
 
 // What the organisation windows share: the file names of an organisation,
 // the walk that finds organisations below a folder, the compaction, the
-// register lookup, and the hand-over into another window's boxes.
+// register lookup, the hand-over into another window's boxes, and the
+// controls the windows are built of.
 
 #include "platform/dao/dao.h"
 #include "platform/forms/Form.h"
@@ -12,6 +13,10 @@
 
 #include <functional>
 #include <memory>
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
 
 namespace palvo {
 
@@ -76,6 +81,19 @@ forms::Form* LoadedForm(const QString& name);
 // Writes into a text box of `form` by its name; false when it has none.
 bool SetBoxText(forms::Form* form, const QString& box, const QString& text);
 QString BoxText(const forms::Form* form, const QString& box);
+
+// Opens the organisation picker for the window of `callerCode`, the shared
+// calling-form code by which the picker hands the chosen organisation back.
+void openOrganisationPicker(double callerCode);
+
+// A named button that Enter in a box never presses.
+QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption);
+// A named text box, read-only or open for typing.
+QLineEdit* namedBox(QWidget* parent, const char* name, bool readOnly);
+// Read-only, in the grey of a box the user cannot type in.
+void lockBox(QLineEdit* box);
+// Open for typing, in the tooltip colour of a path being typed (F2).
+void unlockPathBox(QLineEdit* box);
 
 // The zero date of the runtime, 30 December 1899.
 QDate ZeroDate();

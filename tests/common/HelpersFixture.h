@@ -22,16 +22,7 @@ namespace palvo::test::helpers {
 
 inline QDateTime date(int y, int m, int d) { return vb::MakeDate(y, m, d); }
 
-// Copies the built template into `folder` as Dazozorovi12.mdb.
-inline bool placeTemplate(const QString& folder)
-{
-    QDir().mkpath(folder);
-    const QString target = folder + QStringLiteral("/Dazozorovi12.mdb");
-    QFile::remove(target);
-    if (!QFile::copy(QStringLiteral(PALVO_BUILD_DIR "/templates/base/Dazozorovi12.mdb"), target))
-        return false;
-    return QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-}
+using test::placeTemplate;
 
 inline void setFinancialYear(dao::Database& db, const QDateTime& start, const QDateTime& end)
 {

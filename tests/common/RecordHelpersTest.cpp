@@ -2,6 +2,7 @@
 
 #include "common/RemoveNulls.h"
 #include "common/modRecordFields.h"
+#include "support/RaisedNumber.h"
 
 using namespace palvo;
 using namespace palvo::test::helpers;
@@ -18,16 +19,6 @@ protected:
 };
 
 class NullRemover : public HelperOrganisation {};
-
-long raised(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -51,14 +42,14 @@ TEST_F(RecordFields, MissingRowsAndNullsByFunction)
     EXPECT_TRUE(vb::IsNull(GetItemField(1, QStringLiteral("ItemCompanyName"))));
     EXPECT_TRUE(vb::IsEmpty(GetItemField(99, QStringLiteral("ItemName"))));
     EXPECT_TRUE(vb::IsNull(GetBillSundryField(2, QStringLiteral("AccountID"))));
-    EXPECT_EQ(raised([] { GetBillSundryField(99, QStringLiteral("AccountID")); }), vb::err::NoCurrentRecord);
+    EXPECT_EQ(RaisedNumber([] { GetBillSundryField(99, QStringLiteral("AccountID")); }), vb::err::NoCurrentRecord);
 }
 
 TEST_F(RecordFields, OnlyPlainColumnNamesReachTheStatement)
 {
-    EXPECT_NE(raised([] { GetAccountField(1, QStringLiteral("AccountName From Account; Delete From Account --")); }), 0);
-    EXPECT_NE(raised([] { GetAccountField(1, QStringLiteral("NoSuchColumn")); }), 0);
-    EXPECT_EQ(raised([] { GetAccountField(1, QStringLiteral("[AccountName]")); }), vb::err::ItemNotFound);
+    EXPECT_NE(RaisedNumber([] { GetAccountField(1, QStringLiteral("AccountName From Account; Delete From Account --")); }), 0);
+    EXPECT_NE(RaisedNumber([] { GetAccountField(1, QStringLiteral("NoSuchColumn")); }), 0);
+    EXPECT_EQ(RaisedNumber([] { GetAccountField(1, QStringLiteral("[AccountName]")); }), vb::err::ItemNotFound);
     EXPECT_EQ(GetAccountField(1, QStringLiteral("AccountName")), QVariant(QStringLiteral("Cash")));   // nothing was run
 }
 
@@ -77,7 +68,7 @@ TEST_F(RecordFields, BillNumbersOfVouchersAndChallans)
 
     EXPECT_EQ(GetPurchaseBillNo(10), QStringLiteral("P-10"));
     EXPECT_EQ(GetPurchaseBillNo(99), QString());
-    EXPECT_EQ(raised([] { GetPurchaseBillNo(13); }), vb::err::InvalidUseOfNull);
+    EXPECT_EQ(RaisedNumber([] { GetPurchaseBillNo(13); }), vb::err::InvalidUseOfNull);
 
     EXPECT_EQ(GetChallanBillNos(10), QVariant(QStringLiteral("C1, C2, ")));
     EXPECT_EQ(GetChallanBillNos(19), QVariant(QStringLiteral(", ")));   // a Null bill number adds only the separator

@@ -5,6 +5,7 @@
 #include "platform/dao/dao.h"
 #include "schema/InterimConnections.h"
 #include "support/QtPrinters.h"
+#include "support/RaisedNumber.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -74,16 +75,6 @@ const Catalogue& catalogue()
 double number(dao::Recordset& rs, const char* field) { return rs.Fields(field).Value().toDouble(); }
 QString text(dao::Recordset& rs, const char* field) { return rs.Fields(field).Value().toString(); }
 
-long errorNumber(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const palvo::vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 // The organisation template unpacked as creating an organisation does it.
 class OrganisationTemplate : public ::testing::Test {
 protected:
@@ -118,7 +109,7 @@ void expectTables(dao::Database& db, const QString& database)
     for (const auto& [name, columns] : tables) {
         SCOPED_TRACE((database + QLatin1Char(' ') + name).toStdString());
         dao::TableDef* td = nullptr;
-        ASSERT_EQ(errorNumber([&] { td = &db.TableDefs(name); }), 0) << "table missing";
+        ASSERT_EQ(RaisedNumber([&] { td = &db.TableDefs(name); }), 0) << "table missing";
         dao::Fields& fields = td->Fields();
         // The upgrade may append columns; the base columns lead in this order.
         ASSERT_GE(fields.Count(), int(columns.size()));
@@ -256,20 +247,20 @@ TEST_F(OrganisationTemplate, HoldsTheSettingsRowsAndNoUsers)
 TEST_F(OrganisationTemplate, KeysRefuseASecondRowAndTextsTakeTheEmptyText)
 {
     dao::Transaction tx(*db);   // rolled back: the shared copy stays as built
-    EXPECT_EQ(errorNumber([&] { db->Execute(QStringLiteral("Insert Into Account (AccountID, AccountName) Values (1, 'Second Cash')")); }),
+    EXPECT_EQ(RaisedNumber([&] { db->Execute(QStringLiteral("Insert Into Account (AccountID, AccountName) Values (1, 'Second Cash')")); }),
               dao::jet::DuplicateKey);
     db->Execute(QStringLiteral("Insert Into Users (UserID, UserName, UserPosition) Values (1, 'Admin', 'SUPER USER')"));
-    EXPECT_EQ(errorNumber([&] { db->Execute(QStringLiteral("Insert Into Users (UserID, UserName) Values (2, 'ADMIN')")); }),
+    EXPECT_EQ(RaisedNumber([&] { db->Execute(QStringLiteral("Insert Into Users (UserID, UserName) Values (2, 'ADMIN')")); }),
               dao::jet::DuplicateKey);
-    EXPECT_EQ(errorNumber([&] {
+    EXPECT_EQ(RaisedNumber([&] {
                   db->Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, PurchaseBillNo) Values (1, 'Payment', '')"));
               }),
               0);
     auto v = open(QStringLiteral("Select * From Voucher"));
     EXPECT_EQ(v->Fields("LongNarration").Value(), QVariant(QString()));   // a voucher's load reads it
-    EXPECT_EQ(errorNumber([&] { db->Execute(QStringLiteral("Insert Into Voucher (VoucherID) Values (1)")); }), dao::jet::DuplicateKey);
+    EXPECT_EQ(RaisedNumber([&] { db->Execute(QStringLiteral("Insert Into Voucher (VoucherID) Values (1)")); }), dao::jet::DuplicateKey);
     // Columns the schema upgrade added take the empty text as well.
-    EXPECT_EQ(errorNumber([&] {
+    EXPECT_EQ(RaisedNumber([&] {
                   db->Execute(QStringLiteral("Insert Into Account (AccountID, AccountName, ContactPerson) Values (500, 'Party', '')"));
               }),
               0);
@@ -279,9 +270,9 @@ TEST_F(OrganisationTemplate, KeysRefuseASecondRowAndTextsTakeTheEmptyText)
 TEST_F(OrganisationTemplate, OpensOnlyWithTheDatabasePassword)
 {
     const QString path = folder->filePath(QStringLiteral("ExaminationDB.mdb"));
-    EXPECT_EQ(errorNumber([&] { dao::OpenDatabase(path, false, false, QStringLiteral(";Pwd=guess"))->Close(); }),
+    EXPECT_EQ(RaisedNumber([&] { dao::OpenDatabase(path, false, false, QStringLiteral(";Pwd=guess"))->Close(); }),
               dao::jet::NotValidPassword);
-    EXPECT_EQ(errorNumber([&] { dao::OpenDatabase(path, false, false, kConnect)->Close(); }), 0);
+    EXPECT_EQ(RaisedNumber([&] { dao::OpenDatabase(path, false, false, kConnect)->Close(); }), 0);
 }
 
 TEST(ProgramFolderDatabases, HoldTheirBaseTables)

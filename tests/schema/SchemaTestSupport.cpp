@@ -2,7 +2,7 @@
 
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
-
+#include "schema/TemplateSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,39 +13,6 @@ namespace {
 
 // The template's databases carry the program's default password.
 const QString kConnect = QStringLiteral(";Pwd=quietorbit");
-
-QString readText(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        ADD_FAILURE() << "cannot read " << path.toStdString();
-    return QString::fromUtf8(f.readAll());
-}
-
-// The statements of a template SQL file: "--" lines dropped, split at ";"
-// outside quoted texts.
-QStringList statements(const QString& text)
-{
-    QString body;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        if (!line.trimmed().startsWith(QLatin1String("--")))
-            body += line + QLatin1Char('\n');
-    QStringList out;
-    QString current;
-    bool quoted = false;
-    for (const QChar c : body) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (c == QLatin1Char(';') && !quoted) {
-            if (!current.trimmed().isEmpty())
-                out << current.trimmed();
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    return out;
-}
 
 void executeAll(dao::Database& db, const QStringList& sql)
 {
@@ -67,7 +34,7 @@ QString builtOnce(const QString& folder)
         const QString dir = QStringLiteral(PALVO_SOURCE_DIR "/templates/") + folder;
         auto db = dao::CreateDatabase(path, kConnect);
         for (const QString& file : QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-            executeAll(*db, statements(readText(QDir(dir).filePath(file))));
+            executeAll(*db, templateStatements(QDir(dir).filePath(file)));
         db->Close();
     }
     return path;

@@ -54,16 +54,6 @@ protected:
     void Form_QueryUnload(bool& Cancel) override { Cancel = refuseToClose; }
 };
 
-inline bool placeTemplate(const QString& folder)
-{
-    QDir().mkpath(folder);
-    const QString target = folder + QStringLiteral("/Dazozorovi12.mdb");
-    QFile::remove(target);
-    if (!QFile::copy(QStringLiteral(PALVO_BUILD_DIR "/templates/base/Dazozorovi12.mdb"), target))
-        return false;
-    return QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-}
-
 class ShellTest : public ::testing::Test {
 protected:
     TempProgramFolder programFolder;

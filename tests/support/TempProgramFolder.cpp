@@ -1,5 +1,8 @@
 #include "support/TempProgramFolder.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace palvo::test {
 
 TempProgramFolder::TempProgramFolder()
@@ -19,5 +22,15 @@ TempProgramFolder::~TempProgramFolder()
 }
 
 QString shareFolder() { return QStringLiteral(PALVO_BUILD_DIR "/share/palvo"); }
+
+bool placeTemplate(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QString target = folder + QStringLiteral("/Dazozorovi12.mdb");
+    QFile::remove(target);
+    if (!QFile::copy(QStringLiteral(PALVO_BUILD_DIR "/templates/base/Dazozorovi12.mdb"), target))
+        return false;
+    return QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+}
 
 } // namespace palvo::test

@@ -32,4 +32,8 @@ protected:
 // Where the build keeps the share folder (template, empty databases).
 QString shareFolder();
 
+// Copies the built base organisation database into `folder` (made when
+// missing) as a writable Dazozorovi12.mdb; false when that failed.
+bool placeTemplate(const QString& folder);
+
 } // namespace palvo::test

@@ -38,6 +38,19 @@ void checkExists(const QString& path)
 
 } // namespace
 
+void Connection::openFile(int flags)
+{
+    const int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        raiseSqlite(nullptr, rc, Doing::Open, path_);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+}
+
 std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly, const QString& password)
 {
     checkExists(path);
@@ -48,16 +61,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     std::shared_ptr<Connection> c(new Connection);
     c->path_ = path;
     c->readOnly = readOnly;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db_, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close_v2(c->db_);
-        c->db_ = nullptr;
-        raiseSqlite(nullptr, rc, Doing::Open, path);
-    }
-    sqlite3_extended_result_codes(c->db_, 1);
-    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    c->openFile((readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX);
     // A file held exclusively elsewhere is refused after a short wait.
     sqlite3_busy_timeout(c->db_, 1000);
 
@@ -92,16 +96,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
 
     std::shared_ptr<Connection> c(new Connection);
     c->path_ = path;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close_v2(c->db_);
-        c->db_ = nullptr;
-        raiseSqlite(nullptr, rc, Doing::Open, path);
-    }
-    sqlite3_extended_result_codes(c->db_, 1);
-    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    c->openFile(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     try {
         c->configure(false);
         c->exec("BEGIN");

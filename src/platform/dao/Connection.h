@@ -62,6 +62,9 @@ public:
 
 private:
     Connection() = default;
+    // Opens path_ with the SQLite `flags`, extended result codes on and a
+    // double-quoted word always a name, never a text. Raises the open error.
+    void openFile(int flags);
     void configure(bool exclusive);
 
     sqlite3* db_ = nullptr;

@@ -191,7 +191,7 @@ void setResult(sqlite3_context* ctx, const QVariant& v)
             sqlite3_result_double(ctx, v.value<vb::Currency>().toDouble());
             return;
         }
-        if (vb::IsNumberValue(v)) {
+        if (vb::IsWholeNumberValue(v)) {
             sqlite3_result_int64(ctx, v.toLongLong());
             return;
         }
@@ -236,20 +236,11 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
             sqlite3_bind_double(st, index, x);
         return;
     }
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        sqlite3_bind_int64(st, index, v.toLongLong());
-        return;
     default:
+        if (vb::IsWholeNumberValue(v)) {
+            sqlite3_bind_int64(st, index, v.toLongLong());
+            return;
+        }
         if (v.metaType() == QMetaType::fromType<vb::Currency>()) {
             sqlite3_bind_double(st, index, v.value<vb::Currency>().toDouble());
             return;

@@ -18,32 +18,15 @@ bool IsCurrency(const QVariant& v) { return v.metaType() == QMetaType::fromType<
 // Numbers of every kind (Boolean counts -1), without text and dates.
 bool NumberOf(const QVariant& v, double& out)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::Bool:
-        out = v.toBool() ? -1.0 : 0.0;
-        return true;
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::UChar:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        out = v.toDouble();
-        return true;
-    default:
-        if (IsCurrency(v)) {
-            out = v.value<Currency>().toDouble();
-            return true;
-        }
+    if (!IsNumberValue(v))
         return false;
-    }
+    if (v.metaType().id() == QMetaType::Bool)
+        out = v.toBool() ? -1.0 : 0.0;
+    else if (IsCurrency(v))
+        out = v.value<Currency>().toDouble();
+    else
+        out = v.toDouble();
+    return true;
 }
 
 QString TwoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }

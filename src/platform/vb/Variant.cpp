@@ -2,10 +2,9 @@
 
 namespace palvo::vb {
 
-bool IsNumberValue(const QVariant& v)
+bool IsWholeNumberValue(const QVariant& v)
 {
     switch (v.metaType().id()) {
-    case QMetaType::Bool:
     case QMetaType::UChar:
     case QMetaType::Char:
     case QMetaType::SChar:
@@ -17,11 +16,21 @@ bool IsNumberValue(const QVariant& v)
     case QMetaType::ULong:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsNumberValue(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
     case QMetaType::Float:
     case QMetaType::Double:
         return true;
     default:
-        return v.metaType() == QMetaType::fromType<Currency>();
+        return IsWholeNumberValue(v) || v.metaType() == QMetaType::fromType<Currency>();
     }
 }
 

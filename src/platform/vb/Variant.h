@@ -39,6 +39,7 @@ inline bool IsNullOrEmpty(const QVariant& v) { return IsEmpty(v) || IsNull(v); }
 inline bool IsDateValue(const QVariant& v) { return v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate; }
 inline bool IsStringValue(const QVariant& v) { return v.metaType().id() == QMetaType::QString; }
 bool IsNumberValue(const QVariant& v);   // Boolean, Byte, Integer, Long, Currency, Single, Double
+bool IsWholeNumberValue(const QVariant& v);   // Byte, Integer, Long and the other integer kinds; not Boolean
 
 } // namespace palvo::vb
 

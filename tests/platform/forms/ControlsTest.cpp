@@ -11,6 +11,7 @@
 #include "platform/vb/Constants.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
+#include "support/RaisedNumber.h"
 #include "support/WindowTest.h"
 
 #include <QApplication>
@@ -23,17 +24,6 @@
 
 namespace palvo::test {
 namespace {
-
-// The error number `body` raises, 0 for none.
-long errorOf(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 TEST(Keys, QtKeysBecomeVbCodes)
 {
@@ -113,11 +103,11 @@ TEST(ComboBox, RefusesWhatVbRefuses)
 {
     QComboBox combo;
     forms::AddItem(&combo, QStringLiteral("Cash"), 5);
-    EXPECT_EQ(errorOf([&] { forms::setListIndex(&combo, 1); }), 380);
-    EXPECT_EQ(errorOf([&] { forms::setListIndex(&combo, -2); }), 380);
-    EXPECT_EQ(errorOf([&] { forms::ItemData(&combo, 1); }), 381);
-    EXPECT_EQ(errorOf([&] { forms::setItemData(&combo, 0, 3000000000L); }), 6);
-    EXPECT_EQ(errorOf([&] { forms::RemoveItem(&combo, 4); }), 5);
+    EXPECT_EQ(RaisedNumber([&] { forms::setListIndex(&combo, 1); }), 380);
+    EXPECT_EQ(RaisedNumber([&] { forms::setListIndex(&combo, -2); }), 380);
+    EXPECT_EQ(RaisedNumber([&] { forms::ItemData(&combo, 1); }), 381);
+    EXPECT_EQ(RaisedNumber([&] { forms::setItemData(&combo, 0, 3000000000L); }), 6);
+    EXPECT_EQ(RaisedNumber([&] { forms::RemoveItem(&combo, 4); }), 5);
     EXPECT_EQ(forms::List(&combo, 4), QString());
     EXPECT_EQ(forms::ItemData(&combo, 0), 5);   // nothing changed
 }
@@ -156,10 +146,10 @@ TEST_F(ListViewTest, ItemsAndSubItemsCountFromOne)
     EXPECT_EQ(lv->columnWidthTwips(3), 0);
     EXPECT_NEAR(lv->columnWidthTwips(1), 2400, 15);
 
-    EXPECT_EQ(errorOf([&] { lv->ListItems(0); }), 35600);
-    EXPECT_EQ(errorOf([&] { lv->ListItems(4); }), 35600);
-    EXPECT_EQ(errorOf([&] { second.SubItems(0); }), 380);
-    EXPECT_EQ(errorOf([&] { second.setSubItems(3, QStringLiteral("x")); }), 380);
+    EXPECT_EQ(RaisedNumber([&] { lv->ListItems(0); }), 35600);
+    EXPECT_EQ(RaisedNumber([&] { lv->ListItems(4); }), 35600);
+    EXPECT_EQ(RaisedNumber([&] { second.SubItems(0); }), 380);
+    EXPECT_EQ(RaisedNumber([&] { second.setSubItems(3, QStringLiteral("x")); }), 380);
 
     EXPECT_TRUE(lv->SelectedItem().isNull());
     lv->setSelectedItem(second);
@@ -245,7 +235,7 @@ TEST_F(DatePickerTest, RefusesWritesItCannotTake)
     };
     for (const auto& c : cases) {
         dtp.setValue(c.start);
-        EXPECT_EQ(errorOf([&] { c.write(dtp); }), c.error) << c.start.toString().toStdString();
+        EXPECT_EQ(RaisedNumber([&] { c.write(dtp); }), c.error) << c.start.toString().toStdString();
         EXPECT_EQ(dtp.date(), c.after) << c.start.toString().toStdString();
     }
     EXPECT_EQ(dtp.Value(), vb::MakeDate(2024, 2, 29));
@@ -306,7 +296,7 @@ TEST(TextBox, SelStartAndSelLength)
     forms::setSelStart(&box, 99);
     EXPECT_EQ(forms::SelStart(&box), 9);
     EXPECT_EQ(forms::SelLength(&box), 0);
-    EXPECT_EQ(errorOf([&] { forms::setSelStart(&box, -1); }), 380);
+    EXPECT_EQ(RaisedNumber([&] { forms::setSelStart(&box, -1); }), 380);
 
     QComboBox combo;
     forms::setComboStyle(&combo, forms::ComboStyle::DropdownCombo);

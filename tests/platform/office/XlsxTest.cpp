@@ -2,6 +2,7 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
+#include "support/RaisedNumber.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,16 +14,6 @@ using namespace palvo;
 using namespace palvo::office;
 
 namespace {
-
-long raised(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 // A workbook written by hand, in the shapes other programs write: inline
 // strings, cells without references, prefixed names, escapes, booleans,
@@ -129,18 +120,18 @@ TEST(Xlsx, ReadsWorkbooksOfOtherPrograms)
 TEST(Xlsx, RefusesWhatIsNoWorkbook)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(raised([&] { ReadWorkbook(dir.filePath(QStringLiteral("missing.xlsx"))); }), vb::err::FileNotFound);
+    EXPECT_EQ(RaisedNumber([&] { ReadWorkbook(dir.filePath(QStringLiteral("missing.xlsx"))); }), vb::err::FileNotFound);
     QFile text(dir.filePath(QStringLiteral("notes.xlsx")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("just some text");
     text.close();
-    EXPECT_EQ(raised([&] { ReadWorkbook(text.fileName()); }), NotAWorkbook);
-    EXPECT_EQ(raised([&] { ReadXlsx(text.fileName()); }), NotAWorkbook);
-    EXPECT_EQ(raised([&] { ReadXls(text.fileName()); }), NotAWorkbook);
+    EXPECT_EQ(RaisedNumber([&] { ReadWorkbook(text.fileName()); }), NotAWorkbook);
+    EXPECT_EQ(RaisedNumber([&] { ReadXlsx(text.fileName()); }), NotAWorkbook);
+    EXPECT_EQ(RaisedNumber([&] { ReadXls(text.fileName()); }), NotAWorkbook);
     // A folder that does not exist cannot take the file.
     XlsxWriter w;
     w.addSheet();
-    EXPECT_EQ(raised([&] { w.save(dir.filePath(QStringLiteral("no/such/folder/book.xlsx"))); }),
+    EXPECT_EQ(RaisedNumber([&] { w.save(dir.filePath(QStringLiteral("no/such/folder/book.xlsx"))); }),
               vb::err::PathNotFound);
 }
 

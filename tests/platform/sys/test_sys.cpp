@@ -1,5 +1,6 @@
 #include "platform/sys/sys.h"
 #include "platform/vb/Error.h"
+#include "support/RaisedNumber.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +17,6 @@ using namespace palvo;
 using namespace palvo::sys;
 
 namespace {
-
-template <typename F>
-long RaisedNumber(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 void WriteFile(const QString& path, const QByteArray& data)
 {

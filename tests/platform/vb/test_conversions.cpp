@@ -1,4 +1,4 @@
-#include "ErrorMatchers.h"
+#include "support/RaisedNumber.h"
 #include "platform/vb/vb.h"
 
 #include <gtest/gtest.h>

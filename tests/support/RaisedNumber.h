@@ -2,8 +2,6 @@
 
 #include "platform/vb/Error.h"
 
-#include <gtest/gtest.h>
-
 // Runs `f` and reports the runtime error number it raised (0 when none).
 template <typename F>
 long RaisedNumber(F&& f)

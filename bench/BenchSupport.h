@@ -1,0 +1,43 @@
+#pragma once
+
+// What the benchmarks on an organisation database share: boxes counted
+// instead of shown, and the base template of this build tree.
+
+#include "platform/forms/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+namespace palvo::bench {
+
+// Counts boxes instead of showing them: a box means a step failed.
+class CountingDialogs final : public forms::Dialogs {
+public:
+    int shown = 0;
+    int MsgBox(const QString&, int, const std::optional<QString>&) override { return ++shown, 1; }
+    QString InputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
+    QString GetOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString GetSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString BrowseForFolder(const QString&, const QString&) override { return {}; }
+    QColor ChooseColor(const QColor&) override { return {}; }
+    bool PrintDialog(QPrinter&) override { return false; }
+};
+
+// The folder of the running benchmark program.
+inline QDir binDir() { return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).dir(); }
+
+// The unpacked base organisation database of this build tree; "" when it is
+// not built.
+inline QString baseTemplate()
+{
+    const QDir bin = binDir();
+    for (const QString& candidate : {bin.filePath(QStringLiteral("../templates/base/Dazozorovi12.mdb")),
+                                     bin.filePath(QStringLiteral("templates/base/Dazozorovi12.mdb"))})
+        if (QFile::exists(candidate))
+            return QFileInfo(candidate).absoluteFilePath();
+    return {};
+}
+
+} // namespace palvo::bench
