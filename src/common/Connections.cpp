@@ -66,10 +66,11 @@ void openInto(std::shared_ptr<dao::Database>& variable, OpenedFile& file, const 
         file.path = path;
         fileIdentity(path, file.device, file.inode);
     } catch (...) {
-        if (variable && file.path != path) {
-            variable.reset();
-            file = OpenedFile();
-        }
+        // The connection held is not to the file now at `path`: another
+        // folder's, or one since deleted or replaced on disk. Kept, the next
+        // write would land in the wrong organisation or in a file that is gone.
+        variable.reset();
+        file = OpenedFile();
         throw;
     }
 }

@@ -38,9 +38,9 @@ void resetConnections();
 QString DatabaseConnectText();
 
 // Each opens its file (shared, read-write, with the password) into its
-// variable. A failure shows the error box and returns normally; the variable
-// then keeps its connection only when that is to the same file, so that a
-// failed open never leaves another organisation's database in use.
+// variable. A failure shows the error box and returns normally with the
+// variable empty, so that a failed open never leaves another organisation's
+// database, or a file since deleted or replaced, in use.
 void OpenOrganisationDatabase();
 void OpenExaminationDatabase();
 void OpenOtherYearDatabase();

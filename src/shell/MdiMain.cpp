@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -96,6 +97,8 @@ MdiMain::~MdiMain()
 }
 
 MdiMain* MdiMain::instance() { return theMainWindow(); }
+
+QString MdiMain::exeName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
 MdiMain* MdiMain::showMainWindow()
 {

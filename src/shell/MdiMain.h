@@ -65,6 +65,10 @@ public:
     // Shows the organisation list, its one instance.
     void showOrganisationList();
 
+    // The executable's file name without folder and extension: the caption
+    // while no organisation is open, and the tab while no window is.
+    static QString exeName();
+
     // ---- tab strip ----
     static constexpr int MaxTabs = 101;
     // Rebuilds the strip from the open task windows and marks AForm's tab.

@@ -285,22 +285,13 @@ void MdiMain::mnuShowHomeScreen_Click()
 
 void MdiMain::startCalculator()
 {
-    // The calculator of the program folder, else a desktop calculator.
-    try {
-        sys::StartProgram(QStringLiteral("calc.exe"));
-        return;
-    } catch (const vb::Error&) {
-        for (const char* desktop : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"}) {
-            try {
-                sys::StartProgram(QString::fromLatin1(desktop));
-                return;
-            } catch (const vb::Error&) {
-            }
-        }
-        throw;
-    }
+    // Only the calculator of the program folder; without it, the error box.
+    sys::StartProgram(sys::ProgramFolder() + QStringLiteral("/calc.exe"));
 }
 
-void MdiMain::startBillFormatDesigner() { sys::StartProgram(billFormatDesignerFile()); }
+void MdiMain::startBillFormatDesigner()
+{
+    sys::StartProgram(sys::ProgramFolder() + QLatin1Char('/') + billFormatDesignerFile());
+}
 
 } // namespace palvo

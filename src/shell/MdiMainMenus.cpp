@@ -410,7 +410,7 @@ void MdiMain::SetMenusOrganisationClosed()
         setMenuEnabled(QString::fromLatin1(n), true);
     for (const char* n : {"mnuAdministration", "mnuTransaction", "mnuDisplay", "mnuUtilities", "mnuhelp"})
         setMenuEnabled(QString::fromLatin1(n), false);
-    setWindowTitle(QCoreApplication::applicationName());
+    setWindowTitle(exeName());
     showOrganisationList();
 }
 

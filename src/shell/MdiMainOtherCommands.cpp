@@ -241,7 +241,8 @@ void MdiMain::mnuExamination_Click()
             tx.Commit();
         }
         sys::StartProgram(
-            sys::Setting(QStringLiteral("ExaminationProgramFile"), QStringLiteral("ExamEvaluation")).toString());
+            sys::ProgramFolder() + QLatin1Char('/')
+            + sys::Setting(QStringLiteral("ExaminationProgramFile"), QStringLiteral("ExamEvaluation")).toString());
     });
 }
 

@@ -210,7 +210,7 @@ void MdiMain::showHomeTab()
     home->setBackColor(kTabBack);
     home->setCaptionAlign(0);
     home->setFontStyle(2);
-    home->setCaption(QCoreApplication::applicationName());
+    home->setCaption(exeName());
     home->setVisible(true);
 }
 

@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <functional>
 
 namespace palvo::test {
 namespace {
@@ -137,6 +138,40 @@ TEST_F(ConnectionsTest, AFailedOpenLeavesNoOtherOrganisationInUse)
     OpenOrganisationDatabase();
     auto rs = connections().OrganisationDatabase->OpenRecordset("Select Count(*) From Account");
     EXPECT_GT(rs->Fields(0).Value().toInt(), 0);   // organisation A kept its accounts
+}
+
+TEST_F(ConnectionsTest, AFailedOpenOfTheSameFolderDropsAFileGoneOrReplaced)
+{
+    const QString file = orgA + "/Dazozorovi12.mdb";
+    struct Case {
+        const char* what;
+        std::function<bool()> change;
+    };
+    const QList<Case> cases = {
+        {"deleted", [&] { return QFile::remove(file); }},
+        {"replaced by a broken file",
+         [&] {
+             const QString broken = orgA + "/broken.mdb";
+             QFile f(broken);
+             if (!f.open(QIODevice::WriteOnly))
+                 return false;
+             f.write(QByteArray(4096, 'x'));
+             f.close();
+             return std::rename(QFile::encodeName(broken).constData(), QFile::encodeName(file).constData()) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(place(file));
+        OpenOrganisationDatabase();
+        ASSERT_TRUE(connections().OrganisationDatabase);
+        ASSERT_TRUE(c.change());
+        boxes.answer(vb::vbOK);
+        OpenOrganisationDatabase();
+        EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Info No. : ")));
+        EXPECT_FALSE(connections().OrganisationDatabase);   // no write can reach the old file
+        EXPECT_THROW(ExecuteSql("Delete From Account"), vb::Error);
+    }
 }
 
 TEST_F(ConnectionsTest, AWrongPasswordIsTheEnginesError)

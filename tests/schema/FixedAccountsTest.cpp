@@ -76,6 +76,43 @@ TEST_F(FixedAccounts, NewAccountCarriesTheFixedValues)
     EXPECT_TRUE(vb::IsNull(value("OM1")));   // outside the list: unset
 }
 
+TEST_F(FixedAccounts, EachAccountHasItsNameAndGroup)
+{
+    createOldDatabase(QStringLiteral("Dazozorovi12.mdb"));
+    DatabaseVariable& db = organisation();
+    addAll(db);
+
+    const struct {
+        int id;
+        const char* name;
+        int group;
+        const char* groupName;
+    } accounts[] = {
+        {990, "Interest Receivable A/c", 14, "Loans & Advances (Asset)"},
+        {991, "Interest Payable A/c", 25, "Expenses (Indirect/Admn.)"},
+        {92, "Old Balance A/c", 16, "Sundry Debtors"},
+        {989, "Job Charges", 25, "Expenses (Indirect/Admn.)"},
+    };
+    for (const auto& a : accounts) {
+        SCOPED_TRACE(a.id);
+        const auto rows = rowsOf(*db, QStringLiteral("Select AccountName, PrintName, AccountsGroupID, AccountsGroupName, "
+                                                     "OpBal, DC, OpBal1, DC1, Tag, PartyType From Account Where AccountID = %1")
+                                          .arg(a.id));
+        ASSERT_EQ(rows.size(), 1);
+        const QVariantList& r = rows[0];
+        EXPECT_EQ(r[0].toString(), QString::fromLatin1(a.name));
+        EXPECT_EQ(r[1].toString(), QString::fromLatin1(a.name));
+        EXPECT_EQ(r[2].toDouble(), a.group);
+        EXPECT_EQ(r[3].toString(), QString::fromLatin1(a.groupName));
+        EXPECT_EQ(r[4].toDouble(), 0);
+        EXPECT_EQ(r[5].toString(), QStringLiteral("D"));
+        EXPECT_EQ(r[6].toDouble(), 0);
+        EXPECT_EQ(r[7].toString(), QStringLiteral("D"));
+        EXPECT_EQ(r[8].toString(), QStringLiteral("Y"));
+        EXPECT_EQ(r[9].toString(), QStringLiteral("N.A."));
+    }
+}
+
 TEST_F(FixedAccounts, WithoutAnAccountTableEachStepShowsTheSharedErrorBox)
 {
     auto seed = dao::CreateDatabase(filePath(QStringLiteral("Dazozorovi12.mdb")));

@@ -5,6 +5,8 @@
 
 #include "platform/vb/Error.h"
 
+#include <QRegularExpression>
+
 namespace palvo::test {
 namespace {
 
@@ -48,6 +50,7 @@ protected:
     {
         UpgradeTest::SetUp();
         createOldDatabase(QStringLiteral("Dazozorovi12.mdb"));
+        createCompanyList();
         UpdateDatabaseStructure(organisation());
     }
     dao::Database& db() { return *connections().OrganisationDatabase; }
@@ -111,6 +114,158 @@ TEST_F(TableLayouts, EmptyTextWhereTheColumnAllowsIt)
             }
         }
     }
+}
+
+// Every created table written out column by column, independently of the
+// creators' own lists: name:type, or prefix<from>-<to>:type for a run.
+// T Text 255 taking the empty text, D Double, M Memo, Z Memo taking the empty
+// text, A Date, B Byte, L Boolean.
+const char* const kTitle =
+    "TitleID:D TitleName:T GPRatio:D Side:T AccountID:D AccountName:T BalanceType:T "
+    "OT1-10:T ON1-10:D OM1-10:M YN1-10:B";
+const char* const kIFormSetting =
+    "IFormSettingID:D IFormSettingName:T MarketID:D MarketName:T SelfStockAccountID:D SelfStockAccountName:T "
+    "LabourAccountID:D LabourAccountName:T LabourRate:D BillSundryID:D BillSundryName:T Percentage:D Symbol:T "
+    "BillSundryType:T IE:T ApplyOn:T TransactionType:T SerialOrder:D Activate:T "
+    "OT1-10:T ON1-5:D OM1-5:M OD1-5:A "
+    "VoucherTypeID:D VoucherTypeName:T PurchaseTypeID:D PurchaseTypeName:T SaleTypeID:D SaleTypeName:T";
+const char* const kItemGroupSetting =
+    "ItemGroupSettingID:D ItemGroupSettingName:T ItemGroupID:D ItemGroupName:T VatSlabID:D VatSlabName:T "
+    "SaleAccountID:D SaleAccountName:T PurchaseAccountID:D PurchaseAccountName:T "
+    "OT1-10:T ON1-5:D OM1-5:M OD1-5:A "
+    "VoucherTypeID:D VoucherTypeName:T PurchaseTypeID:D PurchaseTypeName:T SaleTypeID:D SaleTypeName:T";
+const char* const kSalePurchaseSettings =
+    "ItemGroupSettingID:D ItemGroupSettingName:T ItemGroupID:D ItemGroupName:T VatSlabID:D VatSlabName:T "
+    "SaleAccountID:D SaleAccountName:T PurchaseAccountID:D PurchaseAccountName:T "
+    "OT1-10:T ON1-5:D OM1-5:M OD1-5:A YN1-10:B "
+    "VoucherTypeID:D VoucherTypeName:T PurchaseTypeID:D PurchaseTypeName:T SaleTypeID:D SaleTypeName:T";
+const char* const kPartyCompanyDiscount =
+    "PartyID:D PartyName:T ItemCompanyID:D ItemCompanyName:T AllowBilling:T DiscountCr:D DiscountCash:D "
+    "AccountsGroupID:D AccountsGroupName:T OT1-10:T ON1-5:D OM1-5:M OD1-5:A YN1-10:B";
+const char* const kPartyRates =
+    "PartyID:D PartyName:T ItemCompanyID:D ItemCompanyName:T ItemID:D ItemName:T SalePrice:D SpecialRate:D "
+    "Discount:D AccountsGroupID:D AccountsGroupName:T OT1-10:T ON1-5:D OM1-5:M OD1-5:A YN1-10:B";
+const char* const kStdNarration =
+    "StdNarrationID:D StdNarrationName:T Entry:T OT1-10:T ON1-5:D OM1-5:M OD1-5:A YN1-10:B";
+const char* const kTemplate =
+    "TemplateID:D TemplateName:T SerialOrder:D OT1-10:T ON1-10:D OM1-10:M OD1-10:A YN1-10:B";
+const char* const kReminder =
+    "ReminderID:D ReminderName:T AccountID:D AccountName:T Subject:T DueDate:A ReminderDate:A ReminderTime:A "
+    "TimeFrom:A TimeTo:A Notes:M TransactionType:T Completed:T Status:T DateFrom:A DateTo:A Remind:T NoTime:B "
+    "AllDay:B RemAmt:T Private:B Phone:T Mobile:T Email:T EventType:T RemDate:A RemTime:A VoucherID:D Date:A "
+    "OT1-10:T ON1-5:D OM1-5:M OD1-5:A YN1-10:B";
+const char* const kCall =
+    "CallID:D Date:A CallType:T CallNo:D CallTime:A AccountID:D AccountName:T BillNo:T VoucherID:D ItemID:D "
+    "ItemName:T Problem:T ExecutiveName:T VisitDate:A VisitTime:A CallStatus:T Remarks:T Notes:T ContactPerson:T "
+    "Tag:T Mobile:T Email:T Charges:D Website:T InterestRate:D DiscountRate:D Birthday:A Anniversary:A Address:T "
+    "Address2:T City:T State:T Phone:T CSTNo:T ITPAN:T TINNo:T Photo:M "
+    "OT1-40:T OM1-5:M OD1-5:A ON1-40:D YN1-10:B";
+const char* const kClassSetting =
+    "ClassSettingID:D ClassID:D ClassName:T AssessmentID:D AssessmentName:T SubjectID:D SubjectName:T MaxMarks:D "
+    "MinMarks:D Grade:T TransactionType:T OT1-10:T ON1-5:D OM1-5:M OD1-5:A "
+    "VoucherTypeID:D VoucherTypeName:T PurchaseTypeID:D PurchaseTypeName:T SaleTypeID:D SaleTypeName:T";
+const char* const kCertificate =
+    "CertificateID:D CertificateName:T CertificateType:T SrNo:D AdmissionNo:T Name:T Nationality:T Father:T "
+    "Mother:T SCST:T DOA:T DOB:T DOBWords:T LastClassFig:T LastClassWords:T LastSchool:T Failed:T Sub1-8:T "
+    "Qualified:T QualifiedFig:T QualifiedWords:T MonthPaid:T Concession:T WorkingDays:T PresentDays:T NCC:T "
+    "Games:Z GeneralConduct:T Application:T Issue:T Reason:T Remarks:Z SessionID:D SessionName:T "
+    "OD1-5:A OT1-40:T ON1-40:D YN1-10:L "
+    "Status:T IssueID:D RollNo:T CardID:D CardNo:D IssueDate:T Village:T Distt:T Session:T TeacherAs:T From:T "
+    "To:T Subject:T TeachingSince:T Address1-3:T Phone1:T SeekingAdmissionInto:T SiblingName:T SiblingClass:T "
+    "FatherAge:T Profession:T OfficeAddress:T OfficePhone:T Dated:T DOJ:T AdmittedInto:T ReceiptNo:T "
+    "PreviousSchool:T PreviousClass:T Mobile:T TotalMarks:T MarksObtained:T Suggestions:T RegnNo:T OM1-20:M";
+const char* const kDocumentOwn =
+    "DocumentID:D DocumentName:T VchNo:D TemplateID:D TemplateName:T NoOfFields:D Entry:T Value:T";
+const char* const kChurchShared =
+    "ShowTable:T FieldName:T FirstBracket:T SelectFields:T HowToSearch:T ValueToSearch:T LastBracket:T ANDOR:T "
+    "FieldNames:Z SortOrder:Z FullQuery:Z OT1-10:T OM1-10:Z ON1-5:D OD1-5:A YN1-10:B";
+
+std::vector<ColumnShape> layoutOf(const QString& layout)
+{
+    static const QRegularExpression runPattern(QStringLiteral("^([A-Za-z]+)(\\d+)-(\\d+)$"));
+    std::vector<ColumnShape> out;
+    for (const QString& token : layout.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString name = token.section(QLatin1Char(':'), 0, 0);
+        const QChar kind = token.section(QLatin1Char(':'), 1).at(0);
+        int type = 0;
+        switch (kind.toLatin1()) {
+        case 'T': type = 10; break;
+        case 'D': type = 7; break;
+        case 'M': case 'Z': type = 12; break;
+        case 'A': type = 8; break;
+        case 'B': type = 2; break;
+        case 'L': type = 1; break;
+        default: ADD_FAILURE() << token.toStdString();
+        }
+        const bool zeroLength = kind == QLatin1Char('T') || kind == QLatin1Char('Z');
+        const long size = type == 10 ? 255 : dao::defaultSize(type);
+        const auto m = runPattern.match(name);
+        if (m.hasMatch()) {
+            for (int i = m.captured(2).toInt(); i <= m.captured(3).toInt(); ++i)
+                out.push_back(ColumnShape{m.captured(1) + QString::number(i), type, size, zeroLength});
+        } else {
+            out.push_back(ColumnShape{name, type, size, zeroLength});
+        }
+    }
+    return out;
+}
+
+TEST_F(TableLayouts, CreatedTablesMatchTheirLayoutsColumnByColumn)
+{
+    const QString document = QString::fromLatin1(kDocumentOwn) + QLatin1Char(' ') + QString::fromLatin1(kCertificate);
+    const QString church = QString::fromLatin1(kChurchShared);
+    const struct {
+        const char* table;
+        QString layout;
+        size_t columns;
+    } cases[] = {
+        {"Title", QString::fromLatin1(kTitle), 47},
+        {"TradingSettings", QString::fromLatin1(kTitle), 47},
+        {"IFormSetting", QString::fromLatin1(kIFormSetting), 50},
+        {"IFormSettingDetails", QString::fromLatin1(kIFormSetting), 50},
+        {"ItemGroupSetting", QString::fromLatin1(kItemGroupSetting), 41},
+        {"SalePurchaseSettings", QString::fromLatin1(kSalePurchaseSettings), 51},
+        {"PartyCompanyDiscount", QString::fromLatin1(kPartyCompanyDiscount), 44},
+        {"PartyRates", QString::fromLatin1(kPartyRates), 46},
+        {"StdNarration", QString::fromLatin1(kStdNarration), 38},
+        {"Template", QString::fromLatin1(kTemplate), 53},
+        {"Reminder", QString::fromLatin1(kReminder), 64},
+        {"Call", QString::fromLatin1(kCall), 137},
+        {"ClassSetting", QString::fromLatin1(kClassSetting), 42},
+        {"Grading", QString::fromLatin1(kClassSetting), 42},
+        {"ClassSubject", QString::fromLatin1(kClassSetting), 42},
+        {"Certificate", QString::fromLatin1(kCertificate), 192},
+        {"Document", document, 200},
+        {"DocumentDetails", document, 200},
+        {"Cluster", QStringLiteral("ClusterID:D ClusterName:T ") + church, 53},
+        {"ClusterFields", QStringLiteral("ClusterID:D ClusterName:T ") + church, 53},
+        {"Service", QStringLiteral("ServiceID:D ServiceName:T EventID:D EventName:T ") + church, 55},
+        {"Attendance", QStringLiteral("AttendanceID:D Date:A ServiceID:D ServiceName:T EventID:D EventName:T "
+                                      "ClusterID:D ClusterName:T FamilyID:D FamilyName:T PersonID:D PersonName:T ") + church, 63},
+    };
+    auto check = [](dao::Database& db, const char* table, const std::vector<ColumnShape>& expected) {
+        SCOPED_TRACE(table);
+        const auto actual = columnsOf(db, QString::fromLatin1(table));
+        ASSERT_EQ(actual.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(actual[i], expected[i]) << "column " << i + 1 << ": " << actual[i].name.toStdString()
+                                              << " type " << actual[i].type << " zero-length " << actual[i].allowZeroLength;
+        // Nothing beyond name, type, size and the empty-text rule.
+        dao::TableDef& td = db.TableDefs(QString::fromLatin1(table));
+        for (int i = 0; i < td.Fields().Count(); ++i) {
+            dao::Field& f = td.Fields().Item(i);
+            EXPECT_FALSE(f.Required()) << f.Name().toStdString();
+            EXPECT_FALSE(f.DefaultValue().isValid()) << f.Name().toStdString();
+            EXPECT_EQ(f.Attributes() & dao::dbAutoIncrField, 0) << f.Name().toStdString();
+        }
+    };
+    for (const auto& c : cases) {
+        const auto expected = layoutOf(c.layout);
+        ASSERT_EQ(expected.size(), c.columns) << c.table << ": the layout as written here";
+        check(db(), c.table, expected);
+    }
+    // The company list's own Certificate has the same layout.
+    check(*connections().CompanyListDatabase, "Certificate", layoutOf(QString::fromLatin1(kCertificate)));
 }
 
 } // namespace

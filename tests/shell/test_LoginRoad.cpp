@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -98,7 +99,8 @@ protected:
 
 TEST_F(LoginRoad, FromTheOrganisationListToTheMainWindowByRights)
 {
-    const QString title = QStringLiteral("Palvo [Company Name: Grace Chapel, Pune] [Financial Year From 01-04-2024 to 31-03-2025]");
+    const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QString title = exeName + QStringLiteral(" [Company Name: Grace Chapel, Pune] [Financial Year From 01-04-2024 to 31-03-2025]");
     auto* list = findWindow<frmCompanyMaster>();
     ASSERT_TRUE(list);
     click(list->cmdCreateCompany);
@@ -150,7 +152,7 @@ TEST_F(LoginRoad, FromTheOrganisationListToTheMainWindowByRights)
 
     // Close the organisation, choose it again from the list, log in as Ruth.
     choose(QStringLiteral("mnuClose"));
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("Palvo"));
+    EXPECT_EQ(main->windowTitle(), exeName);
     list = findWindow<frmCompanyMaster>();
     ASSERT_TRUE(list);
     ASSERT_EQ(list->LV1->ListItemsCount(), 1);

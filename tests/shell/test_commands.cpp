@@ -171,15 +171,19 @@ TEST_F(Commands, TheCalculatorAndTheDesignerStartFromTheProgramFolder)
     settle();
     EXPECT_TRUE(started("calc-ran"));
 
-    // Neither in the program folder nor a desktop calculator on the path.
+    // Missing from the program folder: the error box, and no program of that
+    // name found elsewhere on the path is run instead.
     QFile::remove(programFolder.file("calc.exe"));
+    QDir().mkpath(programFolder.file("bin"));
+    script("bin/calc.exe", "path-calc-ran");
     const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", programFolder.path().toLocal8Bit());
+    qputenv("PATH", programFolder.file("bin").toLocal8Bit() + ':' + path);
     boxes.answer(QStringLiteral("Info No. : 53\r\rFile not found"), vb::vbOK);
     QTest::keyClick(main, Qt::Key_F11);
     settle();
     qputenv("PATH", path);
     EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return QFileInfo::exists(programFolder.file("path-calc-ran")); }, 300));
     sys::SetSetting("BillFormatDesignerFile", "BillFormatDesigner");
 }
 

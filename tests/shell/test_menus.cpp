@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,13 +20,17 @@ const QStringList kAccountingItems = {
     "mnuLedger", "mnuGroupLedger", "mnuCashViewer", "mnuHandyCashBook", "mnuAccountBooks", "mnuInterest"};
 const QStringList kAccountMasters = {"mnuAccount", "mnuAccountGroup", "mnuOpeningBalances"};
 
+// The executable's name without its extension (not the application name).
+QString exeName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+
 using Menus = ShellTest;
 
 TEST_F(Menus, AtStartOnlyTheOrganisationMenuCanBeUsed)
 {
     openMain();
     ASSERT_EQ(windows("frmCompanyMaster").size(), 1);   // the list comes up with the main window
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("Palvo"));
+    EXPECT_EQ(main->windowTitle(), exeName());
+    EXPECT_NE(exeName(), QCoreApplication::applicationName());
 
     for (const char* top : {"mnuAdministration", "mnuTransaction", "mnuDisplay", "mnuhelp"}) {
         EXPECT_TRUE(main->menuVisible(top)) << top;
@@ -230,7 +235,7 @@ TEST_F(OpenState, CloseOrganisationClosesTheTaskWindowsAndReturnsToTheList)
     EXPECT_TRUE(windows("frmLedger2").isEmpty());
     EXPECT_TRUE(windows("frmPledge").isEmpty());
     EXPECT_EQ(windows("frmCompanyMaster").size(), 1);
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("Palvo"));
+    EXPECT_EQ(main->windowTitle(), exeName());
     EXPECT_TRUE(main->menuAction("mnuCompany")->isVisible());
     EXPECT_FALSE(main->menuEnabled("mnuClose"));
     EXPECT_FALSE(main->menuEnabled("mnuRestore"));
@@ -298,7 +303,7 @@ TEST_F(OpenState, TheMainWindowWithAnOrganisationOpen)
         if (t->isVisible())
             captions << t->Caption();
     EXPECT_EQ(captions, (QStringList{"GIVING", "GIVING", "PAYMENT REGISTER", "USER POSITION ENTRY FORM"}));
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("Palvo [Company Name: St Mark, Pune]"));
+    EXPECT_EQ(main->windowTitle(), exeName() + QStringLiteral(" [Company Name: St Mark, Pune]"));
     EXPECT_FALSE(grabToPng(main, "shell-main-organisation-open").isEmpty());
 
     // The Display menu as it drops down.

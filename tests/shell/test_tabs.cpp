@@ -4,8 +4,13 @@
 
 #include "shell/WindowTab.h"
 
+#include <QFileInfo>
+
 namespace palvo::test::shell {
 namespace {
+
+// The executable's name without its extension.
+QString exeName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
 class Tabs : public ShellTest {
 protected:
@@ -54,7 +59,7 @@ protected:
 TEST_F(Tabs, OneWindowGetsOneMarkedTabAtMostTheWidestWidth)
 {
     ASSERT_EQ(visibleTabs().size(), 1);
-    EXPECT_EQ(visibleTabs()[0]->Caption(), QStringLiteral("Palvo"));   // no window open
+    EXPECT_EQ(visibleTabs()[0]->Caption(), exeName());   // no window open
 
     StubWindow* giving = open("frmGiving");
     ASSERT_TRUE(giving);
@@ -147,7 +152,7 @@ TEST_F(Tabs, ClosingWindowsShrinksTheStripBackToTheProgramName)
     settle();
     tabs = visibleTabs();
     ASSERT_EQ(tabs.size(), 1);
-    EXPECT_EQ(tabs[0]->Caption(), QStringLiteral("Palvo"));
+    EXPECT_EQ(tabs[0]->Caption(), exeName());
     EXPECT_EQ(tabs[0]->BackColor(), 0xF3F3ED);
     EXPECT_EQ(tabs[0]->FontStyle(), 2);
     EXPECT_EQ(tabs[0]->ButtonStyle(), 4);
