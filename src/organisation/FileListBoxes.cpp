@@ -53,8 +53,17 @@ void DriveListBox::setDrive(const QString& path)
 DirListBox::DirListBox(QWidget* parent) : QListWidget(parent)
 {
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (item)
-            setPath(item->data(Qt::UserRole).toString());
+        if (!item)
+            return;
+        const QString folder = item->data(Qt::UserRole).toString();
+        try {
+            setPath(folder);
+        } catch (const vb::Error&) {
+            // Gone since the list was filled: the window's Change handler
+            // finds it unreadable and says so, as for any unreadable folder.
+            path_ = cleanFolder(folder);
+            emit Change();
+        }
     });
 }
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <exception>
 #include <filesystem>
 
 namespace palvo {
@@ -47,12 +48,21 @@ void addDatabaseRow(const QString& folder, const QString& file, const std::funct
     row.name = vb::CStr(company->Fields(QStringLiteral("CompanyName")).Value());
     row.file = file;
     row.folder = folder;
-    auto year = db->OpenRecordset(QStringLiteral("Select * From FinancialYear"));
-    if (!year->Eof()) {
-        row.startDate = dateText(year->Fields(QStringLiteral("StartDate")).Value());
-        row.endDate = dateText(year->Fields(QStringLiteral("EndDate")).Value());
+    // The row stands once the name is read; a year that cannot be read only
+    // leaves its dates empty (the caller still hears of the failure).
+    std::exception_ptr yearFailure;
+    try {
+        auto year = db->OpenRecordset(QStringLiteral("Select * From FinancialYear"));
+        if (!year->Eof()) {
+            row.startDate = dateText(year->Fields(QStringLiteral("StartDate")).Value());
+            row.endDate = dateText(year->Fields(QStringLiteral("EndDate")).Value());
+        }
+    } catch (const vb::Error&) {
+        yearFailure = std::current_exception();
     }
     add(row);
+    if (yearFailure)
+        std::rethrow_exception(yearFailure);
 }
 
 void walk(const QString& folder, WalkFailures failures, const std::function<void(const OrganisationRow&)>& add)

@@ -201,3 +201,25 @@ TEST_F(BackupRestore, AnOldAccessDatabaseInTheBackupIsRefused)
 }
 
 } // namespace
+
+// A folder removed after the folder list was filled: the window's own box,
+// and the list goes back to the home folder; nothing escapes the window.
+TEST_F(BackupRestore, AFolderGoneFromTheListIsReportedAndTheListGoesHome)
+{
+    const QString gone = backups + QStringLiteral("/gone");
+    QDir().mkpath(gone);
+    auto* w = openWindow<frmRestore>("frmRestore");
+    ASSERT_NE(w, nullptr);
+    w->Dir1->setPath(backups);
+    QListWidgetItem* item = nullptr;
+    for (int i = 0; i < w->Dir1->count(); ++i)
+        if (w->Dir1->item(i)->data(Qt::UserRole).toString() == gone)
+            item = w->Dir1->item(i);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    boxes.answer(QStringLiteral("Folder Can not be Accessed ..."), vb::vbOK);
+    doubleClick(w->Dir1->viewport(), w->Dir1->visualItemRect(item).center());
+    settle();
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Drive not Accessed ..."));
+    EXPECT_EQ(w->Dir1->Path(), QDir::homePath());
+}

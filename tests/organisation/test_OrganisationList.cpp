@@ -43,7 +43,7 @@ protected:
 // Data 1, Data 2 and Data 2/Old give rows, in the walk's order; the others
 // are passed over without a word: a damaged file, a name in other letter
 // case, an empty Company table, another password. A database without a
-// financial year gives a row with an empty date.
+// financial year, or whose year cannot be read, gives a row with an empty date.
 TEST_F(OrganisationList, WalksTheDataRootDepthFirstAndPassesOverWhatItCannotList)
 {
     makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Ziruv Avozad"));
@@ -63,10 +63,16 @@ TEST_F(OrganisationList, WalksTheDataRootDepthFirstAndPassesOverWhatItCannotList
         other->Execute(QStringLiteral("Insert Into Company (CompanyName) Values ('Hidden')"));
     }
 
+    const QString noTable = makeOrganisation(QStringLiteral("Data 8"), QStringLiteral("No Year Table"));
+    execute(FileInFolder(noTable, OrganisationDatabaseName), QStringLiteral("Drop Table FinancialYear"));
+    const QString noStart = makeOrganisation(QStringLiteral("Data 9"), QStringLiteral("No Start"));
+    execute(FileInFolder(noStart, OrganisationDatabaseName), QStringLiteral("Update FinancialYear Set StartDate = Null"));
+
     auto* list = openWindow<frmCompanyMaster>("frmCompanyMaster");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(rows(list->LV1), (QStringList{"Ziruv Avozad|Data 1|01-04-2023", "Second|Data 2|01-04-2023",
-                                            "Second Old|Data 2/Old|01-04-2023", "No Year|Data 6|"}));
+                                            "Second Old|Data 2/Old|01-04-2023", "No Year|Data 6|",
+                                            "No Year Table|Data 8|", "No Start|Data 9|"}));
     EXPECT_EQ(list->LV1->ListItems(1).SubItems(1), root + QStringLiteral("/Data 1/Dazozorovi12.mdb"));
     EXPECT_EQ(list->txtSearch->text(), root + QStringLiteral("/Data 1"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
@@ -146,6 +152,12 @@ TEST_F(OrganisationList, F7CompactsTheDatabaseInPlaceAndLeavesNoTemporaryFile)
     const QString folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Ziruv Avozad"));
     const QString file = FileInFolder(folder, OrganisationDatabaseName);
     execute(file, QStringLiteral("Delete From Account Where AccountID > 100"));
+    // Pages left free by a dropped table: only a real compaction gives them back.
+    execute(file, QStringLiteral("Create Table Filler (T Memo)"));
+    for (int i = 0; i < 200; ++i)
+        execute(file, QStringLiteral("Insert Into Filler (T) Values (?)"), {QString(4000, QLatin1Char('x'))});
+    execute(file, QStringLiteral("Drop Table Filler"));
+    const qint64 sizeBefore = QFileInfo(file).size();
     auto* list = openWindow<frmCompanyMaster>("frmCompanyMaster");
     ASSERT_NE(list, nullptr);
     connections().OrganisationFolder = folder;
@@ -155,6 +167,7 @@ TEST_F(OrganisationList, F7CompactsTheDatabaseInPlaceAndLeavesNoTemporaryFile)
     pressKey(list->LV1, Qt::Key_F7);
     EXPECT_EQ(boxes.boxes().first().title, QStringLiteral("Refresh Database"));
     EXPECT_FALSE(QFile::exists(FileInFolder(folder, QStringLiteral("tmpDazozorovi12.mdb"))));
+    EXPECT_LT(QFileInfo(file).size(), sizeBefore - 500 * 1024);
     EXPECT_EQ(value(file, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("Ziruv Avozad"));
 }
 

@@ -39,7 +39,21 @@ void DeleteFolder(const QString& path)
 {
     if (!FolderExists(path))
         Raise(err::PathNotFound);
-    if (!QDir(path).removeRecursively())
+    // Deepest first, files before their folder. A read-only file is not
+    // forced (the owner marked it so; root would otherwise remove it anyway):
+    // it stops the deletion with 70 and what remains stays.
+    const QDir dir(path);
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (entry.isDir() && !entry.isSymLink()) {
+            DeleteFolder(entry.filePath());
+            continue;
+        }
+        if (!entry.isSymLink() && !(entry.permissions() & QFile::WriteOwner))
+            Raise(err::PermissionDenied);
+        if (!QFile::remove(entry.filePath()))
+            Raise(err::PermissionDenied);
+    }
+    if (!QDir().rmdir(path))
         Raise(err::PermissionDenied);
 }
 

@@ -13,7 +13,7 @@ bool FolderExists(const QString& path);
 
 void CreateFolder(const QString& path);   // one level: 76 parent missing, 58 exists
 void DeleteFile(const QString& path);     // 53 missing
-void DeleteFolder(const QString& path);   // with its contents; 76 missing
+void DeleteFolder(const QString& path);   // with its contents; 76 missing, 70 at a read-only file
 // Copies a file; with overwrite an existing destination is replaced, and kept
 // when the copy fails. 53 source missing, 76 destination folder missing,
 // 58 destination exists without overwrite, 70 source and destination the same file.

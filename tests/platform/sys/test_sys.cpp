@@ -153,6 +153,17 @@ TEST(Files, FoldersAndErrors)
     EXPECT_FALSE(FolderExists(a));
     EXPECT_EQ(RaisedNumber([&] { DeleteFolder(a); }), vb::err::PathNotFound);
 
+    // A read-only file is not forced: 70, and it stays with its folder.
+    const QString c = tmp.filePath(QStringLiteral("c"));
+    CreateFolder(c);
+    WriteFile(c + QStringLiteral("/kept.txt"), "k");
+    QFile::setPermissions(c + QStringLiteral("/kept.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_EQ(RaisedNumber([&] { DeleteFolder(c); }), vb::err::PermissionDenied);
+    EXPECT_TRUE(FileExists(c + QStringLiteral("/kept.txt")));
+    QFile::setPermissions(c + QStringLiteral("/kept.txt"), QFile::ReadOwner | QFile::WriteOwner);
+    DeleteFolder(c);
+    EXPECT_FALSE(FolderExists(c));
+
     EXPECT_GT(FreeDiskSpace(tmp.path()), 0);
     EXPECT_EQ(RaisedNumber([&] { FreeDiskSpace(tmp.filePath(QStringLiteral("none"))); }), vb::err::PathNotFound);
 }
