@@ -424,8 +424,10 @@ TEST_F(Openers, GroupWindows)
     right(QStringLiteral("Clerk"), QStringLiteral("Display Menu"), "", "N");
     OpenGroupDetails(16, day(2024, 12, 31), QString());
     OpenPrimaryGroupDetails(2, day(2025, 3, 31));
+    OpenGroupOpening(15);
     EXPECT_EQ(open<StubBook>(QStringLiteral("frmAccountsGroupDetails")).size(), 3);
     EXPECT_EQ(open<StubBook>(QStringLiteral("frmPrimaryGroupDetails")).size(), 1);
+    EXPECT_EQ(open<StubBook>(QStringLiteral("frmAccountsGroupOpening"))[0]->txtAccountsGroupID->text(), QStringLiteral("17"));
 }
 
 TEST_F(Openers, Documents)

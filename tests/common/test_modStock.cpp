@@ -119,6 +119,9 @@ TEST_F(Stock, BatchesSerialsAndReplacements)
     EXPECT_DOUBLE_EQ(amount(GetItemStock(1)), 4 + 3 - 1 - 3);
     expectBox();
     EXPECT_TRUE(test::isEmptyResult(GetBatchStock(8)));
+    // A batch without an opening: Null, and no box.
+    db().Execute(QStringLiteral("Insert Into Batch (BatchID, ItemID, OpStock) Values (9, 1, Null)"));
+    EXPECT_TRUE(vb::IsNull(GetBatchStock(9)));
 
     const auto serial = [&](double id, const char* type) {
         db().Execute(QStringLiteral("Insert Into Serials (SerialID, TransactionType) Values (?, ?)"),
