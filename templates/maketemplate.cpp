@@ -47,6 +47,23 @@ QString connectText() { return QStringLiteral(";Pwd=") + kDatabasePassword; }
     throw std::runtime_error(what.toStdString());
 }
 
+// Runs the SQL files of `folder` on `db`, in file-name order.
+void runSqlFolder(palvo::dao::Database& db, const QString& folder)
+{
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    if (files.isEmpty())
+        fail(QStringLiteral("no SQL in %1").arg(folder));
+    for (const QString& file : files) {
+        for (const QString& sql : palvo::templateStatements(QDir(folder).filePath(file))) {
+            try {
+                db.Execute(sql);
+            } catch (const palvo::vb::Error& e) {
+                fail(QStringLiteral("%1: %2\n  in: %3").arg(file, e.Description(), sql.left(200)));
+            }
+        }
+    }
+}
+
 // Creates `path` afresh from the SQL files of `folder`, with the database
 // password or without one.
 void buildDatabase(const QString& folder, const QString& path, bool password)
@@ -54,18 +71,7 @@ void buildDatabase(const QString& folder, const QString& path, bool password)
     QFile::remove(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     auto db = palvo::dao::CreateDatabase(path, password ? connectText() : QString());
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    if (files.isEmpty())
-        fail(QStringLiteral("no SQL in %1").arg(folder));
-    for (const QString& file : files) {
-        for (const QString& sql : palvo::templateStatements(QDir(folder).filePath(file))) {
-            try {
-                db->Execute(sql);
-            } catch (const palvo::vb::Error& e) {
-                fail(QStringLiteral("%1: %2\n  in: %3").arg(file, e.Description(), sql.left(200)));
-            }
-        }
-    }
+    runSqlFolder(*db, folder);
     db->Close();
 }
 
@@ -207,6 +213,12 @@ void buildAll(const QString& templates, const QString& share, const QString& bas
     buildDatabase(templates + QStringLiteral("/org"), built, true);
     upgradeBaseSchema(staging.filePath(QStringLiteral("org")), listBuilt);
     allowEmptyTexts(built);
+    // Values of the columns the upgrade added.
+    {
+        auto db = palvo::dao::OpenDatabase(built, false, false, connectText());
+        runSqlFolder(*db, templates + QStringLiteral("/org-upgraded"));
+        db->Close();
+    }
 
     const QByteArray database = readBytes(built);
     QByteArray container = database;

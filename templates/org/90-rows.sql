@@ -127,7 +127,8 @@ Update [Account] Set
     [OD1] = #1899,12,30#;
 
 -- The settings row. Columns without a value here stay Null, which every
--- reader takes as the default behaviour (so does OT55, which the upgrade adds).
+-- reader takes as the default behaviour. Columns the upgrade adds get their
+-- values in org-upgraded/.
 Insert Into [Options] ([OptionsID], [OT6], [OT8], [OT9], [OT10], [OT15], [OT16], [OT33], [ON7], [ClosingStockValuation], [BillFooter1], [BillFooter3], [ItemValuationPrice], [AllowRestrictedEntries], [PrintCompanyName], [AskForBillPrinting], [PrintWhat], [N12]) Values (1, '', 'N', 'N', 'N', 'Show Max Date', 'dd/mm/yyyy', 'N', 0, 'Automatic', 'Automatic', '', 'Average', 'N', 'Y', 'Y', 'Bill', 0);
 
 -- Numbering: "Automatic" for the kinds the numbering window offers; the

@@ -87,6 +87,8 @@ TEST(clsHuffman, PacksTheGivenContainersByteForByte)
     const Case cases[] = {
         {"abc", "abc", hex("4845330D6003000000030061026202630" "10D0D"), 19, {7, 12, 100}, {89, 100}},
         {"ab", "ab", hex("4845330D030200000002006101620102" "02"), 17, {7, 12, 100}, {89, 100}},
+        // Unequal weights: the heavier node met first goes left, so "a" codes 0.
+        {"aab", "aab", hex("4845330D620300000002006101620102" "04"), 17, {7, 12, 100}, {89, 100}},
         {"empty", "", hex("4845300D"), 4, {}, {}},
         {"one value only", "aaaa", hex("4845300D61616161"), 8, {}, {}},
         {"every value twice", everyValueTwice, {}, 1291, {7, 12, 100}, {89, 100}},

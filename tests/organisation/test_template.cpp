@@ -195,6 +195,7 @@ TEST_F(OrganisationTemplate, HoldsThePredefinedGroupsAndAccounts)
         // Nothing a reader might trip over: texts empty, not Null.
         EXPECT_EQ(rs->Fields("OM1").Value(), QVariant(QString()));
         EXPECT_EQ(rs->Fields("Photo").Value(), QVariant(QString()));
+        EXPECT_EQ(rs->Fields("ContactPerson").Value(), QVariant(QString()));   // added by the upgrade
         rs->MoveNext();
     }
     // Then the fixed accounts the schema upgrade adds, as it adds them.
@@ -216,7 +217,9 @@ TEST_F(OrganisationTemplate, HoldsTheSettingsRowsAndNoUsers)
     const std::map<const char*, QVariant> defaults = {
         {"OT15", "Show Max Date"},  {"OT16", "dd/mm/yyyy"}, {"ClosingStockValuation", "Automatic"},
         {"BillFooter1", "Automatic"}, {"ItemValuationPrice", "Average"}, {"AllowRestrictedEntries", "N"},
-        {"PrintCompanyName", "Y"}, {"AskForBillPrinting", "Y"}, {"PrintWhat", "Bill"}, {"ON7", 0.0}, {"N12", 0.0}};
+        {"PrintCompanyName", "Y"}, {"AskForBillPrinting", "Y"}, {"PrintWhat", "Bill"}, {"ON7", 0.0}, {"N12", 0.0},
+        {"OT6", ""}, {"OT8", "N"}, {"OT9", "N"}, {"OT10", "N"}, {"OT33", "N"}, {"BillFooter3", ""},
+        {"OT55", "N"}};   // OT55 is added by the upgrade
     for (const auto& [field, value] : defaults)
         EXPECT_EQ(options->Fields(field).Value(), value) << field;
 
