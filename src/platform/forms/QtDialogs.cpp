@@ -46,8 +46,9 @@ QWidget* boxParent() { return QApplication::activeWindow(); }
 int QtDialogs::MsgBox(const QString& prompt, int buttons, const std::optional<QString>& title)
 {
     QMessageBox box(boxParent());
-    // "No title of its own" shows the program's title; never leave it to the window manager.
-    box.setWindowTitle(title ? *title : QCoreApplication::applicationName());
+    // "No title of its own" shows the program's title; an empty title stays
+    // empty, which Qt would otherwise fill with the program's name on X.
+    box.setWindowTitle(title ? (title->isEmpty() ? QStringLiteral(" ") : *title) : QCoreApplication::applicationName());
     box.setText(boxDisplayText(prompt));
     switch (buttons & 0x70) {
     case vb::vbCritical: box.setIcon(QMessageBox::Critical); break;

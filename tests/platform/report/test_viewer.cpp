@@ -102,10 +102,12 @@ TEST_F(ReportViewerWindow, ExportsThePagesToPdf)
 
 TEST_F(ReportViewerWindow, ExportsTheRowsToCsv)
 {
-    DataSet d({QStringLiteral("T1"), QStringLiteral("N1"), QStringLiteral("FromDate"), QStringLiteral("T2")});
-    d.addRow({QStringLiteral("Smith, John"), 1234.5, vb::MakeDate(2024, 4, 1), vb::Null()});
-    d.addRow({QStringLiteral("=SUM(A1)"), -20.0, vb::Null(), vb::Null()});
-    d.addRow({QStringLiteral("He said \"hi\""), 0.0, vb::Null(), vb::Null()});
+    DataSet d({QStringLiteral("T1"), QStringLiteral("N1"), QStringLiteral("FromDate"), QStringLiteral("T2"),
+               QStringLiteral("N2"), QStringLiteral("N3")});
+    const auto currency = [](qint64 units) { return QVariant::fromValue(vb::Currency{units}); };
+    d.addRow({QStringLiteral("Smith, John"), 1234.5, vb::MakeDate(2024, 4, 1), vb::Null(), currency(1000), QVariant(0.1f)});
+    d.addRow({QStringLiteral("=SUM(A1)"), -20.0, vb::Null(), vb::Null(), currency(-12345678), QVariant(-2.5f)});
+    d.addRow({QStringLiteral("He said \"hi\""), 0.0, vb::Null(), vb::Null(), currency(0), QVariant(1e7f)});
     auto data = std::make_shared<DataSet>(d);
     Design design;
     design.detail = band(5, {field({0, 0, 50, 5}, QStringLiteral("T1"))});
@@ -115,13 +117,14 @@ TEST_F(ReportViewerWindow, ExportsTheRowsToCsv)
     ASSERT_TRUE(viewer.exportCsv());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    // T2 holds nothing and stays out; a text that would run as a formula is defused.
+    // T2 holds nothing and stays out; a text that would run as a formula is
+    // defused; Currency and Single come out with their own digits.
     EXPECT_EQ(f.readAll().toStdString(),
               "\xEF\xBB\xBF"
-              "T1,N1,FromDate\r\n"
-              "\"Smith, John\",1234.5,01-04-2024\r\n"
-              "'=SUM(A1),-20,\r\n"
-              "\"He said \"\"hi\"\"\",0,\r\n");
+              "T1,N1,FromDate,N2,N3\r\n"
+              "\"Smith, John\",1234.5,01-04-2024,0.1,0.1\r\n"
+              "'=SUM(A1),-20,,-1234.5678,-2.5\r\n"
+              "\"He said \"\"hi\"\"\",0,,0,10000000\r\n");
 }
 
 TEST_F(ReportViewerWindow, PrintsThroughThePrintDialog)
