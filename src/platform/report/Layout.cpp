@@ -138,6 +138,55 @@ struct Instance {
     std::vector<std::pair<size_t, const ResolvedItem*>> totals;
 };
 
+// Cuts a band instance at `height` below its top: what lies below goes into
+// the result, moved up to its top; wrapped text that crosses the cut is split
+// between its lines, lines and boxes are cut in two. A single line of text or
+// a picture that crosses stays whole above the cut. The result is as tall as
+// what it holds, so a band's empty foot is not carried over.
+Instance splitOff(Instance& inst, double height)
+{
+    Instance rest;
+    std::vector<Element> kept;
+    const auto moveUp = [&](Element e, double top) {
+        e.rect.moveTop(top);
+        rest.height = std::max(rest.height, e.rect.bottom());
+        rest.elements.push_back(std::move(e));
+    };
+    for (Element& e : inst.elements) {
+        if (e.rect.bottom() <= height + kEpsilon) {
+            kept.push_back(std::move(e));
+        } else if (e.rect.top() >= height - kEpsilon) {
+            const double top = e.rect.top() - height;
+            moveUp(std::move(e), top);
+        } else if (e.kind == Element::Text && e.lineHeight > 0 && e.text.contains(u'\n')) {
+            const QStringList lines = e.text.split(u'\n');
+            const int fit = std::clamp(int(std::floor((height - e.rect.top()) / e.lineHeight + kEpsilon)), 0,
+                                       int(lines.size()));
+            Element below = e;
+            below.text = lines.mid(fit).join(u'\n');
+            below.rect.setHeight(e.lineHeight * double(lines.size() - fit));
+            if (fit > 0) {
+                e.text = lines.first(fit).join(u'\n');
+                e.rect.setHeight(e.lineHeight * double(fit));
+                kept.push_back(std::move(e));
+            }
+            moveUp(std::move(below), 0);
+        } else if (e.kind == Element::Line || e.kind == Element::Box) {
+            Element below = e;
+            below.rect.setTop(height);
+            below.rect.translate(0, -height);
+            e.rect.setBottom(height);
+            kept.push_back(std::move(e));
+            moveUp(std::move(below), 0);
+        } else {
+            kept.push_back(std::move(e));
+        }
+    }
+    inst.elements = std::move(kept);
+    inst.height = height;
+    return rest;
+}
+
 class Engine {
 public:
     Engine(const Design& d, const DataSet& data) : d_(d), data_(data), metrics_(TextMetrics::instance()) {}
@@ -615,6 +664,23 @@ void Engine::placeBuilt(const ResolvedBand& rb, Instance& inst, const Row& row, 
     if (inst.suppressed)
         return;
     resolveTotals(inst);
+    // Taller than what is left of a fresh page: the rest goes on the next.
+    while (y_ + inst.height > bodyBottom_ + kEpsilon) {
+        const double room = bodyBottom_ - y_;
+        Instance whole = inst;
+        Instance rest = splitOff(inst, room);
+        if (rest.height >= whole.height - kEpsilon) {
+            inst = std::move(whole);   // nothing fits even here: placed whole
+            break;
+        }
+        put(inst);
+        if (rest.elements.empty()) {
+            inst = Instance();
+            break;
+        }
+        newPage(row);
+        inst = std::move(rest);
+    }
     put(inst);
     fresh_ = false;
     lastRow_ = row;

@@ -9,8 +9,8 @@ namespace palvo::report {
 // Lays the design out over the rows, in the rows' order: a group starts
 // wherever its column (or key) changes from one row to the next. A column the
 // design names that the rows do not have raises error 3265 before anything is
-// laid out. A band taller than a whole page is placed on a page of its own and
-// cut at the page's foot.
+// laid out. A band taller than what a fresh page has room for is cut at the
+// page's foot and goes on on the next page, its wrapped text between lines.
 Document layout(const Design& design, const DataSet& data);
 
 } // namespace palvo::report

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QRegularExpression>
 
 namespace palvo::report {
 namespace {
@@ -174,6 +175,40 @@ TEST(ReportLayout, BandTallerThanThePageDoesNotLoop)
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_EQ(doc.texts(0), QStringList({"one"}));
     EXPECT_EQ(doc.texts(1), QStringList({"two"}));
+}
+
+// A wrapped text longer than a page goes on over the following pages, cut
+// between lines, and never runs into the page footer or off the sheet.
+TEST(ReportLayout, TextLongerThanAPageGoesOnOverTheNextPages)
+{
+    QStringList words;
+    for (int i = 1; i <= 300; ++i)
+        words << QStringLiteral("w%1").arg(i);
+    DataSet d({QStringLiteral("M1"), QStringLiteral("T1")});
+    d.addRow({words.join(u' '), QStringLiteral("after")});
+    Design design;
+    design.page.size = QPageSize::Custom;
+    design.page.customSize = QSizeF(100, 60);
+    design.page.margins = QMarginsF(5, 5, 5, 5);
+    design.pageFooter = band(6, {pageNumber({0, 0, 40, 5})});
+    design.detail = band(5, {field({0, 0, 60, 5}, QStringLiteral("M1")).grow(), field({65, 0, 20, 5}, QStringLiteral("T1"))});
+    const Document doc = layout(design, d);
+    ASSERT_GE(doc.pageCount(), 3);
+    QStringList seen;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        SCOPED_TRACE(p + 1);
+        for (const Element& e : doc.pages[size_t(p)].elements) {
+            if (e.kind != Element::Text || e.pageTemplate)
+                continue;
+            EXPECT_LE(e.rect.bottom(), 60 - 5 - 6 + 1e-6) << doc.textOf(e, p).toStdString();
+            const QString t = doc.textOf(e, p);
+            if (t != QLatin1String("after"))
+                seen << t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        }
+        EXPECT_EQ(find(doc, p, QStringLiteral("Page %1 of %2").arg(p + 1).arg(doc.pageCount())).size(), 1u);
+    }
+    EXPECT_EQ(seen, words);   // every word once, in order
+    EXPECT_EQ(find(doc, 0, QStringLiteral("after")).size(), 1u);   // the row's other field on its first page
 }
 
 TEST(ReportLayout, NumbersShrinkRatherThanLoseDigitsAndTextIsElided)
