@@ -1,5 +1,6 @@
 #include "platform/report/DataSet.h"
 
+#include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
@@ -101,19 +102,8 @@ QString csvText(const QVariant& v)
         // A Single's own seven digits, then written as a Double is (no
         // widening noise, no exponent where a Double has none).
         return QString::number(QString::number(double(v.toFloat()), 'g', 7).toDouble(), 'g', 15);
-    if (v.metaType() == QMetaType::fromType<vb::Currency>()) {
-        // Exactly from the ten-thousandths, never through a double.
-        const qint64 units = v.value<vb::Currency>().units;
-        const quint64 magnitude = units < 0 ? quint64(0) - quint64(units) : quint64(units);
-        QString text = QString::number(magnitude / 10000);
-        if (const quint64 fraction = magnitude % 10000) {
-            QString digits = QString::number(fraction).rightJustified(4, u'0');
-            while (digits.endsWith(u'0'))
-                digits.chop(1);
-            text += u'.' + digits;
-        }
-        return units < 0 ? u'-' + text : text;
-    }
+    if (v.metaType() == QMetaType::fromType<vb::Currency>())
+        return vb::CStr(v);   // exactly, from the ten-thousandths
     if (type == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     if (type == QMetaType::QByteArray)

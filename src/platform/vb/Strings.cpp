@@ -203,4 +203,11 @@ QVariant Len(const QVariant& s)
     return qint64(TextOf(s).size());
 }
 
+QVariant InStr(const QVariant& s, const QVariant& find)
+{
+    if (IsNull(s) || IsNull(find))
+        return Null();
+    return InStr(TextOf(s), TextOf(find));
+}
+
 } // namespace palvo::vb

@@ -36,5 +36,6 @@ QVariant Trim(const QVariant& s);
 QVariant UCase(const QVariant& s);
 QVariant LCase(const QVariant& s);
 QVariant Len(const QVariant& s);
+QVariant InStr(const QVariant& s, const QVariant& find);   // Null when either is Null
 
 } // namespace palvo::vb

@@ -38,6 +38,7 @@ TEST(CStr, NumbersAsPlainDecimalWith15Digits)
 
 TEST(CStr, VariantKinds)
 {
+    EXPECT_EQ(RaisedNumber([] { CStr(Null()); }), err::InvalidUseOfNull);
     EXPECT_EQ(CStr(Empty()), QString());
     EXPECT_EQ(CStr(QVariant(true)), QStringLiteral("True"));
     EXPECT_EQ(CStr(QVariant(false)), QStringLiteral("False"));

@@ -29,8 +29,10 @@ TEST(Strings, OneBasedPieces)
 TEST(Strings, VariantFormsPassNullThrough)
 {
     for (const QVariant& r : {Mid(Null(), 1), Left(Null(), 1), Right(Null(), 1), Trim(Null()), UCase(Null()),
-                              LCase(Null()), Len(Null())})
+                              LCase(Null()), Len(Null()), InStr(Null(), QVariant(QStringLiteral("a"))),
+                              InStr(QVariant(QStringLiteral("a")), Null())})
         EXPECT_TRUE(IsNull(r));
+    EXPECT_EQ(InStr(QVariant(QStringLiteral("abcabc")), QVariant(QStringLiteral("ca"))).toLongLong(), 3);
     EXPECT_EQ(Mid(QVariant(QStringLiteral("abcdef")), 2, 3), QVariant(QStringLiteral("bcd")));
     EXPECT_EQ(Mid(QVariant(QStringLiteral("abcdef")), 4), QVariant(QStringLiteral("def")));
     EXPECT_EQ(Left(QVariant(12345), 2), QVariant(QStringLiteral("12")));   // a number by its text
