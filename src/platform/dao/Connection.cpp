@@ -205,6 +205,12 @@ void Connection::schemaChanged()
         catalogue_->clear();
     if (translator_)
         translator_->clear();
+    // A pooled statement still describes the old columns until it is stepped:
+    // reused, its fields and its hidden rowid column would be the old ones.
+    for (auto& list : idle_)
+        for (sqlite3_stmt* st : list)
+            sqlite3_finalize(st);
+    idle_.clear();
     ++generation_;
 }
 
@@ -288,12 +294,14 @@ Statement::Statement(std::shared_ptr<Connection> connection, QByteArray sql, Doi
     : conn_(std::move(connection)), sql_(std::move(sql)), doing_(doing)
 {
     st_ = conn_->acquire(sql_, doing);
+    generation_ = conn_->generation();
 }
 
 Statement::~Statement() { giveBack(); }
 
 Statement::Statement(Statement&& other) noexcept
-    : conn_(std::move(other.conn_)), sql_(std::move(other.sql_)), st_(other.st_), doing_(other.doing_)
+    : conn_(std::move(other.conn_)), sql_(std::move(other.sql_)), st_(other.st_), doing_(other.doing_),
+      generation_(other.generation_)
 {
     other.st_ = nullptr;
 }
@@ -306,6 +314,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
         sql_ = std::move(other.sql_);
         st_ = other.st_;
         doing_ = other.doing_;
+        generation_ = other.generation_;
         other.st_ = nullptr;
     }
     return *this;
@@ -313,7 +322,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
 
 void Statement::giveBack()
 {
-    if (st_ && conn_)
+    if (st_ && conn_ && conn_->generation() == generation_)
         conn_->release(st_, sql_);
     else if (st_)
         sqlite3_finalize(st_);

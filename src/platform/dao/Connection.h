@@ -103,6 +103,7 @@ private:
     QByteArray sql_;
     sqlite3_stmt* st_ = nullptr;
     Doing doing_ = Doing::Query;
+    quint64 generation_ = 0;   // the schema it was prepared on; another goes unpooled
 };
 
 // Binds the caller's values to a translated statement by the translation's

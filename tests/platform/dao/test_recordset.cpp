@@ -142,6 +142,33 @@ TEST_F(RecordsetTest, EditUpdatesTheRowInPlaceBothWhileReadingForwardAndAfterRea
     EXPECT_EQ(column(*db, "Select ItemName From Item Where ItemID = 5", "ItemName"), QVariantList{"last"});
 }
 
+// The same statement text read again after the table changed, on this
+// connection or another: the new columns, and an edit lands on its own row
+// (a statement kept from before would take a real column for the row's id).
+TEST_F(RecordsetTest, AStatementReadAgainAfterTheTableChangedSeesItsNewShape)
+{
+    const QString sql = QStringLiteral("Select * From Item Where ItemID = 1");
+    auto other = OpenDatabase(db->Name());
+    const struct {
+        const char* how;
+        Database* changer;
+        const char* column;
+    } cases[] = {{"this connection", db.get(), "Extra"}, {"another connection", other.get(), "Later"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        db->OpenRecordset(sql)->Close();   // read once, so the statement is kept
+        c.changer->Execute(QStringLiteral("Alter Table Item Add %1 Double").arg(QLatin1String(c.column)));
+        c.changer->Execute(QStringLiteral("Update Item Set %1 = 3").arg(QLatin1String(c.column)));
+        auto rs = db->OpenRecordset(sql);
+        EXPECT_EQ(rs->Fields(QLatin1String(c.column)).Value().toDouble(), 3);
+        rs->Edit();
+        rs->Fields("Qty") = 999;
+        rs->Update();
+        EXPECT_EQ(numbers(*db, "Select Qty From Item Order By ItemID", "Qty"), (QList<double>{999, 20, 30, 40, 50}));
+        db->Execute("Update Item Set Qty = 10 Where ItemID = 1");
+    }
+}
+
 TEST_F(RecordsetTest, WalkingAnOrderedSetAndEditingEachRow)
 {
     // The null fillers and renumbering walk an ordered set and edit as they go.
