@@ -27,11 +27,15 @@ void CreateFolder(const QString& path)
         Raise(err::PermissionDenied);
 }
 
+// Read-only: the owner may not write it (the file's read-only mark), whoever
+// is running; root would otherwise remove it anyway.
+static bool IsReadOnly(const QFileInfo& file) { return !file.isSymLink() && !(file.permissions() & QFile::WriteOwner); }
+
 void DeleteFile(const QString& path)
 {
     if (!FileExists(path))
         Raise(err::FileNotFound);
-    if (!QFile::remove(path))
+    if (IsReadOnly(QFileInfo(path)) || !QFile::remove(path))
         Raise(err::PermissionDenied);
 }
 
@@ -40,17 +44,14 @@ void DeleteFolder(const QString& path)
     if (!FolderExists(path))
         Raise(err::PathNotFound);
     // Deepest first, files before their folder. A read-only file is not
-    // forced (the owner marked it so; root would otherwise remove it anyway):
-    // it stops the deletion with 70 and what remains stays.
+    // forced: it stops the deletion with 70 and what remains stays.
     const QDir dir(path);
     for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         if (entry.isDir() && !entry.isSymLink()) {
             DeleteFolder(entry.filePath());
             continue;
         }
-        if (!entry.isSymLink() && !(entry.permissions() & QFile::WriteOwner))
-            Raise(err::PermissionDenied);
-        if (!QFile::remove(entry.filePath()))
+        if (IsReadOnly(entry) || !QFile::remove(entry.filePath()))
             Raise(err::PermissionDenied);
     }
     if (!QDir().rmdir(path))

@@ -12,7 +12,7 @@ bool FileExists(const QString& path);     // a file, not a folder
 bool FolderExists(const QString& path);
 
 void CreateFolder(const QString& path);   // one level: 76 parent missing, 58 exists
-void DeleteFile(const QString& path);     // 53 missing
+void DeleteFile(const QString& path);     // 53 missing, 70 read-only (not forced)
 void DeleteFolder(const QString& path);   // with its contents; 76 missing, 70 at a read-only file
 // Copies a file; with overwrite an existing destination is replaced, and kept
 // when the copy fails. 53 source missing, 76 destination folder missing,

@@ -158,6 +158,7 @@ TEST(Files, FoldersAndErrors)
     CreateFolder(c);
     WriteFile(c + QStringLiteral("/kept.txt"), "k");
     QFile::setPermissions(c + QStringLiteral("/kept.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_EQ(RaisedNumber([&] { DeleteFile(c + QStringLiteral("/kept.txt")); }), vb::err::PermissionDenied);
     EXPECT_EQ(RaisedNumber([&] { DeleteFolder(c); }), vb::err::PermissionDenied);
     EXPECT_TRUE(FileExists(c + QStringLiteral("/kept.txt")));
     QFile::setPermissions(c + QStringLiteral("/kept.txt"), QFile::ReadOwner | QFile::WriteOwner);
