@@ -249,8 +249,24 @@ void Connection::release(sqlite3_stmt* st, const QByteArray& sql)
         sqlite3_finalize(st);
 }
 
+void Connection::noteTransactionEnded()
+{
+    if (transactionDepth > 0 && db_ && sqlite3_get_autocommit(db_))
+        transactionLost = true;
+}
+
+void Connection::refuseWriteIfLost() const
+{
+    if (transactionLost)
+        throw vb::Error(3000,
+                        QStringLiteral("The transaction was ended by an earlier failure and what it wrote is undone. "
+                                       "Nothing more is written until it is rolled back."),
+                        QStringLiteral("DAO"));
+}
+
 void Connection::fail(int rc, Doing doing)
 {
+    noteTransactionEnded();
     if (functionErrors_.pending) {
         vb::Error e = *functionErrors_.pending;
         functionErrors_.pending.reset();
@@ -264,6 +280,8 @@ void Connection::exec(const QByteArray& sql, Doing doing) { run(sql, doing); }
 long Connection::run(const QByteArray& sql, Doing doing, const QStringList& binds)
 {
     ensureOpen();
+    noteTransactionEnded();
+    refuseWriteIfLost();
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr);
     if (rc != SQLITE_OK) {
@@ -332,6 +350,10 @@ void Statement::giveBack()
 int Statement::step()
 {
     conn_->ensureOpen();
+    if (!sqlite3_stmt_readonly(st_)) {
+        conn_->noteTransactionEnded();
+        conn_->refuseWriteIfLost();
+    }
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW || rc == SQLITE_DONE)
         return rc;

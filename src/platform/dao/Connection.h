@@ -59,6 +59,13 @@ public:
 
     int transactionDepth = 0;
     bool readOnly = false;
+    // SQLite ended the open transaction on its own (a full disk, an I/O
+    // error): what it wrote is undone. Writes are refused until the caller
+    // rolls back, so none lands outside the transaction it was meant for.
+    bool transactionLost = false;
+    // Notes a transaction SQLite has ended; raises before a write while one is.
+    void noteTransactionEnded();
+    void refuseWriteIfLost() const;
 
 private:
     Connection() = default;

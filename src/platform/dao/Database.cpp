@@ -250,6 +250,8 @@ std::shared_ptr<TableDef> Database::CreateTableDef(const QString& name)
 void Database::BeginTrans()
 {
     conn_->ensureOpen();
+    conn_->noteTransactionEnded();
+    conn_->refuseWriteIfLost();
     if (conn_->transactionDepth == 0)
         conn_->exec(conn_->readOnly ? QByteArray("BEGIN") : QByteArray("BEGIN IMMEDIATE"));
     else
@@ -262,6 +264,8 @@ void Database::CommitTrans()
     conn_->ensureOpen();
     if (conn_->transactionDepth == 0)
         raise(jet::NoTransaction);
+    conn_->noteTransactionEnded();
+    conn_->refuseWriteIfLost();
     if (conn_->transactionDepth == 1)
         conn_->exec("COMMIT");
     else
@@ -274,8 +278,13 @@ void Database::Rollback()
     conn_->ensureOpen();
     if (conn_->transactionDepth == 0)
         raise(jet::NoTransaction);
+    conn_->noteTransactionEnded();
     --conn_->transactionDepth;
-    if (conn_->transactionDepth == 0) {
+    if (conn_->transactionLost) {
+        // Already undone by SQLite: each level unwinds without a statement.
+        if (conn_->transactionDepth == 0)
+            conn_->transactionLost = false;
+    } else if (conn_->transactionDepth == 0) {
         conn_->exec("ROLLBACK");
     } else {
         const QByteArray sp = savepointName(conn_->transactionDepth).toUtf8();
@@ -293,6 +302,7 @@ void Database::Close()
     if (conn_->transactionDepth > 0)
         sqlite3_exec(conn_->db(), "ROLLBACK", nullptr, nullptr, nullptr);
     conn_->transactionDepth = 0;
+    conn_->transactionLost = false;
     conn_->close();
 }
 

@@ -2,6 +2,12 @@
 
 #include "DaoFixture.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace palvo;
 using namespace palvo::dao;
 using namespace palvo::dao::test;
@@ -47,6 +53,46 @@ TEST_F(TransactionTest, AFailureHalfWayLeavesNothing)
     EXPECT_EQ(count("Tran"), 2);
     writeVoucher(2, 101, {10, 20});
     EXPECT_EQ(count("Tran"), 4);
+}
+
+// A full disk makes SQLite end the transaction itself: a write after that
+// must not land on its own outside it, and the rollback still closes it.
+TEST_F(TransactionTest, ATransactionEndedByAFullDiskTakesNoMoreWrites)
+{
+    writeVoucher(1, 100, {50});
+    db->Execute("Create Table Note (T Memo)");
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto undoLimit = [&] {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previousHandler);
+    };
+    auto restore = qScopeGuard(undoLimit);
+    struct rlimit small = old;
+    small.rlim_cur = rlim_t(QFileInfo(db->Name()).size() + 256 * 1024);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    db->BeginTrans();
+    db->Execute("Insert Into Voucher Values (2, 101)");
+    bool failed = false;
+    for (int i = 0; i < 200 && !failed; ++i) {
+        try {
+            db->Execute("Insert Into Note Values (?)", {QString(100000, QLatin1Char('x'))});
+        } catch (const vb::Error&) {
+            failed = true;
+        }
+    }
+    ASSERT_TRUE(failed);
+    EXPECT_THROW(db->Execute("Insert Into Voucher Values (3, 102)"), vb::Error);
+    EXPECT_THROW(db->CommitTrans(), vb::Error);
+    EXPECT_NO_THROW(db->Rollback());
+    undoLimit();
+    restore.dismiss();
+    EXPECT_EQ(count("Voucher"), 1);
+    EXPECT_EQ(count("Note"), 0);
+    writeVoucher(2, 101, {10});   // and the connection writes again
+    EXPECT_EQ(count("Voucher"), 2);
 }
 
 TEST_F(TransactionTest, NestedTransactionsAreSavepoints)
