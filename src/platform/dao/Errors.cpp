@@ -38,6 +38,8 @@ const QHash<long, QString>& texts()
         {jet::FieldNotUpdatable, QStringLiteral("Field cannot be updated.")},
         {jet::RecordDeleted, QStringLiteral("Record is deleted.")},
         {jet::FieldDefinedTwice, QStringLiteral("Cannot define field more than once.")},
+        {jet::DataChanged, QStringLiteral("The Microsoft Jet database engine stopped the process because you and another user are "
+                                          "attempting to change the same data at the same time.")},
         {jet::DatabaseExists, QStringLiteral("Database already exists.")},
         {jet::Locked, QStringLiteral("Could not update; currently locked.")},
         {jet::InvalidOperation, QStringLiteral("Invalid operation.")},

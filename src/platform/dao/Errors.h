@@ -38,6 +38,7 @@ constexpr long FieldTooSmall = 3163;
 constexpr long FieldNotUpdatable = 3164;
 constexpr long RecordDeleted = 3167;
 constexpr long FieldDefinedTwice = 3191;
+constexpr long DataChanged = 3197;
 constexpr long DatabaseExists = 3204;
 constexpr long Locked = 3218;
 constexpr long InvalidOperation = 3219;

@@ -474,6 +474,7 @@ void Recordset::Edit()
     if (!Updatable())
         raise(jet::NotUpdatable);
     requireCurrent();
+    requireSameRow();
     editMode_ = dbEditInProgress;
     pending_.assign(fields_.size(), vb::Null());
     assigned_.assign(fields_.size(), 0);
@@ -504,6 +505,34 @@ std::vector<QVariant> Recordset::fetchRow(qint64 rowid)
     for (size_t i = 0; i < fields_.size(); ++i)
         row.push_back(columnValue(st.get(), int(i), fields_[i]->readType_));
     return row;
+}
+
+std::vector<QVariant> Recordset::cachedRow() const
+{
+    std::vector<QVariant> row;
+    row.reserve(fields_.size());
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (materialised_)
+            row.push_back(cells_[size_t(pos_) * fields_.size() + i]);
+        else if (!override_.empty())
+            row.push_back(override_[i]);
+        else
+            row.push_back(columnValue(st_->get(), int(i), fields_[i]->readType_));
+    }
+    return row;
+}
+
+void Recordset::requireSameRow()
+{
+    const std::vector<QVariant> now = fetchRow(currentRowid());
+    const std::vector<QVariant> was = cachedRow();
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (fields_[i]->source_.isEmpty())
+            continue;
+        const bool same = vb::IsNull(now[i]) || vb::IsNull(was[i]) ? vb::IsNull(now[i]) == vb::IsNull(was[i]) : now[i] == was[i];
+        if (!same)
+            raise(jet::DataChanged);
+    }
 }
 
 void Recordset::Update()
@@ -621,6 +650,7 @@ void Recordset::Delete()
     if (!Updatable())
         raise(jet::NotUpdatable);
     requireCurrent();
+    requireSameRow();
     editMode_ = dbEditNone;
     const TableInfo* table = conn_->catalogue().table(tr_->table);
     const QByteArray sql = (QStringLiteral("DELETE FROM ") + quoteIdentifier(tr_->table) + QStringLiteral(" WHERE ")

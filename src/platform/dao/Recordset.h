@@ -78,6 +78,11 @@ private:
     void materialise();
     QVariant readRow(std::vector<QVariant>& into) const;   // from the statement; returns the rowid
     std::vector<QVariant> fetchRow(qint64 rowid);
+    // The current row as this recordset last read or wrote it.
+    std::vector<QVariant> cachedRow() const;
+    // 3167 when the current row is gone, 3197 when its row id now holds
+    // other values (SQLite hands a freed row id to the next row inserted).
+    void requireSameRow();
     qint64 currentRowid() const;
     void find(const QString& criteria, bool forward, long from);
     bool matches(const QByteArray& sql, long row);

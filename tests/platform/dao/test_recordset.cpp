@@ -169,6 +169,38 @@ TEST_F(RecordsetTest, AStatementReadAgainAfterTheTableChangedSeesItsNewShape)
     }
 }
 
+// A row a recordset still shows but the table no longer holds: its row id may
+// have gone to a row inserted since, and an edit or delete must not reach it.
+TEST_F(RecordsetTest, AStaleRowIsNeverWrittenOntoTheRowThatTookItsPlace)
+{
+    {
+        // Added, then rolled back; the next insert takes the same row id.
+        auto rs = db->OpenRecordset("Select * From Item Order By ItemID");
+        db->BeginTrans();
+        rs->AddNew();
+        rs->Fields("ItemID") = 6;
+        rs->Fields("ItemName") = "rolled back";
+        rs->Update();
+        db->Rollback();
+        db->Execute("Insert Into Item (ItemID, ItemName) Values (7, 'kept')");
+        rs->MoveLast();
+        expectError(jet::DataChanged, [&] { rs->Edit(); });
+        expectError(jet::DataChanged, [&] { rs->Delete(); });
+    }
+    {
+        // Deleted by a statement, then another row inserted.
+        auto rs = db->OpenRecordset("Select * From Item Order By ItemID");
+        rs->MoveLast();   // ItemID 7
+        db->Execute("Delete From Item Where ItemID = 7");
+        rs->MoveLast();
+        expectError(jet::RecordDeleted, [&] { rs->Edit(); });
+        db->Execute("Insert Into Item (ItemID, ItemName) Values (8, 'eight')");
+        expectError(jet::DataChanged, [&] { rs->Edit(); });
+    }
+    EXPECT_EQ(column(*db, "Select ItemName From Item Where ItemID = 8", "ItemName"), QVariantList{"eight"});
+    EXPECT_EQ(numbers(*db, "Select ItemID From Item Order By ItemID", "ItemID"), (QList<double>{1, 2, 3, 4, 5, 8}));
+}
+
 TEST_F(RecordsetTest, WalkingAnOrderedSetAndEditingEachRow)
 {
     // The null fillers and renumbering walk an ordered set and edit as they go.
