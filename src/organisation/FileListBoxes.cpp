@@ -115,12 +115,17 @@ void FileListBox::setPath(const QString& path)
     path_ = clean;
     clear();
     addItems(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+    // No file is current until one is clicked: the list would make the first
+    // one current, and a click on it would then change nothing and say nothing.
+    setCurrentRow(-1);
 }
 
 QString FileListBox::FileName() const
 {
+    // The current file: a click makes it current before it is shown selected,
+    // and the window reads it at that moment.
     const QListWidgetItem* item = currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    return item ? item->text() : QString();
 }
 
 bool FileListBox::selectFile(const QString& name)

@@ -47,7 +47,7 @@ public:
     explicit FileListBox(QWidget* parent = nullptr);
     QString Path() const { return path_; }
     void setPath(const QString& path);
-    // The selected file's name, "" when none is selected.
+    // The chosen file's name, "" when none is chosen.
     QString FileName() const;
     // Selects the file by name; false when the list does not hold it.
     bool selectFile(const QString& name);

@@ -223,3 +223,27 @@ TEST_F(BackupRestore, AFolderGoneFromTheListIsReportedAndTheListGoesHome)
     EXPECT_EQ(boxes.last().title, QStringLiteral("Drive not Accessed ..."));
     EXPECT_EQ(w->Dir1->Path(), QDir::homePath());
 }
+
+// As a person does it: the folder double-clicked in the folder list, then the
+// backup clicked in the file list.
+TEST_F(BackupRestore, TheBackupChosenByClicksIsTheOneRestored)
+{
+    const QString file = backUp();
+    auto* w = openWindow<frmRestore>("frmRestore");
+    ASSERT_NE(w, nullptr);
+    pickFirst(w->cmdSelectCompany);
+    w->Dir1->setPath(QFileInfo(backups).path());
+    QListWidgetItem* folderItem = nullptr;
+    for (int i = 0; i < w->Dir1->count(); ++i)
+        if (w->Dir1->item(i)->data(Qt::UserRole).toString() == backups)
+            folderItem = w->Dir1->item(i);
+    ASSERT_NE(folderItem, nullptr);
+    doubleClick(w->Dir1->viewport(), w->Dir1->visualItemRect(folderItem).center());
+    settle();
+    ASSERT_EQ(w->File1->Path(), backups);
+    const auto found = w->File1->findItems(QFileInfo(file).fileName(), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    click(w->File1->viewport(), w->File1->visualItemRect(found.front()).center());
+    settle();
+    EXPECT_EQ(w->Label1[1]->text(), file);
+}
