@@ -137,12 +137,16 @@ void frmSuperUser::cmdAdd_Click()
 
 void frmSuperUser::cmdClose_Click()
 {
-    if (session().CallerFormCode == kCreateOrganisation) {
+    const bool toLogin = session().CallerFormCode == kCreateOrganisation;
+    if (toLogin)
         SetMenusOrganisationClosed();
+    // Gone before the login opens: a login that offers the first-user window
+    // again must get a window of its own, not this one as it closes.
+    Unload();
+    if (toLogin) {
         forms::openForm(QStringLiteral("frmLogin"));
         SetMenuEnabled(QStringLiteral("mnuDeleteCompany"), false);
     }
-    Unload();
 }
 
 } // namespace palvo

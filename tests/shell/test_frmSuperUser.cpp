@@ -114,6 +114,23 @@ TEST_F(SuperUserTest, CloseAfterCreationShowsTheListAndTheLogin)
     EXPECT_EQ(login->listUser->ListItemsCount(), 0);
 }
 
+// Closed after creation, then Yes at the login's offer: a first-user window
+// stands open (the closing one must not be the one offered).
+TEST_F(SuperUserTest, CloseThenYesAtTheLoginGivesAFirstUserWindow)
+{
+    QPointer<frmSuperUser> w(open<frmSuperUser>(QStringLiteral("frmSuperUser")));
+    ASSERT_TRUE(w);
+    boxes.answer(QStringLiteral("No user existed"), vb::vbOK);
+    boxes.answer(vb::vbYes);
+    w->cmdClose->click();
+    settle();
+    EXPECT_TRUE(w.isNull() || !w->isLoaded());
+    auto* again = findWindow<frmSuperUser>();
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->isLoaded());
+    EXPECT_FALSE(findWindow<frmLogin>());
+}
+
 TEST_F(SuperUserTest, CloseFromElsewhereOnlyCloses)
 {
     session().CallerFormCode = 7;
