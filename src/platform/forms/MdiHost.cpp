@@ -21,6 +21,9 @@ MdiHost::MdiHost(QWidget* parent)
     : QMainWindow(parent), area_(new QMdiArea(this))
 {
     area_->setObjectName(QStringLiteral("mdiArea"));
+    // A closed window hands back to the one active before it, as MDI
+    // windows do on the desktop the program came from.
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(area_);
     connect(area_, &QMdiArea::subWindowActivated, this, &MdiHost::childActivated);
     hosts().append(this);

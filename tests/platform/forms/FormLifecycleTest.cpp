@@ -59,6 +59,22 @@ TEST_F(Windows, TwoInstancesOfOneWindowOpenAtOnce)
     EXPECT_EQ(control<QLineEdit>(second, QStringLiteral("txtName")), second->txtName);
 }
 
+// Closing a window brings back the one that was active before it (a picker
+// closed returns to the window that opened it), not the oldest.
+TEST_F(Windows, ClosingAWindowBringsBackTheOneActiveBeforeIt)
+{
+    frmSample* oldest = open(QStringLiteral("frmSample"));
+    frmSample* opener = open(QStringLiteral("frmSample"));
+    frmSample* other = open(QStringLiteral("frmSample"));
+    ASSERT_TRUE(oldest && opener && other);
+    activate(opener);
+    frmSample* picker = open(QStringLiteral("frmSample"));
+    ASSERT_EQ(host->activeForm(), picker);
+    picker->Unload();
+    settle();
+    EXPECT_EQ(host->activeForm(), opener);
+}
+
 TEST_F(Windows, ASingleWindowIsBroughtForward)
 {
     frmSample* single = open(QStringLiteral("frmSampleSingle"));
