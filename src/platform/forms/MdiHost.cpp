@@ -29,7 +29,13 @@ MdiHost::MdiHost(QWidget* parent)
     hosts().append(this);
 }
 
-MdiHost::~MdiHost() { hosts().removeAll(this); }
+MdiHost::~MdiHost()
+{
+    // The area outlives this part of the object while the base class tears
+    // down its children, and still reports activations then.
+    disconnect(area_, nullptr, this, nullptr);
+    hosts().removeAll(this);
+}
 
 MdiHost* MdiHost::current() { return hosts().isEmpty() ? nullptr : hosts().back(); }
 
