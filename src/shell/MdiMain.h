@@ -175,6 +175,8 @@ private:
     void mnuShowHomeScreen_Click();
     void startCalculator();
     void startBillFormatDesigner();
+    // Starts a program of the program folder only; a missing one raises 53.
+    static void startFromProgramFolder(const QString& file);
     void mailSupportThenMaintenance();
     void absentWindow(const QString& name, int Index);
 

@@ -285,13 +285,15 @@ void MdiMain::mnuShowHomeScreen_Click()
 
 void MdiMain::startCalculator()
 {
-    // Only the calculator of the program folder; without it, the error box.
-    sys::StartProgram(sys::ProgramFolder() + QStringLiteral("/calc.exe"));
+    startFromProgramFolder(QStringLiteral("calc.exe"));
 }
 
-void MdiMain::startBillFormatDesigner()
+void MdiMain::startBillFormatDesigner() { startFromProgramFolder(billFormatDesignerFile()); }
+
+void MdiMain::startFromProgramFolder(const QString& file)
 {
-    sys::StartProgram(sys::ProgramFolder() + QLatin1Char('/') + billFormatDesignerFile());
+    // Never a program of that name found elsewhere on the path.
+    sys::StartProgram(sys::ProgramFolder() + QLatin1Char('/') + file);
 }
 
 } // namespace palvo

@@ -240,9 +240,8 @@ void MdiMain::mnuExamination_Click()
                        {connections().OrganisationFolder});
             tx.Commit();
         }
-        sys::StartProgram(
-            sys::ProgramFolder() + QLatin1Char('/')
-            + sys::Setting(QStringLiteral("ExaminationProgramFile"), QStringLiteral("ExamEvaluation")).toString());
+        startFromProgramFolder(
+            sys::Setting(QStringLiteral("ExaminationProgramFile"), QStringLiteral("ExamEvaluation")).toString());
     });
 }
 

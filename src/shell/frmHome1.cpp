@@ -5,9 +5,8 @@
 #include "common/ShowError.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/Units.h"
+#include "shell/MdiMain.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -165,7 +164,7 @@ void frmHome1::Form_Load()
     Move(0, 12);
     LoadLogoPicture(Image1);
     Timer1->stop();
-    lblHeader->setText(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    lblHeader->setText(MdiMain::exeName());
 }
 
 void frmHome1::Form_Activate() { RegMDIChild(this); }

@@ -29,7 +29,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -99,7 +98,7 @@ protected:
 
 TEST_F(LoginRoad, FromTheOrganisationListToTheMainWindowByRights)
 {
-    const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QString exeName = executableName();
     const QString title = exeName + QStringLiteral(" [Company Name: Grace Chapel, Pune] [Financial Year From 01-04-2024 to 31-03-2025]");
     auto* list = findWindow<frmCompanyMaster>();
     ASSERT_TRUE(list);

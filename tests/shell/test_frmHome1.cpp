@@ -6,7 +6,6 @@
 #include "shell/frmHome1.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -58,7 +57,7 @@ protected:
 
 TEST_F(HomeScreenTest, LoadsWithTheProgramNameAsItsTab)
 {
-    EXPECT_EQ(home->headerText(), QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    EXPECT_EQ(home->headerText(), executableName());
     EXPECT_TRUE(home->Caption().isEmpty());
     EXPECT_FALSE(home->Frame1->isVisible());
     EXPECT_FALSE(home->Timer1->isActive());

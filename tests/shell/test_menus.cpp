@@ -4,7 +4,6 @@
 #include "ShellFixture.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,17 +19,14 @@ const QStringList kAccountingItems = {
     "mnuLedger", "mnuGroupLedger", "mnuCashViewer", "mnuHandyCashBook", "mnuAccountBooks", "mnuInterest"};
 const QStringList kAccountMasters = {"mnuAccount", "mnuAccountGroup", "mnuOpeningBalances"};
 
-// The executable's name without its extension (not the application name).
-QString exeName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
-
 using Menus = ShellTest;
 
 TEST_F(Menus, AtStartOnlyTheOrganisationMenuCanBeUsed)
 {
     openMain();
     ASSERT_EQ(windows("frmCompanyMaster").size(), 1);   // the list comes up with the main window
-    EXPECT_EQ(main->windowTitle(), exeName());
-    EXPECT_NE(exeName(), QCoreApplication::applicationName());
+    EXPECT_EQ(main->windowTitle(), executableName());
+    EXPECT_NE(executableName(), QCoreApplication::applicationName());
 
     for (const char* top : {"mnuAdministration", "mnuTransaction", "mnuDisplay", "mnuhelp"}) {
         EXPECT_TRUE(main->menuVisible(top)) << top;
@@ -235,7 +231,7 @@ TEST_F(OpenState, CloseOrganisationClosesTheTaskWindowsAndReturnsToTheList)
     EXPECT_TRUE(windows("frmLedger2").isEmpty());
     EXPECT_TRUE(windows("frmPledge").isEmpty());
     EXPECT_EQ(windows("frmCompanyMaster").size(), 1);
-    EXPECT_EQ(main->windowTitle(), exeName());
+    EXPECT_EQ(main->windowTitle(), executableName());
     EXPECT_TRUE(main->menuAction("mnuCompany")->isVisible());
     EXPECT_FALSE(main->menuEnabled("mnuClose"));
     EXPECT_FALSE(main->menuEnabled("mnuRestore"));
@@ -303,7 +299,7 @@ TEST_F(OpenState, TheMainWindowWithAnOrganisationOpen)
         if (t->isVisible())
             captions << t->Caption();
     EXPECT_EQ(captions, (QStringList{"GIVING", "GIVING", "PAYMENT REGISTER", "USER POSITION ENTRY FORM"}));
-    EXPECT_EQ(main->windowTitle(), exeName() + QStringLiteral(" [Company Name: St Mark, Pune]"));
+    EXPECT_EQ(main->windowTitle(), executableName() + QStringLiteral(" [Company Name: St Mark, Pune]"));
     EXPECT_FALSE(grabToPng(main, "shell-main-organisation-open").isEmpty());
 
     // The Display menu as it drops down.

@@ -4,13 +4,9 @@
 
 #include "shell/WindowTab.h"
 
-#include <QFileInfo>
 
 namespace palvo::test::shell {
 namespace {
-
-// The executable's name without its extension.
-QString exeName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
 class Tabs : public ShellTest {
 protected:
@@ -59,7 +55,7 @@ protected:
 TEST_F(Tabs, OneWindowGetsOneMarkedTabAtMostTheWidestWidth)
 {
     ASSERT_EQ(visibleTabs().size(), 1);
-    EXPECT_EQ(visibleTabs()[0]->Caption(), exeName());   // no window open
+    EXPECT_EQ(visibleTabs()[0]->Caption(), executableName());   // no window open
 
     StubWindow* giving = open("frmGiving");
     ASSERT_TRUE(giving);
@@ -152,7 +148,7 @@ TEST_F(Tabs, ClosingWindowsShrinksTheStripBackToTheProgramName)
     settle();
     tabs = visibleTabs();
     ASSERT_EQ(tabs.size(), 1);
-    EXPECT_EQ(tabs[0]->Caption(), exeName());
+    EXPECT_EQ(tabs[0]->Caption(), executableName());
     EXPECT_EQ(tabs[0]->BackColor(), 0xF3F3ED);
     EXPECT_EQ(tabs[0]->FontStyle(), 2);
     EXPECT_EQ(tabs[0]->ButtonStyle(), 4);

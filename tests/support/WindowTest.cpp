@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QDir>
 #include <QHeaderView>
 #include <QMdiSubWindow>
@@ -261,5 +263,7 @@ QString grabToPng(QWidget* w, const QString& name)
     settle();
     return shown->grab().save(path, "PNG") ? path : QString();
 }
+
+QString executableName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
 } // namespace palvo::test

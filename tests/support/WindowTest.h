@@ -89,4 +89,7 @@ void chooseComboItem(QComboBox* combo, int index);
 // returns the path, "" when saving failed.
 QString grabToPng(QWidget* w, const QString& name);
 
+// The running program's file name without folder and extension.
+QString executableName();
+
 } // namespace palvo::test
