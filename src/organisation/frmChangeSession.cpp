@@ -36,6 +36,12 @@ constexpr long BandColour = 0xF3F3ED;
 
 QString digits(double id) { return vb::CStr(id); }
 
+// The list's own short box, for a row it cannot take: nothing is selected.
+void noRowSelected()
+{
+    forms::dialogs().MsgBox(QStringLiteral("Error No. : 91\r") + vb::ErrorText(vb::err::ObjectNotSet), vb::vbOKOnly);
+}
+
 // The last item carrying the identifier, else the first.
 void selectById(QComboBox* combo, double id)
 {
@@ -192,7 +198,7 @@ void frmChangeSession::lv1_KeyDown(int& KeyCode, int)
         return;
     const forms::ListItem item = lv1->SelectedItem();
     if (!item)
-        vb::Raise(vb::err::ObjectNotSet);
+        return noRowSelected();
     lv1->removeItem(item.Index());
 }
 
@@ -202,7 +208,7 @@ void frmChangeSession::lv1_DblClick()
         return;
     const forms::ListItem item = lv1->SelectedItem();
     if (!item)
-        vb::Raise(vb::err::ObjectNotSet);
+        return noRowSelected();
     const int position = item.Index();
     selectById(cboClassName, vb::Val(item.Text()));
     selectById(cboClassName1, vb::Val(item.SubItems(2)));

@@ -568,10 +568,12 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
         return giveUp();
     if (w.creationSteps)
         steps.progress();
-    steps.progress();   // the old year's structure: left as it is
+    if (w.creationSteps)
+        steps.progress();   // the old year's structure: left as it is
     steps.run([&] { UpdateDatabaseStructure(con.OtherYearDatabase); });
     UpgradeProbeRecordset().reset();
-    steps.progress();
+    if (w.creationSteps)
+        steps.progress();
     if (steps.failures() > 0 || !con.OtherYearDatabase)
         return giveUp();
 

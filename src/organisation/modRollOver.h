@@ -133,8 +133,9 @@ struct Window {
     QDateTime startDate;
     QDateTime endDate;
     clsHuffman* codec;
-    QProgressBar* bar;         // stepped during the creation when `creationSteps`
-    bool creationSteps;
+    QProgressBar* bar;
+    bool creationSteps;        // the year's bar also counts the making and the structure
+
     bool taxNumbers;           // the company-list row carries CSTNo, ITPAN, TINNo
 };
 

@@ -5,6 +5,7 @@
 #include "organisation/frmChangeFinancialYear.h"
 
 #include <cmath>
+#include <random>
 
 using namespace palvo;
 using namespace palvo::test;
@@ -113,6 +114,51 @@ TEST_F(ChangeFinancialYear, CarriesTheYearIntoANewOrganisation)
     EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From Tran")), 0);
     EXPECT_EQ(connections().OrganisationFolder, oldFolder);
     EXPECT_EQ(connections().OtherYearFolder, newFolder());
+}
+
+// Generated books: every account opens at its closing balance as the
+// queries give it, to the paisa, and the opening trial balance tallies.
+TEST_F(ChangeFinancialYear, OpeningBalancesAgreeWithTheQueriesOnGeneratedBooks)
+{
+    makeOldYear();
+    std::mt19937 rng(34);
+    const double groups[] = {11, 12, 16, 17, 4, 22, 23, 25, 27, 200, 1};
+    sql(QStringLiteral("Insert Into AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID, Tag) Values (200, 'Office', 25, 'Y')"));
+    std::vector<double> ids;
+    for (int i = 0; i < 60; ++i) {
+        const double group = groups[i % std::size(groups)];
+        account(5000 + i, group, 0, group == 1 || group == 17 ? "C" : "D", group == 1 ? QVariant(i < 55 ? 25 : 50) : QVariant(0));
+        ids.push_back(5000 + i);
+    }
+    std::uniform_int_distribution<size_t> pick(0, ids.size() - 1);
+    std::uniform_int_distribution<int> paise(1, 9999999);
+    {
+        auto db = open(oldDb);
+        dao::Transaction tx(*db);
+        for (int v = 1; v <= 800; ++v) {
+            const double amount = paise(rng) / 100.0;
+            for (auto [id, dc] : {std::pair{ids[pick(rng)], "D"}, std::pair{ids[pick(rng)], "C"}})
+                db->Execute(QStringLiteral("Insert Into Tran (VoucherID, Date, AccountID, DC, Amount) Values (?, ?, ?, ?, ?)"),
+                            {v, day(2023, 9, 1), id, QString::fromLatin1(dc), amount});
+        }
+        tx.Commit();
+    }
+    rollOver();
+    connections().OrganisationFolder = oldFolder;
+    OpenOrganisationDatabase();
+    double debit = 0, credit = 0;
+    for (double id : ids) {
+        const double group = value(oldDb, QStringLiteral("Select AccountsGroupID From Account Where AccountID = ?"), {id}).toDouble();
+        const Open o = opening(id);
+        (o.dc == QLatin1String("D") ? debit : credit) += o.opBal;
+        if (group == 1)
+            continue;
+        const double expected = group == 22 || group == 23 || group == 25 || group == 27 || group == 200
+                                    ? 0
+                                    : vb::Round(std::fabs(GetAccountBalance(id).toDouble()), 2);
+        EXPECT_DOUBLE_EQ(o.opBal, expected) << id;
+    }
+    EXPECT_NEAR(debit, credit, 0.001);
 }
 
 // The net profit of 8,000 among the capital accounts by their shares, and
