@@ -16,7 +16,7 @@ namespace palvo::controls {
 
 namespace {
 
-// The pixels whose centres lie inside the polygon (winding rule).
+// The pixels whose centres lie inside the polygon or on its edge (winding rule).
 QRegion polygonRegion(const QPolygonF& polygon)
 {
     QRegion region;
@@ -43,7 +43,7 @@ QRegion polygonRegion(const QPolygonF& polygon)
             if (winding == 0)
                 continue;
             const int from = int(std::ceil(crossings[i].first - 0.5));
-            const int to = int(std::ceil(crossings[i + 1].first - 0.5));
+            const int to = int(std::floor(crossings[i + 1].first - 0.5)) + 1;
             if (to > from)
                 region += QRegion(from, y, to - from, 1);
         }
