@@ -103,7 +103,7 @@ frmChangeFinancialYear::frmChangeFinancialYear()
 
     Label6 = rollover::namedLabel(this, "Label6", QStringLiteral("Step 1. <Select>"));
     Label5 = rollover::namedLabel(this, "Label5", QStringLiteral("Select Company of Which You wish to Change Financial Year"));
-    cmdSelectCompany = namedButton(this, "cmdSelectCompany", QStringLiteral("Select Company"));
+    cmdSelectCompany = rollover::rollOverButton(this, "cmdSelectCompany", QStringLiteral("Select Company"));
     txtCompanyName = namedBox(this, "txtCompanyName", true);
     txtFY = namedBox(this, "txtFY", true);
     txtCompany = namedBox(this, "txtCompany", true);
@@ -117,7 +117,7 @@ frmChangeFinancialYear::frmChangeFinancialYear()
                         QStringLiteral("All the Accounts, Items and other Masters will be transfered to next Finacial Year "
                                        "with their respective Balances as on today."));
     Label4->setWordWrap(true);
-    cmdCreateCompany = namedButton(this, "cmdCreateCompany", QStringLiteral("Change Financial Year"));
+    cmdCreateCompany = rollover::rollOverButton(this, "cmdCreateCompany", QStringLiteral("Change Financial Year"));
     fra = new QGroupBox(this);
     fra->setObjectName(QStringLiteral("fra"));
     txtCompanyID = namedBox(fra, "txtCompanyID", true);
@@ -128,8 +128,8 @@ frmChangeFinancialYear::frmChangeFinancialYear()
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 32);
-    cmdClose = namedButton(this, "cmdClose", QString());
-    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdClose = rollover::rollOverButton(this, "cmdClose", QString());
+    cmdClose->setPicture(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     auto* grid = new QGridLayout(this);
     int row = 0;

@@ -7,6 +7,7 @@
 // numbers still in stock and the master tables are carried. Vouchers stay
 // in the old year.
 
+#include "controls/button/DrawnButton.h"
 #include "organisation/modOrganisation.h"
 #include "organisation/modRollOver.h"
 #include "platform/forms/DatePicker.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 
 namespace palvo {
 
@@ -28,7 +28,7 @@ public:
 
     QLabel* Label6;
     QLabel* Label5;
-    QPushButton* cmdSelectCompany;
+    controls::DrawnButton* cmdSelectCompany;
     QLineEdit* txtCompanyName;
     QLineEdit* txtFY;
     QLineEdit* txtCompany;          // the old year's folder
@@ -39,12 +39,12 @@ public:
     QLabel* Label9;
     QLabel* Label10;
     QLabel* Label4;
-    QPushButton* cmdCreateCompany;
+    controls::DrawnButton* cmdCreateCompany;
     QGroupBox* fra;
     QLineEdit* txtCompanyID;
     QLineEdit* txtPath;             // the data root, then the new year's folder
     QProgressBar* ProgressBar1;
-    QPushButton* cmdClose;
+    controls::DrawnButton* cmdClose;
 
 protected:
     void Form_Load() override;

@@ -57,9 +57,9 @@ frmChangeSession::frmChangeSession()
     setCaption(QStringLiteral("Change Session"));
     createHeader(QStringLiteral("CHANGE SESSION"));
 
-    cmdSelectCompany = namedButton(this, "cmdSelectCompany", QStringLiteral("&Select School"));
-    cmdClose = namedButton(this, "cmdClose", QString());
-    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdSelectCompany = rollover::rollOverButton(this, "cmdSelectCompany", QStringLiteral("&Select School"));
+    cmdClose = rollover::rollOverButton(this, "cmdClose", QString());
+    cmdClose->setPicture(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     Frame4 = new QGroupBox(QStringLiteral("Current Session Info"), this);
     Frame4->setObjectName(QStringLiteral("Frame4"));
@@ -92,14 +92,14 @@ frmChangeSession::frmChangeSession()
     cboClassName->setObjectName(QStringLiteral("cboClassName"));
     cboClassName1 = new QComboBox(this);
     cboClassName1->setObjectName(QStringLiteral("cboClassName1"));
-    cmdAddItem = namedButton(this, "cmdAddItem", QStringLiteral("&Add"));
+    cmdAddItem = rollover::rollOverButton(this, "cmdAddItem", QStringLiteral("&Add"));
     lv1 = new forms::ListView(this);
     lv1->setObjectName(QStringLiteral("lv1"));
     lv1->addColumnHeader(QStringLiteral("ClassID"), 0);
     lv1->addColumnHeader(QStringLiteral("Class"), 3000);
     lv1->addColumnHeader(QStringLiteral("ClassID1"), 0);
     lv1->addColumnHeader(QStringLiteral("Higher Class"), 3000);
-    cmdCreateCompany = namedButton(this, "cmdCreateCompany", QStringLiteral("&Ok, Transfer these Students to next session"));
+    cmdCreateCompany = rollover::rollOverButton(this, "cmdCreateCompany", QStringLiteral("&Ok, Transfer these Students to next session"));
 
     fra = new QGroupBox(this);
     fra->setObjectName(QStringLiteral("fra"));

@@ -4,6 +4,7 @@
 // list of masters, and the students of each class named in the promotion
 // list moved to the class chosen for it, with their outstanding fees.
 
+#include "controls/button/DrawnButton.h"
 #include "organisation/modOrganisation.h"
 #include "organisation/modRollOver.h"
 #include "platform/forms/DatePicker.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 
 namespace palvo {
 
@@ -25,8 +25,8 @@ class frmChangeSession : public OrganisationForm {
 public:
     frmChangeSession();
 
-    QPushButton* cmdSelectCompany;
-    QPushButton* cmdClose;
+    controls::DrawnButton* cmdSelectCompany;
+    controls::DrawnButton* cmdClose;
     QGroupBox* Frame4;
     QLineEdit* txtCompanyName;
     QLineEdit* txtCompany;          // the current session's folder
@@ -37,9 +37,9 @@ public:
     forms::DatePicker* dtpEndDate;
     QComboBox* cboClassName;        // the source class of the next row
     QComboBox* cboClassName1;       // its target class
-    QPushButton* cmdAddItem;
+    controls::DrawnButton* cmdAddItem;
     forms::ListView* lv1;           // the promotion list
-    QPushButton* cmdCreateCompany;
+    controls::DrawnButton* cmdCreateCompany;
     QGroupBox* fra;
     QLineEdit* txtCompanyID;
     QLineEdit* txtPath;

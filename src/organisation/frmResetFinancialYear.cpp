@@ -18,8 +18,8 @@ frmResetFinancialYear::frmResetFinancialYear()
     Label4 = rollover::namedLabel(this, "Label4", QStringLiteral("Reset Financial Year of Current Company"));
     dtpStartDate = rollover::rollOverDatePicker(this, "dtpStartDate");
     dtpEndDate = rollover::rollOverDatePicker(this, "dtpEndDate");
-    cmdCreateCompany = namedButton(this, "cmdCreateCompany", QStringLiteral("C&hange"));
-    cmdClose = namedButton(this, "cmdClose", QStringLiteral("&Close"));
+    cmdCreateCompany = rollover::rollOverButton(this, "cmdCreateCompany", QStringLiteral("C&hange"));
+    cmdClose = rollover::rollOverButton(this, "cmdClose", QStringLiteral("&Close"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label4, 0, 0, 1, 4);

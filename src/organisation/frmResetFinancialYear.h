@@ -3,11 +3,11 @@
 // Changes the start and end dates of the open organisation's financial year
 // in place; nothing else moves.
 
+#include "controls/button/DrawnButton.h"
 #include "organisation/modOrganisation.h"
 #include "platform/forms/DatePicker.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace palvo {
 
@@ -19,8 +19,8 @@ public:
     QLabel* Label4;
     forms::DatePicker* dtpStartDate;
     forms::DatePicker* dtpEndDate;
-    QPushButton* cmdCreateCompany;
-    QPushButton* cmdClose;
+    controls::DrawnButton* cmdCreateCompany;
+    controls::DrawnButton* cmdClose;
 
 protected:
     void Form_Load() override;

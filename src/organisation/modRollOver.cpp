@@ -1,6 +1,7 @@
 #include "organisation/modRollOver.h"
 
 #include "common/Connections.h"
+#include "controls/button/DrawnButton.h"
 #include "common/ShowError.h"
 #include "common/modAccounts.h"
 #include "common/modOtherYear.h"
@@ -511,6 +512,13 @@ QLabel* namedLabel(QWidget* parent, const char* name, const QString& caption)
     auto* l = new QLabel(caption, parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
+}
+
+controls::DrawnButton* rollOverButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new controls::DrawnButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
 }
 
 // --- The frame -------------------------------------------------------------------

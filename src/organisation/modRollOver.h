@@ -32,6 +32,9 @@ class clsHuffman;
 namespace forms {
 class DatePicker;
 }
+namespace controls {
+class DrawnButton;
+}
 
 namespace rollover {
 
@@ -156,6 +159,7 @@ void ShowLongError(long number, const QString& description);
 // A date picker of the roll-over windows: "dd-MM-yyyy", "Click to Choose Date".
 forms::DatePicker* rollOverDatePicker(QWidget* parent, const char* name);
 QLabel* namedLabel(QWidget* parent, const char* name, const QString& caption);
+controls::DrawnButton* rollOverButton(QWidget* parent, const char* name, const QString& caption);
 
 } // namespace rollover
 } // namespace palvo
