@@ -1,8 +1,9 @@
 #pragma once
 
 // Reports for a text printer: a laid-out report turned into pages of plain
-// text on a grid of characters (10 characters to 20 mm, 6 lines to the
-// inch), shown and printed in a fixed-pitch font, and saved as a text file.
+// text on a grid of characters (17 characters to the inch, a text
+// printer's condensed pitch, and 6 lines to the inch), shown and printed in a
+// fixed-pitch font, and saved as a text file.
 
 #include "platform/report/Document.h"
 
@@ -11,7 +12,7 @@
 
 namespace palvo {
 
-inline constexpr double kTextCellWidth = 2.0;            // mm per character
+inline constexpr double kTextCellWidth = 25.4 / 17.0;     // mm per character
 inline constexpr double kTextLineHeight = 25.4 / 6.0;    // mm per line
 
 // One text per page, its lines joined with "\n" and trimmed at the right.

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
