@@ -43,6 +43,8 @@ frmCRViewer::frmCRViewer()
     cmdClose->setAutoDefault(false);
     CRViewer1 = new report::ReportViewer(this);
     CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
+    // The viewer covers the whole window, the close button beneath it.
+    CRViewer1->setAutoFillBackground(true);
     cmdSaveText = CRViewer1->addCommand(QStringLiteral("cmdSaveText"), QStringLiteral("Save as &Text..."),
                                         QStringLiteral("Save the report as a text file"));
     cmdSaveText->hide();

@@ -95,6 +95,7 @@ frmPrintBill::frmPrintBill()
     grid->addWidget(lblDefine, 0, 2);
     grid->addWidget(lblEdit, 0, 3);
     grid->addWidget(lblReportFileName, 1, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
     auto* options = new QHBoxLayout;
     options->addWidget(optPrintPreview);
     options->addWidget(optPrint);
