@@ -3,6 +3,7 @@
 #include "reports/ReportDesigns.h"
 
 #include "common/AmountInWords.h"
+#include "controls/button/DrawnButton.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/MainWindow.h"
@@ -27,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -48,11 +48,10 @@ QLabel* link(const QString& name, const QString& caption)
     return l;
 }
 
-QPushButton* button(const QString& name, const QString& caption)
+controls::DrawnButton* button(const QString& name, const QString& caption)
 {
-    auto* b = new QPushButton(caption);
+    auto* b = new controls::DrawnButton(caption);
     b->setObjectName(name);
-    b->setAutoDefault(false);
     return b;
 }
 

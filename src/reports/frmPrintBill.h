@@ -21,10 +21,13 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace palvo {
+
+namespace controls {
+class DrawnButton;
+}
 
 class frmPrintBill : public forms::Form {
     Q_OBJECT
@@ -39,8 +42,8 @@ public:
     QLabel* lblEdit;
     QRadioButton* optPrintPreview;
     QRadioButton* optPrint;
-    QPushButton* cmdOK;
-    QPushButton* cmdClose;
+    controls::DrawnButton* cmdOK;
+    controls::DrawnButton* cmdClose;
 
     // Lists the formats of the voucher's kind and chooses the first.
     void LoadcboFormat();

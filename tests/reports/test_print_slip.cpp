@@ -1,6 +1,7 @@
 #include "ReportsFixture.h"
 
 #include "reports/frmDesign.h"
+#include "controls/button/DrawnButton.h"
 #include "reports/frmPrintBill.h"
 
 #include <QComboBox>
@@ -88,6 +89,7 @@ TEST_F(PrintSlip, ListsTheFormatsOfTheVouchersKindDefaultFirst)
     EXPECT_EQ(w->txtVoucherID->text(), QStringLiteral("Text1"));
     EXPECT_EQ(w->cboFormat->count(), 0);
     EXPECT_TRUE(w->optPrintPreview->isChecked());
+    EXPECT_EQ(w->cmdOK->Caption(), QStringLiteral("&OK"));
 
     w->txtVoucherID->setText(QStringLiteral("5"));
     w->LoadcboFormat();
@@ -106,6 +108,10 @@ TEST_F(PrintSlip, ListsTheFormatsOfTheVouchersKindDefaultFirst)
     w->Show();
     settle();
     EXPECT_EQ(w->cboFormat->currentText(), QStringLiteral("Standard"));
+
+    click(w->cmdClose);
+    settle();
+    EXPECT_TRUE(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmPrintBill")).isEmpty());
 }
 
 TEST_F(PrintSlip, AKindWithoutFormatsOffersToDefineOne)
