@@ -79,7 +79,8 @@ report::Band& reportSection(report::Design& design, const QString& name)
 
 QString overrideFontName()
 {
-    return sys::Setting(QStringLiteral("ReportOverrideFont"), QStringLiteral("DejaVu Sans")).toString();
+    const QString font = sys::Setting(QStringLiteral("ReportOverrideFont")).toString();
+    return font.isEmpty() ? QStringLiteral("DejaVu Sans") : font;
 }
 
 void overrideFieldFonts(report::Design& design, const QString& section, const QStringList& fieldNames)
