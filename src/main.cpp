@@ -8,6 +8,7 @@
 #include "platform/forms/Guard.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/Error.h"
+#include "reports/ReportsForms.h"
 #include "shell/ShellWindows.h"
 #include "shell/frmSplash.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     palvo::registerCommonWindows();
     palvo::registerOrganisationForms();
     palvo::registerShellForms();
+    palvo::registerReportsForms();
 
     auto* splash = new palvo::frmSplash;
     splash->Show();
