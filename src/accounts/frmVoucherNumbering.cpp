@@ -5,6 +5,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Guard.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -90,7 +91,16 @@ frmVoucherNumbering::frmVoucherNumbering()
     outer->addLayout(buttons);
     resize(560, 380);
 
-    hooks(lstVoucherType).Click = [this] { lstVoucherType_Click(); };
+    // A click chooses the kind, also the one already current; so do the arrow
+    // keys. The list making its first row current as it takes the focus
+    // chooses nothing.
+    connect(lstVoucherType, &QListWidget::itemClicked, this, [this] { forms::guard(this, [this] { lstVoucherType_Click(); }); });
+    hooks(lstVoucherType).KeyDown = [this](int&, int) { keyMove_ = true; };
+    hooks(lstVoucherType).KeyUp = [this](int&, int) { keyMove_ = false; };
+    connect(lstVoucherType, &QListWidget::currentRowChanged, this, [this] {
+        if (keyMove_)
+            forms::guard(this, [this] { lstVoucherType_Click(); });
+    });
     hooks(cmdChange).Click = [this] { cmdChange_Click(); };
     hooks(cmdOK).Click = [this] { RenumberVouchers(); };
     hooks(cmdRefreshNumbering).Click = [this] { RefreshAllNumberings(); };

@@ -41,6 +41,7 @@ protected:
 
 private:
     QString chosenKind_;
+    bool keyMove_ = false;
 };
 
 } // namespace palvo

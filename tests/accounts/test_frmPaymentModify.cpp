@@ -174,7 +174,7 @@ TEST_F(ModifyWindow, UpdateRewritesTheVoucherFromTheWindow)
                  vb::vbOK);
     click(w->cmdUpdate);
     EXPECT_EQ(keyTarget(), w->txtDate);
-    w->dtpDate->setValue(day(2025, 3, 31));
+    w->txtDate->setText(QStringLiteral("31/3/2025"));   // read as the box is left
     w->txtVchNo->setText(QStringLiteral("x9"));
     w->txtLongNarration->setText(QStringLiteral("Changed"));
     boxes.answer(QStringLiteral("Payment Transaction Updated"), vb::vbOK);
@@ -265,7 +265,8 @@ protected:
         QFile::setPermissions(programFolder.file(QStringLiteral("Rivaveved12.mdb")), QFile::ReadOwner | QFile::WriteOwner);
         db().Execute(QStringLiteral("Update Account Set PrintName = 'M/s Stationery House', Address = '4 Main Rd',"
                                     " City = 'Pune', State = 'MH' Where AccountID = 106"));
-        db().Execute(QStringLiteral("Update Company Set CompanyName = 'St Mark', City = 'Pune', Stockist = 'none'"));
+        db().Execute(QStringLiteral("Delete From Company"));
+        db().Execute(QStringLiteral("Insert Into Company (CompanyName, City, Stockist) Values ('St Mark', 'Pune', 'none')"));
     }
     dao::Database& list() { return *connections().CompanyListDatabase; }
     int staged() { return int(vb::CDbl(list().OpenRecordset(QStringLiteral("Select Count(*) From Printing"))->Fields(0).Value())); }
@@ -276,7 +277,7 @@ TEST_F(Advice, APaymentStagesOneAdvicePerDebitedAccountAsShown)
     frmPaymentModify* w = openVoucher(payment());
     ASSERT_TRUE(w);
     w->txtVchNo->setText(QStringLiteral("17"));   // changed, not yet updated
-    w->dtpDate->setValue(day(2010, 4, 5));
+    w->txtDate->setText(QStringLiteral("5/4"));   // read as the box is left
     boxes.answer(forms::notAvailableText(QStringLiteral("frmCRViewer")), vb::vbOK);
     click(w->cmdPrint);
     settle();
@@ -290,7 +291,7 @@ TEST_F(Advice, APaymentStagesOneAdvicePerDebitedAccountAsShown)
     EXPECT_EQ(f("T3"), QString());
     EXPECT_EQ(f("T4"), QStringLiteral("Pune"));
     EXPECT_EQ(f("T5"), QStringLiteral("MH"));
-    EXPECT_EQ(f("T9"), QStringLiteral("05-Apr-2010"));
+    EXPECT_EQ(f("T9"), QStringLiteral("05-Apr-2024"));
     EXPECT_EQ(f("T10"), QStringLiteral("17"));
     EXPECT_EQ(f("T11"), QString());
     EXPECT_EQ(f("T15"), QStringLiteral("Please find enclosed herewith a sum of "));
@@ -315,7 +316,7 @@ TEST_F(Advice, APaymentStagesOneAdvicePerDebitedAccountAsShown)
     EXPECT_EQ(texts.count(QStringLiteral("PAYMENT ADVICE")), 2);
     EXPECT_TRUE(texts.contains(QStringLiteral("M/s Stationery House")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Rs. : 250.50")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("05-Apr-2010")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("05-Apr-2024")));
     grabToPng(w, QStringLiteral("frmPaymentModify"));
 }
 
