@@ -83,6 +83,8 @@ protected:
 
 TEST_F(EntryWindow, APaymentEnteredLineByLineAndSaved)
 {
+    // A voucher of another kind carrying the YN3 mark.
+    db().Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, YN3) Values (1, 'Giving', 5, True)"));
     frmPayment* w = open(QStringLiteral("PAYMENT"));
     EXPECT_EQ(w->cboDC->currentText(), QStringLiteral("D"));
     date(w, QStringLiteral("15/5"));
@@ -107,10 +109,17 @@ TEST_F(EntryWindow, APaymentEnteredLineByLineAndSaved)
     click(w->cmdSave);
     settle();
     EXPECT_EQ(boxes.last().title, QString());
-    EXPECT_EQ(postings(1), (QStringList{"106 D 1000.46 Stationery / paper", "1 C 1000.46 Cash / "}));
-    EXPECT_EQ(value(QStringLiteral("Select LongNarration From Voucher")).toString(), QStringLiteral("Being paper bought"));
-    EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select VchNo From Voucher"))), 1);
-    EXPECT_EQ(value(QStringLiteral("Select Date From Voucher")).toDateTime(), day(2024, 5, 15));
+    EXPECT_EQ(postings(2), (QStringList{"106 D 1000.46 Stationery / paper", "1 C 1000.46 Cash / "}));
+    EXPECT_EQ(value(QStringLiteral("Select Count(*) From Tran Where VoucherID = 2 And TranType = 'Payment' And Date = ?"),
+                    {day(2024, 5, 15)}).toInt(), 2);
+    auto rs = db().OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = 2"));
+    EXPECT_EQ(rs->Fields("TransactionType").Value().toString(), QStringLiteral("Payment"));
+    EXPECT_EQ(rs->Fields("LongNarration").Value().toString(), QStringLiteral("Being paper bought"));
+    EXPECT_EQ(vb::CDbl(rs->Fields("VchNo").Value()), 1);
+    EXPECT_EQ(rs->Fields("Date").Value().toDateTime(), day(2024, 5, 15));
+    rs->Close();
+    EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select YN2 From Voucher Where VoucherID = 1"))), -1);
+    EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select YN3 From Voucher Where VoucherID = 1"))), 0);
     // Emptied for the next payment, the focus in the date box.
     EXPECT_EQ(w->LVDr->ListItemsCount(), 0);
     EXPECT_TRUE(w->txtTotalDrAmount->text().isEmpty());

@@ -147,6 +147,13 @@ TEST_F(ModifyWindow, AccountSearchAndTheEntryRow)
     EXPECT_EQ(w->LVDr->ListItemsCount(), 2);
     EXPECT_FALSE(w->searchOnNameChange());
     EXPECT_TRUE(w->txtAccountID->text().isEmpty());
+
+    // The masters are not built yet.
+    boxes.answer(forms::notAvailableText(QStringLiteral("frmAccounts")), vb::vbOK);
+    pressKey(w->txtAccountName, Qt::Key_F3);
+    boxes.answer(forms::notAvailableText(QStringLiteral("frmStdNarration")), vb::vbOK);
+    pressKey(w->txtLongNarration, Qt::Key_F3);
+    settle();
 }
 
 TEST_F(ModifyWindow, UpdateRewritesTheVoucherFromTheWindow)
