@@ -30,7 +30,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include "controls/button/DrawnButton.h"
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -159,9 +159,9 @@ frmPayment::frmPayment()
     }
     bottom->addWidget(txtTotalDrAmount, 1, 2);
     bottom->addWidget(txtTotalCrAmount, 1, 3);
-    cmdSave = named(new QPushButton(QStringLiteral("&Save"), this), "cmdSave");
-    cmdClose = named(new QPushButton(this), "cmdClose");
-    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdSave = named(new controls::DrawnButton(QStringLiteral("&Save"), this), "cmdSave");
+    cmdClose = named(new controls::DrawnButton(this), "cmdClose");
+    cmdClose->setPicture(style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolTip(QStringLiteral("Close"));
     bottom->addWidget(cmdSave, 1, 4);
     bottom->addWidget(cmdClose, 1, 5);

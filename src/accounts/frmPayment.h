@@ -10,7 +10,9 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+namespace palvo::controls {
+class DrawnButton;
+}
 
 namespace palvo {
 
@@ -37,8 +39,8 @@ public:
     QLineEdit* txtLongNarration;
     QLineEdit* txtTotalDrAmount;
     QLineEdit* txtTotalCrAmount;
-    QPushButton* cmdSave;
-    QPushButton* cmdClose;
+    controls::DrawnButton* cmdSave;
+    controls::DrawnButton* cmdClose;
     QLineEdit* txtTranType;
     QLineEdit* txtVoucherID;
 

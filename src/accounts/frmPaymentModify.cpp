@@ -30,7 +30,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include "controls/button/DrawnButton.h"
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -157,7 +157,7 @@ frmPaymentModify::frmPaymentModify()
     txtAmount = named(new QLineEdit(fraDr), "txtAmount");
     txtAmount->setAlignment(Qt::AlignRight);
     txtShortNarration = named(new QLineEdit(fraDr), "txtShortNarration");
-    cmdAddItemDr = named(new QPushButton(QStringLiteral("&Add Item"), fraDr), "cmdAddItemDr");
+    cmdAddItemDr = named(new controls::DrawnButton(QStringLiteral("&Add Item"), fraDr), "cmdAddItemDr");
     dr->addWidget(txtAccountName, 1, 0);
     dr->addWidget(cboDC, 1, 1);
     dr->addWidget(txtAmount, 1, 2);
@@ -205,10 +205,10 @@ frmPaymentModify::frmPaymentModify()
     side->addWidget(frame8);
     auto* frame1 = named(new QGroupBox(this), "Frame1");
     auto* buttons = new QGridLayout(frame1);
-    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), frame1), "cmdPrint");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), frame1), "cmdClose");
-    cmdUpdate = named(new QPushButton(QStringLiteral("&Update"), frame1), "cmdUpdate");
-    cmdDelete = named(new QPushButton(QStringLiteral("&Delete"), frame1), "cmdDelete");
+    cmdPrint = named(new controls::DrawnButton(QStringLiteral("&Print"), frame1), "cmdPrint");
+    cmdClose = named(new controls::DrawnButton(QStringLiteral("&Close"), frame1), "cmdClose");
+    cmdUpdate = named(new controls::DrawnButton(QStringLiteral("&Update"), frame1), "cmdUpdate");
+    cmdDelete = named(new controls::DrawnButton(QStringLiteral("&Delete"), frame1), "cmdDelete");
     buttons->addWidget(cmdUpdate, 0, 0);
     buttons->addWidget(cmdDelete, 0, 1);
     buttons->addWidget(cmdPrint, 1, 0);

@@ -13,7 +13,9 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+namespace palvo::controls {
+class DrawnButton;
+}
 
 namespace palvo {
 
@@ -42,7 +44,7 @@ public:
     QLineEdit* txtAmount;
     QLineEdit* txtShortNarration;
     QLabel* lblBalance;
-    QPushButton* cmdAddItemDr;
+    controls::DrawnButton* cmdAddItemDr;
     forms::ListView* LVDr;
     QLineEdit* txtTotalDrAmount;
     QLineEdit* txtTotalCrAmount;
@@ -51,10 +53,10 @@ public:
     QCalendarWidget* MonthView1;
     QLabel* lblPosition;
     QLabel* lblUserFullName;
-    QPushButton* cmdPrint;
-    QPushButton* cmdClose;
-    QPushButton* cmdUpdate;
-    QPushButton* cmdDelete;
+    controls::DrawnButton* cmdPrint;
+    controls::DrawnButton* cmdClose;
+    controls::DrawnButton* cmdUpdate;
+    controls::DrawnButton* cmdDelete;
     QLabel* lblOwner1;
     QLabel* lblOwner2;
 

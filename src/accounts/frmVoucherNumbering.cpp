@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
+#include "controls/button/DrawnButton.h"
 #include <QVBoxLayout>
 
 #include <optional>
@@ -75,15 +75,15 @@ frmVoucherNumbering::frmVoucherNumbering()
     cboVoucherNumbering = named(new QComboBox(this), "cboVoucherNumbering");
     forms::setComboStyle(cboVoucherNumbering, forms::ComboStyle::DropdownList);
     grid->addWidget(cboVoucherNumbering, 2, 1);
-    cmdChange = named(new QPushButton(QStringLiteral("Change"), this), "cmdChange");
+    cmdChange = named(new controls::DrawnButton(QStringLiteral("Change"), this), "cmdChange");
     grid->addWidget(cmdChange, 1, 2);
     outer->addLayout(grid, 1);
 
     auto* buttons = new QHBoxLayout;
-    cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
-    cmdRefreshNumbering = named(new QPushButton(QStringLiteral("Refresh All Voucher Numberings"), this),
+    cmdOK = named(new controls::DrawnButton(QStringLiteral("OK"), this), "cmdOK");
+    cmdRefreshNumbering = named(new controls::DrawnButton(QStringLiteral("Refresh All Voucher Numberings"), this),
                                 "cmdRefreshNumbering");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdClose = named(new controls::DrawnButton(QStringLiteral("&Close"), this), "cmdClose");
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdRefreshNumbering);
     buttons->addStretch(1);

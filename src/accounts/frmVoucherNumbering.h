@@ -10,7 +10,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
+namespace palvo::controls {
+class DrawnButton;
+}
 
 namespace palvo {
 
@@ -23,10 +25,10 @@ public:
     QListWidget* lstVoucherType;
     QLineEdit* txtVoucherNumbering;
     QComboBox* cboVoucherNumbering;
-    QPushButton* cmdChange;
-    QPushButton* cmdOK;
-    QPushButton* cmdRefreshNumbering;
-    QPushButton* cmdClose;
+    controls::DrawnButton* cmdChange;
+    controls::DrawnButton* cmdOK;
+    controls::DrawnButton* cmdRefreshNumbering;
+    controls::DrawnButton* cmdClose;
 
     // The list entry last clicked.
     QString chosenKind() const { return chosenKind_; }

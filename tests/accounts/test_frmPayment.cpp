@@ -16,7 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include "controls/button/DrawnButton.h"
 
 #include <sqlite3.h>
 
@@ -84,7 +84,8 @@ protected:
 TEST_F(EntryWindow, APaymentEnteredLineByLineAndSaved)
 {
     // A voucher of another kind carrying the YN3 mark.
-    db().Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, YN3) Values (1, 'Giving', 5, True)"));
+    db().Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, Date, YN3) Values (1, 'Giving', 5, ?, True)"),
+                 {day(2024, 5, 15)});
     frmPayment* w = open(QStringLiteral("PAYMENT"));
     EXPECT_EQ(w->cboDC->currentText(), QStringLiteral("D"));
     date(w, QStringLiteral("15/5"));

@@ -18,7 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include "controls/button/DrawnButton.h"
 
 namespace palvo::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
+#include "controls/button/DrawnButton.h"
 
 namespace palvo::test {
 namespace {
