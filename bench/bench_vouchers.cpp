@@ -12,6 +12,7 @@
 #include "accounts/modVoucher.h"
 #include "common/Connections.h"
 #include "common/Session.h"
+#include "common/modAccounts.h"
 #include "common/modOpeners.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ComboBox.h"
@@ -147,6 +148,17 @@ void BM_OpenForModify(benchmark::State& state)
     close();
 }
 
+// The part of the window's save that reads the books: the cash account's
+// balance over all its postings, for the cash-negative check.
+void BM_CashBalance(benchmark::State& state)
+{
+    if (!open(state))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetAccountBalance(1));
+    close();
+}
+
 void BM_SaveVoucher20_RawSqlite(benchmark::State& state)
 {
     const QString file = organisation(kVouchers, false) + QStringLiteral("/Dazozorovi12.mdb");
@@ -182,6 +194,7 @@ void BM_SaveVoucher20_RawSqlite(benchmark::State& state)
 BENCHMARK(BM_SaveVoucher20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveVoucher20_Window)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForModify)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashBalance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveVoucher20_RawSqlite)->Unit(benchmark::kMillisecond);
 
 } // namespace

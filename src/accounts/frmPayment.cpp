@@ -148,6 +148,7 @@ frmPayment::frmPayment()
     bottom->addWidget(caption(QStringLiteral("Long Narration [F4]"), this), 0, 0);
     txtLongNarration = named(new QLineEdit(this), "txtLongNarration");
     bottom->addWidget(txtLongNarration, 1, 0, 1, 2);
+    bottom->setColumnStretch(0, 4);
     bottom->addWidget(caption(QStringLiteral("Debit Total"), this), 0, 2);
     bottom->addWidget(caption(QStringLiteral("Credit Total"), this), 0, 3);
     txtTotalDrAmount = named(new QLineEdit(this), "txtTotalDrAmount");

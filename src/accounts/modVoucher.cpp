@@ -72,9 +72,11 @@ double SaveVoucher(dao::Database& db, const VoucherEntry& v)
                               " Values (?, ?, ?, ?, ?)"),
                {id, v.TransactionType, v.VchNo, v.Date, v.LongNarration});
     writeLines(db, id, v);
-    db.Execute(QStringLiteral("Update Voucher Set YN2 = True Where YN3 = True"));
-    // Only the marked rows: clearing every row of a year's vouchers on each
-    // save would rewrite the whole table. An unmarked (Null) row stays Null.
+    // Both read only the marked rows through the YN3 index, as ranges: an
+    // equality on a column that is mostly Null is taken for a whole-table
+    // match, and rewriting every row of a year's vouchers on each save would
+    // cost seconds. An unmarked (Null) row stays Null.
+    db.Execute(QStringLiteral("Update Voucher Set YN2 = True Where YN3 Between True And True"));
     db.Execute(QStringLiteral("Update Voucher Set YN3 = False Where YN3 < False Or YN3 > False"));
     tx.Commit();
     return id;

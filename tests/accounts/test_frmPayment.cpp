@@ -105,6 +105,7 @@ TEST_F(EntryWindow, APaymentEnteredLineByLineAndSaved)
     EXPECT_EQ(w->txtTotalCrAmount->text(), QStringLiteral("1000.46"));
     EXPECT_EQ(keyTarget(), w->cmdSave);   // balanced: past the long narration to Save
     w->txtLongNarration->setText(QStringLiteral("Being paper bought"));
+    grabToPng(w, QStringLiteral("frmPayment"));
 
     boxes.answer(QStringLiteral("Payment Transaction Saved"), vb::vbOK);
     click(w->cmdSave);

@@ -324,6 +324,8 @@ TEST_F(Advice, APaymentStagesOneAdvicePerDebitedAccountAsShown)
     EXPECT_TRUE(texts.contains(QStringLiteral("M/s Stationery House")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Rs. : 250.50")));
     EXPECT_TRUE(texts.contains(QStringLiteral("05-Apr-2024")));
+    QDir().mkpath(QStringLiteral(PALVO_BUILD_DIR "/test-output"));
+    EXPECT_TRUE(report::renderPage(doc, 0, 80).save(QStringLiteral(PALVO_BUILD_DIR "/test-output/Tran-advice.png")));
     grabToPng(w, QStringLiteral("frmPaymentModify"));
 }
 

@@ -86,6 +86,7 @@ TEST_F(Numbering, KindsAndTheirModes)
     click(w->cmdChange);
     EXPECT_EQ(w->cboVoucherNumbering->currentText(), QStringLiteral("Daily"));
     EXPECT_TRUE(w->cmdOK->isEnabled());
+    grabToPng(w, QStringLiteral("frmVoucherNumbering"));
 
     mode(QStringLiteral("OT1"), QStringLiteral("automatic"));
     choose(QStringLiteral("Call Recorder"));
