@@ -540,9 +540,9 @@ void frmPaymentModify::txtDate_LostFocus()
 
 void frmPaymentModify::ClearVoucherFields()
 {
-    for (QLineEdit* box : findChildren<QLineEdit*>())
-        if (!box->objectName().isEmpty())
-            box->clear();
+    for (QLineEdit* box : {txtDate, txtVchNo, txtAccountID, txtVoucherID, txtTranType, txtBalance, txtAccountName,
+                           txtAmount, txtShortNarration, txtTotalDrAmount, txtTotalCrAmount, txtLongNarration})
+        box->clear();
     lblBalance->clear();
     lblDay->clear();
 }

@@ -5,6 +5,10 @@
 #include "VoucherFixture.h"
 
 #include "accounts/modVoucher.h"
+#include "common/modAccounts.h"
+
+#include <map>
+#include <random>
 
 #include <sqlite3.h>
 
@@ -122,6 +126,48 @@ TEST_F(Vouchers, AFailurePartWayLeavesTheBooksAsTheyWere)
     sqlite3_close(other);
     EXPECT_EQ(everything(), before);
     EXPECT_EQ(SaveVoucher(db(), payment()), id + 1);
+}
+
+TEST_F(Vouchers, GeneratedVouchersSavedUpdatedAndDeletedKeepEveryBalanceToThePaisa)
+{
+    const double accounts[] = {1, 121, 109, 101, 103, 104, 106, 108};
+    std::mt19937 rng(18);
+    std::uniform_int_distribution<int> pick(0, 7), lines(1, 4), paise(1, 999999);
+    const auto generated = [&] {
+        VoucherEntry v;
+        v.TransactionType = QStringLiteral("Journal");
+        v.Date = day(2024, 4, 1 + pick(rng));
+        double total = 0;
+        for (int k = lines(rng); k > 0; --k) {
+            const double a = paise(rng) / 100.0;
+            total += a;
+            v.lines.push_back({accounts[pick(rng)], QStringLiteral("D"), QString(), a, QString()});
+        }
+        v.lines.push_back({accounts[pick(rng)], QStringLiteral("C"), QString(), vb::Round(total, 2), QString()});
+        return v;
+    };
+    std::map<double, VoucherEntry> stored;
+    for (int i = 0; i < 150; ++i) {
+        const VoucherEntry v = generated();
+        stored[SaveVoucher(db(), v)] = v;
+    }
+    for (double id = 1; id <= 150; id += 7) {   // some changed, some deleted
+        if (int(id) % 2) {
+            stored[id] = generated();
+            UpdateVoucher(db(), id, stored[id]);
+        } else {
+            DeleteVoucher(db(), id);
+            stored.erase(id);
+        }
+    }
+    std::map<double, qint64> expected;   // in paise, debit positive
+    expected[1] = 500000;                // the opening balance of cash
+    for (const auto& [id, v] : stored)
+        for (const VoucherLine& l : v.lines)
+            expected[l.AccountID] += qRound64(l.Amount * 100) * (l.DC == QLatin1String("D") ? 1 : -1);
+    for (double a : accounts)
+        EXPECT_EQ(qRound64(vb::CDbl(GetAccountBalance(a)) * 100), expected[a]) << a;
+    EXPECT_EQ(count(QStringLiteral("Voucher")), long(stored.size()));
 }
 
 TEST_F(Vouchers, NextNumbersAndTheCheckOfATypedNumber)
