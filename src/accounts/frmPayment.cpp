@@ -246,6 +246,8 @@ void frmPayment::Form_Activate()
     }
 }
 
+void frmPayment::Form_Unload() { EntryFormUnloadHook(); }
+
 void frmPayment::startSide() { forms::setListIndex(cboDC, isCreditStart(header()) ? 1 : 0); }
 
 void frmPayment::Form_KeyDown(int& KeyCode, int)

@@ -57,6 +57,7 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_Unload() override;
 
 private:
     enum class Master { None, Accounts, Narrations };
