@@ -15,6 +15,7 @@
 
 #include "AccountsOrganisation.h"
 #include "BenchSupport.h"
+#include "GeneratedOrganisation.h"
 
 #include "common/Connections.h"
 #include "common/modAccounts.h"
