@@ -13,7 +13,6 @@
 // (AccountID, Date) in place of the template's covering (AccountID, Date, DC,
 // Amount), to show what the covering index is for.
 
-#include "AccountsOrganisation.h"
 #include "BenchSupport.h"
 #include "GeneratedOrganisation.h"
 

@@ -4,7 +4,7 @@
 // voucher in its modification window through the voucher opener, and the
 // same 20-line write done directly on SQLite in the same run as a yardstick.
 
-#include "AccountsOrganisation.h"
+#include "GeneratedOrganisation.h"
 #include "BenchSupport.h"
 
 #include "accounts/AccountsForms.h"
