@@ -742,6 +742,19 @@ void DrawnButton::emitClick()
         emit clicked(false);
 }
 
+void DrawnButton::click()
+{
+    lastMouseButton_ = 1;
+    runClick();
+}
+
+void makePictureButton(DrawnButton* button, const QIcon& picture)
+{
+    button->setCaption(QString());
+    button->setPicture(picture);
+    button->setPictureAlign(4);
+}
+
 void DrawnButton::runClick()
 {
     if (lastMouseButton_ != 1)
