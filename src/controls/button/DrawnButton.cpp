@@ -701,8 +701,13 @@ void DrawnButton::changeEvent(QEvent* e)
         LayoutCaption(false);
         RequestRedraw();
         break;
-    case QEvent::ParentChange:
-    case QEvent::ParentAboutToChange:
+    case QEvent::PaletteChange:
+        // The container's background is the ambient back colour.
+        if (QWidget* c = container()) {
+            ambientBackColor_ = forms::toVbColour(c->palette().color(QPalette::Window));
+            if (buttonShape_ > 3 || buttonStyle_ == 5)
+                RequestRedraw();
+        }
         break;
     default:
         break;
