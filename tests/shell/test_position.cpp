@@ -213,6 +213,9 @@ TEST_F(Positions, ALoadedPositionShowsWhatTheRightsReadersSeeAndUpdatesInPlace)
     EXPECT_TRUE(w->cmdLibrary->Value());
     EXPECT_FALSE(w->cmdDocuments->Value());
     EXPECT_TRUE(boxes.boxes().isEmpty());
+    // The module buttons show their state: pressed while on.
+    EXPECT_EQ(w->cmdLibrary->Mode(), controls::DrawnButton::CheckBox);
+    EXPECT_FALSE(grabToPng(w, QStringLiteral("positions-module-buttons")).isEmpty());
 
     typeText(w->txtSearch, "Cl");
     click(box(6, 0));   // Fees: Add off

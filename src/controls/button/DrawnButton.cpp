@@ -94,6 +94,8 @@ void DrawnButton::init(const QString& caption)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // In a layout it keeps its height, as push buttons do.
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     if (QWidget* c = container())
         ambientBackColor_ = forms::toVbColour(c->palette().color(QPalette::Window));
     else
@@ -117,6 +119,8 @@ DrawnButton::~DrawnButton()
 }
 
 QWidget* DrawnButton::container() const { return parentWidget(); }
+
+QSize DrawnButton::minimumSizeHint() const { return sizeHint(); }
 
 QSize DrawnButton::sizeHint() const
 {

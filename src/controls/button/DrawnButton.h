@@ -144,6 +144,7 @@ public:
     void click();
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void MouseDown(int Button, int Shift, double X, double Y);
