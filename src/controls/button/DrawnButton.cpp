@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QShortcutEvent>
 
 #include <cmath>
 
@@ -723,7 +724,10 @@ bool DrawnButton::event(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::Shortcut:
-        // The access key: check and option buttons take no Enter or Escape.
+        if (static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+            setFocus(Qt::ShortcutFocusReason);   // two buttons share the key: each press moves on
+            return true;
+        }
         if (!defaultLook_)
             RequestRedraw();
         lastMouseButton_ = 1;
