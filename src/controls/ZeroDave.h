@@ -702,16 +702,13 @@ private:
     void AutoScrollStep();
     void ShowCellToolTip();
     void SetMousePointer(int pointer);
-    int ColumnBorderAt(float x) const;
-    int RowBorderAt(float y) const;
-    void ToggleRowCheck(int row);
     void ToggleCellCheck(int row, int position);
 
     // --- Keyboard --------------------------------------------------------
+    // True when the grid consumed the key.
     bool HandleGridKeyDown(int& KeyCode, int Shift);
     void HandleGridKeyPress(int& KeyAscii);
     void HandleGridKeyUp(int& KeyCode, int& Shift);
-    void MoveToRow(int target, int shift, int keyCode);
 
     // --- State -----------------------------------------------------------
     Settings Prop;
