@@ -52,6 +52,10 @@ void ZeroDave::SetMousePointer(int pointer)
 void ZeroDave::mousePressEvent(QMouseEvent* e)
 {
     int b = ButtonMask(e->button());
+    // A press where the mouse has not been seen yet comes after a move there.
+    const float x = float(e->position().x()), y = float(e->position().y());
+    if (ColumnFromX(x) != MouseColumn || RowFromY(y) != MouseRow)
+        HandleGridMouseMove(0, forms::vbShift(e->modifiers()), x, y);
     HandleGridMouseDown(b, forms::vbShift(e->modifiers()), float(e->position().x()), float(e->position().y()));
 }
 
