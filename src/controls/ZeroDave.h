@@ -466,6 +466,8 @@ private:
         QString Tag;
         std::shared_ptr<const QPixmap> Picture;
     };
+    // A cell's Text may refer into its row's Line: whatever hands a text out
+    // of the grid, or keeps it, takes an own copy (Detached).
     struct CellRecord {
         qint16 Alignment = 4;
         qint16 FormatIndex = -1;
@@ -480,6 +482,9 @@ private:
         }
     };
     struct RowRecord {
+        // The text the row was added with. Cells filled from it refer into it
+        // rather than hold a copy each; it is never changed.
+        QString Line;
         int Height = 0;
         int Image = 0;
         int RowData = 0;
@@ -582,6 +587,7 @@ private:
     bool FixRef(int& row, int& column) const;
     void ApplyCellFormat(int s, int c, int kind, const QVariant& value);
     static void SetFlagBits(qint16& word, int bits, bool on);
+    static QString Detached(const QString& s) { return s.isEmpty() ? QString() : QString(s.constData(), s.size()); }
     static bool HasFlagBits(int word, int bits) { return (word & bits) != 0; }
     static bool IsValidCell(int row, int column) { return row >= 0 && column >= 0; }
     int ColumnDisplayPosition(int columnIndex) const;

@@ -62,7 +62,7 @@ void ZeroDave::BeginCellEdit(int row, int position)
             font.setPixelSize(Prop.Font.pixelSize());
         EditBox->setFont(font);
         EditBox->setAlignment(align | Qt::AlignVCenter);
-        EditBox->setText(cell.Text);
+        EditBox->setText(Detached(cell.Text));
         EditBox->selectAll();
         EditBox->show();
         EditBox->raise();

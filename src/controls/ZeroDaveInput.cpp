@@ -528,7 +528,7 @@ void ZeroDave::DisplayCellToolTip(int row, int column)
         return;
     const QFont font = CellFont(cell, false);
     const QFontMetrics fm(font);
-    QString s = cell.Text;
+    QString s = Detached(cell.Text);
     if (!col.Format.isEmpty()) {
         try {
             s = FormatValue(s, col.Format).toString();
@@ -635,16 +635,7 @@ void ZeroDave::wheelEvent(QWheelEvent* e)
     while (std::abs(WheelRemainder) >= 120) {
         const bool down = WheelRemainder < 0;
         WheelRemainder += down ? 120 : -120;
-        if (e->modifiers() & Qt::ControlModifier) {
-            // One editable column along.
-            const int saved = CurrentColumn;
-            CurrentColumn = GetScrollValue(SB_HORZ);
-            const int target = down ? NextEditColumn(false) : PrevEditColumn(false);
-            CurrentColumn = saved;
-            HandleScrollCode(SB_HORZ, 5, target, true);
-        } else {
-            HandleScrollCode(SB_VERT, down ? 1 : 0, 0, true);
-        }
+        HandleScrollCode(e->modifiers() & Qt::ControlModifier ? SB_HORZ : SB_VERT, down ? 1 : 0, 0, true);
     }
     e->accept();
 }
@@ -671,58 +662,63 @@ void ZeroDave::OnScrollAction(int bar, int action)
 
 void ZeroDave::HandleScrollCode(int bar, int code, int trackPos, bool wheel)
 {
-    if (LastRowIndex == -1)
-        return;
+    LastKeyCode = 0;
+    const int beforeH = GetScrollValue(SB_HORZ), beforeV = GetScrollValue(SB_VERT);
+    const int position = bar == SB_HORZ ? beforeH : beforeV;
     picToolTip->hide();
-    const int before = GetScrollValue(bar);
-    const int page = std::max(Bars[bar].nPage, 1);
-    const int highest = std::max(Bars[bar].nMin, Bars[bar].nMax - page + 1);
-    int target = before;
+    bool repaint = true;
     switch (code) {
     case 0:
-        if (bar == SB_VERT) {
+    case 1: {
+        if (!IsScrollBarShown(bar))
+            break;
+        const bool down = code == 1;
+        int target;
+        if (bar == SB_HORZ) {
+            // Searched as if the first scrolled column were the current one.
+            const int saved = CurrentColumn;
+            CurrentColumn = position;
+            target = down ? NextEditColumn(false) : PrevEditColumn(false);
+            CurrentColumn = saved;
+        } else {
             const int saved = CurrentRow;
-            CurrentRow = before;
-            target = PrevVisibleRow(wheel ? 3 : 1, -1);
+            CurrentRow = position;
+            target = down ? NextVisibleRow(wheel ? 3 : 1, 512) : PrevVisibleRow(wheel ? 3 : 1, 512);
             CurrentRow = saved;
+        }
+        if (down) {
+            if (target < position)
+                target = GetScrollMax(bar);
+            SetScrollValue(bar, std::min(target, GetScrollMax(bar)));
         } else {
-            target = before - 1;
+            if (target > position)
+                target = 0;
+            SetScrollValue(bar, std::max(target, GetScrollMin(bar)));
         }
         break;
-    case 1:
-        if (bar == SB_VERT) {
-            int n = wheel ? 3 : 1;
-            target = before;
-            while (n-- > 0 && target < highest) {
-                ++target;
-                while (target < highest && target <= LastRowIndex && !RowAt(target).Visible)
-                    ++target;
-            }
-        } else {
-            target = before + 1;
-        }
+    }
+    case 2: SetScrollValue(bar, std::max(position - SBLargeChange(bar), GetScrollMin(bar))); break;
+    case 3: SetScrollValue(bar, position + SBLargeChange(bar)); break;
+    case 5:
+        SetScrollValue(bar, trackPos);
+        repaint = Prop.ScrollTrack;
         break;
-    case 2: target = before - page; break;
-    case 3: target = before + page; break;
-    case 5: target = trackPos; break;
-    case 6: target = Bars[bar].nMin; break;
-    case 7: target = highest; break;
+    case 6: SetScrollValue(bar, GetScrollMin(bar)); break;
+    case 7: SetScrollValue(bar, GetScrollMax(bar)); break;
     case 8:
-        if (!Prop.ScrollTrack)
+        if (!Prop.ScrollTrack) {
             DrawGrid(PaintEnabled, false);
+            repaint = false;
+        }
+        break;
+    default: break;
+    }
+    if (GetScrollValue(SB_HORZ) == beforeH && GetScrollValue(SB_VERT) == beforeV)
         return;
-    default: return;
-    }
-    target = std::clamp(target, Bars[bar].nMin, highest);
-    if (bar == SB_HORZ && target <= Prop.FreezeAtCol)
-        target = Prop.FreezeAtCol + 1;
-    SetScrollValue(bar, target);
-    if (GetScrollValue(bar) != before) {
-        if (code != 5 || Prop.ScrollTrack)
-            DrawGrid(PaintEnabled, false);
-        emit Scroll();
-        UpdateCell(false);
-    }
+    UpdateCell(false);
+    if (repaint)
+        DrawGrid(PaintEnabled, false);
+    emit Scroll();
 }
 
 void ZeroDave::focusInEvent(QFocusEvent* e)

@@ -6,6 +6,8 @@
 #include "support/WindowTest.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 using namespace palvo;
@@ -100,6 +102,62 @@ TEST_F(GridWindow, ScrollsToTheLastRowAndColumn)
     key(Qt::Key_Home);
     EXPECT_EQ(a->currentColumn(), 0);
     EXPECT_EQ(a->scrollValue(0), 0);
+}
+
+TEST_F(GridWindow, WheelAndScrollBarMoveTheView)
+{
+    fill(3);
+    GridEvents ev(*g);
+    QWheelEvent none(QPointF(50, 50), g->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(g->viewport(), &none);
+    EXPECT_EQ(ev.count("Scroll"), 0);   // everything fits: the bar is hidden
+
+    g->Clear();
+    for (int i = 0; i < 100; ++i)
+        g->AddRow(QStringLiteral("r%1").arg(i));
+    g->setRedraw(true);
+    ev.log.clear();
+    QWheelEvent down(QPointF(50, 50), g->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(g->viewport(), &down);
+    EXPECT_EQ(g->RowFirstVisible(), 3);
+    EXPECT_EQ(ev.count("Scroll"), 1);
+    g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(g->RowLastVisible(), 99);
+    const int bottomTop = g->RowFirstVisible();
+    g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(g->RowFirstVisible(), bottomTop - 1);
+    g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(g->RowFirstVisible(), 0);
+}
+
+TEST_F(GridWindow, EnterAndEscapeWithoutTypingToEdit)
+{
+    fill();
+    g->setAllowEdit(true);
+    g->setEditTrigger(4 | 16);
+    g->RowColSet(0, 0);
+    g->setFocus();
+    GridEvents ev(*g);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(g->EditPending());
+    g->txtEdit()->setText("changed");
+    QTest::keyClick(g->txtEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(g->EditPending());
+    EXPECT_EQ(g->CellText(0, 0), "Name 0");
+    EXPECT_EQ(ev.count("AfterEdit"), 0);
+    key(Qt::Key_Return);
+    g->txtEdit()->setText("changed");
+    QTest::keyClick(g->txtEdit(), Qt::Key_Return);
+    EXPECT_EQ(g->CellText(0, 0), "changed");
+    EXPECT_EQ(g->Row(), 0);   // EditMove 0: the cell stays current
+    // With bit 2 Enter and Escape never reach the host's KeyPress.
+    ev.log.clear();
+    g->setEditTrigger(2 | 4);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(ev.count("KeyPress"), 0);
+    EXPECT_EQ(ev.count("KeyDown 27"), 1);
 }
 
 TEST_F(GridWindow, ClickAndDoubleClickRaiseTheirEventsInOrder)
