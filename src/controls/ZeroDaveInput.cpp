@@ -803,12 +803,10 @@ bool ZeroDave::eventFilter(QObject* watched, QEvent* event)
                 return true;
             if (ascii == 13 || ascii == 27)
                 return true;
-            if (ascii == 8)
-                return false;
             FilterEditKeyPress(ascii);
             if (ascii == 0)
                 return true;
-            if (ascii == before)
+            if (ascii == before || ascii == 8)
                 return false;
             EditBox->insert(QString(QChar(ascii)));
             return true;

@@ -160,6 +160,30 @@ TEST_F(GridWindow, EnterAndEscapeWithoutTypingToEdit)
     EXPECT_EQ(ev.count("KeyDown 27"), 1);
 }
 
+TEST_F(GridWindow, PageKeysMoveTheViewNotTheRow)
+{
+    g->AddColumn("A");
+    for (int i = 0; i < 100; ++i)
+        g->AddRow(QString::number(i));
+    g->setRedraw(true);
+    g->setRow(0);
+    g->setFocus();
+    const int last = g->RowLastVisible();
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(g->RowFirstVisible(), last);
+    EXPECT_EQ(g->Row(), 0);
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(g->RowFirstVisible(), 0);
+    EXPECT_EQ(g->Row(), 0);
+
+    g->setRowCheckBoxes(true);
+    GridEvents ev(*g);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(g->RowChecked(0));
+    EXPECT_TRUE(ev.log.contains("RowCheckChanged 0"));
+    EXPECT_EQ(ev.count("KeyPress"), 1);   // Space does not start a type-ahead search, the host still sees it
+}
+
 TEST_F(GridWindow, ClickAndDoubleClickRaiseTheirEventsInOrder)
 {
     fill();
