@@ -1,5 +1,7 @@
 #include "GridFixture.h"
 
+#include "controls/ZeroDaveToolTip.h"
+
 #include <QFontMetrics>
 
 namespace palvo::controls {
@@ -7,6 +9,12 @@ namespace palvo::controls {
 QString ZeroDaveTestAccess::fit(const QString& text, int width, int max) const
 {
     return g_.FitTextWithEllipsis(text, width, max, QFontMetrics(g_.Prop.Font));
+}
+
+QString ZeroDaveTestAccess::toolTip(int row, int position)
+{
+    g_.DisplayCellToolTip(row, position);
+    return g_.picToolTip->isVisible() ? g_.picToolTip->text() : QString();
 }
 
 GridEvents::GridEvents(ZeroDave& g)

@@ -79,6 +79,34 @@ TEST_F(GridWindow, PaintsSelectionTotalsLinesAndCheckBoxes)
     EXPECT_FALSE(test::grabToPng(host.get(), "zerodave-grid").isEmpty());
 }
 
+TEST_F(GridWindow, CaptionRowNumbersAndAnotherHeaderStyle)
+{
+    g->setCaption("Members");
+    g->setShowRowNumbers(true);
+    g->setThemeStyle(6);
+    g->setAllowWordWrap(true);
+    g->setAllowColumnSort(true);
+    g->AddColumn("Name", 1500, 4, 0, "", "", 4, true);
+    g->AddColumn("Amount", 1200, 6, ZeroDave::dtNumeric, "#,##0.00");
+    g->AddColumn("Progress", 1200, 4, ZeroDave::dtProgressBar);
+    g->AddColumn("Go", 600, 5, ZeroDave::dtButton);
+    g->AddRow("A name long enough to wrap onto a second line\t1234567.5\t\tGo");
+    g->AddRow("Short\t-20\t\tGo");
+    g->setCellProgressValue(0, 2, 60);
+    g->setRedraw(true);
+    g->Sort(1, 2);
+    g->Refresh();
+    EXPECT_GT(a->captionHeight(), 0);
+    EXPECT_GE(a->rowNumberWidth(), 19);
+    EXPECT_GT(g->RowHeight(1), a->defaultRowHeight());   // the wrapped row grew
+    // The progress bar (of the row added first, now shown second) fills 60 % of its cell.
+    const int left = a->rowNumberWidth() + a->pixelWidth(0) + a->pixelWidth(1);
+    const int y = a->rowTop(1) + 5;
+    EXPECT_EQ(QColor(pixel(left + 5, y)), rgb(g->CellProgressBarColor()));
+    EXPECT_NE(QColor(pixel(left + a->pixelWidth(2) - 5, y)), rgb(g->CellProgressBarColor()));
+    EXPECT_FALSE(test::grabToPng(host.get(), "zerodave-styles").isEmpty());
+}
+
 TEST_F(GridWindow, ScrollsToTheLastRowAndColumn)
 {
     for (int c = 0; c < 12; ++c)
@@ -344,6 +372,10 @@ TEST_F(GridWindow, EditingACellCommitsAndCancels)
     EXPECT_TRUE(g->txtEdit()->isVisible());
     EXPECT_EQ(g->txtEdit()->text(), "10");
     EXPECT_TRUE(ev.log.contains("BeforeEdit 1 1"));
+    // The box lies over the cell.
+    const QPoint centre = cell(1, 1);
+    EXPECT_TRUE(g->txtEdit()->geometry().contains(centre));
+    EXPECT_FALSE(test::grabToPng(host.get(), "zerodave-edit").isEmpty());
     g->txtEdit()->selectAll();
     QTest::keyClicks(g->txtEdit(), "2x5");   // the numeric filter drops the letter
     EXPECT_EQ(g->txtEdit()->text(), "25");
@@ -374,6 +406,20 @@ TEST_F(GridWindow, EditingACellCommitsAndCancels)
     g->txtEdit()->setText("good");
     EXPECT_TRUE(g->UpdateCell());
     EXPECT_EQ(g->CellText(0, 0), "good");
+}
+
+TEST_F(GridWindow, ACutCellShowsItsWholeTextInATip)
+{
+    g->AddColumn("Name", 600);
+    g->AddColumn("Paid", 600, 4, ZeroDave::dtCheckBox);
+    g->AddRow("A text far too long for its narrow cell\tTrue");
+    g->AddRow("Ok\t");
+    g->setRedraw(true);
+    EXPECT_EQ(a->toolTip(0, 0), "A text far too long for its narrow cell");
+    EXPECT_EQ(a->toolTip(1, 0), "");   // fits
+    EXPECT_EQ(a->toolTip(0, 1), "");   // check-box column
+    g->ForceCellEdit(0, 0);
+    EXPECT_EQ(a->toolTip(0, 0), "");   // an edit is open
 }
 
 TEST_F(GridWindow, TextFitting)
