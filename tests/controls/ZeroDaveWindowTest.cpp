@@ -188,6 +188,28 @@ TEST_F(GridWindow, EnterAndEscapeWithoutTypingToEdit)
     EXPECT_EQ(ev.count("KeyDown 27"), 1);
 }
 
+TEST_F(GridWindow, HoldingTheButtonBelowTheRowsScrollsDown)
+{
+    g->AddColumn("A");
+    for (int i = 0; i < 100; ++i)
+        g->AddRow(QString::number(i));
+    g->setRedraw(true);
+    GridEvents ev(*g);
+    const QPoint start = cell(0, 0);
+    QTest::mousePress(g->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    const QPointF below(start.x(), g->viewport()->height() + 20);
+    QMouseEvent move(QEvent::MouseMove, below, g->viewport()->mapToGlobal(below), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &move);
+    QTest::qWait(120);
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, below.toPoint());
+    const int top = g->RowFirstVisible();
+    EXPECT_GT(top, 0);
+    EXPECT_GT(ev.count("Scroll"), 0);
+    QTest::qWait(60);
+    EXPECT_EQ(g->RowFirstVisible(), top);   // the release ended it
+}
+
 TEST_F(GridWindow, PageKeysMoveTheViewNotTheRow)
 {
     g->AddColumn("A");
@@ -261,6 +283,30 @@ TEST_F(GridWindow, DraggingAColumnBorderResizesIt)
     EXPECT_EQ(a->pixelWidth(0), edge + 40);
     EXPECT_NEAR(g->ColWidth(0), (edge + 40) * 15.0, 1.0);
     EXPECT_GE(ev.count("ColumnSizeChanged 0"), 1);
+}
+
+TEST_F(GridWindow, DraggingAHeaderSwapsOrMovesColumns)
+{
+    fill();
+    g->setAllowColumnResizing(false);
+    g->setAllowColumnSwap(true);
+    GridEvents ev(*g);
+    auto drag = [&](int from, int to) {
+        const QPoint a0 = header(from), b0 = header(to);
+        QTest::mouseMove(g->viewport(), a0);
+        QTest::mousePress(g->viewport(), Qt::LeftButton, Qt::NoModifier, a0);
+        QMouseEvent move(QEvent::MouseMove, QPointF(b0), g->viewport()->mapToGlobal(QPointF(b0)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(g->viewport(), &move);
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, b0);
+    };
+    drag(0, 2);
+    EXPECT_EQ(a->columnOrder(), std::vector<int>({2, 1, 0}));
+    EXPECT_TRUE(ev.log.contains("ColumnOrderChanged 2 0"));
+    g->setAllowColumnDrag(true);   // drag wins over swap from here on
+    drag(2, 0);
+    EXPECT_EQ(a->columnOrder(), std::vector<int>({0, 2, 1}));
+    EXPECT_TRUE(ev.log.contains("ColumnOrderChanged 0 2"));
 }
 
 TEST_F(GridWindow, CheckBoxesToggleByMouseAndSpace)
