@@ -155,8 +155,11 @@ void ZeroDave::CancelEdit()
 {
     if (EditBox)
         EditBox->hide();
-    if (EditingControl && EditingControl != EditBox)
+    if (EditingControl && EditingControl != EditBox) {
+        if (auto* combo = qobject_cast<QComboBox*>(EditingControl.data()))
+            combo->hidePopup();
         EditingControl->hide();
+    }
     EditingControl = nullptr;
     EditInProgress = false;
 }

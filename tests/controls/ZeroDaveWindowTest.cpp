@@ -3,8 +3,10 @@
 
 #include "GridFixture.h"
 
+#include "platform/vb/Error.h"
 #include "support/WindowTest.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -452,6 +454,54 @@ TEST_F(GridWindow, EditingACellCommitsAndCancels)
     g->txtEdit()->setText("good");
     EXPECT_TRUE(g->UpdateCell());
     EXPECT_EQ(g->CellText(0, 0), "good");
+}
+
+TEST_F(GridWindow, HandPointerAndButtonCells)
+{
+    g->AddColumn("Link", 1500);
+    g->AddColumn("Go", 600, 5, ZeroDave::dtButton);
+    g->AddRow("open me\tGo");
+    g->AddRow("plain\tGo");
+    g->setCellHandPointer(0, 0, true);
+    g->setRedraw(true);
+    GridEvents ev(*g);
+    QTest::mouseMove(g->viewport(), cell(0, 0));
+    EXPECT_EQ(a->mousePointer(), 99);
+    click(cell(0, 0));
+    EXPECT_TRUE(ev.log.contains("CellHandClick 0 0 0"));
+    QTest::mouseMove(g->viewport(), cell(1, 0));
+    EXPECT_EQ(a->mousePointer(), 0);
+    ev.log.clear();
+    QTest::mouseMove(g->viewport(), cell(1, 1));
+    click(cell(1, 1));
+    EXPECT_TRUE(ev.log.contains("CellButtonClick 1 1"));
+    EXPECT_EQ(ev.count("CellHandClick"), 0);
+}
+
+TEST_F(GridWindow, ABoundComboEditsItsColumn)
+{
+    fill();
+    auto* combo = new QComboBox(host.get());
+    combo->addItems({"Cash", "Bank"});
+    combo->hide();
+    g->BindControl(0, combo);
+    g->setAllowEdit(true);
+    QObject::connect(g, &ZeroDave::AfterEdit, [&](int, int col, QString& v, bool&) {
+        EXPECT_EQ(v, "");   // a bound control gives no value of its own
+        if (col == 0)
+            v = combo->currentText();
+    });
+    g->ForceCellEdit(1, 0);
+    ASSERT_TRUE(g->EditPending());
+    EXPECT_TRUE(combo->isVisible());
+    EXPECT_FALSE(g->txtEdit()->isVisible());
+    const QPoint c = g->viewport()->mapTo(host.get(), cell(1, 0));
+    EXPECT_TRUE(combo->geometry().contains(c));
+    combo->setCurrentIndex(1);
+    EXPECT_TRUE(g->UpdateCell());
+    EXPECT_FALSE(combo->isVisible());
+    EXPECT_EQ(g->CellText(1, 0), "Bank");
+    EXPECT_THROW(g->BindControl(9, combo), palvo::vb::Error);
 }
 
 TEST_F(GridWindow, ACutCellShowsItsWholeTextInATip)
