@@ -7,6 +7,9 @@
 #include "support/WindowTest.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
+
+#include <cmath>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -48,6 +51,47 @@ protected:
     void click(QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::mouseClick(g->viewport(), Qt::LeftButton, m, p); }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(g, k, m); }
 };
+
+TEST_F(GridWindow, LayoutMetricsAndHitTests)
+{
+    EXPECT_EQ(a->columnFromX(10), -1);
+    g->AddColumn("A", 1500);
+    g->AddColumn("B", 1500);
+    EXPECT_EQ(a->rowFromY(50), -1);
+    EXPECT_EQ(a->scrollValue(1), -1);
+    const int h = QFontMetrics(g->FontHeader()).height();
+    EXPECT_EQ(a->textLineHeight(), h);
+    EXPECT_EQ(a->headerHeight(), 2 * h);
+    EXPECT_EQ(a->defaultRowHeight(), h + 6);
+    g->setColumnHeaderLines(2);
+    EXPECT_EQ(a->headerHeight(), 3 * h);
+    g->setColumnHeaderSmall(true);
+    g->setColumnHeaderLines(2);
+    EXPECT_EQ(a->headerHeight(), int(std::nearbyint(h * 2 / 3.0 + h)));
+    g->setColumnHeaderSmall(false);
+    g->setColumnHeaderLines(1);
+    g->setCaption("Title");
+    EXPECT_EQ(a->captionHeight(), int(std::nearbyint(h * 1.5)));
+    EXPECT_EQ(a->headerHeight(), 2 * h + a->captionHeight());
+    g->setColumnHeaders(false);
+    EXPECT_EQ(a->headerHeight(), a->captionHeight());
+    g->setColumnHeaders(true);
+    g->setCaption("");
+
+    rows({"a\tb", "c\td"});
+    g->setRedraw(true);
+    const int top = a->headerHeight(), rh = a->defaultRowHeight();
+    EXPECT_EQ(a->rowFromY(top), -1);
+    EXPECT_EQ(a->rowFromY(top + rh), 0);       // a row owns (top, bottom]
+    EXPECT_EQ(a->rowFromY(top + rh + 1), 1);
+    EXPECT_EQ(a->rowFromY(top + 2 * rh + 1), -1);
+    EXPECT_EQ(a->columnFromX(100 + 4), 0);     // 4 pixels of slack past the edge
+    EXPECT_EQ(a->columnFromX(100 + 5), 1);
+    g->setMinVerticalOffset(4);
+    EXPECT_EQ(a->defaultRowHeight(), h + 10);
+    g->setMinRowHeight(15 * (h + 20));
+    EXPECT_EQ(a->defaultRowHeight(), h + 20 + 10);
+}
 
 TEST_F(GridWindow, PaintsSelectionTotalsLinesAndCheckBoxes)
 {
