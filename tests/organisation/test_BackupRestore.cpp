@@ -8,6 +8,7 @@
 #include "organisation/frmSelectCompany.h"
 
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QTextLayout>
 
 using namespace palvo;
@@ -222,33 +223,41 @@ TEST_F(BackupRestore, RestoreAsksForTheOrganisationAndForTheFileAgainAfterTheFol
     EXPECT_EQ(boxes.last().title, QStringLiteral("Select Path ..."));
 }
 
-// The glyphs a box draws its text with; glyph 0 is the box shown for a
-// character that no font on the machine has.
-QList<quint32> glyphsOf(const QLineEdit* box)
+// Whether every letter of a box's text is drawn from a font that has it. A
+// letter that no font on the machine has is drawn by a stand-in without
+// font tables, as a box.
+bool drawnInItsLetters(const QLineEdit* box)
 {
     QTextLayout layout(box->text(), box->font());
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
-    QList<quint32> glyphs;
-    for (const QGlyphRun& run : layout.glyphRuns())
-        glyphs += run.glyphIndexes();
-    return glyphs;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const char32_t c : box->text().toUcs4()) {
+        if (QChar::isSpace(c))
+            continue;
+        bool found = false;
+        for (const QGlyphRun& run : runs) {
+            const QRawFont font = run.rawFont();
+            found = found || (font.isValid() && !font.fontTable("cmap").isEmpty() && font.supportsCharacter(c));
+        }
+        if (!found)
+            return false;
+    }
+    return !runs.isEmpty();
 }
 
 // Names in the Indian scripts are drawn in their own letters.
 TEST_F(BackupRestore, NamesInIndianScriptsAreShownWithTheirGlyphs)
 {
     for (const QString& name : {QStringLiteral("സെന്റ് മേരീസ് പള്ളി"), QStringLiteral("தூய மரியன்னை ஆலயம்"),
-                               QStringLiteral("संत मरियम चर्च")}) {
+                                QStringLiteral("संत मरियम चर्च")}) {
         execute(db, QStringLiteral("Update Company Set CompanyName = ?"), {name});
         auto* w = openWindow<frmBackup>("frmBackup");
         ASSERT_NE(w, nullptr);
         pickFirst(w->cmdSelectCompany);
         ASSERT_EQ(w->txtCompanyName->text(), name);
-        const QList<quint32> glyphs = glyphsOf(w->txtCompanyName);
-        EXPECT_FALSE(glyphs.isEmpty());
-        EXPECT_FALSE(glyphs.contains(0u)) << name.toStdString();
+        EXPECT_TRUE(drawnInItsLetters(w->txtCompanyName)) << name.toStdString();
         w->Unload();
         settle();
     }
