@@ -1,7 +1,8 @@
 # Configures tests/embedding (this project added with add_subdirectory) and
 # builds the report designs' copy: the embedded project finds its own files.
 # -DSOURCE=<project folder> -DBINARY=<scratch folder> -DGENERATOR=<generator>
-execute_process(COMMAND "${CMAKE_COMMAND}" --fresh -S "${SOURCE}/tests/embedding" -B "${BINARY}" -G "${GENERATOR}"
+file(REMOVE_RECURSE "${BINARY}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}/tests/embedding" -B "${BINARY}" -G "${GENERATOR}"
                         "-DPALVO_SOURCE=${SOURCE}"
                 RESULT_VARIABLE configured)
 if(NOT configured EQUAL 0)
