@@ -48,6 +48,7 @@ protected:
 
 private:
     void CreateOrganisation();
+    void handOverToLogin();
     void FillRegisterRow();
     void HideSelectCompanyFrame();
     void cmdClose_Click();

@@ -209,9 +209,11 @@ void MdiMain::closeMainWindow()
 
 void MdiMain::closeEvent(QCloseEvent* event)
 {
-    // No close box: only Exit and the organisation list's Close end the program.
-    if (!exiting_) {
+    // No close box; a close from the window manager (Alt+F4) is the Exit
+    // command: refused while an organisation is open, else the end.
+    if (!exiting_ && menuEnabled(QStringLiteral("mnuClose"))) {
         event->ignore();
+        forms::guard(nullptr, [] { refuseExitWhileOpen(); });
         return;
     }
     exiting_ = false;

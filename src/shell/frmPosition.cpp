@@ -96,6 +96,7 @@ frmPosition::frmPosition()
     infoLayout->addWidget(new QLabel(QStringLiteral("Position Name"), fraPositionInformation));
     txtPositionName = new QLineEdit(fraPositionInformation);
     txtPositionName->setObjectName(QStringLiteral("txtPositionName"));
+    LimitToTextColumn(txtPositionName);
     infoLayout->addWidget(txtPositionName, 1);
     left->addWidget(fraPositionInformation);
 

@@ -53,8 +53,6 @@ TEST_F(Menus, AtStartOnlyTheOrganisationMenuCanBeUsed)
     EXPECT_EQ(panels.size(), 8);
     EXPECT_TRUE(panels.contains("Ctrl + Tab = Switch between windows"));
     EXPECT_FALSE(main->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(main->close());
-    EXPECT_TRUE(main->isVisible());
 }
 
 TEST_F(Menus, TheTreeKeepsItsCaptionsShortcutsAndArrayIndices)
@@ -274,6 +272,28 @@ TEST_F(OpenState, ExitIsRefusedWhileAnOrganisationIsOpen)
     EXPECT_TRUE(watched.isNull() || !watched->isVisible());
     EXPECT_TRUE(windows("frmTrial").isEmpty());
     EXPECT_TRUE(windows("frmCompanyMaster").isEmpty());
+}
+
+// The window manager's close (Alt+F4, a close button the title bar may
+// still draw) is the Exit command.
+TEST_F(OpenState, AWindowManagerCloseIsExit)
+{
+    stub("frmTrial");
+    openMain();
+    login("SUPER USER");
+    choose("mnuTrialBalance");
+    boxes.answer(QStringLiteral("First Close the Company"), vb::vbOK);
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(boxes.messages(), QStringList{"First Close the Company"});
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(windows("frmTrial").size(), 1);
+
+    choose("mnuClose");
+    EXPECT_TRUE(main->close());
+    settle();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(windows("frmTrial").isEmpty());
+    EXPECT_EQ(boxes.boxes().size(), 1);
 }
 
 } // namespace

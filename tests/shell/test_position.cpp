@@ -149,6 +149,18 @@ TEST_F(Positions, ANewPositionIsSavedWithItsFourteenRowsOfDefaults)
     EXPECT_FALSE(w->cmdLibrary->Value());   // the module buttons keep their state
 }
 
+// A name longer than its column used to reach the database and fail there.
+TEST_F(Positions, ANameCannotBeTypedLongerThanItsColumn)
+{
+    ASSERT_TRUE(openPositions());
+    click(w->cmdAdd);
+    typeText(w->txtPositionName, QString(300, u'p'));
+    boxes.answer(QStringLiteral("New Position has been Added."), vb::vbOK);
+    click(w->cmdAdd);
+    EXPECT_EQ(boxes.messages(), QStringList{"New Position has been Added."});
+    EXPECT_EQ(positions(), QStringList{"1 " + QString(255, u'p')});
+}
+
 TEST_F(Positions, ANameThatExistsInAnyCaseOrNoNameIsRefused)
 {
     addPosition(1, "Cashier");
