@@ -3,6 +3,7 @@
 
 #include "common/CommonWindows.h"
 #include "common/ShowError.h"
+#include "members/MembersForms.h"
 #include "organisation/OrganisationForms.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Guard.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     palvo::registerCommonWindows();
     palvo::registerOrganisationForms();
     palvo::registerShellForms();
+    palvo::registerMembersForms();
 
     auto* splash = new palvo::frmSplash;
     splash->Show();
