@@ -590,6 +590,17 @@ void frmHousehold::FillFamilyTree()
 {
     dao::Database& db = require(connections().OrganisationDatabase);
     FillCombo(cboFamilyName, QStringLiteral("Select FamilyID, FamilyName From Family Order By FamilyName"), false, QString(), 0);
+    // Every person once, kept by family in the order the table gives them.
+    QHash<double, QList<QPair<QString, QString>>> persons;
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("Select PersonID, PersonName, FamilyID From Person"));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QVariant family = rs->Fields(2).Value();
+            if (IsNullOrEmpty(family))
+                continue;
+            persons[CDbl(family)].append({QStringLiteral("P") + CStr(rs->Fields(0).Value()), household::text(rs->Fields(1).Value())});
+        }
+    }
     auto families = db.OpenRecordset(QStringLiteral("Select FamilyID, FamilyName From Family"));
     tvFamily->setUpdatesEnabled(false);
     tvFamily->ClearNodes();
@@ -597,10 +608,8 @@ void frmHousehold::FillFamilyTree()
         const double familyId = CDbl(families->Fields(0).Value());
         const QString familyKey = QStringLiteral("A") + CStr(familyId);
         tvFamily->AddNode(QString(), familyKey, household::text(families->Fields(1).Value()), 2);
-        auto persons = db.OpenRecordset(QStringLiteral("Select PersonID, PersonName From Person Where FamilyID = ?"), {familyId});
-        for (; !persons->Eof(); persons->MoveNext())
-            tvFamily->AddNode(familyKey, QStringLiteral("P") + CStr(persons->Fields(0).Value()),
-                              household::text(persons->Fields(1).Value()), 1);
+        for (const auto& [key, name] : persons.value(familyId))
+            tvFamily->AddNode(familyKey, key, name, 1);
     }
     cmdAddPerson->setEnabled(tvFamily->NodeCount() > 0);
     tvFamily->ExpandAll();
