@@ -466,6 +466,8 @@ private:
         QString Tag;
         std::shared_ptr<const QPixmap> Picture;
     };
+    // A cell's Text may refer into its row's Line: whatever hands a text out
+    // of the grid, or keeps it, takes an own copy (Detached).
     struct CellRecord {
         qint16 Alignment = 4;
         qint16 FormatIndex = -1;
@@ -480,6 +482,9 @@ private:
         }
     };
     struct RowRecord {
+        // The text the row was added with. Cells filled from it refer into it
+        // rather than hold a copy each; it is never changed.
+        QString Line;
         int Height = 0;
         int Image = 0;
         int RowData = 0;
@@ -582,6 +587,7 @@ private:
     bool FixRef(int& row, int& column) const;
     void ApplyCellFormat(int s, int c, int kind, const QVariant& value);
     static void SetFlagBits(qint16& word, int bits, bool on);
+    static QString Detached(const QString& s) { return s.isEmpty() ? QString() : QString(s.constData(), s.size()); }
     static bool HasFlagBits(int word, int bits) { return (word & bits) != 0; }
     static bool IsValidCell(int row, int column) { return row >= 0 && column >= 0; }
     int ColumnDisplayPosition(int columnIndex) const;
@@ -702,16 +708,13 @@ private:
     void AutoScrollStep();
     void ShowCellToolTip();
     void SetMousePointer(int pointer);
-    int ColumnBorderAt(float x) const;
-    int RowBorderAt(float y) const;
-    void ToggleRowCheck(int row);
     void ToggleCellCheck(int row, int position);
 
     // --- Keyboard --------------------------------------------------------
+    // True when the grid consumed the key.
     bool HandleGridKeyDown(int& KeyCode, int Shift);
     void HandleGridKeyPress(int& KeyAscii);
     void HandleGridKeyUp(int& KeyCode, int& Shift);
-    void MoveToRow(int target, int shift, int keyCode);
 
     // --- State -----------------------------------------------------------
     Settings Prop;
@@ -741,8 +744,6 @@ private:
     bool BaseFontBold = false;
     bool BaseFontItalic = false;
     QString BaseFontName;
-    bool RunMode = false;
-    bool Terminating = false;
     GridImageList* ImageListRef = nullptr;
 
     // Layout metrics.
@@ -773,8 +774,6 @@ private:
     QImage SurfaceImage;
     bool PaintInProgress = false;
     int HotHeaderColumn = -1;
-    int PressedButtonRow = -1;
-    int PressedButtonColumn = -1;
 
     // Editing.
     QLineEdit* EditBox = nullptr;
@@ -798,28 +797,21 @@ private:
     int ResizeColumn = -1;
     int ResizeRow = -1;
     int ResizeStart = 0;
-    int ResizeOriginal = 0;
     bool MouseButtonDown = false;
     bool DownOnHeader = false;
     int DownHeaderColumn = -1;
     int DownRow = -1;
     int DownShift = 0;
-    int LastClickRow = -1;
-    int LastClickColumn = -1;
-    bool ClickPending = false;
     bool InDoubleClick = false;
     int AutoScrollDirection = 0;
     QTimer AutoScrollTimer;
     QTimer ToolTipTimer;
-    int ToolTipRow = -1;
-    int ToolTipColumn = -1;
     GridToolTip* picToolTip = nullptr;
 
     // Keyboard.
     int LastKeyCode = 0;
     QString SearchBuffer;
     QElapsedTimer SearchClock;
-    bool KeyConsumed = false;
     bool SuppressKeyPress = false;
 };
 

@@ -316,6 +316,9 @@ int ZeroDave::AddRow(const QString& vstrItem, int vRow, bool vbRowChecked, bool 
         RowOrder.insert(RowOrder.begin() + vRow, s);
     }
     RowRecord& rec = RowTable.back();
+    // A text that does not own its characters is copied once, so that the
+    // cells never refer to memory of the caller.
+    rec.Line = vstrItem.capacity() > 0 ? vstrItem : Detached(vstrItem);
     rec.Height = DefaultRowHeight;
     const int cols = Cols();
     rec.Cells.resize(size_t(cols));
@@ -339,8 +342,10 @@ int ZeroDave::AddRow(const QString& vstrItem, int vRow, bool vbRowChecked, bool 
                 ++FormatPool[size_t(cell.FormatIndex)].RefCount;
         }
         if (more) {
-            const qsizetype tab = vstrItem.indexOf(u'\t', from);
-            cell.Text = tab < 0 ? vstrItem.mid(from) : vstrItem.mid(from, tab - from);
+            const qsizetype tab = rec.Line.indexOf(u'\t', from);
+            const qsizetype len = (tab < 0 ? rec.Line.size() : tab) - from;
+            if (len > 0)
+                cell.Text = QString::fromRawData(rec.Line.constData() + from, len);
             if (tab < 0)
                 more = false;
             else
@@ -1169,7 +1174,7 @@ QString ZeroDave::CellText(int vRow, int vCol) const
 {
     if (!FixRef(vRow, vCol))
         return QString();
-    return CellAt(vRow, vCol).Text;
+    return Detached(CellAt(vRow, vCol).Text);
 }
 
 void ZeroDave::setCellText(int vRow, int vCol, const QString& value)

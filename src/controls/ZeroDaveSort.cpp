@@ -136,8 +136,6 @@ void ZeroDave::SortRowRange(int first, int last, int column, int direction)
         return;
     const bool descending = direction == 1;
     const int type = ColumnTable[size_t(column)].DataType;
-    const size_t base = size_t(RowOrder.size() ? 0 : 0);
-    (void)base;
     // Keys are read once per row (by storage index) rather than at every comparison.
     auto text = [&](int s) -> const QString& { return RowTable[size_t(s)].Cells[size_t(column)].Text; };
     switch (type) {
@@ -186,7 +184,7 @@ void ZeroDave::SortRowRange(int first, int last, int column, int direction)
         StableSort(RowOrder, size_t(first), size_t(last), [&](int a, int b) {
             bool ascending = descending;
             int col = column;
-            QString v1 = text(a), v2 = text(b);
+            QString v1 = Detached(text(a)), v2 = Detached(text(b));
             bool swap = false;
             emit CustomSort(ascending, col, v1, v2, swap);
             return swap;
@@ -241,8 +239,8 @@ bool Matches(const QString& t, const QString& s, int mode)
     case 1: return QString::compare(t, s, Qt::CaseSensitive) >= 0;
     case 2: return !t.isEmpty() && t.contains(s, Qt::CaseSensitive);
     case 4: return !t.isEmpty() && QString::compare(t, s, Qt::CaseSensitive) >= 0 && !s.isEmpty() && t[0] == s[0];
-    case 5: return t.size() >= s.size() && t.startsWith(s, Qt::CaseSensitive);
-    case 6: return t.size() >= s.size() && t.endsWith(s, Qt::CaseSensitive);
+    case 5: return t.size() >= s.size() && QStringView(t).first(s.size()) == QStringView(s);
+    case 6: return t.size() >= s.size() && QStringView(t).last(s.size()) == QStringView(s);
     default: return false;
     }
 }
@@ -335,6 +333,7 @@ void ZeroDave::ExportGrid(const QString& strGridName, bool vbVisibleColsOnly, bo
     QString folder = sys::DesktopFolder();
     if (folder.isEmpty())
         folder = QDir::homePath();
+    QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(fileName);
     QFile file(path);
     QByteArray out;

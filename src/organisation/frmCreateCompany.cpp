@@ -87,9 +87,8 @@ frmCreateCompany::frmCreateCompany()
     selectLayout->addWidget(txtCompany);
     selectLayout->addWidget(cmdSelectCompany);
 
-    cmdAdd = namedButton(this, "cmdAdd", QStringLiteral("&Create Organisation"));
-    cmdClose = namedButton(this, "cmdClose", QString());
-    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdAdd = namedDrawnButton(this, "cmdAdd", QStringLiteral("&Create Organisation"));
+    cmdClose = pictureCloseButton(this);
 
     auto* layout = new QGridLayout(this);
     layoutDetails(layout);

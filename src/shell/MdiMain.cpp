@@ -4,6 +4,7 @@
 #include "shell/WindowTab.h"
 
 #include "common/LoadLogoPicture.h"
+#include "controls/menus/DrawnMenus.h"
 #include "common/MainWindow.h"
 #include "common/Session.h"
 #include "platform/dao/dao.h"
@@ -83,6 +84,8 @@ MdiMain::MdiMain(QWidget* parent)
     connect(&forms::FormRegistry::instance(), &forms::FormRegistry::formUnloaded, this,
             [this](forms::Form*) { openedOrClosed(); });
     qApp->installEventFilter(this);
+    // Last of the load: the menus take their drawn look.
+    controls::SetCustomMenus(this, &controls::smallImages());
 }
 
 MdiMain::~MdiMain()

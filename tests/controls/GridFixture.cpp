@@ -1,5 +1,7 @@
 #include "GridFixture.h"
 
+#include "controls/ZeroDaveToolTip.h"
+
 #include <QFontMetrics>
 
 namespace palvo::controls {
@@ -7,6 +9,12 @@ namespace palvo::controls {
 QString ZeroDaveTestAccess::fit(const QString& text, int width, int max) const
 {
     return g_.FitTextWithEllipsis(text, width, max, QFontMetrics(g_.Prop.Font));
+}
+
+QString ZeroDaveTestAccess::toolTip(int row, int position)
+{
+    g_.DisplayCellToolTip(row, position);
+    return g_.picToolTip->isVisible() ? g_.picToolTip->text() : QString();
 }
 
 GridEvents::GridEvents(ZeroDave& g)
@@ -23,6 +31,8 @@ GridEvents::GridEvents(ZeroDave& g)
     QObject::connect(&g, &ZeroDave::ColumnClick, [add](int c) { add(QStringLiteral("ColumnClick %1").arg(c)); });
     QObject::connect(&g, &ZeroDave::ColumnSizeChanged, [add](int c, int m) { add(QStringLiteral("ColumnSizeChanged %1 %2").arg(c).arg(m)); });
     QObject::connect(&g, &ZeroDave::CellClick, [add](int r, int c, int& s) { add(QStringLiteral("CellClick %1 %2 %3").arg(r).arg(c).arg(s)); });
+    QObject::connect(&g, &ZeroDave::CellHandClick, [add](int r, int c, int& s) { add(QStringLiteral("CellHandClick %1 %2 %3").arg(r).arg(c).arg(s)); });
+    QObject::connect(&g, &ZeroDave::CellImageClick, [add](int r, int c) { add(QStringLiteral("CellImageClick %1 %2").arg(r).arg(c)); });
     QObject::connect(&g, &ZeroDave::CellButtonClick, [add](int r, int c) { add(QStringLiteral("CellButtonClick %1 %2").arg(r).arg(c)); });
     QObject::connect(&g, &ZeroDave::RowCheckChanged, [add](int r) { add(QStringLiteral("RowCheckChanged %1").arg(r)); });
     QObject::connect(&g, &ZeroDave::MouseDown, [add](int& b, int& s, float&, float&) { add(QStringLiteral("MouseDown %1 %2").arg(b).arg(s)); });

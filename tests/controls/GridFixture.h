@@ -46,6 +46,8 @@ public:
     int lastKeyCode() const { return g_.LastKeyCode; }
     QString fit(const QString& text, int width, int max) const;
     void drawGrid() { g_.DrawGrid(g_.PaintEnabled, false); }
+    // Shows the tool tip of a cell (what the wait ends in); the text shown, "" when hidden.
+    QString toolTip(int row, int position);
 
 private:
     ZeroDave& g_;
