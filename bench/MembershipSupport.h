@@ -3,10 +3,12 @@
 // A generated membership for the benchmarks of the member windows (the
 // household window, givings, groups): 2,000 families, 8,000 persons, the five
 // master lists, talent, need and group links, attachments and a year of
-// weekly attendance, on a copy of the base template kept under the build tree
+// weekly attendance, added to a copy of the generated organisation of 10,000
+// vouchers (GeneratedOrganisation.h), kept under the build tree
 // (<build>/bench/members-data/) and reused until the template changes.
 
 #include "BenchSupport.h"
+#include "GeneratedOrganisation.h"
 
 #include "common/Connections.h"
 #include "platform/dao/dao.h"
@@ -50,8 +52,6 @@ inline void generate(sqlite3* db, const MembershipSize& size)
     std::mt19937 rng(20240401);
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     exec(db, "BEGIN");
-    Statement fy(db, "INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)");
-    fy.bind(1, vb::ToOleDate(QDate(2024, 4, 1))).bind(2, vb::ToOleDate(QDate(2025, 3, 31))).run();
     static const char* const statuses[] = {"Married", "Single", "Widowed", "Divorced", "Separated"};
     Statement ms(db, "INSERT INTO MaritalStatus VALUES (?, ?)");
     for (int i = 0; i < 5; ++i)
@@ -133,7 +133,7 @@ inline QString membershipOrganisation(const MembershipSize& size = {})
         return folder;
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    QFile::copy(baseTemplate(), file);
+    QFile::copy(organisation(10000, false) + QStringLiteral("/Dazozorovi12.mdb"), file);
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     {
         // The attendance table comes with the structure upgrade, which reopens

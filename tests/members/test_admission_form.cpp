@@ -1,10 +1,13 @@
 #include "members/MembersFixture.h"
 
 #include "platform/forms/ComboBox.h"
+#include "reports/ReportsForms.h"
+#include "reports/frmCRViewer.h"
 #include "platform/report/Report.h"
 #include "platform/report/RecordsetSource.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -20,7 +23,11 @@ protected:
     void SetUp() override
     {
         MembersTest::SetUp();
-        forms::registerForm(QStringLiteral("frmCRViewer"), [] { return new forms::Form; });
+        registerReportsForms();
+        // The design the report window finds in the program folder's Reports.
+        QDir().mkpath(programFolder.file(QStringLiteral("Reports")));
+        ASSERT_TRUE(QFile::copy(shareFolder() + QStringLiteral("/Reports/AdmissionForm.json"),
+                                programFolder.file(QStringLiteral("Reports/AdmissionForm.json"))));
         exec(QStringLiteral("Insert Into Company (CompanyName, Address, City, Phone, DealsIn) Values ('St Mark Church', 'MG Road',"
                             " 'Pune', '020-1234', 'Worship')"));
         exec(QStringLiteral("Insert Into Family (FamilyID, FamilyName, FCity) Values (1, 'Fernandes', 'Pune')"));
@@ -31,12 +38,6 @@ protected:
         exec(QStringLiteral("Insert Into Person (PersonID, FamilyID, PersonName, FirstName, LastName, Gender, DOB, Phone1, PhotoPath)"
                             " Values (1, 1, 'John  Fernandes', 'John', 'Fernandes', 'Male', ?, '98200', ?)"),
              {QDateTime(QDate(1980, 3, 5), QTime(0, 0), Qt::UTC), photo});
-    }
-
-    void TearDown() override
-    {
-        MembersTest::TearDown();
-        forms::FormRegistry::instance().unregisterForm(QStringLiteral("frmCRViewer"));
     }
 
     QVariant staged(const QString& column)
@@ -66,7 +67,13 @@ TEST_F(AdmissionForm, PrintStagesTheRowAndTheDesignShowsIt)
     EXPECT_EQ(session().ReportNumber, 1001);
     EXPECT_EQ(session().ExternalReportFile, QStringLiteral("AdmissionForm.rpt"));
     EXPECT_EQ(session().ExternalReportTable, QStringLiteral("Printing"));
-    EXPECT_EQ(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmCRViewer")).size(), 1);
+    // The report window shows our design over the staged row.
+    auto* viewer = newest<frmCRViewer>();
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(viewer->ExternalReport.has_value());
+    EXPECT_EQ(viewer->ExternalReport->name, QStringLiteral("AdmissionForm"));
+    ASSERT_TRUE(viewer->ExternalReportRecordset);
+    EXPECT_EQ(viewer->ExternalReportRecordset->rowCount(), 1);
 
     EXPECT_EQ(stagedRows(), 1);
     const QList<QPair<QString, QString>> columns{
