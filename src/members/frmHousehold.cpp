@@ -562,6 +562,8 @@ void frmHousehold::Form_Load()
     forms::setListIndex(cboRestrictions, 0);
     FillFamilyTree();
     SetUpGrids();
+    // The person panel opens on its main page.
+    ShowPage(cmdMain, fraMain);
 }
 
 void frmHousehold::Form_Activate()

@@ -4,6 +4,7 @@
 #include "members/frmHousehold.h"
 
 #include "common/Connections.h"
+#include "common/modDateFunctions.h"
 #include "common/modRecordFields.h"
 #include "controls/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
@@ -187,7 +188,7 @@ void frmHousehold::FillAttendanceGrid(ZeroDave* grid, bool history)
     grid->Clear();
     for (; !rs->Eof(); rs->MoveNext()) {
         const QVariant d = rs->Fields(0).Value();
-        const QString shown = IsNullOrEmpty(d) ? QString() : QLocale::system().toString(CDate(d).date(), QLocale::ShortFormat);
+        const QString shown = IsNullOrEmpty(d) ? QString() : FormatDisplayDate(d);
         grid->AddItem(shown + u'\t' + text(rs->Fields(1).Value()) + u'\t' + text(rs->Fields(2).Value()), -1, false, false,
                       false, true, int(IsNullOrEmpty(rs->Fields(3).Value()) ? 0 : CDbl(rs->Fields(3).Value())));
     }

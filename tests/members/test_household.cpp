@@ -501,6 +501,7 @@ TEST_F(Household, AttendanceIsSplitAtToday)
     EXPECT_EQ(history, (QStringList{QStringLiteral("Today"), QStringLiteral("Yesterday"), QStringLiteral("Old")}));
     EXPECT_EQ(schedule, (QStringList{QStringLiteral("Tomorrow"), QStringLiteral("Later")}));
     EXPECT_EQ(w->grdAttendanceHistory->RowData(0), 2);
+    EXPECT_EQ(w->grdAttendanceHistory->CellText(0, 0), today.toString(QStringLiteral("dd/MM/yyyy")));   // the display format
 }
 
 TEST_F(Household, AttachmentsOpenWithTheDesktopNeverAsPrograms)
