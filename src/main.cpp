@@ -4,6 +4,7 @@
 #include "accounts/AccountsForms.h"
 #include "common/CommonWindows.h"
 #include "common/ShowError.h"
+#include "members/MembersForms.h"
 #include "organisation/OrganisationForms.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Guard.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     palvo::registerShellForms();
     palvo::registerReportsForms();
     palvo::registerAccountsForms();
+    palvo::registerMembersForms();
 
     auto* splash = new palvo::frmSplash;
     splash->Show();
