@@ -18,6 +18,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/Units.h"
+#include "platform/report/Design.h"
 #include "platform/vb/vb.h"
 
 #include <QFrame>
@@ -692,6 +693,17 @@ void frmOutstanding::buildRegister(View v)
 
 void registerOutstandingForms()
 {
+    // Report 201: a row without amount and mobile is a group's heading.
+    report::registerFormatHandler(QStringLiteral("outstandingRow"), [](report::BandFormat& f) {
+        if (num(f.row().value(QStringLiteral("N1"))) != 0 || !text(f.row().value(QStringLiteral("T3"))).isEmpty())
+            return;
+        if (const int i = f.indexOf(QStringLiteral("name")); i >= 0) {
+            report::FontStyle bold = f.item(i).font;
+            bold.bold = true;
+            f.setFont(QStringLiteral("name"), bold);
+        }
+        f.setVisible(QStringLiteral("amount"), false);
+    });
     forms::registerForm<frmOutstanding>(QStringLiteral("frmOutstanding"), forms::Instancing::Single);
 }
 
