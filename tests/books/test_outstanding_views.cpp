@@ -302,9 +302,8 @@ TEST_F(OutstandingTest, DoubleClickEnterAndSpaceOpenTheLedgerOrTheGroupDetails)
     ASSERT_TRUE(ledger);
     EXPECT_EQ(ledger->account, 102);
 
-    g->setRow(4);   // the header of Sundry Debtors
-    int key = 13, shift = 0;
-    emit g->KeyDown(key, shift);
+    g->setRow(4);   // the header of Sundry Debtors, by Enter
+    pressKey(g, Qt::Key_Return);
     settle();
     StubBook* details = lastBook(QStringLiteral("frmAccountsGroupDetails"));
     ASSERT_TRUE(details);
@@ -313,15 +312,13 @@ TEST_F(OutstandingTest, DoubleClickEnterAndSpaceOpenTheLedgerOrTheGroupDetails)
     EXPECT_EQ(details->date, D);
 
     g->setRow(5);   // Anand, by Space
-    key = 32;
-    emit g->KeyDown(key, shift);
+    pressKey(g, Qt::Key_Space);
     settle();
     EXPECT_EQ(lastBook(QStringLiteral("frmLedger2"))->account, 101);
     EXPECT_EQ(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmLedger2")).size(), 2);
 
     // Another key, and an empty grid, open nothing.
-    key = 65;
-    emit g->KeyDown(key, shift);
+    pressKey(g, Qt::Key_A);
     emit w->grids[frmOutstanding::PayableGrouped]->DblClick();
     settle();
     EXPECT_EQ(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmLedger2")).size(), 2);
@@ -340,4 +337,19 @@ TEST_F(OutstandingTest, AFailedBuildShowsTheWindowsOwnBoxAndLeavesTheGridDrawn)
     EXPECT_EQ(w->txtBalance->text(), QStringLiteral("3250.25"));   // kept
     EXPECT_TRUE(w->grids[frmOutstanding::ReceivableAlphabetical]->Redraw());
     EXPECT_TRUE(w->ProgressBar1->isHidden());
+}
+
+TEST_F(OutstandingTest, TheDateBoxTakesDigitsDashesAndSlashesAndSetsThePickerWhenLeft)
+{
+    focus(w->txtDate);
+    EXPECT_EQ(w->txtDate->selectedText(), w->txtDate->text());
+    w->txtDate->clear();
+    typeText(w->txtDate, QStringLiteral("5.3/2024x"));
+    EXPECT_EQ(w->txtDate->text(), QStringLiteral("53/2024"));
+    w->txtDate->setText(QStringLiteral("5-3-2024"));
+    pressKey(w->txtDate, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), w->cmdOK);
+    EXPECT_EQ(w->txtDate->text(), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(w->dtpToDate->Value(), vb::MakeDate(2024, 3, 5));
 }
