@@ -1,6 +1,7 @@
 // The program's start: the program folder laid out, the error box installed,
 // every library's windows registered, then the splash.
 
+#include "accounts/AccountsForms.h"
 #include "books/frmOutstanding.h"
 #include "common/CommonWindows.h"
 #include "common/ShowError.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     palvo::registerOrganisationForms();
     palvo::registerShellForms();
     palvo::registerReportsForms();
+    palvo::registerAccountsForms();
     palvo::registerOutstandingForms();
 
     auto* splash = new palvo::frmSplash;
