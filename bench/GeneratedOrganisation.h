@@ -10,13 +10,16 @@
 
 #include "platform/vb/Date.h"
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -225,5 +228,26 @@ inline QString organisation(int n, bool narrowIndex)
     return folder;
 }
 
+// One Group By over the postings, straight on SQLite (median of three).
+inline double rawGroupByMs(const QString& file)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 3; ++i) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        exec(db, "SELECT count(*) FROM sqlite_master");
+        QElapsedTimer t;
+        t.start();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT AccountID, DC, Sum(Amount) FROM Tran GROUP BY AccountID, DC", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_double(st, 2));
+        sqlite3_finalize(st);
+        runs.push_back(double(t.nsecsElapsed()) / 1e6);
+        sqlite3_close(db);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[1];
+}
 
 } // namespace palvo::bench

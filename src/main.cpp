@@ -2,6 +2,7 @@
 // every library's windows registered, then the splash.
 
 #include "accounts/AccountsForms.h"
+#include "books/frmOutstanding.h"
 #include "common/CommonWindows.h"
 #include "common/ShowError.h"
 #include "members/MembersForms.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     palvo::registerReportsForms();
     palvo::registerAccountsForms();
     palvo::registerMembersForms();
+    palvo::registerOutstandingForms();
 
     auto* splash = new palvo::frmSplash;
     splash->Show();

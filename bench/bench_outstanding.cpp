@@ -1,0 +1,126 @@
+// The outstanding analysis over the generated organisation (300 accounts with
+// its three-level debtors tree, N vouchers; GeneratedOrganisation.h), as on
+// the last day of the year, N = 100,000 and 1,000,000.
+//
+// Measured: each of the eight views from OK to the total shown, set against
+// one Group By over the postings run directly on SQLite in the same run
+// ("ratio"). The total is checked against the group trees of the queries.
+
+#include "BenchSupport.h"
+#include "GeneratedOrganisation.h"
+
+#include "books/frmOutstanding.h"
+#include "common/Connections.h"
+#include "common/FormatValue.h"
+#include "common/Session.h"
+#include "common/modAccounts.h"
+#include "controls/ZeroDave.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/sys/sys.h"
+#include "platform/vb/vb.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace palvo;
+using namespace palvo::bench;
+
+CountingDialogs& boxes()
+{
+    static CountingDialogs d;
+    return d;
+}
+
+struct Place {
+    QTemporaryDir home;
+    QString folder;
+
+    bool make(int n)
+    {
+        if (!home.isValid() || baseTemplate().isEmpty())
+            return false;
+        qputenv("PALVO_HOME", QFile::encodeName(home.path()));
+        sys::EnsureProgramFolder(binDir().filePath(QStringLiteral("../share/palvo")));
+        folder = home.filePath(QStringLiteral("Data 1"));
+        QDir().mkpath(folder);
+        const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
+        if (!QFile::copy(organisation(n, false) + QStringLiteral("/Dazozorovi12.mdb"), file))
+            return false;
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        resetConnections();
+        connections().OrganisationFolder = folder;
+        return true;
+    }
+};
+
+void BM_OutstandingView(benchmark::State& state)
+{
+    const auto view = frmOutstanding::View(state.range(0));
+    Place place;
+    if (!place.make(int(state.range(1)))) {
+        state.SkipWithError("the generated organisation could not be laid out");
+        return;
+    }
+    forms::setDialogs(&boxes());
+    boxes().shown = 0;
+    registerOutstandingForms();
+    const double rawMs = rawGroupByMs(place.folder + QStringLiteral("/Dazozorovi12.mdb"));
+    auto* w = dynamic_cast<frmOutstanding*>(forms::openForm(QStringLiteral("frmOutstanding")));
+    w->dtpToDate->setValue(asOn());
+    controls::DrawnButton* kinds[] = {w->cmdReceivable, w->cmdPayable, w->cmdStandard, w->cmdClassical};
+    kinds[view / 2]->setValue(true);
+    w->chkGroups->setValue(view % 2 == 0 ? 1 : 0);
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        w->cmdOK_Click();
+        total += double(t.nsecsElapsed()) / 1e6;
+    }
+    const bool payable = view == frmOutstanding::PayableGrouped || view == frmOutstanding::PayableAlphabetical;
+    const auto tree = payable ? GetGroupTreeCreditTotal : GetGroupTreeDebitTotal;
+    const double expected = vb::CDbl(tree(16, asOn(), QString())) + vb::CDbl(tree(17, asOn(), QString()));
+    if (boxes().shown || w->txtBalance->text() != FormatValue(expected, QStringLiteral("0.00")).toString())
+        state.SkipWithError("the build failed or its total differs from the group trees");
+    const double ms = total / double(state.iterations());
+    state.counters["rows"] = w->grids[view]->Rows();
+    state.counters["raw_ms"] = rawMs;
+    state.counters["view_ms"] = ms;
+    state.counters["ratio"] = ms / rawMs;
+    w->Unload();
+    resetConnections();
+    forms::setDialogs(nullptr);
+}
+
+void views(benchmark::internal::Benchmark* b)
+{
+    for (int n : {100000, 1000000})
+        for (int v = 0; v < frmOutstanding::ViewCount; ++v)
+            b->Args({v, n});
+    b->ArgNames({"view", "N"});
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_OutstandingView)->Apply(views)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

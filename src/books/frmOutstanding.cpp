@@ -1,0 +1,710 @@
+#include "books/frmOutstanding.h"
+
+#include "common/Connections.h"
+#include "common/DateBoxKeyPress.h"
+#include "common/FixedLayout.h"
+#include "common/FormatValue.h"
+#include "common/MainWindow.h"
+#include "common/modAccounts.h"
+#include "common/modDateFunctions.h"
+#include "common/modOpeners.h"
+#include "controls/GridImageList.h"
+#include "controls/ZeroDave.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/Colours.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/Units.h"
+#include "platform/report/Design.h"
+#include "platform/vb/vb.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+
+#include <cmath>
+
+namespace palvo {
+
+using controls::ZeroDave;
+using namespace vb;
+
+namespace {
+
+constexpr long kFieldColour = 0xF3F3ED;
+
+double num(const QVariant& v) { return IsNullOrEmpty(v) ? 0.0 : CDbl(v); }
+
+QString text(const QVariant& v) { return IsNullOrEmpty(v) ? QString() : CStr(v); }
+
+QString formatted(double x) { return FormatValue(Round(std::fabs(x), 2), QStringLiteral("0.00")).toString(); }
+
+// The typed text as the start of a Like pattern: what Like would read as a
+// wild card is matched as itself.
+QString beginsWith(const QString& typed)
+{
+    QString out;
+    for (const QChar c : typed) {
+        if (c == u'*' || c == u'?' || c == u'#' || c == u'[')
+            out += u'[' + QString(c) + u']';
+        else
+            out += c;
+    }
+    return out + u'*';
+}
+
+// An empty box adds no condition, so a Null field drops no party.
+void addBeginsWith(QString& sql, QVariantList& params, const char* column, const QLineEdit* box)
+{
+    if (box->text().isEmpty())
+        return;
+    sql += QStringLiteral(" And ") + QLatin1String(column) + QStringLiteral(" Like ?");
+    params << beginsWith(box->text());
+}
+
+bool withinBounds(double x, double lower, double upper)
+{
+    if (upper != 0 && lower != 0)
+        return lower <= x && x <= upper;
+    if (upper != 0)
+        return x <= upper;
+    return x >= lower;
+}
+
+QFrame* frame(QWidget* parent, const char* name, bool border = true)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    if (border)
+        f->setFrameShape(QFrame::StyledPanel);
+    return f;
+}
+
+controls::DrawnButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new controls::DrawnButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, int maxLength = 0)
+{
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        t->setMaxLength(maxLength);
+    return t;
+}
+
+forms::CheckBox* check(QWidget* parent, const char* name, const QString& caption, long colour)
+{
+    auto* c = new forms::CheckBox(caption, parent);
+    c->setObjectName(QLatin1String(name));
+    forms::setForeColor(c, colour);
+    return c;
+}
+
+QLabel* label(QWidget* parent, const QString& caption, double l, double t, double w, double h)
+{
+    auto* lb = new QLabel(caption, parent);
+    placeInTwips(lb, l, t, w, h);
+    return lb;
+}
+
+bool isGrouped(frmOutstanding::View v) { return v % 2 == 0; }
+
+// Turns drawing back on and hides the bar however a build ends.
+struct BuildEnd {
+    ZeroDave* grid;
+    QProgressBar* bar;
+    ~BuildEnd()
+    {
+        grid->setRedraw(true);
+        bar->hide();
+    }
+};
+
+const char* const kFrameNames[] = {"fraReceivableGrouped", "fraReceivableAlphabetical", "fraPaybleGrouped",
+                                   "fraPaybleAlphabetical", "fraStandard", "fraStandardAlphabetical",
+                                   "fraClassical", "fraClassicalAlphabetical"};
+const char* const kGridNames[] = {"GridReceivableGrouped", "GridReceivableAlphabetical", "GridPaybleGrouped",
+                                  "GridPaybleAlphabetical", "GridStandard", "GridStandardAlphabetical",
+                                  "GridClassical", "GridClassicalAlphabetical"};
+
+} // namespace
+
+frmOutstanding::frmOutstanding()
+{
+    setCaption(QStringLiteral("OUTSTANDING ANALYSIS"));
+    setFont(windowFont(QStringLiteral("Tahoma"), 8, false));
+    forms::setBackColor(this, kFieldColour);
+    setAutoFillBackground(true);
+    resize(forms::twipsToPixels(15210), forms::twipsToPixels(9615));
+
+    // Header strip.
+    Frame1 = frame(this, "Frame1");
+    placeInTwips(Frame1, 120, 0, 15060, 1020);
+    auto* image1 = new QLabel(Frame1);
+    image1->setObjectName(QStringLiteral("Image1"));
+    placeInTwips(image1, 120, 150, 720, 720);
+    lblHeader = new QLabel(QStringLiteral("OUTSTANDING ANALYSIS"), Frame1);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    lblHeader->setFont(windowFont(QStringLiteral("Elephant"), 16, false));
+    forms::setForeColor(lblHeader, 0xC00000);
+    placeInTwips(lblHeader, 960, 300, 5000, 480);
+    label(Frame1, QStringLiteral("As on"), 6360, 120, 1500, 255);
+    dtpToDate = new forms::DatePicker(Frame1);
+    dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
+    dtpToDate->setFocusPolicy(Qt::ClickFocus);
+    placeInTwips(dtpToDate, 6360, 420, 1770, 375);
+    txtDate = box(Frame1, "txtDate");
+    txtDate->setAlignment(Qt::AlignCenter);
+    placeInTwips(txtDate, 6360, 420, 1500, 375);
+    txtDate->raise();
+    cmdOK = button(Frame1, "cmdOK", QStringLiteral("&OK"));
+    placeInTwips(cmdOK, 8400, 300, 1200, 495);
+    cmdPrint = button(Frame1, "cmdPrint", QStringLiteral("&Print"));
+    placeInTwips(cmdPrint, 9720, 300, 1200, 495);
+    cmdSlips = button(Frame1, "cmdSlips", QStringLiteral("S&lips"));
+    placeInTwips(cmdSlips, 11040, 300, 1200, 495);
+    cmdSMS = button(Frame1, "cmdSMS", QStringLiteral("&SMS"));
+    placeInTwips(cmdSMS, 12360, 300, 1200, 495);
+    cmdSMS->setGradientColor(kFieldColour);
+    cmdClose = button(Frame1, "cmdClose", QString());
+    cmdClose->setToolTip(QStringLiteral("Close"));
+    placeInTwips(cmdClose, 14160, 240, 600, 600);
+
+    // Filter panel.
+    Frame3 = frame(this, "Frame3");
+    placeInTwips(Frame3, 120, 1080, 2655, 8415);
+    chkSelectAll = check(Frame3, "chkSelectAll", QStringLiteral("Select &All"), 0xC0);
+    placeInTwips(chkSelectAll, 120, 120, 2400, 300);
+    label(Frame3, QStringLiteral("Search Account"), 120, 480, 2400, 255);
+    txtSearch = box(Frame3, "txtSearch");
+    txtSearch->setAlignment(Qt::AlignCenter);
+    placeInTwips(txtSearch, 120, 735, 2400, 345);
+    label(Frame3, QStringLiteral("Group"), 120, 1140, 2400, 255);
+    txtSearch1 = box(Frame3, "txtSearch1", 50);
+    placeInTwips(txtSearch1, 120, 1395, 2400, 345);
+    label(Frame3, QStringLiteral("Mobile"), 120, 1800, 2400, 255);
+    txtSearch2 = box(Frame3, "txtSearch2", 50);
+    placeInTwips(txtSearch2, 120, 2055, 2400, 345);
+    label(Frame3, QStringLiteral("Show Amount greater than"), 120, 2460, 2400, 255);
+    txtMin = box(Frame3, "txtMin", 50);
+    placeInTwips(txtMin, 120, 2715, 2400, 345);
+    label(Frame3, QStringLiteral("Show Amount Less than"), 120, 3120, 2400, 255);
+    txtMax = box(Frame3, "txtMax", 50);
+    placeInTwips(txtMax, 120, 3375, 2400, 345);
+    chkCustomer = check(Frame3, "chkCustomer", QStringLiteral("Customers"), 0x800000);
+    placeInTwips(chkCustomer, 120, 3840, 1200, 300);
+    chkSupplier = check(Frame3, "chkSupplier", QStringLiteral("Suppliers"), 0x800000);
+    placeInTwips(chkSupplier, 1320, 3840, 1200, 300);
+    chkGroups = check(Frame3, "chkGroups", QStringLiteral("Show in Groups"), 0xC0);
+    placeInTwips(chkGroups, 120, 4260, 2400, 300);
+    // The four kind buttons are the only option buttons of their panel: one group.
+    auto* kinds = new QWidget(Frame3);
+    kinds->setObjectName(QStringLiteral("kindButtons"));
+    placeInTwips(kinds, 120, 4680, 2400, 2520);
+    const auto kind = [&](const char* name, const QString& caption, int i) {
+        controls::DrawnButton* b = button(kinds, name, caption);
+        b->setMode(controls::DrawnButton::OptionButton);
+        placeInTwips(b, 0, i * 630, 2400, 555);
+        return b;
+    };
+    cmdReceivable = kind("cmdReceivable", QStringLiteral("&Receivable"), 0);
+    cmdPayable = kind("cmdPayable", QStringLiteral("P&ayble"), 1);
+    cmdStandard = kind("cmdStandard", QStringLiteral("Standard Register"), 2);
+    cmdClassical = kind("cmdClassical", QStringLiteral("Classical Register"), 3);
+    cmdReceivable->setValue(true);
+
+    // The eight views, one over another.
+    for (int v = 0; v < ViewCount; ++v) {
+        frames[v] = frame(this, kFrameNames[v], false);
+        placeInTwips(frames[v], 2760, 1080, 12375, 7695);
+        grids[v] = new ZeroDave(frames[v]);
+        grids[v]->setObjectName(QLatin1String(kGridNames[v]));
+        grids[v]->ReadProperties();
+        placeInTwips(grids[v], 120, 0, 12255, 7695);
+        frames[v]->hide();
+    }
+
+    // Bottom strip.
+    Frame2 = frame(this, "Frame2");
+    placeInTwips(Frame2, 120, 8760, 15135, 735);
+    fraSMS = frame(Frame2, "fraSMS");
+    placeInTwips(fraSMS, 2520, 0, 9915, 735);
+    auto* label6 = label(fraSMS, QStringLiteral("Message to be sent along with Balance to the selected parties"), 120,
+                         30, 8000, 255);
+    label6->setObjectName(QStringLiteral("Label6"));
+    txtMessage = box(fraSMS, "txtMessage", 50);
+    placeInTwips(txtMessage, 120, 300, 8160, 375);
+    cmdSendSMS = button(fraSMS, "cmdSendSMS", QStringLiteral("Send S&MS"));
+    placeInTwips(cmdSendSMS, 8400, 180, 1400, 495);
+    fraSMS->hide();
+    txtBalance = box(Frame2, "txtBalance");
+    txtBalance->setReadOnly(true);
+    txtBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    forms::setForeColor(txtBalance, 0xC0);
+    forms::setBackColor(txtBalance, 0xE0E0E0);
+    placeInTwips(txtBalance, 12600, 240, 2370, 450);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    placeInTwips(ProgressBar1, 2880, 9000, 7365, 450);
+    ProgressBar1->hide();
+
+    // Picture 1: the group header rows.
+    ImageList1 = std::make_unique<controls::GridImageList>();
+    QPixmap folder(16, 16);
+    folder.fill(Qt::transparent);
+    {
+        QPainter p(&folder);
+        p.setBrush(QColor(0xE0, 0xB0, 0x40));
+        p.setPen(QColor(0x80, 0x60, 0x10));
+        p.drawRect(1, 4, 13, 10);
+    }
+    ImageList1->Add(folder);
+
+    for (QWidget* w : {static_cast<QWidget*>(txtSearch), static_cast<QWidget*>(txtSearch1),
+                       static_cast<QWidget*>(txtSearch2), static_cast<QWidget*>(txtMin), static_cast<QWidget*>(txtMax),
+                       static_cast<QWidget*>(txtDate), static_cast<QWidget*>(txtMessage)})
+        forms::setBackColor(w, kFieldColour);
+
+    setTabOrder({txtDate, cmdOK, cmdPrint, cmdSMS, cmdClose, cmdSlips, txtMessage, cmdSendSMS, txtSearch, txtSearch1,
+                 txtSearch2, txtMin, txtMax, chkSelectAll, cmdReceivable, cmdPayable, cmdStandard, cmdClassical,
+                 chkGroups, chkCustomer, chkSupplier});
+
+    hooks(txtDate).GotFocus = [this] { txtDate->selectAll(); };
+    hooks(txtDate).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii, nullptr); };
+    hooks(txtDate).LostFocus = [this] { txtDate->setText(ParseDateEntry(txtDate, dtpToDate)); };
+    hooks(dtpToDate).LostFocus = [this] { txtDate->setText(FormatDisplayDate(dtpToDate->Value())); };
+    for (controls::DrawnButton* b : {cmdReceivable, cmdPayable, cmdStandard, cmdClassical})
+        hooks(b).Click = [this] { ShowSelectedView(); };
+    hooks(chkGroups).Click = [this] { ShowSelectedView(); };
+    hooks(cmdOK).Click = [this] { cmdOK_Click(); };
+    hooks(chkSelectAll).Click = [this] { chkSelectAll_Click(); };
+    hooks(cmdClose).Click = [this] { Unload(); };
+    hooks(cmdPrint).Click = [this] { cmdPrint_Click(); };
+    hooks(cmdSlips).Click = [this] { cmdSlips_Click(); };
+    hooks(cmdSMS).Click = [this] { cmdSMS_Click(); };
+    hooks(cmdSendSMS).Click = [this] { cmdSendSMS_Click(); };
+    for (ZeroDave* g : grids) {
+        connect(g, &ZeroDave::DblClick, this, [this, g] { forms::guard(this, [&] { DrillDown(g); }); });
+        connect(g, &ZeroDave::KeyDown, this, [this, g](int& KeyCode, int&) {
+            if (KeyCode == 13 || KeyCode == 32)
+                forms::guard(this, [&] { DrillDown(g); });
+        });
+    }
+}
+
+frmOutstanding::~frmOutstanding() = default;
+
+void frmOutstanding::Form_Load()
+{
+    Move(25, 25);
+    OpenOrganisationDatabase();
+    const QVariant asOn = GetDefaultToDate();
+    txtDate->setText(FormatDisplayDate(asOn));
+    if (!IsNullOrEmpty(asOn))
+        dtpToDate->setValue(asOn.toDateTime());
+    ShowSelectedView();
+}
+
+void frmOutstanding::Form_Activate() { RegMDIChild(this); }
+
+frmOutstanding::View frmOutstanding::currentView() const
+{
+    const bool grouped = chkGroups->Value() == forms::vbChecked;
+    if (cmdReceivable->Value())
+        return grouped ? ReceivableGrouped : ReceivableAlphabetical;
+    if (cmdPayable->Value())
+        return grouped ? PayableGrouped : PayableAlphabetical;
+    if (cmdStandard->Value())
+        return grouped ? StandardGrouped : StandardAlphabetical;
+    if (cmdClassical->Value())
+        return grouped ? ClassicalGrouped : ClassicalAlphabetical;
+    return NoView;
+}
+
+void frmOutstanding::HideAllViews()
+{
+    for (QFrame* f : {Frame1, Frame2, Frame3, fraSMS})
+        forms::setBackColor(f, kFieldColour);
+    for (QFrame* f : frames) {
+        forms::setBackColor(f, kFieldColour);
+        f->hide();
+    }
+}
+
+void frmOutstanding::ShowSelectedView()
+{
+    HideAllViews();
+    const View v = currentView();
+    frames[v == NoView ? ReceivableAlphabetical : v]->show();
+}
+
+QString frmOutstanding::GetPartyGroupList() const
+{
+    const int customers = chkCustomer->Value();
+    const int suppliers = chkSupplier->Value();
+    if (customers == 1 && suppliers == 0)
+        return QStringLiteral("(16)");
+    if (customers == 0 && suppliers == 1)
+        return QStringLiteral("(17)");
+    return QStringLiteral("(16,17)");
+}
+
+int frmOutstanding::CountCheckedRows(const ZeroDave* g)
+{
+    int n = 0;
+    for (int r = 0; r < g->Rows(); ++r)
+        n += !g->RowGroupHeader(r) && g->RowChecked(r);
+    return n;
+}
+
+int frmOutstanding::CountPartyRows(const ZeroDave* g)
+{
+    int n = 0;
+    for (int r = 0; r < g->Rows(); ++r)
+        n += !g->RowGroupHeader(r);
+    return n;
+}
+
+void frmOutstanding::SetAllRowsChecked(ZeroDave* g, bool state)
+{
+    for (int r = 0; r < g->Rows(); ++r)
+        g->setRowChecked(r, state);
+}
+
+bool frmOutstanding::OnlyChecked(const ZeroDave* g)
+{
+    const int checked = CountCheckedRows(g);
+    return checked != 0 && checked != CountPartyRows(g);
+}
+
+void frmOutstanding::cmdOK_Click()
+{
+    ShowSelectedView();
+    const View v = currentView();
+    Build(v == NoView ? ReceivableAlphabetical : v);
+}
+
+void frmOutstanding::chkSelectAll_Click()
+{
+    const View v = currentView();
+    if (v == NoView)
+        return;
+    SetAllRowsChecked(grids[v], chkSelectAll->Value() == forms::vbChecked);
+}
+
+void frmOutstanding::DrillDown(ZeroDave* g)
+{
+    const int r = g->Row();
+    if (g->RowGroupHeader(r)) {
+        OpenGroupDetails(double(g->RowData(r)), dtpToDate->Value(), QString());
+        return;
+    }
+    if (g->RowData(r) == 0)
+        return;
+    OpenAccountLedger(double(g->RowData(r)));
+}
+
+void frmOutstanding::buildError(long number, const QString& description)
+{
+    forms::dialogs().MsgBox(QStringLiteral("Error No. : ") + QString::number(number) + QLatin1Char('\r') + description
+                                + QStringLiteral("\r\rIf you continuously experience such errors then please contact "
+                                                 "your Program vendor."),
+                            vbOKOnly);
+}
+
+void frmOutstanding::Build(View v)
+{
+    try {
+        if (v == StandardGrouped || v == StandardAlphabetical || v == ClassicalGrouped || v == ClassicalAlphabetical)
+            buildRegister(v);
+        else
+            buildBalances(v);
+    } catch (const Error& e) {
+        buildError(e.Number(), e.Description());
+    } catch (const std::bad_alloc&) {
+        buildError(7, QStringLiteral("Out of memory"));
+    } catch (const std::exception& e) {
+        buildError(51, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+namespace {
+
+// The grid settings every view starts from.
+void prepareGrid(ZeroDave* g, controls::GridImageList* images, bool grouped)
+{
+    g->setRedraw(false);
+    g->ClearAll();
+    g->setImageList(images);
+    g->setMinRowHeight(315);
+    g->setAllowColumnResizing(false);
+    g->setAllowEdit(false);
+    g->setScrollBarStyle(0);
+    g->setFocusRectStyle(1);
+    g->setFocusRectMode(1);
+    g->setFocusRowHighlight(true);
+    g->setAllowColumnSort(false);
+    g->setBackColorEvenRowsEnabled(!grouped);
+    g->setFocusRowHighlightKeepTextForecolor(true);
+    g->setAlphaBlendSelection(true);
+    g->setRowCheckBoxes(true);
+}
+
+void addHiddenColumn(ZeroDave* g, const char* caption)
+{
+    g->AddColumn(QLatin1String(caption), 0, 4, 0, QString(), QString(), 4, false, 0, false, true);
+}
+
+void addGroupHeader(ZeroDave* g, double groupId, const QString& name)
+{
+    const int r = g->AddItem(name);
+    g->setRowGroupHeader(r, true);
+    g->setRowData(r, int(groupId));
+    g->setRowLocked(r, false);
+    g->setRowImage(r, 1);
+    g->setRowHeight(r, 30);
+    g->setRowBackColor(r, kFieldColour);
+    g->setRowFontBold(r, true);
+    g->setRowVisible(r, true);
+    g->setRowForeColor(r, 0x80);
+}
+
+struct Party {
+    double id;
+    QString name;
+    QString mobile;
+    double groupId;
+    QString groupName;
+};
+
+// The groups of the list, those under them and those under those.
+QString partyGroups(const QString& list)
+{
+    return QStringLiteral("(AccountsGroupID In %1 Or UnderGroupID In %1 Or UnderGroupID In "
+                          "(Select AccountsGroupID From AccountsGroup Where UnderGroupID In %1))")
+        .arg(list);
+}
+
+QString partyAccounts(const QString& list)
+{
+    return QStringLiteral("(AccountsGroupID In %1 Or AccountsGroupID In (Select AccountsGroupID From AccountsGroup "
+                          "Where UnderGroupID In %1) Or AccountsGroupID In (Select AccountsGroupID From AccountsGroup "
+                          "Where UnderGroupID In (Select AccountsGroupID From AccountsGroup Where UnderGroupID In %1)))")
+        .arg(list);
+}
+
+} // namespace
+
+// Runs `each` over the parties the view reads, in its order: the groups by
+// name, each with its header and its accounts by name; or one list by name.
+// The bar runs once per set.
+template <class Each>
+static void forEachParty(frmOutstanding& w, bool grouped, ZeroDave* g, const QDateTime& D, Each each)
+{
+    dao::Database& db = require(connections().OrganisationDatabase);
+    const QString list = w.GetPartyGroupList();
+    const auto runSet = [&](const QString& sql, const QVariantList& params) {
+        std::vector<Party> parties;
+        for (auto rs = db.OpenRecordset(sql, params); !rs->Eof(); rs->MoveNext())
+            parties.push_back({num(rs->Fields("AccountID").Value()), text(rs->Fields("AccountName").Value()),
+                               text(rs->Fields("Mobile").Value()), num(rs->Fields("AccountsGroupID").Value()),
+                               text(rs->Fields("AccountsGroupName").Value())});
+        if (parties.empty())
+            return;
+        w.ProgressBar1->setRange(0, int(parties.size()));
+        w.ProgressBar1->setValue(0);
+        w.ProgressBar1->show();
+        for (const Party& p : parties) {
+            each(p);
+            w.ProgressBar1->setValue(w.ProgressBar1->value() + 1);
+        }
+    };
+    const QString columns = QStringLiteral("Select AccountID, AccountName, Mobile, AccountsGroupID, AccountsGroupName "
+                                           "From Account Where ");
+    if (!grouped) {
+        QString sql = columns + partyAccounts(list);
+        QVariantList params;
+        addBeginsWith(sql, params, "AccountName", w.txtSearch);
+        addBeginsWith(sql, params, "AccountsGroupName", w.txtSearch1);
+        addBeginsWith(sql, params, "Mobile", w.txtSearch2);
+        runSet(sql + QStringLiteral(" Order By AccountName"), params);
+        return;
+    }
+    QString groupSql = QStringLiteral("Select AccountsGroupID, AccountsGroupName From AccountsGroup Where ")
+        + partyGroups(list);
+    QVariantList groupParams;
+    addBeginsWith(groupSql, groupParams, "AccountsGroupName", w.txtSearch1);
+    struct Group {
+        double id;
+        QString name;
+    };
+    std::vector<Group> groups;
+    for (auto rs = db.OpenRecordset(groupSql + QStringLiteral(" Order By AccountsGroupName"), groupParams); !rs->Eof();
+         rs->MoveNext())
+        groups.push_back({num(rs->Fields("AccountsGroupID").Value()), text(rs->Fields("AccountsGroupName").Value())});
+    for (const Group& group : groups) {
+        if (AreGroupBalancesZero(group.id, D))
+            continue;
+        addGroupHeader(g, group.id, group.name);
+        QString sql = columns + QStringLiteral("AccountsGroupID = ?");
+        QVariantList params{group.id};
+        addBeginsWith(sql, params, "AccountName", w.txtSearch);
+        addBeginsWith(sql, params, "Mobile", w.txtSearch2);
+        runSet(sql + QStringLiteral(" Order By AccountName"), params);
+    }
+}
+
+void frmOutstanding::buildBalances(View v)
+{
+    const bool grouped = isGrouped(v);
+    const bool payable = v == PayableGrouped || v == PayableAlphabetical;
+    ZeroDave* g = grids[v];
+    const QDateTime D = dtpToDate->Value();
+    double total = 0;
+    BuildEnd end{g, ProgressBar1};
+    prepareGrid(g, ImageList1.get(), grouped);
+    g->AddColumn(QStringLiteral("Account Head"), v == PayableGrouped ? 9000 : 7000, 4, 0);
+    g->AddColumn(QStringLiteral("Mobile"), 2500, 4, 0);
+    g->AddColumn(QStringLiteral("Balance"), 2500, 6, 1, QStringLiteral("0.00"));
+    addHiddenColumn(g, "AccountID");
+    if (grouped) {
+        addHiddenColumn(g, "AccountsGroupID");
+        addHiddenColumn(g, "AccountsGroupName");
+    }
+    const double lower = Val(txtMin->text());
+    const double upper = Val(txtMax->text());
+    forEachParty(*this, grouped, g, D, [&](const Party& p) {
+        const double balance = num(GetBalanceAsOn(p.id, D));
+        if (payable ? balance >= 0 : balance <= 0)
+            return;
+        const double x = std::fabs(balance);
+        if (!withinBounds(x, lower, upper))
+            return;
+        QStringList cells{p.name, p.mobile, CStr(x), CStr(p.id)};
+        if (grouped)
+            cells << CStr(p.groupId) << p.groupName;
+        const int r = g->AddItem(cells.join(u'\t'), -1, false, false, false, true, int(p.id));
+        g->setRowTag(r, formatted(balance) + (payable ? QStringLiteral(" Cr.") : QStringLiteral(" Dr.")));
+        total += x;
+        if (grouped) {
+            g->setRowBackColor(r, 0xFFFFFF);
+            g->setRowForeColor(r, 0x800000);
+            g->setRowFontBold(r, false);
+        } else {
+            g->setRowFontBold(r, true);
+        }
+    });
+    g->setRedraw(true);
+    g->ColForceFit();
+    txtBalance->setText(formatted(total));
+    built_[v] = {true, txtBalance->text(), D};
+}
+
+void frmOutstanding::buildRegister(View v)
+{
+    const bool grouped = isGrouped(v);
+    const bool classical = v == ClassicalGrouped || v == ClassicalAlphabetical;
+    ZeroDave* g = grids[v];
+    const QDateTime D = dtpToDate->Value();
+    double total = 0;
+    BuildEnd end{g, ProgressBar1};
+    prepareGrid(g, ImageList1.get(), grouped);
+    g->AddColumn(QStringLiteral("Account Head"), 5000, 4, 0);
+    if (classical) {
+        g->AddColumn(QStringLiteral("Op. Bal."), 2000, 6, 0);
+        g->AddColumn(QStringLiteral("Dr./Cr."), 1000, 6, 1, QStringLiteral("0.00"));
+    } else {
+        g->AddColumn(QStringLiteral("Op Bal."), 2000, 6, 1, QStringLiteral("0.00"));
+    }
+    for (int i = 7; i >= 0; --i)
+        g->AddColumn(FormatValue(D.addDays(-i), QStringLiteral("dd-MM")).toString(), 2000, 6, 1,
+                     QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("Total"), 2000, 6, 1, QStringLiteral("0.00"));
+    if (!classical)
+        g->AddColumn(QStringLiteral("Receipt"), 2000, 6, 1, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("Cl. Bal."), 2000, 6, 1, QStringLiteral("0.00"));
+    addHiddenColumn(g, "AccountID");
+    addHiddenColumn(g, "AccountsGroupID");
+    addHiddenColumn(g, "AccountsGroupName");
+
+    forEachParty(*this, grouped, g, D, [&](const Party& p) {
+        const double B = num(GetBalanceAsOn(p.id, D));
+        if (!(B > 0) || !withinBounds(B, Val(txtMin->text()), Val(txtMax->text())))
+            return;
+        const double O = num(GetBalanceBefore(p.id, D.addDays(-7)));
+        QString debitDays;
+        double debits = 0;
+        for (int i = 7; i >= 0; --i) {
+            const double d = num(GetDebitBetween(p.id, D.addDays(-i), D.addDays(-i)));
+            debitDays += u'\t' + formatted(d);
+            debits += d;
+        }
+        const QString tail = u'\t' + CStr(p.id) + u'\t' + CStr(p.groupId) + u'\t' + p.groupName;
+        const QString tag = formatted(B) + QStringLiteral(" Dr.");
+        if (!classical) {
+            const double receipts = Round(std::fabs(num(GetCreditBetween(p.id, D.addDays(-7), D))), 2);
+            const QString row = p.name + u'\t' + CStr(Round(std::fabs(O), 2)) + debitDays + u'\t' + CStr(O + debits)
+                + u'\t' + CStr(receipts) + u'\t' + CStr(B) + tail;
+            const int r = g->AddItem(row, -1, false, false, false, true, int(p.id));
+            g->setRowTag(r, tag);
+            if (grouped)
+                g->setRowBackColor(r, 0xFFFFFF);
+            g->setRowFontBold(r, false);
+            if (grouped)
+                g->setRowForeColor(r, 0x800000);
+        } else {
+            const QString opening = formatted(O) + (Round(O, 2) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+            const QString debitRow = p.name + u'\t' + opening + QStringLiteral("\tDr.") + debitDays + u'\t'
+                + CStr(O + debits) + u'\t' + CStr(B) + tail;
+            const int r = g->AddItem(debitRow, -1, false, false, false, true, int(p.id));
+            g->setRowTag(r, tag);
+            if (grouped) {
+                g->setRowBackColor(r, 0xFFFFFF);
+                g->setRowFontBold(r, false);
+                g->setRowForeColor(r, 0x800000);
+            }
+            QString creditDays;
+            double credits = 0;
+            for (int i = 7; i >= 0; --i) {
+                const double c = num(GetCreditBetween(p.id, D.addDays(-i), D.addDays(-i)));
+                creditDays += u'\t' + formatted(c);
+                credits += c;
+            }
+            g->AddItem(QStringLiteral("\t\tCr.") + creditDays + u'\t' + CStr(credits) + u'\t' + tail, -1, false, false,
+                       false, true, int(p.id));
+        }
+        total += std::fabs(B);
+    });
+    g->setRedraw(true);
+    txtBalance->setText(formatted(total));
+    built_[v] = {true, txtBalance->text(), D};
+}
+
+void registerOutstandingForms()
+{
+    // Report 201: a row without amount and mobile is a group's heading.
+    report::registerFormatHandler(QStringLiteral("outstandingRow"), [](report::BandFormat& f) {
+        if (num(f.row().value(QStringLiteral("N1"))) != 0 || !text(f.row().value(QStringLiteral("T3"))).isEmpty())
+            return;
+        if (const int i = f.indexOf(QStringLiteral("name")); i >= 0) {
+            report::FontStyle bold = f.item(i).font;
+            bold.bold = true;
+            f.setFont(QStringLiteral("name"), bold);
+        }
+        f.setVisible(QStringLiteral("amount"), false);
+    });
+    forms::registerForm<frmOutstanding>(QStringLiteral("frmOutstanding"), forms::Instancing::Single);
+}
+
+} // namespace palvo
