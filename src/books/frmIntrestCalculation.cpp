@@ -9,7 +9,6 @@
 #include "common/modAccounts.h"
 #include "common/modAutoSizeComboWidth.h"
 #include "common/modBillRefs.h"
-#include "common/modRecordFields.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/dao/dao.h"
@@ -43,6 +42,18 @@ QVariant field(dao::Recordset& rs, const char* name)
 {
     const QVariant v = rs.Fields(QLatin1String(name)).Value();
     return vb::IsNull(v) ? QVariant(QString()) : QVariant(vb::CStr(v));
+}
+
+// The party's bill number of the bill's voucher; a Null number, like a
+// voucher that is gone, reads as the empty text.
+QString purchaseBillNo(double voucherId)
+{
+    auto rs = require(connections().OrganisationDatabase)
+                  .OpenRecordset(QStringLiteral("Select PurchaseBillNo From Voucher Where VoucherID = ?"), {voucherId});
+    if (rs->Eof())
+        return QString();
+    const QVariant v = rs->Fields(0).Value();
+    return vb::IsNull(v) ? QString() : vb::CStr(v);
 }
 
 } // namespace
@@ -290,7 +301,7 @@ void frmIntrestCalculationRef::FillBillList()
             if (vb::IsNull(rs->Fields(QStringLiteral("RefNo")).Value()))
                 continue;
             const QVariant type = rs->Fields(QStringLiteral("TransactionType")).Value();
-            const QString text = GetPurchaseBillNo(vb::CDbl(rs->Fields(QStringLiteral("VoucherID")).Value())) +
+            const QString text = purchaseBillNo(vb::CDbl(rs->Fields(QStringLiteral("VoucherID")).Value())) +
                                  QStringLiteral(", ") + (vb::IsNull(type) ? QString() : type.toString()) +
                                  QStringLiteral(", Dt.:") +
                                  FormatValue(rs->Fields(QStringLiteral("Date")).Value(), QStringLiteral("dd-MM")).toString();
