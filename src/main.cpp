@@ -3,6 +3,7 @@
 
 #include "accounts/AccountsForms.h"
 #include "books/frmOutstanding.h"
+#include "books/InterestForms.h"
 #include "common/CommonWindows.h"
 #include "common/ShowError.h"
 #include "members/MembersForms.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     palvo::registerAccountsForms();
     palvo::registerMembersForms();
     palvo::registerOutstandingForms();
+    palvo::registerInterestForms();
 
     auto* splash = new palvo::frmSplash;
     splash->Show();

@@ -1,0 +1,199 @@
+// The interest windows on the generated organisation of 1,000,000 vouchers,
+// each for the busiest party account over the whole year: simple interest
+// (the window's OK, list and totals), its print (staging and the report
+// window), interest on balance, cumulative interest and bill-wise interest
+// on that account's largest bill. A plain SQLite sum of the account's
+// postings in the same run is the yardstick.
+
+#include "GeneratedOrganisation.h"
+#include "BenchSupport.h"
+
+#include "books/InterestForms.h"
+#include "books/frmIntrestCalculation.h"
+#include "books/frmIntrestCalculationOnBalance.h"
+#include "books/frmSimpleInterest.h"
+#include "common/Connections.h"
+#include "common/Session.h"
+#include "common/modVoucherModify.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/ListView.h"
+#include "platform/vb/vb.h"
+#include "reports/ReportsForms.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+using namespace palvo;
+using namespace palvo::bench;
+
+constexpr int kVouchers = 1000000;
+
+CountingDialogs& boxes()
+{
+    static CountingDialogs d;
+    return d;
+}
+
+dao::Database& db() { return *connections().OrganisationDatabase; }
+
+double busiestParty()
+{
+    static double id = 0;
+    if (id == 0) {
+        auto rs = db().OpenRecordset(QStringLiteral(
+            "Select Tran.AccountID, Count(*) As n From Tran Inner Join Account On Account.AccountID = Tran.AccountID"
+            " Where Account.AccountsGroupID In (16, 99, 300, 301) Group By Tran.AccountID Order By 2 Desc"));
+        id = vb::CDbl(rs->Fields(0).Value());
+    }
+    return id;
+}
+
+bool open(benchmark::State& state)
+{
+    if (baseTemplate().isEmpty()) {
+        state.SkipWithError("the base template is not built (target palvo_template)");
+        return false;
+    }
+    forms::setDialogs(&boxes());
+    resetConnections();
+    connections().OrganisationFolder = organisation(kVouchers, false);
+    OpenOrganisationDatabase();
+    if (!connections().OrganisationDatabase) {
+        state.SkipWithError("the organisation did not open");
+        return false;
+    }
+    registerInterestForms();
+    registerReportsForms();
+    return true;
+}
+
+template <class W>
+W* window(const char* name)
+{
+    auto* w = static_cast<W*>(forms::newForm(QString::fromLatin1(name)));
+    w->Load();
+    forms::setListIndex(w->cboAccountName, FindComboIndexById(w->cboAccountName, busiestParty()));
+    w->txtInterestRate->setText(QStringLiteral("12"));
+    w->txtInterestRate1->setText(QStringLiteral("6"));
+    w->dtpFromDate->setValue(vb::MakeDate(2024, 4, 1));
+    w->dtpToDate->setValue(asOn());
+    return w;
+}
+
+void unloadAll()
+{
+    for (forms::Form* f : forms::loadedForms())
+        f->Unload();
+    QApplication::processEvents();
+}
+
+template <class W>
+void runWindow(benchmark::State& state, const char* name)
+{
+    if (!open(state))
+        return;
+    W* w = window<W>(name);
+    int rows = 0;
+    for (auto _ : state) {
+        w->cmdOK_Click();
+        rows = w->lv1->ListItemsCount();
+    }
+    state.counters["rows"] = rows;
+    unloadAll();
+    resetConnections();
+}
+
+void BM_SimpleInterest(benchmark::State& state) { runWindow<frmSimpleInterest>(state, "frmSimpleInterest"); }
+void BM_OnBalance(benchmark::State& state)
+{
+    runWindow<frmIntrestCalculationOnBalance>(state, "frmIntrestCalculationOnBalance");
+}
+void BM_Cumulative(benchmark::State& state) { runWindow<frmIntrestCalculation>(state, "frmIntrestCalculation"); }
+
+void BM_BillWise(benchmark::State& state)
+{
+    if (!open(state))
+        return;
+    auto* w = window<frmIntrestCalculationRef>("frmIntrestCalculationRef");
+    w->FillBillList();
+    forms::setListIndex(w->cboRefNo, w->cboRefNo->count() > 0 ? 0 : -1);
+    int rows = 0;
+    for (auto _ : state) {
+        w->cmdOK_Click();
+        rows = w->lv1->ListItemsCount();
+    }
+    state.counters["bills"] = w->cboRefNo->count();
+    state.counters["rows"] = rows;
+    unloadAll();
+    resetConnections();
+}
+
+void BM_SimpleInterestPrint(benchmark::State& state)
+{
+    if (!open(state))
+        return;
+    auto* w = window<frmSimpleInterest>("frmSimpleInterest");
+    w->cmdOK_Click();
+    for (auto _ : state) {
+        w->cmdPrint_Click();
+        QApplication::processEvents();
+        state.PauseTiming();
+        for (forms::Form* f : forms::FormRegistry::instance().loadedForms(QStringLiteral("frmCRViewer")))
+            f->Unload();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = w->lv1->ListItemsCount();
+    unloadAll();
+    resetConnections();
+}
+
+void BM_PostingSum_RawSqlite(benchmark::State& state)
+{
+    if (!open(state))
+        return;
+    const double account = busiestParty();
+    const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
+    resetConnections();
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT DC, Sum(Amount), Count(*) FROM Tran WHERE AccountID = ? GROUP BY DC", -1, &st, nullptr);
+    for (auto _ : state) {
+        sqlite3_bind_double(st, 1, account);
+        double s = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            s += sqlite3_column_double(st, 1);
+        benchmark::DoNotOptimize(s);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+
+BENCHMARK(BM_SimpleInterest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimpleInterestPrint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnBalance)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cumulative)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillWise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostingSum_RawSqlite)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

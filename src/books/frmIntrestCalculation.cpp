@@ -1,0 +1,336 @@
+#include "books/frmIntrestCalculation.h"
+
+#include "books/modInterest.h"
+#include "common/Connections.h"
+#include "common/FormatValue.h"
+#include "common/Session.h"
+#include "common/ShowError.h"
+#include "common/ShowReportViewer.h"
+#include "common/modAccounts.h"
+#include "common/modAutoSizeComboWidth.h"
+#include "common/modBillRefs.h"
+#include "common/modVoucherModify.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/ListView.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace palvo {
+
+namespace {
+
+template <class T>
+T* named(T* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QVariant field(dao::Recordset& rs, const char* name)
+{
+    const QVariant v = rs.Fields(QLatin1String(name)).Value();
+    return vb::IsNull(v) ? QVariant(QString()) : QVariant(vb::CStr(v));
+}
+
+// The party's bill number of the bill's voucher; a Null number, like a
+// voucher that is gone, reads as the empty text.
+QString purchaseBillNo(double voucherId)
+{
+    auto rs = require(connections().OrganisationDatabase)
+                  .OpenRecordset(QStringLiteral("Select PurchaseBillNo From Voucher Where VoucherID = ?"), {voucherId});
+    if (rs->Eof())
+        return QString();
+    const QVariant v = rs->Fields(0).Value();
+    return vb::IsNull(v) ? QString() : vb::CStr(v);
+}
+
+} // namespace
+
+// The organisation header of the interest prints, for every row.
+QVariantList interestPrintHeader(dao::Database& db)
+{
+    QVariantList out;
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From Company"));
+    for (const char* f : {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo", "CSTNo"})
+        out << (rs->Eof() ? QVariant(QString()) : field(*rs, f));
+    return out;
+}
+
+frmIntrestCalculation::frmIntrestCalculation() { build(QStringLiteral("CUMMULATIVE INTEREST")); }
+
+frmIntrestCalculation::frmIntrestCalculation(const QString& header, bool billWise) : billWise_(billWise)
+{
+    build(header);
+}
+
+void frmIntrestCalculation::build(const QString& header)
+{
+    setObjectName(billWise_ ? QStringLiteral("frmIntrestCalculationRef") : QStringLiteral("frmIntrestCalculation"));
+    createFrameControls(true);
+    auto* outer = new QVBoxLayout(this);
+    auto* headerFrame = new QFrame(this);
+    headerFrame->setFrameStyle(QFrame::StyledPanel);
+    auto* headerLayout = new QHBoxLayout(headerFrame);
+    headerLayout->addWidget(createHeader(header));
+    outer->addWidget(headerFrame);
+
+    cboPeriod = named(new QComboBox(this), "cboPeriod");
+    forms::setComboStyle(cboPeriod, forms::ComboStyle::DropdownList);
+    for (const char* e : {"Monthly", "Quarterly", "Half Yearly", "Yearly"})
+        forms::AddItem(cboPeriod, QString::fromLatin1(e));
+    QComboBox* bills = nullptr;
+    if (billWise_) {
+        bills = named(new QComboBox(this), "cboRefNo");
+        forms::setComboStyle(bills, forms::ComboStyle::DropdownList);
+        bills->setMinimumWidth(260);
+    }
+
+    const auto label = [this](const char* t) { return new QLabel(QString::fromLatin1(t), this); };
+    auto* g = new QGridLayout;
+    g->addWidget(label("Account Name"), 0, 0);
+    g->addWidget(cboAccountName, 0, 1, 1, 3);
+    int r = 1;
+    if (bills) {
+        g->addWidget(label("Bill No."), r, 0);
+        g->addWidget(bills, r++, 1, 1, 3);
+    }
+    g->addWidget(label("Enter Interest Rate Per Annum (Yearly)"), r++, 0, 1, 4);
+    g->addWidget(label("Dr. Interest % (p.a.)"), r, 0);
+    g->addWidget(txtInterestRate, r, 1);
+    g->addWidget(label("Cr. Interest % (p.a.)"), r, 2);
+    g->addWidget(txtInterestRate1, r++, 3);
+    g->addWidget(label("Interest Period"), r, 0);
+    g->addWidget(cboPeriod, r++, 1);
+    auto* period = new QHBoxLayout;
+    period->addWidget(label("From Date"));
+    period->addWidget(txtFromDate);
+    period->addWidget(dtpFromDate);
+    period->addWidget(label("To Date"));
+    period->addWidget(txtDate);
+    period->addWidget(dtpToDate);
+    period->addWidget(cmdOK);
+    period->addStretch(1);
+    g->addLayout(period, r, 0, 1, 4);
+    outer->addLayout(g);
+
+    lv1->addColumnHeader(QStringLiteral("Balance"), 2000);
+    lv1->addColumnHeader(QStringLiteral("From"), 1400, forms::ListView::lvwColumnCenter);
+    lv1->addColumnHeader(QStringLiteral("To"), 1400, forms::ListView::lvwColumnCenter);
+    lv1->addColumnHeader(QStringLiteral("Days"), 900, forms::ListView::lvwColumnCenter);
+    lv1->addColumnHeader(QStringLiteral("Interest"), 1800, forms::ListView::lvwColumnRight);
+    lv1->addColumnHeader(QStringLiteral("Net Amount"), 2200, forms::ListView::lvwColumnRight);
+    outer->addWidget(lv1, 1);
+
+    txtIntrestReceivable = named(new QLineEdit(this), "txtIntrestReceivable");
+    txtIntrestPayble = named(new QLineEdit(this), "txtIntrestPayble");
+    auto* totals = new QHBoxLayout;
+    for (auto [box, caption] : {std::pair{txtIntrestReceivable, "Interest Receivable"}, {txtIntrestPayble, "Interest Payble"}}) {
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight);
+        forms::setTabStop(box, false);
+        totals->addWidget(label(caption));
+        totals->addWidget(box);
+    }
+    totals->addStretch(1);
+    totals->addWidget(cmdPrint);
+    totals->addWidget(cmdClose);
+    outer->addLayout(totals);
+    outer->addWidget(picGrdClr);
+
+    forms::setTabStop(dtpFromDate, false);
+    forms::setTabStop(dtpToDate, false);
+    if (bills)
+        setTabOrder({cboAccountName, bills, txtInterestRate, txtInterestRate1, cboPeriod, txtFromDate, txtDate, cmdOK,
+                     lv1, cmdPrint, cmdClose});
+    else
+        setTabOrder({cboAccountName, txtInterestRate, txtInterestRate1, cboPeriod, txtFromDate, txtDate, cmdOK, lv1,
+                     cmdPrint, cmdClose});
+    resize(900, 560);
+
+    FrameTraits t;
+    t.activation = FrameTraits::Activation::AccountAndRefresh;
+    t.pickerRule = FrameTraits::Rule::B;
+    t.rateRule = FrameTraits::Rule::B;
+    t.enterCopiesRate = !billWise_;
+    t.comboEnterRule = true;
+    t.accountNoSqlQuote = billWise_;
+    wireFrame(t);
+    if (bills)
+        hooks(bills).GotFocus = [bills] { ComboGotFocus(bills); };
+    hooks(cboPeriod).Click = [this] { cboPeriod_Click(); };
+    hooks(cmdOK).Click = [this] { cmdOK_Click(); };
+    hooks(cmdPrint).Click = [this] { cmdPrint_Click(); };
+}
+
+void frmIntrestCalculation::Form_Load()
+{
+    Move(0, 12);
+    // A step that fails is passed over and loading goes on.
+    forms::guard(this, [&] { ApplyFormColours(this); });
+    forms::guard(this, [&] { bandList(); });
+    forms::guard(this, [&] { OpenOrganisationDatabase(); });
+    forms::guard(this, [&] {
+        FillCombo(cboAccountName, QStringLiteral("Select AccountID, AccountName From Account Order By AccountName"),
+                  false, QStringLiteral("N.A."), 0);
+    });
+    forms::guard(this, [&] { setDefaultPeriod(); });
+    forms::setListIndex(cboPeriod, 0);
+}
+
+void frmIntrestCalculation::cboPeriod_Click()
+{
+    if (!accountChosen())
+        return;
+    clearList();
+    cmdOK->setEnabled(true);
+}
+
+QList<QDateTime> frmIntrestCalculation::cuts()
+{
+    return interest::accountCuts(require(connections().OrganisationDatabase), GetComboId(cboAccountName),
+                                 dtpFromDate->Value(), dtpToDate->Value());
+}
+
+double frmIntrestCalculation::balanceAt(const QDateTime& cut)
+{
+    return interest::balanceOrZero(GetBalanceAsOn(GetComboId(cboAccountName), cut));
+}
+
+void frmIntrestCalculation::cmdOK_Click()
+{
+    cmdOK->setEnabled(false);
+    txtIntrestReceivable->clear();
+    txtIntrestPayble->clear();
+    forms::guard(this, [&] {
+        const int rest = interest::restDays(cboPeriod->currentText());
+        const QList<QDateTime> c = cuts();
+        lv1->clearItems();
+        const interest::CompoundTotals t = interest::compound(
+            c, dtpToDate->Value(), rest, vb::Val(txtInterestRate->text()), vb::Val(txtInterestRate1->text()),
+            [this](const QDateTime& cut) { return balanceAt(cut); }, billWise_,
+            [this](const interest::CompoundRow& r) {
+                forms::ListItem item = lv1->addItem(r.balance);
+                item.setSubItems(1, r.from);
+                item.setSubItems(2, r.to);
+                item.setSubItems(3, r.days);
+                item.setSubItems(4, r.interest);
+                item.setSubItems(5, r.net);
+            });
+        txtIntrestReceivable->setText(FormatValue(t.receivable, QStringLiteral("0.00")).toString());
+        txtIntrestPayble->setText(FormatValue(t.payable, QStringLiteral("0.00")).toString());
+    });
+    cmdOK->setEnabled(true);
+}
+
+QString frmIntrestCalculation::printTitle() const
+{
+    return QStringLiteral("Cumm. Int. Calcultion of ") + cboAccountName->currentText() + QStringLiteral(" @ ") +
+           txtInterestRate->text() + QStringLiteral("% p.a. (Dr. Side), ") + txtInterestRate1->text() +
+           QStringLiteral("% p.a. (Cr. Side)");
+}
+
+void frmIntrestCalculation::cmdPrint_Click()
+{
+    if (lv1->ListItemsCount() == 0)
+        return;
+    bool staged = false;
+    forms::guard(this, [&] {
+        dao::Database& db = require(connections().OrganisationDatabase);
+        const QString title = printTitle();
+        const QString period = QStringLiteral(" From: ") +
+                               FormatValue(dtpFromDate->Value(), QStringLiteral("dd-MM-yyyy")).toString() +
+                               QStringLiteral(" TO ") +
+                               FormatValue(dtpToDate->Value(), QStringLiteral("dd-MM-yyyy")).toString();
+        dao::Transaction tx(db);
+        db.Execute(QStringLiteral("Delete From Printing"));
+        const QVariantList header = interestPrintHeader(db);
+        for (int i = 1; i <= lv1->ListItemsCount(); ++i) {
+            const forms::ListItem item = lv1->ListItems(i);
+            QVariantList row{title, period, vb::Val(item.Text()), item.Text(), item.SubItems(1), item.SubItems(2),
+                             item.SubItems(3), item.SubItems(4), item.SubItems(5), txtIntrestReceivable->text(),
+                             txtIntrestPayble->text()};
+            row << header;
+            db.Execute(QStringLiteral("Insert Into Printing (T16, T17, N1, T1, T2, T3, T4, T5, T6, T11, T12,"
+                                      " c1, c2, c3, c4, c5, c6, c7, C8, C9)"
+                                      " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       row);
+        }
+        tx.Commit();
+        staged = true;
+    });
+    if (!staged)
+        return;
+    session().ReportNumber = 114;
+    ShowReportViewer();
+}
+
+// ---- bill-wise ----
+
+frmIntrestCalculationRef::frmIntrestCalculationRef()
+    : frmIntrestCalculation(QStringLiteral("BILL WISE INTEREST CALCULATION"), true)
+{
+    cboRefNo = findChild<QComboBox*>(QStringLiteral("cboRefNo"));
+    // The bills follow the account however it is chosen.
+    hooks(cboAccountName).Click = [this] {
+        if (accountChosen())
+            FillBillList();
+    };
+}
+
+void frmIntrestCalculationRef::FillBillList()
+{
+    forms::guard(this, [&] {
+        forms::Clear(cboRefNo);
+        auto rs = require(connections().OrganisationDatabase)
+                      .OpenRecordset(QStringLiteral("SELECT VoucherID, RefID, RefNo, TransactionType, VchNo, Date FROM Ref"
+                                                    " Where AccountID = ? AND Method = 'New Ref'"),
+                                     {GetComboId(cboAccountName)});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (vb::IsNull(rs->Fields(QStringLiteral("RefNo")).Value()))
+                continue;
+            const QVariant type = rs->Fields(QStringLiteral("TransactionType")).Value();
+            const QString text = purchaseBillNo(vb::CDbl(rs->Fields(QStringLiteral("VoucherID")).Value())) +
+                                 QStringLiteral(", ") + (vb::IsNull(type) ? QString() : type.toString()) +
+                                 QStringLiteral(", Dt.:") +
+                                 FormatValue(rs->Fields(QStringLiteral("Date")).Value(), QStringLiteral("dd-MM")).toString();
+            forms::AddItem(cboRefNo, text, long(vb::CDbl(rs->Fields(QStringLiteral("RefID")).Value())));
+        }
+        AutoSizeComboDropDown(cboRefNo);
+    });
+}
+
+QList<QDateTime> frmIntrestCalculationRef::cuts()
+{
+    const int i = forms::ListIndex(cboRefNo);
+    return interest::billCuts(require(connections().OrganisationDatabase), GetComboId(cboAccountName),
+                              i >= 0 ? double(forms::ItemData(cboRefNo, i)) : 0, dtpFromDate->Value(),
+                              dtpToDate->Value());
+}
+
+double frmIntrestCalculationRef::balanceAt(const QDateTime& cut)
+{
+    const int i = forms::ListIndex(cboRefNo);
+    return interest::balanceOrZero(GetRefBalanceAsOn(i >= 0 ? double(forms::ItemData(cboRefNo, i)) : 0, cut));
+}
+
+QString frmIntrestCalculationRef::printTitle() const
+{
+    return QStringLiteral("Bill Wise (") + cboRefNo->currentText() + QStringLiteral(") Int. Calcultion of ") +
+           cboAccountName->currentText() + QStringLiteral(" @ ") + txtInterestRate->text() +
+           QStringLiteral("% p.a. (Dr. Side), ") + txtInterestRate1->text() + QStringLiteral("% p.a. (Cr. Side) ") +
+           cboPeriod->currentText();
+}
+
+} // namespace palvo

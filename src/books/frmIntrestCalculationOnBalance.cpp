@@ -1,0 +1,172 @@
+#include "books/frmIntrestCalculationOnBalance.h"
+
+#include "books/frmIntrestCalculation.h"
+#include "books/modInterest.h"
+#include "common/Connections.h"
+#include "common/FormatValue.h"
+#include "common/Session.h"
+#include "common/ShowReportViewer.h"
+#include "common/modVoucherModify.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/ListView.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace palvo {
+
+frmIntrestCalculationOnBalance::frmIntrestCalculationOnBalance()
+{
+    setObjectName(QStringLiteral("frmIntrestCalculationOnBalance"));
+    createFrameControls(true);
+    auto* outer = new QVBoxLayout(this);
+    auto* headerFrame = new QFrame(this);
+    headerFrame->setFrameStyle(QFrame::StyledPanel);
+    auto* headerLayout = new QHBoxLayout(headerFrame);
+    headerLayout->addWidget(createHeader(QStringLiteral("INTEREST CALCULATION  ON BALANCE")));
+    outer->addWidget(headerFrame);
+
+    const auto label = [this](const char* t) { return new QLabel(QString::fromLatin1(t), this); };
+    auto* g = new QGridLayout;
+    g->addWidget(label("Account Name"), 0, 0);
+    g->addWidget(cboAccountName, 0, 1, 1, 3);
+    g->addWidget(label("Enter Interest Rate Per Annum (Yearly)"), 1, 0, 1, 4);
+    g->addWidget(label("Dr. Side Interest %"), 2, 0);
+    g->addWidget(txtInterestRate, 2, 1);
+    g->addWidget(label("Cr. Side Interest %"), 2, 2);
+    g->addWidget(txtInterestRate1, 2, 3);
+    auto* period = new QHBoxLayout;
+    period->addWidget(label("From Date"));
+    period->addWidget(txtFromDate);
+    period->addWidget(dtpFromDate);
+    period->addWidget(label("To Date"));
+    period->addWidget(txtDate);
+    period->addWidget(dtpToDate);
+    period->addWidget(cmdOK);
+    period->addStretch(1);
+    g->addLayout(period, 3, 0, 1, 4);
+    outer->addLayout(g);
+
+    lv1->addColumnHeader(QStringLiteral("Date"), 1400);
+    lv1->addColumnHeader(QStringLiteral("Balance"), 2200, forms::ListView::lvwColumnRight);
+    lv1->addColumnHeader(QStringLiteral("Days"), 900, forms::ListView::lvwColumnRight);
+    lv1->addColumnHeader(QStringLiteral("Int. Receivable"), 1800, forms::ListView::lvwColumnRight);
+    lv1->addColumnHeader(QStringLiteral("Int. Payble"), 1800, forms::ListView::lvwColumnRight);
+    outer->addWidget(lv1, 1);
+
+    txtIntrestReceivable = new QLineEdit(this);
+    txtIntrestReceivable->setObjectName(QStringLiteral("txtIntrestReceivable"));
+    txtIntrestPayble = new QLineEdit(this);
+    txtIntrestPayble->setObjectName(QStringLiteral("txtIntrestPayble"));
+    auto* totals = new QHBoxLayout;
+    for (auto [box, caption] : {std::pair{txtIntrestReceivable, "Interest Receivable"}, {txtIntrestPayble, "Interest Payble"}}) {
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight);
+        forms::setTabStop(box, false);
+        totals->addWidget(label(caption));
+        totals->addWidget(box);
+    }
+    totals->addStretch(1);
+    totals->addWidget(cmdPrint);
+    totals->addWidget(cmdClose);
+    outer->addLayout(totals);
+    outer->addWidget(picGrdClr);
+
+    forms::setTabStop(dtpFromDate, false);
+    forms::setTabStop(dtpToDate, false);
+    setTabOrder({cboAccountName, txtInterestRate, txtInterestRate1, txtFromDate, txtDate, cmdOK, lv1, cmdPrint,
+                 cmdClose});
+    resize(860, 560);
+
+    FrameTraits t;
+    t.activation = FrameTraits::Activation::AccountAndRefresh;
+    t.pickerRule = FrameTraits::Rule::B;
+    t.rateRule = FrameTraits::Rule::B;
+    t.enterCopiesRate = true;
+    t.rateGotFocusSelects = true;
+    t.comboEnterRule = true;
+    wireFrame(t);
+    hooks(cmdOK).Click = [this] { cmdOK_Click(); };
+    hooks(cmdPrint).Click = [this] { cmdPrint_Click(); };
+}
+
+void frmIntrestCalculationOnBalance::Form_Load()
+{
+    Move(0, 12);
+    ApplyFormColours(this);
+    bandList();
+    OpenOrganisationDatabase();
+    FillCombo(cboAccountName, QStringLiteral("Select AccountID, AccountName From Account Order By AccountName"), false,
+              QStringLiteral("N.A."), 0);
+    setDefaultPeriod();
+}
+
+void frmIntrestCalculationOnBalance::cmdOK_Click()
+{
+    cmdOK->setEnabled(false);
+    txtIntrestReceivable->clear();
+    txtIntrestPayble->clear();
+    lv1->clearItems();
+    const interest::CompoundTotals t = interest::onBalance(
+        require(connections().OrganisationDatabase), GetComboId(cboAccountName), dtpFromDate->Value(),
+        dtpToDate->Value(), vb::Val(txtInterestRate->text()), vb::Val(txtInterestRate1->text()),
+        [this](const interest::BalanceRow& r) {
+            forms::ListItem item = lv1->addItem(r.date);
+            item.setSubItems(1, r.balance);
+            item.setSubItems(2, r.days);
+            item.setSubItems(3, r.receivable);
+            item.setSubItems(4, r.payable);
+        });
+    txtIntrestReceivable->setText(FormatValue(t.receivable, QStringLiteral("0.00")).toString());
+    txtIntrestPayble->setText(FormatValue(t.payable, QStringLiteral("0.00")).toString());
+    cmdOK->setEnabled(true);
+}
+
+void frmIntrestCalculationOnBalance::cmdPrint_Click()
+{
+    if (lv1->ListItemsCount() == 0)
+        return;
+    bool staged = false;
+    forms::guard(this, [&] {
+        dao::Database& db = require(connections().OrganisationDatabase);
+        const QString title = QStringLiteral("Cumm. Int. Calcultion of ") + cboAccountName->currentText() +
+                              QStringLiteral(" @ ") + txtInterestRate->text() + QStringLiteral("% p.a. (Dr. Side), ") +
+                              txtInterestRate1->text() + QStringLiteral("% p.a. (Cr. Side)");
+        const QString period = QStringLiteral(" From: ") +
+                               FormatValue(dtpFromDate->Value(), QStringLiteral("dd-MM-yyyy")).toString() +
+                               QStringLiteral(" TO ") +
+                               FormatValue(dtpToDate->Value(), QStringLiteral("dd-MM-yyyy")).toString();
+        dao::Transaction tx(db);
+        db.Execute(QStringLiteral("Delete From Printing"));
+        const QVariantList header = interestPrintHeader(db);
+        for (int i = 1; i <= lv1->ListItemsCount(); ++i) {
+            const forms::ListItem item = lv1->ListItems(i);
+            QVariantList row{title, period, item.Text(), item.SubItems(1), item.SubItems(2), item.SubItems(3),
+                             item.SubItems(4), txtIntrestReceivable->text(), txtIntrestPayble->text(),
+                             vb::Val(item.Text())};
+            row << header;
+            db.Execute(QStringLiteral("Insert Into Printing (T16, T17, T1, T2, T3, T4, T5, T11, T12, N1,"
+                                      " c1, c2, c3, c4, c5, c6, c7, C8, C9)"
+                                      " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       row);
+        }
+        tx.Commit();
+        staged = true;
+    });
+    if (!staged)
+        return;
+    session().ReportNumber = 115;
+    ShowReportViewer();
+}
+
+} // namespace palvo

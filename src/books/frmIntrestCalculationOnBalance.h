@@ -1,0 +1,26 @@
+#pragma once
+
+// Interest on the running balance of one account: the balance at the From
+// date and after each posting date, the days each stood, and its interest at
+// the debit or the credit rate on a year of 365 days.
+
+#include "books/frmPeriodFrame.h"
+
+namespace palvo {
+
+class frmIntrestCalculationOnBalance : public PeriodFrame {
+    Q_OBJECT
+public:
+    frmIntrestCalculationOnBalance();
+
+    QLineEdit* txtIntrestReceivable;
+    QLineEdit* txtIntrestPayble;
+
+    void cmdOK_Click() override;
+    void cmdPrint_Click();
+
+protected:
+    void Form_Load() override;
+};
+
+} // namespace palvo

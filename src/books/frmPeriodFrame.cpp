@@ -1,0 +1,251 @@
+#include "books/frmPeriodFrame.h"
+
+#include "common/DateBoxKeyPress.h"
+#include "common/MainWindow.h"
+#include "common/Session.h"
+#include "common/ShowError.h"
+#include "common/dbModule.h"
+#include "common/modDateFunctions.h"
+#include "common/modListView.h"
+#include "common/modOpeners.h"
+#include "common/modVoucherModify.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/forms/Colours.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/ListView.h"
+#include "platform/vb/vb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTimer>
+
+namespace palvo {
+
+namespace {
+
+template <class T>
+T* named(T* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+// Home and Shift+End, taking effect after the running handlers.
+void selectLater(QLineEdit* box)
+{
+    QTimer::singleShot(0, box, [box] { box->selectAll(); });
+}
+
+} // namespace
+
+void PeriodFrame::createFrameControls(bool rateBoxes)
+{
+    txtFromDate = named(new QLineEdit(this), "txtFromDate");
+    dtpFromDate = named(new forms::DatePicker(this), "dtpFromDate");
+    txtDate = named(new QLineEdit(this), "txtDate");
+    dtpToDate = named(new forms::DatePicker(this), "dtpToDate");
+    for (QLineEdit* box : {txtFromDate, txtDate})
+        box->setMaximumWidth(100);
+    // Only the pickers' drop-down buttons show beside the boxes.
+    for (forms::DatePicker* p : {dtpFromDate, dtpToDate})
+        p->setFixedWidth(28);
+    cboAccountName = named(new QComboBox(this), "cboAccountName");
+    forms::setComboStyle(cboAccountName, forms::ComboStyle::DropdownList);
+    cboAccountName->setMinimumWidth(260);
+    if (rateBoxes) {
+        txtInterestRate = named(new QLineEdit(this), "txtInterestRate");
+        txtInterestRate1 = named(new QLineEdit(this), "txtInterestRate1");
+        for (QLineEdit* box : {txtInterestRate, txtInterestRate1}) {
+            box->setMaximumWidth(80);
+            box->setAlignment(Qt::AlignRight);
+        }
+    }
+    cmdOK = named(new controls::DrawnButton(QStringLiteral("&OK"), this), "cmdOK");
+    cmdPrint = named(new controls::DrawnButton(QStringLiteral("&Print"), this), "cmdPrint");
+    cmdClose = named(new controls::DrawnButton(this), "cmdClose");
+    cmdClose->setPicture(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdClose->setToolTip(QStringLiteral("Close"));
+    lv1 = named(new forms::ListView(this), "lv1");
+    picGrdClr = named(new QLabel(this), "picGrdClr");
+    forms::setBackColor(picGrdClr, 0xF3F3ED);
+    picGrdClr->hide();
+}
+
+void PeriodFrame::bandList()
+{
+    lv1->addItem(QString());
+    BandListViewRows(lv1, picGrdClr, false, -1);
+    lv1->clearItems();
+}
+
+void PeriodFrame::setDefaultPeriod()
+{
+    const QVariant to = GetDefaultToDate();
+    txtDate->setText(FormatDisplayDate(to));
+    if (!vb::IsNullOrEmpty(to))
+        dtpToDate->setValue(to.toDateTime());
+    const QVariant from = GetDefaultFromDate();
+    txtFromDate->setText(FormatDisplayDate(from));
+    if (!vb::IsNullOrEmpty(from))
+        dtpFromDate->setValue(from.toDateTime());
+}
+
+bool PeriodFrame::accountChosen() const
+{
+    if (traits_.activation == FrameTraits::Activation::AccountIdText)
+        return txtAccountID && !txtAccountID->text().isEmpty();
+    return cboAccountName && GetComboId(cboAccountName) != 0;
+}
+
+bool PeriodFrame::lastYearTicked() const
+{
+    return chkLastYear && !chkLastYear->isHidden() && chkLastYear->isChecked();
+}
+
+void PeriodFrame::clearList() { lv1->clearItems(); }
+
+void PeriodFrame::applyRule(FrameTraits::Rule rule)
+{
+    using R = FrameTraits::Rule;
+    switch (rule) {
+    case R::None:
+        return;
+    case R::A:
+        if (accountChosen())
+            clearList();
+        return;
+    case R::B:
+        if (accountChosen()) {
+            clearList();
+            cmdOK->setEnabled(true);
+        }
+        return;
+    case R::D:
+        if (!accountChosen())
+            return;
+        [[fallthrough]];
+    case R::E:
+        clearList();
+        cmdOK->setEnabled(true);
+        cmdPrint->setEnabled(true);
+        return;
+    }
+}
+
+void PeriodFrame::Form_Activate()
+{
+    RegMDIChild(this);
+    using A = FrameTraits::Activation;
+    bool run = false;
+    switch (traits_.activation) {
+    case A::AccountChosen:
+    case A::AccountIdText:
+        run = accountChosen();
+        break;
+    case A::AccountAndRefresh:
+        run = accountChosen() && session().BooksNeedRefresh;
+        break;
+    case A::None:
+        break;
+    }
+    if (run)
+        cmdOK_Click();
+}
+
+void PeriodFrame::OpenSelectedVoucher()
+{
+    if (lv1->ListItemsCount() == 0)
+        return;
+    const forms::ListItem item = lv1->SelectedItem();
+    if (item.isNull())
+        return;
+    try {
+        OpenVoucherForModify(vb::Val(item.SubItems(2)));
+    } catch (const vb::Error& e) {
+        ShowError(double(e.Number()), e.Description());
+    }
+}
+
+void PeriodFrame::wireFrame(const FrameTraits& traits)
+{
+    traits_ = traits;
+    using R = FrameTraits::Rule;
+
+    hooks(cmdClose).Click = [this] { Unload(); };
+    if (txtFromDate) {
+        for (QLineEdit* box : {txtFromDate, txtDate}) {
+            hooks(box).GotFocus = [box] { selectLater(box); };
+            hooks(box).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
+            hooks(box).Change = [this] { cmdOK->setEnabled(true); };
+        }
+        hooks(txtDate).LostFocus = [this] { txtDate->setText(ParseDateEntry(txtDate, dtpToDate)); };
+        hooks(txtFromDate).LostFocus = [this] {
+            txtFromDate->setText(lastYearTicked() ? ParseDateEntryMapped(txtFromDate, dtpFromDate)
+                                                  : ParseDateEntryFrom(txtFromDate, dtpFromDate));
+        };
+    }
+    if (dtpFromDate) {
+        if (traits.pickerLostFocusWritesBox) {
+            hooks(dtpFromDate).LostFocus = [this] { txtFromDate->setText(FormatDisplayDate(dtpFromDate->Value())); };
+            hooks(dtpToDate).LostFocus = [this] { txtDate->setText(FormatDisplayDate(dtpToDate->Value())); };
+        }
+        if (traits.pickerRule != R::None)
+            for (forms::DatePicker* p : {dtpFromDate, dtpToDate})
+                hooks(p).Change = [this] { applyRule(traits_.pickerRule); };
+    }
+    if (txtInterestRate) {
+        QList<QLineEdit*> ruled{txtInterestRate};
+        if (traits.rateRuleDrOnly) {
+            if (txtGraceDays)
+                ruled << txtGraceDays;
+        } else {
+            ruled << txtInterestRate1;
+        }
+        for (QLineEdit* box : ruled) {
+            hooks(box).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+            if (traits.rateRule != R::None)
+                hooks(box).Change = [this] { applyRule(traits_.rateRule); };
+        }
+        if (traits.enterCopiesRate)
+            hooks(txtInterestRate).KeyDown = [this](int& KeyCode, int) {
+                if (KeyCode == vb::vbKeyReturn && txtInterestRate1->text().isEmpty())
+                    txtInterestRate1->setText(txtInterestRate->text());
+            };
+        if (traits.rateGotFocusSelects)
+            hooks(txtInterestRate).GotFocus = [this] { selectLater(txtInterestRate); };
+    }
+    if (cboAccountName) {
+        hooks(cboAccountName).GotFocus = [this] { ComboGotFocus(cboAccountName); };
+        if (traits.accountNoSqlQuote)
+            hooks(cboAccountName).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+        if (traits.comboEnterRule)
+            hooks(cboAccountName).KeyDown = [this](int& KeyCode, int) {
+                if (KeyCode != vb::vbKeyReturn || !accountChosen())
+                    return;
+                FillBillList();
+                clearList();
+                cmdOK->setEnabled(true);
+                cmdPrint->setEnabled(true);
+            };
+    }
+    if (traits.listOpensVoucher) {
+        hooks(lv1).DblClick = [this] { OpenSelectedVoucher(); };
+        if (traits.listKeys != FrameTraits::ListKeys::None) {
+            const bool space = traits.listKeys == FrameTraits::ListKeys::EnterSpace;
+            forms::ControlHooks& h = hooks(lv1);
+            auto previous = h.KeyDown;
+            h.KeyDown = [this, space, previous](int& KeyCode, int Shift) {
+                if (KeyCode == vb::vbKeyReturn || (space && KeyCode == vb::vbKeySpace))
+                    OpenSelectedVoucher();
+                if (previous)
+                    previous(KeyCode, Shift);
+            };
+        }
+    }
+}
+
+} // namespace palvo

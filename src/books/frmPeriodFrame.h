@@ -1,0 +1,98 @@
+#pragma once
+
+// The frame the interest and multi-account ledger windows stand on: the
+// period's date boxes over their pickers, the account list, the rate boxes,
+// Enter as Tab, the tab registration and recomputation on activation,
+// Close, and opening the voucher behind a list row. Each window creates the
+// controls it has, lays them out, states what it has of the frame in a
+// FrameTraits and calls wireFrame() last.
+
+#include "platform/forms/Form.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace palvo::controls {
+class DrawnButton;
+}
+namespace palvo::forms {
+class DatePicker;
+class ListView;
+}
+
+namespace palvo {
+
+struct FrameTraits {
+    enum class Activation { AccountChosen, AccountAndRefresh, AccountIdText, None };
+    // A: clear with an account chosen; B: also enable OK; D: with
+    // txtAccountID, clear and enable OK and Print; E: always that.
+    enum class Rule { None, A, B, D, E };
+    enum class ListKeys { None, Enter, EnterSpace };
+
+    Activation activation = Activation::AccountAndRefresh;
+    Rule pickerRule = Rule::B;
+    Rule rateRule = Rule::B;            // txtInterestRate and, unless rateRuleDrOnly, txtInterestRate1
+    bool rateRuleDrOnly = false;        // simple interest: the Dr. rate and Dr. grace days only
+    bool pickerLostFocusWritesBox = false;
+    bool enterCopiesRate = false;
+    bool rateGotFocusSelects = false;
+    bool comboEnterRule = false;        // rule C
+    bool accountNoSqlQuote = false;
+    bool listOpensVoucher = false;
+    ListKeys listKeys = ListKeys::None;
+};
+
+class PeriodFrame : public forms::Form {
+    Q_OBJECT
+public:
+    QLineEdit* txtFromDate = nullptr;
+    forms::DatePicker* dtpFromDate = nullptr;
+    QLineEdit* txtDate = nullptr;
+    forms::DatePicker* dtpToDate = nullptr;
+    QComboBox* cboAccountName = nullptr;
+    QLineEdit* txtInterestRate = nullptr;
+    QLineEdit* txtInterestRate1 = nullptr;
+    QLineEdit* txtGraceDays = nullptr;          // simple interest only
+    QCheckBox* chkLastYear = nullptr;           // simple interest and group ledger
+    QLineEdit* txtAccountID = nullptr;          // continuous ledger
+    controls::DrawnButton* cmdOK = nullptr;
+    controls::DrawnButton* cmdPrint = nullptr;
+    controls::DrawnButton* cmdClose = nullptr;
+    forms::ListView* lv1 = nullptr;
+    QLabel* picGrdClr = nullptr;
+
+    // The window's computation (the Click of cmdOK).
+    virtual void cmdOK_Click() = 0;
+    // Whether the window's account (group, box) counts as chosen.
+    virtual bool accountChosen() const;
+    // Opens the voucher whose identifier the selected row's "Voucher ID" shows.
+    void OpenSelectedVoucher();
+
+protected:
+    // Creates the period pairs, the account list, the buttons, the list and
+    // the band picture; the rate boxes only when asked.
+    void createFrameControls(bool rateBoxes);
+    void wireFrame(const FrameTraits& traits);
+    // Clears the list; the simple interest window also disables its posting.
+    virtual void clearList();
+    // The bill-wise window's bill list, refilled by rule C.
+    virtual void FillBillList() {}
+    // The From box's parsing when the previous year's box is shown and ticked.
+    bool lastYearTicked() const;
+    // Sets both members of each period pair from the default dates.
+    void setDefaultPeriod();
+    // One empty row for the banding routine's measure, then none.
+    void bandList();
+
+    void Form_Activate() override;
+
+    FrameTraits traits_;
+
+private:
+    void applyRule(FrameTraits::Rule rule);
+};
+
+} // namespace palvo

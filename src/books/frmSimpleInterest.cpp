@@ -1,0 +1,457 @@
+#include "books/frmSimpleInterest.h"
+
+#include "accounts/frmPayment.h"
+#include "accounts/modVoucher.h"
+#include "books/modInterest.h"
+#include "common/Connections.h"
+#include "common/FormatValue.h"
+#include "common/Session.h"
+#include "common/ShowReportViewer.h"
+#include "common/modDateFunctions.h"
+#include "common/modMapped.h"
+#include "common/modVoucherModify.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/Colours.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/ListView.h"
+#include "platform/vb/vb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace palvo {
+
+namespace {
+
+// Sub-item numbers of lv1 (the item's text is the date).
+enum Col { Type = 1, VoucherID = 2, Name = 3, Debit = 4, Credit = 5, Days = 6, DrInt = 7, CrInt = 8 };
+
+template <class T>
+T* named(T* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QString money(double v) { return FormatValue(vb::Round(v, 2), QStringLiteral("0.00")).toString(); }
+
+QVariant field(dao::Recordset& rs, const char* name)
+{
+    const QVariant v = rs.Fields(QLatin1String(name)).Value();
+    return vb::IsNull(v) ? QVariant(QString()) : QVariant(vb::CStr(v));
+}
+
+} // namespace
+
+frmSimpleInterest::frmSimpleInterest()
+{
+    setObjectName(QStringLiteral("frmSimpleInterest"));
+    createFrameControls(true);
+    auto* outer = new QVBoxLayout(this);
+    auto* headerFrame = new QFrame(this);
+    headerFrame->setFrameStyle(QFrame::StyledPanel);
+    auto* headerLayout = new QHBoxLayout(headerFrame);
+    lblGroup = createHeader(QStringLiteral("SIMPLE INTEREST"));
+    lblGroup->setObjectName(QStringLiteral("lblGroup"));
+    headerLayout->addWidget(lblGroup);
+    outer->addWidget(headerFrame);
+
+    cboYearDays = named(new QComboBox(this), "cboYearDays");
+    forms::setComboStyle(cboYearDays, forms::ComboStyle::DropdownCombo);
+    forms::AddItem(cboYearDays, QStringLiteral("365"));
+    forms::AddItem(cboYearDays, QStringLiteral("360"));
+    txtGraceDays = named(new QLineEdit(this), "txtGraceDays");
+    txtGraceDays1 = named(new QLineEdit(this), "txtGraceDays1");
+    chkLastYear = named(new QCheckBox(QStringLiteral("Pick Entries from Last year also"), this), "chkLastYear");
+
+    auto* g = new QGridLayout;
+    const auto label = [this](const char* t) { return new QLabel(QString::fromLatin1(t), this); };
+    g->addWidget(label("Account Name"), 0, 0);
+    g->addWidget(cboAccountName, 0, 1, 1, 5);
+    g->addWidget(label("Enter Interest Rate Per Annum (Yearly)"), 1, 0, 1, 4);
+    g->addWidget(label("Dr. Interest % (p.a.)"), 2, 0);
+    g->addWidget(txtInterestRate, 2, 1);
+    g->addWidget(label("Cr. Interest % (p.a.)"), 2, 2);
+    g->addWidget(txtInterestRate1, 2, 3);
+    g->addWidget(label("Year Days"), 2, 4);
+    g->addWidget(cboYearDays, 2, 5);
+    g->addWidget(chkLastYear, 3, 0, 1, 3);
+    g->addWidget(label("Grace Days (Dr.)"), 4, 0);
+    g->addWidget(txtGraceDays, 4, 1);
+    g->addWidget(label("Grace Days(Cr.)"), 4, 2);
+    g->addWidget(txtGraceDays1, 4, 3);
+    auto* period = new QHBoxLayout;
+    period->addWidget(label("From Date"));
+    period->addWidget(txtFromDate);
+    period->addWidget(dtpFromDate);
+    period->addWidget(label("To Date"));
+    period->addWidget(txtDate);
+    period->addWidget(dtpToDate);
+    period->addWidget(cmdOK);
+    period->addStretch(1);
+    g->addLayout(period, 5, 0, 1, 6);
+    outer->addLayout(g);
+
+    outer->addWidget(label("Select an Entry and press F4 to apply Grace Days on particular entry"));
+    lv1->setCheckboxes(true);
+    lv1->addColumnHeader(QStringLiteral("Date"), 1500);
+    lv1->addColumnHeader(QStringLiteral("Type"), 1500);
+    lv1->addColumnHeader(QStringLiteral("Voucher ID"), 0, forms::ListView::lvwColumnCenter);
+    lv1->addColumnHeader(QStringLiteral("Name"), 3000);
+    lv1->addColumnHeader(QStringLiteral("Debit"), 2000, forms::ListView::lvwColumnRight);
+    lv1->addColumnHeader(QStringLiteral("Credit"), 2000, forms::ListView::lvwColumnRight);
+    lv1->addColumnHeader(QStringLiteral("Days"), 1000, forms::ListView::lvwColumnRight);
+    lv1->addColumnHeader(QStringLiteral("Dr. Interest"), 1750, forms::ListView::lvwColumnRight);
+    lv1->addColumnHeader(QStringLiteral("Cr. Interest"), 1750, forms::ListView::lvwColumnRight);
+    outer->addWidget(lv1, 1);
+
+    chkSelectAll = named(new QCheckBox(QStringLiteral("Select &All"), this), "chkSelectAll");
+    chkSelectAll->setChecked(true);
+    txtTotalDr = named(new QLineEdit(this), "txtTotalDr");
+    txtTotalCr = named(new QLineEdit(this), "txtTotalCr");
+    txtIntDr = named(new QLineEdit(this), "txtIntDr");
+    txtIntCr = named(new QLineEdit(this), "txtIntCr");
+    txtNetInterest = named(new QLineEdit(this), "txtNetInterest");
+    auto* totals = new QGridLayout;
+    totals->addWidget(chkSelectAll, 1, 0);
+    int column = 1;
+    for (auto [box, caption] : {std::pair{txtTotalDr, "Total Dr."}, {txtTotalCr, "Total Cr."}, {txtIntDr, "Int. Dr."},
+                                {txtIntCr, "Int. Cr."}, {txtNetInterest, "Net Interest"}}) {
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight);
+        forms::setForeColor(box, 0x000080);
+        forms::setTabStop(box, false);
+        totals->addWidget(label(caption), 0, column);
+        totals->addWidget(box, 1, column++);
+    }
+    totals->addWidget(cmdPrint, 1, column++);
+    totals->addWidget(cmdClose, 1, column);
+    outer->addLayout(totals);
+    lblPost = named(new QLabel(QStringLiteral("<u>Post Interest Journal Entry To Accounts</u>"), this), "lblPost");
+    lblPost->setCursor(Qt::PointingHandCursor);
+    lblPost->setEnabled(false);
+    outer->addWidget(lblPost);
+    outer->addWidget(picGrdClr);
+
+    forms::setTabStop(dtpFromDate, false);
+    forms::setTabStop(dtpToDate, false);
+    setTabOrder({cboAccountName, txtInterestRate, txtInterestRate1, cboYearDays, chkLastYear, txtGraceDays,
+                 txtGraceDays1, txtFromDate, txtDate, cmdOK, lv1, cmdPrint, cmdClose});
+    resize(980, 600);
+
+    FrameTraits t;
+    t.activation = FrameTraits::Activation::AccountChosen;
+    t.pickerRule = FrameTraits::Rule::A;
+    t.rateRule = FrameTraits::Rule::A;
+    t.rateRuleDrOnly = true;
+    t.pickerLostFocusWritesBox = true;
+    t.listOpensVoucher = true;
+    t.listKeys = FrameTraits::ListKeys::Enter;
+    wireFrame(t);
+
+    // The Cr. boxes, the typed year days and the previous-year box clear the
+    // list as the Dr. boxes do: the totals and the print would otherwise
+    // state figures its rows were not computed with.
+    for (QLineEdit* box : {txtInterestRate1, txtGraceDays1})
+        hooks(box).Change = [this] {
+            if (accountChosen())
+                clearList();
+        };
+    hooks(cboYearDays).Change = [this] {
+        if (accountChosen())
+            clearList();
+    };
+    hooks(chkLastYear).Click = [this] {
+        if (accountChosen())
+            clearList();
+    };
+    hooks(cboYearDays).Click = [this] { cboYearDays_Click(); };
+    hooks(chkSelectAll).Click = [this] { chkSelectAll_Click(); };
+    connect(lv1, &forms::ListView::ItemCheck, this, [this](forms::ListItem) { UpdateInterestTotals(); });
+    forms::ControlHooks& list = hooks(lv1);
+    auto open = list.KeyDown;
+    list.KeyDown = [this, open](int& KeyCode, int Shift) {
+        if (KeyCode == vb::vbKeyF4)
+            ApplyRowGraceDays();
+        else if (open)
+            open(KeyCode, Shift);
+    };
+    hooks(cmdOK).Click = [this] { cmdOK_Click(); };
+    hooks(cmdPrint).Click = [this] { cmdPrint_Click(); };
+    hooks(lblPost).Click = [this] { lblPost_Click(); };
+}
+
+void frmSimpleInterest::Form_Load()
+{
+    ApplyFormColours(this);
+    bandList();
+    Move(0, 12);
+    OpenOrganisationDatabase();
+    setDefaultPeriod();
+    FillCombo(cboAccountName, QStringLiteral("Select AccountID, AccountName From Account Order By AccountName"), false,
+              QStringLiteral("N.A."), 0);
+    chkLastYear->setVisible(IsMappedOrganisation());
+    forms::setListIndex(cboYearDays, 0);
+    lblPost->setEnabled(false);
+}
+
+void frmSimpleInterest::clearList()
+{
+    lv1->clearItems();
+    lblPost->setEnabled(false);
+}
+
+void frmSimpleInterest::cmdOK_Click()
+{
+    txtTotalDr->clear();
+    txtTotalCr->clear();
+    cmdOK->setEnabled(false);
+    cmdPrint->setEnabled(false);
+    forms::guard(this, [&] { BuildSimpleInterestList(); });
+    cmdOK->setEnabled(true);
+    cmdPrint->setEnabled(true);
+}
+
+void frmSimpleInterest::BuildSimpleInterestList()
+{
+    clearList();
+    interest::SimpleInput in;
+    in.account = GetComboId(cboAccountName);
+    in.from = dtpFromDate->Value();
+    in.to = dtpToDate->Value();
+    in.yearDays = vb::Val(cboYearDays->currentText());
+    in.drRate = vb::Val(txtInterestRate->text());
+    in.drGrace = vb::Val(txtGraceDays->text());
+    in.crRate = vb::Val(txtInterestRate1->text());
+    in.crGrace = vb::Val(txtGraceDays1->text());
+    // Previous-year rows only with their opening balance: a From date before
+    // this year would otherwise count them twice.
+    in.lastYear = lastYearTicked();
+    double sd = 0, sc = 0;
+    interest::buildSimpleInterest(in, [&](const interest::SimpleRow& r) {
+        forms::ListItem item = lv1->addItem(r.date);
+        item.setSubItems(Type, r.type);
+        item.setSubItems(VoucherID, r.voucherId);
+        item.setSubItems(Name, r.name);
+        item.setSubItems(Debit, r.debit);
+        item.setSubItems(Credit, r.credit);
+        item.setSubItems(Days, r.days);
+        item.setSubItems(DrInt, r.drInterest);
+        item.setSubItems(CrInt, r.crInterest);
+        sd += vb::Val(r.debit);
+        sc += vb::Val(r.credit);
+        txtTotalDr->setText(money(sd));
+        txtTotalCr->setText(money(sc));
+    });
+    const bool all = chkSelectAll->isChecked();
+    for (int i = 1; i <= lv1->ListItemsCount(); ++i)
+        lv1->ListItems(i).setChecked(all);
+    UpdateInterestTotals();
+    // No journal for account 0.
+    lblPost->setEnabled(in.account != 0);
+}
+
+void frmSimpleInterest::UpdateInterestTotals()
+{
+    double sd = 0, sc = 0, id = 0, ic = 0;
+    for (int i = 1; i <= lv1->ListItemsCount(); ++i) {
+        const forms::ListItem item = lv1->ListItems(i);
+        if (!item.Checked())
+            continue;
+        sd += vb::Val(item.SubItems(Debit));
+        sc += vb::Val(item.SubItems(Credit));
+        id += vb::Val(item.SubItems(DrInt));
+        ic += vb::Val(item.SubItems(CrInt));
+    }
+    txtTotalDr->setText(money(sd));
+    txtTotalCr->setText(money(sc));
+    txtIntDr->setText(money(id));
+    txtIntCr->setText(money(ic));
+    NetInterest = id - ic;
+    txtNetInterest->setText(money(std::fabs(NetInterest)) +
+                            (NetInterest >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")));
+}
+
+void frmSimpleInterest::ApplyRowGraceDays()
+{
+    if (lv1->ListItemsCount() == 0)
+        return;
+    forms::ListItem item = lv1->SelectedItem();
+    if (item.isNull())
+        return;
+    bool debit;
+    if (vb::Val(item.SubItems(Debit)) != 0)
+        debit = true;
+    else if (vb::Val(item.SubItems(Credit)) != 0)
+        debit = false;
+    else {
+        UpdateInterestTotals();
+        return;
+    }
+    const double grace = vb::Val((debit ? txtGraceDays : txtGraceDays1)->text());
+    const QString prompt = debit ? QStringLiteral("Enter Grace Days (Dr. Balance)")
+                                 : QStringLiteral("Enter Grace Days (Cr. Balance)");
+    const double answer = vb::Val(forms::dialogs().InputBox(prompt, prompt, vb::CStr(grace)));
+    const QDateTime to = dtpToDate->Value();
+    double days;
+    if (answer > 0) {
+        days = vb::Val(item.SubItems(Days)) + grace - answer;
+    } else {
+        QDateTime date = interest::dayOf(item.Text());
+        if (!date.isValid())
+            vb::Raise(vb::err::TypeMismatch);
+        date = vb::MakeDate(date.date().addDays(qint64(answer)));
+        item.setText(interest::dayText(date));
+        days = double(date.date().daysTo(to.date())) - grace;
+    }
+    item.setSubItems(Days, vb::CStr(days));
+    const double rate = vb::Val((debit ? txtInterestRate : txtInterestRate1)->text());
+    const double amount = vb::Val(item.SubItems(debit ? Debit : Credit));
+    item.setSubItems(debit ? DrInt : CrInt,
+                     vb::CStr(interest::interestOn(amount, rate, vb::Val(item.SubItems(Days)),
+                                                   vb::Val(cboYearDays->currentText()))));
+    UpdateInterestTotals();
+}
+
+void frmSimpleInterest::cboYearDays_Click()
+{
+    if (!accountChosen())
+        return;
+    clearList();
+    cmdOK->setEnabled(true);
+    cmdPrint->setEnabled(true);
+}
+
+void frmSimpleInterest::chkSelectAll_Click()
+{
+    const bool all = chkSelectAll->isChecked();
+    for (int i = 1; i <= lv1->ListItemsCount(); ++i)
+        lv1->ListItems(i).setChecked(all);
+    UpdateInterestTotals();
+}
+
+void frmSimpleInterest::cmdPrint_Click()
+{
+    int unticked = 0;
+    for (int i = 1; i <= lv1->ListItemsCount(); ++i)
+        if (!lv1->ListItems(i).Checked())
+            ++unticked;
+    bool skip = false;
+    if (unticked > 0)
+        skip = forms::dialogs().MsgBox(QString::number(unticked) +
+                                           QStringLiteral(" Entrie(s) are unselected in list. \r\rDo you wish to skip "
+                                                          "these entries in printing"),
+                                       vb::vbYesNo | vb::vbQuestion, QStringLiteral("Skip Unselected entries")) ==
+               vb::vbYes;
+    if (lv1->ListItemsCount() == 0)
+        return;
+    const QString from = FormatValue(dtpFromDate->Value(), QStringLiteral("dd-MM-yyyy")).toString();
+    const QString to = FormatValue(dtpToDate->Value(), QStringLiteral("dd-MM-yyyy")).toString();
+    const QString drRate = txtInterestRate->text(), crRate = txtInterestRate1->text();
+    bool staged = false;
+    forms::guard(this, [&] {
+        dao::Database& db = require(connections().OrganisationDatabase);
+        dao::Transaction tx(db);
+        db.Execute(QStringLiteral("Delete From Printing"));
+        QVariantList company;
+        {
+            auto options = db.OpenRecordset(QStringLiteral("Select * From Options"));
+            const QVariant print = options->Eof() ? QVariant() : options->Fields(QStringLiteral("PrintCompanyName")).Value();
+            const bool header = !vb::IsNull(print) && print.toString() == QLatin1String("Y");
+            auto rs = db.OpenRecordset(QStringLiteral("Select * From Company"));
+            for (const char* f : {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo",
+                                  "CSTNo"})
+                company << (header && !rs->Eof() ? field(*rs, f) : QVariant(QString()));
+        }
+        for (int i = 1; i <= lv1->ListItemsCount(); ++i) {
+            const forms::ListItem item = lv1->ListItems(i);
+            if (skip && !item.Checked())
+                continue;
+            QVariantList row{QStringLiteral("Interest Report of ") + cboAccountName->currentText() + QStringLiteral(" From "),
+                             from + QStringLiteral(" To ") + to,
+                             QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Account"),
+                             QStringLiteral("Dr. Amount"), QStringLiteral("Cr. Amount"), QStringLiteral("Days"),
+                             QStringLiteral("Dr. Int. @ ") + drRate + QStringLiteral(" % p.a."),
+                             QStringLiteral("Cr. Int. @ ") + crRate + QStringLiteral(" % p.a."),
+                             vb::CStr(vb::Val(drRate) / 12) + QStringLiteral(" %"),
+                             vb::CStr(vb::Val(crRate) / 12) + QStringLiteral(" %"),
+                             item.Text(), item.SubItems(Type), vb::Val(item.SubItems(VoucherID)),
+                             item.SubItems(Name), item.SubItems(Debit), item.SubItems(Credit), item.SubItems(Days),
+                             item.SubItems(DrInt), item.SubItems(CrInt), txtTotalDr->text(), txtTotalCr->text(),
+                             txtIntDr->text(), txtIntCr->text(),
+                             QStringLiteral("Net Interst : ") + txtNetInterest->text()};
+            row << company;
+            db.Execute(QStringLiteral("Insert Into Printing (T16, T17, T23, T24, T25, T26, T27, T28, T29, T30, T18, T19,"
+                                      " T1, T2, N1, T3, T4, T5, T6, T7, T8, T11, T12, T13, T14, T15,"
+                                      " c1, c2, c3, c4, c5, c6, c7, C8, C9) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                                      " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       row);
+        }
+        tx.Commit();
+        staged = true;
+    });
+    if (!staged)
+        return;
+    session().ReportNumber = 48;
+    ShowReportViewer();
+}
+
+void frmSimpleInterest::lblPost_Click()
+{
+    if (!lblPost->isEnabled())
+        return;
+    forms::guard(this, [&] {
+        auto& registry = forms::FormRegistry::instance();
+        const QList<forms::Form*> open = registry.loadedForms(QStringLiteral("frmPayment"));
+        auto* voucher = dynamic_cast<frmPayment*>(open.isEmpty() ? registry.newForm(QStringLiteral("frmPayment"))
+                                                                 : open.front());
+        if (!voucher)
+            return;
+        if (!voucher->isLoaded())
+            voucher->Load();
+        // Lines of an entry under way are not mixed into the journal.
+        if (voucher->LVDr->ListItemsCount() > 0) {
+            if (forms::dialogs().MsgBox(QStringLiteral("Do you want to Cancel Transaction?"),
+                                        vb::vbYesNo | vb::vbQuestion, QString()) != vb::vbYes)
+                return;
+            voucher->LVDr->clearItems();
+        }
+        voucher->lblHeader->setText(QStringLiteral("JOURNAL"));
+        voucher->txtTranType->setText(QStringLiteral("Journal"));
+        voucher->txtVchNo->clear();
+        voucher->dtpDate->setValue(dtpToDate->Value());
+        voucher->txtDate->setText(FormatDisplayDate(dtpToDate->Value()));
+        voucher->txtLongNarration->clear();
+        const QString amount = money(std::fabs(NetInterest));
+        const QString party = vb::CStr(GetComboId(cboAccountName));
+        const QString name = cboAccountName->currentText();
+        if (NetInterest >= 0) {
+            addVoucherLineItem(voucher->LVDr, party, QStringLiteral("D"), name, amount, QString());
+            addVoucherLineItem(voucher->LVDr, QStringLiteral("990"), QStringLiteral("C"),
+                               QStringLiteral("Interest Receivable A/c"), amount, QString());
+        } else {
+            addVoucherLineItem(voucher->LVDr, QStringLiteral("991"), QStringLiteral("D"),
+                               QStringLiteral("Interest Payable A/c"), amount, QString());
+            addVoucherLineItem(voucher->LVDr, party, QStringLiteral("C"), name, amount, QString());
+        }
+        voucher->txtTotalDrAmount->setText(sideTotalText(voucher->LVDr, lines::Debit));
+        voucher->txtTotalCrAmount->setText(sideTotalText(voucher->LVDr, lines::Credit));
+        voucher->Show();
+    });
+}
+
+} // namespace palvo

@@ -1,0 +1,263 @@
+#include "books/modInterest.h"
+
+#include "common/Connections.h"
+#include "common/FormatValue.h"
+#include "common/QuerySupport.h"
+#include "common/modAccounts.h"
+#include "common/modLookups.h"
+#include "common/modMapped.h"
+#include "platform/dao/dao.h"
+#include "platform/vb/vb.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace palvo::interest {
+
+namespace {
+
+QString fmt(double v, const char* format) { return FormatValue(v, QString::fromLatin1(format)).toString(); }
+
+QString plain2(double v) { return vb::CStr(vb::Round(v, 2)); }
+
+qint64 daysBetween(const QDateTime& a, const QDateTime& b) { return a.date().daysTo(b.date()); }
+
+struct Counterpart {
+    double account;
+    QString dc;
+    QString name;
+};
+
+// The other side's name of every voucher that posts to the account in the
+// period, read in one pass: the first row, in the table's order, of another
+// account on the other side.
+QHash<double, QList<Counterpart>> counterparts(dao::Database& db, double account, const QDateTime& from,
+                                              const QDateTime& to)
+{
+    QHash<double, QList<Counterpart>> out;
+    auto rs = db.OpenRecordset(
+        QStringLiteral("Select VoucherID, AccountID, DC, AccountName From Tran Where VoucherID In"
+                       " (Select VoucherID From Tran Where AccountID = ? And Date >= ? And Date <= ?)"),
+        {account, queries::dayOf(from), queries::dayOf(to)});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QVariant name = rs->Fields(3).Value();
+        out[vb::CDbl(rs->Fields(0).Value())].append(
+            {vb::CDbl(rs->Fields(1).Value()), vb::IsNull(rs->Fields(2).Value()) ? QString() : rs->Fields(2).Value().toString(),
+             vb::IsNull(name) ? QString() : name.toString()});
+    }
+    return out;
+}
+
+void postingRows(dao::Database& db, const SimpleInput& in, bool current,
+                 const std::function<void(const SimpleRow&)>& add)
+{
+    const QHash<double, QList<Counterpart>> others = counterparts(db, in.account, in.from, in.to);
+    auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID, Date, DC, Amount, TranType, AccountID From Tran"
+                                              " Where AccountID = ? And Date >= ? And Date <= ?"
+                                              " Order By Date, VoucherID, DC"),
+                               {in.account, queries::dayOf(in.from), queries::dayOf(in.to)});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const double voucher = vb::CDbl(rs->Fields(0).Value());
+        const QDateTime date = rs->Fields(1).Value().toDateTime();
+        const QString dc = vb::IsNull(rs->Fields(2).Value()) ? QString() : rs->Fields(2).Value().toString();
+        const QVariant type = rs->Fields(4).Value();
+        SimpleRow row;
+        row.date = dayText(date);
+        row.type = GetVoucherTypeCode(vb::IsNull(type) ? QString() : type.toString());
+        row.voucherId = current ? vb::CStr(voucher) : QString();
+        for (const Counterpart& c : others.value(voucher))
+            if (c.account != in.account && c.dc != dc) {
+                row.name = c.name;
+                break;
+            }
+        const double amount = vb::IsNull(rs->Fields(3).Value()) ? 0 : vb::CDbl(rs->Fields(3).Value());
+        if (dc == QLatin1String("D")) {
+            const double days = daysAfterGrace(date, in.to, in.drGrace);
+            row.debit = fmt(amount, "0.00");
+            row.days = vb::CStr(days);
+            row.drInterest = plain2(interestOn(amount, in.drRate, days, in.yearDays));
+        } else if (dc == QLatin1String("C")) {
+            const double days = daysAfterGrace(date, in.to, in.crGrace);
+            row.credit = fmt(amount, "0.00");
+            row.days = vb::CStr(days);
+            row.crInterest = plain2(interestOn(amount, in.crRate, days, in.yearDays));
+        }
+        add(row);
+    }
+}
+
+} // namespace
+
+double interestOn(double amount, double rate, double days, double yearDays)
+{
+    if (yearDays == 0)
+        vb::Raise(vb::err::DivisionByZero);
+    return vb::Round((amount * (rate / 100)) * (days / yearDays), 2);
+}
+
+double daysAfterGrace(const QDateTime& from, const QDateTime& to, double grace)
+{
+    const double x = double(daysBetween(from, to)) - grace;
+    return x >= 0 ? x : 0;
+}
+
+QString balanceText(double value, const QString& format)
+{
+    return FormatValue(std::fabs(value), format).toString() +
+           (value >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+}
+
+QString dayText(const QDateTime& date) { return FormatValue(date, QStringLiteral("dd-MM-yyyy")).toString(); }
+
+QDateTime dayOf(const QString& text)
+{
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd-MM-yyyy"));
+    return d.isValid() ? vb::MakeDate(d) : QDateTime();
+}
+
+double balanceOrZero(const QVariant& v) { return vb::IsNullOrEmpty(v) ? 0 : vb::CDbl(v); }
+
+void buildSimpleInterest(const SimpleInput& in, const std::function<void(const SimpleRow&)>& add)
+{
+    const double opening = balanceOrZero(in.lastYear ? GetMappedBalanceBefore(in.account, in.from)
+                                                     : GetBalanceBefore(in.account, in.from));
+    if (opening != 0) {
+        SimpleRow row;
+        row.date = dayText(in.from);
+        row.voucherId = QStringLiteral("0");
+        row.name = QStringLiteral("Opening Balance");
+        const double a = std::fabs(opening);
+        if (opening > 0) {
+            const double days = daysAfterGrace(in.from, in.to, in.drGrace);
+            row.debit = fmt(a, "0.00");
+            row.days = vb::CStr(days);
+            row.drInterest = plain2(interestOn(a, in.drRate, days, in.yearDays));
+        } else {
+            const double days = daysAfterGrace(in.from, in.to, in.crGrace);
+            row.credit = fmt(a, "0.00");
+            row.days = vb::CStr(days);
+            row.crInterest = plain2(interestOn(a, in.crRate, days, in.yearDays));
+        }
+        add(row);
+    }
+    if (in.lastYear) {
+        OpenMappedDatabase();
+        if (connections().MappedDatabase)
+            postingRows(*connections().MappedDatabase, in, false, add);
+    }
+    postingRows(require(connections().OrganisationDatabase), in, true, add);
+}
+
+int restDays(const QString& entry)
+{
+    if (entry == QLatin1String("Monthly"))
+        return 30;
+    if (entry == QLatin1String("Quarterly"))
+        return 90;
+    if (entry == QLatin1String("Half Yearly"))
+        return 180;
+    if (entry == QLatin1String("Yearly"))
+        return 360;
+    return 0;
+}
+
+QList<QDateTime> accountCuts(dao::Database& db, double account, const QDateTime& from, const QDateTime& to)
+{
+    QList<QDateTime> cuts{queries::dayOf(from)};
+    auto rs = db.OpenRecordset(QStringLiteral("Select Distinct Date From Tran Where AccountID = ? And Date > ?"
+                                              " And Date <= ? Order By Date"),
+                               {account, queries::dayOf(from), queries::dayOf(to)});
+    for (; !rs->Eof(); rs->MoveNext())
+        cuts << rs->Fields(0).Value().toDateTime();
+    return cuts;
+}
+
+QList<QDateTime> billCuts(dao::Database& db, double account, double refId, const QDateTime& from,
+                          const QDateTime& to)
+{
+    QList<QDateTime> cuts;
+    auto rs = db.OpenRecordset(QStringLiteral("Select Distinct Date From Ref Where AccountID = ? And RefID = ?"
+                                              " And Date >= ? And Date <= ? Order By Date"),
+                               {account, refId, queries::dayOf(from), queries::dayOf(to)});
+    for (; !rs->Eof(); rs->MoveNext())
+        cuts << rs->Fields(0).Value().toDateTime();
+    return cuts;
+}
+
+CompoundTotals compound(const QList<QDateTime>& cuts, const QDateTime& to, int rest, double drRate, double crRate,
+                        const std::function<double(const QDateTime&)>& balanceAt, bool signedNet,
+                        const std::function<void(const CompoundRow&)>& add)
+{
+    CompoundTotals t;
+    for (int i = 0; i < cuts.size(); ++i) {
+        const QDateTime cut = cuts[i];
+        double b = t.receivable - t.payable + balanceAt(cut);
+        const QDateTime end = i + 1 < cuts.size() ? cuts[i + 1] : to;
+        qint64 remaining = daysBetween(cut, end);
+        QDate d = cut.date();
+        const auto row = [&](qint64 n) {
+            CompoundRow r;
+            r.balance = balanceText(b);
+            r.from = dayText(vb::MakeDate(d));
+            d = d.addDays(n);
+            r.to = dayText(vb::MakeDate(d));
+            r.days = QString::number(n);
+            const double rate = b >= 0 ? drRate : crRate;
+            const double interest = vb::Round((rate / 100) * b * (double(n) / 360), 2);
+            r.interest = balanceText(interest, QStringLiteral("#,##0.00"));
+            if (interest >= 0)
+                t.receivable += interest;
+            else
+                t.payable += -interest;
+            b += interest;
+            r.net = signedNet ? fmt(b, "#,##0.00") : balanceText(b, QStringLiteral("#,##0.00"));
+            add(r);
+        };
+        if (rest > 0)
+            while (remaining > rest) {
+                row(rest);
+                remaining -= rest;
+            }
+        if (remaining > 0)
+            row(remaining);
+    }
+    return t;
+}
+
+CompoundTotals onBalance(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
+                         double drRate, double crRate, const std::function<void(const BalanceRow&)>& add)
+{
+    QList<QDateTime> dates;
+    auto rs = db.OpenRecordset(QStringLiteral("Select Distinct Date From Tran Where AccountID = ? And Date >= ?"
+                                              " And Date <= ? Order By Date"),
+                               {account, queries::dayOf(from), queries::dayOf(to)});
+    for (; !rs->Eof(); rs->MoveNext())
+        dates << rs->Fields(0).Value().toDateTime();
+    rs->Close();
+
+    CompoundTotals t;
+    const auto row = [&](const QDateTime& day, double b, qint64 days, bool opening) {
+        BalanceRow r;
+        r.date = dayText(day);
+        r.balance = balanceText(b, opening ? QStringLiteral("##,###.00") : QStringLiteral("0.00"));
+        r.days = QString::number(days);
+        const double interest = vb::Round(b * (b >= 0 ? drRate : crRate) / 100 * double(days) / 365, 2);
+        if (interest >= 0) {
+            r.receivable = fmt(std::fabs(interest), "#,##0.00");
+            t.receivable += std::fabs(interest);
+        } else {
+            r.payable = fmt(std::fabs(interest), "#,##0.00");
+            t.payable += std::fabs(interest);
+        }
+        add(r);
+    };
+    row(from, balanceOrZero(GetBalanceAsOn(account, from)),
+        daysBetween(from, dates.isEmpty() ? to : dates.front()), true);
+    for (int i = 0; i < dates.size(); ++i)
+        row(dates[i], balanceOrZero(GetBalanceAsOn(account, dates[i])),
+            daysBetween(dates[i], i + 1 < dates.size() ? dates[i + 1] : to), false);
+    return t;
+}
+
+} // namespace palvo::interest

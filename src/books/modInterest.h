@@ -1,0 +1,79 @@
+#pragma once
+
+// The interest calculations of one account over a period: simple interest
+// on each amount, interest on the running balance, and interest compounded
+// over rests, on the account or on one bill. Each hands its rows, as the
+// lists show them, to a callback as they are made, so that rows made before
+// a failure stay listed.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace palvo::dao {
+class Database;
+}
+
+namespace palvo::interest {
+
+// (amount x (rate / 100)) x (days / yearDays), rounded to the even cent;
+// a year of 0 days raises 11.
+double interestOn(double amount, double rate, double days, double yearDays);
+// Days from `from` to `to`, less the grace days, floored at 0.
+double daysAfterGrace(const QDateTime& from, const QDateTime& to, double grace);
+// |value| in "0.00" followed by " Dr." (0 or more) or " Cr.".
+QString balanceText(double value, const QString& format = QStringLiteral("0.00"));
+// A date as "dd-mm-yyyy".
+QString dayText(const QDateTime& date);
+// A list cell's date ("dd-mm-yyyy") as a date; invalid when it is none.
+QDateTime dayOf(const QString& text);
+
+// ---- simple interest ----
+struct SimpleInput {
+    double account = 0;
+    QDateTime from, to;
+    double yearDays = 365;
+    double drRate = 0, crRate = 0, drGrace = 0, crGrace = 0;
+    bool lastYear = false;   // previous year's opening and rows (mapped organisation, box ticked)
+};
+struct SimpleRow {
+    QString date, type, voucherId, name, debit, credit, days, drInterest, crInterest;
+};
+void buildSimpleInterest(const SimpleInput& in, const std::function<void(const SimpleRow&)>& add);
+
+// ---- interest compounded over rests ----
+struct CompoundRow {
+    QString balance, from, to, days, interest, net;
+};
+struct CompoundTotals {
+    double receivable = 0;
+    double payable = 0;
+};
+// The rest length of a period entry ("Monthly" 30 ... "Yearly" 360), 0 for none.
+int restDays(const QString& entry);
+// The From date, then the account's distinct posting dates after it up to To.
+QList<QDateTime> accountCuts(dao::Database& db, double account, const QDateTime& from, const QDateTime& to);
+// The distinct dates of the bill's reference rows from From to To.
+QList<QDateTime> billCuts(dao::Database& db, double account, double refId, const QDateTime& from,
+                          const QDateTime& to);
+// Compounds from each cut to the next (the last to `to`) over rests of
+// `rest` days at the year of 360 days. `balanceAt` gives the books' balance
+// as on a cut; `signedNet` writes Net Amount signed ("#,##0.00", bill-wise)
+// instead of with Dr./Cr.
+CompoundTotals compound(const QList<QDateTime>& cuts, const QDateTime& to, int rest, double drRate, double crRate,
+                        const std::function<double(const QDateTime&)>& balanceAt, bool signedNet,
+                        const std::function<void(const CompoundRow&)>& add);
+
+// ---- interest on the running balance ----
+struct BalanceRow {
+    QString date, balance, days, receivable, payable;
+};
+CompoundTotals onBalance(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
+                         double drRate, double crRate, const std::function<void(const BalanceRow&)>& add);
+
+// A balance routine's value: an empty one (its failure, already shown) counts 0.
+double balanceOrZero(const QVariant& v);
+
+} // namespace palvo::interest
