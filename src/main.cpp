@@ -1,6 +1,7 @@
 // The program's start: the program folder laid out, the error box installed,
 // every library's windows registered, then the splash.
 
+#include "accounts/AccountsForms.h"
 #include "common/CommonWindows.h"
 #include "common/ShowError.h"
 #include "organisation/OrganisationForms.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     palvo::registerOrganisationForms();
     palvo::registerShellForms();
     palvo::registerReportsForms();
+    palvo::registerAccountsForms();
 
     auto* splash = new palvo::frmSplash;
     splash->Show();
