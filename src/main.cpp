@@ -2,6 +2,7 @@
 // every library's windows registered, then the splash.
 
 #include "accounts/AccountsForms.h"
+#include "accounts/modAccountMasters.h"
 #include "common/CommonWindows.h"
 #include "common/ShowError.h"
 #include "organisation/OrganisationForms.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     palvo::registerShellForms();
     palvo::registerReportsForms();
     palvo::registerAccountsForms();
+    palvo::registerAccountMasterForms();
 
     auto* splash = new palvo::frmSplash;
     splash->Show();
