@@ -168,15 +168,15 @@ forms::Form* OpenAccountMasterToAdd(double groupId)
         open->Show();
         return open;
     }
+    MasterHandOff& h = masterHandOff();
+    h.PreselectGroupId = groupId;
     auto& registry = forms::FormRegistry::instance();
     if (!registry.isRegistered(QStringLiteral("frmAccounts")))
         return forms::openForm(QStringLiteral("frmAccounts"));   // says it is not available
     forms::Form* form = registry.newForm(QStringLiteral("frmAccounts"));
     if (!form)
         return nullptr;
-    MasterHandOff& h = masterHandOff();
     h.MasterOpenedFromCaller = 1;
-    h.PreselectGroupId = groupId;
     form->Show();
     h.MasterOpenedFromCaller = 0;   // taken by the master's load, or never to be taken
     if (!form->isLoaded())

@@ -27,6 +27,16 @@ protected:
         }
     }
 
+    // The registry outlives the test: the other tests of this binary expect
+    // the masters (and the report window) unregistered.
+    void TearDown() override
+    {
+        VoucherTest::TearDown();
+        for (const char* name : {"frmAccounts", "frmAccountsGroup", "frmAccountBook", "frmOpeningBalances",
+                                 "frmStdNarration", "frmAdditional", "frmCRViewer"})
+            forms::FormRegistry::instance().unregisterForm(QString::fromLatin1(name));
+    }
+
     template <class T>
     T* openShown(const char* name)
     {

@@ -238,7 +238,7 @@ TEST_F(AccountBalances, ProfitSettingsAndFailures)
     expectBox();
     EXPECT_TRUE(test::isEmptyResult(GetGrossProfit(day(2025, 3, 31))));
     expectBox();
-    EXPECT_DOUBLE_EQ(amount(GetNetProfit(day(2025, 3, 31))), 300 - 1500 - 100);
+    EXPECT_DOUBLE_EQ(amount(GetNetProfit(day(2025, 3, 31))), 300 - 1500 - 100 - 999);   // Deep Expense counts at its depth
     EXPECT_EQ(boxes.boxes().size(), 2);
 }
 
@@ -259,7 +259,7 @@ TEST_F(AccountBalances, ProfitByTradingTitles)
     EXPECT_DOUBLE_EQ(amount(GetClosingStockByRatio(day(2025, 3, 31))), 5200 + 1600 - 8000);
     // The gross profit is the ratio's, whatever the trading accounts and stock hold.
     EXPECT_DOUBLE_EQ(amount(GetGrossProfit(day(2025, 3, 31))), 1600);
-    EXPECT_DOUBLE_EQ(amount(GetNetProfit(day(2025, 3, 31))), 1600 - 1500 - 100 + 300);
+    EXPECT_DOUBLE_EQ(amount(GetNetProfit(day(2025, 3, 31))), 1600 - 1500 - 100 - 999 + 300);
 
     // A second title of ratio 25 whose right accounts stand at 12,500 and left at 11,000.
     books().account(130, QStringLiteral("Sales Two"), 23, 12500.0, QStringLiteral("C"));
