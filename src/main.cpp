@@ -5,6 +5,7 @@
 #include "accounts/modAccountMasters.h"
 #include "common/CommonWindows.h"
 #include "common/ShowError.h"
+#include "members/MembersForms.h"
 #include "organisation/OrganisationForms.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Guard.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     palvo::registerReportsForms();
     palvo::registerAccountsForms();
     palvo::registerAccountMasterForms();
+    palvo::registerMembersForms();
 
     auto* splash = new palvo::frmSplash;
     splash->Show();

@@ -744,8 +744,6 @@ private:
     bool BaseFontBold = false;
     bool BaseFontItalic = false;
     QString BaseFontName;
-    bool RunMode = false;
-    bool Terminating = false;
     GridImageList* ImageListRef = nullptr;
 
     // Layout metrics.
@@ -776,8 +774,6 @@ private:
     QImage SurfaceImage;
     bool PaintInProgress = false;
     int HotHeaderColumn = -1;
-    int PressedButtonRow = -1;
-    int PressedButtonColumn = -1;
 
     // Editing.
     QLineEdit* EditBox = nullptr;
@@ -801,28 +797,21 @@ private:
     int ResizeColumn = -1;
     int ResizeRow = -1;
     int ResizeStart = 0;
-    int ResizeOriginal = 0;
     bool MouseButtonDown = false;
     bool DownOnHeader = false;
     int DownHeaderColumn = -1;
     int DownRow = -1;
     int DownShift = 0;
-    int LastClickRow = -1;
-    int LastClickColumn = -1;
-    bool ClickPending = false;
     bool InDoubleClick = false;
     int AutoScrollDirection = 0;
     QTimer AutoScrollTimer;
     QTimer ToolTipTimer;
-    int ToolTipRow = -1;
-    int ToolTipColumn = -1;
     GridToolTip* picToolTip = nullptr;
 
     // Keyboard.
     int LastKeyCode = 0;
     QString SearchBuffer;
     QElapsedTimer SearchClock;
-    bool KeyConsumed = false;
     bool SuppressKeyPress = false;
 };
 

@@ -8,6 +8,16 @@
 
 namespace palvo::controls {
 
+namespace {
+bool SpacesOnly(const QString& s)
+{
+    for (QChar c : s)
+        if (c != u' ')
+            return false;
+    return true;
+}
+} // namespace
+
 void ZeroDave::BindControl(int vCol, QWidget* Ctrl, int MoveControl)
 {
     CheckColumn(vCol);
@@ -130,7 +140,7 @@ void ZeroDave::PositionEditControl()
     QRect g = ctrl->geometry();
     const int m = col.MoveControl;
     if (m & 4)
-        g.moveLeft(mapped(left, 0).x() + border - (parent ? 0 : 0));
+        g.moveLeft(mapped(left, 0).x() + border);
     if (m & 8)
         g.moveTop(mapped(0, top + (combo ? 0 : Prop.GridLineWidth)).y() + border);
     if (m & 2)
@@ -177,7 +187,7 @@ bool ZeroDave::UpdateCell(bool bAllowMove)
     QString value;
     bool changed;
     if (!bound) {
-        if (!EditBox->text().isEmpty() && EditBox->text().trimmed().isEmpty() && EditBox->text().count(u' ') == EditBox->text().size())
+        if (SpacesOnly(EditBox->text()))
             EditBox->setText(QString());
         value = EditBox->text();
         changed = value != CellAt(EditRow, c).Text;
@@ -196,7 +206,7 @@ bool ZeroDave::UpdateCell(bool bAllowMove)
     if (hadFocus)
         setFocus();
     if (changed && EditRow <= LastRowIndex) {
-        if (value.count(u' ') == value.size())
+        if (SpacesOnly(value))
             value.clear();
         CellRecord& cell = CellAt(EditRow, c);
         SetTextKeepingTotal(cell, c, value);

@@ -51,7 +51,6 @@ ZeroDave::ZeroDave(QWidget* parent)
 ZeroDave::~ZeroDave()
 {
     // Terminate: no pass may start while the grid goes.
-    Terminating = true;
     PaintInProgress = true;
     PaintEnabled = false;
     RedrawSetting = false;
@@ -201,7 +200,6 @@ void ZeroDave::ReadProperties(const QVariantMap& store)
     Clear();
     CalcRowMetrics();
     // Run time: the scroll bars and the hand cursor.
-    RunMode = true;
     ScrollBarsAttached = true;
     setSBLargeChange(SB_HORZ, 5);
     setSBLargeChange(SB_VERT, 5);

@@ -136,8 +136,6 @@ void ZeroDave::SortRowRange(int first, int last, int column, int direction)
         return;
     const bool descending = direction == 1;
     const int type = ColumnTable[size_t(column)].DataType;
-    const size_t base = size_t(RowOrder.size() ? 0 : 0);
-    (void)base;
     // Keys are read once per row (by storage index) rather than at every comparison.
     auto text = [&](int s) -> const QString& { return RowTable[size_t(s)].Cells[size_t(column)].Text; };
     switch (type) {

@@ -79,7 +79,11 @@ void CreateServiceTable(DatabaseVariable& db)
 
 void CreateAttendanceTable(DatabaseVariable& db)
 {
-    runCreator([&] { createTable(use(db), QStringLiteral("Attendance"), attendanceColumns()); });
+    runCreator([&] {
+        createTable(use(db), QStringLiteral("Attendance"), attendanceColumns());
+        // A person's attendance is read by person and date (the household window's history and schedule).
+        use(db).Execute(QStringLiteral("Create Index [PersonID_Date] On [Attendance] ([PersonID], [Date])"));
+    });
 }
 
 } // namespace palvo

@@ -53,5 +53,11 @@ Create Index [ItemID_Date] On [Transaction] ([ItemID], [Date]);
 Create Index [VoucherID] On [BillSundryTransaction] ([VoucherID]);
 Create Index [VoucherID] On [FeesTransaction] ([VoucherID]);
 Create Index [PersonID] On [Pledge] ([PersonID]);
+-- A family's persons (the household tree), a person by envelope number, a
+-- person's links and attachments.
+Create Index [FamilyID] On [Person] ([FamilyID]);
+Create Index [EnvNo] On [Person] ([EnvNo]);
+Create Index [PersonID_MasterType_MasterID] On [Master] ([PersonID], [MasterType], [MasterID]);
+Create Index [PersonID] On [Attachment] ([PersonID]);
 Create Index [AccountsGroupID] On [Account] ([AccountsGroupID]);
 Create Index [UnderGroupID] On [AccountsGroup] ([UnderGroupID]);

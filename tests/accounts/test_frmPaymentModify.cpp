@@ -13,6 +13,9 @@
 #include "platform/forms/ListView.h"
 #include "platform/report/Report.h"
 #include "platform/report/RecordsetSource.h"
+#include "platform/report/ReportFixtures.h"
+#include "reports/ReportsForms.h"
+#include "reports/frmCRViewer.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -370,6 +373,34 @@ TEST_F(Advice, ReceiptsAndNotesTakeTheirSideJournalsPrintNothing)
     settle();
     EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Info No. : 3021")));
     EXPECT_EQ(staged(), 0);
+}
+
+TEST_F(Advice, PrintShowsTheStagedAdvicesInTheReportWindow)
+{
+    registerReportsForms();
+    // The program lays its report designs into the program folder at start.
+    QDir().mkpath(programFolder.file(QStringLiteral("Reports")));
+    ASSERT_TRUE(QFile::copy(shareFolder() + QStringLiteral("/Reports/Tran.json"), programFolder.file(QStringLiteral("Reports/Tran.json"))));
+    frmPaymentModify* w = openVoucher(payment());
+    ASSERT_TRUE(w);
+    click(w->cmdPrint);
+    settle();
+    const auto open = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmCRViewer"));
+    ASSERT_EQ(open.size(), 1);
+    auto* v = dynamic_cast<frmCRViewer*>(open.front());
+    ASSERT_TRUE(v && v->CRViewer1->document());
+    const QString pdf = programFolder.file(QStringLiteral("advice.pdf"));
+    ASSERT_TRUE(report::writePdf(*v->CRViewer1->document(), pdf));
+    QString text;
+    for (int p = 1; p <= v->CRViewer1->document()->pageCount(); ++p)
+        text += report::test::pdfPageText(pdf, p);
+    EXPECT_EQ(text.count(QStringLiteral("PAYMENT ADVICE")), 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("M/s Stationery House")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Rupees One Thousand Five Hundred Only")));
+    v->Unload();
+    for (const QString& name : {QStringLiteral("frmCRViewer"), QStringLiteral("frmReport"), QStringLiteral("frmReport1"),
+                                QStringLiteral("frmDesign"), QStringLiteral("frmPrintBill")})
+        forms::FormRegistry::instance().unregisterForm(name);
 }
 
 } // namespace

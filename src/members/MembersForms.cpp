@@ -1,0 +1,16 @@
+#include "members/MembersForms.h"
+
+#include "members/MemberListForm.h"
+#include "members/frmHousehold.h"
+#include "platform/forms/FormRegistry.h"
+
+namespace palvo {
+
+void registerMembersForms()
+{
+    forms::registerForm<frmHousehold>(QStringLiteral("frmHousehold"));
+    for (const MemberListKind* kind : {&maritalStatusKind(), &personGroupKind(), &talentKind(), &membershipKind(), &needKind()})
+        forms::registerForm(kind->formName, [kind] { return static_cast<forms::Form*>(new MemberListForm(*kind)); });
+}
+
+} // namespace palvo

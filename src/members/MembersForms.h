@@ -1,0 +1,10 @@
+#pragma once
+
+namespace palvo {
+
+// Registers the household window and the five member lists under their
+// form names ("frmHousehold", "frmMaritalStatus", "frmPersonGroup",
+// "frmTalent", "frmMembership", "frmNeed"), a new instance at each opening.
+void registerMembersForms();
+
+} // namespace palvo

@@ -1,0 +1,194 @@
+#pragma once
+
+// The household window: the tree of the families with their persons beside
+// one panel holding a family or a person. It has no Save button: what is
+// typed is a pending task (txtTask) that SavePendingRecord stores when the
+// user picks in the tree, adds a family or person, or closes the window.
+// The class spreads over several files: the window and its tree here, the
+// family and person records, the person's pages, the entry fields, and the
+// delete, browse and print buttons.
+
+#include "platform/dao/dao.h"
+#include "platform/forms/Form.h"
+
+#include <QHash>
+#include <QList>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QUrl;
+class QWidget;
+
+namespace palvo::forms {
+class CheckBox;
+class DatePicker;
+class TreeView;
+}
+namespace palvo::controls {
+class DrawnButton;
+class ZeroDave;
+}
+
+namespace palvo {
+
+class frmHousehold : public forms::Form {
+    Q_OBJECT
+public:
+    frmHousehold();
+
+    // Loads a family or a person for viewing and change (also from other
+    // windows, before they show this one: the record stays on view).
+    void ModifyFields(double vFamilyID);
+    void ModifyPerson(double vPersonID);
+
+    // Opens a local file with the desktop's handler; tests replace it.
+    // Returns false when nothing could open it.
+    using FileOpener = std::function<bool(const QUrl& url)>;
+    static void setFileOpener(FileOpener opener);
+
+    // The twelve grids of the person pages are built here; the host sees them.
+    // Left column.
+    QFrame* fraPhoto;
+    QLabel* imgPhoto;
+    forms::TreeView* tvFamily;
+    controls::DrawnButton *cmdAddFamily, *cmdAddPerson, *cmdDelete, *cmdPrint;
+    controls::DrawnButton *cmdFirst, *cmdPrev, *cmdNext, *cmdLast, *cmdClose;
+
+    // The family panel.
+    QFrame* fraFamily;
+    QLineEdit *txtFamilyID, *txtFamilyName;
+    QComboBox* cboFamilyType;
+    QComboBox *cboFAddress1, *cboFAddress2, *cboFCity, *cboFState, *cboFCountry, *cboFDistrict;
+    QLineEdit *txtFZipCode, *txtFPhone1, *txtFPhone2, *txtFEmail;
+    QComboBox *cboAAddress1, *cboAAddress2, *cboACity, *cboAState, *cboACountry, *cboADistrict;
+    QLineEdit *txtAZipCode, *txtAPhone1, *txtAPhone2, *txtAEmail;
+    QPlainTextEdit* txtFNotes;
+    QLineEdit* txtVididoMailbox;
+    forms::CheckBox *chkPublishInDirectories, *chkPublishEmail, *chkDoNotContact, *chkInactiveFamily, *chkIncludeSpouseName;
+    QComboBox *cboRestrictions, *cboHeardFrom;
+
+    // The person panel: header, page buttons and pages.
+    QFrame* fraPerson;
+    QLineEdit *txtPersonName, *txtFamilyID1, *txtPersonID, *txtEnvNo;
+    controls::DrawnButton *cmdMain, *cmdNeeds, *cmdGiving, *cmdClasses, *cmdAttachment;
+    QFrame *fraMain, *fraNeeds, *fraClasses, *fraGiving, *fraAttachment;
+    QComboBox* cboTitle;
+    QLineEdit *txtFirstName, *txtMiddleName, *txtLastName, *txtSuffix, *txtPrefferedName, *txtMaidenName, *txtSalutation;
+    QComboBox *cboGender, *cboMaritalStatus, *cboAuthority, *cboMembershipName, *cboEmployer, *cboOccupation;
+    QLineEdit *txtDOB, *txtDOM, *txtMemberSince, *txtDeceasedDate;
+    forms::DatePicker *dtpDOB, *dtpDOM, *dtpMemberSince, *dtpDeceasedDate;
+    QLineEdit *txtWorkPhone, *txtExt, *txtFax, *txtMobile, *txtPhone1, *txtPhone2, *txtEmailWork, *txtEmailHome, *txtWebPage;
+    forms::CheckBox *chkPublishEmailWork, *chkPublishEmailHome, *chkProspect, *chkVisitor, *chkStaffMember, *chkDeceased;
+    QLineEdit* txtLifeVerse;
+    QList<QLabel*> lblAddress;   // 0..4 the person's family, 5..9 the chooser
+    QList<controls::DrawnButton*> cmdAdd;   // 0..10
+    controls::ZeroDave *grdTalent, *grdNeed, *grdPersonGroupJoined, *grdPersonGroupInterested;
+    controls::ZeroDave *grdAttendanceHistory, *grdAttendanceSchedule, *grdAttachment, *grdDates;
+    controls::ZeroDave *grdCurrentClass, *grdClassAchieved, *grdSpecialAwards, *grdClassTaught, *ZeroDave12;
+    QPlainTextEdit *txtSundayClassNotes, *txtPastorNotes;
+    QLineEdit *Text5, *Text6, *Text7;
+    QLineEdit *txtAttachmentDescription, *txtFilePath;
+    controls::DrawnButton *cmdBrowse, *cmdView, *cmdAddAttachment;
+
+    // Hidden: the pending task and the photo path.
+    QLineEdit *txtTask, *txtPhoto;
+
+    // The family chooser.
+    QFrame* fraSelectFamily;
+    QComboBox* cboFamilyName;
+
+    int LastMasterOpened() const { return lastMasterOpened_; }
+
+    // The attachment grid's Click, as the grid raises it.
+    void grdAttachment_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void showError(long number, const QString& description) override;
+
+private:
+    void buildLeftColumn(QWidget* host);
+    QFrame* buildFamilyPanel();
+    QFrame* buildPersonPanel();
+    QFrame* buildMainPage();
+    QFrame* buildNeedsPage();
+    QFrame* buildOtherPages();
+    QFrame* buildChooser();
+    void connectFields();
+
+    // The window and its tree.
+    bool SavePendingRecord();
+    void StoreFamily(bool isNew);
+    void StorePerson(bool isNew);
+    void FillFamilyTree();
+    void TreePick(bool byFocus = false);
+    void ShowFamilyPanel();
+    void ShowPersonPanel();
+    void LockPanels();
+    void UnlockPanels();
+    void ClearPanels();
+    void cmdAdd_Click(int index);
+    void ShowChooserAddress();
+    void ShowFamilyAddress();
+    void cmdClose_Click();
+
+    // The records.
+    void cmdAddFamily_Click();
+    void cmdAddPerson_Click();
+    void WriteFamilyFields(dao::Recordset& rs);
+    void WritePersonFields(dao::Recordset& rs);
+    void FillDistinctLists();
+    void FillPersonLists();
+    void FillPersonGrids();
+    void LoadFailed();
+    void applyRights(controls::DrawnButton* addButton, bool& stopped);
+
+    // The pages.
+    void ShowPage(controls::DrawnButton* button, QFrame* page);
+    void HidePersonPages();
+    void SetUpGrid(controls::ZeroDave* grid, bool checkBoxes, bool smallHeaders);
+    void SetUpGrids();
+    void FillMasterGrid(controls::ZeroDave* grid, const QString& sql, const QString& masterType);
+    void FillTalentGrid();
+    void FillNeedGrid();
+    void FillGroupsJoinedGrid();
+    void FillGroupsInterestedGrid();
+    void FillAttachmentGrid();
+    void FillAttendanceHistoryGrid();
+    void FillAttendanceScheduleGrid();
+    void FillAttendanceGrid(controls::ZeroDave* grid, bool history);
+    void AddMore(dao::Database& db);
+    void cmdAddAttachment_Click();
+    void cmdBrowse_Click();
+    void cmdView_Click();
+    void OpenAttachment(const QString& path);
+
+    // Delete, browse, print.
+    void cmdDelete_Click();
+    void Browse(bool forward, bool firstOrNext);
+    void cmdPrint_Click();
+    bool PrintAdmissionForm();
+
+    // The entry fields.
+    void ResetFieldColours();
+    void ShowPhoto(const QString& path, bool family);
+    void imgPhoto_Click();
+    void ComposeNames(bool all);
+    void DateBoxLostFocus(QLineEdit* box, forms::DatePicker* picker);
+    void PickerLostFocus(QLineEdit* box, forms::DatePicker* picker);
+
+    int lastMasterOpened_ = 0;
+    bool loadedBeforeShow_ = false;   // another window loaded a record before showing this one
+    double loadedFamilyId_ = 0;   // the family ModifyFields loaded; "Update Family" writes this row
+    QPixmap familyPicture_, personPicture_;
+};
+
+} // namespace palvo

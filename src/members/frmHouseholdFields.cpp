@@ -1,0 +1,199 @@
+// The household window's fields while the user types: key filters, focus
+// colours, the composed names, proper case on Enter, the title's gender,
+// completing combos, free dates with their pickers, and the photo. Also
+// where every control's events are wired.
+
+#include "members/frmHousehold.h"
+
+#include "common/Session.h"
+#include "common/dbModule.h"
+#include "common/DateBoxKeyPress.h"
+#include "common/modDateFunctions.h"
+#include "common/modVoucherModify.h"
+#include "controls/ZeroDave.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/Colours.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/TreeView.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace palvo {
+
+using forms::dialogs;
+using namespace vb;
+
+namespace {
+
+// Enter's tidy-up: a text typed all in capitals (or without letters) stays.
+QString tidied(const QString& t)
+{
+    if (t.isEmpty() || t == t.toUpper())
+        return t;
+    return ProperCase(t);
+}
+
+} // namespace
+
+void frmHousehold::connectFields()
+{
+    // The tree: entering it, clicking in it and every key released in it pick.
+    hooks(tvFamily).GotFocus = [this] { TreePick(true); };
+    hooks(tvFamily).Click = [this] { TreePick(); };
+    hooks(tvFamily).KeyUp = [this](int&, int) { TreePick(); };
+
+    hooks(cmdAddFamily).Click = [this] { cmdAddFamily_Click(); };
+    hooks(cmdAddPerson).Click = [this] { cmdAddPerson_Click(); };
+    hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
+    hooks(cmdPrint).Click = [this] { cmdPrint_Click(); };
+    hooks(cmdFirst).Click = [this] { Browse(false, true); };
+    hooks(cmdPrev).Click = [this] { Browse(false, false); };
+    hooks(cmdNext).Click = [this] { Browse(true, true); };
+    hooks(cmdLast).Click = [this] { Browse(true, false); };
+    hooks(cmdClose).Click = [this] { cmdClose_Click(); };
+    for (int i = 0; i < cmdAdd.size(); ++i)
+        hooks(cmdAdd[i]).Click = [this, i] { cmdAdd_Click(i); };
+    hooks(cmdMain).Click = [this] { ShowPage(cmdMain, fraMain); };
+    hooks(cmdNeeds).Click = [this] { ShowPage(cmdNeeds, fraNeeds); };
+    hooks(cmdClasses).Click = [this] { ShowPage(cmdClasses, fraClasses); };
+    hooks(cmdAttachment).Click = [this] { ShowPage(cmdAttachment, fraAttachment); };
+    hooks(cmdGiving).Click = [this] { ShowPage(cmdGiving, fraGiving); };
+    hooks(cmdAddAttachment).Click = [this] { cmdAddAttachment_Click(); };
+    hooks(cmdBrowse).Click = [this] { cmdBrowse_Click(); };
+    hooks(cmdView).Click = [this] { cmdView_Click(); };
+    connect(grdAttachment, &controls::ZeroDave::Click, this, [this] { forms::guard(this, [this] { grdAttachment_Click(); }); });
+    hooks(cboFamilyName).Click = [this] { ShowChooserAddress(); };
+    hooks(cboFamilyName).GotFocus = [this] { ShowChooserAddress(); };
+    hooks(txtFamilyID1).Change = [this] { ShowFamilyAddress(); };
+    hooks(imgPhoto).Click = [this] { imgPhoto_Click(); };
+
+    // Key filters.
+    for (QLineEdit* b : {txtFirstName, txtMiddleName, txtLastName, txtSuffix, txtPrefferedName, txtMaidenName, txtSalutation,
+                         txtWorkPhone, txtExt, txtFax, txtPhone1, txtPhone2, txtMobile, txtEmailWork, txtEmailHome, txtWebPage})
+        hooks(b).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+    const QList<QPair<QLineEdit*, forms::DatePicker*>> dates{
+        {txtDOB, dtpDOB}, {txtDOM, dtpDOM}, {txtMemberSince, dtpMemberSince}, {txtDeceasedDate, dtpDeceasedDate}};
+    for (const auto& [box, picker] : dates) {
+        hooks(box).KeyPress = [box](int& KeyAscii) { DateBoxKeyPress(KeyAscii, box); };
+        hooks(box).LostFocus = [this, box, picker] { DateBoxLostFocus(box, picker); };
+        hooks(picker).LostFocus = [this, box, picker] { PickerLostFocus(box, picker); };
+    }
+
+    // Focus colours.
+    for (QComboBox* c : {cboTitle, cboGender, cboMaritalStatus, cboAuthority})
+        hooks(c).GotFocus = [this, c] {
+            ResetFieldColours();
+            ComboGotFocus(c);
+        };
+    for (QLineEdit* b : {txtFirstName, txtMiddleName, txtLastName, txtSuffix, txtPrefferedName, txtMaidenName, txtSalutation,
+                         txtDOB, txtDOM, txtMemberSince, txtDeceasedDate, txtWorkPhone, txtExt, txtFax, txtMobile, txtPhone1,
+                         txtPhone2, txtEmailWork, txtEmailHome, txtWebPage, txtLifeVerse})
+        hooks(b).GotFocus = [this, b] {
+            ResetFieldColours();
+            SelectAllAndFocusColour(b);
+        };
+    for (forms::CheckBox* c : {chkProspect, chkVisitor, chkStaffMember, chkDeceased})
+        hooks(c).GotFocus = [this] { ResetFieldColours(); };
+
+    // Completing combos.
+    for (QComboBox* c : {cboFAddress1, cboFAddress2, cboFCity, cboFState, cboFCountry, cboFDistrict, cboAAddress1, cboAAddress2,
+                         cboACity, cboAState, cboACountry, cboADistrict, cboEmployer, cboOccupation}) {
+        hooks(c).Change = [c] { ComboAutoComplete(c); };
+        hooks(c).KeyDown = [c](int& KeyCode, int) {
+            if (KeyCode == vbKeyDelete || KeyCode == vbKeyBack)
+                session().SkipAutoComplete = true;
+            else if (KeyCode == vbKeyReturn) {
+                session().SkipAutoComplete = true;
+                c->setEditText(tidied(c->currentText()));
+                session().SkipAutoComplete = false;
+            }
+        };
+        hooks(c).GotFocus = [this, c] {
+            ResetFieldColours();
+            forms::setBackColor(c, FocusColourValue());
+            if (QLineEdit* e = c->lineEdit())
+                e->selectAll();
+        };
+    }
+
+    // The composed names.
+    hooks(txtFirstName).KeyUp = [this](int&, int) { ComposeNames(true); };
+    hooks(txtLastName).KeyUp = [this](int&, int) { ComposeNames(true); };
+    hooks(txtMiddleName).KeyUp = [this](int&, int) { ComposeNames(false); };
+    hooks(txtFirstName).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vbKeyReturn)
+            txtFirstName->setText(tidied(txtFirstName->text()));
+    };
+    hooks(cboTitle).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode != vbKeyReturn)
+            return;
+        const QString t = cboTitle->currentText();
+        forms::setListIndex(cboGender, t == QLatin1String("Mrs.") || t == QLatin1String("Ms.") ? 0 : 1);
+    };
+}
+
+void frmHousehold::ComposeNames(bool all)
+{
+    const QString first = txtFirstName->text(), last = txtLastName->text();
+    txtPersonName->setText(first + u' ' + txtMiddleName->text() + u' ' + last);
+    if (!all)
+        return;
+    txtPrefferedName->setText(first + u' ' + last);
+    txtSalutation->setText(cboTitle->currentText() + u' ' + first + u' ' + last);
+}
+
+void frmHousehold::ResetFieldColours()
+{
+    const long colour = FieldColourValue();
+    for (QLineEdit* b : findChildren<QLineEdit*>())
+        if (!qobject_cast<QComboBox*>(b->parentWidget()))
+            forms::setBackColor(b, colour);
+    for (QComboBox* c : findChildren<QComboBox*>())
+        forms::setBackColor(c, colour);
+}
+
+void frmHousehold::DateBoxLostFocus(QLineEdit* box, forms::DatePicker* picker)
+{
+    if (box->text().isEmpty())
+        return;
+    box->setText(ParseDateEntryFree(box, picker));
+}
+
+void frmHousehold::PickerLostFocus(QLineEdit* box, forms::DatePicker* picker)
+{
+    box->setText(FormatDisplayDate(picker->Value()));
+}
+
+void frmHousehold::ShowPhoto(const QString& path, bool family)
+{
+    fraPhoto->setVisible(true);
+    if (path.isEmpty()) {
+        imgPhoto->setPixmap(family ? familyPicture_ : personPicture_);
+        imgPhoto->setToolTip(QStringLiteral("No Picture has been selected, Click here to select"));
+        return;
+    }
+    QPixmap picture;
+    if (picture.load(path))
+        imgPhoto->setPixmap(picture);   // a file that is no picture leaves the one before
+    imgPhoto->setToolTip(QStringLiteral("Picture located at : ") + path);
+}
+
+void frmHousehold::imgPhoto_Click()
+{
+    // A cancelled dialog changes nothing.
+    const QString chosen = dialogs().GetOpenFileName(QString(), txtPhoto->text(), QString());
+    if (chosen.isEmpty())
+        return;
+    txtPhoto->setText(chosen);
+    ShowPhoto(chosen, false);
+}
+
+} // namespace palvo

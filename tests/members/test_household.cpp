@@ -1,0 +1,567 @@
+#include "members/MembersFixture.h"
+
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/DatePicker.h"
+#include "shell/WindowTab.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+
+namespace palvo::test::members {
+
+using namespace vb;
+
+namespace {
+
+class Household : public MembersTest {
+protected:
+    void SetUp() override
+    {
+        MembersTest::SetUp();
+        exec(QStringLiteral("Insert Into MaritalStatus Values (1, 'Married')"));
+        exec(QStringLiteral("Insert Into Membership (MembershipID, MembershipName) Values (4, 'Full')"));
+        exec(QStringLiteral("Insert Into Talent Values (1, 'Guitar', 'H', 'Strings')"));
+        exec(QStringLiteral("Insert Into Talent Values (2, 'Cooking', 'S', Null)"));
+        exec(QStringLiteral("Insert Into Need (NeedID, NeedName) Values (1, 'Prayer')"));
+        exec(QStringLiteral("Insert Into PersonGroup Values (1, 'Choir', Null)"));
+        exec(QStringLiteral("Insert Into PersonGroup Values (2, 'Youth', Null)"));
+    }
+
+    QVariant field(const QString& table, const QString& key, double id, const QString& column)
+    {
+        return value(QStringLiteral("Select %1 From %2 Where %3 = ?").arg(column, table, key), {id});
+    }
+
+    void addFamilyRow(double id, const QString& name)
+    {
+        exec(QStringLiteral("Insert Into Family (FamilyID, FamilyName, FCity, FPhone1) Values (?, ?, 'Pune', '020')"), {id, name});
+    }
+
+    void addPersonRow(double id, double family, const QString& name)
+    {
+        exec(QStringLiteral("Insert Into Person (PersonID, FamilyID, PersonName, FirstName) Values (?, ?, ?, ?)"), {id, family, name, name});
+    }
+
+    // A person typed into the panel, the way the name boxes compose it.
+    void typePerson(frmHousehold* w, const QString& first, const QString& last)
+    {
+        typeText(w->txtFirstName, first);
+        typeText(w->txtLastName, last);
+    }
+};
+
+QStringList tabCaptions(MdiMain* main)
+{
+    QStringList captions;
+    for (auto* tab : main->findChildren<WindowTab*>())
+        if (tab->isVisible())
+            captions << tab->Caption();
+    return captions;
+}
+
+} // namespace
+
+// The whole road: a family, a person by the chooser, a second person, each
+// stored by moving on in the tree, and the rows read back column by column.
+TEST_F(Household, AFamilyAndTwoPersonsAreStoredByTreePicks)
+{
+    frmHousehold* w = openHousehold();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Caption(), QString());
+    EXPECT_TRUE(tabCaptions(main).contains(QStringLiteral("FAMILY ENTRY")));
+    EXPECT_FALSE(w->fraFamily->isEnabled());
+    EXPECT_FALSE(w->cmdAddPerson->isEnabled());   // no family yet
+
+    click(w->cmdAddFamily);
+    EXPECT_EQ(w->txtTask->text(), QStringLiteral("Save Family"));
+    typeText(w->txtFamilyName, QStringLiteral("Fernandes"));
+    w->cboFCity->setEditText(QStringLiteral("Pune"));
+    w->txtFPhone1->setText(QStringLiteral("020-555"));
+    w->chkPublishEmail->setValue(forms::vbChecked);
+    w->chkDoNotContact->setValue(forms::vbGrayed);
+    forms::setListIndex(w->cboRestrictions, 2);
+
+    // With no family stored Add Person is off: a second Add Family stores
+    // this one and refills the tree; Add Person then asks for the family.
+    click(w->cmdAddFamily);
+    EXPECT_EQ(count(QStringLiteral("Family")), 1);
+    EXPECT_EQ(w->txtFamilyID->text(), QString());
+    ASSERT_TRUE(w->cmdAddPerson->isEnabled());
+    boxes.answer(QStringLiteral("Please Select a Family to which this person belongs"), vbOK);
+    click(w->cmdAddPerson);
+    closePopup();
+    ASSERT_TRUE(w->fraSelectFamily->isVisible());
+    click(w->cmdAdd[9]);   // nothing chosen: the chooser stays
+    EXPECT_TRUE(w->fraSelectFamily->isVisible());
+    chooseComboItem(w->cboFamilyName, QStringLiteral("Fernandes"));
+    EXPECT_EQ(w->lblAddress[5]->text(), QStringLiteral("020-555, "));
+    click(w->cmdAdd[9]);
+    closePopup();
+    EXPECT_FALSE(w->fraSelectFamily->isVisible());
+    EXPECT_EQ(w->txtFamilyID1->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->lblAddress[2]->text(), QStringLiteral("Pune -  ()"));
+
+    w->cboTitle->setEditText(QStringLiteral("Mr."));
+    typePerson(w, QStringLiteral("john"), QStringLiteral("smith"));
+    typeText(w->txtDOB, QStringLiteral("05-03-1980"));
+    focus(w->txtMobile);   // leaving the date box reads it
+    EXPECT_EQ(w->txtDOB->text(), QStringLiteral("05/03/1980"));
+    typeText(w->txtEnvNo, QStringLiteral("12A"));
+    forms::setListIndex(w->cboMaritalStatus, 0);
+    w->txtDeceasedDate->setText(QStringLiteral("01/01/2020"));   // not deceased: not stored
+    w->grdTalent->setRowChecked(0, true);
+    w->grdPersonGroupJoined->setRowChecked(1, true);
+    w->grdPersonGroupInterested->setRowChecked(1, true);
+    click(w->cmdAttachment);
+    typeText(w->txtAttachmentDescription, QStringLiteral("Baptism"));
+    w->txtFilePath->setText(QStringLiteral("/nowhere/baptism.pdf"));
+    click(w->cmdAddAttachment);
+    typeText(w->txtAttachmentDescription, QStringLiteral("Letter"));
+    w->txtFilePath->setText(QStringLiteral("/nowhere/letter.pdf"));
+    click(w->cmdAddAttachment);
+    EXPECT_EQ(w->grdAttachment->Rows(), 2);
+
+    // Picking the family stores the person and loads the family.
+    pick(w, QStringLiteral("A1"));
+    EXPECT_EQ(count(QStringLiteral("Person")), 1);
+    EXPECT_EQ(w->txtTask->text(), QStringLiteral("Update Family"));
+    EXPECT_EQ(w->txtFamilyName->text(), QStringLiteral("Fernandes"));
+    EXPECT_EQ(w->cboRestrictions->currentText(), QStringLiteral("Publish Name and Phone"));
+
+    // A second person of the loaded family: no chooser, the title stays.
+    click(w->cmdAddPerson);
+    closePopup();
+    EXPECT_FALSE(w->fraSelectFamily->isVisible());
+    EXPECT_EQ(w->txtPersonID->text(), QString());
+    typePerson(w, QStringLiteral("Mary"), QStringLiteral("Smith"));
+    w->tvFamily->setSelectedKey(QStringLiteral("P1"));
+    focus(w->tvFamily);   // entering the tree picks
+    EXPECT_EQ(count(QStringLiteral("Person")), 2);
+    EXPECT_EQ(w->txtTask->text(), QStringLiteral("Update Person"));
+    EXPECT_EQ(w->txtPersonID->text(), QStringLiteral("1"));
+
+    const QList<QPair<QString, QVariant>> family{
+        {QStringLiteral("FamilyName"), QStringLiteral("Fernandes")}, {QStringLiteral("FamilyType"), QStringLiteral("Vidido Family")},
+        {QStringLiteral("FCity"), QStringLiteral("Pune")}, {QStringLiteral("FPhone1"), QStringLiteral("020-555")},
+        {QStringLiteral("FAddress1"), QString()}, {QStringLiteral("PublishEmail"), QStringLiteral("Y")},
+        {QStringLiteral("DoNotContact"), QStringLiteral("N")}, {QStringLiteral("InactiveFamily"), QStringLiteral("N")},
+        {QStringLiteral("Restrictions"), QStringLiteral("Publish Name and Phone")}, {QStringLiteral("PhotoPath"), QString()}};
+    for (const auto& [column, expected] : family)
+        EXPECT_EQ(CStr(field(QStringLiteral("Family"), QStringLiteral("FamilyID"), 1, column)), CStr(expected)) << column.toStdString();
+
+    const QList<std::tuple<double, QString, QVariant>> persons{
+        {1, QStringLiteral("PersonName"), QStringLiteral("john  smith")},
+        {1, QStringLiteral("PrefferedName"), QStringLiteral("john smith")},
+        {1, QStringLiteral("Salutation"), QStringLiteral("Mr. john smith")},
+        {1, QStringLiteral("FamilyID"), 1.0}, {1, QStringLiteral("EnvNo"), 12.0},
+        {1, QStringLiteral("Title"), QStringLiteral("Mr.")}, {1, QStringLiteral("Gender"), QString()},
+        {1, QStringLiteral("MaritalStatusID"), 1.0}, {1, QStringLiteral("MaritalStatusName"), QStringLiteral("Married")},
+        {1, QStringLiteral("MembershipID"), 0.0}, {1, QStringLiteral("MembershipName"), QString()},
+        {1, QStringLiteral("DOB"), QDateTime(QDate(1980, 3, 5), QTime(0, 0), Qt::UTC)},
+        {1, QStringLiteral("DOM"), Null()}, {1, QStringLiteral("DeceasedDate"), Null()},
+        {1, QStringLiteral("PublishEmailWork"), QStringLiteral("Y")}, {1, QStringLiteral("Prospect"), QStringLiteral("N")},
+        {1, QStringLiteral("Deceased"), QStringLiteral("N")},
+        {2, QStringLiteral("PersonName"), QStringLiteral("Mary  Smith")},
+        {2, QStringLiteral("Salutation"), QStringLiteral("Mr. Mary Smith")},
+        {2, QStringLiteral("FamilyID"), 1.0}, {2, QStringLiteral("EnvNo"), 0.0}, {2, QStringLiteral("DOB"), Null()}};
+    for (const auto& [id, column, expected] : persons) {
+        const QVariant got = field(QStringLiteral("Person"), QStringLiteral("PersonID"), id, column);
+        if (IsNull(expected))
+            EXPECT_TRUE(IsNull(got)) << id << " " << column.toStdString();
+        else
+            EXPECT_EQ(CStr(got), CStr(expected)) << id << " " << column.toStdString();
+    }
+
+    auto links = db().OpenRecordset(QStringLiteral("Select PersonID, PersonName, FamilyID, MasterType, MasterID, MasterName From Master"
+                                                   " Order By MasterType, MasterID"));
+    QStringList got;
+    for (; !links->Eof(); links->MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < 6; ++i)
+            cells << CStr(links->Fields(i).Value());
+        got << cells.join(u'|');
+    }
+    EXPECT_EQ(got, (QStringList{QStringLiteral("1|john  smith|1|Person Group Interested|2|Youth"),
+                                QStringLiteral("1|john  smith|1|Person Group Joined|2|Youth"),
+                                QStringLiteral("1|john  smith|1|Talent|1|Guitar")}));
+    EXPECT_EQ(count(QStringLiteral("Attachment"), QStringLiteral("PersonID = 1 And AttachmentID = 1 And AttachmentName = 'Baptism'"
+                                                                 " And FamilyID = 1 And FilePath = '/nowhere/baptism.pdf'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Attachment"), QStringLiteral("AttachmentID = 2 And AttachmentName = 'Letter'")), 1);
+
+    // The loaded person shows its ticks and attachments; unticking removes one link only.
+    EXPECT_TRUE(w->grdTalent->RowChecked(0));
+    EXPECT_EQ(w->grdAttachment->Rows(), 2);
+    EXPECT_EQ(w->cboMaritalStatus->currentText(), QStringLiteral("Married"));
+    w->grdPersonGroupJoined->setRowChecked(1, false);
+    pick(w, QStringLiteral("A1"));
+    EXPECT_EQ(count(QStringLiteral("Master")), 2);
+    EXPECT_EQ(count(QStringLiteral("Attachment"), QStringLiteral("PersonID = 1")), 2);
+}
+
+TEST_F(Household, RightsOfStudent)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+
+    // Add refused: neither add button shows.
+    rights(QStringLiteral("Student"), {QStringLiteral("N"), QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("Y")});
+    frmHousehold* w = openHousehold();
+    EXPECT_TRUE(w->cmdAddFamily->isHidden());
+    EXPECT_TRUE(w->cmdAddPerson->isHidden());
+    pick(w, QStringLiteral("A1"));
+    EXPECT_TRUE(w->cmdAddFamily->isHidden());   // Modify "Y" does not show it against Add "N"
+    w->Unload();
+    settle();
+
+    // Modify refused: shown, changed on screen, stored nowhere.
+    exec(QStringLiteral("Update UserProfile Set [Add] = 'Y', Modify = 'N'"));
+    w = openHousehold();
+    pick(w, QStringLiteral("A1"));
+    w->txtFamilyName->setText(QStringLiteral("Changed"));
+    pick(w, QStringLiteral("P1"));
+    EXPECT_EQ(field(QStringLiteral("Family"), QStringLiteral("FamilyID"), 1, QStringLiteral("FamilyName")), QStringLiteral("Fernandes"));
+    EXPECT_TRUE(w->cmdAddPerson->isHidden());
+    w->Unload();
+    settle();
+
+    // View refused: a pick loads nothing and says nothing.
+    exec(QStringLiteral("Update UserProfile Set View = 'N'"));
+    w = openHousehold();
+    pick(w, QStringLiteral("A1"));
+    EXPECT_EQ(w->txtTask->text(), QString());
+    EXPECT_EQ(w->txtFamilyName->text(), QString());
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(Household, BrowsingGoesByIdentifierAndSaysWhenThereIsNoMore)
+{
+    addFamilyRow(5, QStringLiteral("Zeta"));
+    addFamilyRow(2, QStringLiteral("Alpha"));
+    addFamilyRow(9, QStringLiteral("Mid"));
+    addPersonRow(7, 5, QStringLiteral("Zed"));
+    addPersonRow(3, 5, QStringLiteral("Amy"));
+    frmHousehold* w = openHousehold();
+
+    click(w->cmdNext);   // nothing pending: nothing happens
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+
+    click(w->cmdAddFamily);
+    typeText(w->txtFamilyName, QStringLiteral("Typed"));
+    click(w->cmdPrev);   // the last family; the typed one is not stored
+    EXPECT_EQ(w->txtFamilyID->text(), QStringLiteral("9"));
+    EXPECT_EQ(count(QStringLiteral("Family")), 3);
+    click(w->cmdFirst);
+    EXPECT_EQ(w->txtFamilyID->text(), QStringLiteral("2"));
+    boxes.answer(QStringLiteral("No More Records"), vbOK);
+    click(w->cmdPrev);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("That's All"));
+    click(w->cmdNext);
+    EXPECT_EQ(w->txtFamilyID->text(), QStringLiteral("5"));
+
+    // Persons of the family, by identifier, never families.
+    pick(w, QStringLiteral("P7"));
+    click(w->cmdFirst);
+    EXPECT_EQ(w->txtPersonID->text(), QStringLiteral("3"));
+    boxes.answer(QStringLiteral("No More Records"), vbOK);
+    click(w->cmdFirst);
+    click(w->cmdLast);
+    EXPECT_EQ(w->txtPersonID->text(), QStringLiteral("7"));
+}
+
+TEST_F(Household, DeletesAskFirstAndTakeAFamilyWithItsPersons)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addFamilyRow(2, QStringLiteral("Gomes"));
+    for (int i = 1; i <= 3; ++i)
+        addPersonRow(i, 1, QStringLiteral("P%1").arg(i));
+    exec(QStringLiteral("Insert Into Master (PersonID, MasterType, MasterID) Values (2, 'Talent', 1)"));
+    frmHousehold* w = openHousehold();
+
+    pick(w, QStringLiteral("P2"));
+    boxes.answer(QStringLiteral("Person Name: P2\rFamily ID: 1\r\rAre you sure you want to Delete this Contact?"), vbNo);
+    click(w->cmdDelete);
+    EXPECT_EQ(count(QStringLiteral("Person")), 3);
+    EXPECT_TRUE(w->cmdDelete->isEnabled());
+    boxes.answer(vbYes).answer(QStringLiteral("Person deleted."), vbOK);
+    click(w->cmdDelete);
+    EXPECT_EQ(boxes.boxes().at(1).style, vbYesNo | vbQuestion);
+    EXPECT_EQ(boxes.boxes().at(1).title, QString());   // the window's empty caption
+    EXPECT_EQ(count(QStringLiteral("Person")), 2);
+    EXPECT_EQ(count(QStringLiteral("Master")), 1);   // the links stay
+    EXPECT_FALSE(w->tvFamily->Node(QStringLiteral("P2")));
+    EXPECT_EQ(w->txtTask->text(), QString());
+
+    boxes.answer(QStringLiteral("No Person to delete."), vbOK);
+    click(w->cmdDelete);   // nothing loaded: the button is disabled
+    EXPECT_EQ(boxes.pending(), 1);
+    boxes.clear();
+
+    pick(w, QStringLiteral("A1"));
+    boxes.answer(QStringLiteral("Family : Fernandes\rNo. of persons =  2\rBe Sure, It will delete all contacts associated with this"
+                                " family\rAre you sure you want to Delete this Family?"), vbYes)
+        .answer(QStringLiteral("Family deleted."), vbOK);
+    click(w->cmdDelete);
+    EXPECT_EQ(count(QStringLiteral("Family")), 1);
+    EXPECT_EQ(count(QStringLiteral("Person")), 0);
+    EXPECT_EQ(w->tvFamily->NodeCount(), 1);
+}
+
+// A store that fails half way (the attachments cannot be written) leaves
+// every table as it was and the person pending, to be stored later.
+TEST_F(Household, AStoreFailingHalfWayWritesNothingAndKeepsTheTask)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    exec(QStringLiteral("Insert Into Master (PersonID, MasterType, MasterID, MasterName) Values (1, 'Talent', 2, 'Cooking')"));
+    exec(QStringLiteral("Insert Into Attachment Values (1, 'John', 1, 3, 'Note', '/nowhere/note.txt')"));
+    // An attachment description longer than its column: the person row and
+    // the links are written first, then the attachment fails.
+    const QString tooLong(300, u'x');
+    frmHousehold* w = openHousehold();
+
+    // A new person: no row, no identifier given.
+    pick(w, QStringLiteral("A1"));
+    click(w->cmdAddPerson);
+    closePopup();
+    typeText(w->txtFirstName, QStringLiteral("Ann"));
+    w->grdTalent->setRowChecked(0, true);
+    click(w->cmdAttachment);
+    w->txtAttachmentDescription->setText(tooLong);
+    w->txtFilePath->setText(QStringLiteral("/nowhere/letter.pdf"));
+    click(w->cmdAddAttachment);
+    boxes.answer(vbOK).answer(vbOK);   // a click from outside the tree stores twice
+    pick(w, QStringLiteral("P1"));
+    EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Error No. : "))) << boxes.last().text.toStdString();
+    EXPECT_EQ(boxes.last().style, vbOKOnly);
+    EXPECT_EQ(count(QStringLiteral("Person")), 1);
+    EXPECT_EQ(count(QStringLiteral("Master")), 1);
+    EXPECT_EQ(w->txtTask->text(), QStringLiteral("Save Person"));
+    EXPECT_EQ(w->txtPersonID->text(), QString());
+    EXPECT_EQ(w->txtPersonName->text(), QStringLiteral("Ann  "));
+
+    // A loaded person: the row, its links and its attachments stay as stored.
+    w->txtFirstName->clear();
+    w->txtPersonName->clear();   // an empty name stores nothing: the user can move on
+    pick(w, QStringLiteral("P1"));
+    typeText(w->txtLastName, QStringLiteral("Roy"));
+    w->grdTalent->setRowChecked(0, true);
+    w->grdTalent->setRowChecked(1, false);
+    w->grdAttachment->setCellText(0, 0, tooLong);
+    boxes.answer(vbOK).answer(vbOK);
+    pick(w, QStringLiteral("A1"));
+    EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Error No. : ")));
+    EXPECT_EQ(field(QStringLiteral("Person"), QStringLiteral("PersonID"), 1, QStringLiteral("PersonName")), QStringLiteral("John"));
+    EXPECT_EQ(count(QStringLiteral("Master"), QStringLiteral("MasterID = 2")), 1);
+    EXPECT_EQ(count(QStringLiteral("Master")), 1);
+    EXPECT_EQ(count(QStringLiteral("Attachment"), QStringLiteral("AttachmentName = 'Note'")), 1);
+    EXPECT_EQ(w->txtTask->text(), QStringLiteral("Update Person"));
+    EXPECT_EQ(w->txtPersonName->text(), QStringLiteral("John  Roy"));
+}
+
+TEST_F(Household, ALoadFindingNoRowLeavesNothingPending)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    frmHousehold* w = openHousehold();
+    pick(w, QStringLiteral("A1"));
+    w->ModifyFields(42);
+    EXPECT_EQ(w->txtTask->text(), QString());
+    EXPECT_EQ(w->txtFamilyName->text(), QString());
+    EXPECT_FALSE(w->fraFamily->isEnabled());
+    EXPECT_FALSE(w->cmdDelete->isEnabled());
+    w->ModifyPerson(42);
+    EXPECT_EQ(w->txtTask->text(), QString());
+    EXPECT_FALSE(w->fraPerson->isEnabled());
+}
+
+// The group details road: a new window loads a record, then shows; the
+// record stays on view.
+TEST_F(Household, ARecordLoadedBeforeShowingStaysOnView)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    auto* w = static_cast<frmHousehold*>(forms::newForm(QStringLiteral("frmHousehold")));
+    w->Load();
+    w->tvFamily->setSelectedKey(QStringLiteral("A1"));
+    w->ModifyPerson(1);
+    w->Show();
+    settle();
+    EXPECT_EQ(w->txtTask->text(), QStringLiteral("Update Person"));
+    EXPECT_EQ(w->txtFirstName->text(), QStringLiteral("John"));
+    EXPECT_TRUE(w->fraPerson->isVisible());
+}
+
+TEST_F(Household, EmployerAndOccupationOfferStoredValuesOnly)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    const QString insert = QStringLiteral("Insert Into Person (PersonID, FamilyID, PersonName, Employer, Occupation) Values ");
+    exec(insert + QStringLiteral("(1, 1, 'A', 'Tata', 'Nurse')"));
+    exec(insert + QStringLiteral("(2, 1, 'B', 'Infosys', 'Nurse')"));
+    exec(insert + QStringLiteral("(3, 1, 'C', Null, '')"));
+    frmHousehold* w = openHousehold();
+    pick(w, QStringLiteral("P3"));
+    QStringList employers, occupations;
+    for (int i = 0; i < w->cboEmployer->count(); ++i)
+        employers << w->cboEmployer->itemText(i);
+    for (int i = 0; i < w->cboOccupation->count(); ++i)
+        occupations << w->cboOccupation->itemText(i);
+    EXPECT_EQ(employers, (QStringList{QStringLiteral("Infosys"), QStringLiteral("Tata")}));
+    EXPECT_EQ(occupations, QStringList{QStringLiteral("Nurse")});
+    EXPECT_EQ(w->cboEmployer->currentText(), QString());
+}
+
+TEST_F(Household, EntryFieldsComposeFilterAndTidy)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    frmHousehold* w = openHousehold();
+    pick(w, QStringLiteral("A1"));
+    click(w->cmdAddPerson);
+    closePopup();
+    EXPECT_EQ(w->cboTitle->currentText(), QStringLiteral("Bishop"));   // the first title, taken on focus
+    w->cboTitle->setEditText(QString());
+
+    typeText(w->txtFirstName, QStringLiteral("j'o#[h]n"));
+    EXPECT_EQ(w->txtFirstName->text(), QStringLiteral("john"));
+    EXPECT_EQ(w->txtSalutation->text(), QStringLiteral(" john "));   // no title: a leading blank
+    w->txtFirstName->setText(QStringLiteral("  mARY ann "));
+    focus(w->txtFirstName);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(w->txtFirstName->text(), QStringLiteral("Mary Ann"));
+    typeText(w->txtMobile, QStringLiteral("98x"));
+    EXPECT_EQ(w->txtMobile->text(), QStringLiteral("98x"));
+    typeText(w->txtDOB, QStringLiteral("1.2a/"));
+    EXPECT_EQ(w->txtDOB->text(), QStringLiteral("12/"));
+
+    const QList<QPair<QString, QString>> titles{{QStringLiteral("Mrs."), QStringLiteral("Female")},
+                                                {QStringLiteral("Ms."), QStringLiteral("Female")},
+                                                {QStringLiteral("mrs."), QStringLiteral("Male")},
+                                                {QStringLiteral("Mrs"), QStringLiteral("Male")},
+                                                {QString(), QStringLiteral("Male")}};
+    for (const auto& [title, gender] : titles) {
+        forms::setListIndex(w->cboTitle, -1);
+        w->cboTitle->setEditText(title);
+        int key = vbKeyReturn;
+        w->hooks(w->cboTitle).KeyDown(key, 0);
+        EXPECT_EQ(w->cboGender->currentText(), gender) << title.toStdString();
+    }
+}
+
+TEST_F(Household, AddButtonsOpenTheListsAndActivationRefillsThem)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    frmHousehold* w = openHousehold();
+    pick(w, QStringLiteral("A1"));
+    click(w->cmdAddPerson);
+    closePopup();
+    w->cmdAdd[0]->click();
+    settle();
+    auto* list = newest<MemberListForm>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->formName(), QStringLiteral("frmMaritalStatus"));
+    EXPECT_EQ(w->LastMasterOpened(), 3);
+    exec(QStringLiteral("Insert Into MaritalStatus Values (2, 'Single')"));
+    list->Unload();
+    settle();
+    showActive(w);
+    settle();
+    EXPECT_EQ(w->cboMaritalStatus->count(), 2);
+    EXPECT_EQ(forms::ListIndex(w->cboMaritalStatus), -1);
+
+    w->cmdAdd[1]->click();
+    settle();
+    EXPECT_EQ(newest<MemberListForm>()->formName(), QStringLiteral("frmTalent"));
+    w->cmdAdd[5]->click();   // the attendance grids open nothing
+    settle();
+    EXPECT_EQ(newest<MemberListForm>()->formName(), QStringLiteral("frmTalent"));
+    EXPECT_EQ(w->LastMasterOpened(), 8);
+}
+
+TEST_F(Household, AttendanceIsSplitAtToday)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    const QDate today = QDate::currentDate();
+    auto at = [](const QDate& d) { return QDateTime(d, QTime(0, 0), Qt::UTC); };
+    const QList<std::tuple<QDate, QString, double>> rows{
+        {today.addDays(-10), QStringLiteral("Old"), 1}, {today, QStringLiteral("Today"), 2},
+        {today.addDays(-1), QStringLiteral("Yesterday"), 3}, {today.addDays(5), QStringLiteral("Later"), 4},
+        {today.addDays(1), QStringLiteral("Tomorrow"), 5}};
+    for (const auto& [d, name, id] : rows)
+        exec(QStringLiteral("Insert Into Attendance (PersonID, [Date], EventName, ServiceName, AttendanceID) Values (1, ?, ?, 'Sunday', ?)"),
+             {at(d), name, id});
+    frmHousehold* w = openHousehold();
+    pick(w, QStringLiteral("P1"));
+    QStringList history, schedule;
+    for (int r = 0; r < w->grdAttendanceHistory->Rows(); ++r)
+        history << w->grdAttendanceHistory->CellText(r, 1);
+    for (int r = 0; r < w->grdAttendanceSchedule->Rows(); ++r)
+        schedule << w->grdAttendanceSchedule->CellText(r, 1);
+    EXPECT_EQ(history, (QStringList{QStringLiteral("Today"), QStringLiteral("Yesterday"), QStringLiteral("Old")}));
+    EXPECT_EQ(schedule, (QStringList{QStringLiteral("Tomorrow"), QStringLiteral("Later")}));
+    EXPECT_EQ(w->grdAttendanceHistory->RowData(0), 2);
+    EXPECT_EQ(w->grdAttendanceHistory->CellText(0, 0), today.toString(QStringLiteral("dd/MM/yyyy")));   // the display format
+}
+
+TEST_F(Household, AttachmentsOpenWithTheDesktopNeverAsPrograms)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    const QString doc = programFolder.file(QStringLiteral("note.txt"));
+    const QString script = programFolder.file(QStringLiteral("run.sh"));
+    for (const QString& f : {doc, script}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    exec(QStringLiteral("Insert Into Attachment Values (1, 'John', 1, 3, 'Note', ?)"), {doc});
+    exec(QStringLiteral("Insert Into Attachment Values (1, 'John', 1, 4, 'Script', ?)"), {script});
+    exec(QStringLiteral("Insert Into Attachment Values (1, 'John', 1, 5, 'Gone', '/nowhere/gone.txt')"));
+    QList<QUrl> opened;
+    frmHousehold::setFileOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    frmHousehold* w = openHousehold();
+    pick(w, QStringLiteral("P1"));
+    ASSERT_EQ(w->grdAttachment->Rows(), 3);
+    auto clickCell = [&](int row, int col) {
+        w->grdAttachment->RowColSet(row, col);
+        emit w->grdAttachment->Click();
+    };
+    clickCell(0, 3);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(doc)});
+    boxes.answer(vbOK);
+    clickCell(1, 3);
+    EXPECT_TRUE(boxes.last().text.contains(QLatin1String("is a program")));
+    clickCell(2, 3);   // a file that is gone: nothing
+    clickCell(0, 0);   // a text cell: nothing
+    EXPECT_EQ(opened.size(), 1);
+
+    boxes.answer(QStringLiteral("Are you sure to remove this File from attachments List \rScript\rLocated At : ") + script +
+                     QStringLiteral("\rRemoving will not physically delete the file, you may attach it later on"),
+                 vbYes);
+    clickCell(1, 4);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Remove This File...?"));
+    EXPECT_EQ(w->grdAttachment->Rows(), 2);
+    boxes.fileName(QString());   // a cancelled Browse changes nothing
+    clickCell(0, 2);
+    EXPECT_EQ(w->grdAttachment->CellText(0, 1), doc);
+    pick(w, QStringLiteral("A1"));
+    EXPECT_EQ(count(QStringLiteral("Attachment")), 2);
+    EXPECT_EQ(count(QStringLiteral("Attachment"), QStringLiteral("AttachmentID = 3")), 1);
+    EXPECT_TRUE(QFile::exists(script));
+}
+
+TEST_F(Household, CloseStoresWhatIsPending)
+{
+    frmHousehold* w = openHousehold();
+    click(w->cmdAddFamily);
+    typeText(w->txtFamilyName, QStringLiteral("Gomes"));
+    click(w->cmdClose);
+    EXPECT_EQ(value(QStringLiteral("Select FamilyName From Family Where FamilyID = 1")), QStringLiteral("Gomes"));
+    EXPECT_FALSE(newest<frmHousehold>());
+}
+
+} // namespace palvo::test::members
