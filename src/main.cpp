@@ -4,6 +4,7 @@
 #include "accounts/AccountsForms.h"
 #include "books/frmOutstanding.h"
 #include "books/InterestForms.h"
+#include "accounts/modAccountMasters.h"
 #include "common/CommonWindows.h"
 #include "common/ShowError.h"
 #include "members/MembersForms.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     palvo::registerShellForms();
     palvo::registerReportsForms();
     palvo::registerAccountsForms();
+    palvo::registerAccountMasterForms();
     palvo::registerMembersForms();
     palvo::registerOutstandingForms();
     palvo::registerInterestForms();

@@ -298,9 +298,7 @@ void frmPayment::cboAccountName_KeyDown(int& KeyCode)
         txtLongNarration->setFocus();
     } else if (KeyCode == vb::vbKeyF3) {
         lastMaster_ = Master::Accounts;
-        masterHandOff().MasterOpenedFromCaller = 1;
-        masterHandOff().PreselectGroupId = 100;
-        forms::openForm(QStringLiteral("frmAccounts"));
+        OpenAccountMasterToAdd(100);
     }
 }
 
@@ -335,8 +333,7 @@ void frmPayment::cboShortNarration_KeyDown(int& KeyCode)
         session().SkipAutoComplete = true;
     } else if (KeyCode == vb::vbKeyF3) {
         lastMaster_ = Master::Narrations;
-        masterHandOff().MasterOpenedFromCaller = 1;
-        forms::openForm(QStringLiteral("frmStdNarration"));
+        OpenNarrationMaster();
     } else if (KeyCode == vb::vbKeyReturn) {
         if (numericValue(txtAmount->text()) == 0) {
             forms::dialogs().MsgBox(QStringLiteral("Amount Should not be Zero"), vb::vbOKOnly);

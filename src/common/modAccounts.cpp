@@ -4,6 +4,8 @@
 #include "common/modStock.h"
 #include "platform/vb/vb.h"
 
+#include <QMultiHash>
+
 #include <cmath>
 
 namespace palvo {
@@ -102,23 +104,39 @@ double openingSide(dao::Database& db, const QString& side)
 
 const QString ownAccounts = QStringLiteral("Select AccountID From Account Where AccountsGroupID = ?");
 
-const QString treeAccounts = QStringLiteral(
-    "Select AccountID From Account Where AccountsGroupID = ?"
-    " OR AccountsGroupID IN (SELECT AccountsGroupID from AccountsGroup Where UnderGroupID = ?)"
-    " OR AccountsGroupID IN(Select AccountsGroupID From AccountsGroup Where UnderGroupID IN"
-    "(SELECT AccountsGroupID from AccountsGroup Where UnderGroupID = ?))");
-
-QString treeLess(const QString& groups)
+// Statements over the accounts of group trees read to any depth.
+QString idList(const QList<double>& ids)
 {
-    return QStringLiteral("Select AccountID From Account Where (AccountID NOT IN (Select AccountID From Account"
-                          " Where AccountsGroupID IN (")
-           + groups
-           + QStringLiteral(") OR AccountsGroupID IN (Select AccountsGroupID From AccountsGroup Where UnderGroupID IN(")
-           + groups
-           + QStringLiteral(")))) AND (AccountsGroupID = ?"
-                            " OR AccountsGroupID IN (SELECT AccountsGroupID from AccountsGroup Where UnderGroupID = ?)"
-                            " OR AccountsGroupID IN(Select AccountsGroupID From AccountsGroup Where UnderGroupID IN"
-                            "(SELECT AccountsGroupID from AccountsGroup Where UnderGroupID = ?)))");
+    QStringList parts;
+    for (double id : ids)
+        parts << vb::CStr(id);
+    return parts.isEmpty() ? QStringLiteral("-1") : parts.join(u',');
+}
+
+QString treeAccountsSql(dao::Database& db, double group)
+{
+    return QStringLiteral("Select AccountID From Account Where AccountsGroupID IN (") + idList(groupTreeOf(db, group))
+           + QStringLiteral(")");
+}
+
+// The tree less the trees of `leftOut`.
+QString treeLessSql(dao::Database& db, double group, std::initializer_list<double> leftOut)
+{
+    QList<double> tree = groupTreeOf(db, group);
+    for (double g : leftOut)
+        for (double x : groupTreeOf(db, g))
+            tree.removeAll(x);
+    return QStringLiteral("Select AccountID From Account Where AccountsGroupID IN (") + idList(tree) + QStringLiteral(")");
+}
+
+QList<double> treesOf(dao::Database& db, std::initializer_list<double> roots)
+{
+    QList<double> all;
+    for (double r : roots)
+        for (double g : groupTreeOf(db, r))
+            if (!all.contains(g))
+                all << g;
+    return all;
 }
 
 struct Split {
@@ -150,7 +168,6 @@ double sideResult(const Split& s, const QString& side)
     return side == QLatin1String("L") ? s.credit - s.debit : s.debit - s.credit;
 }
 
-dao::Params three(double id) { return {id, id, id}; }
 
 // --- Trading titles ------------------------------------------------------------
 
@@ -176,6 +193,30 @@ double titleGrossProfit(double right, const QVariant& gpRatio)
 }
 
 } // namespace
+
+// --- Group trees ---------------------------------------------------------------
+
+QList<double> groupTreeOf(dao::Database& db, double AccountsGroupID, bool includeGroup)
+{
+    QMultiHash<double, double> children;
+    auto rs = db.OpenRecordset(QStringLiteral("Select AccountsGroupID, UnderGroupID From AccountsGroup"));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QVariant id = rs->Fields(0).Value();
+        const QVariant under = rs->Fields(1).Value();
+        if (!vb::IsNullOrEmpty(id) && !vb::IsNullOrEmpty(under))
+            children.insert(vb::CDbl(under), vb::CDbl(id));
+    }
+    rs->Close();
+    QList<double> tree{AccountsGroupID};
+    // Breadth first; a group met again (a tree that runs in a circle) is not followed twice.
+    for (qsizetype i = 0; i < tree.size(); ++i)
+        for (double child : children.values(tree[i]))
+            if (!tree.contains(child))
+                tree << child;
+    if (!includeGroup)
+        tree.removeFirst();
+    return tree;
+}
 
 // --- Account balances --------------------------------------------------------
 
@@ -275,7 +316,7 @@ QVariant GetGroupBalanceAsOn(double AccountsGroupID, const QDateTime& AsOnDate)
 QVariant GetGroupTreeBalance(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side)
 {
     return trapped([&] {
-        return QVariant(sideResult(splitBalances(organisationDb(), treeAccounts, three(AccountsGroupID), AsOnDate), Side));
+        return QVariant(sideResult(splitBalances(organisationDb(), treeAccountsSql(organisationDb(), AccountsGroupID), {}, AsOnDate), Side));
     });
 }
 
@@ -283,7 +324,7 @@ QVariant GetGroupTreeDebitTotal(double AccountsGroupID, const QDateTime& AsOnDat
 {
     Q_UNUSED(Side);
     return trapped([&] {
-        return QVariant(splitBalances(organisationDb(), treeAccounts, three(AccountsGroupID), AsOnDate).debit);
+        return QVariant(splitBalances(organisationDb(), treeAccountsSql(organisationDb(), AccountsGroupID), {}, AsOnDate).debit);
     });
 }
 
@@ -291,23 +332,23 @@ QVariant GetGroupTreeCreditTotal(double AccountsGroupID, const QDateTime& AsOnDa
 {
     Q_UNUSED(Side);
     return trapped([&] {
-        return QVariant(splitBalances(organisationDb(), treeAccounts, three(AccountsGroupID), AsOnDate).credit);
+        return QVariant(splitBalances(organisationDb(), treeAccountsSql(organisationDb(), AccountsGroupID), {}, AsOnDate).credit);
     });
 }
 
 QVariant GetGroupTreeBalanceNoStockDebtors(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side)
 {
     return trapped([&] {
-        static const QString sql = treeLess(QStringLiteral("15,16"));
-        return QVariant(sideResult(splitBalances(organisationDb(), sql, three(AccountsGroupID), AsOnDate), Side));
+        const QString sql = treeLessSql(organisationDb(), AccountsGroupID, {15, 16});
+        return QVariant(sideResult(splitBalances(organisationDb(), sql, {}, AsOnDate), Side));
     });
 }
 
 QVariant GetGroupTreeBalanceNoCreditors(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side)
 {
     return trapped([&] {
-        static const QString sql = treeLess(QStringLiteral("17"));
-        return QVariant(sideResult(splitBalances(organisationDb(), sql, three(AccountsGroupID), AsOnDate), Side));
+        const QString sql = treeLessSql(organisationDb(), AccountsGroupID, {17});
+        return QVariant(sideResult(splitBalances(organisationDb(), sql, {}, AsOnDate), Side));
     });
 }
 
@@ -335,8 +376,8 @@ QVariant grossProfitIn(dao::Database& db, const QDateTime& AsOnDate)
         s.debit = vb::CDbl(openingStockValueIn(db));
         const Split trading = splitBalances(
             db,
-            QStringLiteral("Select AccountID from Account where AccountsGroupID IN (22,23,24,26) OR AccountsGroupID IN"
-                           " (Select AccountsGroupID From AccountsGroup Where UnderGroupID IN(22,23,24,26))"),
+            QStringLiteral("Select AccountID from Account where AccountsGroupID IN (")
+                + idList(treesOf(db, {22, 23, 24, 26})) + QStringLiteral(")"),
             {}, AsOnDate);
         s.debit += trading.debit;
         s.credit += trading.credit;
@@ -354,11 +395,12 @@ QVariant netProfitIn(dao::Database& db, const QDateTime& AsOnDate)
             s.credit = g;
         else
             s.debit = -g;
-        auto rs = db.OpenRecordset(QStringLiteral(
-            "Select AccountID from Account where AccountsGroupID in (Select AccountsGroupID from AccountsGroup where"
-            " underGroupID = 9) AND AccountsGroupID NOT IN (22,23,24,26) OR AccountsGroupID IN (Select AccountsGroupID"
-            " From AccountsGroup Where UnderGroupID IN(Select AccountsGroupID from AccountsGroup where UnderGroupID = 9)"
-            " AND AccountsGroupID NOT IN (Select AccountsGroupID From AccountsGroup Where UnderGroupID IN(22,23,24,26)))"));
+        // Every group below group 9 but the trading groups' trees.
+        QList<double> pl = groupTreeOf(db, 9, false);
+        for (double g : treesOf(db, {22, 23, 24, 26}))
+            pl.removeAll(g);
+        auto rs = db.OpenRecordset(QStringLiteral("Select AccountID from Account where AccountsGroupID IN (") + idList(pl)
+                                   + QStringLiteral(")"));
         for (; !rs->Eof(); rs->MoveNext()) {
             const double b = vb::CDbl(balanceAsOnIn(db, vb::CDbl(rs->Fields(0).Value()), AsOnDate));
             if (b > 0)

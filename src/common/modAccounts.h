@@ -12,6 +12,7 @@
 #include "platform/dao/Database.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -41,7 +42,12 @@ QVariant balanceBeforeIn(dao::Database& db, double AccountID, const QDateTime& D
 
 // --- Group balances and group trees ------------------------------------------
 // A group's own accounts are those whose AccountsGroupID is the group; its
-// tree adds the accounts of its sub-groups and of their sub-groups.
+// tree adds the accounts of every group below it, at any depth.
+
+// The group and every group below it, read in one query of AccountsGroup
+// (each group once, also where the tree runs in a circle); without the
+// group itself when `includeGroup` is off.
+QList<double> groupTreeOf(dao::Database& db, double AccountsGroupID, bool includeGroup = true);
 // Side "L" (exactly) asks for a credit-positive result, any other side for a
 // debit-positive one.
 
@@ -56,9 +62,9 @@ QVariant GetGroupTreeBalance(double AccountsGroupID, const QDateTime& AsOnDate, 
 // the side has no effect.
 QVariant GetGroupTreeDebitTotal(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side);
 QVariant GetGroupTreeCreditTotal(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side);
-// The tree less the accounts of groups 15 and 16 and of the groups directly under them.
+// The tree less the trees of groups 15 and 16.
 QVariant GetGroupTreeBalanceNoStockDebtors(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side);
-// The tree less the accounts of group 17 and of the groups directly under it.
+// The tree less the tree of group 17.
 QVariant GetGroupTreeBalanceNoCreditors(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side);
 // True when no account of the group stands other than zero on the day.
 // Errors reading the group's accounts reach the caller.
@@ -66,11 +72,11 @@ bool AreGroupBalancesZero(double AccountsGroupID, const QDateTime& AsOnDate);
 
 // --- Gross and net profit ---------------------------------------------------
 
-// The trading accounts (groups 22, 23, 24, 26 and the groups directly under
-// them) with the opening and closing stock; by the trading titles when the
+// The trading accounts (the trees of groups 22, 23, 24 and 26) with the
+// opening and closing stock; by the trading titles when the
 // closing stock is valued "GP Ratio Wise".
 QVariant GetGrossProfit(const QDateTime& AsOnDate);
-// The gross profit with the accounts of the profit and loss groups under group 9.
+// The gross profit with the accounts of the rest of group 9's tree.
 QVariant GetNetProfit(const QDateTime& AsOnDate);
 
 QVariant grossProfitIn(dao::Database& db, const QDateTime& AsOnDate);

@@ -50,10 +50,13 @@ QVariant GetLastYearNetProfit2(const QString& Folder)
         const Year y = openYear(Folder);
         double debit = vb::CDbl(GetLastYearOpeningStock(Folder));
         double credit = vb::CDbl(GetLastYearClosingStock(Folder));
-        auto rs = y.db->OpenRecordset(QStringLiteral(
-            "Select AccountID from Account where AccountsGroupID IN (Select AccountsGroupID from AccountsGroup where"
-            " underGroupID = 9) OR AccountsGroupID IN (Select AccountsGroupID From AccountsGroup Where UnderGroupID"
-            " IN(Select AccountsGroupID from AccountsGroup where UnderGroupID = 9))"));
+        // Every group below group 9, at any depth.
+        QStringList groups;
+        for (double g : groupTreeOf(*y.db, 9, false))
+            groups << vb::CStr(g);
+        auto rs = y.db->OpenRecordset(QStringLiteral("Select AccountID from Account where AccountsGroupID IN (")
+                                      + (groups.isEmpty() ? QStringLiteral("-1") : groups.join(u','))
+                                      + QStringLiteral(")"));
         for (; !rs->Eof(); rs->MoveNext()) {
             const double b = vb::CDbl(GetAccountBalance2(vb::CDbl(rs->Fields(0).Value()), *y.db));
             if (b > 0)

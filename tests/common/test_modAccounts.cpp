@@ -151,21 +151,21 @@ TEST_F(AccountBalances, GroupTotals)
 TEST_F(AccountBalances, GroupTrees)
 {
     const QDateTime end = day(2025, 3, 31);
-    // Group 2 to two levels: Cash 1301, Closing Stock 1000, Ram Traders 400
-    // (201's Town Party lies three levels down), Bank 100 in debit; 50 and
-    // 70 of group 100 in credit.
+    // Group 2 at every depth: Cash 1301, Closing Stock 1000, Ram Traders 400,
+    // Town Party 250 (three levels down), Bank 100 in debit; 50 and 70 of
+    // group 100 in credit.
     struct Case {
         double group;
         const char* side;
         double tree, debit, credit, noStockDebtors, noCreditors;
     };
     const Case cases[] = {
-        {2, "A", 2681, 2801, 120, 1281, 2681},
-        {2, "L", -2681, 2801, 120, -1281, -2681},
-        {2, "l", 2681, 2801, 120, 1281, 2681},
-        // Group 16: 200 and 201 are its levels; 200 stands directly under 16 and
-        // leaves the tree less debtors, 201 does not.
-        {16, "A", 650, 650, 0, 250, 650},
+        {2, "A", 2931, 3051, 120, 1281, 2931},
+        {2, "L", -2931, 3051, 120, -1281, -2931},
+        {2, "l", 2931, 3051, 120, 1281, 2931},
+        // Group 16: 200 and 201 are its levels; the tree less debtors leaves
+        // out the whole of 16's tree.
+        {16, "A", 650, 650, 0, 0, 650},
         // Group 3: Creditor A 700 in credit, Tax Payable 80.
         {3, "L", 780, 0, 780, 780, 80},
     };
@@ -215,11 +215,11 @@ TEST_F(AccountBalances, GrossAndNetProfitWithManualStock)
     // (Sales 8000 + closing stock 2000) - (opening stock 1000 + Purchases 5000 + Freight In 200).
     EXPECT_DOUBLE_EQ(amount(GetGrossProfit(day(2025, 3, 31))), 3800);
     // Less Bank Charges 1500 and Stationery 100 (a group under group 25),
-    // plus Donations 300; Deep Expense lies three levels under group 9.
-    EXPECT_DOUBLE_EQ(amount(GetNetProfit(day(2025, 3, 31))), 2500);
+    // less Deep Expense 999 (three levels under group 9), plus Donations 300.
+    EXPECT_DOUBLE_EQ(amount(GetNetProfit(day(2025, 3, 31))), 1501);
     // As on 30 June: Sales 1200 against 1000 + 5000, June's closing stock 0: a loss.
     EXPECT_DOUBLE_EQ(amount(GetGrossProfit(day(2024, 6, 30))), -4800);
-    EXPECT_DOUBLE_EQ(amount(GetNetProfit(day(2024, 6, 30))), -4900);
+    EXPECT_DOUBLE_EQ(amount(GetNetProfit(day(2024, 6, 30))), -5899);
     // A trading account on the other side counts on the side its sign gives.
     books().voucher(30, day(2024, 9, 1), QStringLiteral("Journal"), {{104, "D", 9000}, {5, "C", 6000}, {1, "C", 3000}});
     EXPECT_DOUBLE_EQ(amount(GetGrossProfit(day(2025, 3, 31))), (1000 + 2000) - (1000 + 200 + 1000));
@@ -238,7 +238,7 @@ TEST_F(AccountBalances, ProfitSettingsAndFailures)
     expectBox();
     EXPECT_TRUE(test::isEmptyResult(GetGrossProfit(day(2025, 3, 31))));
     expectBox();
-    EXPECT_DOUBLE_EQ(amount(GetNetProfit(day(2025, 3, 31))), 300 - 1500 - 100);
+    EXPECT_DOUBLE_EQ(amount(GetNetProfit(day(2025, 3, 31))), 300 - 1500 - 100 - 999);   // Deep Expense counts at its depth
     EXPECT_EQ(boxes.boxes().size(), 2);
 }
 
@@ -259,7 +259,7 @@ TEST_F(AccountBalances, ProfitByTradingTitles)
     EXPECT_DOUBLE_EQ(amount(GetClosingStockByRatio(day(2025, 3, 31))), 5200 + 1600 - 8000);
     // The gross profit is the ratio's, whatever the trading accounts and stock hold.
     EXPECT_DOUBLE_EQ(amount(GetGrossProfit(day(2025, 3, 31))), 1600);
-    EXPECT_DOUBLE_EQ(amount(GetNetProfit(day(2025, 3, 31))), 1600 - 1500 - 100 + 300);
+    EXPECT_DOUBLE_EQ(amount(GetNetProfit(day(2025, 3, 31))), 1600 - 1500 - 100 - 999 + 300);
 
     // A second title of ratio 25 whose right accounts stand at 12,500 and left at 11,000.
     books().account(130, QStringLiteral("Sales Two"), 23, 12500.0, QStringLiteral("C"));

@@ -38,10 +38,10 @@ TEST_F(OtherYear, NetProfitsOfTheOrganisationFolder)
     // The roll-over passes the organisation's own folder: the carried profit
     // is the profit and loss account's as on the year end.
     EXPECT_DOUBLE_EQ(amount(GetLastYearNetProfit(folder)), amount(GetNetProfit(day(2025, 3, 31))));
-    EXPECT_DOUBLE_EQ(amount(GetLastYearNetProfit(folder)), 2500);
+    EXPECT_DOUBLE_EQ(amount(GetLastYearNetProfit(folder)), 1501);   // Deep Expense 999 counts at its depth
     // The second form counts every posting (Sales 8050 with April's 50), the
     // manual opening stock (1000) and the closing stock (2000).
-    EXPECT_DOUBLE_EQ(amount(GetLastYearNetProfit2(folder)), (2000 + 8050 + 300) - (1000 + 5000 + 200 + 1500 + 100));
+    EXPECT_DOUBLE_EQ(amount(GetLastYearNetProfit2(folder)), (2000 + 8050 + 300) - (1000 + 5000 + 200 + 1500 + 100 + 999));
     EXPECT_DOUBLE_EQ(amount(GetLastYearOpeningStock(folder)), 1000);
     EXPECT_DOUBLE_EQ(amount(GetLastYearClosingStock(folder)), 2000);
     EXPECT_TRUE(boxes.boxes().isEmpty());
@@ -61,7 +61,7 @@ TEST_F(OtherYear, CarriedProfitFollowsTheStockSettings)
                  {day(2024, 9, 1)});
     EXPECT_DOUBLE_EQ(amount(GetLastYearClosingStock(folder)), 240);
     EXPECT_DOUBLE_EQ(amount(GetLastYearNetProfit(folder)), amount(GetNetProfit(day(2025, 3, 31))));
-    EXPECT_DOUBLE_EQ(amount(GetLastYearNetProfit(folder)), (8000 + 240 - 300 - 5000 - 200) - 1500 - 100 + 300);
+    EXPECT_DOUBLE_EQ(amount(GetLastYearNetProfit(folder)), (8000 + 240 - 300 - 5000 - 200) - 1500 - 100 - 999 + 300);
 
     // By trading titles: the profit of the ratio and the closing stock of the titles.
     books().option(QStringLiteral("ClosingStockValuation"), QStringLiteral("GP Ratio Wise"));
@@ -70,7 +70,7 @@ TEST_F(OtherYear, CarriedProfitFollowsTheStockSettings)
     db().Execute(QStringLiteral("Insert Into TradingSettings (TitleID, Side, AccountID) Values (1, 'Left', 5)"));
     EXPECT_DOUBLE_EQ(amount(GetLastYearClosingStockByRatio(folder)), 5000 + 1600 - 8000);
     EXPECT_DOUBLE_EQ(amount(GetLastYearClosingStock(folder)), -1400);
-    EXPECT_DOUBLE_EQ(amount(GetLastYearNetProfit(folder)), 1600 - 1500 - 100 + 300);
+    EXPECT_DOUBLE_EQ(amount(GetLastYearNetProfit(folder)), 1600 - 1500 - 100 - 999 + 300);
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 

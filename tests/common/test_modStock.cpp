@@ -340,7 +340,7 @@ TEST_F(Stock, ProfitWithAutomaticStock)
     line({.item = 1, .type = "Sale", .date = day(2025, 2, 1), .qty = 6.0});
     EXPECT_DOUBLE_EQ(amount(GetGrossProfit(day(2025, 3, 31))), (8000 + 240) - (300 + 5000 + 200));
     EXPECT_DOUBLE_EQ(amount(GetGrossProfit(day(2024, 6, 30))), (1200 + 420) - (300 + 5000));
-    EXPECT_DOUBLE_EQ(amount(GetNetProfit(day(2025, 3, 31))), 2740 - 1500 - 100 + 300);
+    EXPECT_DOUBLE_EQ(amount(GetNetProfit(day(2025, 3, 31))), 2740 - 1500 - 100 - 999 + 300);
 }
 
 } // namespace

@@ -1,0 +1,655 @@
+#include "accounts/frmAccountBook.h"
+
+#include "accounts/frmAccounts.h"
+#include "accounts/modAccountMasters.h"
+#include "common/Connections.h"
+#include "common/FormatValue.h"
+#include "common/MainWindow.h"
+#include "common/RemoveNulls.h"
+#include "common/Session.h"
+#include "common/ShowError.h"
+#include "common/ShowReportViewer.h"
+#include "common/modOpeners.h"
+#include "common/modVoucherModify.h"
+#include "controls/ZeroDave.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/Colours.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/TextBox.h"
+#include "platform/forms/WaitCursor.h"
+#include "platform/office/Workbook.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace palvo {
+
+namespace {
+
+template <class T>
+T* named(T* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+const QStringList& fieldItems()
+{
+    static const QStringList items = {
+        QStringLiteral("AccountName"), QStringLiteral("Group"),   QStringLiteral("Address"),
+        QStringLiteral("Address2"),    QStringLiteral("City"),    QStringLiteral("State"),
+        QStringLiteral("Phone"),       QStringLiteral("Mobile"),  QStringLiteral("ContactPerson"),
+        QStringLiteral("BankName"),    QStringLiteral("BankAccountNo")};
+    return items;
+}
+
+QString textOf(const QVariant& v) { return vb::IsNull(v) ? QString() : vb::CStr(v); }
+
+bool isZeroDateValue(const QVariant& v)
+{
+    return !vb::IsNullOrEmpty(v) && v.typeId() == QMetaType::QDateTime && vb::IsZeroDate(v.toDateTime());
+}
+
+// The leading number of a workbook cell: "1,250" gives 1, no number 0.
+double leadingNumber(const QVariant& cell)
+{
+    if (!cell.isValid() || cell.isNull() || office::IsCellError(cell))
+        return 0;
+    if (cell.typeId() == QMetaType::Double || cell.typeId() == QMetaType::Int || cell.typeId() == QMetaType::LongLong)
+        return cell.toDouble();
+    return vb::Val(cell.toString());
+}
+
+bool isEmptyCell(const QVariant& cell)
+{
+    return !cell.isValid() || cell.isNull() || (cell.typeId() == QMetaType::QString && cell.toString().isEmpty());
+}
+
+QString cellText(const QVariant& cell)
+{
+    if (isEmptyCell(cell))
+        return {};
+    if (office::IsCellError(cell))
+        return cell.value<office::CellError>().code;
+    if (cell.typeId() == QMetaType::QString)
+        return cell.toString();
+    return vb::CStr(cell);
+}
+
+bool isExactText(const QVariant& cell, const char* text)
+{
+    return cell.typeId() == QMetaType::QString && cell.toString() == QLatin1String(text);
+}
+
+// Plain decimal form with at most two decimals and no trailing zeros.
+QString estimateText(double minutes)
+{
+    QString s = QString::number(vb::Round(minutes, 2), 'f', 2);
+    while (s.contains(u'.') && (s.endsWith(u'0') || s.endsWith(u'.')))
+        s.chop(1);
+    return s;
+}
+
+} // namespace
+
+frmAccountBook::frmAccountBook()
+{
+    setObjectName(QStringLiteral("frmAccountBook"));
+    setCaption(QStringLiteral("List of Accounts"));
+    auto* outer = new QVBoxLayout(this);
+    auto* header = new QHBoxLayout;
+    header->addWidget(createHeader(QStringLiteral("LIST OF ACCOUNTS")), 1);
+    cmdClose = named(new controls::DrawnButton(QString(), this), "cmdClose");
+    cmdClose->setToolTip(QStringLiteral("Close"));
+    header->addWidget(cmdClose);
+    outer->addLayout(header);
+
+    auto* search = new QGroupBox(QStringLiteral("Search"), this);
+    auto* sl = new QHBoxLayout(search);
+    auto list = [&](QWidget* parent, const char* name, const QStringList& items) {
+        auto* c = named(new QComboBox(parent), name);
+        forms::setComboStyle(c, forms::ComboStyle::DropdownList);
+        for (const QString& i : items)
+            forms::AddItem(c, i);
+        return c;
+    };
+    auto text = [&](const char* name) {
+        auto* b = named(new QLineEdit(search), name);
+        forms::setMaxLength(b, 50);
+        return b;
+    };
+    cboSearch = list(search, "cboSearch", fieldItems());
+    txtSearch = text("txtSearch");
+    cboSearch1 = list(search, "cboSearch1", fieldItems());
+    txtSearch1 = text("txtSearch1");
+    cboSearch2 = list(search, "cboSearch2", fieldItems());
+    txtSearch2 = text("txtSearch2");
+    cboSearch3 = list(search, "cboSearch3",
+                      {QStringLiteral("-Birth Month-"), QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
+                       QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"),
+                       QStringLiteral("Aug"), QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"),
+                       QStringLiteral("Dec")});
+    for (QWidget* w : {static_cast<QWidget*>(cboSearch), static_cast<QWidget*>(txtSearch), static_cast<QWidget*>(cboSearch1),
+                       static_cast<QWidget*>(txtSearch1), static_cast<QWidget*>(cboSearch2),
+                       static_cast<QWidget*>(txtSearch2), static_cast<QWidget*>(cboSearch3)})
+        sl->addWidget(w);
+    outer->addWidget(search);
+
+    auto* sort = new QGroupBox(QStringLiteral("[1] Sort On                    [2]  If 1st is same then Sort By"
+                                              "                    [3] If 2nd is Same, then Sort By"),
+                               this);
+    auto* so = new QHBoxLayout(sort);
+    auto desc = [&](const char* name) {
+        return named(new forms::CheckBox(QStringLiteral("Descending Order [Z--->A]"), sort), name);
+    };
+    cboSort1 = list(sort, "cboSort1", fieldItems());
+    chkDesc1 = desc("chkDesc1");
+    cboSort2 = list(sort, "cboSort2", fieldItems());
+    chkDesc2 = desc("chkDesc2");
+    cboSort3 = list(sort, "cboSort3", fieldItems());
+    chkDesc3 = desc("chkDesc3");
+    for (QWidget* w : {static_cast<QWidget*>(cboSort1), static_cast<QWidget*>(chkDesc1), static_cast<QWidget*>(cboSort2),
+                       static_cast<QWidget*>(chkDesc2), static_cast<QWidget*>(cboSort3), static_cast<QWidget*>(chkDesc3)})
+        so->addWidget(w);
+    chkEnableFastSearch = named(new forms::CheckBox(QStringLiteral("Enable &Fast Search"), this), "chkEnableFastSearch");
+    so->addWidget(chkEnableFastSearch);
+    outer->addWidget(sort);
+
+    lv1 = named(new controls::ZeroDave(this), "lv1");
+    outer->addWidget(lv1, 1);
+
+    fraWindow = named(new QGroupBox(this), "fraWindow");
+    auto* pl = new QHBoxLayout(fraWindow);
+    pl->addWidget(new QLabel(QStringLiteral("Page No. :"), fraWindow));
+    pageTemplate_ = named(new QLabel(QStringLiteral("0"), fraWindow), "T_Page");
+    pageTemplate_->setVisible(false);
+    pl->addWidget(pageTemplate_);
+    pl->addStretch(1);
+    pl->addWidget(new QLabel(QStringLiteral("Showing :"), fraWindow));
+    T_Showing_Records = named(new QLabel(fraWindow), "T_Showing_Records");
+    pl->addWidget(T_Showing_Records);
+    pl->addWidget(new QLabel(QStringLiteral("Results :"), fraWindow));
+    T_Results = named(new QLabel(fraWindow), "T_Results");
+    pl->addWidget(T_Results);
+    outer->addWidget(fraWindow);
+
+    auto* buttons = new QHBoxLayout;
+    cmdNew = named(new controls::DrawnButton(QStringLiteral("&New"), this), "cmdNew");
+    cmdLabels = named(new controls::DrawnButton(QStringLiteral("&Labels"), this), "cmdLabels");
+    cmdImport = named(new controls::DrawnButton(QStringLiteral("Import"), this), "cmdImport");
+    cmdPrint = named(new controls::DrawnButton(QStringLiteral("&Export"), this), "cmdPrint");
+    for (auto* b : {cmdNew, cmdLabels, cmdImport, cmdPrint})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+
+    fraImport = named(new QGroupBox(this), "fraImport");
+    auto* il = new QGridLayout(fraImport);
+    il->addWidget(new QLabel(QStringLiteral("EXCEL DATA IMPORT UTILITY "), fraImport), 0, 0, 1, 3);
+    il->addWidget(new QLabel(QStringLiteral("Step 1."), fraImport), 1, 0);
+    il->addWidget(new QLabel(QStringLiteral("Select Excel File that contains purchase items data"), fraImport), 1, 1, 1, 2);
+    il->addWidget(new QLabel(QStringLiteral("Excel File Path"), fraImport), 2, 0);
+    txtChallanDBPath = named(new QLineEdit(fraImport), "txtChallanDBPath");
+    il->addWidget(txtChallanDBPath, 2, 1);
+    cmdSelectExcelFile = named(new controls::DrawnButton(QStringLiteral("Select"), fraImport), "cmdSelectExcelFile");
+    il->addWidget(cmdSelectExcelFile, 2, 2);
+    il->addWidget(new QLabel(QStringLiteral("Step 2."), fraImport), 3, 0);
+    il->addWidget(new QLabel(QStringLiteral("Enter Total No. of Entries to import"), fraImport), 3, 1, 1, 2);
+    il->addWidget(new QLabel(QStringLiteral("No. of Entries"), fraImport), 4, 0);
+    txtNoOfRecords = named(new QLineEdit(fraImport), "txtNoOfRecords");
+    il->addWidget(txtNoOfRecords, 4, 1);
+    il->addWidget(new QLabel(QStringLiteral("Step 3."), fraImport), 5, 0);
+    il->addWidget(new QLabel(QStringLiteral("Confirm and import"), fraImport), 5, 1);
+    cmdImportData = named(new controls::DrawnButton(QStringLiteral("&Import Data"), fraImport), "cmdImportData");
+    il->addWidget(cmdImportData, 6, 1);
+    cmdBack = named(new controls::DrawnButton(QString(), fraImport), "cmdBack");
+    cmdBack->setToolTip(QStringLiteral("Back"));
+    il->addWidget(cmdBack, 6, 2);
+    il->addWidget(new QLabel(QStringLiteral("Sample Excel file format is given in \"Account Data Import.xls\" file in your"
+                                            " application folder"),
+                             fraImport),
+                  7, 0, 1, 3);
+    ProgressBar1 = named(new QProgressBar(fraImport), "ProgressBar1");
+    ProgressBar1->setVisible(false);
+    il->addWidget(ProgressBar1, 8, 0, 1, 3);
+    outer->addWidget(fraImport);
+
+    setTabOrder({cboSearch, txtSearch, cboSearch1, txtSearch1, cboSearch2, txtSearch2, cboSearch3, cboSort1, chkDesc1,
+                 cboSort2, chkDesc2, cboSort3, chkDesc3});
+    resize(1000, 640);
+
+    for (QLineEdit* b : {txtSearch, txtSearch1, txtSearch2})
+        hooks(b).Change = [this, b] { searchFrom(b); };
+    hooks(chkEnableFastSearch).Click = [this] { SearchAccounts(); };
+    connect(lv1, &controls::ZeroDave::DblClick, this, [this] { forms::guard(this, [this] { lv1_DblClick(); }); });
+    connect(lv1, &controls::ZeroDave::KeyDown, this, [this](int& KeyCode, int&) {
+        if (KeyCode == vb::vbKeyReturn)
+            forms::guard(this, [this] { lv1_DblClick(); });
+    });
+    hooks(cmdNew).Click = [this] { cmdNew_Click(); };
+    hooks(cmdLabels).Click = [this] { PrintAccountLabels(); };
+    hooks(cmdImport).Click = [this] { fraImport->setVisible(true); };
+    hooks(cmdPrint).Click = [this] { lv1->ExportGrid(QStringLiteral("a")); };
+    hooks(cmdClose).Click = [this] { Unload(); };
+    hooks(cmdSelectExcelFile).Click = [this] { cmdSelectExcelFile_Click(); };
+    hooks(cmdImportData).Click = [this] { cmdImportData_Click(); };
+    hooks(cmdBack).Click = [this] { fraImport->setVisible(false); };
+}
+
+void frmAccountBook::Form_Load()
+{
+    pageSize_ = 18;
+    Move(0, 12);
+    const long field = FieldColourValue();
+    for (QLineEdit* b : findChildren<QLineEdit*>())
+        forms::setBackColor(b, field);
+    for (QComboBox* c : findChildren<QComboBox*>())
+        forms::setBackColor(c, field);
+    OpenOrganisationDatabase();
+    forms::setListIndex(cboSearch, 0);
+    forms::setListIndex(cboSearch1, 1);
+    forms::setListIndex(cboSearch2, 3);
+    forms::setListIndex(cboSearch3, 0);
+    forms::setListIndex(cboSort1, 0);
+    forms::setListIndex(cboSort2, 1);
+    forms::setListIndex(cboSort3, 3);
+    for (forms::CheckBox* c : {chkDesc1, chkDesc2, chkDesc3})
+        c->setValue(0);
+    chkEnableFastSearch->setValue(1);
+    fraImport->setVisible(false);
+    SearchAccounts();
+}
+
+void frmAccountBook::Form_Activate() { RegMDIChild(this); }
+
+void frmAccountBook::searchFrom(QLineEdit* box)
+{
+    // The box takes no typing while its search runs, and again afterwards
+    // whether or not the search failed.
+    forms::setLocked(box, true);
+    SearchAccounts();
+    forms::setLocked(box, false);
+}
+
+void frmAccountBook::SetAccountGridColumns()
+{
+    lv1->setRedraw(false);
+    lv1->Clear();
+    lv1->ClearAll();
+    lv1->setMinRowHeight(260);
+    lv1->setShowRowNumbers(true);
+    lv1->setShowRowNumbersVary(true);
+    lv1->AddColumn(QStringLiteral("ID"), 0, 4, 1, QString(), QString(), 4, false, 0, false, true);
+    const struct {
+        const char* caption;
+        float width;
+        int type;
+        const char* format;
+        bool wrap;
+    } columns[] = {{"Name", 4000, 0, "", false},          {"Group", 2000, 0, "", true},
+                   {"Address", 2000, 0, "", true},        {"City", 2000, 0, "", true},
+                   {"Phone", 1500, 0, "", true},          {"Mobile", 1900, 0, "", true},
+                   {"Email", 2000, 0, "", true},          {"Contact Person", 2000, 0, "", true},
+                   {"Birthday", 1500, 2, "dd-MM", true}};
+    for (const auto& c : columns)
+        lv1->AddColumn(QLatin1String(c.caption), c.width, 4, c.type, QLatin1String(c.format), QString(), 4, c.wrap, 0,
+                       true, true);
+    lv1->setColumnHeaderSmall(true);
+    lv1->ColWidthAutoSize();
+    lv1->setScrollBars(1);
+    lv1->setAllowColumnResizing(true);
+    lv1->setTotalsLineShow(false);
+    lv1->setBackColorSel(0xC56A31);
+    lv1->setForeColorSel(0xFFFFFF);
+    lv1->setGridColor(0xF9BE96);
+    lv1->ColForceFit();
+    lv1->setRedraw(true);
+}
+
+void frmAccountBook::SearchAccounts()
+{
+    guard(this, [&] {
+        SetAccountGridColumns();
+        QVariantList params;
+        QString where = prefixConditions({{accountFieldColumn(cboSearch->currentText()), txtSearch->text()},
+                                          {accountFieldColumn(cboSearch1->currentText()), txtSearch1->text()},
+                                          {accountFieldColumn(cboSearch2->currentText()), txtSearch2->text()}},
+                                         params);
+        const int month = cboSearch3->currentIndex();
+        if (month > 0)
+            where += (where.isEmpty() ? QString() : QStringLiteral(" And ")) + QStringLiteral("Month(Birthday) = ")
+                     + QString::number(month);
+        QStringList order;
+        const QList<QPair<QComboBox*, forms::CheckBox*>> keys = {{cboSort1, chkDesc1}, {cboSort2, chkDesc2}, {cboSort3, chkDesc3}};
+        for (const auto& [list, desc] : keys)
+            order << accountFieldColumn(list->currentText())
+                         + (desc->Value() == forms::vbChecked ? QStringLiteral(" DESC") : QString());
+        const QString sql = QStringLiteral("Select * From Account") + (where.isEmpty() ? QString() : QStringLiteral(" Where ") + where)
+                            + QStringLiteral(" Order By ") + order.join(QStringLiteral(", "));
+        results_ = accountsDb().OpenRecordset(sql, params);
+        if (chkEnableFastSearch->Value() == forms::vbChecked) {
+            fraWindow->setVisible(true);
+            ShowAccountsPage(0);
+        } else {
+            fraWindow->setVisible(false);
+            ShowAllAccounts();
+        }
+    });
+}
+
+void frmAccountBook::addAccountRow(dao::Recordset& rs)
+{
+    QStringList cells;
+    for (const char* column : {"AccountID", "AccountName", "AccountsGroupName", "Address", "City", "Phone", "Mobile",
+                               "Email", "ContactPerson", "Birthday"}) {
+        const QVariant v = rs.Fields(QLatin1String(column)).Value();
+        // The Null repair's zero date stands for no date.
+        cells << (isZeroDateValue(v) ? QString() : textOf(v));
+    }
+    lv1->AddItem(cells.join(u'\t'));
+}
+
+long frmAccountBook::resultCount()
+{
+    if (!results_ || (results_->Eof() && results_->Bof()))
+        return 0;
+    return results_->RecordCount();
+}
+
+void frmAccountBook::ShowAccountsPage(long page)
+{
+    guard(this, [&] {
+        fraWindow->setVisible(true);
+        lv1->Clear();
+        long n = 0;
+        if (results_ && !(results_->Eof() && results_->Bof())) {
+            results_->MoveLast();
+            results_->MoveFirst();
+            n = results_->RecordCount();
+        }
+        if (n > 0) {
+            results_->MoveFirst();
+            if (pageSize_ * page > 0)
+                results_->Move(pageSize_ * page);
+            for (long added = 0; added < pageSize_ && !results_->Eof(); ++added) {
+                addAccountRow(*results_);
+                results_->MoveNext();
+            }
+        }
+        T_Results->setText(QString::number(n));
+        T_Showing_Records->setText(n == 0 ? QStringLiteral("0")
+                                          : QString::number(pageSize_ * page + 1) + QStringLiteral(" - ")
+                                                + QString::number(std::min(pageSize_ * page + pageSize_, n)));
+        for (QLabel* l : T_Page)
+            l->deleteLater();
+        T_Page.clear();
+        const long pages = (n + pageSize_ - 1) / pageSize_;
+        auto* layout = static_cast<QHBoxLayout*>(fraWindow->layout());
+        int at = layout->indexOf(pageTemplate_) + 1;
+        auto link = [&](const QString& caption, bool current) {
+            auto* l = new QLabel(caption, fraWindow);
+            l->setObjectName(QStringLiteral("T_Page"));
+            l->setCursor(Qt::PointingHandCursor);
+            l->setStyleSheet(current ? QStringLiteral("color: red") : QStringLiteral("color: blue"));
+            layout->insertWidget(at++, l);
+            hooks(l).Click = [this, l] { pageLinkClick(l); };
+            l->setVisible(true);
+            T_Page << l;
+        };
+        if (pages > 0) {
+            const long blockStart = (page / 5) * 5 + 1;
+            if (blockStart > 1)
+                link(QStringLiteral("<<-"), false);
+            for (long p = blockStart; p < blockStart + 5 && p <= pages; ++p)
+                link(QString::number(p), p == page + 1);
+            if (blockStart + 5 <= pages)
+                link(QStringLiteral("->>"), false);
+        }
+        lv1->setRedraw(true);
+        lv1->Refresh();
+    });
+}
+
+void frmAccountBook::pageLinkClick(QLabel* link)
+{
+    const int i = int(T_Page.indexOf(link));
+    if (i < 0)
+        return;
+    forms::WaitCursor wait;
+    long page = 0;
+    if (link->text() == QLatin1String("->>"))
+        page = long(vb::Val(T_Page[i - 1]->text()));
+    else if (link->text() == QLatin1String("<<-"))
+        page = long(vb::Val(T_Page[i + 1]->text())) - 2;
+    else
+        page = long(vb::Val(link->text())) - 1;
+    ShowAccountsPage(page);
+}
+
+void frmAccountBook::ShowAllAccounts()
+{
+    lv1->Clear();
+    for (; results_ && !results_->Eof(); results_->MoveNext())
+        addAccountRow(*results_);
+    lv1->setRedraw(true);
+    lv1->Refresh();
+}
+
+void frmAccountBook::lv1_DblClick()
+{
+    if (lv1->Rows() == 0)
+        return;
+    OpenAccountForModify(vb::Val(lv1->CellText(lv1->Row(), 0)));
+}
+
+void frmAccountBook::cmdNew_Click()
+{
+    guard(this, [&] {
+        forms::Form* form = forms::openForm(QStringLiteral("frmAccounts"));
+        if (auto* master = dynamic_cast<frmAccounts*>(form))
+            master->cmdAdd_Click();
+        Unload();
+    });
+}
+
+// ---- address labels ----
+
+void frmAccountBook::PrintAccountLabels()
+{
+    guard(this, [&] {
+        OpenCompanyListDatabase();
+        const int rows = lv1->Rows();
+        if (rows == 0)
+            return;
+        dao::Database& list = require(connections().CompanyListDatabase);
+        dao::Database& org = accountsDb();
+        {
+            dao::Transaction tx(list);
+            list.Execute(QStringLiteral("Delete From Printing"));
+            auto printing = list.OpenRecordset(QStringLiteral("Select * From Printing"));
+            for (int r = 0; r < rows; ++r) {
+                auto account = org.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"),
+                                                 {vb::Val(lv1->CellText(r, 0))});
+                if (account->Eof())
+                    continue;
+                printing->AddNew();
+                auto copy = [&](dao::Recordset& from, const char* source, const char* target) {
+                    const QVariant v = from.Fields(QLatin1String(source)).Value();
+                    if (!vb::IsNull(v))
+                        printing->Fields(QLatin1String(target)).SetValue(v.typeId() == QMetaType::QString ? v : QVariant(vb::CStr(v)));
+                };
+                const char* texts[][2] = {{"AccountName", "T1"}, {"PrintName", "T2"}, {"Address", "T3"},
+                                          {"Address2", "T4"},    {"City", "T5"},      {"State", "T6"},
+                                          {"Phone", "T7"},       {"Mobile", "T8"},    {"Email", "T9"},
+                                          {"ContactPerson", "T10"}, {"OT1", "T13"},   {"OT2", "T14"},
+                                          {"OT3", "T15"},        {"TINNo", "T17"},    {"CSTNo", "T18"},
+                                          {"ITPAN", "T19"},      {"DLNo1", "T20"},    {"DLNo2", "T21"},
+                                          {"CreditLimit", "T22"}, {"CreditDaysSale", "T23"},
+                                          {"CreditDaysPurchase", "T24"}};
+                for (const auto& t : texts)
+                    copy(*account, t[0], t[1]);
+                for (const auto& d : {std::pair{"Birthday", "T11"}, std::pair{"Anniversary", "T12"}}) {
+                    const QVariant v = account->Fields(QLatin1String(d.first)).Value();
+                    if (!vb::IsNullOrEmpty(v) && !isZeroDateValue(v))
+                        printing->Fields(QLatin1String(d.second))
+                            .SetValue(FormatValue(v, QStringLiteral("dd-MM-yyyy")).toString());
+                }
+                auto company = org.OpenRecordset(QStringLiteral("Select * From Company"));
+                if (!company->Eof()) {
+                    const char* header[][2] = {{"CompanyName", "c1"}, {"Address", "c2"}, {"Address2", "c3"},
+                                               {"City", "c4"},        {"Phone", "c5"},   {"Mobile", "c6"},
+                                               {"Email", "c7"},       {"TINNo", "C8"},   {"CSTNo", "C9"},
+                                               {"DLNo1", "C10"},      {"DLNo2", "C11"},  {"SubName", "C12"},
+                                               {"DealsIn", "C13"},    {"Stockist", "M1"}};
+                    for (const auto& h : header)
+                        copy(*company, h[0], h[1]);
+                }
+                printing->Update();
+            }
+            tx.Commit();
+        }
+        session().ReportNumber = 1001;
+        session().ExternalReportFile = QStringLiteral("Labels.rpt");
+        session().ExternalReportTable = QStringLiteral("Printing");
+        ShowReportViewer();
+    });
+}
+
+// ---- the workbook import ----
+
+void frmAccountBook::cmdSelectExcelFile_Click()
+{
+    guard(this, [&] {
+        const QString file = forms::dialogs().GetOpenFileName(QString(), QString(), QStringLiteral("Excel Files (*.xls *.xlsx)"));
+        // A cancelled dialog keeps the path typed before.
+        if (!file.isEmpty())
+            txtChallanDBPath->setText(file);
+        txtChallanDBPath->setFocus();
+    });
+}
+
+void frmAccountBook::cmdImportData_Click()
+{
+    guard(this, [&] {
+        const long n = long(vb::Val(txtNoOfRecords->text()));
+        if (n <= 0) {
+            forms::dialogs().MsgBox(QStringLiteral("No. of Records are empty"), vb::vbOKOnly | vb::vbInformation,
+                                    QStringLiteral("Enter No. of Entries"));
+            return;
+        }
+        const QString question = QStringLiteral("Getting data from excel file may take several minutes to complete\r"
+                                                "Minimum Estimated Time : ")
+                                 + estimateText(double(n) / 100 / 60)
+                                 + QStringLiteral(" Mins\rAre you sure to fetch data from Excel Sheet");
+        if (forms::dialogs().MsgBox(question, vb::vbYesNo | vb::vbQuestion, QStringLiteral("Confirm Fetch")) != vb::vbYes)
+            return;
+        if (txtChallanDBPath->text().isEmpty())
+            return;
+        // Read as data only: nothing in the workbook runs.
+        const office::Workbook book = office::ReadWorkbook(txtChallanDBPath->text());
+        const office::Sheet& sheet = book.ActiveSheet();
+        forms::WaitCursor wait;
+        ProgressBar1->setRange(0, int(n));
+        ProgressBar1->setValue(0);
+        ProgressBar1->setVisible(true);
+        dao::Database& db = accountsDb();
+        long created = 0;
+        {
+            // The whole run or nothing: a row the database refuses leaves no
+            // half-imported chart behind.
+            dao::Transaction tx(db);
+            long row = 2;
+            for (long i = 1; i <= n; ++i, ++row) {
+                auto cell = [&](int column) { return sheet.cell(int(row), column); };
+                if (!isEmptyCell(cell(1))) {
+                    const QString groupName = cellText(cell(2));
+                    double groupId = 0;
+                    QString groupStored = groupName;
+                    auto group = db.OpenRecordset(QStringLiteral("Select * From AccountsGroup Where AccountsGroupName = ?"),
+                                                  {groupName});
+                    if (!group->Eof()) {
+                        groupId = vb::CDbl(group->Fields(QStringLiteral("AccountsGroupID")).Value());
+                        groupStored = textOf(group->Fields(QStringLiteral("AccountsGroupName")).Value());
+                    } else {
+                        groupId = nextIdentifier(db, "AccountsGroup", "AccountsGroupID");
+                        db.Execute(QStringLiteral("Insert Into AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup,"
+                                                  " UnderGroupID, UnderGroup) Values (?, ?, 'N', 16, 'Sundry Debtors')"),
+                                   {groupId, groupName});
+                    }
+                    group->Close();
+                    const QString name = cellText(cell(1));
+                    if (db.OpenRecordset(QStringLiteral("Select * From Account Where AccountName = ?"), {name})->Eof()) {
+                        const double id = nextIdentifier(db, "Account", "AccountID");
+                        auto rs = db.OpenRecordset(QStringLiteral("Select * From Account"));
+                        rs->AddNew();
+                        auto set = [&](const char* column, const QVariant& v) { rs->Fields(QLatin1String(column)).SetValue(v); };
+                        auto asRead = [&](const char* column, int c) {
+                            const QVariant v = cell(c);
+                            if (!isEmptyCell(v))
+                                set(column, office::IsCellError(v) ? QVariant(cellText(v)) : v);
+                        };
+                        set("AccountID", id);
+                        asRead("AccountName", 1);
+                        asRead("PrintName", 1);
+                        set("AccountsGroupID", groupId);
+                        set("AccountsGroupName", groupStored);
+                        const double amount = leadingNumber(cell(3));
+                        if (isExactText(cell(4), "D") || isExactText(cell(4), "C")) {
+                            set("DC", cell(4).toString());
+                            set("OpBal", amount);
+                        } else {
+                            set("DC", amount >= 0 ? QStringLiteral("D") : QStringLiteral("C"));
+                            set("OpBal", std::fabs(amount));
+                        }
+                        const std::pair<const char*, int> plain[] = {
+                            {"Address", 5}, {"Address2", 6}, {"City", 7},   {"State", 8},   {"Phone", 9},
+                            {"Mobile", 10}, {"Email", 11},   {"ContactPerson", 12}, {"Birthday", 13},
+                            {"Anniversary", 14}, {"OT1", 15}, {"OT2", 16}, {"OT3", 17}, {"TINNo", 19},
+                            {"CSTNo", 20}, {"ITPAN", 21}, {"DLNo1", 22}, {"DLNo2", 23}, {"BillLimit", 25},
+                            {"CreditDaysPurchase", 27}};
+                        for (const auto& [column, c] : plain)
+                            asRead(column, c);
+                        QString party = QStringLiteral("N.A.");
+                        for (const char* t : {"Vat Party", "Retail Party", "Out of State Party", "N.A."})
+                            if (isExactText(cell(18), t))
+                                party = QLatin1String(t);
+                        set("PartyType", party);
+                        // One cell gives both, as users' workbooks have it.
+                        const double x = leadingNumber(cell(24));
+                        set("BillByBill", x == 1 || isExactText(cell(24), "Y"));
+                        set("CreditLimit", x);
+                        set("CreditDaysSale", leadingNumber(cell(26)));
+                        set("Tag", QStringLiteral("Y"));
+                        rs->Update();
+                        ++created;
+                    }
+                }
+                ProgressBar1->setValue(int(i));
+            }
+            tx.Commit();
+        }
+        if (created > 0)
+            results_ = db.OpenRecordset(QStringLiteral("Select * From Account"));
+        RemoveNulls(QStringLiteral("Account"));
+        wait.restore();
+        forms::dialogs().MsgBox(QString::number(created) + QStringLiteral(" of ") + txtNoOfRecords->text()
+                                    + QStringLiteral(" records successfully fetched"),
+                                vb::vbOKOnly);
+        ProgressBar1->setVisible(false);
+    });
+}
+
+} // namespace palvo

@@ -1,0 +1,400 @@
+#include "accounts/frmOpeningBalances.h"
+
+#include "accounts/modAccountMasters.h"
+#include "common/Connections.h"
+#include "common/MainWindow.h"
+#include "common/Session.h"
+#include "common/dbModule.h"
+#include "common/modAccounts.h"
+#include "common/modOtherYear.h"
+#include "common/modVoucherModify.h"
+#include "controls/ZeroDave.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/TextBox.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Folders.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace palvo {
+
+namespace {
+
+template <class T>
+T* named(T* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+enum Column { NameCol = 0, DrCol = 4, CrCol = 5, IdCol = 6 };
+
+QString textOf(const QVariant& v) { return vb::IsNull(v) ? QString() : vb::CStr(v); }
+
+QString plainNumber(double x) { return vb::CStr(x); }
+
+} // namespace
+
+double frmOpeningBalances::balanceOf(const QString& cell)
+{
+    QString t = cell;
+    t.remove(u',');
+    return vb::Val(t);
+}
+
+frmOpeningBalances::frmOpeningBalances()
+{
+    setObjectName(QStringLiteral("frmOpeningBalances"));
+    setCaption(QStringLiteral("Opening Balance Editor"));
+    auto* outer = new QVBoxLayout(this);
+    auto* header = new QHBoxLayout;
+    header->addWidget(createHeader(QStringLiteral("OPENING BALANCE EDITOR")));
+    lblAutoUpdate = named(new QLabel(QStringLiteral("Click here to Automatically Update From Previous Year Closing Balances"), this),
+                          "lblAutoUpdate");
+    lblAutoUpdate->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
+    lblAutoUpdate->setCursor(Qt::PointingHandCursor);
+    header->addWidget(lblAutoUpdate, 1);
+    cmdSave = named(new controls::DrawnButton(QStringLiteral("&Save"), this), "cmdSave");
+    cmdClose = named(new controls::DrawnButton(QString(), this), "cmdClose");
+    cmdClose->setToolTip(QStringLiteral("Close"));
+    header->addWidget(cmdSave);
+    header->addWidget(cmdClose);
+    outer->addLayout(header);
+
+    const QStringList searchItems = {QStringLiteral("AccountName"), QStringLiteral("Group"), QStringLiteral("Address"),
+                                     QStringLiteral("City"), QStringLiteral("OpBal"), QStringLiteral("DC")};
+    auto list = [&](const char* name, const QStringList& items) {
+        auto* c = named(new QComboBox(this), name);
+        forms::setComboStyle(c, forms::ComboStyle::DropdownList);
+        for (const QString& i : items)
+            forms::AddItem(c, i);
+        return c;
+    };
+    auto text = [&](const char* name) {
+        auto* b = named(new QLineEdit(this), name);
+        forms::setMaxLength(b, 50);
+        return b;
+    };
+    auto* searches = new QHBoxLayout;
+    cboSearch = list("cboSearch", searchItems);
+    txtSearch = text("txtSearch");
+    cboSearch1 = list("cboSearch1", searchItems);
+    txtSearch1 = text("txtSearch1");
+    cboSearch2 = list("cboSearch2", searchItems);
+    txtSearch2 = text("txtSearch2");
+    for (QWidget* w : {static_cast<QWidget*>(cboSearch), static_cast<QWidget*>(txtSearch), static_cast<QWidget*>(cboSearch1),
+                       static_cast<QWidget*>(txtSearch1), static_cast<QWidget*>(cboSearch2), static_cast<QWidget*>(txtSearch2)})
+        searches->addWidget(w);
+    outer->addLayout(searches);
+
+    Grid = named(new controls::ZeroDave(this), "Grid");
+    outer->addWidget(Grid, 1);
+
+    auto* bottom = new QHBoxLayout;
+    auto* frame9 = named(new QGroupBox(QStringLiteral("[1] Sort On          [2]  If 1st is same then Sort By"
+                                                      "          [3] If 2nd is Same, then Sort By"),
+                                       this),
+                         "Frame9");
+    auto* fl = new QHBoxLayout(frame9);
+    cboSort1 = list("cboSort1", {QStringLiteral("AccountName"), QStringLiteral("Group"), QStringLiteral("City"),
+                                 QStringLiteral("OpBal"), QStringLiteral("DC")});
+    chkDesc1 = named(new forms::CheckBox(QStringLiteral("Descending Order [Z--->A]"), frame9), "chkDesc1");
+    cboSort2 = list("cboSort2", {QStringLiteral("AccountName"), QStringLiteral("Group"), QStringLiteral("DC"),
+                                 QStringLiteral("OpBal"), QStringLiteral("City")});
+    chkDesc2 = named(new forms::CheckBox(QStringLiteral("Descending Order [Z--->A]"), frame9), "chkDesc2");
+    for (QWidget* w : {static_cast<QWidget*>(cboSort1), static_cast<QWidget*>(chkDesc1), static_cast<QWidget*>(cboSort2),
+                       static_cast<QWidget*>(chkDesc2)})
+        fl->addWidget(w);
+    bottom->addWidget(frame9, 1);
+    auto* totals = new QVBoxLayout;
+    auto* captions = new QHBoxLayout;
+    captions->addWidget(new QLabel(QStringLiteral("Dr. Balance"), this));
+    captions->addWidget(new QLabel(QStringLiteral("Cr. Balance"), this));
+    totals->addLayout(captions);
+    auto* values = new QHBoxLayout;
+    txtV1 = named(new QLineEdit(this), "txtV1");
+    txtV2 = named(new QLineEdit(this), "txtV2");
+    for (QLineEdit* b : {txtV1, txtV2}) {
+        b->setAlignment(Qt::AlignCenter);
+        b->setReadOnly(true);
+        values->addWidget(b);
+    }
+    totals->addLayout(values);
+    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
+    totals->addWidget(ProgressBar1);
+    bottom->addLayout(totals);
+    outer->addLayout(bottom);
+    resize(1000, 620);
+
+    for (QLineEdit* b : {txtSearch, txtSearch1, txtSearch2})
+        hooks(b).Change = [this] { LoadOpeningBalances(); };
+    hooks(chkDesc1).Click = [this] { LoadOpeningBalances(); };
+    hooks(chkDesc2).Click = [this] { LoadOpeningBalances(); };
+    hooks(cmdSave).Click = [this] { cmdSave_Click(); };
+    hooks(cmdClose).Click = [this] { Unload(); };
+    hooks(lblAutoUpdate).Click = [this] { lblAutoUpdate_Click(); };
+    hooks(Grid).GotFocus = [this] {
+        if (Grid->Rows() > 0)
+            Grid->ForceCellEdit();
+    };
+    connect(Grid, &controls::ZeroDave::KeyDown, this, [this](int& KeyCode, int&) {
+        const int key = KeyCode;
+        if (key == vb::vbKeyReturn)
+            forms::guard(this, [this, key] { Grid_KeyDown(key); });
+    });
+}
+
+void frmOpeningBalances::Form_Load()
+{
+    GetUserRight(session().CurrentUserPosition, QStringLiteral("Sales"), QStringLiteral("Add"));
+    EntryFormLoadHook();
+    session().CallerFormCode = 17;
+    Move(0, 12);
+    OpenOrganisationDatabase();
+    ApplyFormColours(this);
+    forms::setListIndex(cboSearch, 0);
+    forms::setListIndex(cboSearch1, 1);
+    forms::setListIndex(cboSearch2, 3);
+    forms::setListIndex(cboSort1, 0);
+    forms::setListIndex(cboSort2, 1);
+    ShowPickLabel();
+    SetUpBalanceGrid();
+    LoadOpeningBalances();
+    ShowBalanceTotals();
+    if (Grid->Rows() > 0)
+        Grid->ForceCellEdit(0, DrCol);
+    ProgressBar1->setVisible(false);
+}
+
+void frmOpeningBalances::Form_Activate() { RegMDIChild(this); }
+
+void frmOpeningBalances::SetUpBalanceGrid()
+{
+    Grid->setRedraw(false);
+    Grid->Clear();
+    Grid->ClearAll();
+    Grid->setEditMove(1);
+    Grid->setShowRowNumbers(true);
+    Grid->setShowRowNumbersVary(true);
+    Grid->setAlphaBlendSelection(true);
+    Grid->setFocusRowHighlightStyle(1);
+    Grid->setFocusRowHighlightKeepTextForecolor(true);
+    Grid->setEditTrigger(54);
+    Grid->setMinRowHeight(250);
+    Grid->AddColumn(QStringLiteral("Name of Account"), 5000, 4, 0, QString(), QString(), 4, false, 0, true, true);
+    Grid->AddColumn(QStringLiteral("Group"), 2000, 4, 0, QString(), QString(), 4, false, 0, true, true);
+    Grid->AddColumn(QStringLiteral("City"), 1500, 4, 0, QString(), QString(), 4, false, 0, true, true);
+    Grid->AddColumn(QStringLiteral("Mobile No."), 2000, 4, 0, QString(), QString(), 4, false, 0, true, true);
+    Grid->AddColumn(QStringLiteral("Dr. Balance"), 2000, 2 | 4, 1, QStringLiteral("0.00"), QString(), 4, false, 0, true, false);
+    Grid->AddColumn(QStringLiteral("Cr. Balance"), 2000, 2 | 4, 1, QStringLiteral("0.00"), QString(), 4, false, 0, true, false);
+    Grid->AddColumn(QStringLiteral("AccountID"), 0, 2 | 4, 1, QString(), QString(), 4, false, 0, false, true);
+    Grid->setAllowEdit(true);
+    Grid->setThemeStyle(5);
+    Grid->ColForceFit();
+    Grid->setRedraw(true);
+}
+
+void frmOpeningBalances::LoadOpeningBalances()
+{
+    guard(this, [&] {
+        SetUpBalanceGrid();
+        QVariantList params;
+        const QString where = prefixConditions({{accountFieldColumn(cboSearch->currentText()), txtSearch->text()},
+                                                {accountFieldColumn(cboSearch1->currentText()), txtSearch1->text()},
+                                                {accountFieldColumn(cboSearch2->currentText()), txtSearch2->text()}},
+                                               params);
+        const QString sql = QStringLiteral("Select * From Account")
+                            + (where.isEmpty() ? QString() : QStringLiteral(" Where ") + where) + QStringLiteral(" Order By ")
+                            + accountFieldColumn(cboSort1->currentText())
+                            + (chkDesc1->Value() == forms::vbChecked ? QStringLiteral(" DESC") : QString())
+                            + QStringLiteral(", ") + accountFieldColumn(cboSort2->currentText())
+                            + (chkDesc2->Value() == forms::vbChecked ? QStringLiteral(" DESC") : QString());
+        auto rs = accountsDb().OpenRecordset(sql, params);
+        Grid->Clear();
+        for (; !rs->Eof(); rs->MoveNext()) {
+            auto t = [&](const char* column) { return textOf(rs->Fields(QLatin1String(column)).Value()); };
+            const bool debit = t("DC") == QLatin1String("D");
+            Grid->AddItem(QStringList{t("AccountName"), t("AccountsGroupName"), t("City"), t("Mobile"),
+                                      debit ? t("OpBal") : QString(), debit ? QString() : t("OpBal"), t("AccountID")}
+                              .join(u'\t'));
+        }
+        Grid->ColForceFit();
+        Grid->setRedraw(true);
+        Grid->Refresh();
+    });
+}
+
+void frmOpeningBalances::ShowBalanceTotals()
+{
+    double dr = 0;
+    double cr = 0;
+    for (int r = 0; r < Grid->Rows(); ++r) {
+        dr += balanceOf(Grid->CellText(r, DrCol));
+        cr += balanceOf(Grid->CellText(r, CrCol));
+    }
+    txtV1->setText(QString::number(std::fabs(vb::Round(dr, 2)), 'f', 2));
+    txtV2->setText(QString::number(std::fabs(vb::Round(cr, 2)), 'f', 2));
+}
+
+void frmOpeningBalances::Grid_KeyDown(int KeyCode)
+{
+    if (KeyCode != vb::vbKeyReturn)
+        return;
+    const int col = Grid->Col();
+    if (col != DrCol && col != CrCol)
+        return;
+    Grid->UpdateCell(false);
+    const int r = Grid->Row();
+    const double dr = balanceOf(Grid->CellText(r, DrCol));
+    const double cr = balanceOf(Grid->CellText(r, CrCol));
+    if (dr != 0 && cr != 0) {
+        forms::dialogs().MsgBox(QStringLiteral("Please specify only one Balance {Dr. or Cr.)"), vb::vbOKOnly);
+        Grid->RowColSet(r, DrCol);
+        return;
+    }
+    ShowBalanceTotals();
+    const bool last = r == Grid->Rows() - 1;
+    if (col == DrCol) {
+        if (dr == 0)
+            Grid->ForceCellEdit(r, CrCol);
+        else if (!last)
+            Grid->ForceCellEdit(r + 1, DrCol);
+    } else if (!last) {
+        Grid->ForceCellEdit(r + 1, DrCol);
+    } else {
+        cmdSave->setFocus();
+    }
+}
+
+void frmOpeningBalances::cmdSave_Click()
+{
+    guard(this, [&] {
+        Grid->UpdateCell(false);
+        ShowBalanceTotals();
+        QStringList skipped;
+        dao::Database& db = accountsDb();
+        {
+            dao::Transaction tx(db);
+            for (int r = 0; r < Grid->Rows(); ++r) {
+                const double d = balanceOf(Grid->CellText(r, DrCol));
+                const double c = balanceOf(Grid->CellText(r, CrCol));
+                if (d != 0 && c != 0) {
+                    skipped << Grid->CellText(r, NameCol);
+                    continue;
+                }
+                const bool credit = d == 0 && c != 0;
+                db.Execute(QStringLiteral("Update Account Set OpBal = ?, DC = ? Where AccountID = ?"),
+                           {credit ? c : d, credit ? QStringLiteral("C") : QStringLiteral("D"),
+                            vb::Val(Grid->CellText(r, IdCol))});
+            }
+            tx.Commit();
+        }
+        if (skipped.isEmpty())
+            forms::dialogs().MsgBox(QStringLiteral("Opening Balances Updated Successfully"), vb::vbOKOnly);
+        else
+            forms::dialogs().MsgBox(QStringLiteral("Opening Balances Updated, except these accounts, which have both a"
+                                                   " Dr. and a Cr. Balance:\r")
+                                        + skipped.join(QStringLiteral("\r")),
+                                    vb::vbOKOnly);
+    });
+}
+
+// ---- last year's closing balances ----
+
+bool frmOpeningBalances::previousYearLinked(QString& folder)
+{
+    auto rs = accountsDb().OpenRecordset(QStringLiteral("Select * From Company"));
+    if (rs->Eof())
+        return false;
+    const QVariant om1 = rs->Fields(QStringLiteral("OM1")).Value();
+    const QVariant on1 = rs->Fields(QStringLiteral("ON1")).Value();
+    if (vb::IsNullOrEmpty(om1) || vb::IsNullOrEmpty(on1) || vb::CDbl(on1) != 1)
+        return false;
+    folder = sys::MapStoredPath(om1.toString());
+    return !folder.isEmpty() && sys::FolderExists(folder) && sys::FileExists(folder + QStringLiteral("/Dazozorovi12.mdb"));
+}
+
+void frmOpeningBalances::ShowPickLabel()
+{
+    lblAutoUpdate->setVisible(false);
+    QString folder;
+    lblAutoUpdate->setVisible(previousYearLinked(folder));
+}
+
+void frmOpeningBalances::lblAutoUpdate_Click()
+{
+    guard(this, [&] {
+        if (forms::dialogs().MsgBox(QStringLiteral("Are you sure to pick Opening Balances from Last year's Closing Balances\r"
+                                                   "Ite may take some time, please be patient during the process"),
+                                    vb::vbYesNo | vb::vbQuestion, QStringLiteral("Sure to pick"))
+            != vb::vbYes)
+            return;
+        QString folder;
+        if (!previousYearLinked(folder))
+            return;
+        connections().OtherYearFolder = folder;
+        OpenOtherYearDatabase();
+        if (!connections().OtherYearDatabase)
+            return;
+        dao::Database& last = *connections().OtherYearDatabase;
+        struct Close {
+            ~Close()
+            {
+                if (connections().OtherYearDatabase)
+                    connections().OtherYearDatabase->Close();
+                connections().OtherYearDatabase.reset();
+            }
+        } closeAfter;
+        // Income and expense accounts, at any depth under group 9, start the
+        // year from nothing: their balances are in the net profit instead.
+        const QList<double> profitAndLoss = groupTreeOf(last, 9, false);
+        QStringList pl;
+        for (double g : profitAndLoss)
+            pl << vb::CStr(g);
+        const QString notPl = pl.isEmpty() ? QString()
+                                           : QStringLiteral(" And AccountsGroupID Not In (") + pl.join(u',') + u')';
+        if (Grid->Rows() > 0) {
+            ProgressBar1->setRange(0, Grid->Rows());
+            ProgressBar1->setValue(0);
+            ProgressBar1->setVisible(true);
+        }
+        for (int r = 0; r < Grid->Rows(); ++r) {
+            const double id = vb::Val(Grid->CellText(r, IdCol));
+            auto rs = last.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ? And AccountName = ?") + notPl,
+                                         {id, Grid->CellText(r, NameCol)});
+            const bool found = !rs->Eof();
+            rs->Close();
+            if (found) {
+                const QVariant v = id == 3 ? GetLastYearNetProfit2(folder) : GetAccountBalance2(id, last);
+                // A balance that could not be computed leaves the row as it was.
+                if (!vb::IsNullOrEmpty(v)) {
+                    double b = vb::CDbl(v);
+                    const bool debit = id == 3 ? b <= 0 : b >= 0;
+                    b = std::fabs(b);
+                    Grid->setCellText(r, DrCol, debit ? plainNumber(b) : QString());
+                    Grid->setCellText(r, CrCol, debit ? QString() : plainNumber(b));
+                }
+            }
+            ProgressBar1->setValue(r + 1);
+        }
+        ShowBalanceTotals();
+        ProgressBar1->setVisible(false);
+        forms::dialogs().MsgBox(QStringLiteral("Opening Balances has been successfully picked from Last year's Closing Balances"),
+                                vb::vbOKOnly | vb::vbInformation, QStringLiteral("Opening Balances changed"));
+    });
+}
+
+} // namespace palvo

@@ -1,0 +1,214 @@
+#include "accounts/modAccountMasters.h"
+
+#include "accounts/frmAccountBook.h"
+#include "accounts/frmAccounts.h"
+#include "accounts/frmAccountsGroup.h"
+#include "accounts/frmAdditional.h"
+#include "accounts/frmOpeningBalances.h"
+#include "accounts/frmStdNarration.h"
+#include "accounts/modMasterHandOff.h"
+#include "common/Connections.h"
+#include "common/modOpeners.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/vb/vb.h"
+
+#include <QPointer>
+
+namespace palvo {
+
+namespace {
+
+// The tables that copy an account's identifier and name, in the order the
+// rename writes them, with the message a deletion gives for each.
+struct AccountCopy {
+    const char* table;
+    const char* idColumn;
+    const char* nameColumn;
+};
+constexpr AccountCopy kRenamed[] = {
+    {"Tran", "AccountID", "AccountName"},
+    {"[Transaction]", "AccountID", "AccountName"},
+    {"[Transaction]", "PartyID", "PartyName"},
+    {"Transaction1", "FarmerID", "FarmerName"},
+    {"Transaction1", "AccountID", "AccountName"},
+    {"Voucher", "AccountID", "AccountName"},
+    {"Voucher", "PartyID", "PartyName"},
+    {"BillSundry", "AccountID", "AccountName"},
+    {"SaleType", "AccountID", "AccountName"},
+    {"PurchaseType", "AccountID", "AccountName"},
+    {"DiscountSetting", "AccountID1", "AccountName1"},
+    {"DiscountSetting", "AccountID2", "AccountName2"},
+    {"DiscountSetting", "AccountID3", "AccountName3"},
+    {"DiscountSetting", "AccountID4", "AccountName4"},
+    {"DiscountSetting", "AccountID5", "AccountName5"},
+    {"ItemGroup", "ON1", "OT1"},
+    {"ItemGroup", "ON2", "OT2"},
+};
+
+struct AccountUse {
+    const char* table;
+    const char* column;
+    const char* message;
+};
+constexpr AccountUse kUses[] = {
+    {"Tran", "AccountID", "This master has been used in Ledgers and can not be deleted"},
+    {"SaleType", "AccountID", "This master has been used in Sale Type and can not be deleted"},
+    {"PurchaseType", "AccountID", "This master has been used in PurchaseType and can not be deleted"},
+    {"BillSundry", "AccountID", "This master has been used in BillSundry and can not be deleted"},
+    {"[Transaction]", "AccountID", "This master has been used in transaction and can not be deleted"},
+    {"[Transaction]", "PartyID", "This party has been used in transaction and can not be deleted"},
+    {"Transaction1", "AccountID", "This master has been used in transaction1 and can not be deleted"},
+    {"Transaction1", "FarmerID", "This master has been used in I-Form / JForm and can not be deleted"},
+    {"Voucher", "AccountID", "This master has been used in Voucher and can not be deleted"},
+    {"Voucher", "PartyID", "This Party has been used in Voucher and can not be deleted"},
+    {"DiscountSetting", "AccountID1", "This Party has been used in DiscountSettings and can not be deleted"},
+    {"DiscountSetting", "AccountID2", "This Party has been used in DiscountSettings and can not be deleted"},
+    {"DiscountSetting", "AccountID3", "This Party has been used in DiscountSettings and can not be deleted"},
+    {"DiscountSetting", "AccountID4", "This Party has been used in DiscountSettings and can not be deleted"},
+    {"DiscountSetting", "AccountID5", "This Party has been used in DiscountSettings and can not be deleted"},
+    {"ItemGroup", "ON1", "This Party has been used in ItemGroup and can not be deleted"},
+    {"ItemGroup", "ON2", "This Party has been used in ItemGroup and can not be deleted"},
+};
+
+// A table or column this organisation lacks (an older or trimmed template).
+bool isMissing(const vb::Error& e)
+{
+    return e.Number() == vb::err::TableNotFound || e.Number() == vb::err::TooFewParameters;
+}
+
+QPointer<forms::Form>& sharedAccountMaster()
+{
+    static QPointer<forms::Form> master;
+    return master;
+}
+
+} // namespace
+
+dao::Database& accountsDb() { return require(connections().OrganisationDatabase); }
+
+double nextIdentifier(dao::Database& db, const char* table, const char* column)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT MAX(%1) as a from %2").arg(QLatin1String(column), QLatin1String(table)));
+    const QVariant max = rs->Eof() ? QVariant() : rs->Fields(0).Value();
+    return vb::IsNull(max) ? 1 : vb::CDbl(max) + 1;
+}
+
+bool accountNameExists(const QString& name, double exceptId)
+{
+    auto rs = accountsDb().OpenRecordset(
+        QStringLiteral("Select AccountID From Account Where AccountName = ? And AccountID <> ?"), {name, exceptId});
+    return !rs->Eof();
+}
+
+void renameAccountEverywhere(dao::Database& db, double AccountID, const QString& name)
+{
+    for (const AccountCopy& c : kRenamed) {
+        try {
+            db.Execute(QStringLiteral("Update %1 Set %2 = ? Where %3 = ?")
+                           .arg(QLatin1String(c.table), QLatin1String(c.nameColumn), QLatin1String(c.idColumn)),
+                       {name, AccountID});
+        } catch (const vb::Error& e) {
+            if (!isMissing(e))
+                throw;
+        }
+    }
+}
+
+QString accountUseMessage(dao::Database& db, double AccountID)
+{
+    for (const AccountUse& u : kUses) {
+        try {
+            auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?")
+                                           .arg(QLatin1String(u.table), QLatin1String(u.column)),
+                                       {AccountID});
+            if (!rs->Eof())
+                return QLatin1String(u.message);
+        } catch (const vb::Error& e) {
+            if (!isMissing(e))
+                throw;
+        }
+    }
+    return {};
+}
+
+QString accountFieldColumn(const QString& item)
+{
+    if (item == QLatin1String("Group"))
+        return QStringLiteral("AccountsGroupName");
+    if (item == QLatin1String("BankName"))
+        return QStringLiteral("OT1");
+    if (item == QLatin1String("BankAccountNo"))
+        return QStringLiteral("OT2");
+    return item;
+}
+
+QString prefixConditions(const QList<QPair<QString, QString>>& columnAndText, QVariantList& params)
+{
+    QStringList parts;
+    for (const auto& [column, text] : columnAndText) {
+        if (text.isEmpty())
+            continue;
+        parts << column + QStringLiteral(" Like ?");
+        params << QVariant(text + QStringLiteral("*"));
+    }
+    return parts.join(QStringLiteral(" And "));
+}
+
+// ---- the exchange with the entry windows ----
+
+void accountMasterUnloaded(forms::Form* master)
+{
+    if (sharedAccountMaster() == master)
+        sharedAccountMaster() = nullptr;
+}
+
+forms::Form* OpenAccountMasterToAdd(double groupId)
+{
+    if (forms::Form* open = sharedAccountMaster(); open && open->isLoaded()) {
+        open->Show();
+        return open;
+    }
+    MasterHandOff& h = masterHandOff();
+    h.PreselectGroupId = groupId;
+    auto& registry = forms::FormRegistry::instance();
+    if (!registry.isRegistered(QStringLiteral("frmAccounts")))
+        return forms::openForm(QStringLiteral("frmAccounts"));   // says it is not available
+    forms::Form* form = registry.newForm(QStringLiteral("frmAccounts"));
+    if (!form)
+        return nullptr;
+    h.MasterOpenedFromCaller = 1;
+    form->Show();
+    h.MasterOpenedFromCaller = 0;   // taken by the master's load, or never to be taken
+    if (!form->isLoaded())
+        return nullptr;
+    sharedAccountMaster() = form;
+    return form;
+}
+
+void OpenAccountMasterToChange(double AccountID)
+{
+    masterHandOff().AccountOpenedForUpdate = 1;
+    OpenAccountForModify(AccountID);
+    masterHandOff().AccountOpenedForUpdate = 0;
+}
+
+forms::Form* OpenNarrationMaster(bool closeAfterAdd)
+{
+    forms::Form* form = forms::openForm(QStringLiteral("frmStdNarration"));
+    if (form)
+        masterHandOff().NarrationOpenedFromCaller = closeAfterAdd ? 1 : 0;
+    return form;
+}
+
+void registerAccountMasterForms()
+{
+    using forms::Instancing;
+    forms::registerForm<frmAccounts>(QStringLiteral("frmAccounts"), Instancing::Multiple);
+    forms::registerForm<frmAccountsGroup>(QStringLiteral("frmAccountsGroup"), Instancing::Single);
+    forms::registerForm<frmAccountBook>(QStringLiteral("frmAccountBook"), Instancing::Multiple);
+    forms::registerForm<frmOpeningBalances>(QStringLiteral("frmOpeningBalances"), Instancing::Single);
+    forms::registerForm<frmStdNarration>(QStringLiteral("frmStdNarration"), Instancing::Single);
+    forms::registerForm<frmAdditional>(QStringLiteral("frmAdditional"), Instancing::Single);
+}
+
+} // namespace palvo

@@ -1,0 +1,320 @@
+// The account list: searches that also list accounts with empty fields, the
+// pages of 18 with their links, opening and starting accounts from it; the
+// workbook import of a generated workbook; the address labels rendered.
+
+#include "AccountMastersFixture.h"
+
+#include "accounts/frmAccountBook.h"
+#include "accounts/frmAccounts.h"
+#include "controls/ZeroDave.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/office/XlsxWriter.h"
+#include "platform/report/Render.h"
+#include "platform/report/ReportFixtures.h"
+#include "platform/sys/sys.h"
+#include "reports/ReportsForms.h"
+#include "reports/frmCRViewer.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace palvo::test {
+namespace {
+
+class AccountList : public AccountMastersTest {
+protected:
+    frmAccountBook* open()
+    {
+        auto* w = static_cast<frmAccountBook*>(forms::newForm(QStringLiteral("frmAccountBook")));
+        w->Show();
+        showActive(w);
+        settle();
+        return w;
+    }
+    QStringList links(frmAccountBook* w)
+    {
+        QStringList out;
+        for (QLabel* l : w->T_Page)
+            out << l->text() + (l->styleSheet().contains(QLatin1String("red")) ? QStringLiteral("*") : QString());
+        return out;
+    }
+    QLabel* link(frmAccountBook* w, const QString& caption)
+    {
+        for (QLabel* l : w->T_Page)
+            if (l->text() == caption)
+                return l;
+        ADD_FAILURE() << "no link " << caption.toStdString();
+        return nullptr;
+    }
+    // n accounts named "Q001" ... of group 16, every one without Address2.
+    void parties(int n)
+    {
+        dao::Transaction tx(db());
+        for (int i = 1; i <= n; ++i)
+            books().account(500 + i, QStringLiteral("Q%1").arg(i, 3, 10, QLatin1Char('0')), 16, 0.0, QStringLiteral("D"));
+        tx.Commit();
+    }
+};
+
+TEST_F(AccountList, EmptyFieldsDoNotHideAccountsAndPagesHoldEighteen)
+{
+    frmAccountBook* w = open();
+    // Every account is listed although none has an Address2.
+    EXPECT_EQ(w->T_Results->text().toLong(), count(QStringLiteral("Account")));
+    typeText(w->txtSearch, QStringLiteral("Q"));
+    settle();
+    EXPECT_EQ(w->T_Results->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->T_Showing_Records->text(), QStringLiteral("0"));
+    EXPECT_TRUE(w->T_Page.isEmpty());
+
+    parties(100);
+    w->txtSearch->setText(QStringLiteral("q0"));   // letter case does not count
+    EXPECT_EQ(w->T_Results->text(), QStringLiteral("99"));
+    w->txtSearch->setText(QStringLiteral("Q"));
+    EXPECT_EQ(w->T_Results->text(), QStringLiteral("100"));
+    EXPECT_EQ(w->lv1->Rows(), 18);
+    EXPECT_EQ(w->lv1->CellText(0, 1), QStringLiteral("Q001"));
+    EXPECT_EQ(links(w), (QStringList{"1*", "2", "3", "4", "5", "->>"}));
+    w->pageLinkClick(link(w, QStringLiteral("->>")));
+    EXPECT_EQ(links(w), (QStringList{"<<-", "6*"}));
+    EXPECT_EQ(w->T_Showing_Records->text(), QStringLiteral("91 - 100"));
+    EXPECT_EQ(w->lv1->Rows(), 10);
+    w->pageLinkClick(link(w, QStringLiteral("<<-")));
+    EXPECT_EQ(links(w), (QStringList{"1", "2", "3", "4", "5*", "->>"}));
+    w->pageLinkClick(link(w, QStringLiteral("2")));
+    EXPECT_EQ(w->T_Showing_Records->text(), QStringLiteral("19 - 36"));
+    EXPECT_EQ(w->lv1->CellText(0, 1), QStringLiteral("Q019"));
+
+    // Descending on the first key, and everything at once without paging.
+    w->chkDesc1->setValue(1);
+    w->chkEnableFastSearch->setValue(0);
+    w->SearchAccounts();
+    EXPECT_FALSE(w->fraWindow->isVisible());
+    EXPECT_EQ(w->lv1->Rows(), 100);
+    EXPECT_EQ(w->lv1->CellText(0, 1), QStringLiteral("Q100"));
+}
+
+TEST_F(AccountList, BirthMonthAndAnApostropheSearch)
+{
+    books().account(601, QStringLiteral("O'Brien"), 16, 0.0, QStringLiteral("D"));
+    db().Execute(QStringLiteral("Update Account Set Birthday = ? Where AccountID = 601"), {day(1980, 2, 11)});
+    db().Execute(QStringLiteral("Update Account Set Birthday = ? Where AccountID = 101"), {vb::ZeroDate()});
+    frmAccountBook* w = open();
+    w->txtSearch->setText(QStringLiteral("O'"));
+    EXPECT_EQ(w->lv1->Rows(), 1);
+    w->txtSearch->clear();
+    forms::setListIndex(w->cboSearch3, 2);
+    EXPECT_EQ(w->T_Results->text().toLong(), count(QStringLiteral("Account")));   // counts from the next search
+    w->chkEnableFastSearch->setValue(1);
+    w->SearchAccounts();
+    ASSERT_EQ(w->lv1->Rows(), 1);
+    EXPECT_EQ(w->lv1->CellText(0, 1), QStringLiteral("O'Brien"));
+    // The Null repair's zero date shows as no birthday.
+    forms::setListIndex(w->cboSearch3, 0);
+    w->txtSearch->setText(QStringLiteral("Ram"));
+    EXPECT_EQ(w->lv1->CellText(0, 9), QString());
+}
+
+TEST_F(AccountList, OpensAnAccountForChangeAndStartsANewOne)
+{
+    frmAccountBook* w = open();
+    w->txtSearch->setText(QStringLiteral("Creditor"));
+    w->lv1->setRow(0);
+    w->lv1_DblClick();
+    settle();
+    auto masters = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmAccounts"));
+    ASSERT_EQ(masters.size(), 1);
+    EXPECT_EQ(static_cast<frmAccounts*>(masters[0])->txtAccountName->text(), QStringLiteral("Creditor A"));
+    EXPECT_TRUE(w->isLoaded());
+    w->cmdNew_Click();
+    settle();
+    masters = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmAccounts"));
+    ASSERT_EQ(masters.size(), 2);
+    EXPECT_EQ(static_cast<frmAccounts*>(masters[1])->cmdAdd->Caption(), QStringLiteral("&Save"));
+    EXPECT_TRUE(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmAccountBook")).isEmpty());
+}
+
+// ---- the import ----
+
+class AccountImport : public AccountList {
+protected:
+    QTemporaryDir dir;
+    QString book;
+    void SetUp() override
+    {
+        AccountList::SetUp();
+        book = dir.filePath(QStringLiteral("accounts.xlsx"));
+        office::XlsxWriter x;
+        const int s = x.addSheet(QStringLiteral("Accounts"));
+        x.setText(s, 1, 1, QStringLiteral("Name (row 1 is never read)"));
+        struct Row {
+            const char* name;
+            const char* group;
+            QVariant amount;
+            const char* side;
+            const char* party;
+            QVariant billByBill;
+        };
+        const Row rows[] = {
+            {"Anna Varghese", "Parish Members", -500.0, "", "Vat Party", QStringLiteral("Y")},
+            {"ram traders", "Parish Members", 500.0, "", "", 1.0},   // exists as Ram Traders
+            {"", "Ignored", 1.0, "", "", QVariant()},
+            {"Binu Thomas", "sundry debtors", QStringLiteral("1,250"), "d", "vat party", 5000.0},
+            {"Chacko Paul", "Parish Members", 300.0, "C", "Retail Party", QVariant()},
+            {"Anna Varghese", "Other", 1.0, "", "", QVariant()},
+        };
+        int r = 2;
+        for (const Row& row : rows) {
+            if (*row.name)
+                x.setText(s, r, 1, QLatin1String(row.name));
+            x.setText(s, r, 2, QLatin1String(row.group));
+            x.setValue(s, r, 3, row.amount);
+            if (*row.side)
+                x.setText(s, r, 4, QLatin1String(row.side));
+            x.setText(s, r, 7, QStringLiteral("Kottayam"));
+            if (*row.party)
+                x.setText(s, r, 18, QLatin1String(row.party));
+            x.setValue(s, r, 24, row.billByBill);
+            ++r;
+        }
+        x.setDate(s, 2, 13, day(1975, 8, 15));
+        x.save(book);
+    }
+};
+
+TEST_F(AccountImport, AGeneratedWorkbookAddsNewGroupsAndAccountsOnly)
+{
+    frmAccountBook* w = open();
+    w->cmdImport->click();
+    settle();
+    EXPECT_TRUE(w->fraImport->isVisible());
+    boxes.fileName(book);
+    w->cmdSelectExcelFile_Click();
+    EXPECT_EQ(w->txtChallanDBPath->text(), book);
+
+    for (const char* none : {"", "0", "abc"}) {
+        w->txtNoOfRecords->setText(QLatin1String(none));
+        boxes.answer(QStringLiteral("No. of Records are empty"), vb::vbOK);
+        w->cmdImportData_Click();
+    }
+    const long accounts = count(QStringLiteral("Account"));
+    w->txtNoOfRecords->setText(QStringLiteral("1000"));
+    boxes.answer(QStringLiteral("Getting data from excel file may take several minutes to complete\r"
+                                "Minimum Estimated Time : 0.17 Mins\rAre you sure to fetch data from Excel Sheet"),
+                 vb::vbNo);
+    w->cmdImportData_Click();
+    EXPECT_EQ(count(QStringLiteral("Account")), accounts);
+
+    const double nextGroup = vb::CDbl(cell(QStringLiteral("Select Max(AccountsGroupID) From AccountsGroup"))) + 1;
+    w->txtNoOfRecords->setText(QStringLiteral("8abc"));
+    boxes.answer(vb::vbYes).answer(QStringLiteral("3 of 8abc records successfully fetched"), vb::vbOK);
+    w->cmdImportData_Click();
+    EXPECT_EQ(count(QStringLiteral("Account")), accounts + 3);
+    // One new group, under Sundry Debtors; "Other" came only with a skipped row... and is made all the same.
+    EXPECT_EQ(vb::CDbl(cell(QStringLiteral("Select UnderGroupID From AccountsGroup Where AccountsGroupName = 'Parish Members'"))), 16);
+    EXPECT_EQ(vb::CDbl(cell(QStringLiteral("Select AccountsGroupID From AccountsGroup Where AccountsGroupName = 'Parish Members'"))),
+              nextGroup);
+    EXPECT_EQ(count(QStringLiteral("AccountsGroup Where AccountsGroupName = 'Other'")), 1);
+    EXPECT_EQ(count(QStringLiteral("AccountsGroup Where AccountsGroupName = 'Ignored'")), 0);
+
+    auto account = [&](const char* name) {
+        auto rs = db().OpenRecordset(QStringLiteral("Select * From Account Where AccountName = ?"), {QLatin1String(name)});
+        EXPECT_FALSE(rs->Eof()) << name;
+        return rs;
+    };
+    auto anna = account("Anna Varghese");
+    EXPECT_EQ(vb::CDbl(anna->Fields("OpBal").Value()), 500);
+    EXPECT_EQ(anna->Fields("DC").Value().toString(), QStringLiteral("C"));
+    EXPECT_EQ(anna->Fields("PartyType").Value().toString(), QStringLiteral("Vat Party"));
+    EXPECT_TRUE(vb::CBool(anna->Fields("BillByBill").Value()));
+    EXPECT_EQ(vb::CDbl(anna->Fields("CreditLimit").Value()), 0);
+    EXPECT_EQ(anna->Fields("Birthday").Value().toDateTime().date(), QDate(1975, 8, 15));
+    EXPECT_EQ(anna->Fields("City").Value().toString(), QStringLiteral("Kottayam"));
+    auto binu = account("Binu Thomas");
+    EXPECT_EQ(binu->Fields("AccountsGroupName").Value().toString(), QStringLiteral("Sundry Debtors"));
+    EXPECT_EQ(vb::CDbl(binu->Fields("OpBal").Value()), 1);   // the leading number of "1,250"
+    EXPECT_EQ(binu->Fields("DC").Value().toString(), QStringLiteral("D"));
+    EXPECT_EQ(binu->Fields("PartyType").Value().toString(), QStringLiteral("N.A."));
+    EXPECT_FALSE(vb::CBool(binu->Fields("BillByBill").Value()));
+    EXPECT_EQ(vb::CDbl(binu->Fields("CreditLimit").Value()), 5000);
+    auto chacko = account("Chacko Paul");
+    EXPECT_EQ(chacko->Fields("DC").Value().toString(), QStringLiteral("C"));
+    EXPECT_EQ(vb::CDbl(chacko->Fields("OpBal").Value()), 300);
+    // The clean-up leaves no empty field behind.
+    EXPECT_EQ(chacko->Fields("Address").Value().toString(), QString());
+    EXPECT_FALSE(vb::IsNull(chacko->Fields("PayeeID").Value()));
+
+    // A file that is no workbook: the error box, nothing written.
+    QFile bad(dir.filePath(QStringLiteral("bad.xlsx")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a workbook");
+    bad.close();
+    w->txtChallanDBPath->setText(bad.fileName());
+    boxes.answer(vb::vbYes);
+    expectBox();
+    w->cmdImportData_Click();
+    EXPECT_EQ(count(QStringLiteral("Account")), accounts + 3);
+}
+
+// ---- the labels ----
+
+TEST_F(AccountList, LabelsOfTheListedAccountsRenderedToPdf)
+{
+    if (report::test::pdfTool("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    sys::EnsureProgramFolder(shareFolder());
+    registerReportsForms();
+    db().Execute(QStringLiteral("Insert Into Company (CompanyName, City) Values ('St Mark Church', 'Pune')"));
+    db().Execute(QStringLiteral("Update Account Set PrintName = 'M/s Ram Traders', Address = 'Market Road', City = 'Kochi',"
+                                " CreditLimit = 0, Birthday = ? Where AccountID = 101"),
+                 {day(1980, 3, 5)});
+    db().Execute(QStringLiteral("Update Account Set PrintName = 'Creditor A Ltd' Where AccountID = 103"));
+    frmAccountBook* w = open();
+    w->txtSearch->setText(QStringLiteral("Cr"));
+    ASSERT_EQ(w->lv1->Rows(), 1);
+    w->txtSearch->setText(QString());
+    w->chkEnableFastSearch->setValue(0);
+    w->SearchAccounts();
+    // Three listed accounts, the middle one deleted since.
+    w->lv1->Clear();
+    for (const char* id : {"101", "999", "103"})
+        w->lv1->AddItem(QLatin1String(id));
+    w->PrintAccountLabels();
+    settle();
+
+    dao::Database& list = *connections().CompanyListDatabase;
+    auto rs = list.OpenRecordset(QStringLiteral("Select * From Printing"));
+    QStringList names;
+    for (; !rs->Eof(); rs->MoveNext())
+        names << rs->Fields("T1").Value().toString();
+    EXPECT_EQ(names, (QStringList{"Ram Traders", "Creditor A"}));
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Fields("T11").Value().toString(), QStringLiteral("05-03-1980"));
+    EXPECT_EQ(rs->Fields("T22").Value().toString(), QStringLiteral("0"));
+    EXPECT_EQ(rs->Fields("c1").Value().toString(), QStringLiteral("St Mark Church"));
+
+    auto viewers = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmCRViewer"));
+    ASSERT_EQ(viewers.size(), 1);
+    auto* v = static_cast<frmCRViewer*>(viewers[0]);
+    ASSERT_TRUE(v->CRViewer1->document());
+    QTemporaryDir outDir;
+    const QString pdf = outDir.filePath(QStringLiteral("labels.pdf"));
+    ASSERT_TRUE(report::writePdf(*v->CRViewer1->document(), pdf));
+    const QString text = report::test::pdfPageText(pdf, 1);
+    EXPECT_TRUE(report::test::containsInOrder(text, {"St Mark Church", "M/s Ram Traders", "Market Road", "Kochi",
+                                                     "Creditor A Ltd"}))
+        << text.toStdString();
+
+    // An empty grid prints nothing and leaves the staging rows.
+    w->lv1->Clear();
+    w->PrintAccountLabels();
+    EXPECT_EQ(long(vb::CDbl(list.OpenRecordset(QStringLiteral("Select Count(*) From Printing"))->Fields(0).Value())), 2);
+}
+
+} // namespace
+} // namespace palvo::test

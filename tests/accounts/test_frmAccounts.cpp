@@ -1,0 +1,252 @@
+// The account master: a new account with its checks and numbers, the update
+// that keeps what the window does not hold and carries the name everywhere
+// (or nothing), the guarded deletion, and the F3 and F1 trips from an entry
+// window that hand the account back.
+
+#include "AccountMastersFixture.h"
+
+#include "accounts/frmAccountBook.h"
+#include "accounts/frmAccounts.h"
+#include "accounts/frmPayment.h"
+#include "accounts/modMasterHandOff.h"
+#include "common/modVoucherModify.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/forms/ComboBox.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace palvo::test {
+namespace {
+
+class AccountMaster : public AccountMastersTest {
+protected:
+    frmAccounts* fresh()
+    {
+        auto* w = static_cast<frmAccounts*>(forms::newForm(QStringLiteral("frmAccounts")));
+        w->Show();
+        settle();
+        return w;
+    }
+    void chooseGroup(frmAccounts* w, double id)
+    {
+        forms::setListIndex(w->cboAccountsGroupName, FindComboIndexById(w->cboAccountsGroupName, id));
+    }
+};
+
+TEST_F(AccountMaster, NewAccountIsWrittenWithItsNumbersAfterTheThreeChecks)
+{
+    frmAccounts* w = fresh();
+    EXPECT_EQ(w->cmdAdd->Caption(), QStringLiteral("&New"));
+    EXPECT_FALSE(w->fraCreateAccount->isEnabled());
+    const double maxParty = vb::CDbl(vb::Nz(cell(QStringLiteral("Select Max(PartyCode) From Account")), 0));
+    w->cmdAdd_Click();
+    EXPECT_EQ(w->cmdAdd->Caption(), QStringLiteral("&Save"));
+    EXPECT_EQ(w->txtPartyCode->text(), QString::number(long(maxParty + 1)));
+    EXPECT_EQ(w->cboAccountsGroupName->currentIndex(), -1);
+
+    // One message per click, in this order.
+    boxes.answer(QStringLiteral("Fill up Account Name"), vb::vbOK);
+    w->cmdAdd_Click();
+    w->txtAccountName->setText(QStringLiteral("Joseph Mathew"));
+    boxes.answer(QStringLiteral("Choose Group Name"), vb::vbOK);
+    w->cmdAdd_Click();
+    chooseGroup(w, 16);
+    w->txtOPBal->setText(QStringLiteral("1500"));
+    w->cboCity->setEditText(QStringLiteral("Kochi"));
+    w->txtBirthday->setText(QStringLiteral("05-03-1980"));
+    const double next = vb::CDbl(cell(QStringLiteral("Select Max(AccountID) From Account"))) + 1;
+    boxes.answer(QStringLiteral("New Account has been Added."), vb::vbOK);
+    w->cmdAdd_Click();
+    EXPECT_EQ(w->cmdAdd->Caption(), QStringLiteral("&New"));
+
+    auto rs = db().OpenRecordset(QStringLiteral("Select * From Account Where AccountName = 'Joseph Mathew'"));
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(vb::CDbl(rs->Fields("AccountID").Value()), next);
+    EXPECT_EQ(vb::CDbl(rs->Fields("OpBal").Value()), 1500);
+    EXPECT_EQ(rs->Fields("DC").Value().toString(), QStringLiteral("D"));
+    EXPECT_EQ(rs->Fields("AccountsGroupName").Value().toString(), QStringLiteral("Sundry Debtors"));
+    EXPECT_EQ(rs->Fields("Tag").Value().toString(), QStringLiteral("Y"));
+    EXPECT_EQ(rs->Fields("City").Value().toString(), QStringLiteral("Kochi"));
+    EXPECT_EQ(vb::CDbl(rs->Fields("PartyCode").Value()), maxParty + 1);
+    EXPECT_EQ(rs->Fields("Birthday").Value().toDateTime().date(), QDate(1980, 3, 5));
+    EXPECT_TRUE(vb::IsNull(rs->Fields("Anniversary").Value()));
+
+    // Loaded again: the number without decimals and the date as typed.
+    frmAccounts* again = fresh();
+    again->ModifyFields(next);
+    EXPECT_EQ(again->cmdAdd->Caption(), QStringLiteral("&Update"));
+    EXPECT_EQ(again->txtOPBal->text(), QStringLiteral("1500"));
+    EXPECT_EQ(again->txtBirthday->text(), QStringLiteral("05-03-1980"));
+    EXPECT_EQ(GetComboId(again->cboAccountsGroupName), 16);
+}
+
+TEST_F(AccountMaster, AFailedWriteAddsNothingAndKeepsTheEntry)
+{
+    frmAccounts* w = fresh();
+    w->cmdAdd_Click();
+    w->txtAccountName->setText(QStringLiteral("Bad Date"));
+    chooseGroup(w, 16);
+    w->txtBirthday->setText(QStringLiteral("31-02-2020"));
+    const long before = count(QStringLiteral("Account"));
+    expectBox();
+    w->cmdAdd_Click();
+    EXPECT_EQ(count(QStringLiteral("Account")), before);
+    EXPECT_EQ(w->cmdAdd->Caption(), QStringLiteral("&Save"));
+    EXPECT_EQ(w->txtAccountName->text(), QStringLiteral("Bad Date"));
+}
+
+TEST_F(AccountMaster, UpdateKeepsHiddenColumnsAndRenamesEveryCopy)
+{
+    Books b = books();
+    b.voucher(1, day(2024, 5, 1), QStringLiteral("Payment"), {{101, "D", 100}, {1, "C", 100}});
+    db().Execute(QStringLiteral("Update Voucher Set PartyID = 101, PartyName = 'x', AccountID = 101, AccountName = 'x'"));
+    db().Execute(QStringLiteral("Update Account Set OpBal1 = 77, DC1 = 'C', TalentID = 5 Where AccountID = 101"));
+    db().Execute(QStringLiteral("Insert Into DiscountSetting (AccountID2, AccountName2, AccountID5, AccountName5)"
+                                " Values (101, 'x', 101, 'x')"));
+    db().Execute(QStringLiteral("Insert Into ItemGroup (ON1, OT1, ON2, OT2) Values (101, 'x', 101, 'x')"));
+
+    frmAccounts* w = fresh();
+    w->ModifyFields(101);
+    w->txtAccountName->setText(QStringLiteral("Ram Traders And Sons"));
+    boxes.answer(QStringLiteral("Account updated"), vb::vbOK);
+    w->cmdAdd_Click();
+    EXPECT_EQ(w->cmdAdd->Caption(), QStringLiteral("&New"));
+
+    EXPECT_EQ(vb::CDbl(cell(QStringLiteral("Select OpBal1 From Account Where AccountID = 101"))), 77);
+    EXPECT_EQ(text(QStringLiteral("Select DC1 From Account Where AccountID = 101")), QStringLiteral("C"));
+    EXPECT_EQ(vb::CDbl(cell(QStringLiteral("Select TalentID From Account Where AccountID = 101"))), 5);
+    const QString name = QStringLiteral("Ram Traders And Sons");
+    for (const char* sql : {"Select AccountName From Tran Where AccountID = 101", "Select PartyName From Voucher",
+                            "Select AccountName From Voucher", "Select AccountName2 From DiscountSetting",
+                            "Select AccountName5 From DiscountSetting", "Select OT1 From ItemGroup",
+                            "Select OT2 From ItemGroup"})
+        EXPECT_EQ(text(QString::fromLatin1(sql)), name) << sql;
+
+    // A rewrite the database refuses changes nothing anywhere.
+    frmAccounts* x = fresh();
+    x->ModifyFields(101);
+    x->txtAccountName->setText(QStringLiteral("Never Written"));
+    x->txtAnniversary->setText(QStringLiteral("99-99-9999"));
+    expectBox();
+    x->cmdAdd_Click();
+    EXPECT_EQ(x->cmdAdd->Caption(), QStringLiteral("&Update"));
+    EXPECT_EQ(text(QStringLiteral("Select AccountName From Account Where AccountID = 101")), name);
+    EXPECT_EQ(text(QStringLiteral("Select AccountName From Tran Where AccountID = 101")), name);
+}
+
+TEST_F(AccountMaster, DeletionIsRefusedWhereTheAccountIsUsedOrPredefined)
+{
+    Books b = books();
+    b.voucher(1, day(2024, 5, 1), QStringLiteral("Payment"), {{106, "D", 100}, {1, "C", 100}});
+    db().Execute(QStringLiteral("Update Voucher Set PartyID = 108"));
+    const struct {
+        double account;
+        const char* message;
+    } refusals[] = {{1, "This is a pre-defined master and you can not delete it"},
+                    {106, "This master has been used in Ledgers and can not be deleted"},
+                    {108, "This Party has been used in Voucher and can not be deleted"}};
+    for (const auto& r : refusals) {
+        frmAccounts* w = fresh();
+        w->ModifyFields(r.account);
+        boxes.answer(QString::fromLatin1(r.message), vb::vbOK);
+        w->cmdDelete_Click();
+        EXPECT_EQ(boxes.last().title, QStringLiteral("Can Not Delete"));
+        EXPECT_EQ(w->cmdAdd->Caption(), QStringLiteral("&Update"));
+        w->Unload();
+    }
+    frmAccounts* w = fresh();
+    w->ModifyFields(103);
+    boxes.answer(vb::vbNo);
+    w->cmdDelete_Click();
+    EXPECT_EQ(count(QStringLiteral("Account Where AccountID = 103")), 1);
+    boxes.answer(vb::vbYes).answer(QStringLiteral("Account deleted."), vb::vbOK);
+    w->cmdDelete_Click();
+    EXPECT_TRUE(boxes.boxes()[boxes.boxes().size() - 2].text.startsWith(QStringLiteral("Account Name: Creditor A\r")));
+    EXPECT_EQ(count(QStringLiteral("Account Where AccountID = 103")), 0);
+    EXPECT_EQ(w->cmdAdd->Caption(), QStringLiteral("&New"));
+}
+
+TEST_F(AccountMaster, F3OnTheVoucherAccountListAddsAnAccountAndSelectsItThere)
+{
+    auto* entry = static_cast<frmPayment*>(forms::newForm(QStringLiteral("frmPayment")));
+    entry->Load();
+    entry->lblHeader->setText(QStringLiteral("PAYMENT"));
+    entry->Show();
+    showActive(entry);
+    settle();
+    pressKey(entry->cboAccountName, Qt::Key_F3);
+    settle();
+    auto masters = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmAccounts"));
+    ASSERT_EQ(masters.size(), 1);
+    auto* m = static_cast<frmAccounts*>(masters[0]);
+    EXPECT_EQ(m->cmdAdd->Caption(), QStringLiteral("&Save"));
+    EXPECT_EQ(GetComboId(m->cboAccountsGroupName), 100);
+    EXPECT_EQ(masterHandOff().MasterOpenedFromCaller, 0);   // taken by the master
+
+    // A second F3 brings the same master forward unchanged.
+    m->txtAccountName->setText(QStringLiteral("Typed"));
+    showActive(entry);
+    pressKey(entry->cboAccountName, Qt::Key_F3);
+    settle();
+    EXPECT_EQ(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmAccounts")).size(), 1);
+    EXPECT_EQ(m->txtAccountName->text(), QStringLiteral("Typed"));
+
+    m->txtAccountName->setText(QStringLiteral("Church Hall Fund"));
+    boxes.answer(QStringLiteral("New Account has been Added."), vb::vbOK);
+    m->cmdAdd_Click();
+    settle();
+    EXPECT_TRUE(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmAccounts")).isEmpty());
+    const double id = vb::CDbl(cell(QStringLiteral("Select AccountID From Account Where AccountName = 'Church Hall Fund'")));
+    EXPECT_EQ(masterHandOff().ReturnedMasterId, id);
+    showActive(entry);
+    settle();
+    EXPECT_EQ(GetComboId(entry->cboAccountName), id);
+}
+
+TEST_F(AccountMaster, ACancelledTripLeavesNothingForTheNextMaster)
+{
+    forms::Form* f = OpenAccountMasterToAdd(16);
+    auto* m = static_cast<frmAccounts*>(f);
+    ASSERT_TRUE(m);
+    boxes.answer(vb::vbYes);
+    m->cmdClose_Click();
+    m->Unload();
+    settle();
+    // The list's New now starts a blank account that stays open after saving.
+    auto* list = openShown<frmAccountBook>("frmAccountBook");
+    ASSERT_TRUE(list);
+    list->cmdNew_Click();
+    settle();
+    auto masters = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmAccounts"));
+    ASSERT_EQ(masters.size(), 1);
+    auto* n = static_cast<frmAccounts*>(masters[0]);
+    EXPECT_EQ(n->cmdAdd->Caption(), QStringLiteral("&Save"));
+    n->txtAccountName->setText(QStringLiteral("Walk In"));
+    forms::setListIndex(n->cboAccountsGroupName, 0);
+    boxes.answer(QStringLiteral("New Account has been Added."), vb::vbOK);
+    n->cmdAdd_Click();
+    EXPECT_TRUE(n->isLoaded());
+    EXPECT_EQ(masterHandOff().ReturnedMasterId, 0);
+}
+
+TEST_F(AccountMaster, F1ChangeHandsTheAccountBackWithoutAMessage)
+{
+    OpenAccountMasterToChange(104);
+    settle();
+    auto masters = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmAccounts"));
+    ASSERT_EQ(masters.size(), 1);
+    auto* m = static_cast<frmAccounts*>(masters[0]);
+    EXPECT_EQ(masterHandOff().AccountOpenedForUpdate, 0);
+    m->txtAccountName->setText(QStringLiteral("Sales Account"));
+    m->cmdAdd_Click();   // no box
+    settle();
+    EXPECT_TRUE(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmAccounts")).isEmpty());
+    EXPECT_EQ(masterHandOff().ReturnedMasterId, 104);
+    EXPECT_EQ(text(QStringLiteral("Select AccountName From Account Where AccountID = 104")), QStringLiteral("Sales Account"));
+}
+
+} // namespace
+} // namespace palvo::test

@@ -1,0 +1,185 @@
+// The opening balance editor: balances typed into the grid and saved all
+// at once (grouping commas read, rows with both sides named and left), the
+// totals, the trial balance figures the saved balances give, and the pick
+// from last year's closing balances.
+
+#include "AccountMastersFixture.h"
+
+#include "accounts/frmOpeningBalances.h"
+#include "common/modAccounts.h"
+#include "controls/ZeroDave.h"
+#include "platform/forms/ComboBox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRandomGenerator>
+
+namespace palvo::test {
+namespace {
+
+class OpeningBalances : public AccountMastersTest {
+protected:
+    frmOpeningBalances* w = nullptr;
+    void SetUp() override
+    {
+        AccountMastersTest::SetUp();
+        w = openShown<frmOpeningBalances>("frmOpeningBalances");
+    }
+    int rowOf(double id)
+    {
+        for (int r = 0; r < w->Grid->Rows(); ++r)
+            if (vb::Val(w->Grid->CellText(r, 6)) == id)
+                return r;
+        return -1;
+    }
+    void type(double id, const QString& dr, const QString& cr)
+    {
+        const int r = rowOf(id);
+        ASSERT_GE(r, 0) << id;
+        w->Grid->setCellText(r, 4, dr);
+        w->Grid->setCellText(r, 5, cr);
+    }
+    QString side(double id) { return text(QStringLiteral("Select DC From Account Where AccountID = ?"), {id}); }
+    double opBal(double id) { return vb::CDbl(cell(QStringLiteral("Select OpBal From Account Where AccountID = ?"), {id})); }
+};
+
+TEST_F(OpeningBalances, EveryAccountListedAndSavedOnItsSide)
+{
+    // No account has a City, yet all are listed.
+    EXPECT_EQ(w->Grid->Rows(), count(QStringLiteral("Account")));
+    EXPECT_EQ(w->Grid->CellText(rowOf(1), 4), QStringLiteral("5000"));
+    EXPECT_EQ(w->txtV1->text(), QStringLiteral("5000.00"));
+    EXPECT_FALSE(w->lblAutoUpdate->isVisible());
+
+    type(101, QStringLiteral("1,000"), QString());
+    type(103, QString(), QStringLiteral("250.5"));
+    type(104, QStringLiteral("-20"), QString());
+    type(106, QString(), QString());
+    type(108, QStringLiteral("10"), QStringLiteral("5"));
+    boxes.answer(QStringLiteral("Opening Balances Updated, except these accounts, which have both a Dr. and a Cr. Balance:\r"
+                                "Donations"),
+                 vb::vbOK);
+    w->cmdSave_Click();
+    EXPECT_EQ(opBal(101), 1000);
+    EXPECT_EQ(side(101), QStringLiteral("D"));
+    EXPECT_EQ(opBal(103), 250.5);
+    EXPECT_EQ(side(103), QStringLiteral("C"));
+    EXPECT_EQ(opBal(104), -20);
+    EXPECT_EQ(side(104), QStringLiteral("D"));
+    EXPECT_EQ(opBal(106), 0);
+    EXPECT_EQ(side(106), QStringLiteral("D"));
+    EXPECT_EQ(opBal(108), 0);   // left as it was
+    EXPECT_EQ(side(108), QStringLiteral("C"));
+    EXPECT_EQ(w->txtV1->text(), QStringLiteral("5990.00"));
+    EXPECT_EQ(w->txtV2->text(), QStringLiteral("255.50"));
+
+    // The trial balance's opening difference is what was saved.
+    EXPECT_DOUBLE_EQ(vb::CDbl(GetOpeningDifference()), 5000 + 1000 - 20 - 250.5);
+    boxes.answer(QStringLiteral("Opening Balances Updated Successfully"), vb::vbOK);
+    type(108, QString(), QString());
+    w->cmdSave_Click();
+}
+
+TEST_F(OpeningBalances, EnterMovesAlongTheRowAndRefusesBothSides)
+{
+    w->txtSearch->setText(QStringLiteral("Petty"));
+    ASSERT_EQ(w->Grid->Rows(), 1);
+    w->Grid->RowColSet(0, 4);
+    w->Grid->setCellText(0, 4, QStringLiteral("10"));
+    w->Grid->setCellText(0, 5, QStringLiteral("10"));
+    boxes.answer(QStringLiteral("Please specify only one Balance {Dr. or Cr.)"), vb::vbOK);
+    w->Grid_KeyDown(vb::vbKeyReturn);
+    EXPECT_EQ(w->Grid->Col(), 4);
+    w->Grid->setCellText(0, 4, QString());
+    w->Grid_KeyDown(vb::vbKeyReturn);
+    EXPECT_EQ(w->Grid->Col(), 5);
+    EXPECT_EQ(w->txtV2->text(), QStringLiteral("10.00"));
+}
+
+// Any depth of group: the trees of the primary groups count every account
+// once, so their total is the total of all balances.
+TEST_F(OpeningBalances, GroupsOfAnyDepthCountInTheTrialBalanceFigures)
+{
+    Books b = books();
+    b.group(300, QStringLiteral("Level 2"), 16);
+    b.group(301, QStringLiteral("Level 3"), 300);
+    b.group(302, QStringLiteral("Level 4"), 301);
+    b.account(700, QStringLiteral("Deep Party"), 302, 0.0, QStringLiteral("D"));
+    w->txtSearch->setText(QStringLiteral("Deep"));
+    type(700, QStringLiteral("321.45"), QString());
+    boxes.answer(vb::vbOK);
+    w->cmdSave_Click();
+    const QDateTime end = day(2025, 3, 31);
+    EXPECT_DOUBLE_EQ(vb::CDbl(GetGroupTreeBalance(16, end, QStringLiteral("A"))), 321.45);
+    EXPECT_DOUBLE_EQ(vb::CDbl(GetGroupTreeBalance(2, end, QStringLiteral("A"))), 5000 + 321.45);
+
+    // Generated trees: groups up to six levels under the primary groups,
+    // accounts with random balances and postings.
+    QRandomGenerator rng(2107);
+    dao::Transaction tx(db());
+    QList<double> groups;
+    auto primaries = db().OpenRecordset(QStringLiteral("Select AccountsGroupID From AccountsGroup"));
+    for (; !primaries->Eof(); primaries->MoveNext())
+        groups << vb::CDbl(primaries->Fields(0).Value());
+    for (int g = 0; g < 40; ++g) {
+        const double id = 400 + g;
+        b.group(id, QStringLiteral("G%1").arg(g), groups[int(rng.bounded(int(groups.size())))]);
+        groups << id;
+    }
+    for (int a = 0; a < 120; ++a) {
+        const double id = 800 + a;
+        b.account(id, QStringLiteral("A%1").arg(a), groups[int(rng.bounded(int(groups.size())))],
+                  double(rng.bounded(100000)) / 100, rng.bounded(2) ? QStringLiteral("D") : QStringLiteral("C"));
+        b.voucher(1000 + a, day(2024, 6, 1), QStringLiteral("Journal"),
+                  {{id, "D", double(rng.bounded(5000))}, {1, "C", double(rng.bounded(5000))}});
+    }
+    tx.Commit();
+    double all = 0;
+    auto accounts = db().OpenRecordset(QStringLiteral("Select AccountID From Account"));
+    for (; !accounts->Eof(); accounts->MoveNext())
+        all += vb::CDbl(GetBalanceAsOn(vb::CDbl(accounts->Fields(0).Value()), end));
+    double trees = 0;
+    auto roots = db().OpenRecordset(QStringLiteral("Select AccountsGroupID From AccountsGroup Where UnderGroupID = 0"));
+    for (; !roots->Eof(); roots->MoveNext())
+        trees += vb::CDbl(GetGroupTreeBalance(vb::CDbl(roots->Fields(0).Value()), end, QStringLiteral("A")));
+    EXPECT_NEAR(trees, all, 0.005);
+}
+
+TEST_F(OpeningBalances, PickedFromLastYearsClosingBalances)
+{
+    // Last year: the same chart, Ram Traders closing at 1200 in debit,
+    // Donations (an income account under group 9) at 300 in credit.
+    const QString last = programFolder.file(QStringLiteral("Last Year"));
+    copyTemplate(last);
+    {
+        auto old = dao::OpenDatabase(last + QStringLiteral("/Dazozorovi12.mdb"), false, false, DatabaseConnectText());
+        Books ob(*old);
+        ob.addUpgradeTables();
+        addVoucherChart(ob);
+        ob.voucher(1, day(2024, 4, 10), QStringLiteral("Journal"), {{101, "D", 1200}, {104, "C", 900}, {108, "C", 300}});
+        ob.option(QStringLiteral("ClosingStockValuation"), QStringLiteral("Manual"));
+    }
+    db().Execute(QStringLiteral("Insert Into Company (CompanyName, ON1, OM1) Values ('St Mark', 1, ?)"), {last});
+    db().Execute(QStringLiteral("Update Account Set AccountName = 'Renamed' Where AccountID = 106"));
+    w->Unload();
+    settle();
+    w = openShown<frmOpeningBalances>("frmOpeningBalances");
+    EXPECT_TRUE(w->lblAutoUpdate->isVisibleTo(w));
+    type(106, QStringLiteral("7"), QString());
+    boxes.answer(vb::vbNo);
+    w->lblAutoUpdate_Click();
+    EXPECT_EQ(w->Grid->CellText(rowOf(101), 4), QStringLiteral("0"));
+    boxes.answer(vb::vbYes).answer(QStringLiteral("Opening Balances has been successfully picked from Last year's Closing Balances"),
+                                   vb::vbOK);
+    w->lblAutoUpdate_Click();
+    EXPECT_EQ(w->Grid->CellText(rowOf(101), 4), QStringLiteral("1200"));
+    EXPECT_EQ(w->Grid->CellText(rowOf(108), 5), QStringLiteral("0"));   // income: kept as it was
+    EXPECT_EQ(w->Grid->CellText(rowOf(106), 4), QStringLiteral("7"));   // renamed since: kept
+    // Profit and loss: last year's net profit 1200 as a credit.
+    EXPECT_EQ(w->Grid->CellText(rowOf(3), 5), QStringLiteral("1200"));
+    // Nothing is written before Save.
+    EXPECT_EQ(vb::CDbl(cell(QStringLiteral("Select OpBal From Account Where AccountID = 101"))), 0);
+}
+
+} // namespace
+} // namespace palvo::test

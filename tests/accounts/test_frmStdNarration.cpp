@@ -1,0 +1,124 @@
+// Standard narrations and the additional field captions: added, refused as
+// duplicates, changed, deleted; captions applied to one row per master type.
+
+#include "AccountMastersFixture.h"
+
+#include "accounts/frmAdditional.h"
+#include "accounts/frmStdNarration.h"
+#include "accounts/modMasterHandOff.h"
+#include "controls/ZeroDave.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/forms/ComboBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace palvo::test {
+namespace {
+
+class Narrations : public AccountMastersTest {
+protected:
+    frmStdNarration* w = nullptr;
+    void SetUp() override
+    {
+        AccountMastersTest::SetUp();
+        w = openShown<frmStdNarration>("frmStdNarration");
+    }
+    void add(const QString& text, const QString& kind, const QString& message)
+    {
+        w->txtStdNarrationName->setText(text);
+        forms::setListIndex(w->cboEntry, w->cboEntry->findText(kind));
+        boxes.answer(message, vb::vbOK);
+        w->cmdSave_Click();
+    }
+};
+
+TEST_F(Narrations, AddedChangedAndDeletedWithTheirChecks)
+{
+    boxes.answer(QStringLiteral("Fill up StdNarration"), vb::vbOK);
+    w->cmdSave_Click();
+    add(QStringLiteral("Paid for flowers"), QStringLiteral("Payment"), QStringLiteral("New StdNarration has been Added."));
+    EXPECT_EQ(vb::CDbl(cell(QStringLiteral("Select StdNarrationID From StdNarration"))), 1);
+    add(QStringLiteral("PAID FOR FLOWERS"), QStringLiteral("Payment"), QStringLiteral("StdNarration already exists"));
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Duplicate StdNarration"));
+    add(QStringLiteral("Paid for flowers"), QStringLiteral("Receipt"), QStringLiteral("New StdNarration has been Added."));
+    // The kinds the givings and notes read can be kept too.
+    add(QStringLiteral("Sunday offering"), QStringLiteral("Giving"), QStringLiteral("New StdNarration has been Added."));
+    EXPECT_EQ(count(QStringLiteral("StdNarration")), 3);
+    EXPECT_EQ(w->LV1->Rows(), 3);
+
+    w->txtSearch1->setText(QStringLiteral("rec"));
+    ASSERT_EQ(w->LV1->Rows(), 1);
+    w->LV1->setRow(0);
+    w->LV1_DblClick();
+    EXPECT_EQ(w->cmdSave->Caption(), QStringLiteral("&Update"));
+    EXPECT_EQ(w->cboEntry->currentText(), QStringLiteral("Receipt"));
+    w->txtStdNarrationName->setText(QStringLiteral("Received for flowers"));
+    boxes.answer(QStringLiteral("StdNarration Updated successfully"), vb::vbOK);
+    w->cmdSave_Click();
+    EXPECT_EQ(text(QStringLiteral("Select StdNarrationName From StdNarration Where StdNarrationID = 2")),
+              QStringLiteral("Received for flowers"));
+    EXPECT_EQ(w->txtSearch1->text(), QString());
+
+    // A kind the list does not hold is kept through an update.
+    db().Execute(QStringLiteral("Insert Into StdNarration (StdNarrationID, StdNarrationName, Entry) Values (9, 'Old', 'Tithe')"));
+    w->ModifyFields(9);
+    EXPECT_EQ(w->cboEntry->currentText(), QStringLiteral("Tithe"));
+    boxes.answer(vb::vbOK);
+    w->cmdSave_Click();
+    EXPECT_EQ(text(QStringLiteral("Select Entry From StdNarration Where StdNarrationID = 9")), QStringLiteral("Tithe"));
+
+    w->ModifyFields(1);
+    boxes.answer(vb::vbNo);
+    w->cmdDelete->setEnabled(true);
+    w->DeleteNarration(1);
+    EXPECT_EQ(count(QStringLiteral("StdNarration Where StdNarrationID = 1")), 1);
+    boxes.answer(vb::vbYes).answer(QStringLiteral("StdNarration Deleted"), vb::vbOK);
+    w->DeleteNarration(1);
+    EXPECT_EQ(count(QStringLiteral("StdNarration Where StdNarrationID = 1")), 0);
+}
+
+TEST_F(Narrations, OpenedToAddForAGivingItClosesAfterTheAddition)
+{
+    EXPECT_EQ(OpenNarrationMaster(true), w);   // the one window, brought forward
+    w->txtStdNarrationName->setText(QStringLiteral("Harvest festival"));
+    forms::setListIndex(w->cboEntry, w->cboEntry->findText(QStringLiteral("Giving")));
+    w->cmdSave_Click();   // no box
+    settle();
+    EXPECT_TRUE(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmStdNarration")).isEmpty());
+    EXPECT_EQ(masterHandOff().NarrationOpenedFromCaller, 0);
+    EXPECT_EQ(count(QStringLiteral("StdNarration")), 1);
+}
+
+TEST_F(AccountMastersTest, AdditionalFieldCaptionsOneRowPerMasterType)
+{
+    auto* w = openShown<frmAdditional>("frmAdditional");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->cboMasterType->currentText(), QStringLiteral("Items"));
+    EXPECT_EQ(w->cboNoOfFields->currentText(), QStringLiteral("0"));
+    EXPECT_FALSE(w->txtOT[0]->isVisibleTo(w));
+    forms::setListIndex(w->cboNoOfFields, 5);
+    w->cboNoOfFields_Click();
+    EXPECT_TRUE(w->txtOT[4]->isVisibleTo(w));
+    EXPECT_FALSE(w->txtOT[5]->isVisibleTo(w));
+    for (int i = 0; i < 5; ++i)
+        w->txtOT[i]->setText(QStringLiteral("Caption %1").arg(i + 1));
+    boxes.answer(QStringLiteral("Additional Fields updated"), vb::vbOK);
+    w->cmdUpdate_Click();
+    forms::setListIndex(w->cboNoOfFields, 3);
+    boxes.answer(vb::vbOK);
+    w->cmdUpdate_Click();
+    EXPECT_EQ(count(QStringLiteral("Additional Where MasterType = 'Items'")), 1);
+    EXPECT_EQ(vb::CDbl(cell(QStringLiteral("Select NoOfFields From Additional"))), 3);
+    EXPECT_EQ(text(QStringLiteral("Select OT5 From Additional")), QStringLiteral("Caption 5"));
+    forms::setListIndex(w->cboMasterType, 1);
+    w->cboMasterType_Click();
+    EXPECT_EQ(w->txtOT[0]->text(), QString());
+    forms::setListIndex(w->cboMasterType, 0);
+    w->cboMasterType_Click();
+    EXPECT_EQ(w->cboNoOfFields->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(w->txtOT[4]->text(), QStringLiteral("Caption 5"));
+}
+
+} // namespace
+} // namespace palvo::test
