@@ -1,6 +1,7 @@
 // The program's start: the program folder laid out, the error box installed,
 // every library's windows registered, then the splash.
 
+#include "books/BooksForms.h"
 #include "common/CommonWindows.h"
 #include "common/ShowError.h"
 #include "organisation/OrganisationForms.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     palvo::registerCommonWindows();
     palvo::registerOrganisationForms();
     palvo::registerShellForms();
+    palvo::registerBooksForms();
 
     auto* splash = new palvo::frmSplash;
     splash->Show();
