@@ -124,7 +124,8 @@ void frmPurchaseRegister::FillPurchaseRegister(dao::Recordset& rs, long rows)
         if (!previous.isValid() || vb::CDbl(previous) != line.voucherId) {
             line.cells[0] = pool_.add(FormatValue(rs.Fields(QStringLiteral("Date")).Value(), QStringLiteral("dd-mm-yyyy")).toString());
             line.cells[1] = pool_.add(vb::CStr(rs.Fields(QStringLiteral("VchNo")).Value()));
-            line.cells[2] = pool_.add(vb::CStr(rs.Fields(QStringLiteral("AccountName")).Value()));
+            // Lines without a party, item or remark are listed: they show empty.
+            line.cells[2] = pool_.add(textOf(rs.Fields(QStringLiteral("AccountName")).Value()));
             const QVariant items = GetVoucherField(line.voucherId, QStringLiteral("ItemsAmount"));
             const QVariant sundry = GetVoucherField(line.voucherId, QStringLiteral("BillSundryAmount"));
             const QVariant amount = GetVoucherField(line.voucherId, QStringLiteral("TotalAmount"));
@@ -134,8 +135,8 @@ void frmPurchaseRegister::FillPurchaseRegister(dao::Recordset& rs, long rows)
             charges += toPaise(vb::Val(sundry));
             total += toPaise(vb::Val(amount));
         }
-        line.cells[3] = pool_.add(vb::CStr(rs.Fields(QStringLiteral("ItemName")).Value()));
-        line.cells[4] = pool_.add(vb::CStr(rs.Fields(QStringLiteral("ShortNarration")).Value()));
+        line.cells[3] = pool_.add(textOf(rs.Fields(QStringLiteral("ItemName")).Value()));
+        line.cells[4] = pool_.add(textOf(rs.Fields(QStringLiteral("ShortNarration")).Value()));
         const QVariant q = rs.Fields(QStringLiteral("Qty")).Value();
         line.cells[5] = pool_.add(vb::CStr(q));
         line.cells[6] = pool_.add(FormatValue(rs.Fields(QStringLiteral("Price")).Value(), QStringLiteral("0.00")).toString());

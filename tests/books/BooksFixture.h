@@ -146,7 +146,8 @@ protected:
         session().CurrentUserPosition = QStringLiteral("SUPER USER");
         db().Execute(QStringLiteral("Delete From FinancialYear"));
         db().Execute(QStringLiteral("Insert Into FinancialYear (StartDate, EndDate) Values (?, ?)"), {day(2024, 4, 1), day(2025, 3, 31)});
-        db().Execute(QStringLiteral("Update Company Set CompanyName = 'St Mark''s', City = 'Pune'"));
+        db().Execute(QStringLiteral("Delete From Company"));
+        db().Execute(QStringLiteral("Insert Into Company (CompanyName, City) Values ('St Mark''s', 'Pune')"));
     }
 
     void TearDown() override
@@ -220,14 +221,17 @@ protected:
         return out;
     }
 
-    QList<QVariantList> printing(dao::Database& from, const QStringList& columns)
+    // The staged rows as texts: numbers in their plain form, Null as "<null>".
+    QList<QStringList> printing(dao::Database& from, const QStringList& columns)
     {
-        QList<QVariantList> out;
+        QList<QStringList> out;
         auto rs = from.OpenRecordset(QStringLiteral("Select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" From Printing"));
         for (; !rs->Eof(); rs->MoveNext()) {
-            QVariantList row;
-            for (int i = 0; i < columns.size(); ++i)
-                row << rs->Fields(i).Value();
+            QStringList row;
+            for (int i = 0; i < columns.size(); ++i) {
+                const QVariant v = rs->Fields(i).Value();
+                row << (vb::IsNull(v) ? QStringLiteral("<null>") : vb::CStr(v));
+            }
             out << row;
         }
         return out;
