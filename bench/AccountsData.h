@@ -1,0 +1,229 @@
+#pragma once
+
+// The generated organisation the benchmarks on the books share: 300 accounts
+// in the predefined groups (and a three-level debtors tree), N vouchers of
+// mixed kinds (payments, receipts, journals, contras, sales) with two to six
+// postings each, dated evenly over the financial year April 2024 to March
+// 2025. Kept under the build tree (<build>/bench/accounts-data/) and reused
+// until the template changes.
+
+#include "BenchSupport.h"
+
+#include "platform/vb/Date.h"
+
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace palvo::bench {
+
+// Day numbers of the financial year (functions: the runtime's date constants
+// are not set up before main).
+inline double yearStart() { return vb::ToOleDate(QDate(2024, 4, 1)); }
+inline double yearEnd() { return vb::ToOleDate(QDate(2025, 3, 31)); }
+inline QDateTime asOn() { return vb::MakeDate(2025, 3, 31); }
+
+// Account ids by role.
+struct Chart {
+    std::vector<double> cash;          // groups 11, 12, 28
+    std::vector<double> expenses;      // payments go to these
+    std::vector<double> incomes;       // receipts come from these
+    std::vector<double> parties;       // debtors, for sales journals
+    std::vector<double> sales;         // sales and taxes
+    std::vector<double> all;
+};
+
+inline void exec(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        fprintf(stderr, "%s: %s\n", sql, error);
+        sqlite3_free(error);
+        std::abort();
+    }
+}
+
+inline Chart makeChart(sqlite3* db, std::mt19937& rng)
+{
+    exec(db, "INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, UnderGroupID, Tag, DC)"
+             " VALUES (300, 'Local Debtors', 'N', 16, 'Y', 'D'), (301, 'Town Debtors', 'N', 300, 'Y', 'D'),"
+             " (302, 'Office Expenses', 'N', 25, 'Y', 'D')");
+    struct Block {
+        double group;
+        int count;
+        const char* dc;
+        std::vector<double> Chart::*role;
+    };
+    const Block blocks[] = {
+        {11, 2, "D", &Chart::cash},       {12, 4, "D", &Chart::cash},       {28, 2, "D", &Chart::cash},
+        {16, 40, "D", &Chart::parties},   {99, 30, "D", &Chart::parties},   {300, 20, "D", &Chart::parties},
+        {301, 10, "D", &Chart::parties},  {17, 50, "C", &Chart::expenses},  {22, 8, "D", &Chart::expenses},
+        {23, 8, "C", &Chart::sales},      {24, 6, "D", &Chart::expenses},   {25, 30, "D", &Chart::expenses},
+        {302, 10, "D", &Chart::expenses}, {26, 4, "C", &Chart::incomes},    {27, 15, "C", &Chart::incomes},
+        {1, 3, "C", &Chart::incomes},     {4, 15, "D", &Chart::expenses},   {14, 10, "D", &Chart::expenses},
+        {6, 5, "C", &Chart::incomes},     {21, 5, "C", &Chart::sales},      {100, 14, "D", &Chart::expenses},
+    };
+    Chart chart;
+    chart.cash.push_back(1);
+    // The template's own accounts count towards the 300; the last block
+    // makes up the rest.
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT AccountID FROM Account", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        chart.all.push_back(sqlite3_column_double(st, 0));
+    sqlite3_finalize(st);
+    int planned = 0;
+    for (const Block& b : blocks)
+        planned += b.count;
+    const int lastBlock = blocks[std::size(blocks) - 1].count - (planned + int(chart.all.size()) - 300);
+    sqlite3_prepare_v2(db, "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC, OM1) VALUES (?, ?, ?, ?, ?, '')",
+                       -1, &st, nullptr);
+    double id = 1000;
+    std::uniform_int_distribution<int> opening(0, 1000000);
+    for (const Block& b : blocks) {
+        const int count = &b == &blocks[std::size(blocks) - 1] ? lastBlock : b.count;
+        for (int i = 0; i < count; ++i, ++id) {
+            const QByteArray name = QStringLiteral("Account %1").arg(id).toUtf8();
+            sqlite3_bind_double(st, 1, id);
+            sqlite3_bind_text(st, 2, name.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(st, 3, b.group);
+            sqlite3_bind_double(st, 4, opening(rng) / 100.0);
+            sqlite3_bind_text(st, 5, b.dc, -1, SQLITE_STATIC);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+            (chart.*(b.role)).push_back(id);
+            chart.all.push_back(id);
+        }
+    }
+    sqlite3_finalize(st);
+    // The template's purchases, expenses and income accounts take part too.
+    for (double t : {5.0, 7.0, 42.0, 91.0})
+        chart.expenses.push_back(t);
+    for (double t : {86.0, 90.0})
+        chart.incomes.push_back(t);
+    return chart;
+}
+
+inline void makeVouchers(sqlite3* db, const Chart& chart, int n, std::mt19937& rng)
+{
+    sqlite3_stmt* voucher = nullptr;
+    sqlite3_stmt* tran = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, LongNarration) VALUES (?, ?, ?, ?, 'Being the entry')",
+                       -1, &voucher, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount, ShortNarration)"
+                           " VALUES (?, ?, ?, ?, '', ?, ?, '')",
+                       -1, &tran, nullptr);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> lines(1, 5);
+    std::uniform_int_distribution<int> paise(100, 5000000);
+    const auto pick = [&](const std::vector<double>& from) {
+        return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng)];
+    };
+    const auto post = [&](double v, double date, const char* type, double account, const char* dc, double amount) {
+        sqlite3_bind_double(tran, 1, v);
+        sqlite3_bind_double(tran, 2, date);
+        sqlite3_bind_text(tran, 3, type, -1, SQLITE_STATIC);
+        sqlite3_bind_double(tran, 4, account);
+        sqlite3_bind_text(tran, 5, dc, -1, SQLITE_STATIC);
+        sqlite3_bind_double(tran, 6, amount);
+        sqlite3_step(tran);
+        sqlite3_reset(tran);
+    };
+    const double start = yearStart(), end = yearEnd();
+    for (int i = 0; i < n; ++i) {
+        const double v = i + 1;
+        const double date = start + std::floor(double(i) * (end - start + 1) / n);
+        const int kind = percent(rng);
+        const char* type = kind < 30 ? "Payment" : kind < 60 ? "Receipt" : kind < 85 ? "Journal" : kind < 90 ? "Contra" : "Sales";
+        sqlite3_bind_double(voucher, 1, v);
+        sqlite3_bind_text(voucher, 2, type, -1, SQLITE_STATIC);
+        sqlite3_bind_double(voucher, 3, v);
+        sqlite3_bind_double(voucher, 4, date);
+        sqlite3_step(voucher);
+        sqlite3_reset(voucher);
+        // One side of one posting against one to five postings of the other.
+        const int others = lines(rng);
+        double total = 0;
+        std::vector<double> amounts;
+        for (int k = 0; k < others; ++k) {
+            amounts.push_back(paise(rng) / 100.0);
+            total += amounts.back();
+        }
+        if (kind < 30) {   // payment: expenses debited, cash credited
+            for (double a : amounts)
+                post(v, date, type, pick(chart.expenses), "D", a);
+            post(v, date, type, pick(chart.cash), "C", total);
+        } else if (kind < 60) {   // receipt
+            post(v, date, type, pick(chart.cash), "D", total);
+            for (double a : amounts)
+                post(v, date, type, pick(kind < 45 ? chart.parties : chart.incomes), "C", a);
+        } else if (kind < 85) {   // journal among all accounts
+            post(v, date, type, pick(chart.all), "D", total);
+            for (double a : amounts)
+                post(v, date, type, pick(chart.all), "C", a);
+        } else if (kind < 90) {   // contra
+            post(v, date, type, pick(chart.cash), "D", amounts[0]);
+            post(v, date, type, pick(chart.cash), "C", amounts[0]);
+        } else {   // a sale to a party
+            post(v, date, type, pick(chart.parties), "D", total);
+            for (double a : amounts)
+                post(v, date, type, pick(chart.sales), "C", a);
+        }
+    }
+    sqlite3_finalize(voucher);
+    sqlite3_finalize(tran);
+}
+
+// The folder of the generated organisation; made on first use.
+inline QString organisation(int n, bool narrowIndex)
+{
+    const QString plain = binDir().filePath(QStringLiteral("accounts-data/N%1").arg(n));
+    const QString folder = narrowIndex ? plain + QStringLiteral("-narrow") : plain;
+    const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
+    const QString done = folder + QStringLiteral("/complete");
+    if (QFile::exists(done) && QFileInfo(done).lastModified() >= QFileInfo(baseTemplate()).lastModified())
+        return folder;
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    if (narrowIndex) {
+        QFile::copy(organisation(n, false) + QStringLiteral("/Dazozorovi12.mdb"), file);
+    } else {
+        QFile::copy(baseTemplate(), file);
+    }
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (narrowIndex) {
+        exec(db, "DROP INDEX \"Tran_AccountID_Date\"");
+        exec(db, "CREATE INDEX \"Tran_AccountID_Date\" ON \"Tran\" (\"AccountID\", \"Date\")");
+        exec(db, "ANALYZE");
+    } else {
+        std::mt19937 rng(20240401);
+        exec(db, "BEGIN");
+        sqlite3_stmt* fy = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)", -1, &fy, nullptr);
+        sqlite3_bind_double(fy, 1, yearStart());
+        sqlite3_bind_double(fy, 2, yearEnd());
+        sqlite3_step(fy);
+        sqlite3_finalize(fy);
+        const Chart chart = makeChart(db, rng);
+        makeVouchers(db, chart, n, rng);
+        exec(db, "COMMIT");
+        exec(db, "ANALYZE");
+    }
+    sqlite3_close(db);
+    QFile marker(done);
+    marker.open(QIODevice::WriteOnly);
+    return folder;
+}
+
+} // namespace palvo::bench
