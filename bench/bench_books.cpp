@@ -74,8 +74,13 @@ double raw(const QString& file, const char* sql, const Period& p, long* rows)
     sqlite3_bind_double(st, 2, vb::ToOleDate(p.to));
     long n = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        // Each value in its stored type, as a reader of the rows takes it.
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+        }
         ++n;
     }
     sqlite3_finalize(st);

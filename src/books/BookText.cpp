@@ -61,12 +61,19 @@ quint32 TextPool::add(const QString& text)
 {
     if (text.isEmpty())
         return 0;
+    if (lastIndex_ && text == last_)
+        return lastIndex_;
     const auto it = index_.constFind(text);
-    if (it != index_.cend())
-        return *it;
-    const quint32 i = quint32(texts_.size());
-    texts_ << text;
-    index_.insert(text, i);
+    quint32 i;
+    if (it != index_.cend()) {
+        i = *it;
+    } else {
+        i = quint32(texts_.size());
+        texts_ << text;
+        index_.insert(text, i);
+    }
+    last_ = text;
+    lastIndex_ = i;
     return i;
 }
 
@@ -74,6 +81,8 @@ void TextPool::clear()
 {
     texts_ = QStringList{QString()};
     index_.clear();
+    last_.clear();
+    lastIndex_ = 0;
 }
 
 QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }

@@ -36,6 +36,9 @@ public:
 private:
     QStringList texts_;
     QHash<QString, quint32> index_;
+    // Long books repeat a text on line after line: the last one is kept at hand.
+    QString last_;
+    quint32 lastIndex_ = 0;
 };
 
 // A field's text: "" for Null.

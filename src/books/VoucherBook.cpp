@@ -102,9 +102,17 @@ QString VoucherBookWindow::lineColumns()
                           " (Select LongNarration From Voucher Where Voucher.VoucherID = Tran.VoucherID) As LongNarration");
 }
 
-QString VoucherBookWindow::postingCondition(const QString& field, QVariantList& params) const
+long VoucherBookWindow::postingsBetween(const QDateTime& from, const QDateTime& to)
 {
-    QString sql = QStringLiteral("Exists (Select 1 From Tran As t Where t.VoucherID = Tran.VoucherID And t.") + field;
+    auto rs = require(connections().OrganisationDatabase)
+                  .OpenRecordset(QStringLiteral("Select Count(*) As n From Tran Where Date Between ? And ?"), {from, to});
+    return long(vb::CDbl(rs->Fields(0).Value()));
+}
+
+QString VoucherBookWindow::postingCondition(const QString& field, QVariantList& params, bool longPeriod) const
+{
+    QString sql = longPeriod ? QStringLiteral("VoucherID IN (Select VoucherID From Tran As t Where t.") + field
+                             : QStringLiteral("Exists (Select 1 From Tran As t Where t.VoucherID = Tran.VoucherID And t.") + field;
     if (txtSearch->text().isEmpty() && txtSearch2->text().isEmpty()) {
         // What the pattern "*" alone matches.
         sql += QStringLiteral(" Is Not Null");
@@ -119,7 +127,9 @@ QString VoucherBookWindow::postingCondition(const QString& field, QVariantList& 
     return sql + QLatin1Char(')');
 }
 
-void VoucherBookWindow::fillList(dao::Recordset& rs, long rows)
+bool VoucherBookWindow::searchIsOpen() const { return txtSearch->text().isEmpty() && txtSearch2->text().isEmpty(); }
+
+void VoucherBookWindow::fillList(dao::Recordset& rs, long rows, int nullCheck, const QString& nullCheckField)
 {
     progressStart(rows);
     lines_.clear();
@@ -133,15 +143,39 @@ void VoucherBookWindow::fillList(dao::Recordset& rs, long rows)
         VoucherBookWindow* w;
         ~Publish() { w->lv1->lines()->appendRows(int(w->lines_.size())); }
     } publish{this};
-    double previous = 0;
-    bool any = false;
+    // The voucher being read, while its lines may still be dropped.
+    size_t groupStart = 0;
+    qint64 groupDebit = 0, groupCredit = 0;
+    bool groupHasField = false;
+    const auto endGroup = [&] {
+        if (nullCheck < 0 || groupHasField || groupStart >= lines_.size())
+            return;
+        auto other = require(connections().OrganisationDatabase)
+                         .OpenRecordset(QStringLiteral("Select Count(*) As n From Tran Where VoucherID = ? And ") + nullCheckField +
+                                            QStringLiteral(" Is Not Null"),
+                                        {lines_[groupStart].voucherId});
+        if (vb::CDbl(other->Fields(0).Value()) > 0)
+            return;
+        lines_.resize(groupStart);
+        debit -= groupDebit;
+        credit -= groupCredit;
+    };
     long done = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
         Line line{};
         line.voucherId = vb::CDbl(rs.Fields(0).Value());
-        line.first = !any || line.voucherId != previous;
+        if (nullCheck >= 0 && !lines_.empty() && lines_.back().voucherId != line.voucherId) {
+            endGroup();
+        }
+        line.first = lines_.empty() || lines_.back().voucherId != line.voucherId;
+        if (line.first) {
+            groupStart = lines_.size();
+            groupDebit = groupCredit = 0;
+            groupHasField = false;
+        }
+        if (nullCheck >= 0 && !vb::IsNull(rs.Fields(nullCheck).Value()))
+            groupHasField = true;
         const QVariant shortNarration = rs.Fields(6).Value();
-        const QVariant longNarration = rs.Fields(7).Value();
         if (line.first) {
             line.day = dayNumber(rs.Fields(1).Value());
             line.type = pool_.add(GetVoucherTypeCode(vb::CStr(rs.Fields(2).Value())));
@@ -149,9 +183,10 @@ void VoucherBookWindow::fillList(dao::Recordset& rs, long rows)
         line.account = pool_.add(textOf(rs.Fields(3).Value()));
         if (narration_ == Narration::DayBook) {
             if (line.first) {
-                line.narration = pool_.add(textOf(longNarration));
+                line.narration = pool_.add(textOf(rs.Fields(7).Value()));
             } else if (!vb::IsNull(shortNarration)) {
                 const QString s = vb::CStr(shortNarration);
+                const QVariant longNarration = rs.Fields(7).Value();
                 if (vb::IsNull(longNarration) || s != vb::CStr(longNarration))
                     line.narration = pool_.add(s);
             }
@@ -159,19 +194,20 @@ void VoucherBookWindow::fillList(dao::Recordset& rs, long rows)
             if (!vb::IsNull(shortNarration))
                 line.narration = pool_.add(vb::CStr(shortNarration));
             else
-                line.narration = pool_.add(textOf(longNarration));
+                line.narration = pool_.add(textOf(rs.Fields(7).Value()));
         }
-        const QString dc = textOf(rs.Fields(4).Value());
+        const QVariant dcValue = rs.Fields(4).Value();
+        const QString dc = textOf(dcValue);
         if (dc == QLatin1String("D") || dc == QLatin1String("C")) {
             line.dc = dc.at(0).toLatin1();
             line.paise = toPaise(rs.Fields(5).Value());
             (line.dc == 'D' ? debit : credit) += line.paise;
+            (line.dc == 'D' ? groupDebit : groupCredit) += line.paise;
         }
         lines_.push_back(line);
-        previous = line.voucherId;
-        any = true;
         progressStep(++done);
     }
+    endGroup();
     txtTotalDr->setText(indianAmount(debit));
     txtTotalCr->setText(indianAmount(credit));
     progressEnd();

@@ -49,12 +49,22 @@ protected:
 
     // Fills the list and totals from the query's rows; the columns it reads
     // are those of lineColumns(). `rows` is the count the progress shows.
-    void fillList(dao::Recordset& rs, long rows);
+    // With `nullCheck` (the column of the searched field, for a search with
+    // no text and no amount) a voucher is kept only when one of its postings
+    // has the field: the query then needs no condition of its own.
+    void fillList(dao::Recordset& rs, long rows, int nullCheck = -1, const QString& nullCheckField = QString());
+    // Whether no condition needs to go into the query (see fillList).
+    bool searchIsOpen() const;
     // The columns the fill reads, for the window's select list.
     static QString lineColumns();
+    // The postings of the period: the progress bar's range. Counting the
+    // lines a search keeps would run the search twice.
+    static long postingsBetween(const QDateTime& from, const QDateTime& to);
     // "(search field Like ?" ... for the posting search: the condition on
     // another posting of the voucher, its parameters added to `params`.
-    QString postingCondition(const QString& field, QVariantList& params) const;
+    // A long period reads the matching vouchers once; a short one looks up
+    // each listed posting's voucher instead.
+    QString postingCondition(const QString& field, QVariantList& params, bool longPeriod) const;
 
     // The period of the last completed run, which the print names.
     QDateTime ranFrom_, ranTo_;

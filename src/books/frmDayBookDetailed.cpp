@@ -305,10 +305,32 @@ void frmDayBookDetailed::BuildDayBookCumCashBook()
     DaySource source(db);
     const QString select = QStringLiteral("SELECT VoucherID, TranType, AccountName, Amount, SubType, ShortNarration From Tran Where ((Date Between #");
 
+    // The cash balance before the first day, carried on day by day by each
+    // day's cash postings: the same as the balance before and as on each day,
+    // without summing the account's whole history once a day.
+    qint64 cashBalance = cash ? balancePaise(GetBalanceBefore(1, from)) : 0;
     for (long offset = 0; offset <= days; ++offset) {
         const QDateTime day = vb::MakeDate(from.date().addDays(offset));
         const QString d = sqlDay(day);
         const QString head = QStringLiteral("# And #") + d;
+        qint64 cashMovement = 0;
+        if (cash) {
+            auto m = db.OpenRecordset(QStringLiteral("Select DC, Sum(Amount) as a From Tran Where AccountID = 1 AND Date Between #") +
+                                      d + head + QStringLiteral("# Group By DC"));
+            for (; !m->Eof(); m->MoveNext()) {
+                const QString dc = textOf(m->Fields(0).Value());
+                const qint64 a = balancePaise(m->Fields(1).Value());
+                if (dc == QLatin1String("D"))
+                    cashMovement += a;
+                else if (dc == QLatin1String("C"))
+                    cashMovement -= a;
+            }
+        }
+        struct Carry {
+            qint64& balance;
+            const qint64& movement;
+            ~Carry() { balance += movement; }
+        } carry{cashBalance, cashMovement};
         {
             auto test = db.OpenRecordset(QStringLiteral("SELECT VoucherID From Tran Where ((Date Between #") + d + head +
                                          QLatin1String(tails[filter][0]));
@@ -325,7 +347,7 @@ void frmDayBookDetailed::BuildDayBookCumCashBook()
         set(row, 6, dateText);
         addRow();
         if (cash) {
-            const qint64 opening = balancePaise(GetBalanceBefore(1, day));
+            const qint64 opening = cashBalance;
             row = addRow();
             if (opening >= 0) {
                 set(row, 1, QStringLiteral("Opening Balance"));
@@ -413,7 +435,7 @@ void frmDayBookDetailed::BuildDayBookCumCashBook()
         rule(QStringLiteral("------------"));
         totals(QStringLiteral("Total:"), leftCash, leftAmount, rightCash, rightAmount);
         if (cash) {
-            const qint64 closing = balancePaise(GetBalanceAsOn(1, day));
+            const qint64 closing = cashBalance + cashMovement;
             row = addRow();
             if (closing >= 0) {
                 set(row, 6, QStringLiteral("Closing Balance"));

@@ -37,14 +37,14 @@ void frmDayBookTotal::BuildDayBookQuery()
     const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
     const QString field = cboSearch->currentIndex() == 1 ? QStringLiteral("TranType") : QStringLiteral("AccountName");
     QVariantList params{from, to};
-    const QString where = QStringLiteral(" From Tran Where Date Between ? And ? And ") + postingCondition(field, params);
-    auto count = db.OpenRecordset(QStringLiteral("Select Count(*) As n") + where, params);
-    const long rows = long(vb::CDbl(count->Fields(0).Value()));
-    count.reset();
+    QString where = QStringLiteral(" From Tran Where Date Between ? And ?");
+    const bool open = searchIsOpen();
+    if (!open)
+        where += QStringLiteral(" And ") + postingCondition(field, params, from.daysTo(to) > 92);
     auto rs = db.OpenRecordset(QStringLiteral("Select ") + lineColumns() + where +
                                    QStringLiteral(" Order By Date, VoucherID, DC"),
                                params);
-    fillList(*rs, rows);
+    fillList(*rs, rs->Eof() ? 0 : postingsBetween(from, to), open ? (field == QLatin1String("TranType") ? 2 : 3) : -1, field);
     ranFrom_ = from;
     ranTo_ = to;
     lv1->viewport()->update();

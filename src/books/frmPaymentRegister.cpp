@@ -64,16 +64,16 @@ void frmPaymentRegister::BuildRegisterQuery()
         break;
     }
     default:
-        search = postingCondition(QStringLiteral("AccountName"), params);
+        if (!searchIsOpen())
+            search = postingCondition(QStringLiteral("AccountName"), params, from.daysTo(to) > 92);
     }
-    const QString where = QStringLiteral(" From Tran Where TranType = ? And Date Between ? And ? And ") + search;
-    auto count = db.OpenRecordset(QStringLiteral("Select Count(*) As n") + where, params);
-    const long rows = long(vb::CDbl(count->Fields(0).Value()));
-    count.reset();
+    const bool open = search.isEmpty();
+    const QString where = QStringLiteral(" From Tran Where TranType = ? And Date Between ? And ?") +
+                          (open ? QString() : QStringLiteral(" And ") + search);
     auto rs = db.OpenRecordset(QStringLiteral("Select ") + lineColumns() + where +
                                    QStringLiteral(" Order By Date, VoucherID, DC"),
                                params);
-    fillList(*rs, rows);
+    fillList(*rs, rs->Eof() ? 0 : postingsBetween(from, to), open ? 3 : -1, QStringLiteral("AccountName"));
     ranFrom_ = from;
     ranTo_ = to;
     lv1->viewport()->update();

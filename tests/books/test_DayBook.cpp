@@ -133,14 +133,38 @@ TEST_F(DayBook, SearchesListWholeVouchersThatHaveAMatchingPosting)
         {0, "Cash", 5, "200", {2, 4}},         // a Cash posting other than 200
         {0, "Sales", 4, "200", {1}},           // both conditions on the same posting
     };
-    for (const auto& c : cases) {
-        search(w, c.field, QString::fromUtf8(c.text), c.condition, QString::fromUtf8(c.amount));
-        EXPECT_EQ(vouchers(w), c.vouchers) << c.text << " " << c.condition << " " << c.amount;
+    // A short period and one of more than a quarter, which reads the matching vouchers another way.
+    for (const QDateTime& from : {day(2024, 5, 1), day(2024, 1, 1)}) {
+        w->dtpFromDate->setValue(from);
+        for (const auto& c : cases) {
+            search(w, c.field, QString::fromUtf8(c.text), c.condition, QString::fromUtf8(c.amount));
+            EXPECT_EQ(vouchers(w), c.vouchers) << c.text << " " << c.condition << " " << c.amount;
+        }
     }
     // With the amount box empty the condition chosen makes no difference.
     search(w, 0, QStringLiteral("Sales"), 1, QString());
     EXPECT_EQ(vouchers(w), (QList<double>{1, 3}));
     EXPECT_EQ(w->lv1->ListItemsCount(), 5);
+}
+
+TEST_F(DayBook, AnOpenSearchKeepsOnlyVouchersWhoseSearchedFieldIsSet)
+{
+    // Voucher 7 has no account names at all; voucher 8 has one, on a posting outside the period.
+    for (const char* sql : {"Insert Into Tran (VoucherID, Date, TranType, DC, Amount) Values (7, 45415, 'Journal', 'D', 5)",
+                            "Insert Into Tran (VoucherID, Date, TranType, DC, Amount) Values (7, 45415, 'Journal', 'C', 5)",
+                            "Insert Into Tran (VoucherID, Date, TranType, DC, Amount) Values (8, 45415, 'Journal', 'D', 6)",
+                            "Insert Into Tran (VoucherID, Date, TranType, AccountName, DC, Amount) Values (8, 45500, 'Journal', 'X', 'C', 6)"})
+        db().Execute(QString::fromLatin1(sql));
+    auto* w = open();
+    for (const QDateTime& from : {day(2024, 5, 1), day(2024, 1, 1)}) {
+        w->dtpFromDate->setValue(from);
+        search(w, 0, QString());
+        EXPECT_EQ(vouchers(w), (QList<double>{1, 2, 3, 4, 8}));
+        EXPECT_EQ(w->txtTotalDr->text(), QStringLiteral("2,756.12"));
+        EXPECT_EQ(w->txtTotalCr->text(), QStringLiteral("2,750.12"));
+        search(w, 1, QString());
+        EXPECT_EQ(vouchers(w), (QList<double>{1, 2, 3, 4, 7, 8}));
+    }
 }
 
 TEST_F(DayBook, AnEmptyPeriodShowsZeroTotalsAndNoProgress)
