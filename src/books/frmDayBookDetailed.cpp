@@ -126,6 +126,9 @@ private:
 
 qint64 balancePaise(const QVariant& v) { return vb::IsNullOrEmpty(v) ? 0 : toPaise(v); }
 
+// The place of an amount column among the four; -1 for another column.
+int amountSlot(int column) { return column == 3 ? 0 : column == 4 ? 1 : column == 8 ? 2 : column == 9 ? 3 : -1; }
+
 } // namespace
 
 QString GetDailySaleSummary(const QDateTime& day) { return dailySummary(day, "C"); }
@@ -260,7 +263,18 @@ QString frmDayBookDetailed::cell(int row, int column) const
         return r.rightVoucher ? vb::CStr(r.rightVoucher) : QString();
     if (column < 0 || column >= kColumns)
         return {};
+    const int slot = amountSlot(column);
+    if (slot >= 0 && (r.amountSet & (1u << slot)))
+        return plainAmount(r.amounts[size_t(slot)]);
     return pool_.at(r.cells[size_t(column)]);
+}
+
+void frmDayBookDetailed::setAmount(int row, int column, qint64 paise)
+{
+    Row& r = rows_[size_t(row)];
+    const int slot = amountSlot(column);
+    r.amounts[size_t(slot)] = paise;
+    r.amountSet |= quint8(1u << slot);
 }
 
 int frmDayBookDetailed::addRow()
@@ -351,11 +365,11 @@ void frmDayBookDetailed::BuildDayBookCumCashBook()
             row = addRow();
             if (opening >= 0) {
                 set(row, 1, QStringLiteral("Opening Balance"));
-                set(row, 3, plainAmount(opening));
+                setAmount(row, 3, opening);
                 leftCash += opening;
             } else {
                 set(row, 6, QStringLiteral("Opening Balance"));
-                set(row, 8, plainAmount(-opening));
+                setAmount(row, 8, -opening);
                 rightCash += -opening;
             }
         }
@@ -376,10 +390,10 @@ void frmDayBookDetailed::BuildDayBookCumCashBook()
             const qint64 amount = toPaise(left->Fields(3).Value());
             if (source.debitsCash(p.VoucherID)) {
                 BuildDayBookEntryTexts(Side::Left, p, 2, source, t);
-                set(row, 3, plainAmount(amount));
+                setAmount(row, 3, amount);
                 leftCash += amount;
             } else {
-                set(row, 4, plainAmount(amount));
+                setAmount(row, 4, amount);
                 leftAmount += amount;
             }
             set(row, 13, t.itemNames);
@@ -403,10 +417,10 @@ void frmDayBookDetailed::BuildDayBookCumCashBook()
             const qint64 amount = toPaise(right->Fields(3).Value());
             if (source.creditsCash(p.VoucherID)) {
                 BuildDayBookEntryTexts(Side::Right, p, 2, source, t);
-                set(row, 8, plainAmount(amount));
+                setAmount(row, 8, amount);
                 rightCash += amount;
             } else {
-                set(row, 9, plainAmount(amount));
+                setAmount(row, 9, amount);
                 rightAmount += amount;
             }
             set(row, 10, t.itemNames);
@@ -426,10 +440,10 @@ void frmDayBookDetailed::BuildDayBookCumCashBook()
             const int r = addRow();
             set(r, 2, caption);
             set(r, 7, caption);
-            set(r, 3, plainAmount(a));
-            set(r, 4, plainAmount(b));
-            set(r, 8, plainAmount(c));
-            set(r, 9, plainAmount(e));
+            setAmount(r, 3, a);
+            setAmount(r, 4, b);
+            setAmount(r, 8, c);
+            setAmount(r, 9, e);
         };
         addRow();
         rule(QStringLiteral("------------"));
@@ -439,11 +453,11 @@ void frmDayBookDetailed::BuildDayBookCumCashBook()
             row = addRow();
             if (closing >= 0) {
                 set(row, 6, QStringLiteral("Closing Balance"));
-                set(row, 8, plainAmount(closing));
+                setAmount(row, 8, closing);
                 rightCash += closing;
             } else {
                 set(row, 1, QStringLiteral("Closing Balance"));
-                set(row, 3, plainAmount(-closing));
+                setAmount(row, 3, -closing);
                 leftCash += -closing;
             }
         }

@@ -65,12 +65,17 @@ protected:
 private:
     struct Row {
         std::array<quint32, kColumns> cells{};
+        // The Cash and Amount columns (3, 4, 8, 9) hold amounts kept as
+        // paise, formatted as they are shown.
+        std::array<qint64, 4> amounts{};
+        quint8 amountSet = 0;
         double leftVoucher = 0;
         double rightVoucher = 0;
     };
     void heading();
     int addRow();
     void set(int row, int column, const QString& text);
+    void setAmount(int row, int column, qint64 paise);
 
     std::vector<Row> rows_;
     books::TextPool pool_;
