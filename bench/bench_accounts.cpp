@@ -7,12 +7,14 @@
 // against one Group By over the postings run directly on SQLite in the same
 // run, the balance of a three-level group tree, and the net profit.
 //
-// The generated organisation is AccountsData.h's. The second argument 1 runs on a copy whose postings index is the narrower
+// The generated organisations are kept under the build tree
+// (<build>/bench/accounts-data/) and reused until the template changes. The
+// second argument 1 runs on a copy whose postings index is the narrower
 // (AccountID, Date) in place of the template's covering (AccountID, Date, DC,
 // Amount), to show what the covering index is for.
 
-#include "AccountsData.h"
 #include "BenchSupport.h"
+#include "GeneratedOrganisation.h"
 
 #include "common/Connections.h"
 #include "common/modAccounts.h"

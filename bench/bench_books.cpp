@@ -1,4 +1,4 @@
-// The day books on the generated organisation of AccountsData.h at N
+// The day books on the generated organisation of GeneratedOrganisation.h at N
 // vouchers: the day book of a month (about 300,000 lines at N = 1,000,000)
 // and of the year, unsearched and searched on the transaction type; a
 // month's payment register and day book cum cash book. Each is set against
@@ -8,7 +8,7 @@
 // the query's (median of three). "rss_mib" is the resident size after the
 // book is listed.
 
-#include "AccountsData.h"
+#include "GeneratedOrganisation.h"
 #include "BenchSupport.h"
 
 #include "books/frmDayBookDetailed.h"

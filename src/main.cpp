@@ -1,6 +1,7 @@
 // The program's start: the program folder laid out, the error box installed,
 // every library's windows registered, then the splash.
 
+#include "accounts/AccountsForms.h"
 #include "books/BooksForms.h"
 #include "common/CommonWindows.h"
 #include "common/ShowError.h"
@@ -9,6 +10,7 @@
 #include "platform/forms/Guard.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/Error.h"
+#include "reports/ReportsForms.h"
 #include "shell/ShellWindows.h"
 #include "shell/frmSplash.h"
 
@@ -32,6 +34,8 @@ int main(int argc, char** argv)
     palvo::registerCommonWindows();
     palvo::registerOrganisationForms();
     palvo::registerShellForms();
+    palvo::registerReportsForms();
+    palvo::registerAccountsForms();
     palvo::registerBooksForms();
 
     auto* splash = new palvo::frmSplash;

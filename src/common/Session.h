@@ -33,6 +33,8 @@ struct Session {
     double ReportNumber = 0;
     QString ExternalReportFile;
     QString ExternalReportTable;
+    // The FormVat2 rows reports 51 and 52 read; nothing sets it.
+    double SelectedFormVat2ID = 0;
 
     // Set by deletions and changed saves; open books compute again on
     // activation while it is set.

@@ -1,5 +1,6 @@
 #include "common/dbModule.h"
 
+#include "platform/forms/TextBox.h"
 #include "platform/vb/Strings.h"
 
 namespace palvo {
@@ -15,6 +16,8 @@ void keepOnly(int& KeyAscii, bool kept)
 }
 
 } // namespace
+
+void LimitToTextColumn(QLineEdit* box, int size) { forms::setMaxLength(box, size); }
 
 void KeyPressYesNo(int& KeyAscii)
 {

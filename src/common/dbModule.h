@@ -6,7 +6,16 @@
 
 #include <QString>
 
+class QLineEdit;
+
 namespace palvo {
+
+// Every Text column of the program's databases is Text(255).
+constexpr int TextColumnSize = 255;
+// A box whose text goes into a Text(n) column takes at most n characters as
+// they are typed or pasted; longer text would only be refused by the
+// database when it is saved.
+void LimitToTextColumn(QLineEdit* box, int size = TextColumnSize);
 
 // "Y", "y", "N", "n" and Backspace.
 void KeyPressYesNo(int& KeyAscii);

@@ -90,12 +90,12 @@ frmPeriod::frmPeriod()
     txtFromDate = box("txtFromDate", 720);
     txtDate = box("txtDate", 1440);
 
-    cmdClose = new QPushButton(this);
+    cmdClose = new controls::DrawnButton(this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setAutoDefault(false);
-    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdClose->setButtonStyle(controls::DrawnButton::HoverFlat);
     placeInTwips(cmdClose, 4440, 120, 735, 735);
-    cmdClose->setIconSize(cmdClose->size() / 2);
+    controls::makePictureButton(cmdClose, style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdClose->setPictureSize(1);
     cmdClose->raise();
 
     setTabOrder({txtFromDate, txtDate, dtpFromDate, dtpToDate, cmdClose});

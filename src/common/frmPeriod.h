@@ -10,7 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include "controls/button/DrawnButton.h"
 
 namespace palvo {
 
@@ -19,7 +19,7 @@ class frmPeriod : public forms::Form {
 public:
     frmPeriod();
 
-    QPushButton* cmdClose;
+    controls::DrawnButton* cmdClose;
     QFrame* Frame2;
     QLabel* Image1;
     QLabel* Label2;

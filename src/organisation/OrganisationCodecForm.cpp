@@ -42,7 +42,7 @@ void OrganisationCodecForm::Form_Unload()
     Huffman = nullptr;
 }
 
-void OrganisationCodecForm::runCodec(const std::function<void()>& work)
+void OrganisationCodecForm::runCodec(const std::function<bool()>& work)
 {
     Label3->show();
     ProgressBar1->show();
@@ -51,10 +51,15 @@ void OrganisationCodecForm::runCodec(const std::function<void()>& work)
         bool& flag;
         ~Done() { flag = false; }
     } done{running_};
-    work();
+    const bool finished = work();
     running_ = false;
     ProgressBar1->setValue(0);
-    Unload();
+    if (finished) {
+        Unload();
+        return;
+    }
+    Label3->hide();
+    ProgressBar1->hide();
 }
 
 void OrganisationCodecForm::Huffman_Progress(int Procent)

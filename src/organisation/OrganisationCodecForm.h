@@ -37,9 +37,10 @@ protected:
     // True while the codec works.
     bool busy() const { return running_; }
     // Shows the bar and the status line and runs `work` as busy; then
-    // empties the bar and closes the window. Errors reach the caller, the
+    // empties the bar and closes the window, or, when `work` answers false
+    // (nothing done), leaves it open as before. Errors reach the caller, the
     // window no longer busy.
-    void runCodec(const std::function<void()>& work);
+    void runCodec(const std::function<bool()>& work);
 
     clsHuffman* Huffman = nullptr;
 

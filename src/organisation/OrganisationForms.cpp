@@ -2,11 +2,14 @@
 
 #include "organisation/frmBackup.h"
 #include "organisation/frmChangeDatabasePath.h"
+#include "organisation/frmChangeFinancialYear.h"
+#include "organisation/frmChangeSession.h"
 #include "organisation/frmCompany.h"
 #include "organisation/frmCompanyMaster.h"
 #include "organisation/frmCreateCompany.h"
 #include "organisation/frmDeleteCompany.h"
 #include "organisation/frmMapCompanyPath.h"
+#include "organisation/frmResetFinancialYear.h"
 #include "organisation/frmRestore.h"
 #include "organisation/frmSelectCompany.h"
 #include "platform/forms/FormRegistry.h"
@@ -25,6 +28,9 @@ void registerOrganisationForms()
     forms::registerForm<frmMapCompanyPath>(QStringLiteral("frmMapCompanyPath"), Instancing::Single);
     forms::registerForm<frmBackup>(QStringLiteral("frmBackup"), Instancing::Single);
     forms::registerForm<frmRestore>(QStringLiteral("frmRestore"), Instancing::Single);
+    forms::registerForm<frmChangeFinancialYear>(QStringLiteral("frmChangeFinancialYear"), Instancing::Single);
+    forms::registerForm<frmChangeSession>(QStringLiteral("frmChangeSession"), Instancing::Single);
+    forms::registerForm<frmResetFinancialYear>(QStringLiteral("frmResetFinancialYear"), Instancing::Single);
 }
 
 } // namespace palvo

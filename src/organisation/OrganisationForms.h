@@ -4,8 +4,9 @@ namespace palvo {
 
 // Registers the organisation windows by their form names, each a single
 // instance: frmCompanyMaster, frmSelectCompany, frmCreateCompany, frmCompany,
-// frmDeleteCompany, frmChangeDatabasePath, frmMapCompanyPath, frmBackup and
-// frmRestore. Calling it again changes nothing.
+// frmDeleteCompany, frmChangeDatabasePath, frmMapCompanyPath, frmBackup,
+// frmRestore, and the roll-over windows frmChangeFinancialYear,
+// frmChangeSession and frmResetFinancialYear. Calling it again changes nothing.
 void registerOrganisationForms();
 
 } // namespace palvo

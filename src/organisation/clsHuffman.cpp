@@ -325,7 +325,8 @@ void clsHuffman::EncodeFile(const QString& SourceFile, const QString& DestFile)
     }
 }
 
-void clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile)
+bool clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile,
+                            const std::function<bool(const QString& unpacked)>& beforeInstall)
 {
     if (!FileExist(SourceFile))
         raiseCodec(kNoSourceFile, kDecodeFileSource);
@@ -344,9 +345,23 @@ void clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile)
 
     const QString folder = connections().OrganisationFolder;
     writeWholeFile(DestFile, bytes);
+    if (beforeInstall) {
+        bool install = false;
+        try {
+            install = beforeInstall(DestFile);
+        } catch (...) {
+            QFile::remove(DestFile);
+            throw;
+        }
+        if (!install) {
+            removeFile(DestFile);
+            return false;
+        }
+    }
     writeWholeFile(folder + QStringLiteral("/Dazozorovi12.mdb"), bytes);
     writeWholeFile(folder + QStringLiteral("/ExaminationDB.mdb"), bytes);
     removeFile(DestFile);
+    return true;
 }
 
 void clsHuffman::EncodeByte(QByteArray& ByteArray, qint32 ByteLen)

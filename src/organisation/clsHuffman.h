@@ -16,6 +16,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace palvo {
 
 class clsHuffman : public QObject {
@@ -30,8 +32,11 @@ public:
     // Unpacks a container file to DestFile, then installs it as both database
     // files of connections().OrganisationFolder and deletes DestFile. A container that
     // does not hold a database of this program is refused before anything is
-    // written. Errors go to the caller.
-    void DecodeFile(const QString& SourceFile, const QString& DestFile);
+    // written. `beforeInstall`, when given, is asked with the unpacked DestFile
+    // before anything is replaced: false deletes DestFile, touches nothing
+    // else and gives false. Errors go to the caller.
+    bool DecodeFile(const QString& SourceFile, const QString& DestFile,
+                    const std::function<bool(const QString& unpacked)>& beforeInstall = {});
     // Replaces ByteArray by the container of its first ByteLen bytes.
     void EncodeByte(QByteArray& ByteArray, qint32 ByteLen);
     QString DecodeString(const QString& Text);

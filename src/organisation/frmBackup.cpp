@@ -106,7 +106,10 @@ void frmBackup::cmdCreateBackup_Click()
     // The codec reads the file with plain reads; closing them would drop the
     // engine's locks of a connection this program holds on it.
     ReleaseConnectionsTo(source);
-    runCodec([&] { Huffman->EncodeFile(source, file); });
+    runCodec([&] {
+        Huffman->EncodeFile(source, file);
+        return true;
+    });
 }
 
 } // namespace palvo

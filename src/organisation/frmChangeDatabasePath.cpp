@@ -5,6 +5,7 @@
 #include "common/BrowseForFolder.h"
 #include "common/Connections.h"
 #include "common/ShowError.h"
+#include "common/dbModule.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
@@ -27,6 +28,7 @@ frmChangeDatabasePath::frmChangeDatabasePath()
     header->setFont(f);
     txtPath = new QLineEdit(this);
     txtPath->setObjectName(QStringLiteral("txtPath"));
+    LimitToTextColumn(txtPath);
     lockPath();
     cmdChange = namedButton(this, "cmdChange", QStringLiteral("&Select New Path"));
     cmdSave = namedButton(this, "cmdSave", QStringLiteral("&Apply"));

@@ -42,9 +42,8 @@ frmCompany::frmCompany()
     txtCompanyID = textBox(this, "txtCompanyID", 10);
     lockBox(txtPath);
     lockBox(txtCompanyID);
-    cmdUpdate = namedButton(this, "cmdUpdate", QStringLiteral("&Update"));
-    cmdClose = namedButton(this, "cmdClose", QString());
-    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdUpdate = namedDrawnButton(this, "cmdUpdate", QStringLiteral("&Update"));
+    cmdClose = pictureCloseButton(this);
 
     auto* layout = new QGridLayout(this);
     layoutDetails(layout);
@@ -129,7 +128,7 @@ void frmCompany::cmdUpdate_Click()
         tx.Commit();
     }
     rsCompany = db.OpenRecordset(QStringLiteral("SELECT * FROM Company"));
-    cmdClose->setText(QStringLiteral("&Close"));
+    cmdClose->setCaption(QStringLiteral("&Close"));
     ClearTextBoxes();
     LoadCompanyDetails();
     forms::dialogs().MsgBox(QStringLiteral("Company Updated"), vb::vbInformation, QString());

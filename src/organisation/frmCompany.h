@@ -7,7 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include "controls/button/DrawnButton.h"
 
 #include <memory>
 
@@ -23,8 +23,8 @@ public:
     QLabel* lblSelect;
     QLineEdit* txtPath;
     QLineEdit* txtCompanyID;
-    QPushButton* cmdUpdate;
-    QPushButton* cmdClose;
+    controls::DrawnButton* cmdUpdate;
+    controls::DrawnButton* cmdClose;
 
 protected:
     void Form_Load() override;

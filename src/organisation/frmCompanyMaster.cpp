@@ -30,19 +30,18 @@ frmCompanyMaster::frmCompanyMaster()
     txtSearch = namedBox(this, "txtSearch", true);
     lockBox(txtSearch);
 
-    cmdCreateCompany = namedButton(this, "cmdCreateCompany", QStringLiteral("Create &New Organisation"));
-    cmdSetDatabasePath = namedButton(this, "cmdSetDatabasePath", QStringLiteral("Set Database &Path"));
-    cmdBackup = namedButton(this, "cmdBackup", QStringLiteral("&Backup My Data"));
-    cmdRestore = namedButton(this, "cmdRestore", QStringLiteral("&Restore My Data"));
-    cmdClose = namedButton(this, "cmdClose", QString());
-    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdCreateCompany = namedDrawnButton(this, "cmdCreateCompany", QStringLiteral("Create &New Organisation"));
+    cmdSetDatabasePath = namedDrawnButton(this, "cmdSetDatabasePath", QStringLiteral("Set Database &Path"));
+    cmdBackup = namedDrawnButton(this, "cmdBackup", QStringLiteral("&Backup My Data"));
+    cmdRestore = namedDrawnButton(this, "cmdRestore", QStringLiteral("&Restore My Data"));
+    cmdClose = pictureCloseButton(this);
 
     auto* grid = new QGridLayout(this);
     layoutList(grid);
     grid->addWidget(Label1, 4, 0, 1, 3);
     grid->addWidget(txtSearch, 5, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdCreateCompany, cmdSetDatabasePath, cmdBackup, cmdRestore, cmdClose})
+    for (controls::DrawnButton* b : {cmdCreateCompany, cmdSetDatabasePath, cmdBackup, cmdRestore, cmdClose})
         buttons->addWidget(b);
     grid->addLayout(buttons, 6, 0, 1, 3);
     resize(1000, 560);

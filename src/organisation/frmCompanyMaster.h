@@ -6,7 +6,7 @@
 
 #include "organisation/OrganisationListForm.h"
 
-#include <QPushButton>
+#include "controls/button/DrawnButton.h"
 
 namespace palvo {
 
@@ -17,11 +17,11 @@ public:
 
     QLabel* Label1;
     QLineEdit* txtSearch;
-    QPushButton* cmdCreateCompany;
-    QPushButton* cmdSetDatabasePath;
-    QPushButton* cmdBackup;
-    QPushButton* cmdRestore;
-    QPushButton* cmdClose;
+    controls::DrawnButton* cmdCreateCompany;
+    controls::DrawnButton* cmdSetDatabasePath;
+    controls::DrawnButton* cmdBackup;
+    controls::DrawnButton* cmdRestore;
+    controls::DrawnButton* cmdClose;
 
     void ListFolders(const QString& strFolder) override;
 

@@ -1,7 +1,6 @@
 #include "organisation/frmCreateCompany.h"
 
 #include "common/Connections.h"
-#include "common/MainWindow.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
@@ -87,9 +86,8 @@ frmCreateCompany::frmCreateCompany()
     selectLayout->addWidget(txtCompany);
     selectLayout->addWidget(cmdSelectCompany);
 
-    cmdAdd = namedButton(this, "cmdAdd", QStringLiteral("&Create Organisation"));
-    cmdClose = namedButton(this, "cmdClose", QString());
-    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdAdd = namedDrawnButton(this, "cmdAdd", QStringLiteral("&Create Organisation"));
+    cmdClose = pictureCloseButton(this);
 
     auto* layout = new QGridLayout(this);
     layoutDetails(layout);
@@ -216,6 +214,15 @@ void frmCreateCompany::CreateOrganisation()
         forms::openForm(QStringLiteral("frmChangeDatabasePath"));
         return;
     }
+    // A year that ends before it starts would hold no date, and every entry
+    // window would refuse every date of the organisation.
+    if (dtpEndDate->Value() < dtpStartDate->Value()) {
+        forms::dialogs().MsgBox(QStringLiteral("The Financial Year's Closing Date is before its Starting Date.\r"
+                                               "Choose a Closing Date on or after the Starting Date."),
+                                vb::vbInformation, QStringLiteral("Financial Year"));
+        dtpEndDate->setFocus();
+        return;
+    }
     Connections& c = connections();
 
     // 2. The next identifier of the register.
@@ -279,7 +286,7 @@ void frmCreateCompany::CreateOrganisation()
             return;
         c.OrganisationFolder = txtPath->text();
         ClearTextBoxes();
-        SetMenusOrganisationOpen();
+        handOverToLogin();
         forms::openForm(QStringLiteral("frmLogin"));
         Unload();
         return;
@@ -294,9 +301,19 @@ void frmCreateCompany::CreateOrganisation()
     if (!IsOpenOn(c.ExaminationDatabase, FileInFolder(c.OrganisationFolder, ExaminationDatabaseName)))
         return;
     UpdateDatabaseStructure(c.ExaminationDatabase);
-    SetMenusOrganisationOpen();
+    handOverToLogin();
     forms::openForm(QStringLiteral("frmSuperUser"));
     Unload();
+}
+
+// The menus stay in the no-organisation state until the first login, so that
+// no window of the new organisation can be reached before someone has
+// logged in. The organisation list goes, as it goes when it hands an
+// organisation to the login; an abandoned login shows it again, read afresh.
+void frmCreateCompany::handOverToLogin()
+{
+    if (forms::Form* list = LoadedForm(QStringLiteral("frmCompanyMaster")))
+        list->Unload();
 }
 
 bool frmCreateCompany::CopyMasters()

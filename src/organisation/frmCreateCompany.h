@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "controls/button/DrawnButton.h"
+
 #include <memory>
 
 namespace palvo {
@@ -33,8 +35,8 @@ public:
     QGroupBox* fraSelectCompany;
     QLineEdit* txtCompany;        // the organisation to copy masters from
     QPushButton* cmdSelectCompany;
-    QPushButton* cmdAdd;
-    QPushButton* cmdClose;
+    controls::DrawnButton* cmdAdd;
+    controls::DrawnButton* cmdClose;
 
     // Replaces the masters and settings of the new organisation (txtPath) by
     // those of the source (txtCompany). False when a database could not be
@@ -46,6 +48,7 @@ protected:
 
 private:
     void CreateOrganisation();
+    void handOverToLogin();
     void FillRegisterRow();
     void HideSelectCompanyFrame();
     void cmdClose_Click();

@@ -3,6 +3,7 @@
 #include "common/BrowseForFolder.h"
 #include "common/Connections.h"
 #include "common/MainWindow.h"
+#include "common/dbModule.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/vb/vb.h"
 
@@ -30,6 +31,7 @@ frmMapCompanyPath::frmMapCompanyPath()
     txtCompanyID = namedBox(this, "txtCompanyID", true);
     txtCompanyID->hide();   // outside the visible area
     txtPath = namedBox(this, "txtPath", false);
+    LimitToTextColumn(txtPath);
     cmdBrowse = namedButton(this, "cmdBrowse", QStringLiteral("Browse Path"));
     cmdMapPath = namedButton(this, "cmdMapPath", QStringLiteral("Map Path"));
     Command1 = namedButton(this, "Command1", QStringLiteral("E&xit"));

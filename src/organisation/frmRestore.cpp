@@ -14,23 +14,35 @@
 
 namespace palvo {
 
-void RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, const QString& folder)
+bool RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, const QString& folder,
+                              const std::function<bool(const QString& unpacked)>& confirm)
 {
     connections().OrganisationFolder = folder;
     const QStringList files{FileInFolder(folder, OrganisationDatabaseName), FileInFolder(folder, ExaminationDatabaseName)};
-    for (const QString& f : files)
-        ReleaseConnectionsTo(f);
+    bool prepared = false;
     QStringList saved;
-    for (const QString& f : files)
-        if (sys::FileExists(f)) {
-            sys::CopyFile(f, f + BeforeRestoreSuffix, true);
-            saved.append(f);
-        }
+    // Once the backup is known to be wanted: no handle of the program on the
+    // files, and the way back beside them.
+    auto prepare = [&](const QString& unpacked) {
+        if (confirm && !confirm(unpacked))
+            return false;
+        for (const QString& f : files)
+            ReleaseConnectionsTo(f);
+        prepared = true;
+        for (const QString& f : files)
+            if (sys::FileExists(f)) {
+                sys::CopyFile(f, f + BeforeRestoreSuffix, true);
+                saved.append(f);
+            }
+        return true;
+    };
     const QString temporary = FileInFolder(folder, QStringLiteral("Dazozorovi12_bk.mdb"));
     try {
-        codec.DecodeFile(backupFile, temporary);
+        return codec.DecodeFile(backupFile, temporary, prepare);
     } catch (...) {
         for (const QString& f : files) {
+            if (!prepared)
+                break;
             try {
                 if (saved.contains(f))
                     sys::CopyFile(f + BeforeRestoreSuffix, f, true);
@@ -42,6 +54,17 @@ void RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, cons
         }
         QFile::remove(temporary);
         throw;
+    }
+}
+
+QString BackupOrganisationName(const QString& unpacked)
+{
+    try {
+        auto db = dao::OpenDatabase(unpacked, false, true, DatabaseConnectText());
+        auto rs = db->OpenRecordset(QStringLiteral("Select CompanyName From Company"));
+        return rs->Eof() ? QString() : vb::CStr(rs->Fields(0).Value());
+    } catch (const vb::Error&) {
+        return QString();
     }
 }
 
@@ -185,7 +208,26 @@ void frmRestore::cmdRestore_Click()
         return;
     }
     // Into the organisation the window shows, whatever another window picked since.
-    runCodec([&] { RestoreOrganisationFiles(*Huffman, Label1[1]->text(), txtCompany->text()); });
+    runCodec([&] {
+        return RestoreOrganisationFiles(*Huffman, Label1[1]->text(), txtCompany->text(),
+                                        [this](const QString& unpacked) { return replaceWith(unpacked); });
+    });
+}
+
+bool frmRestore::replaceWith(const QString& unpacked)
+{
+    const QString chosen = txtCompanyName->text();
+    const QString held = BackupOrganisationName(unpacked);
+    if (!held.isEmpty() && held.trimmed().compare(chosen.trimmed(), Qt::CaseInsensitive) == 0)
+        return true;
+    // Another organisation's backup would replace this one's books whole.
+    const QString heldText = held.isEmpty() ? QStringLiteral("an organisation without a name")
+                                            : QStringLiteral("the organisation \"%1\"").arg(held);
+    return forms::dialogs().MsgBox(QStringLiteral("The backup file holds %1, not \"%2\".\r"
+                                                  "Replace the databases of \"%2\" with it?")
+                                       .arg(heldText, chosen),
+                                   vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2, QStringLiteral("Restore"))
+        == vb::vbYes;
 }
 
 } // namespace palvo

@@ -39,15 +39,25 @@ private:
     void File1_Click();
     void cmdSelectCompany_Click();
     void cmdRestore_Click();
+    // True when the unpacked backup holds the organisation chosen, or the
+    // user agrees to replace the chosen one with the other it holds.
+    bool replaceWith(const QString& unpacked);
     void backToHomeFolder();
 };
 
 // Unpacks `backupFile` over <folder>/Dazozorovi12.mdb and ExaminationDB.mdb.
-// The files there are first copied to "<name>.before-restore", which stay
-// as the way back; when the unpacking fails after it began to replace them,
-// the copies are put back, so both files are again as they were. Errors
-// reach the caller.
-void RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, const QString& folder);
+// `confirm`, when given, is asked with the unpacked database before anything
+// is touched; false leaves everything as it was and gives false. The files
+// there are then copied to "<name>.before-restore", which stay as the way
+// back; when the unpacking fails after it began to replace them, the copies
+// are put back, so both files are again as they were. Errors reach the
+// caller.
+bool RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, const QString& folder,
+                              const std::function<bool(const QString& unpacked)>& confirm = {});
+
+// The name in the Company row of a database, "" when it has none or cannot
+// be read.
+QString BackupOrganisationName(const QString& unpacked);
 
 // The suffix of the safety copies a restore leaves beside the files it replaced.
 inline const QString BeforeRestoreSuffix = QStringLiteral(".before-restore");

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 #include <exception>
 #include <filesystem>
@@ -230,6 +231,21 @@ QPushButton* namedButton(QWidget* parent, const char* name, const QString& capti
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    return b;
+}
+
+controls::DrawnButton* namedDrawnButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new controls::DrawnButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setButtonStyle(controls::DrawnButton::HoverFlat);
+    return b;
+}
+
+controls::DrawnButton* pictureCloseButton(QWidget* parent)
+{
+    controls::DrawnButton* b = namedDrawnButton(parent, "cmdClose", QString());
+    controls::makePictureButton(b, parent->style()->standardIcon(QStyle::SP_DialogCloseButton));
     return b;
 }
 

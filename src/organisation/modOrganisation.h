@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/button/DrawnButton.h"
+
 // What the organisation windows share: the file names of an organisation,
 // the walk that finds organisations below a folder, the compaction, the
 // register lookup, the hand-over into another window's boxes, and the
@@ -88,6 +90,10 @@ void openOrganisationPicker(double callerCode);
 
 // A named button that Enter in a box never presses.
 QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption);
+// A named button of the program's own, in the flat look with a hover frame.
+controls::DrawnButton* namedDrawnButton(QWidget* parent, const char* name, const QString& caption);
+// The close button that shows a picture and no caption.
+controls::DrawnButton* pictureCloseButton(QWidget* parent);
 // A named text box, read-only or open for typing.
 QLineEdit* namedBox(QWidget* parent, const char* name, bool readOnly);
 // Read-only, in the grey of a box the user cannot type in.

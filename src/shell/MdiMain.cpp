@@ -4,6 +4,7 @@
 #include "shell/WindowTab.h"
 
 #include "common/LoadLogoPicture.h"
+#include "controls/menus/DrawnMenus.h"
 #include "common/MainWindow.h"
 #include "common/Session.h"
 #include "platform/dao/dao.h"
@@ -83,6 +84,8 @@ MdiMain::MdiMain(QWidget* parent)
     connect(&forms::FormRegistry::instance(), &forms::FormRegistry::formUnloaded, this,
             [this](forms::Form*) { openedOrClosed(); });
     qApp->installEventFilter(this);
+    // Last of the load: the menus take their drawn look.
+    controls::SetCustomMenus(this, &controls::smallImages());
 }
 
 MdiMain::~MdiMain()
@@ -206,9 +209,11 @@ void MdiMain::closeMainWindow()
 
 void MdiMain::closeEvent(QCloseEvent* event)
 {
-    // No close box: only Exit and the organisation list's Close end the program.
-    if (!exiting_) {
+    // No close box; a close from the window manager (Alt+F4) is the Exit
+    // command: refused while an organisation is open, else the end.
+    if (!exiting_ && menuEnabled(QStringLiteral("mnuClose"))) {
         event->ignore();
+        forms::guard(nullptr, [] { refuseExitWhileOpen(); });
         return;
     }
     exiting_ = false;

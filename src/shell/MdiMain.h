@@ -172,6 +172,7 @@ private:
     void mnuOpen_Click();
     void mnuClose_Click();
     void mnuExit_Click();
+    static void refuseExitWhileOpen();
     void mnuShowHomeScreen_Click();
     void startCalculator();
     void startBillFormatDesigner();

@@ -266,10 +266,15 @@ void MdiMain::mnuClose_Click()
     setMenuEnabled(QStringLiteral("mnuShowHomeScreen"), false);
 }
 
+void MdiMain::refuseExitWhileOpen()
+{
+    forms::dialogs().MsgBox(QStringLiteral("First Close the Company"), vb::vbOKOnly | vb::vbCritical);
+}
+
 void MdiMain::mnuExit_Click()
 {
     if (menuEnabled(QStringLiteral("mnuClose"))) {
-        forms::dialogs().MsgBox(QStringLiteral("First Close the Company"), vb::vbOKOnly | vb::vbCritical);
+        refuseExitWhileOpen();
         return;
     }
     closeMainWindow();

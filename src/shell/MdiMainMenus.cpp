@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include "controls/menus/DrawnMenus.h"
+
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -171,31 +173,6 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuhelp", "mnuOptions", "{IMG:61}&Options", "", false},
 };
 
-// The pictures of SmallImages that the "{IMG:n}" marks name.
-QIcon smallImage(int number)
-{
-    QStyle* s = QApplication::style();
-    switch (number) {
-    case 1: return s->standardIcon(QStyle::SP_FileIcon);
-    case 7: return s->standardIcon(QStyle::SP_DialogSaveButton);
-    case 8: return s->standardIcon(QStyle::SP_ComputerIcon);
-    case 13: return s->standardIcon(QStyle::SP_FileDialogListView);
-    case 14: return s->standardIcon(QStyle::SP_FileDialogDetailedView);
-    case 17: return s->standardIcon(QStyle::SP_DriveHDIcon);
-    case 19: return s->standardIcon(QStyle::SP_DirHomeIcon);
-    case 25: return s->standardIcon(QStyle::SP_BrowserReload);
-    case 29: return s->standardIcon(QStyle::SP_ArrowRight);
-    case 35: return s->standardIcon(QStyle::SP_ArrowUp);
-    case 38: return s->standardIcon(QStyle::SP_ArrowDown);
-    case 40: return s->standardIcon(QStyle::SP_DirIcon);
-    case 44: return s->standardIcon(QStyle::SP_DialogCloseButton);
-    case 59: return s->standardIcon(QStyle::SP_MediaSeekBackward);
-    case 60: return s->standardIcon(QStyle::SP_MediaSeekForward);
-    case 61: return s->standardIcon(QStyle::SP_FileDialogInfoView);
-    default: return QIcon();
-    }
-}
-
 const QString kSuperUser = QStringLiteral("SUPER USER");
 
 } // namespace
@@ -224,8 +201,6 @@ void MdiMain::buildMenus()
     control(QStringLiteral("mnuChangeFinancialYear")).visible = false;
     control(QStringLiteral("mnuOptions")).visible = false;
     refreshMenuStates();
-    // The owner-drawn menu engine takes over the drawing of these captions
-    // (side bars, icons) once it is installed; until then they are plain menus.
 }
 
 void MdiMain::addMenuControl(const QString& name, const QString& caption, const QString& shortcut,
@@ -239,7 +214,11 @@ void MdiMain::addMenuControl(const QString& name, const QString& caption, const 
     c.index = index;
     QMenu* parentMenu = parent.isEmpty() ? nullptr : control(parent).menu;
     if (isMenu) {
-        c.menu = parentMenu ? parentMenu->addMenu(QString()) : menuBar()->addMenu(QString());
+        c.menu = new controls::DrawnPopupMenu(parentMenu ? static_cast<QWidget*>(parentMenu) : this);
+        if (parentMenu)
+            parentMenu->addMenu(c.menu);
+        else
+            menuBar()->addMenu(c.menu);
         c.menu->setObjectName(name);
         c.action = c.menu->menuAction();
     } else {
@@ -257,19 +236,7 @@ void MdiMain::addMenuControl(const QString& name, const QString& caption, const 
 
 void MdiMain::showCaption(MenuControl& c)
 {
-    // Plain drawing of the stored caption: "-" a separator, "-Title" a titled
-    // one, "{IMG:n}" an icon, "{SIDEBAR:...}" the side bar (not drawn here).
-    QString text = c.caption;
-    QIcon icon;
-    static const QRegularExpression img(QStringLiteral("^\\{IMG:(\\d+)\\}"));
-    if (const auto m = img.match(text); m.hasMatch()) {
-        icon = smallImage(m.captured(1).toInt());
-        text = text.mid(m.capturedLength());
-    }
-    const bool separator = !c.menu && text.startsWith(QLatin1Char('-'));
-    c.action->setSeparator(separator);
-    c.action->setText(separator ? text.mid(1) : text);
-    c.action->setIcon(icon);
+    controls::setMenuItemCaption(c.action, c.caption, &controls::smallImages());
 }
 
 bool MdiMain::ancestorsUsable(const MenuControl& c) const

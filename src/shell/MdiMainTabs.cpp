@@ -15,10 +15,12 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace palvo {
 
@@ -38,6 +40,38 @@ void fill(QWidget* w, long vbColour)
 }
 
 double roundTwips(double value) { return std::nearbyint(value); }   // halves to even
+
+// While the strip is rebuilt its tabs take every change without drawing;
+// each draws once when the outermost rebuild ends.
+class DelayedTabs {
+public:
+    explicit DelayedTabs(const QList<WindowTab*>& tabs)
+    {
+        ++depth_;
+        for (WindowTab* t : tabs)
+            add(t);
+    }
+    ~DelayedTabs()
+    {
+        if (--depth_ > 0)
+            return;
+        const QList<QPointer<WindowTab>> held = std::exchange(held_, {});
+        for (const QPointer<WindowTab>& t : held)
+            if (t)
+                t->DelayDrawing(false);
+    }
+    static void add(WindowTab* t)
+    {
+        if (depth_ == 0 || held_.contains(QPointer<WindowTab>(t)))
+            return;
+        t->DelayDrawing(true);
+        held_ << QPointer<WindowTab>(t);
+    }
+
+private:
+    static inline int depth_ = 0;
+    static inline QList<QPointer<WindowTab>> held_;
+};
 
 } // namespace
 
@@ -72,7 +106,7 @@ void MdiMain::buildTabStrip()
     home->setButtonStyle(5);
     home->setFontStyle(2);
     home->setBackColor(kTabBack);
-    connect(home, &QPushButton::clicked, this, [this, home] { cmdOpenForms_Click(int(tabs_.indexOf(home))); });
+    connect(home, &controls::DrawnButton::Click, this, [this, home] { cmdOpenForms_Click(int(tabs_.indexOf(home))); });
     tabs_ << home;
 }
 
@@ -88,14 +122,16 @@ WindowTab* MdiMain::newTab()
     auto* tab = new WindowTab(bgTab);
     tab->copyLooks(*tabs_.front());
     tab->setObjectName(QStringLiteral("cmdOpenForms(%1)").arg(tabs_.size()));
-    connect(tab, &QPushButton::clicked, this, [this, tab] { cmdOpenForms_Click(int(tabs_.indexOf(tab))); });
+    connect(tab, &controls::DrawnButton::Click, this, [this, tab] { cmdOpenForms_Click(int(tabs_.indexOf(tab))); });
     tabs_ << tab;
+    DelayedTabs::add(tab);
     return tab;
 }
 
 void MdiMain::RegMDIChild(forms::Form* AForm)
 {
     try {
+        const DelayedTabs delayed(tabs_);
         RebuildWindowTabs();
         for (int i = 0; i < TabWindows.size(); ++i)
             if (TabWindows[i] == AForm) {
@@ -112,6 +148,7 @@ void MdiMain::RebuildWindowTabs()
     if (rebuilding_)
         return;
     rebuilding_ = true;
+    const DelayedTabs delayed(tabs_);
     const std::shared_ptr<void> done(nullptr, [this](void*) { rebuilding_ = false; });
     QList<forms::Form*> children;
     for (forms::Form* f : forms::loadedForms())
@@ -173,6 +210,7 @@ void MdiMain::HighlightWindowTab(int Index)
 {
     if (Index < 0 || Index >= tabs_.size())
         return;
+    const DelayedTabs delayed(tabs_);
     WindowTab* marked = tabs_[Index];
     forms::Form* window = tabWindow(Index);
     marked->setButtonStyle(5);

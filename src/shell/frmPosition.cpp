@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace palvo {
@@ -97,6 +96,7 @@ frmPosition::frmPosition()
     infoLayout->addWidget(new QLabel(QStringLiteral("Position Name"), fraPositionInformation));
     txtPositionName = new QLineEdit(fraPositionInformation);
     txtPositionName->setObjectName(QStringLiteral("txtPositionName"));
+    LimitToTextColumn(txtPositionName);
     infoLayout->addWidget(txtPositionName, 1);
     left->addWidget(fraPositionInformation);
 
@@ -135,11 +135,12 @@ frmPosition::frmPosition()
     grid->addWidget(chkLockDisplay, below, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Activate Following Modules"), fraRights), below + 1, 0, 1, 3);
     auto* modules = new QHBoxLayout;
-    QPushButton** moduleSlots[] = {&cmdLibrary, &cmdExamination, &cmdCertificates, &cmdDocuments};
+    controls::DrawnButton** moduleSlots[] = {&cmdLibrary, &cmdExamination, &cmdCertificates, &cmdDocuments};
     for (int m = 0; m < 4; ++m) {
-        auto* b = new QPushButton(QString::fromLatin1(kModules[m].caption), fraRights);
+        auto* b = new controls::DrawnButton(QString::fromLatin1(kModules[m].caption), fraRights);
         b->setObjectName(QString::fromLatin1(kModules[m].button));
-        b->setCheckable(true);   // a check-box button: pressed while on
+        b->setButtonStyle(controls::DrawnButton::RoundedBlackFrame);
+        b->setMode(controls::DrawnButton::CheckBox);   // pressed while on
         modules->addWidget(b);
         *moduleSlots[m] = b;
     }
@@ -150,7 +151,8 @@ frmPosition::frmPosition()
     body->addLayout(right, 2);
     auto* buttons = new QGridLayout;
     auto button = [this](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
+        auto* b = new controls::DrawnButton(caption, this);
+        b->setButtonStyle(controls::DrawnButton::HoverFlat);
         b->setObjectName(name);
         return b;
     };
@@ -205,7 +207,7 @@ frmPosition::frmPosition()
 
 dao::Database& frmPosition::db() { return require(db_); }
 
-QList<QPushButton*> frmPosition::moduleButtons() const
+QList<controls::DrawnButton*> frmPosition::moduleButtons() const
 {
     return {cmdLibrary, cmdExamination, cmdCertificates, cmdDocuments};
 }
@@ -262,8 +264,8 @@ void frmPosition::SetNewPositionDefaults()
         for (forms::CheckBox* box : rightBoxes[r])
             box->setValue(rightsRows()[r].checkedWhenNew ? forms::vbChecked : forms::vbUnchecked);
     chkLockDisplay->setValue(forms::vbUnchecked);
-    for (QPushButton* b : moduleButtons())
-        b->setChecked(true);
+    for (controls::DrawnButton* b : moduleButtons())
+        b->setValue(true);
 }
 
 void frmPosition::browseMode()
@@ -294,9 +296,9 @@ void frmPosition::WritePositionRows(dao::Database& db)
     }
     const QString viewOnly = QStringLiteral("Insert Into UserProfile (Position, Entry, View) Values (?, ?, ?)");
     db.Execute(viewOnly, {name, kLockEntry, yn(chkLockDisplay->Value() != forms::vbChecked)});
-    const QList<QPushButton*> modules = moduleButtons();
+    const QList<controls::DrawnButton*> modules = moduleButtons();
     for (int m = 0; m < 4; ++m)
-        db.Execute(viewOnly, {name, QString::fromLatin1(kModules[m].entry), yn(modules[m]->isChecked())});
+        db.Execute(viewOnly, {name, QString::fromLatin1(kModules[m].entry), yn(modules[m]->Value())});
 }
 
 bool frmPosition::nameExists(const QString& name)
@@ -489,10 +491,10 @@ void frmPosition::LoadPositionRights(dao::Recordset& position)
             chkLockDisplay->setValue(!rs->Eof() && isN(rs->Fields("View").Value()) ? forms::vbChecked
                                                                                    : forms::vbUnchecked);
         }
-        const QList<QPushButton*> modules = moduleButtons();
+        const QList<controls::DrawnButton*> modules = moduleButtons();
         for (int m = 0; m < 4; ++m) {
             auto rs = rightsOf(QString::fromLatin1(kModules[m].entry));
-            modules[m]->setChecked(rs->Eof() || !isN(rs->Fields("View").Value()));
+            modules[m]->setValue(rs->Eof() || !isN(rs->Fields("View").Value()));
         }
     });
 }

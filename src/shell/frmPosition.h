@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/button/DrawnButton.h"
+
 // Positions of the users and their rights: a position is a named role; each
 // of its rights allows or refuses one action on one entry of the system.
 
@@ -12,7 +14,6 @@
 
 class QGroupBox;
 class QLineEdit;
-class QPushButton;
 
 namespace palvo {
 
@@ -47,14 +48,14 @@ public:
     // chk<Boxes><Action>, by row then action
     QList<QList<forms::CheckBox*>> rightBoxes;
     forms::CheckBox* chkLockDisplay;
-    QPushButton* cmdLibrary;
-    QPushButton* cmdExamination;
-    QPushButton* cmdCertificates;
-    QPushButton* cmdDocuments;
-    QPushButton* cmdAdd;
-    QPushButton* cmdUpdate;
-    QPushButton* cmdDelete;
-    QPushButton* cmdClose;
+    controls::DrawnButton* cmdLibrary;
+    controls::DrawnButton* cmdExamination;
+    controls::DrawnButton* cmdCertificates;
+    controls::DrawnButton* cmdDocuments;
+    controls::DrawnButton* cmdAdd;
+    controls::DrawnButton* cmdUpdate;
+    controls::DrawnButton* cmdDelete;
+    controls::DrawnButton* cmdClose;
     QLineEdit* txtSearch;
     forms::ListView* lv1;
 
@@ -63,7 +64,7 @@ protected:
     void Form_Activate() override;
 
 private:
-    QList<QPushButton*> moduleButtons() const;
+    QList<controls::DrawnButton*> moduleButtons() const;
     void ClearPositionEntry();
     void FillPositionList(dao::Recordset& rs);
     void listAllPositions();

@@ -26,6 +26,16 @@ using namespace vb;
 namespace {
 // CallerFormCode of the organisation-creation window.
 constexpr double kCreateOrganisation = 24;
+
+// A user someone can log in with: the login lists no row without a name,
+// and offers this window when it lists none.
+bool organisationHasUsers()
+{
+    OpenOrganisationDatabase();
+    auto users = require(connections().OrganisationDatabase)
+                     .OpenRecordset(QStringLiteral("Select Count(*) From Users Where UserName Is Not Null And UserName <> ''"));
+    return users->Fields(0).Value().toDouble() > 0;
+}
 } // namespace
 
 frmSuperUser::frmSuperUser()
@@ -36,6 +46,7 @@ frmSuperUser::frmSuperUser()
     Frame1->setObjectName(QStringLiteral("Frame1"));
     txtUserName = new QLineEdit;
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    LimitToTextColumn(txtUserName);
     txtPassword = new QLineEdit;
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
@@ -121,6 +132,13 @@ void frmSuperUser::cmdAdd_Click()
         return;
     }
     try {
+        // Only the first user comes without a login: while this window is
+        // open, the Organisation menu can put another organisation in use.
+        if (organisationHasUsers()) {
+            dialogs().MsgBox(QStringLiteral("Users already exist in this organisation. Log in to add a user."), vbInformation,
+                             Caption());
+            return;
+        }
         AddSuperUserRow();
     } catch (const Error& e) {
         const QString text = e.Number() == err::DuplicateKey

@@ -56,6 +56,7 @@ frmUsers::frmUsers()
     fraUser->setObjectName(QStringLiteral("fraUser"));
     txtUserName = new QLineEdit;
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    LimitToTextColumn(txtUserName);
     txtPassword = new QLineEdit;
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);

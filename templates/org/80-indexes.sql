@@ -42,6 +42,8 @@ Create Index [VoucherID] On [Tran] ([VoucherID]);
 Create Index [Date] On [Tran] ([Date]);
 Create Index [Date] On [Voucher] ([Date]);
 Create Index [TransactionType_VchNo] On [Voucher] ([TransactionType], [VchNo]);
+-- A voucher save moves the YN3 marks to YN2: only the marked rows are read.
+Create Index [YN3] On [Voucher] ([YN3]);
 Create Index [AccountID_DueDate] On [Ref] ([AccountID], [DueDate]);
 -- A bill's totals and balances read its rows by reference.
 Create Index [RefID] On [Ref] ([RefID]);

@@ -11,6 +11,8 @@
 #include "platform/forms/CheckBox.h"
 #include "platform/report/Report.h"
 #include "platform/report/RecordsetSource.h"
+#include "reports/ReportDesigns.h"
+#include "platform/sys/Folders.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -20,7 +22,7 @@ namespace {
 
 QString pdfText(const QString& design, dao::Database& staging, const QString& dir)
 {
-    const report::Design d = report::loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/books/reports/") + design);
+    const report::Design d = report::loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/books/designs/") + design);
     const report::DataSet rows = report::readStagingTable(staging, QStringLiteral("Printing"));
     const report::Document doc = report::layout(d, rows);
     const QString pdf = dir + QLatin1Char('/') + design + QStringLiteral(".pdf");
@@ -190,6 +192,22 @@ TEST_F(CumCashPrinting, TheOpenSourceFormatGoesToTheCompanyListThroughTheExterna
     const QString text = pdfText(QStringLiteral("DayBookCumCashBook.json"), list(), programFolder.path());
     for (const char* want : {"CASH BOOK OF MAY", "Opening Balance", "Bill No.: B-7", "Grand Total"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+}
+
+TEST_F(Printing, TheReportWindowFindsTheShippedDesignsByTheirNames)
+{
+    ASSERT_TRUE(QDir().mkpath(programFolder.file(QStringLiteral("Reports"))));
+    for (const char* name : {"crtDayBook", "crtDayBookDetailed", "DayBookCumCashBook", "PurchaseRegister"}) {
+        const QString file = QStringLiteral("/Reports/") + QLatin1String(name) + QStringLiteral(".json");
+        ASSERT_TRUE(QFile::copy(shareFolder() + file, programFolder.path() + file)) << name;
+    }
+    for (const char* name : {"crtDayBook", "crtDayBookDetailed"}) {
+        const auto design = findReportDesign(QLatin1String(name));
+        ASSERT_TRUE(design.has_value()) << name;
+        EXPECT_EQ(design->name, QLatin1String(name));
+    }
+    EXPECT_EQ(loadReportFile(QStringLiteral("Reports\\DayBookCumCashBook.rpt")).name, QStringLiteral("DayBookCumCashBook"));
+    EXPECT_EQ(loadReportFile(QStringLiteral("Reports\\PurchaseRegister.rpt")).name, QStringLiteral("PurchaseRegister"));
 }
 
 } // namespace

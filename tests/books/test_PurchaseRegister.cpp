@@ -142,7 +142,7 @@ TEST_F(PurchaseRegister, APrintStagesTheLinesAndAClosingRowInTheCompanyList)
     };
     EXPECT_EQ(printing(*connections().CompanyListDatabase, cols), want);
 
-    const report::Design d = report::loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/books/reports/PurchaseRegister.json"));
+    const report::Design d = report::loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/books/designs/PurchaseRegister.json"));
     const report::Document doc = report::layout(d, report::readStagingTable(*connections().CompanyListDatabase, QStringLiteral("Printing")));
     const QString pdf = programFolder.file(QStringLiteral("register.pdf"));
     ASSERT_TRUE(report::writePdf(doc, pdf));

@@ -7,6 +7,10 @@
 #include "organisation/frmRestore.h"
 #include "organisation/frmSelectCompany.h"
 
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+
 using namespace palvo;
 using namespace palvo::test;
 using namespace palvo::test::org;
@@ -102,7 +106,7 @@ TEST_F(BackupRestore, RestoresTheBackupOverAChangedOrganisation)
     const QString file = backUp();
     ASSERT_TRUE(QFile::exists(file));
     const QByteArray backedUp = bytes(db);
-    execute(db, QStringLiteral("Update Company Set CompanyName = 'Changed'"));
+    execute(db, QStringLiteral("Update Company Set City = 'Changed'"));
     execute(exam, QStringLiteral("Update Company Set CompanyName = 'Exam Changed'"));
     const QByteArray changed = bytes(db);
     connections().OrganisationFolder = folder;
@@ -116,13 +120,48 @@ TEST_F(BackupRestore, RestoresTheBackupOverAChangedOrganisation)
     EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join('|').toStdString();
     EXPECT_EQ(bytes(db), backedUp);
     EXPECT_EQ(bytes(exam), backedUp);
-    EXPECT_EQ(value(db, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("Ziruv Avozad"));
+    EXPECT_EQ(value(db, QStringLiteral("Select City From Company")).toString(), QStringLiteral("Sivakasi"));
     EXPECT_EQ(bytes(db + BeforeRestoreSuffix), changed);
     EXPECT_FALSE(QFile::exists(FileInFolder(folder, QStringLiteral("Dazozorovi12_bk.mdb"))));
     EXPECT_FALSE(isOpen("frmRestore"));
     OpenOrganisationDatabase();
-    auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select CompanyName From Company"));
-    EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("Ziruv Avozad"));
+    auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select City From Company"));
+    EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("Sivakasi"));
+}
+
+// Another organisation's backup replaces nothing unless the user agrees,
+// asked once with both names.
+TEST_F(BackupRestore, ABackupOfAnotherOrganisationIsRestoredOnlyWhenAgreed)
+{
+    const QString file = backUp();   // of Ziruv Avozad
+    execute(db, QStringLiteral("Update Company Set CompanyName = 'Grace Chapel'"));   // now another organisation
+    const QByteArray before = bytes(db);
+    const QByteArray examBefore = bytes(exam);
+    const QString question = QStringLiteral("The backup file holds the organisation \"Ziruv Avozad\", not \"Grace Chapel\".\r"
+                                            "Replace the databases of \"Grace Chapel\" with it?");
+
+    auto* w = openRestoreOn(file);
+    ASSERT_EQ(w->txtCompanyName->text(), QStringLiteral("Grace Chapel"));
+    boxes.answer(question, vb::vbNo);
+    click(w->cmdRestore);
+    settle();
+    ASSERT_EQ(boxes.messages(), QStringList{question});
+    EXPECT_EQ(boxes.last().buttons(), vb::vbYesNo);
+    EXPECT_EQ(boxes.last().icon(), vb::vbQuestion);
+    EXPECT_EQ(bytes(db), before);
+    EXPECT_EQ(bytes(exam), examBefore);
+    EXPECT_FALSE(QFile::exists(db + BeforeRestoreSuffix));
+    EXPECT_FALSE(QFile::exists(FileInFolder(folder, QStringLiteral("Dazozorovi12_bk.mdb"))));
+    ASSERT_TRUE(isOpen("frmRestore"));
+    EXPECT_TRUE(w->ProgressBar1->isHidden());
+
+    boxes.answer(question, vb::vbYes);
+    click(w->cmdRestore);
+    settle();
+    EXPECT_EQ(boxes.messages().size(), 2);
+    EXPECT_EQ(value(db, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("Ziruv Avozad"));
+    EXPECT_EQ(bytes(db + BeforeRestoreSuffix), before);
+    EXPECT_FALSE(isOpen("frmRestore"));
 }
 
 TEST_F(BackupRestore, ADamagedBackupIsRefusedWithNothingChanged)
@@ -150,7 +189,7 @@ TEST_F(BackupRestore, ADamagedBackupIsRefusedWithNothingChanged)
 TEST_F(BackupRestore, AFailureHalfWayPutsTheReplacedFileBack)
 {
     const QString file = backUp();
-    execute(db, QStringLiteral("Update Company Set CompanyName = 'Current'"));
+    execute(db, QStringLiteral("Update Company Set City = 'Current'"));
     const QByteArray current = bytes(db);
     QFile::remove(exam);
     QDir().mkpath(exam);   // a folder where the file should go: its write fails
@@ -182,6 +221,46 @@ TEST_F(BackupRestore, RestoreAsksForTheOrganisationAndForTheFileAgainAfterTheFol
     boxes.answer(QStringLiteral("Select Backup File Path and then Click Restore Button..."), vb::vbOK);
     click(w->cmdRestore);
     EXPECT_EQ(boxes.last().title, QStringLiteral("Select Path ..."));
+}
+
+// Whether every letter of a box's text is drawn from a font that has it. A
+// letter that no font on the machine has is drawn by a stand-in without
+// font tables, as a box.
+bool drawnInItsLetters(const QLineEdit* box)
+{
+    QTextLayout layout(box->text(), box->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const char32_t c : box->text().toUcs4()) {
+        if (QChar::isSpace(c))
+            continue;
+        bool found = false;
+        for (const QGlyphRun& run : runs) {
+            const QRawFont font = run.rawFont();
+            found = found || (font.isValid() && !font.fontTable("cmap").isEmpty() && font.supportsCharacter(c));
+        }
+        if (!found)
+            return false;
+    }
+    return !runs.isEmpty();
+}
+
+// Names in the Indian scripts are drawn in their own letters.
+TEST_F(BackupRestore, NamesInIndianScriptsAreShownWithTheirGlyphs)
+{
+    for (const QString& name : {QStringLiteral("സെന്റ് മേരീസ് പള്ളി"), QStringLiteral("தூய மரியன்னை ஆலயம்"),
+                                QStringLiteral("संत मरियम चर्च")}) {
+        execute(db, QStringLiteral("Update Company Set CompanyName = ?"), {name});
+        auto* w = openWindow<frmBackup>("frmBackup");
+        ASSERT_NE(w, nullptr);
+        pickFirst(w->cmdSelectCompany);
+        ASSERT_EQ(w->txtCompanyName->text(), name);
+        EXPECT_TRUE(drawnInItsLetters(w->txtCompanyName)) << name.toStdString();
+        w->Unload();
+        settle();
+    }
 }
 
 TEST_F(BackupRestore, AnOldAccessDatabaseInTheBackupIsRefused)

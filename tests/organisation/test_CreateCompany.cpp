@@ -27,13 +27,15 @@ protected:
 // Register identifiers up to 7 and the folders of 8 and 9 taken: the new
 // organisation is number 10, with both databases from the template, its
 // register row, its own Company and FinancialYear rows, both databases
-// upgraded, the menus open and the first-user window next.
+// upgraded and the first-user window next; the menus stay as they are
+// (nobody has logged in) and the organisation list goes.
 TEST_F(CreateCompany, MakesTheOrganisationFromTheTemplateAndGoesOnToTheFirstUser)
 {
     execute(companyList(), QStringLiteral("Insert Into Company (CompanyID, CompanyName) Values (7, 'Old')"));
     QDir().mkpath(root + QStringLiteral("/Data 8"));
     QDir().mkpath(root + QStringLiteral("/Data 9"));
     session().SelectedOrganisationName = QStringLiteral("Old");   // chosen from the list before
+    ASSERT_TRUE(forms::openForm(QStringLiteral("frmCompanyMaster")));
     auto* w = openCreate();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(session().CallerFormCode, 24);
@@ -62,7 +64,8 @@ TEST_F(CreateCompany, MakesTheOrganisationFromTheTemplateAndGoesOnToTheFirstUser
     EXPECT_EQ(connections().OrganisationFolder, folder);
     // The weekday backup at its login goes under the new organisation's name.
     EXPECT_EQ(session().SelectedOrganisationName, QStringLiteral("St. Marys Church"));
-    EXPECT_EQ(menusOpened, 1);
+    EXPECT_EQ(menusOpened, 0);
+    EXPECT_FALSE(isOpen("frmCompanyMaster"));
     EXPECT_TRUE(isOpen("frmSuperUser"));
     EXPECT_FALSE(isOpen("frmCreateCompany"));
 }
@@ -77,6 +80,31 @@ TEST_F(CreateCompany, ChecksTheNameFirstAndMakesNothingWithoutIt)
     EXPECT_TRUE(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 0);
     EXPECT_TRUE(isOpen("frmCreateCompany"));
+}
+
+// A year that ends before it starts holds no date: refused, nothing made.
+TEST_F(CreateCompany, AClosingDateBeforeTheStartingDateIsRefused)
+{
+    auto* w = openCreate();
+    ASSERT_NE(w, nullptr);
+    fill(w);
+    w->dtpEndDate->setValue(QDate(2024, 3, 31));
+    boxes.answer(vb::vbOK);
+    click(w->cmdAdd);
+    settle();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("The Financial Year's Closing Date is before its Starting Date.")));
+    EXPECT_EQ(boxes.last().icon(), vb::vbInformation);
+    EXPECT_TRUE(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 0);
+    EXPECT_TRUE(isOpen("frmCreateCompany"));
+
+    // A one-day year is a year.
+    w->dtpEndDate->setValue(QDate(2024, 4, 1));
+    click(w->cmdAdd);
+    settle();
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(isOpen("frmSuperUser"));
 }
 
 TEST_F(CreateCompany, ClosingWithANameTypedAsksFirst)
@@ -183,7 +211,7 @@ TEST_F(CopyMasters, CopiesTheMastersWithZeroOpeningBalancesAndGoesToTheLogin)
     EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From [Position]")), 2);
     EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From Voucher")), 0);
     EXPECT_EQ(connections().OrganisationFolder, root + QStringLiteral("/Data 4"));
-    EXPECT_EQ(menusOpened, 1);
+    EXPECT_EQ(menusOpened, 0);   // the login opens them
     EXPECT_TRUE(isOpen("frmLogin"));
     EXPECT_FALSE(isOpen("frmSuperUser"));
 }

@@ -167,4 +167,23 @@ TEST_F(DeleteAndPaths, MapsTheChosenOrganisationsRegisterRow)
     EXPECT_FALSE(isOpen("frmMapCompanyPath"));
 }
 
+// A path longer than its column cannot be typed; one the folder picker gives
+// is kept whole (and refused by the database in its box, not cut short).
+TEST_F(DeleteAndPaths, TypedPathsTakeNoMoreThanTheirColumn)
+{
+    const QString longPath = QStringLiteral("/") + QString(300, u'p');
+    auto* root = openWindow<frmChangeDatabasePath>("frmChangeDatabasePath");
+    ASSERT_NE(root, nullptr);
+    pressKey(root->txtPath, Qt::Key_F2);
+    root->txtPath->clear();
+    typeText(root->txtPath, longPath);
+    EXPECT_EQ(root->txtPath->text(), longPath.left(255));
+    root->Unload();
+
+    auto* map = openWindow<frmMapCompanyPath>("frmMapCompanyPath");
+    ASSERT_NE(map, nullptr);
+    typeText(map->txtPath, longPath);
+    EXPECT_EQ(map->txtPath->text(), longPath.left(255));
+}
+
 } // namespace

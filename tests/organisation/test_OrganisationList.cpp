@@ -11,6 +11,7 @@
 #include "platform/forms/DatePicker.h"
 
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -322,6 +323,23 @@ TEST_F(Picker, ReportsTheFirstFailureOfAFolderAndWalksOnWithTheNext)
     EXPECT_EQ(picker->LV1->ListItems(1).Text(), QStringLiteral("One"));
     EXPECT_EQ(picker->LV1->ListItems(2).Text(), QStringLiteral("Three"));
     EXPECT_EQ(picker->LV1->ListItems(2).SubItems(4), QStringLiteral("31-03-2024"));
+}
+
+// The buttons are the program's own: flat until the pointer is over one;
+// the close button shows a picture and no caption.
+TEST_F(OrganisationList, ItsButtonsAreDrawnButtons)
+{
+    makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("In Root"));
+    auto* list = openWindow<frmCompanyMaster>("frmCompanyMaster");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->cmdBackup->ButtonStyle(), controls::DrawnButton::HoverFlat);
+    EXPECT_TRUE(list->cmdClose->Caption().isEmpty());
+    EXPECT_FALSE(list->cmdClose->Picture().isNull());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), list->cmdBackup->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(list->cmdBackup, &enter);
+    list->cmdCreateCompany->setFocus();
+    settle();
+    EXPECT_FALSE(grabToPng(list, QStringLiteral("organisation-list-buttons")).isEmpty());
 }
 
 } // namespace

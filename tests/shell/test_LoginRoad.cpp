@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace palvo::test::login {
 
@@ -115,6 +116,20 @@ TEST_F(LoginRoad, FromTheOrganisationListToTheMainWindowByRights)
 
     auto* first = findWindow<frmSuperUser>();
     ASSERT_TRUE(first) << boxes.messages().join(QLatin1Char('|')).toStdString();
+    // Nobody has logged in: no window of the organisation can be reached,
+    // by a menu or by a shortcut typed in the first-user window's boxes.
+    EXPECT_TRUE(main->menuVisible(QStringLiteral("mnuCompany")));
+    for (const char* top : {"mnuAdministration", "mnuTransaction", "mnuDisplay", "mnuhelp"})
+        EXPECT_FALSE(main->menuEnabled(QString::fromLatin1(top))) << top;
+    for (const char* item : {"mnuUser", "mnuAccount", "mnuClose", "mnuGiving"})
+        EXPECT_FALSE(main->menuUsable(QString::fromLatin1(item))) << item;
+    EXPECT_TRUE(main->menuUsable(QStringLiteral("mnuExit")));
+    first->txtUserName->setFocus();
+    QTest::keyClick(first->txtUserName, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(first->txtUserName, Qt::Key_G, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(findWindow<frmUsers>());
     first->txtUserName->setText(QStringLiteral("Pastor"));
     first->txtPassword->setText(QStringLiteral("Amen!"));
     boxes.answer(QStringLiteral("New user has been added."), vb::vbOK);
@@ -127,6 +142,8 @@ TEST_F(LoginRoad, FromTheOrganisationListToTheMainWindowByRights)
     logIn(login, QStringLiteral("Pastor"), QStringLiteral("Amen!"));
     EXPECT_EQ(main->windowTitle(), title);
     EXPECT_FALSE(main->menuVisible(QStringLiteral("mnuCompany")));
+    for (const char* top : {"mnuAdministration", "mnuTransaction", "mnuhelp"})
+        EXPECT_TRUE(main->menuUsable(QString::fromLatin1(top))) << top;
     EXPECT_TRUE(main->menuUsable(QStringLiteral("mnuUser")));
     EXPECT_TRUE(main->menuUsable(QStringLiteral("mnuUserProfile")));   // a SUPER USER
     EXPECT_TRUE(main->menuUsable(QStringLiteral("mnuDisplay")));

@@ -80,22 +80,20 @@ TEST_F(SuperUserTest, CreateAddsTheSuperUserAndOpensTheLogin)
     EXPECT_EQ(main.organisationOpen, 1);
 }
 
-TEST_F(SuperUserTest, DuplicateNameKeepsTheWindowOpen)
+// A row without a name is no user anyone can log in with: the login offers
+// this window, and the first user is made beside it.
+TEST_F(SuperUserTest, ARowWithoutANameIsNoUser)
 {
-    addUser(1, QStringLiteral("admin"), QStringLiteral("SUPER USER"), QStringLiteral("pw"));
+    addUserRow(1, QString(), QStringLiteral("SUPER USER"), QStringLiteral("x"));
     auto* w = open<frmSuperUser>(QStringLiteral("frmSuperUser"));
     ASSERT_TRUE(w);
-    w->txtUserName->setText(QStringLiteral("ADMIN"));
-    w->txtPassword->setText(QStringLiteral("other"));
-    boxes.answer(QStringLiteral("User Name: ADMIN already exists."), vb::vbOK);
+    w->txtUserName->setText(QStringLiteral("Pastor"));
+    w->txtPassword->setText(QStringLiteral("Amen!"));
+    boxes.answer(QStringLiteral("New user has been added."), vb::vbOK);
     w->cmdAdd->click();
     settle();
-    EXPECT_EQ(boxes.last().title, kTitle);
-    EXPECT_TRUE(w->isLoaded());
-    EXPECT_EQ(w->txtUserName->text(), "ADMIN");
-    EXPECT_EQ(userCount(), 1);
-    EXPECT_FALSE(findWindow<frmLogin>());
-    EXPECT_TRUE(main.disabledMenus.isEmpty());
+    EXPECT_EQ(userCount(), 2);
+    EXPECT_EQ(main.disabledMenus, QStringList{"mnuDeleteCompany"});
 }
 
 TEST_F(SuperUserTest, CloseAfterCreationShowsTheListAndTheLogin)
@@ -128,6 +126,25 @@ TEST_F(SuperUserTest, CloseThenYesAtTheLoginGivesAFirstUserWindow)
     auto* again = findWindow<frmSuperUser>();
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->isLoaded());
+    EXPECT_FALSE(findWindow<frmLogin>());
+}
+
+// Only the first user comes without a login: the organisation in use may
+// have changed (through the Organisation menu) while the window stood open.
+TEST_F(SuperUserTest, CreateRefusesAnOrganisationThatHasUsers)
+{
+    auto* w = open<frmSuperUser>(QStringLiteral("frmSuperUser"));
+    ASSERT_TRUE(w);
+    addUser(1, QStringLiteral("admin"), QStringLiteral("SUPER USER"), QStringLiteral("root"));
+    typeText(w->txtUserName, QString(300, u'x'));
+    EXPECT_EQ(w->txtUserName->text().size(), 255);   // no longer than its column
+    w->txtPassword->setText(QStringLiteral("mine"));
+    boxes.answer(QStringLiteral("Users already exist in this organisation. Log in to add a user."), vb::vbOK);
+    w->cmdAdd->click();
+    settle();
+    EXPECT_EQ(boxes.last().title, kTitle);
+    EXPECT_EQ(userCount(), 1);
+    EXPECT_TRUE(w->isLoaded());
     EXPECT_FALSE(findWindow<frmLogin>());
 }
 

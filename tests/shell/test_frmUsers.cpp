@@ -284,6 +284,21 @@ TEST_F(UsersTest, DeleteUnderThePositionRules)
     EXPECT_FALSE(w->fraUser->isEnabled());
 }
 
+// A name longer than its column used to reach the database and fail there.
+TEST_F(UsersTest, ANameCannotBeTypedLongerThanItsColumn)
+{
+    auto* w = openAs(QStringLiteral("SUPER USER"));
+    ASSERT_TRUE(w);
+    w->cmdNew->click();
+    typeText(w->txtUserName, QString(300, u'u'));
+    w->txtPassword->setText(QStringLiteral("pw"));
+    choosePosition(w, QStringLiteral("Clerk"));
+    boxes.answer(QStringLiteral("New user has been added."), vb::vbOK);
+    w->cmdNew->click();
+    EXPECT_EQ(boxes.messages(), QStringList{"New user has been added."});
+    EXPECT_TRUE(storedPassword(QString(255, u'u')).isValid());
+}
+
 TEST_F(UsersTest, TheLastUserStays)
 {
     db().Execute(QStringLiteral("Delete From Users Where UserID <> 5"));

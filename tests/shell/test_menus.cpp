@@ -3,6 +3,8 @@
 
 #include "ShellFixture.h"
 
+#include "controls/menus/DrawnMenus.h"
+
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -51,8 +53,6 @@ TEST_F(Menus, AtStartOnlyTheOrganisationMenuCanBeUsed)
     EXPECT_EQ(panels.size(), 8);
     EXPECT_TRUE(panels.contains("Ctrl + Tab = Switch between windows"));
     EXPECT_FALSE(main->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(main->close());
-    EXPECT_TRUE(main->isVisible());
 }
 
 TEST_F(Menus, TheTreeKeepsItsCaptionsShortcutsAndArrayIndices)
@@ -274,6 +274,28 @@ TEST_F(OpenState, ExitIsRefusedWhileAnOrganisationIsOpen)
     EXPECT_TRUE(windows("frmCompanyMaster").isEmpty());
 }
 
+// The window manager's close (Alt+F4, a close button the title bar may
+// still draw) is the Exit command.
+TEST_F(OpenState, AWindowManagerCloseIsExit)
+{
+    stub("frmTrial");
+    openMain();
+    login("SUPER USER");
+    choose("mnuTrialBalance");
+    boxes.answer(QStringLiteral("First Close the Company"), vb::vbOK);
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(boxes.messages(), QStringList{"First Close the Company"});
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(windows("frmTrial").size(), 1);
+
+    choose("mnuClose");
+    EXPECT_TRUE(main->close());
+    settle();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(windows("frmTrial").isEmpty());
+    EXPECT_EQ(boxes.boxes().size(), 1);
+}
+
 } // namespace
 } // namespace palvo::test::shell
 
@@ -308,6 +330,36 @@ TEST_F(OpenState, TheMainWindowWithAnOrganisationOpen)
     settle();
     EXPECT_FALSE(grabToPng(display, "shell-menu-display").isEmpty());
     display->hide();
+}
+
+TEST_F(Menus, TheMainWindowsPopupsAreDrawnWithTheirSideBars)
+{
+    openMain();
+    auto* help = qobject_cast<controls::DrawnPopupMenu*>(main->menu("mnuhelp"));
+    ASSERT_NE(help, nullptr);
+    controls::DrawnMenuRecord* record = controls::menuRecordOf(main);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(help->record(), record);
+    EXPECT_EQ(record->TotalIcons(), 61);
+    // Opening the popup prepares it: the "Help" side bar is 32 pixels wide.
+    help->PreparePopupMenu();
+    QAction* calculator = main->menuAction("mnuCalculator");
+    ASSERT_TRUE(record->SetMenuID(quintptr(calculator), quintptr(help), false, false));
+    QString text;
+    const QVector<long> panel = record->GetPanelInformation(&text);
+    EXPECT_EQ(panel[4], 32);
+    EXPECT_EQ(text, QStringLiteral("Help"));
+    EXPECT_EQ(record->item().Icon, 8);
+
+    auto* company = qobject_cast<controls::DrawnPopupMenu*>(main->menu("mnuCompany"));
+    ASSERT_NE(company, nullptr);
+    EXPECT_EQ(company->record(), record);
+    company->popup(main->mapToGlobal(QPoint(0, 20)));
+    settle();
+    company->setActiveAction(main->menuAction("mnuBackup"));
+    settle();
+    EXPECT_FALSE(grabToPng(company, QStringLiteral("main-menu-organisation")).isEmpty());
+    company->hide();
 }
 
 } // namespace

@@ -146,7 +146,19 @@ TEST_F(Positions, ANewPositionIsSavedWithItsFourteenRowsOfDefaults)
     EXPECT_EQ(positions(), (QStringList{"1 Cashier", "5 Driver", "6 Clerk"}));
     EXPECT_EQ(profile("Clerk").value("Display Menu"), (QStringList{kNone, kNone, kNone, "N", kNone}));
     EXPECT_EQ(profile("Clerk").value("Library"), (QStringList{kNone, kNone, kNone, "N", kNone}));
-    EXPECT_FALSE(w->cmdLibrary->isChecked());   // the module buttons keep their state
+    EXPECT_FALSE(w->cmdLibrary->Value());   // the module buttons keep their state
+}
+
+// A name longer than its column used to reach the database and fail there.
+TEST_F(Positions, ANameCannotBeTypedLongerThanItsColumn)
+{
+    ASSERT_TRUE(openPositions());
+    click(w->cmdAdd);
+    typeText(w->txtPositionName, QString(300, u'p'));
+    boxes.answer(QStringLiteral("New Position has been Added."), vb::vbOK);
+    click(w->cmdAdd);
+    EXPECT_EQ(boxes.messages(), QStringList{"New Position has been Added."});
+    EXPECT_EQ(positions(), QStringList{"1 " + QString(255, u'p')});
 }
 
 TEST_F(Positions, ANameThatExistsInAnyCaseOrNoNameIsRefused)
@@ -210,9 +222,12 @@ TEST_F(Positions, ALoadedPositionShowsWhatTheRightsReadersSeeAndUpdatesInPlace)
     EXPECT_EQ(box(3, 1)->Value(), forms::vbUnchecked);
     EXPECT_EQ(box(8, 0)->Value(), forms::vbChecked);   // missing Concession row
     EXPECT_EQ(w->chkLockDisplay->Value(), forms::vbChecked);
-    EXPECT_TRUE(w->cmdLibrary->isChecked());
-    EXPECT_FALSE(w->cmdDocuments->isChecked());
+    EXPECT_TRUE(w->cmdLibrary->Value());
+    EXPECT_FALSE(w->cmdDocuments->Value());
     EXPECT_TRUE(boxes.boxes().isEmpty());
+    // The module buttons show their state: pressed while on.
+    EXPECT_EQ(w->cmdLibrary->Mode(), controls::DrawnButton::CheckBox);
+    EXPECT_FALSE(grabToPng(w, QStringLiteral("positions-module-buttons")).isEmpty());
 
     typeText(w->txtSearch, "Cl");
     click(box(6, 0));   // Fees: Add off

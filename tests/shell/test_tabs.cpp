@@ -168,5 +168,25 @@ TEST_F(Tabs, TheStripHoldsAtMost101Windows)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+// The tabs are drawn buttons: the marked one on its light face with the
+// window's picture and a bold caption, the others flat and regular.
+TEST_F(Tabs, TheTabsAreDrawnButtons)
+{
+    open("frmGiving");
+    open("frmPaymentRegister");
+    open("frmTrial");
+    const QList<WindowTab*> tabs = visibleTabs();
+    ASSERT_EQ(tabs.size(), 3);
+    EXPECT_EQ(highlighted(), 2);
+    for (WindowTab* tab : tabs)
+        EXPECT_TRUE(qobject_cast<controls::DrawnButton*>(tab));
+    // The marked tab's face is its back colour; the others' the strip's tab colour.
+    const QImage marked = tabs[2]->face();
+    const QImage other = tabs[0]->face();
+    EXPECT_EQ(marked.pixel(marked.width() - 4, marked.height() / 2), QColor(0xFF, 0xFF, 0xC0).rgb());
+    EXPECT_EQ(other.pixel(other.width() - 4, other.height() / 2), QColor(0xED, 0xF3, 0xF3).rgb());
+    EXPECT_FALSE(grabToPng(main, QStringLiteral("tab-strip")).isEmpty());
+}
+
 } // namespace
 } // namespace palvo::test::shell

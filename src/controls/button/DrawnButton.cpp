@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QShortcutEvent>
 
 #include <cmath>
 
@@ -94,6 +95,8 @@ void DrawnButton::init(const QString& caption)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // In a layout it keeps its height, as push buttons do.
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     if (QWidget* c = container())
         ambientBackColor_ = forms::toVbColour(c->palette().color(QPalette::Window));
     else
@@ -117,6 +120,8 @@ DrawnButton::~DrawnButton()
 }
 
 QWidget* DrawnButton::container() const { return parentWidget(); }
+
+QSize DrawnButton::minimumSizeHint() const { return sizeHint(); }
 
 QSize DrawnButton::sizeHint() const
 {
@@ -701,8 +706,13 @@ void DrawnButton::changeEvent(QEvent* e)
         LayoutCaption(false);
         RequestRedraw();
         break;
-    case QEvent::ParentChange:
-    case QEvent::ParentAboutToChange:
+    case QEvent::PaletteChange:
+        // The container's background is the ambient back colour.
+        if (QWidget* c = container()) {
+            ambientBackColor_ = forms::toVbColour(c->palette().color(QPalette::Window));
+            if (buttonShape_ > 3 || buttonStyle_ == 5)
+                RequestRedraw();
+        }
         break;
     default:
         break;
@@ -714,7 +724,10 @@ bool DrawnButton::event(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::Shortcut:
-        // The access key: check and option buttons take no Enter or Escape.
+        if (static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+            setFocus(Qt::ShortcutFocusReason);   // two buttons share the key: each press moves on
+            return true;
+        }
         if (!defaultLook_)
             RequestRedraw();
         lastMouseButton_ = 1;
@@ -740,6 +753,19 @@ void DrawnButton::emitClick()
     emit Click();
     if (self)
         emit clicked(false);
+}
+
+void DrawnButton::click()
+{
+    lastMouseButton_ = 1;
+    runClick();
+}
+
+void makePictureButton(DrawnButton* button, const QIcon& picture)
+{
+    button->setCaption(QString());
+    button->setPicture(picture);
+    button->setPictureAlign(4);
 }
 
 void DrawnButton::runClick()

@@ -140,7 +140,11 @@ public:
     // The access key of a caption: the letter after its last single "&".
     static QChar accessKeyOf(const QString& caption);
 
+    // A click with the mouse's main button, as Qt's click() of other buttons.
+    void click();
+
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void MouseDown(int Button, int Shift, double X, double Y);
@@ -255,5 +259,8 @@ private:
     QImage pictureCache_;
     QPointer<QWidget> groupContainer_;
 };
+
+// A button that shows `picture` centred and no caption.
+void makePictureButton(DrawnButton* button, const QIcon& picture);
 
 } // namespace palvo::controls

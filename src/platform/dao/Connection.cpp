@@ -15,8 +15,10 @@ namespace {
 
 QHash<QString, int>& openFiles()
 {
-    static QHash<QString, int> files;
-    return files;
+    // Never destroyed: a connection held in a static object closes at exit,
+    // maybe after the statics of this file are gone.
+    static auto* files = new QHash<QString, int>;
+    return *files;
 }
 
 QString canonical(const QString& path)

@@ -37,6 +37,20 @@ std::shared_ptr<Database> CreateDatabase(const QString& path, const QString& con
     return std::shared_ptr<Database>(new Database(Connection::create(path, passwordFromConnect(connect))));
 }
 
+bool IntegrityCheck(const QString& path)
+{
+    bool sound = false;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            sound = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return sound;
+}
+
 void CompactDatabase(const QString& source, const QString& destination, const QString& connect)
 {
     const QFileInfo src(source);
@@ -61,18 +75,7 @@ void CompactDatabase(const QString& source, const QString& destination, const QS
         c->close();
     }
     // The copy must check sound before it takes any name the caller sees.
-    bool sound = false;
-    {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(part).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-                sound = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
-            sqlite3_finalize(st);
-        }
-        sqlite3_close_v2(db);
-    }
-    if (!sound) {
+    if (!IntegrityCheck(part)) {
         QFile::remove(part);
         raise(jet::Corrupt, source);
     }

@@ -68,5 +68,8 @@ std::shared_ptr<Database> CreateDatabase(const QString& path, const QString& con
 // An empty destination, or the source itself, compacts in place: the
 // original is replaced only after the copy checked sound.
 void CompactDatabase(const QString& source, const QString& destination, const QString& connect = QString());
+// True when SQLite's integrity check of the file (opened read-only) says "ok";
+// false for a file that cannot be opened or read.
+bool IntegrityCheck(const QString& path);
 
 } // namespace palvo::dao

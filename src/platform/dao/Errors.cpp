@@ -51,6 +51,7 @@ const QHash<long, QString>& texts()
         {jet::ZeroLength, QStringLiteral("Field '%1' cannot be a zero-length string.")},
         {jet::UnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.")},
         {jet::NumericOverflow, QStringLiteral("Numeric field overflow.")},
+        {jet::QueryTooComplex, QStringLiteral("Query is too complex.")},
         {jet::IndexExists, QStringLiteral("Table already has an index named '%1'.")},
         {jet::TableMissing, QStringLiteral("Table '%1' does not exist.")},
         {jet::ObjectClosed, QStringLiteral("Object invalid or no longer set.")},
@@ -104,6 +105,8 @@ void raiseSqlite(sqlite3* db, int rc, Doing doing, const QString& fileName)
         QString name = m.captured(2).remove(u'"');
         raise(m.captured(1) == QLatin1String("table") ? jet::TableExists : jet::IndexExists, name);
     }
+    if (msg.startsWith(QLatin1String("Expression tree is too large")) || msg.startsWith(QLatin1String("at most 64 tables in a join")))
+        raise(jet::QueryTooComplex);
     if (msg.startsWith(QLatin1String("duplicate column name:")))
         raise(jet::FieldDefinedTwice, nameAfter(msg, QStringLiteral("duplicate column name:")));
 

@@ -50,6 +50,7 @@ constexpr long RequiredNull = 3314;
 constexpr long ZeroLength = 3315;
 constexpr long UnrecognizedFormat = 3343;
 constexpr long NumericOverflow = 3349;
+constexpr long QueryTooComplex = 3360;
 constexpr long IndexExists = 3375;
 constexpr long TableMissing = 3376;
 constexpr long ObjectClosed = 3420;

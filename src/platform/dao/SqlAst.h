@@ -34,6 +34,8 @@ struct Expr {
     bool opaque = false;   // may be a column of a table the catalogue cannot see
 
     explicit Expr(Kind k) : kind(k) {}
+    // Takes a long chain of operands (a + b + c ...) apart in a loop.
+    ~Expr();
 };
 using ExprP = std::unique_ptr<Expr>;
 

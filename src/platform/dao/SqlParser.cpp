@@ -6,6 +6,21 @@
 
 namespace palvo::dao::ast {
 
+Expr::~Expr()
+{
+    std::vector<ExprP> pending;
+    for (ExprP& a : args)
+        if (a)
+            pending.push_back(std::move(a));
+    while (!pending.empty()) {
+        ExprP e = std::move(pending.back());
+        pending.pop_back();
+        for (ExprP& a : e->args)
+            if (a)
+                pending.push_back(std::move(a));
+    }
+}
+
 namespace {
 
 // Words that end an operand or start a clause: never a name unless bracketed.
@@ -28,6 +43,11 @@ const QSet<QString>& reservedWords()
 }
 
 bool isReserved(const Token& t) { return t.kind == Token::Word && reservedWords().contains(t.text.toLower()); }
+
+// How deep a statement may nest (parentheses, signs, NOT, calls, sub-selects,
+// joins). Far beyond what any statement of the program needs; deeper text is
+// refused before the recursive descent could run out of stack.
+constexpr int kMaxNesting = 100;
 
 class Parser {
 public:
@@ -109,6 +129,24 @@ private:
         return next().text;
     }
 
+    // One level deeper for the rest of the enclosing scope.
+    struct Nest {
+        explicit Nest(Parser& p) : parser(p) { parser.deeper(); }
+        ~Nest() { --parser.depth_; }
+        Parser& parser;
+    };
+    // Gives back the levels a loop added, as the loop's scope ends.
+    struct Restore {
+        Parser& parser;
+        int depth;
+        ~Restore() { parser.depth_ = depth; }
+    };
+    void deeper()
+    {
+        if (++depth_ > kMaxNesting)
+            raise(jet::QueryTooComplex);
+    }
+
     ExprP make(Expr::Kind k, const Token& at)
     {
         auto e = std::make_unique<Expr>(k);
@@ -119,6 +157,7 @@ private:
     // Expressions, lowest precedence first.
     ExprP expr()
     {
+        const Nest nest(*this);
         ExprP e = orExpr();
         if (peek().isWord("xor") || peek().isWord("eqv") || peek().isWord("imp"))
             refuse(QStringLiteral("the operator ") + peek().text);
@@ -153,6 +192,7 @@ private:
     ExprP notExpr()
     {
         if (peek().isWord("not")) {
+            const Nest nest(*this);
             const Token& t = next();
             auto u = make(Expr::Unary, t);
             u->text = QStringLiteral("NOT");
@@ -164,6 +204,8 @@ private:
     ExprP compare()
     {
         ExprP left = concat();
+        // Like, Between, In and Is wrap what stands before them: each one nests.
+        const Restore restore{*this, depth_};
         for (;;) {
             const Token& t = peek();
             if (t.kind == Token::Op && (t.text == QLatin1String("=") || t.text == QLatin1String("<>") || t.text == QLatin1String("<")
@@ -186,6 +228,7 @@ private:
             const Token& k = peek();
             if (k.isWord("like")) {
                 next();
+                deeper();
                 auto l = make(Expr::Like, k);
                 l->negated = negated;
                 l->args.push_back(std::move(left));
@@ -193,6 +236,7 @@ private:
                 left = std::move(l);
             } else if (k.isWord("between")) {
                 next();
+                deeper();
                 auto b = make(Expr::Between, k);
                 b->negated = negated;
                 b->args.push_back(std::move(left));
@@ -202,6 +246,7 @@ private:
                 left = std::move(b);
             } else if (k.isWord("in")) {
                 next();
+                deeper();
                 auto in = make(Expr::In, k);
                 in->negated = negated;
                 in->args.push_back(std::move(left));
@@ -217,6 +262,7 @@ private:
                 left = std::move(in);
             } else if (k.isWord("is")) {
                 next();
+                deeper();
                 auto n = make(Expr::IsNull, k);
                 n->negated = acceptWord("not");
                 expectWord("null");
@@ -276,14 +322,17 @@ private:
     ExprP unary()
     {
         if (peek().isOp("-")) {
+            const Nest nest(*this);
             const Token& t = next();
             auto u = make(Expr::Unary, t);
             u->text = QStringLiteral("-");
             u->args.push_back(unary());
             return u;
         }
-        if (acceptOp("+"))
+        if (acceptOp("+")) {
+            const Nest nest(*this);
             return unary();
+        }
         ExprP p = primary();
         if (peek().isOp("^"))
             refuse(QStringLiteral("the operator ^"));
@@ -415,6 +464,7 @@ private:
     QString sql_;
     std::vector<Token> toks_;
     size_t i_ = 0;
+    int depth_ = 0;
     std::vector<Expr*>& params_;
 };
 
@@ -485,7 +535,10 @@ std::unique_ptr<Select> Parser::select(Select* parent)
 
 std::unique_ptr<FromNode> Parser::fromItem(Select& s)
 {
+    const Nest nest(*this);
     auto left = tablePrimary(s);
+    // Each join wraps the ones before it.
+    const Restore restore{*this, depth_};
     for (;;) {
         QString type;
         if (acceptWord("inner"))
@@ -503,6 +556,7 @@ std::unique_ptr<FromNode> Parser::fromItem(Select& s)
         if (type != QLatin1String("INNER"))
             acceptWord("outer");
         expectWord("join");
+        deeper();
         auto j = std::make_unique<FromNode>();
         j->kind = FromNode::Join;
         j->joinType = type;

@@ -3,7 +3,7 @@
 #include "platform/dao/Errors.h"
 #include "platform/dao/SqlAst.h"
 
-#include <functional>
+#include <vector>
 
 namespace palvo::dao {
 
@@ -103,21 +103,55 @@ const Expr* stripParens(const Expr* e)
                     QStringLiteral("DAO"));
 }
 
+// Calls `visit` on every node of the expression, in text order, with a
+// stack of its own: a chain of operands nests one node per term. `visit`
+// returns whether to go into the node's operands.
+template <class E, class Visit>
+void walk(E* root, Visit&& visit)
+{
+    std::vector<E*> todo;
+    if (root)
+        todo.push_back(root);
+    while (!todo.empty()) {
+        E* e = todo.back();
+        todo.pop_back();
+        if (!visit(e))
+            continue;
+        for (auto it = e->args.rbegin(); it != e->args.rend(); ++it)
+            todo.push_back(it->get());
+    }
+}
+
+// The nodes of a chain of binary operators, parsed left-deep (a + b + c is
+// (a + b) + c), from the top down; `leftmost` receives the first operand.
+std::vector<const Expr*> binaryChain(const Expr* top, const Expr*& leftmost)
+{
+    std::vector<const Expr*> chain;
+    const Expr* x = top;
+    while (x->kind == Expr::Binary) {
+        chain.push_back(x);
+        x = x->args[0].get();
+    }
+    leftmost = x;
+    return chain;
+}
+
 bool hasAggregate(const Expr* e)
 {
-    if (!e)
-        return false;
-    if (e->kind == Expr::Call) {
-        const auto it = functions().constFind(e->text);
-        if (it != functions().constEnd() && it->aggregate)
-            return true;
-    }
-    if (e->kind == Expr::Subquery || e->kind == Expr::Exists)
-        return false;
-    for (const auto& a : e->args)
-        if (hasAggregate(a.get()))
-            return true;
-    return false;
+    bool found = false;
+    walk(e, [&](const Expr* x) {
+        if (found)
+            return false;
+        if (x->kind == Expr::Call) {
+            const auto it = functions().constFind(x->text);
+            if (it != functions().constEnd() && it->aggregate) {
+                found = true;
+                return false;
+            }
+        }
+        return x->kind != Expr::Subquery && x->kind != Expr::Exists;
+    });
+    return found;
 }
 
 // ---------------------------------------------------------------- resolving
@@ -148,18 +182,17 @@ public:
             expr(o.expr.get(), s, true);
     }
 
-    void expr(Expr* e, Select* s, bool aliases)
+    void expr(Expr* root, Select* s, bool aliases)
     {
-        if (!e)
-            return;
-        if (e->kind == Expr::Column)
-            column(e, s, aliases);
-        if (e->select) {
-            e->select->parent = s;
-            select(e->select.get());
-        }
-        for (auto& a : e->args)
-            expr(a.get(), s, aliases);
+        walk(root, [&](Expr* e) {
+            if (e->kind == Expr::Column)
+                column(e, s, aliases);
+            if (e->select) {
+                e->select->parent = s;
+                select(e->select.get());
+            }
+            return true;
+        });
     }
 
 private:
@@ -271,21 +304,12 @@ public:
                 return {dbBoolean, 1};
             return typeOf(e->args[0].get());
         case Expr::Binary: {
-            if (isComparison(e) || e->text == QLatin1String("AND") || e->text == QLatin1String("OR"))
-                return {dbBoolean, 1};
-            if (e->text == QLatin1String("&"))
-                return {dbMemo, 0};
-            const TypeInfo a = typeOf(e->args[0].get()), b = typeOf(e->args[1].get());
-            if (e->text == QLatin1String("/"))
-                return {dbDouble, 8};
-            if ((e->text == QLatin1String("+") || e->text == QLatin1String("-")) && (a.type == dbDate) != (b.type == dbDate))
-                return {dbDate, 8};
-            auto integral = [](int t) { return t >= dbBoolean && t <= dbLong; };
-            if (integral(a.type) && integral(b.type))
-                return {dbLong, 4};
-            if ((a.type == dbCurrency || integral(a.type)) && (b.type == dbCurrency || integral(b.type)))
-                return {dbCurrency, 8};
-            return {dbDouble, 8};
+            const Expr* leftmost = nullptr;
+            const std::vector<const Expr*> chain = binaryChain(e, leftmost);
+            TypeInfo t = typeOf(leftmost);
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+                t = binaryType(*it, t);
+            return t;
         }
         case Expr::Like:
         case Expr::Between:
@@ -311,6 +335,26 @@ public:
         default:
             return {};
         }
+    }
+
+    // The type of binary `e` whose left operand has type `a`.
+    TypeInfo binaryType(const Expr* e, const TypeInfo& a) const
+    {
+        if (isComparison(e) || e->text == QLatin1String("AND") || e->text == QLatin1String("OR"))
+            return {dbBoolean, 1};
+        if (e->text == QLatin1String("&"))
+            return {dbMemo, 0};
+        const TypeInfo b = typeOf(e->args[1].get());
+        if (e->text == QLatin1String("/"))
+            return {dbDouble, 8};
+        if ((e->text == QLatin1String("+") || e->text == QLatin1String("-")) && (a.type == dbDate) != (b.type == dbDate))
+            return {dbDate, 8};
+        auto integral = [](int t) { return t >= dbBoolean && t <= dbLong; };
+        if (integral(a.type) && integral(b.type))
+            return {dbLong, 4};
+        if ((a.type == dbCurrency || integral(a.type)) && (b.type == dbCurrency || integral(b.type)))
+            return {dbCurrency, 8};
+        return {dbDouble, 8};
     }
 
     QString expr(const Expr* e)
@@ -543,31 +587,73 @@ private:
         const Expr* x = stripParens(a);
         const Expr* y = stripParens(b);
         for (int pass = 0; pass < 2; ++pass) {
-            const TypeInfo t = typeOf(x);
-            if (x->kind == Expr::Column && isNumericType(t.type) && y->kind == Expr::String)
+            if (x->kind == Expr::Column && y->kind == Expr::String && isNumericType(typeOf(x).type))
                 raise(jet::CriteriaMismatch);
             noteContext(y, x, Translation::Param::Compare);
             std::swap(x, y);
         }
     }
 
-    QString binary(const Expr* e)
+    // A whole chain of binary operators in two loops, so that a long
+    // generated sum neither recurses once per term nor types its left part
+    // again at every term. Down the chain: the checks, and the right operands
+    // of the operators that print them first; up: the text.
+    QString binary(const Expr* top)
     {
-        const Expr* a = e->args[0].get();
-        const Expr* b = e->args[1].get();
-        const QString& op = e->text;
-        if (isComparison(e)) {
-            checkCompare(a, b);
-            return operand(a) + u' ' + op + u' ' + operand(b);
+        const Expr* leftmost = nullptr;
+        const std::vector<const Expr*> chain = binaryChain(top, leftmost);
+        const size_t n = chain.size();
+        std::vector<TypeInfo> leftType(n);   // of each node's left operand
+        TypeInfo below = typeOf(leftmost);
+        for (size_t k = n; k-- > 0;) {
+            leftType[k] = below;
+            below = binaryType(chain[k], below);
         }
-        if (op == QLatin1String("&"))
-            return QStringLiteral("jet_concat(%1, %2, %3, %4)").arg(expr(a), expr(b)).arg(typeOf(a).type).arg(typeOf(b).type);
-        if (op == QLatin1String("/"))
-            return QStringLiteral("jet_div(%1, %2)").arg(expr(a), expr(b));
-        if (op == QLatin1String("+") && (isTextType(typeOf(a).type) || isTextType(typeOf(b).type)))
-            refuse(QStringLiteral("+ on text (use &)"));
-        const QString right = expr(b);
-        return expr(a) + u' ' + op + u' ' + right;
+        std::vector<QString> right(n);
+        for (size_t k = 0; k < n; ++k) {
+            const Expr* e = chain[k];
+            const Expr* b = e->args[1].get();
+            if (isComparison(e)) {
+                checkCompare(e->args[0].get(), b);
+                continue;
+            }
+            const QString& op = e->text;
+            if (op == QLatin1String("+") && (isTextType(leftType[k].type) || isTextType(typeOf(b).type)))
+                refuse(QStringLiteral("+ on text (use &)"));
+            right[k] = expr(b);
+        }
+        // Each node puts text before and after the text of its left operand;
+        // joined once at the end, not copied again at every term.
+        const QString first = expr(leftmost);
+        std::vector<QString> before(n), after(n);
+        for (size_t k = n; k-- > 0;) {
+            const Expr* e = chain[k];
+            const Expr* a = e->args[0].get();
+            const Expr* b = e->args[1].get();
+            const QString& op = e->text;
+            if (isComparison(e)) {
+                const bool group = isComparison(a);
+                before[k] = group ? QStringLiteral("(") : QString();
+                after[k] = (group ? QStringLiteral(")") : QString()) + u' ' + op + u' ' + operand(b);
+            } else if (op == QLatin1String("&")) {
+                before[k] = QStringLiteral("jet_concat(");
+                // Joined, not filled in with arg(): a literal may hold "%1".
+                after[k] = QStringLiteral(", ") + right[k] + QStringLiteral(", ") + QString::number(leftType[k].type)
+                    + QStringLiteral(", ") + QString::number(typeOf(b).type) + u')';
+            } else if (op == QLatin1String("/")) {
+                before[k] = QStringLiteral("jet_div(");
+                after[k] = QStringLiteral(", ") + right[k] + u')';
+            } else {
+                after[k] = u' ' + op + u' ' + right[k];
+            }
+        }
+        QString text;
+        for (const QString& t : before)
+            text += t;
+        text += first;
+        for (size_t k = n; k-- > 0;)
+            text += after[k];
+        return text;
     }
 
     QString call(const Expr* e)
@@ -812,7 +898,7 @@ QByteArray Translator::translateCriteria(const QString& criteria, const std::vec
     std::vector<Expr*> candidates;
     ExprP e = parseCriteria(criteria, candidates);
     // Names are the recordset's fields; anything else is unknown.
-    std::function<void(Expr*)> bind = [&](Expr* x) {
+    walk(e.get(), [&](Expr* x) {
         if (x->kind == Expr::Column) {
             for (size_t i = 0; i < fields.size(); ++i) {
                 if (same(fields[i].name, x->text)) {
@@ -825,12 +911,10 @@ QByteArray Translator::translateCriteria(const QString& criteria, const std::vec
         }
         if (x->kind == Expr::Param)
             raise(jet::UnknownName, QStringLiteral("?"));
-        for (auto& a : x->args)
-            bind(a.get());
         if (x->select)
             refuse(QStringLiteral("a sub-select in Find criteria"));
-    };
-    bind(e.get());
+        return true;
+    });
     Translation tr;
     Printer p(tr, &fields);
     return (QStringLiteral("SELECT ") + p.expr(e.get())).toUtf8();

@@ -292,14 +292,20 @@ QVariant convertForColumn(const QVariant& v, const ColumnInfo& c)
     case dbDouble:
         return QVariant(numberFor(v));
     case dbDate: {
+        double x = 0;
         if (vb::IsStringValue(v)) {
             try {
-                return QVariant(vb::ToOleDate(vb::CDate(v)));
+                x = vb::ToOleDate(vb::CDate(v));
             } catch (const vb::Error&) {
                 conversionError();
             }
+        } else {
+            x = numberFor(v);
         }
-        return QVariant(numberFor(v));
+        // A number no date has would be stored and read back as no date at all.
+        if (!(x >= vb::kFirstOleDay && x < vb::kLastOleDay + 1))
+            conversionError();
+        return QVariant(x);
     }
     case dbBoolean: {
         if (vb::IsStringValue(v)) {

@@ -236,6 +236,19 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
 
 ReportViewer::~ReportViewer() = default;
 
+QToolButton* ReportViewer::addCommand(const QString& objectName, const QString& caption, const QString& toolTip)
+{
+    auto* bar = findChild<QWidget*>(QStringLiteral("toolBar"));
+    auto* h = static_cast<QHBoxLayout*>(bar->layout());
+    auto* b = new QToolButton(bar);
+    b->setObjectName(objectName);
+    b->setText(caption);
+    b->setToolTip(toolTip.isEmpty() ? QString(caption).remove(u'&') : toolTip);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    h->insertWidget(h->count() - 1, b);   // before the stretch
+    return b;
+}
+
 void ReportViewer::setDocument(std::shared_ptr<const Document> doc, std::shared_ptr<const DataSet> rows)
 {
     doc_ = std::move(doc);

@@ -64,6 +64,10 @@ public:
     bool exportPdf();
     bool exportCsv();
 
+    // A command of the window that holds the viewer, on the viewer's tool
+    // bar after its own.
+    QToolButton* addCommand(const QString& objectName, const QString& caption, const QString& toolTip = {});
+
 signals:
     void pageChanged(int page);
     void zoomChanged(int percent);

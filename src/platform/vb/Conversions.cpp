@@ -77,10 +77,7 @@ double RoundedInRange(double x, double lo, double hi)
 
 QDateTime DateFromSerial(double serial)
 {
-    // 1 January 100 .. 31 December 9999
-    if (!(serial >= -657434.0 && serial < 2958466.0))
-        Raise(err::Overflow);
-    return FromOleDate(serial);
+    return FromOleDate(serial);   // raises 6 outside 1 January 100 .. 31 December 9999
 }
 
 } // namespace

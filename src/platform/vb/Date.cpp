@@ -1,5 +1,7 @@
 #include "platform/vb/Date.h"
 
+#include "platform/vb/Error.h"
+
 #include <cmath>
 
 namespace palvo::vb {
@@ -25,6 +27,10 @@ double ToOleDate(const QDateTime& dt)
 
 QDateTime FromOleDate(double serial)
 {
+    // 1 January 100 to 31 December 9999; anything else is no date, and its
+    // day number would not even fit the integer it is counted in.
+    if (!(serial >= kFirstOleDay && serial < kLastOleDay + 1))
+        Raise(err::Overflow);
     double whole = std::trunc(serial);
     double frac = std::fabs(serial - whole);
     qint64 ms = qint64(std::llround(frac * double(kMsPerDay)));

@@ -12,8 +12,14 @@
 
 namespace palvo::vb {
 
+// The day numbers of 1 January 100 and 31 December 9999, the first and the
+// last day a date can hold.
+constexpr double kFirstOleDay = -657434;
+constexpr double kLastOleDay = 2958465;
+
 double ToOleDate(const QDateTime& dt);
 double ToOleDate(const QDate& d);
+// Raises 6 (Overflow) outside the range of a date.
 QDateTime FromOleDate(double serial);
 
 // A date value for a day (midnight) or a day and time.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace palvo::vb {
 
@@ -143,11 +144,15 @@ QDateTime DateSerial(int year, int month, int day)
 {
     if (year >= 0 && year < 100)
         year += year < 30 ? 2000 : 1900;
-    // Months and days outside their range carry into the year and month.
-    const int m0 = month - 1;
-    const int carry = m0 >= 0 ? m0 / 12 : -((11 - m0) / 12);
-    const int m = m0 - carry * 12 + 1;
-    const QDate first(year + carry, m, 1);
+    // Months and days outside their range carry into the year and month;
+    // counted wide, so that no carry overflows.
+    const qint64 m0 = qint64(month) - 1;
+    const qint64 carry = m0 >= 0 ? m0 / 12 : -((11 - m0) / 12);
+    const int m = int(m0 - carry * 12 + 1);
+    const qint64 y = qint64(year) + carry;
+    if (y < std::numeric_limits<int>::min() || y > std::numeric_limits<int>::max())
+        Raise(err::Overflow);
+    const QDate first(int(y), m, 1);
     if (!first.isValid())
         Raise(err::InvalidProcedureCall);
     return Checked(MakeDate(first.addDays(qint64(day) - 1)));

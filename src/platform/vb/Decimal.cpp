@@ -37,14 +37,16 @@ Decimal ToDecimal(double x, int significant)
 
 void RoundDecimal(Decimal& d, int decimals, Halves halves)
 {
-    const int keep = d.pointPos + decimals;   // digits that stay
-    if (d.isZero() || keep >= int(d.digits.size()))
+    // Digits that stay; counted wide, as `decimals` may be any int.
+    const long long wide = (long long)d.pointPos + decimals;
+    if (d.isZero() || wide >= (long long)d.digits.size())
         return;
-    if (keep < 0) {
+    if (wide < 0) {
         d.digits.clear();
         d.negative = false;
         return;
     }
+    const int keep = int(wide);   // now within the digit count
     const char first = d.digits[size_t(keep)];
     bool up;
     if (halves == Halves::AwayFromZero) {

@@ -165,6 +165,43 @@ TEST_F(Button, OvalCornerIsOutside)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Button, PictureShapeKeepsTheOpaquePixels)
+{
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 255));
+    for (int y = 5; y < 15; ++y)
+        for (int x = 10; x < 30; ++x)
+            picture.setPixel(x, y, x == 12 ? qRgb(254, 2, 253) : qRgb(0, 0, 200));   // within 3: transparent
+    DrawnButton* b = make(QString());
+    b->resize(40, 20);
+    b->setPicture(QPixmap::fromImage(picture));
+    b->setButtonShape(8);
+    ASSERT_EQ(b->ButtonShape(), 8);
+    const QRegion r = b->shapeRegion();
+    EXPECT_FALSE(r.contains(QPoint(2, 2)));
+    EXPECT_TRUE(r.contains(QPoint(20, 10)));
+    EXPECT_FALSE(r.contains(QPoint(12, 10)));
+}
+
+TEST_F(Button, CustomClickMovesTheWindowWhilePressed)
+{
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 200));
+    DrawnButton* b = make(QString());
+    b->resize(40, 20);
+    b->setPicture(QPixmap::fromImage(picture));
+    b->setButtonShape(7);
+    b->setCustomClick(4);
+    showActive(host.get());
+    const QPoint at = b->pos();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), b->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(b, &press);
+    EXPECT_EQ(b->pos(), at + QPoint(1, 1));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), b->mapToGlobal(QPointF(4, 4)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(b, &release);
+    EXPECT_EQ(b->pos(), at);
+}
+
 TEST_F(Button, OptionGroupsAreTheContainers)
 {
     auto* left = new QFrame(host.get());

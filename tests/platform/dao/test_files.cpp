@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdlib>
+
 using namespace palvo;
 using namespace palvo::dao;
 using namespace palvo::dao::test;
@@ -162,6 +164,28 @@ TEST_F(FilesTest, ReadOnlyDatabaseRefusesWrites)
     auto rs = db->OpenRecordset("Select * From Account");
     expectError(jet::NotUpdatable, [&] { rs->Edit(); });
     EXPECT_EQ(rs->RecordCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Made before main, like the program's shared connections: destroyed after
+// everything the layer made for itself on the way.
+std::shared_ptr<Database> heldUntilExit;
+
+TEST(FilesAtExit, AProgramEndingWithADatabaseOpenEndsCleanly)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Open.mdb"));
+    EXPECT_EXIT(
+        {
+            heldUntilExit = CreateDatabase(file);
+            heldUntilExit->Execute("Create Table T (A Long)");
+            heldUntilExit->Execute("Insert Into T Values (1)");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

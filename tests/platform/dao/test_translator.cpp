@@ -5,7 +5,10 @@
 
 #include "platform/dao/Functions.h"
 #include "platform/dao/Tokenizer.h"
+#include "platform/dao/Translator.h"
 #include "platform/vb/Conversions.h"
+
+#include <sqlite3.h>
 
 using namespace palvo;
 using namespace palvo::dao;
@@ -267,6 +270,94 @@ TEST_F(SqlTest, StoredGroupTextsRunAsTheyStand)
             << g.where;
     // A Currency column takes the text operators and so gets a quoted value: Jet's mismatch.
     expectError(jet::CriteriaMismatch, [&] { db->OpenRecordset("Select * From Person  Where  Salary = '100'"); });
+}
+
+} // namespace
+
+namespace {
+
+QString repeated(const QString& piece, int times)
+{
+    QString s;
+    for (int i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+
+TEST_F(SqlTest, NestingDeeperThanAnyStatementNeedsIsRefused)
+{
+    const QString tooDeep[] = {
+        "Select " + repeated("(", 4000) + "1" + repeated(")", 4000),
+        "Select " + repeated("-", 2500) + "1",
+        "Select " + repeated("+", 2500) + "1",
+        "Select " + repeated("Not ", 2500) + "True",
+        "Select " + repeated("Len(", 2500) + "'x'" + repeated(")", 2500),
+        "Select ItemID From Item Where ItemName" + repeated(" Is Null", 2500),
+        "Select ItemID From Item Where ItemID In " + repeated("(Select ItemID From Item Where ItemID In ", 300) + "(1)" + repeated(")", 300),
+        "Select * From " + repeated("(", 2500) + "Item" + repeated(")", 2500),
+        "Select * From Item" + repeated(" Inner Join Item As T On T.ItemID = Item.ItemID", 2500),
+    };
+    for (const QString& sql : tooDeep)
+        expectError(jet::QueryTooComplex, [&] { db->OpenRecordset(sql); });
+    // Within the bound it runs as always.
+    EXPECT_EQ(ids("Select ItemID From Item Where ItemID = " + repeated("(", 60) + "- -2" + repeated(")", 60)), QList<double>{2});
+}
+
+TEST_F(SqlTest, LongChainsOfOperatorsTranslateWithoutRecursion)
+{
+    // As long as the engine takes them, they run and add up.
+    EXPECT_EQ(numbers(*db, "Select ItemID" + repeated(" + Qty", 900) + " As S From Item Where ItemID = 1", "S"), QList<double>{9001});
+    auto rs = db->OpenRecordset("Select * From Item");
+    EXPECT_EQ(column(*db, "Select '%1' & '%2' & ItemName & '%3' As L From Item Where ItemID = 1", "L"),
+              QVariantList{"%1%2item 1%3"});   // what the texts hold stays theirs
+    rs->FindFirst("ItemID = 0" + repeated(" Or ItemID = 0", 800) + " Or Qty = 30");
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields("ItemID").Value().toDouble(), 3);
+    // Longer ones still translate, term by term; the engine then refuses them.
+    sqlite3* mem = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &mem), SQLITE_OK);
+    sqlite3_exec(mem, "CREATE TABLE T (A DOUBLE, B TEXT, D DATETIME)", nullptr, nullptr, nullptr);
+    {
+        Catalogue catalogue(mem);
+        Translator translator(catalogue);
+        const int terms = 20000;
+        for (const char* op : {" + ", " - ", " * ", " / ", " & ", " And ", " Or ", " = "}) {
+            const QString jet = "Select A" + repeated(QString::fromLatin1(op) + "A", terms - 1) + " From T";
+            const auto tr = translator.translate(jet);
+            EXPECT_EQ(tr->sql.count("\"A\""), terms) << op;   // every term, quoted
+        }
+        EXPECT_EQ(translator.translate("Select D" + repeated(" + 1", 5000) + " As X From T")->columns[0].type, dbDate);
+        expectError(jet::SyntaxError, [&] { translator.translate("Select 1" + repeated(" + 1", 5000) + " + B From T"); });
+        EXPECT_FALSE(translator.translateCriteria("A = 1" + repeated(" Or A = 1", terms), {{"A", dbDouble}}).isEmpty());
+    }
+    sqlite3_close(mem);
+    expectError(jet::QueryTooComplex, [&] { db->OpenRecordset("Select ItemID" + repeated(" + Qty", 5000) + " From Item"); });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SqlTest, DateColumnsTakeOnlyTheDaysOfADate)
+{
+    for (double bad : {1e300, -1e300, 2958466.0, -657435.0}) {
+        expectError(jet::ConversionError, [&] { db->Execute("Update Item Set Made = ? Where ItemID = 1", {bad}); });
+        expectError(jet::ConversionError, [&] { db->Execute("Insert Into Item (ItemID, Made) Values (9, ?)", {bad}); });
+        auto rs = db->OpenRecordset("Select * From Item Where ItemID = 2");
+        rs->Edit();
+        expectError(jet::ConversionError, [&] { rs->Fields("Made") = bad; });
+        rs->CancelUpdate();
+    }
+    EXPECT_EQ(column(*db, "Select Made From Item Where ItemID < 3", "Made"), (QVariantList{day(2024, 1, 1), day(2024, 1, 2)}));
+    EXPECT_EQ(ids("Select ItemID From Item"), (QList<double>{1, 2, 3, 4, 5}));
+
+    // The last moment of 9999 is a date; arithmetic past it, or a date
+    // function on a number no date has, overflows.
+    db->Execute("Update Item Set Made = ? Where ItemID = 3", {2958465.5});
+    EXPECT_EQ(column(*db, "Select Made From Item Where ItemID = 3", "Made"),
+              QVariantList{vb::MakeDateTime(QDate(9999, 12, 31), QTime(12, 0))});
+    expectError(vb::err::Overflow, [&] { column(*db, "Select Made + 1e300 As X From Item", "X"); });
+    expectError(vb::err::Overflow, [&] { column(*db, "Select Year(1e300) As Y From Item", "Y"); });
 }
 
 } // namespace

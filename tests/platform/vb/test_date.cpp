@@ -1,6 +1,10 @@
+#include "support/RaisedNumber.h"
 #include "platform/vb/vb.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 using namespace palvo::vb;
 
@@ -20,6 +24,17 @@ TEST(OleDate, RoundTripsDaysAndTimes)
         EXPECT_EQ(dt.time(), c.time) << c.serial;
         EXPECT_DOUBLE_EQ(ToOleDate(dt), c.serial);
     }
+}
+
+TEST(OleDate, OnlyTheDaysOfTheYears100To9999AreDates)
+{
+    EXPECT_EQ(FromOleDate(kFirstOleDay), MakeDate(100, 1, 1));
+    EXPECT_EQ(FromOleDate(kLastOleDay + 0.5), MakeDateTime(QDate(9999, 12, 31), QTime(12, 0)));
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double serial : {1e300, -1e300, inf, -inf, std::nan(""), kLastOleDay + 1, kFirstOleDay - 0.5, 3e9})
+        EXPECT_EQ(RaisedNumber([&] { FromOleDate(serial); }), err::Overflow) << serial;
+    // As CDate and Year over it.
+    EXPECT_EQ(RaisedNumber([] { Year(CDate(QVariant(1e300))); }), err::Overflow);
 }
 
 TEST(Variant, EmptyAndNullAreDistinct)

@@ -113,6 +113,12 @@ TEST(DateSerial, RollsOverAndWindowsTwoDigitYears)
     for (const auto& c : cases)
         EXPECT_EQ(DateSerial(c.y, c.m, c.d), MakeDate(c.date)) << c.y << "-" << c.m << "-" << c.d;
     EXPECT_EQ(RaisedNumber([] { DateSerial(10000, 1, 1); }), err::InvalidProcedureCall);
+    // A carry past the largest year overflows; a huge month count is only a
+    // year out of range.
+    EXPECT_EQ(RaisedNumber([] { DateSerial(2147483647, 13, 1); }), err::Overflow);
+    EXPECT_EQ(RaisedNumber([] { DateSerial(-2147483647 - 1, -1, 1); }), err::Overflow);
+    EXPECT_EQ(RaisedNumber([] { DateSerial(2024, 2147483647, 1); }), err::InvalidProcedureCall);
+    EXPECT_EQ(RaisedNumber([] { DateSerial(2024, -2147483647 - 1, 2147483647); }), err::InvalidProcedureCall);
 }
 
 TEST(DateValueAndTimeSerial, Parts)

@@ -24,6 +24,10 @@ TEST(Round, HalvesToEvenOnTheDecimalForm)
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Round(c.x, c.decimals), c.value) << c.x << " " << c.decimals;
     EXPECT_EQ(RaisedNumber([] { Round(1.5, -1); }), err::InvalidProcedureCall);
+    // More places than any number has: nothing to round, whatever the count.
+    EXPECT_EQ(Round(1, 2147483647), 1);
+    EXPECT_EQ(Round(-2.675, 2147483647), -2.675);
+    EXPECT_EQ(Round(1e-300, 2147483600), 1e-300);
 }
 
 TEST(IntFixIntDiv, RoundingDirections)

@@ -2,10 +2,9 @@
 
 // The generated organisation the benchmarks on the books share: 300 accounts
 // in the predefined groups (and a three-level debtors tree), N vouchers of
-// mixed kinds (payments, receipts, journals, contras, sales) with two to six
-// postings each, dated evenly over the financial year April 2024 to March
-// 2025. Kept under the build tree (<build>/bench/accounts-data/) and reused
-// until the template changes.
+// mixed kinds with two to six postings each, in the financial year 1 April
+// 2024 to 31 March 2025. Kept under the build tree
+// (<build>/bench/accounts-data/) and reused until the template changes.
 
 #include "BenchSupport.h"
 
@@ -225,5 +224,6 @@ inline QString organisation(int n, bool narrowIndex)
     marker.open(QIODevice::WriteOnly);
     return folder;
 }
+
 
 } // namespace palvo::bench

@@ -1,0 +1,210 @@
+// The journal-style vouchers on the generated organisation of 1,000,000
+// vouchers: saving a voucher of 20 lines (the module's one transaction, and
+// the entry window's Save with its cash and year checks), opening a stored
+// voucher in its modification window through the voucher opener, and the
+// same 20-line write done directly on SQLite in the same run as a yardstick.
+
+#include "GeneratedOrganisation.h"
+#include "BenchSupport.h"
+
+#include "accounts/AccountsForms.h"
+#include "accounts/frmPayment.h"
+#include "accounts/modVoucher.h"
+#include "common/Connections.h"
+#include "common/Session.h"
+#include "common/modAccounts.h"
+#include "common/modOpeners.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/vb/vb.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/ListView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+using namespace palvo;
+using namespace palvo::bench;
+
+constexpr int kVouchers = 1000000;
+
+CountingDialogs& boxes()
+{
+    static CountingDialogs d;
+    return d;
+}
+
+bool open(benchmark::State& state)
+{
+    if (baseTemplate().isEmpty()) {
+        state.SkipWithError("the base template is not built (target palvo_template)");
+        return false;
+    }
+    forms::setDialogs(&boxes());
+    boxes().shown = 0;
+    resetConnections();
+    connections().OrganisationFolder = organisation(kVouchers, false);
+    OpenOrganisationDatabase();
+    if (!connections().OrganisationDatabase) {
+        state.SkipWithError("the organisation did not open");
+        return false;
+    }
+    return true;
+}
+
+void close() { resetConnections(); }
+
+dao::Database& db() { return *connections().OrganisationDatabase; }
+
+// Twenty postings: nineteen expenses against one cash account.
+VoucherEntry twentyLines()
+{
+    VoucherEntry v;
+    v.TransactionType = QStringLiteral("Payment");
+    v.VchNo = 1;
+    v.Date = vb::MakeDate(2024, 9, 1);
+    v.LongNarration = QStringLiteral("Being the month's bills");
+    double total = 0;
+    for (int i = 0; i < 19; ++i) {
+        v.lines.push_back({double(1100 + i), QStringLiteral("D"), QStringLiteral("Account"), 100.0 + i, QString()});
+        total += 100.0 + i;
+    }
+    v.lines.push_back({1, QStringLiteral("C"), QStringLiteral("Cash"), total, QString()});
+    return v;
+}
+
+void BM_SaveVoucher20(benchmark::State& state)
+{
+    if (!open(state))
+        return;
+    const VoucherEntry v = twentyLines();
+    for (auto _ : state) {
+        const double id = SaveVoucher(db(), v);
+        state.PauseTiming();
+        DeleteVoucher(db(), id);
+        state.ResumeTiming();
+    }
+    close();
+}
+
+void BM_SaveVoucher20_Window(benchmark::State& state)
+{
+    if (!open(state))
+        return;
+    registerAccountsForms();
+    auto* w = static_cast<frmPayment*>(forms::newForm(QStringLiteral("frmPayment")));
+    w->Load();
+    w->lblHeader->setText(QStringLiteral("PAYMENT"));
+    // Cash may go negative on the generated books: the warning is passed over.
+    db().Execute(QStringLiteral("Update Warning Set Action = 'Ignore'"));
+    const VoucherEntry v = twentyLines();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->LVDr->clearItems();
+        for (const VoucherLine& l : v.lines)
+            addVoucherLineItem(w->LVDr, vb::CStr(l.AccountID), l.DC, l.AccountName, amountText(l.Amount), {});
+        w->txtTotalDrAmount->setText(sideTotalText(w->LVDr, lines::Debit));
+        w->txtTotalCrAmount->setText(sideTotalText(w->LVDr, lines::Credit));
+        w->dtpDate->setValue(v.Date);
+        boxes().shown = 0;
+        state.ResumeTiming();
+        w->cmdSave_Click();
+        state.PauseTiming();
+        if (boxes().shown != 1)   // the "Saved" box only
+            state.SkipWithError("the save showed another box");
+        DeleteVoucher(db(), NewVoucherID(db()) - 1);
+        state.ResumeTiming();
+    }
+    w->Unload();
+    close();
+}
+
+void BM_OpenForModify(benchmark::State& state)
+{
+    if (!open(state))
+        return;
+    registerAccountsForms();
+    session().CurrentUserPosition = QStringLiteral("SUPER USER");
+    const double id = SaveVoucher(db(), twentyLines());
+    for (auto _ : state) {
+        OpenVoucherForModify(id);
+        state.PauseTiming();
+        const auto open = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmPaymentModify"));
+        if (open.size() != 1 || open[0]->findChild<forms::ListView*>(QStringLiteral("LVDr"))->ListItemsCount() != 20)
+            state.SkipWithError("the voucher did not open with its 20 lines");
+        for (forms::Form* f : open)
+            f->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    DeleteVoucher(db(), id);
+    close();
+}
+
+// The part of the window's save that reads the books: the cash account's
+// balance over all its postings, for the cash-negative check.
+void BM_CashBalance(benchmark::State& state)
+{
+    if (!open(state))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetAccountBalance(1));
+    close();
+}
+
+void BM_SaveVoucher20_RawSqlite(benchmark::State& state)
+{
+    const QString file = organisation(kVouchers, false) + QStringLiteral("/Dazozorovi12.mdb");
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* voucher = nullptr;
+    sqlite3_stmt* tran = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, LongNarration)"
+                          " SELECT max(VoucherID) + 1, 'Payment', 1, 45536, 'x' FROM Voucher", -1, &voucher, nullptr);
+    sqlite3_prepare_v2(h, "INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount, ShortNarration)"
+                          " VALUES ((SELECT max(VoucherID) FROM Voucher), 45536, 'Payment', ?, 'Account', 'D', 100, '')",
+                       -1, &tran, nullptr);
+    for (auto _ : state) {
+        exec(h, "BEGIN IMMEDIATE");
+        sqlite3_step(voucher);
+        sqlite3_reset(voucher);
+        for (int i = 0; i < 20; ++i) {
+            sqlite3_bind_double(tran, 1, 1100 + i);
+            sqlite3_step(tran);
+            sqlite3_reset(tran);
+        }
+        exec(h, "COMMIT");
+        state.PauseTiming();
+        exec(h, "DELETE FROM Tran WHERE VoucherID = (SELECT max(VoucherID) FROM Voucher);"
+                "DELETE FROM Voucher WHERE VoucherID = (SELECT max(VoucherID) FROM Voucher)");
+        state.ResumeTiming();
+    }
+    sqlite3_finalize(voucher);
+    sqlite3_finalize(tran);
+    sqlite3_close(h);
+}
+
+BENCHMARK(BM_SaveVoucher20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveVoucher20_Window)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForModify)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashBalance)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveVoucher20_RawSqlite)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,27 @@
+#include "accounts/AccountsForms.h"
+
+#include "accounts/frmPayment.h"
+#include "accounts/frmPaymentModify.h"
+#include "accounts/frmVoucherNumbering.h"
+#include "accounts/modMasterHandOff.h"
+#include "platform/forms/FormRegistry.h"
+
+namespace palvo {
+
+MasterHandOff& masterHandOff()
+{
+    static MasterHandOff handOff;
+    return handOff;
+}
+
+void resetMasterHandOff() { masterHandOff() = MasterHandOff(); }
+
+void registerAccountsForms()
+{
+    using forms::Instancing;
+    forms::registerForm<frmPayment>(QStringLiteral("frmPayment"), Instancing::Single);
+    forms::registerForm<frmPaymentModify>(QStringLiteral("frmPaymentModify"), Instancing::Multiple);
+    forms::registerForm<frmVoucherNumbering>(QStringLiteral("frmVoucherNumbering"), Instancing::Single);
+}
+
+} // namespace palvo

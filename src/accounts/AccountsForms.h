@@ -1,0 +1,12 @@
+#pragma once
+
+// The windows of the account vouchers in the window registry.
+
+namespace palvo {
+
+// Registers "frmPayment" (one window for the six kinds), "frmPaymentModify"
+// (a new window for each stored voucher) and "frmVoucherNumbering" (one).
+// Calling it again changes nothing.
+void registerAccountsForms();
+
+} // namespace palvo

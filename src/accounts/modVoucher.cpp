@@ -1,0 +1,206 @@
+#include "accounts/modVoucher.h"
+
+#include "common/FormatValue.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/ListView.h"
+#include "platform/vb/vb.h"
+
+#include <cmath>
+
+namespace palvo {
+
+const QList<VoucherKind>& voucherKinds()
+{
+    static const QList<VoucherKind> kinds = {
+        {QStringLiteral("PAYMENT"), QStringLiteral("Payment"), QStringLiteral("Payment"), QStringLiteral("D")},
+        {QStringLiteral("RECEIPT"), QStringLiteral("Receipt"), QStringLiteral("Receipt"), QStringLiteral("C")},
+        {QStringLiteral("JOURNAL"), QStringLiteral("Journal"), QStringLiteral("Journal"), QStringLiteral("D")},
+        {QStringLiteral("CONTRA"), QStringLiteral("Contra"), QStringLiteral("Contra"), QStringLiteral("D")},
+        {QStringLiteral("DEBIT NOTE"), QStringLiteral("Debit Note"), QStringLiteral("DebitNote"), QStringLiteral("D")},
+        {QStringLiteral("CREDIT NOTE"), QStringLiteral("Credit Note"), QStringLiteral("CreditNote"), QStringLiteral("C")},
+    };
+    return kinds;
+}
+
+const VoucherKind* voucherKindByCaption(const QString& caption)
+{
+    for (const VoucherKind& k : voucherKinds())
+        if (k.caption == caption)
+            return &k;
+    return nullptr;
+}
+
+const VoucherKind* voucherKindByType(const QString& type)
+{
+    for (const VoucherKind& k : voucherKinds())
+        if (k.type == type)
+            return &k;
+    return nullptr;
+}
+
+QString GetTransactionType(const QString& caption)
+{
+    const VoucherKind* k = voucherKindByCaption(caption);
+    return k ? k->type : QString();
+}
+
+double NewVoucherID(dao::Database& db)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT max(VoucherID) as a from Voucher"));
+    const QVariant a = rs->Fields(QStringLiteral("a")).Value();
+    return vb::IsNullOrEmpty(a) ? 1 : std::floor(vb::CDbl(a)) + 1;
+}
+
+namespace {
+
+void writeLines(dao::Database& db, double id, const VoucherEntry& v)
+{
+    for (const VoucherLine& line : v.lines)
+        db.Execute(QStringLiteral("Insert Into Tran (VoucherID, [Date], TranType, AccountID, DC, AccountName, Amount,"
+                                  " ShortNarration) Values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {id, v.Date, v.TransactionType, line.AccountID, line.DC, line.AccountName, line.Amount,
+                    line.ShortNarration});
+}
+
+} // namespace
+
+double SaveVoucher(dao::Database& db, const VoucherEntry& v)
+{
+    dao::Transaction tx(db);
+    const double id = NewVoucherID(db);
+    db.Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, [Date], LongNarration)"
+                              " Values (?, ?, ?, ?, ?)"),
+               {id, v.TransactionType, v.VchNo, v.Date, v.LongNarration});
+    writeLines(db, id, v);
+    // Both read only the marked rows through the YN3 index, as ranges: an
+    // equality on a column that is mostly Null is taken for a whole-table
+    // match, and rewriting every row of a year's vouchers on each save would
+    // cost seconds. An unmarked (Null) row stays Null.
+    db.Execute(QStringLiteral("Update Voucher Set YN2 = True Where YN3 Between True And True"));
+    db.Execute(QStringLiteral("Update Voucher Set YN3 = False Where YN3 < False Or YN3 > False"));
+    tx.Commit();
+    return id;
+}
+
+void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v)
+{
+    dao::Transaction tx(db);
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Voucher Where VoucherID = ?"), {VoucherID});
+    rs->Edit();   // no current record (3021) when the voucher is gone
+    rs->Fields(QStringLiteral("VoucherID")).SetValue(VoucherID);
+    rs->Fields(QStringLiteral("TransactionType")).SetValue(v.TransactionType);
+    rs->Fields(QStringLiteral("VchNo")).SetValue(v.VchNo);
+    rs->Fields(QStringLiteral("Date")).SetValue(v.Date);
+    rs->Fields(QStringLiteral("LongNarration")).SetValue(v.LongNarration);
+    rs->Update();
+    rs->Close();
+    db.Execute(QStringLiteral("Delete from Tran where VoucherID = ?"), {VoucherID});
+    writeLines(db, VoucherID, v);
+    tx.Commit();
+}
+
+void DeleteVoucher(dao::Database& db, double VoucherID)
+{
+    dao::Transaction tx(db);
+    db.Execute(QStringLiteral("Delete from Tran where VoucherID = ?"), {VoucherID});
+    db.Execute(QStringLiteral("Delete from Voucher where VoucherID = ?"), {VoucherID});
+    tx.Commit();
+}
+
+void setupVoucherLinesList(forms::ListView* list)
+{
+    list->clearColumnHeaders();
+    list->addColumnHeader(QStringLiteral("ID"), 0);
+    list->addColumnHeader(QStringLiteral("DC"), 1400, forms::ListView::lvwColumnCenter);
+    list->addColumnHeader(QStringLiteral("Account Name"), 5000);
+    list->addColumnHeader(QStringLiteral("Debit"), 2000, forms::ListView::lvwColumnRight);
+    list->addColumnHeader(QStringLiteral("Credit"), 2000, forms::ListView::lvwColumnRight);
+    list->addColumnHeader(QStringLiteral("Short Narration"), 2500);
+    list->setToolTip(QStringLiteral("Double Click to edit.  Press <Delete> to Delete."));
+    list->setBandColor(0xF3F3ED);
+}
+
+void addVoucherLineItem(forms::ListView* list, const QString& id, const QString& dc, const QString& name,
+                        const QString& amount, const QString& narration)
+{
+    forms::ListItem item = list->addItem(id);
+    item.setSubItems(lines::DC, dc);
+    item.setSubItems(lines::AccountName, name);
+    item.setSubItems(lines::Debit, dc == QLatin1String("D") ? amount : QString());
+    item.setSubItems(lines::Credit, dc == QLatin1String("C") ? amount : QString());
+    item.setSubItems(lines::ShortNarration, narration);
+}
+
+QList<VoucherLine> voucherLinesOf(const forms::ListView* list)
+{
+    QList<VoucherLine> out;
+    for (int i = 1; i <= list->ListItemsCount(); ++i) {
+        const forms::ListItem item = list->ListItems(i);
+        VoucherLine line;
+        line.AccountID = numericValue(item.Text());
+        line.DC = item.SubItems(lines::DC);
+        line.AccountName = item.SubItems(lines::AccountName);
+        line.Amount = numericValue(item.SubItems(line.DC == QLatin1String("D") ? lines::Debit : lines::Credit));
+        line.ShortNarration = item.SubItems(lines::ShortNarration);
+        out << line;
+    }
+    return out;
+}
+
+QString sideTotalText(const forms::ListView* list, int column)
+{
+    double total = 0;
+    for (int i = 1; i <= list->ListItemsCount(); ++i)
+        total += numericValue(list->ListItems(i).SubItems(column));
+    return vb::CStr(total);
+}
+
+QString amountText(double amount) { return vb::CStr(vb::Round(amount, 2)); }
+
+double numericValue(const QString& text) { return vb::Val(text); }
+
+QString balanceCaption(const QVariant& balance, const QString& format)
+{
+    const double b = vb::IsNullOrEmpty(balance) ? 0 : vb::CDbl(balance);
+    return QStringLiteral("(Cur. Bal. = Rs. ") + FormatValue(std::abs(b), format).toString() +
+           (b >= 0 ? QStringLiteral(" Dr.)") : QStringLiteral(" Cr.)"));
+}
+
+QString NumberingMode(dao::Database& db, const QString& column)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From VoucherNumbering"));
+    if (rs->Eof())
+        return {};
+    const QVariant mode = rs->Fields(column).Value();
+    return vb::IsNullOrEmpty(mode) ? QString() : mode.toString();
+}
+
+qint64 NextVoucherNumber(dao::Database& db, const QString& type, const QDateTime& day)
+{
+    std::unique_ptr<dao::Recordset> rs;
+    if (day.isValid())
+        rs = db.OpenRecordset(QStringLiteral("Select Max(VchNo) as a From Voucher Where TransactionType = ?"
+                                             " And [Date] Between ? And ?"),
+                              {type, day, day});
+    else
+        rs = db.OpenRecordset(QStringLiteral("Select Max(VchNo) as a From Voucher Where TransactionType = ?"), {type});
+    const QVariant a = rs->Fields(QStringLiteral("a")).Value();
+    return vb::IsNullOrEmpty(a) ? 1 : qint64(std::floor(vb::CDbl(a))) + 1;
+}
+
+bool VoucherNumberExists(dao::Database& db, const QString& type, double number, double exceptVoucherID)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID From Voucher Where TransactionType = ? And VchNo = ?"
+                                              " And VoucherID <> ?"),
+                               {type, number, exceptVoucherID});
+    return !rs->Eof();
+}
+
+bool ManualNumberTaken(dao::Database& db, const VoucherKind& kind, const QString& box, double exceptVoucherID)
+{
+    if (NumberingMode(db, kind.numberingColumn) != QLatin1String("Manual") || box.isEmpty())
+        return false;
+    return VoucherNumberExists(db, kind.type, numericValue(box), exceptVoucherID);
+}
+
+} // namespace palvo

@@ -1,0 +1,102 @@
+#pragma once
+
+// The journal-style vouchers (payment, receipt, journal, contra, debit and
+// credit note): their kinds, the lines list both voucher windows share, and
+// the writing of a voucher. Each save, update and delete runs in one
+// transaction, so a failure part way leaves the books exactly as they were.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace palvo {
+
+namespace dao {
+class Database;
+}
+namespace forms {
+class ListView;
+}
+
+// One of the six kinds, by the header caption of the entry window.
+struct VoucherKind {
+    QString caption;            // "DEBIT NOTE"
+    QString type;               // "Debit Note": Voucher.TransactionType
+    QString numberingColumn;    // "DebitNote": the column of VoucherNumbering
+    QString startSide;          // "D" or "C"
+};
+const QList<VoucherKind>& voucherKinds();
+// nullptr for a caption that is none of the six.
+const VoucherKind* voucherKindByCaption(const QString& caption);
+const VoucherKind* voucherKindByType(const QString& type);
+// The stored kind text of the caption, "" for any other caption.
+QString GetTransactionType(const QString& caption);
+
+struct VoucherLine {
+    double AccountID = 0;
+    QString DC;
+    QString AccountName;
+    double Amount = 0;
+    QString ShortNarration;
+};
+
+struct VoucherEntry {
+    QString TransactionType;
+    double VchNo = 0;
+    QDateTime Date;
+    QString LongNarration;
+    QList<VoucherLine> lines;
+};
+
+// The largest VoucherID plus 1, or 1 for an empty table: shared by every kind.
+double NewVoucherID(dao::Database& db);
+// Writes the Voucher row, then one Tran row per line in order, then moves the
+// YN3 marks to YN2; the new VoucherID is taken inside the same transaction.
+// Returns it.
+double SaveVoucher(dao::Database& db, const VoucherEntry& v);
+// Rewrites the five columns of the stored Voucher row (3021 when it is gone)
+// and replaces its Tran rows by the lines.
+void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v);
+// The Tran rows, then the Voucher row.
+void DeleteVoucher(dao::Database& db, double VoucherID);
+
+// ---- the lines list (LVDr) ----
+// Columns: "ID" (hidden), "DC", "Account Name", "Debit", "Credit", "Short Narration".
+namespace lines {
+constexpr int DC = 1;
+constexpr int AccountName = 2;
+constexpr int Debit = 3;
+constexpr int Credit = 4;
+constexpr int ShortNarration = 5;
+} // namespace lines
+
+void setupVoucherLinesList(forms::ListView* list);
+// A line in the list's layout: the amount in the side's column.
+void addVoucherLineItem(forms::ListView* list, const QString& id, const QString& dc, const QString& name,
+                        const QString& amount, const QString& narration);
+// The lines as the save writes them: ID and amounts read as numbers.
+QList<VoucherLine> voucherLinesOf(const forms::ListView* list);
+// The plain text of the sum of a side's column (lines::Debit or lines::Credit).
+QString sideTotalText(const forms::ListView* list, int column);
+// The typed amount as the lists hold it: rounded to two decimals, shortest form.
+QString amountText(double amount);
+// The numeric value of a text: its leading number, 0 when it has none.
+double numericValue(const QString& text);
+// "(Cur. Bal. = Rs. 1500.00 Dr.)" with the amount formatted by `format`.
+QString balanceCaption(const QVariant& balance, const QString& format);
+
+// ---- numbering ----
+// The kind's stored mode, as text ("" for Null or no row).
+QString NumberingMode(dao::Database& db, const QString& column);
+// The largest VchNo of the kind plus 1 (of the date only when `day` is
+// valid), 1 when it has none.
+qint64 NextVoucherNumber(dao::Database& db, const QString& type, const QDateTime& day = {});
+// Whether another voucher of the kind carries the number (`exceptVoucherID`
+// is left out).
+bool VoucherNumberExists(dao::Database& db, const QString& type, double number, double exceptVoucherID = 0);
+// The check of a number typed by hand: under "Manual", a non-empty box whose
+// number another voucher of the kind uses. The message is the caller's.
+bool ManualNumberTaken(dao::Database& db, const VoucherKind& kind, const QString& box, double exceptVoucherID = 0);
+
+} // namespace palvo

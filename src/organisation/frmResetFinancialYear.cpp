@@ -1,0 +1,71 @@
+#include "organisation/frmResetFinancialYear.h"
+
+#include "common/Connections.h"
+#include "organisation/modRollOver.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/vb/vb.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+namespace palvo {
+
+frmResetFinancialYear::frmResetFinancialYear()
+{
+    setObjectName(QStringLiteral("frmResetFinancialYear"));
+    setCaption(QStringLiteral("Reset Financial Year"));
+
+    Label4 = rollover::namedLabel(this, "Label4", QStringLiteral("Reset Financial Year of Current Company"));
+    dtpStartDate = rollover::rollOverDatePicker(this, "dtpStartDate");
+    dtpEndDate = rollover::rollOverDatePicker(this, "dtpEndDate");
+    cmdCreateCompany = rollover::rollOverButton(this, "cmdCreateCompany", QStringLiteral("C&hange"));
+    cmdClose = rollover::rollOverButton(this, "cmdClose", QStringLiteral("&Close"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label4, 0, 0, 1, 4);
+    grid->addWidget(rollover::namedLabel(this, "Label2", QStringLiteral("From")), 1, 0);
+    grid->addWidget(dtpStartDate, 1, 1);
+    grid->addWidget(rollover::namedLabel(this, "Label3", QStringLiteral("To")), 1, 2);
+    grid->addWidget(dtpEndDate, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdCreateCompany);
+    buttons->addWidget(cmdClose);
+    grid->addLayout(buttons, 2, 0, 1, 4);
+    resize(460, 160);
+
+    hooks(cmdCreateCompany).Click = [this] { cmdCreateCompany_Click(); };
+    hooks(cmdClose).Click = [this] { Unload(); };
+}
+
+void frmResetFinancialYear::Form_Load()
+{
+    Move(0, 12);
+    OpenOrganisationDatabase();
+    auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select * From FinancialYear"));
+    dtpStartDate->setValue(vb::CDate(rs->Fields(QStringLiteral("StartDate")).Value()));
+    dtpEndDate->setValue(vb::CDate(rs->Fields(QStringLiteral("EndDate")).Value()));
+}
+
+void frmResetFinancialYear::cmdCreateCompany_Click()
+{
+    // Every entry window checks its date against the year: an end before the
+    // start would refuse them all.
+    if (dtpEndDate->Value() < dtpStartDate->Value()) {
+        forms::dialogs().MsgBox(QStringLiteral("End Date cannot be before Start Date"), vb::vbOKOnly | vb::vbInformation);
+        return;
+    }
+    if (forms::dialogs().MsgBox(QStringLiteral("Are you sure to reset financial year of current company"),
+                                vb::vbYesNo | vb::vbQuestion)
+        != vb::vbYes)
+        return;
+    OpenOrganisationDatabase();
+    auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select * From FinancialYear"));
+    rs->Edit();
+    rs->Fields(QStringLiteral("StartDate")) = dtpStartDate->Value();
+    rs->Fields(QStringLiteral("EndDate")) = dtpEndDate->Value();
+    rs->Update();
+    forms::dialogs().MsgBox(QStringLiteral("Financial Year has been reset successfully"), vb::vbInformation, QString());
+}
+
+} // namespace palvo

@@ -1,0 +1,640 @@
+#include "organisation/modRollOver.h"
+
+#include "common/Connections.h"
+#include "controls/button/DrawnButton.h"
+#include "common/ShowError.h"
+#include "common/modAccounts.h"
+#include "common/modOtherYear.h"
+#include "organisation/clsHuffman.h"
+#include "organisation/modOrganisation.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/WaitCursor.h"
+#include "platform/sys/sys.h"
+#include "platform/vb/vb.h"
+#include "schema/UpdateDatabaseStructure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSet>
+
+#include <cmath>
+#include <filesystem>
+
+namespace palvo::rollover {
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+QString quoted(const QString& table) { return QLatin1Char('[') + table + QLatin1Char(']'); }
+
+// The accounts the year's net profit counts: the groups under group 9 and
+// the groups under those.
+const QString ProfitAndLossAccounts = QStringLiteral(
+    "Select AccountID From Account Where AccountsGroupID IN (Select AccountsGroupID From AccountsGroup Where"
+    " UnderGroupID = 9) OR AccountsGroupID IN (Select AccountsGroupID From AccountsGroup Where UnderGroupID IN"
+    " (Select AccountsGroupID From AccountsGroup Where UnderGroupID = 9))");
+
+Opening openingOf(double balance)
+{
+    return Opening{vb::Round(std::fabs(balance), 2), balance >= 0 ? QStringLiteral("D") : QStringLiteral("C")};
+}
+
+void writeOpening(Carry& c, double accountId, const Opening& o)
+{
+    c.steps.run([&] {
+        c.to.Execute(QStringLiteral("Update Account Set OpBal = ?, DC = ? Where AccountID = ?"), {o.opBal, o.dc, accountId});
+        c.openings[accountId] = o;
+    });
+}
+
+bool hasAccount(Carry& c, double accountId) { return c.openings.contains(accountId); }
+
+// The register identifier and the folders of the new organisation.
+struct NewOrganisation {
+    QString folder;    // <root>/Data <id>
+    QString scratch;   // where it is made
+};
+
+QString scratchOf(const QString& folder) { return folder + QStringLiteral(".new"); }
+
+bool exists(const QString& path) { return QFileInfo::exists(path); }
+
+// Creation: the identifier, the data root, the scratch folder, the template.
+NewOrganisation makeNewOrganisation(const Window& w, Steps& steps)
+{
+    Connections& con = connections();
+    auto creationStep = [&] {
+        if (w.creationSteps)
+            steps.progress();
+    };
+    OpenCompanyListDatabase();
+    dao::Database& list = require(con.CompanyListDatabase);
+    qint32 id = 1;
+    {
+        auto any = list.OpenRecordset(QStringLiteral("SELECT * from Company"));
+        if (!any->Eof()) {
+            auto max = list.OpenRecordset(QStringLiteral("SELECT max(CompanyID) as a from Company"));
+            id = vb::CLng(vb::CDbl(max->Fields(QStringLiteral("a")).Value()) + 1);
+        }
+    }
+    w.txtCompanyID->setText(QString::number(id));
+    creationStep();
+
+    QString rootText;
+    {
+        auto path = list.OpenRecordset(QStringLiteral("Select * From Path"));
+        rootText = vb::CStr(path->Fields(QStringLiteral("DefaultPath")).Value());
+    }
+    w.txtPath->setText(rootText);
+    con.OrganisationFolder = rootText;
+
+    QString root;
+    if (rootText == QLatin1String("Data")) {
+        root = FileInFolder(sys::ProgramFolder(), QStringLiteral("Data"));
+        if (!sys::FolderExists(root))
+            sys::CreateFolder(root);
+    } else {
+        root = MapFolder(rootText);
+        if (root.isEmpty() || !sys::FolderExists(root))
+            vb::Raise(vb::err::PathNotFound);
+    }
+    auto folderOf = [&] { return QFileInfo(FileInFolder(root, QStringLiteral("Data ") + QString::number(id))).absoluteFilePath(); };
+    while (exists(folderOf()) || exists(scratchOf(folderOf()))) {
+        ++id;
+        w.txtCompanyID->setText(QString::number(id));
+    }
+    NewOrganisation made{folderOf(), scratchOf(folderOf())};
+    sys::CreateFolder(made.scratch);
+    creationStep();
+    return made;
+}
+
+void decodeTemplate(const Window& w, const NewOrganisation& made)
+{
+    connections().OrganisationFolder = made.scratch;
+    w.codec->DecodeFile(FileInFolder(FileInFolder(sys::ProgramFolder(), QStringLiteral("DB")), QStringLiteral("Dazozorovi12_Backup.bk")),
+                        FileInFolder(made.scratch, QStringLiteral("Dazozorovi12_bk.mdb")));
+    w.txtPath->setText(made.folder);
+}
+
+// Drops every connection the program holds on the scratch folder's files.
+void releaseScratch(const NewOrganisation& made)
+{
+    Connections& c = connections();
+    c.OtherYearDatabase.reset();
+    UpgradeProbeRecordset().reset();
+    for (const QString& folder : {made.scratch, made.folder})
+        for (const QString& file : {OrganisationDatabaseName, ExaminationDatabaseName})
+            ReleaseConnectionsTo(FileInFolder(folder, file));
+}
+
+void removeFolder(const QString& folder)
+{
+    if (!folder.isEmpty() && exists(folder))
+        QDir(folder).removeRecursively();
+}
+
+// The company-list row of the new year, from the old organisation row.
+void writeRegisterRow(const Window& w, dao::Database& old, const QString& folder)
+{
+    OpenCompanyListDatabase();
+    dao::Database& list = require(connections().CompanyListDatabase);
+    QStringList columns{QStringLiteral("CompanyName"), QStringLiteral("DealsIn"), QStringLiteral("Address"),
+                        QStringLiteral("Address2"),    QStringLiteral("City"),    QStringLiteral("Phone"),
+                        QStringLiteral("Mobile"),      QStringLiteral("Email")};
+    if (w.taxNumbers)
+        columns << QStringLiteral("CSTNo") << QStringLiteral("ITPAN") << QStringLiteral("TINNo");
+    auto company = old.OpenRecordset(QStringLiteral("Select * From Company"));
+    dao::Params values{vb::Val(w.txtCompanyID->text())};
+    for (const QString& column : columns)
+        values << company->Fields(column).Value();
+    values << folder << w.startDate << w.endDate;
+    QStringList marks(columns.size() + 4, QStringLiteral("?"));
+    list.Execute(QStringLiteral("Insert Into Company (CompanyID, ") + columns.join(QStringLiteral(", "))
+                     + QStringLiteral(", Path, StartDate, EndDate) Values (") + marks.join(QStringLiteral(", "))
+                     + QStringLiteral(")"),
+                 values);
+}
+
+// The checks of the filled database: the engine's own, each copied table's
+// rows, each account's opening balance as read back.
+QStringList checkNewYear(Carry& c, const QString& file)
+{
+    QStringList failed;
+    for (auto it = c.rowsExpected.cbegin(); it != c.rowsExpected.cend(); ++it) {
+        long rows = -1;
+        try {
+            auto rs = c.to.OpenRecordset(QStringLiteral("Select Count(*) From ") + quoted(it.key()));
+            rows = long(vb::CDbl(rs->Fields(0).Value()));
+        } catch (const vb::Error&) {
+        }
+        if (rows != it.value())
+            failed << QStringLiteral("%1: %2 rows, %3 expected").arg(it.key()).arg(rows).arg(it.value());
+    }
+    try {
+        QSet<double> seen;
+        auto rs = c.to.OpenRecordset(QStringLiteral("Select AccountID, OpBal, DC From Account"));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const double id = vb::CDbl(rs->Fields(0).Value());
+            seen.insert(id);
+            const auto written = c.openings.constFind(id);
+            const QVariant opBal = rs->Fields(1).Value();
+            const QVariant dc = rs->Fields(2).Value();
+            if (written == c.openings.cend() || vb::IsNull(opBal) || vb::IsNull(dc)
+                || std::fabs(vb::CDbl(opBal) - written->opBal) > 1e-9 || vb::CStr(dc) != written->dc)
+                failed << QStringLiteral("Account %1: opening balance not as written").arg(vb::CStr(id));
+        }
+        if (seen.size() != c.openings.size())
+            failed << QStringLiteral("Account: %1 accounts, %2 written").arg(seen.size()).arg(c.openings.size());
+    } catch (const vb::Error& e) {
+        failed << QStringLiteral("Account: ") + e.Description();
+    }
+    if (!dao::IntegrityCheck(file))
+        failed << QStringLiteral("The new database failed its integrity check");
+    return failed;
+}
+
+} // namespace
+
+// --- Steps -------------------------------------------------------------------
+
+Steps::Steps(Policy policy, QProgressBar* bar)
+    : policy_(policy)
+    , bar_(bar)
+{
+}
+
+void Steps::show(long number, const QString& description) const
+{
+    if (policy_ == Policy::ShowAndGoOn) {
+        ShowError(double(number), description);
+        return;
+    }
+    ShowLongError(number, description);
+}
+
+void ShowLongError(long number, const QString& description)
+{
+    forms::dialogs().MsgBox(QStringLiteral("Error No. : ") + QString::number(number) + CR + description + CR + CR
+                                + QStringLiteral("If you continuously experience such errors then please contact your Program vendor."),
+                            vb::vbOKOnly);
+}
+
+bool Steps::run(const std::function<void()>& body)
+{
+    if (stopped())
+        return false;
+    const quint64 before = forms::boxesShown();
+    bool clean = true;
+    try {
+        body();
+    } catch (const vb::Error& e) {
+        show(e.Number(), e.Description());
+        clean = false;
+    } catch (const std::bad_alloc&) {
+        show(7, vb::ErrorText(7));
+        clean = false;
+    } catch (const std::exception& e) {
+        show(51, QString::fromLocal8Bit(e.what()));
+        clean = false;
+    }
+    if (forms::boxesShown() != before)
+        clean = false;
+    if (!clean)
+        ++failures_;
+    return clean;
+}
+
+void Steps::progress()
+{
+    if (!bar_ || stopped())
+        return;
+    bar_->setValue(std::min(bar_->value() + 1, bar_->maximum()));
+    bar_->repaint();
+}
+
+// --- Copies ------------------------------------------------------------------
+
+void forEachRow(Steps& steps, dao::Recordset& rs, const std::function<void()>& body)
+{
+    bool more = false;
+    auto next = [&](bool first) {
+        return steps.run([&] {
+            if (!first)
+                rs.MoveNext();
+            more = !rs.Eof();
+        });
+    };
+    for (bool ok = next(true); ok && more && !steps.stopped(); ok = next(false))
+        body();
+}
+
+void CopyRows(Carry& c, const QString& table, Nulls nulls, const QString& where, const dao::Params& params)
+{
+    std::unique_ptr<dao::Recordset> from;
+    std::unique_ptr<dao::Recordset> to;
+    // Source column -> target column, paired by name.
+    std::vector<std::pair<int, int>> pairs;
+    const bool ready = c.steps.run([&] {
+        c.to.Execute(QStringLiteral("Delete From ") + quoted(table));
+        c.rowsExpected[table] = 0;
+        from = c.from.OpenRecordset(QStringLiteral("Select * From ") + quoted(table) + where, params);
+        to = c.to.OpenRecordset(QStringLiteral("Select * From ") + quoted(table));
+        QHash<QString, int> target;
+        for (int j = 0; j < to->FieldCount(); ++j)
+            target.insert(to->Fields(j).Name().toLower(), j);
+        for (int i = 0; i < from->FieldCount(); ++i) {
+            const auto hit = target.constFind(from->Fields(i).Name().toLower());
+            if (hit != target.cend())
+                pairs.emplace_back(i, *hit);
+        }
+    });
+    if (!ready)
+        return;
+    long rows = 0;
+    forEachRow(c.steps, *from, [&] {
+        ++rows;
+        c.steps.run([&] {
+            to->AddNew();
+            for (const auto& [i, j] : pairs) {
+                const QVariant v = from->Fields(i).Value();
+                if (nulls == Nulls::Copy || !vb::IsNull(v))
+                    to->Fields(j) = v;
+            }
+            to->Update();
+        });
+    });
+    c.rowsExpected[table] = rows;
+}
+
+void CopyCompanyRow(Carry& c)
+{
+    c.steps.run([&] {
+        // The template's own rows would come first, and readers take the first.
+        c.to.Execute(QStringLiteral("Delete From Company"));
+        auto from = c.from.OpenRecordset(QStringLiteral("Select * From Company"));
+        auto to = c.to.OpenRecordset(QStringLiteral("Select * From Company"));
+        to->AddNew();
+        if (!from->Eof()) {
+            for (int i = 0; i < from->FieldCount(); ++i) {
+                const QString name = from->Fields(i).Name();
+                try {
+                    to->Fields(name) = from->Fields(i).Value();
+                } catch (const vb::Error& e) {
+                    if (e.Number() != vb::err::ItemNotFound)
+                        throw;
+                }
+            }
+        }
+        to->Fields(QStringLiteral("OM1")) = c.oldFolder;
+        to->Fields(QStringLiteral("ON1")) = 1;
+        to->Update();
+        c.rowsExpected[QStringLiteral("Company")] = 1;
+    });
+}
+
+void WriteFinancialYear(Carry& c)
+{
+    c.steps.run([&] {
+        c.to.Execute(QStringLiteral("Delete From FinancialYear"));
+        c.to.Execute(QStringLiteral("Insert Into FinancialYear (StartDate, EndDate) Values (?, ?)"), {c.startDate, c.endDate});
+        c.rowsExpected[QStringLiteral("FinancialYear")] = 1;
+    });
+}
+
+const QStringList& ChurchMasterTables()
+{
+    static const QStringList tables{QStringLiteral("Master"),     QStringLiteral("Family"),      QStringLiteral("Person"),
+                                    QStringLiteral("Attachment"), QStringLiteral("MaritalStatus"), QStringLiteral("Membership"),
+                                    QStringLiteral("Need"),       QStringLiteral("PersonGroup"), QStringLiteral("Talent"),
+                                    QStringLiteral("Cluster"),    QStringLiteral("ClusterFields"), QStringLiteral("Service")};
+    return tables;
+}
+
+// --- Balances ------------------------------------------------------------------
+
+void ClosingBalances(Carry& c)
+{
+    struct Sides {
+        QVariant debit;
+        QVariant credit;
+    };
+    QHash<double, Sides> sums;
+    QSet<double> zeroed;
+    struct Account {
+        double id;
+        QVariant opBal;
+        QVariant dc;
+    };
+    std::vector<Account> accounts;
+    QSet<double> carried;
+    const bool read = c.steps.run([&] {
+        c.to.Execute(QStringLiteral("Update Account Set OpBal = 0, OpBal1 = 0"));
+        // One pass over the postings for every account: the sums
+        // GetAccountBalance takes one account at a time.
+        auto tran = c.from.OpenRecordset(QStringLiteral("Select AccountID, DC, Sum(Amount) as a From Tran Group By AccountID, DC"));
+        for (; !tran->Eof(); tran->MoveNext()) {
+            const QVariant id = tran->Fields(0).Value();
+            const QVariant side = tran->Fields(1).Value();
+            if (vb::IsNull(id) || !vb::IsStringValue(side))
+                continue;
+            Sides& s = sums[vb::CDbl(id)];
+            if (side.toString().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0)
+                s.credit = tran->Fields(2).Value();
+            else if (side.toString().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0)
+                s.debit = tran->Fields(2).Value();
+        }
+        auto pl = c.from.OpenRecordset(ProfitAndLossAccounts);
+        for (; !pl->Eof(); pl->MoveNext())
+            zeroed.insert(vb::CDbl(pl->Fields(0).Value()));
+        auto acc = c.from.OpenRecordset(QStringLiteral("Select AccountID, OpBal, DC From Account Order By AccountName"));
+        for (; !acc->Eof(); acc->MoveNext())
+            accounts.push_back({vb::CDbl(acc->Fields(0).Value()), acc->Fields(1).Value(), acc->Fields(2).Value()});
+        auto now = c.to.OpenRecordset(QStringLiteral("Select AccountID From Account"));
+        for (; !now->Eof(); now->MoveNext())
+            carried.insert(vb::CDbl(now->Fields(0).Value()));
+    });
+    if (!read)
+        return;
+    QSet<double> done;
+    for (const Account& a : accounts) {
+        if (done.contains(a.id))
+            continue;   // the balance reads the first row of an identifier
+        done.insert(a.id);
+        double balance = 0;
+        c.steps.run([&] {
+            const auto s = sums.constFind(a.id);
+            const bool sumsPlain = s == sums.cend() || (!vb::IsNull(s->debit) && !vb::IsNull(s->credit));
+            if (vb::IsNull(a.opBal) || vb::IsNull(a.dc) || !sumsPlain) {
+                // Empty columns: the query itself says what goes wrong.
+                const QVariant b = GetAccountBalance(a.id);
+                if (vb::IsNull(b))
+                    vb::Raise(vb::err::InvalidUseOfNull);
+                balance = vb::CDbl(b);
+                return;
+            }
+            double debit = 0, credit = 0;
+            if (s != sums.cend()) {
+                if (s->credit.isValid())
+                    credit = vb::Val(vb::CStr(vb::CDbl(s->credit)));
+                if (s->debit.isValid())
+                    debit = vb::Val(vb::CStr(vb::CDbl(s->debit)));
+            }
+            const double op = vb::CDbl(a.opBal);
+            balance = vb::CStr(a.dc) == QLatin1String("D") ? (debit - credit) + op : (debit - credit) - op;
+        });
+        c.closing[a.id] = balance;
+        if (!carried.contains(a.id))
+            continue;
+        if (zeroed.contains(a.id)) {
+            c.openings[a.id] = Opening{0, vb::CStr(a.dc)};
+            continue;
+        }
+        writeOpening(c, a.id, openingOf(balance));
+    }
+    c.steps.progress();
+}
+
+void NetResultToCapital(Carry& c)
+{
+    struct Capital {
+        double id;
+        double share;   // percent; an empty one counts 0
+    };
+    std::vector<Capital> capital;
+    bool hasThree = false;
+    if (!c.steps.run([&] {
+            auto rs = c.from.OpenRecordset(
+                QStringLiteral("SELECT AccountID, HalfYearlyDR FROM Account Where AccountsGroupID IN(1) Order By AccountID"));
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const QVariant share = rs->Fields(1).Value();
+                capital.push_back({vb::CDbl(rs->Fields(0).Value()), vb::IsNull(share) ? 0.0 : vb::CDbl(share)});
+            }
+            auto three = c.from.OpenRecordset(QStringLiteral("SELECT AccountID FROM Account where AccountID IN(3)"));
+            hasThree = !three->Eof();
+        }))
+        return;
+    double np = 0;
+    c.steps.run([&] { np = vb::CDbl(GetLastYearNetProfit(c.oldFolder)); });
+    if (capital.empty()) {
+        if (hasThree && hasAccount(c, 3))
+            writeOpening(c, 3, openingOf(c.closing.value(3) - np));
+        c.steps.progress();
+        return;
+    }
+    double total = 0;
+    for (const Capital& k : capital)
+        total += k.share;
+    const bool byShares = std::fabs(total - 100) < 1e-9;
+    const double whole = vb::Round(np, 2);
+    double given = 0;
+    for (size_t i = 0; i < capital.size(); ++i) {
+        const Capital& k = capital[i];
+        double share = 0;
+        if (i + 1 == capital.size())
+            share = vb::Round(whole - given, 2);
+        else
+            share = vb::Round(byShares ? np * k.share / 100 : np / double(capital.size()), 2);
+        given += share;
+        if (hasAccount(c, k.id))
+            writeOpening(c, k.id, openingOf(c.closing.value(k.id) - share));
+    }
+    c.steps.progress();
+}
+
+void ClosingStockToAccount(Carry& c)
+{
+    if (hasAccount(c, 2)) {
+        double stock = 0;
+        if (c.steps.run([&] { stock = vb::CDbl(GetLastYearClosingStock(c.oldFolder)); }))
+            writeOpening(c, 2, openingOf(stock));
+    }
+    c.steps.progress();
+}
+
+forms::DatePicker* rollOverDatePicker(QWidget* parent, const char* name)
+{
+    auto* p = new forms::DatePicker(parent);
+    p->setObjectName(QString::fromLatin1(name));
+    p->setCustomFormat(QStringLiteral("dd-MM-yyyy"));
+    p->setToolTip(QStringLiteral("Click to Choose Date"));
+    return p;
+}
+
+QLabel* namedLabel(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+controls::DrawnButton* rollOverButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new controls::DrawnButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+// --- The frame -------------------------------------------------------------------
+
+bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)>& fill)
+{
+    Connections& con = connections();
+    const QString oldFolder = w.txtCompany->text();
+    if (oldFolder.isEmpty()) {
+        forms::dialogs().MsgBox(QStringLiteral("No company has been selected"), vb::vbOKOnly | vb::vbInformation);
+        return false;
+    }
+    forms::WaitCursor wait;
+    auto notChanged = [&] {
+        wait.restore();
+        forms::dialogs().MsgBox(QStringLiteral("Financial Year Not Changed: ") + QString::number(std::max(steps.failures(), 1)),
+                                vb::vbOKOnly | vb::vbExclamation);
+        return false;
+    };
+
+    // The old year first: when it cannot be read, nothing is made.
+    std::shared_ptr<dao::Database> old;
+    if (!steps.run([&] {
+            old = dao::OpenDatabase(FileInFolder(oldFolder, OrganisationDatabaseName), false, true, DatabaseConnectText());
+        }))
+        return notChanged();
+
+    NewOrganisation made;
+    if (!steps.run([&] { made = makeNewOrganisation(w, steps); })) {
+        removeFolder(made.scratch);
+        return notChanged();
+    }
+    auto giveUp = [&] {
+        if (old && con.OrganisationDatabase == old)
+            con.OrganisationDatabase.reset();
+        releaseScratch(made);
+        removeFolder(made.scratch);
+        con.OrganisationFolder = oldFolder;
+        return notChanged();
+    };
+    if (!steps.run([&] { decodeTemplate(w, made); }))
+        return giveUp();
+    if (w.creationSteps)
+        steps.progress();
+
+    // The new database, brought to the current structure; the old one needs
+    // none, as everything is copied by name.
+    con.OtherYearFolder = made.scratch;
+    const QString newFile = FileInFolder(made.scratch, OrganisationDatabaseName);
+    if (!steps.run([&] {
+            OpenOtherYearDatabase();
+            if (!IsOpenOn(con.OtherYearDatabase, newFile))
+                vb::Raise(vb::err::ObjectNotSet);
+        }))
+        return giveUp();
+    if (w.creationSteps)
+        steps.progress();
+    if (w.creationSteps)
+        steps.progress();   // the old year's structure: left as it is
+    steps.run([&] { UpdateDatabaseStructure(con.OtherYearDatabase); });
+    UpgradeProbeRecordset().reset();
+    if (w.creationSteps)
+        steps.progress();
+    if (steps.failures() > 0 || !con.OtherYearDatabase)
+        return giveUp();
+
+    // From here the shared organisation database is the old year, read-only,
+    // for every balance and stock query.
+    con.OrganisationFolder = oldFolder;
+    con.OrganisationDatabase = old;
+    std::shared_ptr<dao::Database> target = con.OtherYearDatabase;
+    Carry carry{*old, *target, steps, oldFolder, w.startDate, w.endDate, {}, {}, {}};
+    steps.run([&] { target->BeginTrans(); });
+    fill(carry);
+    steps.run([&] { target->CommitTrans(); });
+    if (steps.failures() > 0) {
+        try {
+            target->Rollback();
+        } catch (const vb::Error&) {
+        }
+        return giveUp();
+    }
+    if (con.OrganisationDatabase == old)
+        con.OrganisationDatabase.reset();
+
+    const QStringList failedChecks = checkNewYear(carry, newFile);
+    target.reset();
+    releaseScratch(made);
+    if (!failedChecks.isEmpty()) {
+        for (int i = 0; i < failedChecks.size(); ++i)
+            steps.fail();
+        wait.restore();
+        forms::dialogs().MsgBox(failedChecks.join(CR), vb::vbOKOnly | vb::vbExclamation);
+        return giveUp();
+    }
+
+    // Into its place, then into the company list.
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(made.scratch).toStdString(), QFile::encodeName(made.folder).toStdString(), ec);
+    if (ec) {
+        steps.run([&] { vb::Raise(vb::err::PermissionDenied, QString::fromStdString(ec.message())); });
+        return giveUp();
+    }
+    if (!steps.run([&] { writeRegisterRow(w, *old, made.folder); })) {
+        removeFolder(made.folder);
+        con.OrganisationFolder = oldFolder;
+        return notChanged();
+    }
+    con.OtherYearFolder = made.folder;
+    OpenOtherYearDatabase();
+    con.OrganisationFolder = oldFolder;
+    con.OrganisationDatabase.reset();
+    OpenOrganisationDatabase();
+    wait.restore();
+    forms::dialogs().MsgBox(QStringLiteral("Financial Year Changed Successfully"), vb::vbOKOnly);
+    return true;
+}
+
+} // namespace palvo::rollover

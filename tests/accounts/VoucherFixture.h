@@ -1,0 +1,102 @@
+#pragma once
+
+// An organisation from the built template with a small chart of accounts and
+// the financial year April 2024 to March 2025, the account-voucher windows
+// registered and the program's error box; helpers that read the books back.
+
+#include "accounts/AccountsForms.h"
+#include "accounts/modMasterHandOff.h"
+#include "common/AccountsFixture.h"
+#include "common/ShowError.h"
+#include "platform/forms/Guard.h"
+#include "support/WindowTest.h"
+
+namespace palvo::test {
+
+// Accounts: 1 Cash (template, group 11), 121 Petty Cash (group 210 under 11),
+// 109 Bank (12), 101 Ram Traders (16), 103 Creditor A (17), 104 Sales (23),
+// 106 Stationery (25), 108 Donations (27).
+inline void addVoucherChart(Books& b)
+{
+    b.financialYear(day(2024, 4, 1), day(2025, 3, 31));
+    b.group(210, QStringLiteral("Petty"), 11);
+    b.account(121, QStringLiteral("Petty Cash"), 210, 0.0, QStringLiteral("D"));
+    b.account(109, QStringLiteral("Bank"), 12, 0.0, QStringLiteral("D"));
+    b.account(101, QStringLiteral("Ram Traders"), 16, 0.0, QStringLiteral("D"));
+    b.account(103, QStringLiteral("Creditor A"), 17, 0.0, QStringLiteral("C"));
+    b.account(104, QStringLiteral("Sales"), 23, 0.0, QStringLiteral("C"));
+    b.account(106, QStringLiteral("Stationery"), 25, 0.0, QStringLiteral("D"));
+    b.account(108, QStringLiteral("Donations"), 27, 0.0, QStringLiteral("C"));
+    b.opening(1, 5000.0, QStringLiteral("D"));
+    try {
+        b.db().Execute(QStringLiteral("Create Table StdNarration (StdNarrationID Double, StdNarrationName Text(255),"
+                                      " Entry Text(255))"));
+    } catch (const vb::Error&) {
+    }
+}
+
+class VoucherTest : public OrganisationTest {
+protected:
+    void SetUp() override
+    {
+        OrganisationTest::SetUp();
+        resetMasterHandOff();
+        forms::setErrorHandler([](forms::Form*, long n, const QString& d) { ShowError(double(n), d); });
+        registerAccountsForms();
+        Books b = books();
+        addVoucherChart(b);
+        session().CurrentUserPosition = QStringLiteral("SUPER USER");
+    }
+    void TearDown() override
+    {
+        OrganisationTest::TearDown();
+        forms::setErrorHandler({});
+        settle();
+    }
+
+    void mode(const QString& column, const QVariant& value)
+    {
+        db().Execute(QStringLiteral("Update VoucherNumbering Set [") + column + QStringLiteral("] = ?"), {value});
+    }
+
+    QVariant value(const QString& sql, const QVariantList& params = {})
+    {
+        auto rs = db().OpenRecordset(sql, params);
+        return rs->Eof() ? QVariant() : rs->Fields(0).Value();
+    }
+    long count(const QString& table)
+    {
+        return long(vb::CDbl(value(QStringLiteral("Select Count(*) From ") + table)));
+    }
+
+    // Every row of Tran and Voucher, for "nothing changed" comparisons.
+    QStringList everything()
+    {
+        QStringList rows;
+        for (const char* sql : {"Select * From Voucher Order By VoucherID", "Select * From Tran Order By VoucherID, AccountID"}) {
+            auto rs = db().OpenRecordset(QString::fromLatin1(sql));
+            for (; !rs->Eof(); rs->MoveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    cells << rs->Fields(i).Value().toString();
+                rows << cells.join(u'|');
+            }
+        }
+        return rows;
+    }
+
+    // Tran rows of a voucher, in the order written: "AccountID DC Amount AccountName / ShortNarration".
+    QStringList postings(double voucherId)
+    {
+        QStringList out;
+        auto rs = db().OpenRecordset(QStringLiteral("Select * From Tran Where VoucherID = ?"), {voucherId});   // the index keeps them as written
+        for (; !rs->Eof(); rs->MoveNext())
+            out << QStringLiteral("%1 %2 %3 %4 / %5")
+                       .arg(vb::CStr(rs->Fields("AccountID").Value()), rs->Fields("DC").Value().toString(),
+                            vb::CStr(rs->Fields("Amount").Value()), rs->Fields("AccountName").Value().toString(),
+                            rs->Fields("ShortNarration").Value().toString());
+        return out;
+    }
+};
+
+} // namespace palvo::test

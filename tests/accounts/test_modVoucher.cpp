@@ -1,0 +1,211 @@
+// Writing a voucher: the rows and their order, the identifier shared by all
+// kinds, the marks, and a failure part way that leaves the books unchanged;
+// the numbers of the numbering modes.
+
+#include "VoucherFixture.h"
+
+#include "accounts/modVoucher.h"
+#include "common/modAccounts.h"
+
+#include <map>
+#include <random>
+
+#include <sqlite3.h>
+
+namespace palvo::test {
+namespace {
+
+VoucherEntry payment()
+{
+    VoucherEntry v;
+    v.TransactionType = QStringLiteral("Payment");
+    v.VchNo = 12;
+    v.Date = day(2024, 5, 15);
+    v.LongNarration = QStringLiteral("Being stationery bought");
+    v.lines = {{106, QStringLiteral("D"), QStringLiteral("Stationery"), 1500, QStringLiteral("paper")},
+               {1, QStringLiteral("C"), QStringLiteral("Cash"), 1500, QString()}};
+    return v;
+}
+
+class Vouchers : public VoucherTest {
+protected:
+    // Runs SQL on the file through a connection of its own (triggers, locks).
+    void raw(const char* sql)
+    {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(folder + QStringLiteral("/Dazozorovi12.mdb")).constData(), &h), SQLITE_OK);
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+        sqlite3_close(h);
+    }
+};
+
+TEST_F(Vouchers, SaveWritesTheHeaderThenOnePostingPerLineInOrder)
+{
+    EXPECT_EQ(NewVoucherID(db()), 1);   // an empty table starts at 1
+    db().Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, YN3) Values (7, 'Giving', True)"));
+    db().Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType) Values (3, 'Receipt')"));
+
+    const double id = SaveVoucher(db(), payment());
+    EXPECT_EQ(id, 8);   // one sequence for every kind
+    auto rs = db().OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = 8"));
+    EXPECT_EQ(rs->Fields("TransactionType").Value().toString(), QStringLiteral("Payment"));
+    EXPECT_EQ(vb::CDbl(rs->Fields("VchNo").Value()), 12);
+    EXPECT_EQ(rs->Fields("Date").Value().toDateTime(), day(2024, 5, 15));
+    EXPECT_EQ(rs->Fields("LongNarration").Value().toString(), QStringLiteral("Being stationery bought"));
+    EXPECT_TRUE(vb::IsNull(rs->Fields("AccountID").Value()));
+    EXPECT_TRUE(vb::IsNull(rs->Fields("TotalAmount").Value()));
+    EXPECT_EQ(postings(8), (QStringList{"106 D 1500 Stationery / paper", "1 C 1500 Cash / "}));
+    auto tran = db().OpenRecordset(QStringLiteral("Select * From Tran Where VoucherID = 8"));
+    for (; !tran->Eof(); tran->MoveNext()) {
+        EXPECT_EQ(tran->Fields("Date").Value().toDateTime(), day(2024, 5, 15));
+        EXPECT_EQ(tran->Fields("TranType").Value().toString(), QStringLiteral("Payment"));
+        EXPECT_TRUE(vb::IsNull(tran->Fields("OT1").Value()));
+    }
+    // The mark moved from YN3 to YN2 on the giving; the unmarked receipt is left as it was.
+    EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select YN2 From Voucher Where VoucherID = 7"))), -1);
+    EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select YN3 From Voucher Where VoucherID = 7"))), 0);
+    EXPECT_TRUE(vb::IsNull(value(QStringLiteral("Select YN2 From Voucher Where VoucherID = 3"))));
+}
+
+TEST_F(Vouchers, UpdateRewritesTheHeaderInPlaceAndReplacesThePostings)
+{
+    const double id = SaveVoucher(db(), payment());
+    db().Execute(QStringLiteral("Update Voucher Set TotalAmount = 99, PartyName = 'kept' Where VoucherID = ?"), {id});
+    VoucherEntry v = payment();
+    v.VchNo = 0;
+    v.Date = day(2024, 6, 1);
+    v.LongNarration = QStringLiteral("changed");
+    v.lines = {{106, QStringLiteral("D"), QStringLiteral("Stationery"), 700, QString()},
+               {109, QStringLiteral("C"), QStringLiteral("Bank"), 700, QStringLiteral("chq")}};
+    UpdateVoucher(db(), id, v);
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 1);
+    EXPECT_EQ(postings(id), (QStringList{"106 D 700 Stationery / ", "109 C 700 Bank / chq"}));
+    EXPECT_EQ(value(QStringLiteral("Select Date From Tran Where AccountID = 109")).toDateTime(), day(2024, 6, 1));
+    EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select TotalAmount From Voucher"))), 99);
+    EXPECT_EQ(value(QStringLiteral("Select PartyName From Voucher")).toString(), QStringLiteral("kept"));
+    EXPECT_EQ(value(QStringLiteral("Select LongNarration From Voucher")).toString(), QStringLiteral("changed"));
+
+    try {
+        UpdateVoucher(db(), 55, v);
+        ADD_FAILURE() << "a voucher gone must not be written";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Number(), vb::err::NoCurrentRecord);
+    }
+    EXPECT_EQ(count(QStringLiteral("Tran")), 2);
+
+    DeleteVoucher(db(), id);
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
+    EXPECT_EQ(count(QStringLiteral("Tran")), 0);
+}
+
+TEST_F(Vouchers, AFailurePartWayLeavesTheBooksAsTheyWere)
+{
+    const double id = SaveVoucher(db(), payment());
+    const QStringList before = everything();
+    // The second posting of each write fails, after the header and the first.
+    raw("Create Trigger fail_second Before Insert On Tran When NEW.AccountID = 109"
+        " Begin Select Raise(Abort, 'disk went away'); End;"
+        "Create Trigger fail_delete Before Delete On Voucher Begin Select Raise(Abort, 'disk went away'); End;");
+    VoucherEntry v = payment();
+    v.lines[1].AccountID = 109;
+    EXPECT_THROW(SaveVoucher(db(), v), vb::Error);
+    EXPECT_EQ(everything(), before);
+    EXPECT_THROW(UpdateVoucher(db(), id, v), vb::Error);
+    EXPECT_EQ(everything(), before);
+    EXPECT_THROW(DeleteVoucher(db(), id), vb::Error);
+    EXPECT_EQ(everything(), before);
+    // A database another program holds locked refuses the save whole.
+    raw("Drop Trigger fail_second; Drop Trigger fail_delete;");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder + QStringLiteral("/Dazozorovi12.mdb")).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_THROW(SaveVoucher(db(), payment()), vb::Error);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(SaveVoucher(db(), payment()), id + 1);
+}
+
+TEST_F(Vouchers, GeneratedVouchersSavedUpdatedAndDeletedKeepEveryBalanceToThePaisa)
+{
+    const double accounts[] = {1, 121, 109, 101, 103, 104, 106, 108};
+    std::mt19937 rng(18);
+    std::uniform_int_distribution<int> pick(0, 7), lines(1, 4), paise(1, 999999);
+    const auto generated = [&] {
+        VoucherEntry v;
+        v.TransactionType = QStringLiteral("Journal");
+        v.Date = day(2024, 4, 1 + pick(rng));
+        double total = 0;
+        for (int k = lines(rng); k > 0; --k) {
+            const double a = paise(rng) / 100.0;
+            total += a;
+            v.lines.push_back({accounts[pick(rng)], QStringLiteral("D"), QString(), a, QString()});
+        }
+        v.lines.push_back({accounts[pick(rng)], QStringLiteral("C"), QString(), vb::Round(total, 2), QString()});
+        return v;
+    };
+    std::map<double, VoucherEntry> stored;
+    for (int i = 0; i < 150; ++i) {
+        const VoucherEntry v = generated();
+        stored[SaveVoucher(db(), v)] = v;
+    }
+    for (double id = 1; id <= 150; id += 7) {   // some changed, some deleted
+        if (int(id) % 2) {
+            stored[id] = generated();
+            UpdateVoucher(db(), id, stored[id]);
+        } else {
+            DeleteVoucher(db(), id);
+            stored.erase(id);
+        }
+    }
+    std::map<double, qint64> expected;   // in paise, debit positive
+    expected[1] = 500000;                // the opening balance of cash
+    for (const auto& [id, v] : stored)
+        for (const VoucherLine& l : v.lines)
+            expected[l.AccountID] += qRound64(l.Amount * 100) * (l.DC == QLatin1String("D") ? 1 : -1);
+    for (double a : accounts)
+        EXPECT_EQ(qRound64(vb::CDbl(GetAccountBalance(a)) * 100), expected[a]) << a;
+    EXPECT_EQ(count(QStringLiteral("Voucher")), long(stored.size()));
+}
+
+TEST_F(Vouchers, NextNumbersAndTheCheckOfATypedNumber)
+{
+    EXPECT_EQ(NextVoucherNumber(db(), QStringLiteral("Payment")), 1);
+    const auto add = [&](double id, const char* type, double no, const QDateTime& d) {
+        db().Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, Date) Values (?, ?, ?, ?)"),
+                     {id, QString::fromLatin1(type), no, d});
+    };
+    add(1, "Payment", 41, day(2024, 4, 2));
+    add(2, "Payment", 7, day(2024, 9, 9));
+    add(3, "Receipt", 90, day(2024, 9, 9));
+    add(4, "Payment", 2, day(2024, 9, 9));
+    EXPECT_EQ(NextVoucherNumber(db(), QStringLiteral("Payment")), 42);   // whatever its date
+    EXPECT_EQ(NextVoucherNumber(db(), QStringLiteral("Receipt")), 91);   // counted per kind
+    EXPECT_EQ(NextVoucherNumber(db(), QStringLiteral("Payment"), day(2024, 9, 9)), 8);
+    EXPECT_EQ(NextVoucherNumber(db(), QStringLiteral("Payment"), day(2024, 9, 10)), 1);
+
+    const VoucherKind& pay = *voucherKindByCaption(QStringLiteral("PAYMENT"));
+    const VoucherKind& rec = *voucherKindByCaption(QStringLiteral("RECEIPT"));
+    const struct {
+        const char* mode;
+        const VoucherKind* kind;
+        const char* box;
+        double except;
+        bool taken;
+    } cases[] = {
+        {"Manual", &pay, "7", 0, true},       {"Manual", &pay, "007", 0, true},  {"Manual", &pay, "7 ", 0, true},
+        {"Manual", &rec, "7", 0, false},      {"Manual", &pay, "", 0, false},    {"Manual", &pay, "8", 0, false},
+        {"Manual", &pay, "7", 2, false},      // the voucher's own number
+        {"Automatic", &pay, "7", 0, false},   {"manual", &pay, "7", 0, false},
+    };
+    for (const auto& c : cases) {
+        mode(c.kind->numberingColumn, QString::fromLatin1(c.mode));
+        EXPECT_EQ(ManualNumberTaken(db(), *c.kind, QString::fromLatin1(c.box), c.except), c.taken)
+            << c.mode << " " << c.box;
+    }
+}
+
+} // namespace
+} // namespace palvo::test

@@ -1,0 +1,61 @@
+// The financial year's dates changed in place.
+
+#include "OrganisationFixture.h"
+
+#include "organisation/frmResetFinancialYear.h"
+
+using namespace palvo;
+using namespace palvo::test;
+using namespace palvo::test::org;
+
+namespace {
+
+class ResetFinancialYear : public OrganisationTest {
+protected:
+    QString db;
+    frmResetFinancialYear* openEditor()
+    {
+        const QString folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("St Mark"), 1);
+        db = FileInFolder(folder, OrganisationDatabaseName);
+        connections().OrganisationFolder = folder;
+        return openWindow<frmResetFinancialYear>("frmResetFinancialYear");
+    }
+    QDate stored(const char* column) const
+    {
+        return value(db, QStringLiteral("Select %1 From FinancialYear").arg(QString::fromLatin1(column))).toDateTime().date();
+    }
+};
+
+TEST_F(ResetFinancialYear, AsksThenWritesTheDatesAndStaysOpen)
+{
+    auto* w = openEditor();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->dtpStartDate->date(), QDate(2023, 4, 1));
+    EXPECT_EQ(w->dtpEndDate->date(), QDate(2024, 3, 31));
+    w->dtpEndDate->setValue(QDate(2024, 6, 30));
+
+    boxes.answer(QStringLiteral("Are you sure to reset financial year of current company"), vb::vbNo);
+    click(w->cmdCreateCompany);
+    EXPECT_EQ(stored("EndDate"), QDate(2024, 3, 31));
+
+    boxes.answer(QStringLiteral("Are you sure to reset financial year of current company"), vb::vbYes);
+    boxes.answer(QStringLiteral("Financial Year has been reset successfully"), vb::vbOK);
+    click(w->cmdCreateCompany);
+    EXPECT_EQ(boxes.boxes()[0].style, vb::vbYesNo | vb::vbQuestion);
+    EXPECT_TRUE(boxes.last().ownTitle && boxes.last().title.isEmpty());
+    EXPECT_EQ(stored("StartDate"), QDate(2023, 4, 1));
+    EXPECT_EQ(stored("EndDate"), QDate(2024, 6, 30));
+    EXPECT_TRUE(isOpen("frmResetFinancialYear"));
+}
+
+TEST_F(ResetFinancialYear, RefusesAnEndBeforeTheStart)
+{
+    auto* w = openEditor();
+    ASSERT_NE(w, nullptr);
+    w->dtpEndDate->setValue(QDate(2023, 3, 31));
+    boxes.answer(QStringLiteral("End Date cannot be before Start Date"), vb::vbOK);
+    click(w->cmdCreateCompany);
+    EXPECT_EQ(stored("EndDate"), QDate(2024, 3, 31));
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "ReportsFixture.h"
+
+#include "platform/forms/ListView.h"
+#include "reports/frmDesign.h"
+#include "shell/MdiMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+
+using namespace palvo;
+using namespace palvo::test;
+using namespace palvo::test::reports;
+
+namespace {
+
+class BillFormats : public ReportsTest {
+protected:
+    void SetUp() override
+    {
+        ReportsTest::SetUp();
+        if (IsSkipped())
+            return;
+        main = new MdiMain;
+        main->resize(1100, 760);
+        showActive(main);
+    }
+    void TearDown() override
+    {
+        for (forms::Form* f : forms::loadedForms())
+            f->Unload();
+        delete main;
+        settle();
+        ReportsTest::TearDown();
+    }
+
+    frmDesign* openFromMenu()
+    {
+        main->menuCommand(QStringLiteral("mnuReportBuilderTool"));
+        settle();
+        return dynamic_cast<frmDesign*>(main->activeForm());
+    }
+
+    // New, the fields, Save: the added message is expected.
+    void add(frmDesign* w, const QString& name, const QString& kind, const QString& path, bool asDefault)
+    {
+        click(w->cmdAdd);
+        ASSERT_EQ(w->cmdAdd->text(), QStringLiteral("&Save"));
+        w->txtDesignName->setText(name);
+        w->cboTransactionType->setEditText(kind);
+        w->txtPath->setText(path);
+        w->chkSetDefault->setChecked(asDefault);
+        boxes.answer(QStringLiteral("New Design has been Added."), vb::vbOK);
+        click(w->cmdAdd);
+        settle();
+    }
+
+    // The list line of a format, by name (the first).
+    QTreeWidgetItem* line(frmDesign* w, const QString& name)
+    {
+        for (int i = 1; i <= w->lv1->ListItemsCount(); ++i)
+            if (w->lv1->ListItems(i).SubItems(1) == name)
+                return w->lv1->ListItems(i).item();
+        return nullptr;
+    }
+    QStringList listed(frmDesign* w)
+    {
+        QStringList names;
+        for (int i = 1; i <= w->lv1->ListItemsCount(); ++i)
+            names << w->lv1->ListItems(i).SubItems(1);
+        return names;
+    }
+    // "name=SetDefault" of every format, by DesignID.
+    QStringList stored()
+    {
+        QStringList out;
+        auto rs = companyList().OpenRecordset(QStringLiteral("Select * From Design Order By DesignID"));
+        for (; !rs->Eof(); rs->MoveNext())
+            out << QStringLiteral("%1:%2:%3=%4")
+                       .arg(vb::CStr(rs->Fields("DesignID").Value()), rs->Fields("DesignName").Value().toString(),
+                            rs->Fields("TransactionType").Value().toString(), rs->Fields("SetDefault").Value().toString());
+        return out;
+    }
+
+    MdiMain* main = nullptr;
+};
+
+} // namespace
+
+TEST_F(BillFormats, AddedChangedAndDeletedWithOneDefaultPerKind)
+{
+    frmDesign* w = openFromMenu();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->headerText(), QStringLiteral("INVOICE TEMPLATE BUILDER TOOL"));
+    EXPECT_FALSE(w->fraDesignInformation->isEnabled());
+    EXPECT_EQ(w->cboTransactionType->currentText(), QStringLiteral("Bill"));
+    EXPECT_EQ(openFromMenu(), w);   // the menu brings the one instance forward
+
+    add(w, QStringLiteral("Receipt A"), QStringLiteral("Bill"), QStringLiteral("Reports\\A.rpt"), true);
+    EXPECT_EQ(stored(), QStringList({"1:Receipt A:Bill=Y"}));
+    EXPECT_TRUE(boxes.last().ownTitle && boxes.last().title.isEmpty());
+    EXPECT_EQ(w->cmdAdd->text(), QStringLiteral("&New"));
+    EXPECT_EQ(w->cmdClose->text(), QStringLiteral("&Close"));
+    EXPECT_FALSE(w->fraDesignInformation->isEnabled());
+
+    add(w, QStringLiteral("Receipt B"), QStringLiteral("Bill"), QStringLiteral("Reports\\B.rpt"), true);
+    add(w, QStringLiteral("Cheque X"), QStringLiteral("Cheque"), QStringLiteral("Reports\\X.rpt"), true);
+    EXPECT_EQ(stored(), QStringList({"1:Receipt A:Bill=N", "2:Receipt B:Bill=Y", "3:Cheque X:Cheque=Y"}));
+    // Saved without the tick: the kind is left with no default.
+    add(w, QStringLiteral("Receipt B"), QStringLiteral("Bill"), QStringLiteral("Reports\\B2.rpt"), false);
+    EXPECT_EQ(stored(), QStringList({"1:Receipt A:Bill=N", "2:Receipt B:Bill=N", "3:Cheque X:Cheque=Y", "4:Receipt B:Bill=N"}));
+    // New formats go at the end of the list as it stood.
+    EXPECT_EQ(listed(w), QStringList({"Receipt A", "Receipt B", "Cheque X", "Receipt B"}));
+
+    // A changed kind applies the rule to the new kind only.
+    doubleClick(w->lv1, line(w, QStringLiteral("Receipt A")));
+    settle();
+    EXPECT_TRUE(w->fraDesignInformation->isEnabled());
+    EXPECT_FALSE(w->cmdAdd->isEnabled());
+    EXPECT_EQ(w->cmdClose->text(), QStringLiteral("&Cancel"));
+    EXPECT_EQ(w->txtDesignName->text(), QStringLiteral("Receipt A"));
+    EXPECT_EQ(w->txtPath->text(), QStringLiteral("Reports\\A.rpt"));
+    w->cboTransactionType->setEditText(QStringLiteral("Cheque"));
+    w->chkSetDefault->setChecked(true);
+    boxes.answer(QStringLiteral("Design Updated"), vb::vbOK);
+    click(w->cmdUpdate);
+    settle();
+    EXPECT_EQ(stored(), QStringList({"1:Receipt A:Cheque=Y", "2:Receipt B:Bill=N", "3:Cheque X:Cheque=N", "4:Receipt B:Bill=N"}));
+    EXPECT_TRUE(w->cmdAdd->isEnabled());
+    EXPECT_TRUE(w->txtDesignID->text().isEmpty());
+    EXPECT_EQ(listed(w), QStringList({"Cheque X", "Receipt A", "Receipt B", "Receipt B"}));   // by name again
+
+    // Deleting the default leaves its kind without one; No changes nothing.
+    doubleClick(w->lv1, line(w, QStringLiteral("Receipt A")));
+    settle();
+    boxes.answer(QStringLiteral("Design Name: Receipt A\rAre you sure you want to Delete this Design?"), vb::vbNo);
+    click(w->cmdDelete);
+    EXPECT_EQ(stored().size(), 4);
+    EXPECT_EQ(boxes.last().icon(), vb::vbQuestion);
+    boxes.answer(vb::vbYes).answer(QStringLiteral("Design Deleted"), vb::vbOK);
+    click(w->cmdDelete);
+    settle();
+    EXPECT_EQ(stored(), QStringList({"2:Receipt B:Bill=N", "3:Cheque X:Cheque=N", "4:Receipt B:Bill=N"}));
+    EXPECT_EQ(listed(w), QStringList({"Cheque X", "Receipt B", "Receipt B"}));
+    EXPECT_EQ(w->cmdClose->text(), QStringLiteral("&Close"));
+}
+
+TEST_F(BillFormats, SearchedByTheStartOfTheNameAndGuardedAgainstEmptyActions)
+{
+    frmDesign* w = openFromMenu();
+    ASSERT_TRUE(w);
+    // A double-click on an empty list does nothing; Update and Delete with
+    // nothing loaded only say so.
+    doubleClick(w->lv1);
+    EXPECT_FALSE(w->fraDesignInformation->isEnabled());
+    boxes.answer(QStringLiteral("No Design to update"), vb::vbOK).answer(QStringLiteral("No Design to Delete."), vb::vbOK);
+    click(w->cmdUpdate);
+    click(w->cmdDelete);
+
+    // A save without a name stores nothing and stays in adding.
+    click(w->cmdAdd);
+    boxes.answer(QStringLiteral("Fill up Design Name"), vb::vbOK);
+    click(w->cmdAdd);
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_EQ(w->cmdAdd->text(), QStringLiteral("&Save"));
+    // The name box drops the characters that quote SQL.
+    typeText(w->txtDesignName, QStringLiteral("Fee's [Slip]"));
+    EXPECT_EQ(w->txtDesignName->text(), QStringLiteral("Fees Slip"));
+    // Cancel: No keeps adding, Yes goes back and writes nothing.
+    boxes.answer(QStringLiteral("Do you want to Cancel Transaction?"), vb::vbNo);
+    click(w->cmdClose);
+    EXPECT_EQ(w->cmdClose->text(), QStringLiteral("&Cancel"));
+    boxes.answer(QStringLiteral("Do you want to Cancel Transaction?"), vb::vbYes);
+    click(w->cmdClose);
+    EXPECT_EQ(w->cmdAdd->text(), QStringLiteral("&New"));
+    EXPECT_TRUE(stored().isEmpty());
+
+    add(w, QStringLiteral("Receipt Small"), QStringLiteral("Bill"), QStringLiteral("Reports\\S.rpt"), false);
+    add(w, QStringLiteral("receipt large"), QStringLiteral("Quick Receipt"), QStringLiteral("Reports\\L.rpt"), false);
+    add(w, QStringLiteral("Cheque"), QStringLiteral("Cheque"), QStringLiteral("Reports\\C.rpt"), false);
+    typeText(w->txtSearch, QStringLiteral("REC"));
+    EXPECT_EQ(listed(w), QStringList({"Receipt Small", "receipt large"}));   // table order, case ignored
+    typeText(w->txtSearch, QStringLiteral("x"));
+    EXPECT_TRUE(listed(w).isEmpty());
+    click(w->cmdRefresh);
+    EXPECT_TRUE(w->txtSearch->text().isEmpty());
+    EXPECT_EQ(listed(w).size(), 3);
+
+    // Browse keeps a file under the program folder relative to it, and
+    // refuses one elsewhere.
+    click(w->cmdAdd);
+    boxes.fileName(programFolder.file(QStringLiteral("Reports/Cheque.rpt")));
+    click(w->cmdBrowse);
+    EXPECT_EQ(w->txtPath->text(), QStringLiteral("Reports") + QDir::separator() + QStringLiteral("Cheque.rpt"));
+    EXPECT_EQ(boxes.last().filter, QStringLiteral("*.RPT (*.rpt)"));
+    boxes.fileName(out.filePath(QStringLiteral("Elsewhere.rpt")));
+    boxes.answer(vb::vbOK);
+    click(w->cmdBrowse);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Choose a report file inside the program folder")));
+    EXPECT_EQ(w->txtPath->text(), QStringLiteral("Reports") + QDir::separator() + QStringLiteral("Cheque.rpt"));
+}
