@@ -2,9 +2,10 @@
 // every library's windows registered, then the splash.
 
 #include "accounts/AccountsForms.h"
-#include "books/frmOutstanding.h"
-#include "books/InterestForms.h"
 #include "accounts/modAccountMasters.h"
+#include "books/BooksForms.h"
+#include "books/InterestForms.h"
+#include "books/frmOutstanding.h"
 #include "common/CommonWindows.h"
 #include "common/ShowError.h"
 #include "members/MembersForms.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     palvo::registerMembersForms();
     palvo::registerOutstandingForms();
     palvo::registerInterestForms();
+    palvo::registerBooksForms();
 
     auto* splash = new palvo::frmSplash;
     splash->Show();

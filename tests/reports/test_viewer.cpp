@@ -1,3 +1,4 @@
+#include "common/FormatValue.h"
 #include "ReportsFixture.h"
 
 #include "reports/ReportCatalogue.h"
@@ -15,10 +16,11 @@ const QString kSt = QStringLiteral("St Mark Church");
 
 ReportsTest::Cells dayBookRow(const QString& account, double amount)
 {
-    return {{QStringLiteral("c1"), kSt}, {QStringLiteral("T16"), QStringLiteral("Day Book")},
-            {QStringLiteral("T17"), QStringLiteral("01-04-2023 to 31-03-2024")},
-            {QStringLiteral("FromDate"), vb::MakeDate(2023, 5, 2)}, {QStringLiteral("T1"), account},
-            {QStringLiteral("N1"), amount}};
+    // The columns the day book stages: the period, the line's texts as shown.
+    return {{QStringLiteral("c1"), kSt}, {QStringLiteral("T16"), QStringLiteral("01-04-2023")},
+            {QStringLiteral("T17"), QStringLiteral("31-03-2024")}, {QStringLiteral("T1"), QStringLiteral("02-05-2023")},
+            {QStringLiteral("T3"), account}, {QStringLiteral("T4"), FormatIndianAmount(amount, 2, -1, 0, -1)},
+            {QStringLiteral("N1"), 1.0}};
 }
 
 class ReportWindow : public ReportsTest {};
@@ -71,17 +73,17 @@ TEST_F(ReportWindow, StagedRowsShownThroughTheirNumberAt115)
     EXPECT_EQ(v->CRViewer1->zoom(), 115);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_EQ(v->ReportRecordset->rowCount(), 2);
-    // No design drawn for crtDayBook yet: the staging table as a table.
-    EXPECT_TRUE(containsInOrder(shownText(), {"St Mark Church", "Day Book", "01-04-2023 to 31-03-2024", "Cash A/c",
+    // The day book's drawn design, found in Reports by its name.
+    EXPECT_TRUE(containsInOrder(shownText(), {"St Mark Church", "DAY BOOK", "01-04-2023", "31-03-2024", "Cash A/c",
                                               "1,500.00", "Rent", "250.50"}));
     // The viewer fills the window.
     v->resize(700, 500);
     EXPECT_EQ(v->CRViewer1->geometry(), v->rect());
 
-    // A drawn design file for the name takes over.
-    writeDesign(QStringLiteral("crtDayBook"), QStringLiteral("DRAWN DAY BOOK"), {QStringLiteral("T1"), QStringLiteral("N1")});
+    // Another design file for the name takes over.
+    writeDesign(QStringLiteral("crtDayBook"), QStringLiteral("DRAWN DAY BOOK"), {QStringLiteral("T3"), QStringLiteral("T4")});
     show(9);
-    EXPECT_TRUE(containsInOrder(shownText(), {"DRAWN DAY BOOK", "St Mark Church", "Cash A/c", "1500"}));
+    EXPECT_TRUE(containsInOrder(shownText(), {"DRAWN DAY BOOK", "St Mark Church", "Cash A/c", "1,500.00"}));
 }
 
 TEST_F(ReportWindow, AnEmptyStagingTableStillShowsItsDesign)

@@ -1,0 +1,47 @@
+#pragma once
+
+// Small pieces of text the books share: amounts kept as whole paise and
+// shown with Indian digit grouping, the list's fixed date keys, and a pool
+// that keeps each distinct text of a long book once.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstdint>
+
+namespace palvo::books {
+
+// The amount rounded to 2 decimals (halves to the even paisa), in paise.
+// Null raises 94, as the runtime's Round does.
+qint64 toPaise(const QVariant& amount);
+qint64 toPaise(double amount);
+// "#,##0.00" with Indian grouping ("12,34,567.00", " -5.00"), as FormatValue gives it.
+QString indianAmount(qint64 paise);
+// "0.00": two decimals, no grouping, a leading minus.
+QString plainAmount(qint64 paise);
+// Day numbers (OLE dates, whole days) as "dd-mm-yyyy" / "dd-MM-yyyy".
+QString dayText(qint32 day);
+qint32 dayNumber(const QVariant& date);
+
+// Distinct texts kept once; 0 is the empty text.
+class TextPool {
+public:
+    TextPool() { clear(); }
+    quint32 add(const QString& text);
+    const QString& at(quint32 index) const { return texts_.at(index); }
+    void clear();
+
+private:
+    QStringList texts_;
+    QHash<QString, quint32> index_;
+    // Long books repeat a text on line after line: the last one is kept at hand.
+    QString last_;
+    quint32 lastIndex_ = 0;
+};
+
+// A field's text: "" for Null.
+QString textOf(const QVariant& v);
+
+} // namespace palvo::books

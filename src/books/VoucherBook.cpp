@@ -1,0 +1,276 @@
+#include "books/VoucherBook.h"
+
+#include "common/Connections.h"
+#include "common/FormatValue.h"
+#include "common/Session.h"
+#include "common/ShowReportViewer.h"
+#include "common/modLookups.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/ModelListView.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+namespace palvo {
+
+using namespace books;
+
+
+const QStringList& VoucherBookWindow::amountConditions()
+{
+    static const QStringList items = {
+        QStringLiteral("Equal To [=]"),
+        QStringLiteral("Greater Than [>]"),
+        QStringLiteral("Less Than [<]"),
+        QStringLiteral("Greater Than / Equal To [>=]"),
+        QStringLiteral("Less Than / Equal To [<=]"),
+        QStringLiteral("Not Equal To [<>]"),
+    };
+    return items;
+}
+
+QString VoucherBookWindow::amountOperator(int index)
+{
+    static const char* ops[] = {"=", ">", "<", ">=", "<=", "<>"};
+    return QLatin1String(ops[index >= 0 && index < 6 ? index : 0]);
+}
+
+VoucherBookWindow::VoucherBookWindow(const Pieces& pieces, const QStringList& searchFields,
+                                     const QString& narrationHeader, Narration narration)
+    : BookFrame(pieces), narration_(narration)
+{
+    lv1->addColumnHeader(QStringLiteral("VoucherID"), 0);
+    lv1->addColumnHeader(QStringLiteral("Date"), 1500);
+    lv1->addColumnHeader(QStringLiteral("Type"), 2000);
+    lv1->addColumnHeader(QStringLiteral("Voucher ID"), 0, forms::ModelListView::lvwColumnCenter);
+    lv1->addColumnHeader(QStringLiteral("Account"), 4300);
+    lv1->addColumnHeader(QStringLiteral("Debit"), 2000, forms::ModelListView::lvwColumnRight);
+    lv1->addColumnHeader(QStringLiteral("Credit"), 2000, forms::ModelListView::lvwColumnRight);
+    lv1->addColumnHeader(narrationHeader, 2700);
+
+    cboSearch = new QComboBox(this);
+    cboSearch->setObjectName(QStringLiteral("cboSearch"));
+    cboSearch->addItems(searchFields);
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    cboSearch2 = new QComboBox(this);
+    cboSearch2->setObjectName(QStringLiteral("cboSearch2"));
+    cboSearch2->addItems(amountConditions());
+    txtSearch2 = new QLineEdit(this);
+    txtSearch2->setObjectName(QStringLiteral("txtSearch2"));
+    txtTotalDr = new QLineEdit(this);
+    txtTotalDr->setObjectName(QStringLiteral("txtTotalDr"));
+    txtTotalCr = new QLineEdit(this);
+    txtTotalCr->setObjectName(QStringLiteral("txtTotalCr"));
+    for (QLineEdit* t : {txtTotalDr, txtTotalCr}) {
+        t->setReadOnly(true);
+        t->setAlignment(Qt::AlignRight);
+    }
+    bottomBand->addWidget(label(QStringLiteral("Search On")));
+    bottomBand->addWidget(cboSearch);
+    bottomBand->addWidget(txtSearch);
+    bottomBand->addWidget(label(QStringLiteral("Where Amount is")));
+    bottomBand->addWidget(cboSearch2);
+    bottomBand->addWidget(txtSearch2);
+    bottomBand->addStretch(1);
+    bottomBand->addWidget(label(QStringLiteral("Total Dr.")));
+    bottomBand->addWidget(txtTotalDr);
+    bottomBand->addWidget(label(QStringLiteral("Total Cr.")));
+    bottomBand->addWidget(txtTotalCr);
+
+    setTabOrder({txtFromDate, txtDate, cmdOK, lv1, cboSearch, txtSearch, cboSearch2, txtSearch2, cmdPrint, cmdClose});
+    lv1->lines()->setRows(0, [this](int r, int c) { return cellText(r, c); });
+}
+
+void VoucherBookWindow::setUpWindow()
+{
+    cboSearch->setCurrentIndex(0);
+    cboSearch2->setCurrentIndex(0);
+    txtSearch->clear();
+    txtSearch2->clear();
+}
+
+QString VoucherBookWindow::lineColumns()
+{
+    return QStringLiteral("VoucherID, Date, TranType, AccountName, DC, Amount, ShortNarration,"
+                          " (Select LongNarration From Voucher Where Voucher.VoucherID = Tran.VoucherID) As LongNarration");
+}
+
+long VoucherBookWindow::postingsBetween(const QDateTime& from, const QDateTime& to)
+{
+    auto rs = require(connections().OrganisationDatabase)
+                  .OpenRecordset(QStringLiteral("Select Count(*) As n From Tran Where Date Between ? And ?"), {from, to});
+    return long(vb::CDbl(rs->Fields(0).Value()));
+}
+
+QString VoucherBookWindow::postingCondition(const QString& field, QVariantList& params, bool longPeriod) const
+{
+    QString sql = longPeriod ? QStringLiteral("VoucherID IN (Select VoucherID From Tran As t Where t.") + field
+                             : QStringLiteral("Exists (Select 1 From Tran As t Where t.VoucherID = Tran.VoucherID And t.") + field;
+    if (txtSearch->text().isEmpty() && txtSearch2->text().isEmpty()) {
+        // What the pattern "*" alone matches.
+        sql += QStringLiteral(" Is Not Null");
+    } else {
+        sql += QStringLiteral(" Like ?");
+        params << txtSearch->text() + QLatin1Char('*');
+    }
+    if (!txtSearch2->text().isEmpty()) {
+        sql += QStringLiteral(" And t.Amount ") + amountOperator(cboSearch2->currentIndex()) + QStringLiteral(" ?");
+        params << leadingNumber(txtSearch2->text());
+    }
+    return sql + QLatin1Char(')');
+}
+
+bool VoucherBookWindow::searchIsOpen() const { return txtSearch->text().isEmpty() && txtSearch2->text().isEmpty(); }
+
+void VoucherBookWindow::fillList(dao::Recordset& rs, long rows, int nullCheck, const QString& nullCheckField)
+{
+    progressStart(rows);
+    lines_.clear();
+    pool_.clear();
+    lv1->lines()->setRows(0, [this](int r, int c) { return cellText(r, c); });
+    // A failed fill shows no totals of another.
+    txtTotalDr->clear();
+    txtTotalCr->clear();
+    qint64 debit = 0, credit = 0;
+    struct Publish {
+        VoucherBookWindow* w;
+        ~Publish() { w->lv1->lines()->appendRows(int(w->lines_.size())); }
+    } publish{this};
+    // The voucher being read, while its lines may still be dropped.
+    size_t groupStart = 0;
+    qint64 groupDebit = 0, groupCredit = 0;
+    bool groupHasField = false;
+    const auto endGroup = [&] {
+        if (nullCheck < 0 || groupHasField || groupStart >= lines_.size())
+            return;
+        auto other = require(connections().OrganisationDatabase)
+                         .OpenRecordset(QStringLiteral("Select Count(*) As n From Tran Where VoucherID = ? And ") + nullCheckField +
+                                            QStringLiteral(" Is Not Null"),
+                                        {lines_[groupStart].voucherId});
+        if (vb::CDbl(other->Fields(0).Value()) > 0)
+            return;
+        lines_.resize(groupStart);
+        debit -= groupDebit;
+        credit -= groupCredit;
+    };
+    long done = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Line line{};
+        line.voucherId = vb::CDbl(rs.Fields(0).Value());
+        if (nullCheck >= 0 && !lines_.empty() && lines_.back().voucherId != line.voucherId) {
+            endGroup();
+        }
+        line.first = lines_.empty() || lines_.back().voucherId != line.voucherId;
+        if (line.first) {
+            groupStart = lines_.size();
+            groupDebit = groupCredit = 0;
+            groupHasField = false;
+        }
+        if (nullCheck >= 0 && !vb::IsNull(rs.Fields(nullCheck).Value()))
+            groupHasField = true;
+        const QVariant shortNarration = rs.Fields(6).Value();
+        if (line.first) {
+            line.day = dayNumber(rs.Fields(1).Value());
+            line.type = pool_.add(GetVoucherTypeCode(vb::CStr(rs.Fields(2).Value())));
+        }
+        line.account = pool_.add(textOf(rs.Fields(3).Value()));
+        if (narration_ == Narration::DayBook) {
+            if (line.first) {
+                line.narration = pool_.add(textOf(rs.Fields(7).Value()));
+            } else if (!vb::IsNull(shortNarration)) {
+                const QString s = vb::CStr(shortNarration);
+                const QVariant longNarration = rs.Fields(7).Value();
+                if (vb::IsNull(longNarration) || s != vb::CStr(longNarration))
+                    line.narration = pool_.add(s);
+            }
+        } else {
+            if (!vb::IsNull(shortNarration))
+                line.narration = pool_.add(vb::CStr(shortNarration));
+            else
+                line.narration = pool_.add(textOf(rs.Fields(7).Value()));
+        }
+        const QVariant dcValue = rs.Fields(4).Value();
+        const QString dc = textOf(dcValue);
+        if (dc == QLatin1String("D") || dc == QLatin1String("C")) {
+            line.dc = dc.at(0).toLatin1();
+            line.paise = toPaise(rs.Fields(5).Value());
+            (line.dc == 'D' ? debit : credit) += line.paise;
+            (line.dc == 'D' ? groupDebit : groupCredit) += line.paise;
+        }
+        lines_.push_back(line);
+        progressStep(++done);
+    }
+    endGroup();
+    txtTotalDr->setText(indianAmount(debit));
+    txtTotalCr->setText(indianAmount(credit));
+    progressEnd();
+}
+
+QString VoucherBookWindow::cellText(int row, int column) const
+{
+    const Line& l = lines_.at(size_t(row));
+    switch (column) {
+    case 0:
+        return vb::CStr(l.voucherId);
+    case 1:
+        return l.first ? dayText(l.day) : QString();
+    case 2:
+        return l.first ? pool_.at(l.type) : QString();
+    case 3:
+        return l.first ? vb::CStr(l.voucherId) : QString();
+    case 4:
+        return pool_.at(l.account);
+    case 5:
+        return l.dc == 'D' ? indianAmount(l.paise) : QString();
+    case 6:
+        return l.dc == 'C' ? indianAmount(l.paise) : QString();
+    case 7:
+        return pool_.at(l.narration);
+    default:
+        return {};
+    }
+}
+
+void VoucherBookWindow::printBook()
+{
+    const int n = lv1->ListItemsCount();
+    if (n == 0)
+        return;
+    dao::Database& db = require(connections().OrganisationDatabase);
+    auto company = db.OpenRecordset(QStringLiteral("Select * From Company"));
+    if (company->Eof())
+        vb::Raise(vb::err::NoCurrentRecord);
+    QVariantList head;
+    for (const char* f : {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo", "CSTNo"})
+        head << company->Fields(QLatin1String(f)).Value();
+    company.reset();
+    const QVariant from = FormatValue(vb::MakeDate(ranFrom_.date()), QStringLiteral("dd-MM-yyyy"));
+    const QVariant to = FormatValue(vb::MakeDate(ranTo_.date()), QStringLiteral("dd-MM-yyyy"));
+    const QString totalDr = txtTotalDr->text(), totalCr = txtTotalCr->text();
+    {
+        // The previous print's rows stay unless the whole new one is written.
+        dao::Transaction tx(db);
+        db.Execute(QStringLiteral("Delete From Printing"));
+        const QString insert = QStringLiteral(
+            "Insert Into Printing (T16, T17, N1, T1, T2, T3, T4, T5, T6, T11, T12, c1, c2, c3, c4, c5, c6, c7, C8, C9)"
+            " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < n; ++i) {
+            QVariantList row{from, to, leadingNumber(lv1->text(i, 0)), lv1->text(i, 1), lv1->text(i, 2),
+                             lv1->text(i, 4), lv1->text(i, 5), lv1->text(i, 6), lv1->text(i, 7), totalDr, totalCr};
+            row << head;
+            db.Execute(insert, row);
+        }
+        tx.Commit();
+    }
+    session().ReportNumber = 9;
+    ShowReportViewer();
+}
+
+} // namespace palvo

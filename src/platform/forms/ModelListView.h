@@ -1,0 +1,76 @@
+#pragma once
+
+// A list in report view whose rows live in the window, not in widget items:
+// a book of a year holds millions of lines, kept by the window as compact
+// records, and the view asks for a cell's text only as it paints it. Column
+// headers take widths in twips and alignments (width 0 hides a column that
+// the code still reads); every second row can be banded; rows are of one
+// height, so that scrolling a long list stays cheap.
+
+#include <QAbstractTableModel>
+#include <QTreeView>
+
+#include <functional>
+
+namespace palvo::forms {
+
+class LineListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // The text of a cell, rows and columns from 0.
+    using TextFn = std::function<QString(int row, int column)>;
+
+    explicit LineListModel(QObject* parent = nullptr);
+
+    void addColumn(const QString& header, Qt::Alignment alignment);
+    // Replaces the rows: `rows` lines read through `text`.
+    void setRows(int rows, TextFn text);
+    // Lines added at the end (the text function already answers for them).
+    void appendRows(int newCount);
+    // Cells of rows already shown changed.
+    void rowsChanged(int first, int last);
+    void clear();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    QString text(int row, int column) const;
+
+private:
+    QStringList headers_;
+    QList<Qt::Alignment> alignments_;
+    int rows_ = 0;
+    TextFn text_;
+};
+
+class ModelListView : public QTreeView {
+    Q_OBJECT
+public:
+    enum ColumnAlignment { lvwColumnLeft = 0, lvwColumnRight = 1, lvwColumnCenter = 2 };
+
+    explicit ModelListView(QWidget* parent = nullptr);
+
+    // Returns the column's 0-based index.
+    int addColumnHeader(const QString& text, double widthTwips, ColumnAlignment alignment = lvwColumnLeft);
+    int columnHeaderCount() const { return model_->columnCount(); }
+    double columnWidthTwips(int column) const;
+
+    LineListModel* lines() const { return model_; }
+    // The number of lines, and a cell's text, as the print reads them back.
+    int ListItemsCount() const { return model_->rowCount(); }
+    QString text(int row, int column) const { return model_->text(row, column); }
+
+    // The selected (current) line, -1 when none.
+    int selectedRow() const;
+    void setSelectedRow(int row);
+
+    // Every second line (the 2nd, 4th ...) on `vbColour`; -1 turns banding off.
+    void setBandColor(long vbColour);
+
+private:
+    LineListModel* model_;
+};
+
+} // namespace palvo::forms
