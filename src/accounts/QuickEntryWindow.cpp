@@ -7,6 +7,7 @@
 #include "common/FormatValue.h"
 #include "common/MainWindow.h"
 #include "common/QuerySupport.h"
+#include "common/ShowReportViewer.h"
 #include "common/Session.h"
 #include "common/dbModule.h"
 #include "common/modAccounts.h"
@@ -29,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -125,6 +127,32 @@ QuickEntryWindow::QuickEntryWindow()
     cmdClose->setToolTip(QStringLiteral("Close"));
     txtVoucherID = named(new QLineEdit(this), "txtVoucherID");
     txtTranType = named(new QLineEdit(this), "txtTranType");
+    cmdPrint = named(new controls::DrawnButton(QStringLiteral("Print"), this), "cmdPrint");
+    fraPrint = named(new QFrame(this), "fraPrint");
+    fraPrint->setFrameStyle(QFrame::StyledPanel);
+    optVoucher = named(new QRadioButton(QStringLiteral("Print Vouchers"), fraPrint), "optVoucher");
+    optCheques = named(new QRadioButton(QStringLiteral("Print Cheques"), fraPrint), "optCheques");
+    optVoucher->setChecked(true);
+    cmdPrint1 = named(new controls::DrawnButton(QStringLiteral("Print"), fraPrint), "cmdPrint1");
+    cmdPreview = named(new controls::DrawnButton(QStringLiteral("Preview"), fraPrint), "cmdPreview");
+    {
+        auto* l = new QHBoxLayout(fraPrint);
+        l->addWidget(new QLabel(QStringLiteral("PRINT"), fraPrint));
+        l->addWidget(optVoucher);
+        l->addWidget(optCheques);
+        l->addWidget(cmdPrint1);
+        l->addWidget(cmdPreview);
+    }
+    hooks(cmdPrint).Click = [this] {
+        if (refused("Print"))
+            return;
+        optCheques->setEnabled(printsCheques());
+        if (!printsCheques())
+            optVoucher->setChecked(true);
+        fraPrint->show();
+    };
+    hooks(cmdPrint1).Click = [this] { printEntries(); };
+    hooks(cmdPreview).Click = [this] { printEntries(); };
 
     hooks(txtDate).GotFocus = [this] { SelectAllAndFocusColour(txtDate); };
     hooks(txtDate).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
@@ -197,10 +225,12 @@ void QuickEntryWindow::buildSharedLayout(QWidget* topExtra, QWidget* entryExtra)
     cheque->addWidget(txtChequeDt);
     outer->addWidget(fraCheque);
     outer->addWidget(fraBills);
+    outer->addWidget(fraPrint);
     outer->addWidget(LVDr, 1);
     auto* bottom = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(cmdFirst), static_cast<QWidget*>(cmdPrev), static_cast<QWidget*>(cmdNext),
-                       static_cast<QWidget*>(cmdLast), static_cast<QWidget*>(cmdDelete)})
+                       static_cast<QWidget*>(cmdLast), static_cast<QWidget*>(cmdPrint),
+                       static_cast<QWidget*>(cmdDelete)})
         bottom->addWidget(w);
     bottom->addStretch(1);
     bottom->addWidget(txtTotalAmount);
@@ -225,6 +255,7 @@ void QuickEntryWindow::applyRights(bool forLoaded)
     // The Add right governs a new entry, Modify a loaded one.
     cmdSave->setVisible(!refused(forLoaded ? "Modify" : "Add"));
     cmdDelete->setVisible(!refused("Delete"));
+    cmdPrint->setVisible(!refused("Print"));
 }
 
 void QuickEntryWindow::commonLoad()
@@ -241,6 +272,7 @@ void QuickEntryWindow::commonLoad()
     txtDate->setText(FormatDisplayDate(day));
     fraCheque->hide();
     fraBills->hide();
+    fraPrint->hide();
     setupDayList();
     loadLists();
 }
@@ -435,6 +467,23 @@ void QuickEntryWindow::moveToDay(int step)
     cmdSave->setText(QStringLiteral("&Save"));
     applyRights(false);
     LoadDayEntries();
+}
+
+void QuickEntryWindow::printEntries()
+{
+    if (refused("Print"))
+        return;
+    const bool cheques = optCheques->isChecked() && printsCheques();
+    const QList<DayListRow> rows = tickedDayRows(LVDr);
+    const int staged = cheques ? StageCheques(rows, dtpDate->Value())
+                               : StageAdvices(rows, dtpDate->Value(), adviceIsReceipt());
+    // No report over an empty or failed fill.
+    if (staged <= 0)
+        return;
+    session().ReportNumber = 1001;
+    session().ExternalReportFile = cheques ? QStringLiteral("Cheque.rpt") : QStringLiteral("Tran.rpt");
+    session().ExternalReportTable = QStringLiteral("Printing");
+    ShowReportViewer();
 }
 
 void QuickEntryWindow::LVDr_DblClick()

@@ -12,6 +12,7 @@
 #include "platform/forms/ListView.h"
 
 class QComboBox;
+class QRadioButton;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -64,6 +65,12 @@ public:
     controls::DrawnButton* cmdClose;
     QLineEdit* txtVoucherID;
     QLineEdit* txtTranType;
+    controls::DrawnButton* cmdPrint;
+    QFrame* fraPrint;
+    QRadioButton* optVoucher;
+    QRadioButton* optCheques;
+    controls::DrawnButton* cmdPrint1;
+    controls::DrawnButton* cmdPreview;
 
     // The stored kind of the entry the window makes now ("" when none).
     virtual QString entryCode() const = 0;
@@ -78,6 +85,8 @@ public:
     void cmdBack_Click();
     // -1 first, -2 previous, 2 next, 1 last.
     void moveToDay(int step);
+    // Stages the ticked entries as cheques or advices and shows the report.
+    void printEntries();
 
 protected:
     // The rows of the day list and its layout.
@@ -89,6 +98,9 @@ protected:
     virtual void afterAmountEntered() {}
     virtual void afterReset() {}
     virtual void loadLists() = 0;
+    // Whether the entries print as cheques, and whether an advice is a receipt.
+    virtual bool printsCheques() const = 0;
+    virtual bool adviceIsReceipt() const = 0;
 
     void buildSharedLayout(QWidget* topExtra, QWidget* entryExtra);
     void commonLoad();

@@ -429,4 +429,16 @@ void frmBankEntry::addDayRow(dao::Recordset& rs)
 QString frmBankEntry::dayRowNumber(const forms::ListItem& item) const { return item.SubItems(8); }
 QString frmBankEntry::dayRowName(const forms::ListItem& item) const { return item.SubItems(1); }
 
+bool frmBankEntry::printsCheques() const
+{
+    const BankKind* k = kind();
+    return k && k->code == QLatin1String("Chq Issd");
+}
+
+bool frmBankEntry::adviceIsReceipt() const
+{
+    const BankKind* k = kind();
+    return k && k->otherDC == QLatin1String("C");
+}
+
 } // namespace palvo

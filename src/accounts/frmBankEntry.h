@@ -31,6 +31,8 @@ protected:
     QString dayRowNumber(const forms::ListItem& item) const override;
     QString dayRowName(const forms::ListItem& item) const override;
     void loadLists() override;
+    bool printsCheques() const override;
+    bool adviceIsReceipt() const override;
     void afterReset() override;
 
 private:

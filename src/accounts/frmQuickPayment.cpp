@@ -497,4 +497,13 @@ void frmQuickPayment::addDayRow(dao::Recordset& rs)
 QString frmQuickPayment::dayRowNumber(const forms::ListItem& item) const { return item.SubItems(1); }
 QString frmQuickPayment::dayRowName(const forms::ListItem& item) const { return item.SubItems(2); }
 
+bool frmQuickPayment::printsCheques() const
+{
+    const double mode = GetComboId(cboAccountName1);
+    const double group = mode == 0 ? 0 : accountField(mode, "AccountsGroupID");
+    return payment() && (group == 12 || group == 28);
+}
+
+bool frmQuickPayment::adviceIsReceipt() const { return !payment(); }
+
 } // namespace palvo

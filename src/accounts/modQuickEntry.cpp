@@ -321,3 +321,119 @@ QList<QuickRef> tickedAdjustments(const forms::ListView* list)
 }
 
 } // namespace palvo
+
+#include "common/AmountInWords.h"
+#include "common/Connections.h"
+
+namespace palvo {
+
+namespace {
+
+QVariant textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QVariant(QString()) : QVariant(vb::CStr(v)); }
+
+QVariantList companyHeader(dao::Database& org, std::initializer_list<const char*> fields)
+{
+    QVariantList out;
+    auto company = org.OpenRecordset(QStringLiteral("Select * From Company"));
+    for (const char* f : fields)
+        out << (company->Eof() ? QVariant(QString()) : textOf(company->Fields(QLatin1String(f)).Value()));
+    return out;
+}
+
+template <class Fill>
+int stage(const QList<DayListRow>& rows, Fill fill)
+{
+    OpenCompanyListDatabase();
+    if (rows.isEmpty())
+        return -1;
+    dao::Database& list = require(connections().CompanyListDatabase);
+    dao::Database& org = require(connections().OrganisationDatabase);
+    // Emptied and filled at once: a failure leaves the last print's rows.
+    dao::Transaction tx(list);
+    list.Execute(QStringLiteral("Delete From Printing"));
+    int staged = 0;
+    for (const DayListRow& r : rows) {
+        auto v = org.OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {r.VoucherID});
+        if (v->Eof())
+            continue;
+        fill(list, org, r, *v);
+        ++staged;
+    }
+    tx.Commit();
+    return staged;
+}
+
+QString accountText(dao::Database& org, const QVariant& id, const char* field)
+{
+    auto a = org.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {vb::Nz(id, 0)});
+    return a->Eof() ? QString() : textOf(a->Fields(QLatin1String(field)).Value()).toString();
+}
+
+} // namespace
+
+QList<DayListRow> tickedDayRows(const forms::ListView* dayList)
+{
+    QList<DayListRow> out;
+    for (int i = 1; i <= dayList->ListItemsCount(); ++i)
+        if (dayList->ListItems(i).Checked())
+            out << DayListRow{i, numericValue(dayList->ListItems(i).Text())};
+    return out;
+}
+
+int StageCheques(const QList<DayListRow>& rows, const QDateTime& entryDate)
+{
+    return stage(rows, [&](dao::Database& list, dao::Database& org, const DayListRow& r, dao::Recordset& v) {
+        const QVariant party = v.Fields(QStringLiteral("PartyID")).Value();
+        const QString payee = accountText(org, party, "OT3");
+        const double amount = vb::CDbl(vb::Nz(v.Fields(QStringLiteral("BasicAmount")).Value(), 0));
+        const QVariant od1 = v.Fields(QStringLiteral("OD1")).Value();
+        QVariantList row{r.position,
+                         textOf(v.Fields(QStringLiteral("ChequeNo")).Value()),
+                         FormatValue(vb::IsNullOrEmpty(od1) ? v.Fields(QStringLiteral("Date")).Value() : od1,
+                                     QStringLiteral("dd-MM-yyyy")),
+                         payee.isEmpty() ? textOf(v.Fields(QStringLiteral("PartyName")).Value()).toString() : payee,
+                         FormatValue(amount, QStringLiteral("0.00")),
+                         amount,
+                         accountText(org, party, "OT2"),
+                         textOf(v.Fields(QStringLiteral("LongNarration")).Value()),
+                         FormatValue(entryDate, QStringLiteral("dd-MM-yyyy")),
+                         accountText(org, v.Fields(QStringLiteral("AccountID")).Value(), "OT2"),
+                         AmountInWords(vb::CStr(amount))};
+        row += companyHeader(org, {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo",
+                                   "CSTNo", "DealsIn"});
+        list.Execute(QStringLiteral("Insert Into Printing (N1, T15, T23, T16, T17, N5, T18, T20, T22, T30, M1, c1, c2,"
+                                    " c3, c4, c5, c6, c7, C8, C9, C13) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                                    " ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     row);
+    });
+}
+
+int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, bool receipt)
+{
+    return stage(rows, [&](dao::Database& list, dao::Database& org, const DayListRow&, dao::Recordset& v) {
+        const QVariant party = v.Fields(QStringLiteral("PartyID")).Value();
+        const double amount = vb::CDbl(vb::Nz(v.Fields(QStringLiteral("BasicAmount")).Value(), 0));
+        QVariantList row;
+        for (const char* f : {"PrintName", "Address", "Address2", "City", "State"})
+            row << accountText(org, party, f);
+        row << (receipt ? QStringLiteral("Received With Thanks from : ") : QString())
+            << (receipt ? QString() : QStringLiteral("Please find enclosed herewith a sum of "))
+            << QStringLiteral("Rs. : ") + FormatValue(amount, QStringLiteral("0.00")).toString()
+            << (receipt ? QStringLiteral("Receipt No.") : QStringLiteral("Pmnt No."))
+            << (receipt ? QStringLiteral("Cheques Subject to realisation") : QString())
+            << (receipt ? QStringLiteral("RECEIPT") : QStringLiteral("PAYMENT ADVICE"))
+            << v.Fields(QStringLiteral("VoucherID")).Value() << AmountInWords(vb::CStr(amount))
+            << textOf(v.Fields(QStringLiteral("LongNarration")).Value())
+            << FormatValue(entryDate, QStringLiteral("dd-mmm-yyyy"))
+            << textOf(v.Fields(QStringLiteral("PurchaseBillNo")).Value());
+        row += companyHeader(org, {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo",
+                                   "CSTNo", "DLNo1", "DLNo2", "SubName", "DealsIn", "Stockist"});
+        list.Execute(QStringLiteral("Insert Into Printing (T1, T2, T3, T4, T5, T11, T15, T16, T17, T18, T32, N1, M7,"
+                                    " M4, T9, T10, c1, c2, c3, c4, c5, c6, c7, C8, C9, C10, C11, C12, C13, M1)"
+                                    " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                                    " ?, ?, ?, ?, ?, ?)"),
+                     row);
+    });
+}
+
+} // namespace palvo

@@ -128,3 +128,23 @@ void spreadOverAll(forms::ListView* list, double amount);
 QList<QuickRef> tickedAdjustments(const forms::ListView* list);
 
 } // namespace palvo
+
+namespace palvo {
+
+// ---- printing: rows staged in the company list's Printing ----
+// One row of the day list: its position (1-based, unticked rows counted)
+// and its VoucherID.
+struct DayListRow {
+    int position = 0;
+    double VoucherID = 0;
+};
+// The ticked rows of a day list, by position.
+QList<DayListRow> tickedDayRows(const forms::ListView* dayList);
+// Empties Printing and stages one cheque per row whose voucher exists, in
+// one transaction; nothing at all for no rows. Returns the rows staged, -1
+// when nothing was touched.
+int StageCheques(const QList<DayListRow>& rows, const QDateTime& entryDate);
+// The same for advices (`receipt`: a receipt, else a payment advice).
+int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, bool receipt);
+
+} // namespace palvo

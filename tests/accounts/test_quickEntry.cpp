@@ -17,12 +17,18 @@
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/ListView.h"
+#include "platform/report/RecordsetSource.h"
+#include "platform/report/Render.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportFixtures.h"
 #include "shell/MdiMain.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QDir>
 #include <QFrame>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -642,6 +648,122 @@ TEST_F(QuickEntry, F3AndF1ReachTheMastersByNameAndSayNotAvailableUntilTheyLand)
     pressKey(w->cboShortNarration, Qt::Key_F3);
     settle();
     EXPECT_EQ(boxes.pending(), 0);
+}
+
+class QuickPrint : public QuickEntry {
+protected:
+    void SetUp() override
+    {
+        QuickEntry::SetUp();
+        QFile::copy(shareFolder() + QStringLiteral("/Rivaveved12.mdb"), programFolder.file(QStringLiteral("Rivaveved12.mdb")));
+        QFile::setPermissions(programFolder.file(QStringLiteral("Rivaveved12.mdb")), QFile::ReadOwner | QFile::WriteOwner);
+        db().Execute(QStringLiteral("Update Account Set PrintName = 'M/s Creditor A', City = 'Pune', OT3 = 'A. Creditor',"
+                                    " OT2 = '0012-345' Where AccountID = 103"));
+        db().Execute(QStringLiteral("Delete From Company"));
+        db().Execute(QStringLiteral("Insert Into Company (CompanyName, City) Values ('St Mark', 'Pune')"));
+    }
+    dao::Database& list() { return *connections().CompanyListDatabase; }
+    QString pdfText(const QString& design, const QString& name)
+    {
+        const report::Design d = report::loadExternalDesign(shareFolder(), design);
+        const report::Document doc = report::layout(d, report::readStagingTable(list(), QStringLiteral("Printing")));
+        QDir().mkpath(QStringLiteral(PALVO_BUILD_DIR "/test-output"));
+        const QString pdf = QStringLiteral(PALVO_BUILD_DIR "/test-output/") + name + QStringLiteral(".pdf");
+        QString error;
+        EXPECT_TRUE(report::writePdf(doc, pdf, &error)) << error.toStdString();
+        QString text;
+        for (int p = 1; p <= doc.pageCount(); ++p)
+            text += report::test::pdfPageText(pdf, p);
+        return text.simplified();
+    }
+    void preview(QuickEntryWindow* w, bool cheques, bool byClick = false)
+    {
+        click(w->cmdPrint);
+        settle();
+        ASSERT_TRUE(w->fraPrint->isVisible());
+        (cheques ? w->optCheques : w->optVoucher)->setChecked(true);
+        ASSERT_GT(w->LVDr->ListItemsCount(), 0);
+        w->LVDr->ListItems(1).setChecked(true);
+        boxes.answer(forms::notAvailableText(QStringLiteral("frmCRViewer")), vb::vbOK);
+        if (byClick)
+            click(w->cmdPreview);
+        else
+            w->printEntries();
+        settle();
+    }
+};
+
+TEST_F(QuickPrint, ChequesAndAdvicesOfBothWindowsAreStagedAndRendered)
+{
+    if (report::test::pdfTool("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    frmQuickPayment* w = quick("Quick Payment");
+    choose(w->cboAccountName1, QStringLiteral("Bank"));
+    choose(w->cboAccountName, QStringLiteral("Creditor A"));
+    w->txtAmount->setText(QStringLiteral("1500"));
+    w->txtChequeNo->setText(QStringLiteral("445566"));
+    save(w, QStringLiteral("Quick Payment Saved Successfully"));
+    // Nothing ticked: nothing staged and no report.
+    click(w->cmdPrint);
+    click(w->cmdPreview);
+    settle();
+    EXPECT_EQ(boxes.pending(), 0);
+    w->LVDr->ListItems(1).setChecked(true);
+    preview(w, true, true);
+    EXPECT_EQ(session().ExternalReportFile, QStringLiteral("Cheque.rpt"));
+    auto rs = list().OpenRecordset(QStringLiteral("Select * From Printing"));
+    const auto f = [&](const char* c) { return vb::CStr(rs->Fields(QLatin1String(c)).Value()); };
+    EXPECT_EQ(f("T16"), QStringLiteral("A. Creditor"));   // the payee name of the account
+    EXPECT_EQ(f("T17"), QStringLiteral("1500.00"));
+    EXPECT_EQ(f("T23"), QStringLiteral("15-05-2024"));   // no cheque date: the entry's
+    EXPECT_EQ(f("T18"), QStringLiteral("0012-345"));
+    EXPECT_EQ(f("N1"), QStringLiteral("1"));
+    EXPECT_EQ(f("M1"), QStringLiteral("Rupees One Thousand Five Hundred Only"));
+    rs->Close();
+    QString text = pdfText(QStringLiteral("Cheque.rpt"), QStringLiteral("quick-cheque"));
+    EXPECT_TRUE(text.contains(QLatin1String("A. Creditor"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("1500.00")));
+    EXPECT_TRUE(text.contains(QLatin1String("Rupees One Thousand Five Hundred Only")));
+
+    w->fraPrint->hide();
+    preview(w, false);
+    EXPECT_EQ(session().ExternalReportFile, QStringLiteral("Tran.rpt"));
+    text = pdfText(QStringLiteral("Tran.rpt"), QStringLiteral("quick-advice"));
+    EXPECT_TRUE(text.contains(QLatin1String("PAYMENT ADVICE"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("M/s Creditor A")));
+    EXPECT_TRUE(text.contains(QLatin1String("Rs. : 1500.00")));
+
+    frmBankEntry* b = bank();
+    choose(b->cboAccountName1, QStringLiteral("Bank"));
+    enterKind(b, QStringLiteral("Cheque / Draft / RTGS Received"));
+    choose(b->cboAccountName, QStringLiteral("Creditor A"));
+    b->txtAmount->setText(QStringLiteral("250.5"));
+    save(b, QStringLiteral("Chq Recd Saved Successfully"));
+    b->LVDr->ListItems(1).setChecked(true);
+    click(b->cmdPrint);
+    settle();
+    EXPECT_FALSE(b->optCheques->isEnabled());   // only cheques issued print as cheques
+    b->fraPrint->hide();
+    preview(b, false);
+    text = pdfText(QStringLiteral("Tran.rpt"), QStringLiteral("bank-advice"));
+    EXPECT_TRUE(text.contains(QLatin1String("RECEIPT"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Rs. : 250.50")));
+    EXPECT_TRUE(text.contains(QLatin1String("Rupees Two Hundred Fifty & Fifty Paise Only")));
+
+    enterKind(b, QStringLiteral("Cheque Issued"));
+    choose(b->cboAccountName, QStringLiteral("Creditor A"));
+    b->txtAmount->setText(QStringLiteral("900"));
+    b->txtChequeNo->setText(QStringLiteral("778899"));
+    b->txtChequeDt->setText(QStringLiteral("20-05-2024"));
+    b->dtpChequeDt->setValue(day(2024, 5, 20));
+    save(b, QStringLiteral("Chq Issd Saved Successfully"));
+    b->LVDr->ListItems(1).setChecked(true);
+    b->fraPrint->hide();
+    preview(b, true);
+    text = pdfText(QStringLiteral("Cheque.rpt"), QStringLiteral("bank-cheque"));
+    EXPECT_TRUE(text.contains(QLatin1String("A. Creditor"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("20-05-2024")));
+    EXPECT_TRUE(text.contains(QLatin1String("Rupees Nine Hundred Only")));
 }
 
 class Blank : public forms::Form {
