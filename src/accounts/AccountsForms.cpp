@@ -1,7 +1,9 @@
 #include "accounts/AccountsForms.h"
 
+#include "accounts/frmBankEntry.h"
 #include "accounts/frmPayment.h"
 #include "accounts/frmPaymentModify.h"
+#include "accounts/frmQuickPayment.h"
 #include "accounts/frmVoucherNumbering.h"
 #include "accounts/modMasterHandOff.h"
 #include "platform/forms/FormRegistry.h"
@@ -16,8 +18,16 @@ MasterHandOff& masterHandOff()
 
 void resetMasterHandOff() { masterHandOff() = MasterHandOff(); }
 
+void registerQuickEntryForms()
+{
+    using forms::Instancing;
+    forms::registerForm<frmQuickPayment>(QStringLiteral("frmQuickPayment"), Instancing::Multiple);
+    forms::registerForm<frmBankEntry>(QStringLiteral("frmBankEntry"), Instancing::Single);
+}
+
 void registerAccountsForms()
 {
+    registerQuickEntryForms();
     using forms::Instancing;
     forms::registerForm<frmPayment>(QStringLiteral("frmPayment"), Instancing::Single);
     forms::registerForm<frmPaymentModify>(QStringLiteral("frmPaymentModify"), Instancing::Multiple);

@@ -8,5 +8,8 @@ namespace palvo {
 // (a new window for each stored voucher) and "frmVoucherNumbering" (one).
 // Calling it again changes nothing.
 void registerAccountsForms();
+// Registers "frmQuickPayment" (a new window each time) and "frmBankEntry"
+// (one shared window; the voucher opener makes its own).
+void registerQuickEntryForms();
 
 } // namespace palvo

@@ -1,0 +1,552 @@
+#include "accounts/QuickEntryWindow.h"
+
+#include "accounts/modMasterHandOff.h"
+#include "accounts/modVoucher.h"
+#include "common/Connections.h"
+#include "common/DateBoxKeyPress.h"
+#include "common/FormatValue.h"
+#include "common/MainWindow.h"
+#include "common/QuerySupport.h"
+#include "common/ShowReportViewer.h"
+#include "common/Session.h"
+#include "common/dbModule.h"
+#include "common/modAccounts.h"
+#include "common/modDateFunctions.h"
+#include "common/modVoucherModify.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/Colours.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/WaitCursor.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace palvo {
+
+namespace {
+
+const QString AccountVouchers = QStringLiteral("Account Vouchers");
+
+template <class T>
+T* named(T* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+dao::Database& orgDb() { return require(connections().OrganisationDatabase); }
+
+bool refused(const char* action)
+{
+    return IsRefused(GetUserRight(session().CurrentUserPosition, AccountVouchers, QLatin1String(action)));
+}
+
+QLineEdit* totalBox(QWidget* parent, const char* name)
+{
+    auto* box = named(new QLineEdit(parent), name);
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignRight);
+    forms::setBackColor(box, 0xE0E0E0);
+    forms::setTabStop(box, false);
+    return box;
+}
+
+} // namespace
+
+QuickEntryWindow::QuickEntryWindow()
+{
+    txtDate = named(new QLineEdit(this), "txtDate");
+    dtpDate = named(new forms::DatePicker(this), "dtpDate");
+    dtpDate->setToolTip(QStringLiteral("Click to Choose Date"));
+    dtpDate->setFixedWidth(28);
+    lblDay = named(new QLabel(this), "lblDay");
+    cboAccountName1 = named(new QComboBox(this), "cboAccountName1");
+    lblBalance1 = named(new QLabel(this), "lblBalance1");
+    txtVchNo = named(new QLineEdit(this), "txtVchNo");
+    cboAccountName = named(new QComboBox(this), "cboAccountName");
+    lblBalance = named(new QLabel(this), "lblBalance");
+    txtAmount = named(new QLineEdit(this), "txtAmount");
+    txtDiscountAmount = named(new QLineEdit(this), "txtDiscountAmount");
+    txtPaymentAmount = named(new QLineEdit(this), "txtPaymentAmount");
+    for (QLineEdit* box : {txtAmount, txtDiscountAmount, txtPaymentAmount})
+        box->setAlignment(Qt::AlignRight);
+    cboShortNarration = named(new QComboBox(this), "cboShortNarration");
+    forms::setComboStyle(cboShortNarration, forms::ComboStyle::DropdownCombo);
+    cmdSave = named(new controls::DrawnButton(QStringLiteral("&Save"), this), "cmdSave");
+    LVDr = named(new forms::ListView(this), "LVDr");
+    LVDr->setCheckboxes(true);
+    LVDr->setToolTip(QStringLiteral("Double Click to edit.  Press <Delete> to Delete."));
+    LVDr->setBandColor(0xF3F3ED);
+    txtTotalAmount = totalBox(this, "txtTotalAmount");
+    txtTotalDiscountAmt = totalBox(this, "txtTotalDiscountAmt");
+    txtTotalPaymentAmt = totalBox(this, "txtTotalPaymentAmt");
+
+    fraCheque = named(new QFrame(this), "fraCheque");
+    txtChequeNo = named(new QLineEdit(fraCheque), "txtChequeNo");
+    txtChequeDt = named(new QLineEdit(fraCheque), "txtChequeDt");
+    dtpChequeDt = named(new forms::DatePicker(fraCheque), "dtpChequeDt");
+    dtpChequeDt->hide();
+
+    fraBills = named(new QFrame(this), "fraBills");
+    fraBills->setFrameStyle(QFrame::StyledPanel);
+    lv1 = named(new forms::ListView(fraBills), "lv1");
+    setupBillList(lv1);
+    cmdBack = named(new controls::DrawnButton(QStringLiteral("<< &Back"), fraBills), "cmdBack");
+    cmdContinue = named(new controls::DrawnButton(QStringLiteral("&Continue >>"), fraBills), "cmdContinue");
+    {
+        auto* l = new QVBoxLayout(fraBills);
+        l->addWidget(new QLabel(QStringLiteral("Select Pending Bills to adjust the payment Bill - By - Bill"), fraBills));
+        l->addWidget(lv1, 1);
+        auto* b = new QHBoxLayout;
+        b->addStretch(1);
+        b->addWidget(cmdBack);
+        b->addWidget(cmdContinue);
+        l->addLayout(b);
+    }
+
+    cmdFirst = named(new controls::DrawnButton(QStringLiteral("|<<"), this), "cmdFirst");
+    cmdPrev = named(new controls::DrawnButton(QStringLiteral("<<"), this), "cmdPrev");
+    cmdNext = named(new controls::DrawnButton(QStringLiteral(">>"), this), "cmdNext");
+    cmdLast = named(new controls::DrawnButton(QStringLiteral(">>|"), this), "cmdLast");
+    cmdDelete = named(new controls::DrawnButton(QStringLiteral("De&lete"), this), "cmdDelete");
+    cmdClose = named(new controls::DrawnButton(this), "cmdClose");
+    cmdClose->setPicture(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdClose->setToolTip(QStringLiteral("Close"));
+    txtVoucherID = named(new QLineEdit(this), "txtVoucherID");
+    txtTranType = named(new QLineEdit(this), "txtTranType");
+    cmdPrint = named(new controls::DrawnButton(QStringLiteral("Print"), this), "cmdPrint");
+    fraPrint = named(new QFrame(this), "fraPrint");
+    fraPrint->setFrameStyle(QFrame::StyledPanel);
+    optVoucher = named(new QRadioButton(QStringLiteral("Print Vouchers"), fraPrint), "optVoucher");
+    optCheques = named(new QRadioButton(QStringLiteral("Print Cheques"), fraPrint), "optCheques");
+    optVoucher->setChecked(true);
+    cmdPrint1 = named(new controls::DrawnButton(QStringLiteral("Print"), fraPrint), "cmdPrint1");
+    cmdPreview = named(new controls::DrawnButton(QStringLiteral("Preview"), fraPrint), "cmdPreview");
+    {
+        auto* l = new QHBoxLayout(fraPrint);
+        l->addWidget(new QLabel(QStringLiteral("PRINT"), fraPrint));
+        l->addWidget(optVoucher);
+        l->addWidget(optCheques);
+        l->addWidget(cmdPrint1);
+        l->addWidget(cmdPreview);
+    }
+    hooks(cmdPrint).Click = [this] {
+        if (refused("Print"))
+            return;
+        optCheques->setEnabled(printsCheques());
+        if (!printsCheques())
+            optVoucher->setChecked(true);
+        fraPrint->show();
+    };
+    hooks(cmdPrint1).Click = [this] { printEntries(); };
+    hooks(cmdPreview).Click = [this] { printEntries(); };
+
+    hooks(txtDate).GotFocus = [this] { SelectAllAndFocusColour(txtDate); };
+    hooks(txtDate).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
+    hooks(txtDate).LostFocus = [this] {
+        txtDate->setText(ParseDateEntry(txtDate, dtpDate));
+        lblDay->setText(QStringLiteral("(") + FormatValue(dtpDate->Value(), QStringLiteral("ddd")).toString() +
+                        QStringLiteral(")"));
+        LoadDayEntries();
+    };
+    hooks(txtChequeDt).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
+    hooks(txtChequeDt).LostFocus = [this] {
+        if (!txtChequeDt->text().isEmpty())
+            txtChequeDt->setText(ParseDateEntry(txtChequeDt, dtpChequeDt));
+    };
+    for (QLineEdit* box : {txtAmount, txtDiscountAmount, txtPaymentAmount})
+        hooks(box).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+    hooks(LVDr).DblClick = [this] { LVDr_DblClick(); };
+    hooks(LVDr).KeyDown = [this](int& KeyCode, int) { LVDr_KeyDown(KeyCode); };
+    hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
+    hooks(cmdContinue).Click = [this] { cmdContinue_Click(); };
+    hooks(cmdBack).Click = [this] { cmdBack_Click(); };
+    hooks(cmdFirst).Click = [this] { moveToDay(-1); };
+    hooks(cmdPrev).Click = [this] { moveToDay(-2); };
+    hooks(cmdNext).Click = [this] { moveToDay(2); };
+    hooks(cmdLast).Click = [this] { moveToDay(1); };
+    hooks(cmdSave).Click = [this] { cmdSave_Click(); };
+    hooks(cmdClose).Click = [this] { Unload(); };
+    for (QComboBox* list : {cboAccountName, cboAccountName1})
+        hooks(list).KeyDown = [this, list](int& KeyCode, int) {
+            if (KeyCode == vb::vbKeyF3) {
+                masterHandOff().MasterOpenedFromCaller = 1;
+                openMaster(QStringLiteral("frmAccounts"), list);
+            } else if (KeyCode == vb::vbKeyF1 && GetComboId(list) != 0) {
+                pendingRefill_ = list;
+                OpenAccountForModify(GetComboId(list));
+            }
+        };
+    hooks(cboShortNarration).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vb::vbKeyF3) {
+            masterHandOff().MasterOpenedFromCaller = 1;
+            openMaster(QStringLiteral("frmStdNarration"), cboShortNarration);
+        } else if (KeyCode == vb::vbKeyDelete || KeyCode == vb::vbKeyBack) {
+            session().SkipAutoComplete = true;
+        }
+    };
+    hooks(cboShortNarration).Change = [this] { ComboAutoComplete(cboShortNarration); };
+}
+
+void QuickEntryWindow::buildSharedLayout(QWidget* topExtra, QWidget* entryExtra)
+{
+    auto* outer = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    head->addWidget(lblHeader);
+    head->addStretch(1);
+    head->addWidget(new QLabel(QStringLiteral("Date"), this));
+    txtDate->setMaximumWidth(110);
+    head->addWidget(txtDate);
+    head->addWidget(dtpDate);
+    head->addWidget(lblDay);
+    head->addWidget(lblBalance1);
+    head->addWidget(cmdClose);
+    outer->addLayout(head);
+    if (topExtra)
+        outer->addWidget(topExtra);
+    if (entryExtra)
+        outer->addWidget(entryExtra);
+    auto* cheque = new QHBoxLayout(fraCheque);
+    cheque->setContentsMargins(0, 0, 0, 0);
+    cheque->addWidget(txtChequeNo);
+    cheque->addWidget(txtChequeDt);
+    outer->addWidget(fraCheque);
+    outer->addWidget(fraBills);
+    outer->addWidget(fraPrint);
+    outer->addWidget(LVDr, 1);
+    auto* bottom = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(cmdFirst), static_cast<QWidget*>(cmdPrev), static_cast<QWidget*>(cmdNext),
+                       static_cast<QWidget*>(cmdLast), static_cast<QWidget*>(cmdPrint),
+                       static_cast<QWidget*>(cmdDelete)})
+        bottom->addWidget(w);
+    bottom->addStretch(1);
+    bottom->addWidget(txtTotalAmount);
+    bottom->addWidget(txtTotalDiscountAmt);
+    bottom->addWidget(txtTotalPaymentAmt);
+    outer->addLayout(bottom);
+    auto* hidden = new QFrame(this);
+    auto* h = new QHBoxLayout(hidden);
+    h->addWidget(txtVoucherID);
+    h->addWidget(txtTranType);
+    hidden->hide();
+    outer->addWidget(hidden);
+    resize(980, 560);
+}
+
+bool QuickEntryWindow::loaded() const { return cmdSave->text() == QLatin1String("&Update"); }
+
+bool QuickEntryWindow::saveRefused() const { return refused(loaded() ? "Modify" : "Add"); }
+
+void QuickEntryWindow::applyRights(bool forLoaded)
+{
+    // The Add right governs a new entry, Modify a loaded one.
+    cmdSave->setVisible(!refused(forLoaded ? "Modify" : "Add"));
+    cmdDelete->setVisible(!refused("Delete"));
+    cmdPrint->setVisible(!refused("Print"));
+}
+
+void QuickEntryWindow::commonLoad()
+{
+    applyRights(false);
+    EntryFormLoadHook();
+    ApplyFormColours(this);
+    Move(0, 12);
+    session().CallerFormCode = 101;
+    OpenOrganisationDatabase();
+    const QVariant day = GetDefaultToDate();
+    if (!vb::IsNullOrEmpty(day))
+        dtpDate->setValue(day.toDateTime());
+    txtDate->setText(FormatDisplayDate(day));
+    fraCheque->hide();
+    fraBills->hide();
+    fraPrint->hide();
+    setupDayList();
+    loadLists();
+}
+
+void QuickEntryWindow::Form_Activate()
+{
+    RegMDIChild(this);
+    QComboBox* list = pendingRefill_;
+    pendingRefill_ = nullptr;   // a trip is consumed by the first return
+    if (!list)
+        return;
+    const double chosen = list == cboShortNarration ? 0 : GetComboId(list);
+    loadLists();
+    if (list != cboShortNarration) {
+        const double id = masterHandOff().ReturnedMasterId != 0 ? masterHandOff().ReturnedMasterId : chosen;
+        const int found = FindComboIndexById(list, id);
+        if (list->count() > 0)
+            forms::setListIndex(list, found >= 0 ? found : 0);
+        masterHandOff().ReturnedMasterId = 0;
+    }
+}
+
+void QuickEntryWindow::openMaster(const QString& name, QComboBox* refill)
+{
+    pendingRefill_ = refill;
+    if (!forms::openForm(name))
+        pendingRefill_ = nullptr;
+}
+
+void QuickEntryWindow::Form_KeyDown(int& KeyCode, int)
+{
+    Q_UNUSED(KeyCode);
+}
+
+void QuickEntryWindow::showBalance(QComboBox* combo, QLabel* label)
+{
+    const double id = GetComboId(combo);
+    label->setText(id == 0 ? QString() : balanceCaption(GetAccountBalance(id), QStringLiteral("0.00")));
+}
+
+void QuickEntryWindow::setLocked(QLineEdit* box, bool locked)
+{
+    box->setReadOnly(locked);
+    if (locked)
+        forms::setBackColor(box, 0xE0E0E0);
+}
+
+bool QuickEntryWindow::financialYearRefuses()
+{
+    auto fy = orgDb().OpenRecordset(QStringLiteral("Select * From FinancialYear"));
+    const QDateTime start = fy->Fields(QStringLiteral("StartDate")).Value().toDateTime();
+    const QDateTime end = fy->Fields(QStringLiteral("EndDate")).Value().toDateTime();
+    fy->Close();
+    const QDateTime date = dtpDate->Value();
+    if (date >= start && date <= end)
+        return false;
+    forms::dialogs().MsgBox(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+                                           "Date must be within ") +
+                                FormatValue(start, QStringLiteral("dd-MM-yyyy")).toString() + QStringLiteral(" and ") +
+                                FormatValue(end, QStringLiteral("dd-MM-yyyy")).toString(),
+                            vb::vbCritical);
+    txtDate->setFocus();
+    return true;
+}
+
+bool QuickEntryWindow::writeEntry(QuickEntry& e)
+{
+    forms::WaitCursor wait;
+    e.refDC = refSide();
+    // Only the chosen party's bills: the list may hold another party's.
+    e.refs = tickedAdjustments(lv1);
+    const double id = SaveQuickEntry(orgDb(), e, loaded() ? numericValue(txtVoucherID->text()) : 0);
+    txtVoucherID->setText(vb::CStr(id));
+    wait.restore();
+    forms::dialogs().MsgBox(e.TransactionType + QStringLiteral(" Saved Successfully"), vb::vbInformation, QString());
+    resetAfterSave();
+    return true;
+}
+
+void QuickEntryWindow::ClearEntryFields()
+{
+    // The window's own boxes only: the pickers and combos keep their editors.
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (!box->objectName().isEmpty() && box->objectName().startsWith(QLatin1String("txt")))
+            box->clear();
+    lblBalance->clear();
+    lblBalance1->clear();
+    setLocked(txtPaymentAmount, false);
+    setLocked(txtDiscountAmount, false);
+    setLocked(txtAmount, false);
+    lv1->clearItems();
+    fraBills->hide();
+}
+
+void QuickEntryWindow::resetAfterSave()
+{
+    ClearEntryFields();
+    afterReset();
+    txtDate->setText(FormatDisplayDate(dtpDate->Value()));
+    cmdSave->setText(QStringLiteral("&Save"));
+    applyRights(false);
+    LoadDayEntries();
+    const QVariant ot33 = queries::optionsSetting(orgDb(), QStringLiteral("OT33"));
+    if (queries::isText(ot33, QStringLiteral("Y")))
+        txtDate->setFocus();
+    else
+        (txtVchNo->isVisibleTo(this) ? static_cast<QWidget*>(txtVchNo) : cboAccountName)->setFocus();
+}
+
+void QuickEntryWindow::LoadDayEntries()
+{
+    LVDr->clearItems();
+    ApplyFormColours(this);
+    const QString code = entryCode();
+    const double account = GetComboId(cboAccountName1);
+    auto rs = orgDb().OpenRecordset(QStringLiteral("SELECT * from Voucher Where TransactionType = ? AND [Date] = ?"
+                                                   " AND AccountID = ? Order By [Date], VchNo Desc, VoucherID Desc"),
+                                    {code, dtpDate->Value(), account});
+    double total = 0, discount = 0, cash = 0;
+    auto num = [&](const char* f) { return vb::CDbl(vb::Nz(rs->Fields(QLatin1String(f)).Value(), 0)); };
+    for (; !rs->Eof(); rs->MoveNext()) {
+        addDayRow(*rs);
+        total += num("TotalAmount");
+        discount += num("BillSundryAmount");
+        cash += num("BasicAmount");
+    }
+    txtTotalAmount->setText(FormatValue(total, QStringLiteral("0.00")).toString());
+    txtTotalDiscountAmt->setText(FormatValue(discount, QStringLiteral("0.00")).toString());
+    txtTotalPaymentAmt->setText(FormatValue(cash, QStringLiteral("0.00")).toString());
+}
+
+void QuickEntryWindow::LoadPendingBills()
+{
+    if (loaded())
+        return;
+    lv1->clearItems();
+    listPendingBills(lv1, pendingBills(orgDb(), GetComboId(cboAccountName), refSide(),
+                                       objectName() == QLatin1String("frmQuickPayment")));
+    if (lv1->ListItemsCount() > 0)
+        fraBills->show();
+}
+
+void QuickEntryWindow::cmdContinue_Click()
+{
+    fraBills->hide();
+    for (QLineEdit* box : {txtPaymentAmount, txtDiscountAmount, txtAmount})
+        setLocked(box, false);
+    ApplyFormColours(this);
+}
+
+void QuickEntryWindow::cmdBack_Click()
+{
+    lv1->clearItems();
+    cmdContinue_Click();
+}
+
+void QuickEntryWindow::moveToDay(int step)
+{
+    const QString code = entryCode();
+    const QDateTime day = dtpDate->Value();
+    std::unique_ptr<dao::Recordset> rs;
+    dao::Database& db = orgDb();
+    if (step == -1)
+        rs = db.OpenRecordset(QStringLiteral("Select Min([Date]) as a from Voucher Where TransactionType = ?"), {code});
+    else if (step == 1)
+        rs = db.OpenRecordset(QStringLiteral("Select Max([Date]) as a from Voucher Where TransactionType = ?"), {code});
+    else if (step == -2)
+        rs = db.OpenRecordset(
+            QStringLiteral("Select Max([Date]) as a from Voucher Where TransactionType = ? AND [Date] < ?"), {code, day});
+    else
+        rs = db.OpenRecordset(
+            QStringLiteral("Select Min([Date]) as a from Voucher Where TransactionType = ? AND [Date] > ?"), {code, day});
+    const QVariant a = rs->Eof() ? QVariant() : rs->Fields(QStringLiteral("a")).Value();
+    if (vb::IsNullOrEmpty(a)) {
+        forms::dialogs().MsgBox(QStringLiteral("No More Records"), vb::vbInformation, QStringLiteral("That's All"));
+        return;
+    }
+    if (a.toDateTime().date() == day.date() && (step == -1 || step == 1)) {
+        if (step == -1)
+            forms::dialogs().MsgBox(QStringLiteral("You are at starting date"), vb::vbInformation,
+                                    QStringLiteral("No Back entries"));
+        else
+            forms::dialogs().MsgBox(QStringLiteral("You are at Last date"), vb::vbInformation,
+                                    QStringLiteral("No more entries"));
+        return;
+    }
+    dtpDate->setValue(a.toDateTime());
+    txtDate->setText(FormatDisplayDate(a));
+    lblDay->setText(QStringLiteral("(") + FormatValue(a, QStringLiteral("ddd")).toString() + QStringLiteral(")"));
+    ClearEntryFields();
+    txtDate->setText(FormatDisplayDate(a));
+    cmdSave->setText(QStringLiteral("&Save"));
+    applyRights(false);
+    LoadDayEntries();
+}
+
+void QuickEntryWindow::printEntries()
+{
+    if (refused("Print"))
+        return;
+    const bool cheques = optCheques->isChecked() && printsCheques();
+    const QList<DayListRow> rows = tickedDayRows(LVDr);
+    const int staged = cheques ? StageCheques(rows, dtpDate->Value())
+                               : StageAdvices(rows, dtpDate->Value(), adviceIsReceipt());
+    // No report over an empty or failed fill.
+    if (staged <= 0)
+        return;
+    session().ReportNumber = 1001;
+    session().ExternalReportFile = cheques ? QStringLiteral("Cheque.rpt") : QStringLiteral("Tran.rpt");
+    session().ExternalReportTable = QStringLiteral("Printing");
+    ShowReportViewer();
+}
+
+void QuickEntryWindow::LVDr_DblClick()
+{
+    const forms::ListItem item = LVDr->SelectedItem();
+    if (item.isNull())
+        return;
+    ModifyFields(numericValue(item.Text()));
+}
+
+void QuickEntryWindow::cmdDelete_Click()
+{
+    if (refused("Delete"))
+        return;
+    QList<double> ticked;
+    for (int i = 1; i <= LVDr->ListItemsCount(); ++i)
+        if (LVDr->ListItems(i).Checked())
+            ticked << numericValue(LVDr->ListItems(i).Text());
+    const QString title = windowTitle();
+    if (!ticked.isEmpty()) {
+        if (forms::dialogs().MsgBox(QStringLiteral("You have selected to delete ") + QString::number(ticked.size()) +
+                                        QStringLiteral(" entries of ") + entryCode() +
+                                        QStringLiteral("\n\nAre you sure to Delete these entries?"),
+                                    vb::vbYesNo | vb::vbQuestion, title) != vb::vbYes)
+            return;
+        DeleteQuickEntries(orgDb(), ticked);
+        session().BooksNeedRefresh = true;
+        forms::dialogs().MsgBox(QString::number(ticked.size()) + QStringLiteral(" Entries Deleted Succesfully"),
+                                vb::vbInformation, title);
+    } else {
+        if (!loaded() || txtVoucherID->text().isEmpty())
+            return;
+        if (forms::dialogs().MsgBox(QStringLiteral("Entry : ") + txtTranType->text() + QStringLiteral("\nDate: ") +
+                                        FormatValue(dtpDate->Value(), QStringLiteral("dd-MM-yyyy")).toString() +
+                                        QStringLiteral("\n\n\nAre you sure to Delete this entry?"),
+                                    vb::vbYesNo | vb::vbQuestion, QStringLiteral("Confirm Delete")) != vb::vbYes)
+            return;
+        DeleteQuickEntries(orgDb(), {numericValue(txtVoucherID->text())});
+        session().BooksNeedRefresh = true;
+        forms::dialogs().MsgBox(txtTranType->text() + QStringLiteral(" Deleted Succesfully"), vb::vbInformation, title);
+    }
+    ClearEntryFields();
+    txtDate->setText(FormatDisplayDate(dtpDate->Value()));
+    cmdSave->setText(QStringLiteral("&Save"));
+    applyRights(false);
+    LoadDayEntries();
+}
+
+void QuickEntryWindow::LVDr_KeyDown(int KeyCode)
+{
+    if (KeyCode != vb::vbKeyDelete || refused("Delete"))
+        return;
+    const forms::ListItem item = LVDr->SelectedItem();
+    if (item.isNull() || LVDr->ListItemsCount() == 0)
+        return;
+    if (forms::dialogs().MsgBox(QStringLiteral("Are you sure to delete this entry\nEntry No. : ") + dayRowNumber(item) +
+                                    QStringLiteral("\nName : ") + dayRowName(item),
+                                vb::vbYesNo | vb::vbQuestion, QStringLiteral("Confirm Delete")) != vb::vbYes)
+        return;
+    DeleteQuickEntries(orgDb(), {numericValue(item.Text())});
+    session().BooksNeedRefresh = true;
+    forms::dialogs().MsgBox(QStringLiteral("Entry has been deleted successfully"), vb::vbInformation);
+    LoadDayEntries();
+}
+
+} // namespace palvo

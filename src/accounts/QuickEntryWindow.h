@@ -1,0 +1,127 @@
+#pragma once
+
+// The part the quick payment and receipt window and the bank entry window
+// share: the date, the cash or bank account, the party, the three amounts,
+// the cheque boxes, the pending bills, the day list with its totals, the
+// moves between days and the deletions. Each window adds its kind, its
+// checks and its postings.
+
+#include "accounts/modQuickEntry.h"
+#include "common/modOpeners.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/ListView.h"
+
+class QComboBox;
+class QRadioButton;
+class QFrame;
+class QLabel;
+class QLineEdit;
+namespace palvo::controls {
+class DrawnButton;
+}
+
+namespace palvo {
+
+namespace forms {
+class DatePicker;
+class ListView;
+}
+
+class QuickEntryWindow : public forms::Form, public RecordWindow {
+    Q_OBJECT
+public:
+    QuickEntryWindow();
+
+    QLineEdit* txtDate;
+    forms::DatePicker* dtpDate;
+    QLabel* lblDay;
+    QComboBox* cboAccountName1;
+    QLabel* lblBalance1;
+    QLineEdit* txtVchNo;
+    QComboBox* cboAccountName;
+    QLabel* lblBalance;
+    QLineEdit* txtAmount;
+    QLineEdit* txtDiscountAmount;
+    QLineEdit* txtPaymentAmount;
+    QComboBox* cboShortNarration;
+    controls::DrawnButton* cmdSave;
+    forms::ListView* LVDr;
+    QLineEdit* txtTotalAmount;
+    QLineEdit* txtTotalDiscountAmt;
+    QLineEdit* txtTotalPaymentAmt;
+    QFrame* fraCheque;
+    QLineEdit* txtChequeNo;
+    QLineEdit* txtChequeDt;
+    forms::DatePicker* dtpChequeDt;
+    QFrame* fraBills;
+    forms::ListView* lv1;
+    controls::DrawnButton* cmdBack;
+    controls::DrawnButton* cmdContinue;
+    controls::DrawnButton* cmdFirst;
+    controls::DrawnButton* cmdPrev;
+    controls::DrawnButton* cmdNext;
+    controls::DrawnButton* cmdLast;
+    controls::DrawnButton* cmdDelete;
+    controls::DrawnButton* cmdClose;
+    QLineEdit* txtVoucherID;
+    QLineEdit* txtTranType;
+    controls::DrawnButton* cmdPrint;
+    QFrame* fraPrint;
+    QRadioButton* optVoucher;
+    QRadioButton* optCheques;
+    controls::DrawnButton* cmdPrint1;
+    controls::DrawnButton* cmdPreview;
+
+    // The stored kind of the entry the window makes now ("" when none).
+    virtual QString entryCode() const = 0;
+    // The side of its bill adjustments.
+    virtual QString refSide() const = 0;
+    virtual void cmdSave_Click() = 0;
+
+    void LoadDayEntries();
+    void LoadPendingBills();
+    void cmdDelete_Click();
+    void cmdContinue_Click();
+    void cmdBack_Click();
+    // -1 first, -2 previous, 2 next, 1 last.
+    void moveToDay(int step);
+    // Stages the ticked entries as cheques or advices and shows the report.
+    void printEntries();
+
+protected:
+    // The rows of the day list and its layout.
+    virtual void setupDayList() = 0;
+    virtual void addDayRow(dao::Recordset& rs) = 0;
+    // What the Delete-key question names: "Entry No. : ", "Name : ".
+    virtual QString dayRowNumber(const forms::ListItem& item) const = 0;
+    virtual QString dayRowName(const forms::ListItem& item) const = 0;
+    virtual void afterAmountEntered() {}
+    virtual void afterReset() {}
+    virtual void loadLists() = 0;
+    // Whether the entries print as cheques, and whether an advice is a receipt.
+    virtual bool printsCheques() const = 0;
+    virtual bool adviceIsReceipt() const = 0;
+
+    void buildSharedLayout(QWidget* topExtra, QWidget* entryExtra);
+    void commonLoad();
+    // The entry written, its message, the window reset for the next.
+    bool writeEntry(QuickEntry& e);
+    void resetAfterSave();
+    void ClearEntryFields();
+    void applyRights(bool loaded);
+    bool loaded() const;
+    // The save's own right: Add for a new entry, Modify for a loaded one.
+    bool saveRefused() const;
+    void showBalance(QComboBox* combo, QLabel* label);
+    void setLocked(QLineEdit* box, bool locked);
+    bool financialYearRefuses();
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_Activate() override;
+    void openMaster(const QString& name, QComboBox* refill);
+    void LVDr_KeyDown(int KeyCode);
+    void LVDr_DblClick();
+
+    QComboBox* pendingRefill_ = nullptr;
+};
+
+} // namespace palvo

@@ -1,0 +1,444 @@
+#include "accounts/frmBankEntry.h"
+
+#include "accounts/modVoucher.h"
+#include "common/Connections.h"
+#include "common/FormatValue.h"
+#include "common/QuerySupport.h"
+#include "common/Session.h"
+#include "common/modAccounts.h"
+#include "common/modDateFunctions.h"
+#include "common/modLookups.h"
+#include "common/modVoucherModify.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace palvo {
+
+namespace {
+
+dao::Database& orgDb() { return require(connections().OrganisationDatabase); }
+
+void selectAccount(QComboBox* combo, double id, const QVariant& name)
+{
+    int found = FindComboIndexById(combo, id);
+    if (found < 0 && id != 0) {
+        combo->addItem(vb::Nz(name, QString()).toString(), id);
+        found = combo->count() - 1;
+    }
+    forms::setListIndex(combo, found);
+}
+
+} // namespace
+
+frmBankEntry::frmBankEntry()
+{
+    setObjectName(QStringLiteral("frmBankEntry"));
+    createHeader(QStringLiteral("BANK ENTRY"));
+    cboEntryType = new QComboBox(this);
+    cboEntryType->setObjectName(QStringLiteral("cboEntryType"));
+    forms::setComboStyle(cboEntryType, forms::ComboStyle::DropdownList);
+    for (const BankKind& k : bankKinds())
+        forms::AddItem(cboEntryType, k.text);
+    forms::setListIndex(cboEntryType, -1);
+    forms::setComboStyle(cboAccountName, forms::ComboStyle::DropdownList);
+    forms::setComboStyle(cboAccountName1, forms::ComboStyle::DropdownList);
+    txtVchNo->hide();
+    fraExpenses = new QFrame(this);
+    fraExpenses->setObjectName(QStringLiteral("fraExpenses"));
+    auto* el = new QHBoxLayout(fraExpenses);
+    el->setContentsMargins(0, 0, 0, 0);
+    el->addWidget(new QLabel(QStringLiteral("Expenses"), fraExpenses));
+    txtDiscountAmount->setParent(fraExpenses);
+    el->addWidget(txtDiscountAmount);
+    el->addWidget(new QLabel(QStringLiteral("Total Amount"), fraExpenses));
+    txtPaymentAmount->setParent(fraExpenses);
+    el->addWidget(txtPaymentAmount);
+
+    auto* top = new QFrame(this);
+    auto* tl = new QGridLayout(top);
+    tl->addWidget(new QLabel(QStringLiteral("Select Bank"), top), 0, 0);
+    tl->addWidget(cboAccountName1, 0, 1);
+    tl->addWidget(new QLabel(QStringLiteral("Entry"), top), 1, 0);
+    tl->addWidget(cboEntryType, 1, 1);
+
+    auto* entry = new QFrame(this);
+    auto* g = new QGridLayout(entry);
+    g->addWidget(lblBalance, 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("Party Name"), entry), 1, 0);
+    g->addWidget(new QLabel(QStringLiteral("Amount"), entry), 1, 1);
+    g->addWidget(cboAccountName, 2, 0);
+    g->addWidget(txtAmount, 2, 1);
+    g->addWidget(fraExpenses, 2, 2);
+    g->addWidget(new QLabel(QStringLiteral("Remarks"), entry), 3, 1);
+    g->addWidget(cboShortNarration, 4, 1, 1, 2);
+    g->addWidget(cmdSave, 4, 3);
+    g->setColumnStretch(0, 3);
+    buildSharedLayout(top, entry);
+    setTabOrder({txtDate, cboAccountName1, cboEntryType, cboAccountName, txtAmount, txtDiscountAmount,
+                 txtPaymentAmount, txtChequeNo, txtChequeDt, cboShortNarration, cmdSave});
+
+    hooks(cboEntryType).GotFocus = [this] { ComboGotFocus(cboEntryType); };
+    hooks(cboEntryType).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vb::vbKeyReturn || KeyCode == vb::vbKeyTab) {
+            ShowEntryTypeFrames();
+            LoadDayEntries();
+        }
+    };
+    hooks(txtAmount).Change = [this] { recompute(); };
+    hooks(txtDiscountAmount).Change = [this] {
+        recompute();
+        cmdSave->setEnabled(GetComboId(cboAccountName) != 0);
+    };
+    hooks(txtPaymentAmount).Change = [this] { cmdSave->setEnabled(GetComboId(cboAccountName) != 0); };
+    hooks(txtAmount).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vb::vbKeyReturn)
+            txtAmount_Enter();
+    };
+    hooks(txtDiscountAmount).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vb::vbKeyReturn)
+            recompute();
+    };
+    hooks(txtChequeNo).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vb::vbKeyReturn)
+            txtChequeNo_Enter();
+    };
+    auto partyKeys = hooks(cboAccountName).KeyDown;
+    hooks(cboAccountName).KeyDown = [this, partyKeys](int& KeyCode, int Shift) {
+        if (KeyCode == vb::vbKeyReturn && GetComboId(cboAccountName) != 0)
+            showBalance(cboAccountName, lblBalance);
+        partyKeys(KeyCode, Shift);
+    };
+    auto bankKeys = hooks(cboAccountName1).KeyDown;
+    hooks(cboAccountName1).KeyDown = [this, bankKeys](int& KeyCode, int Shift) {
+        if (KeyCode == vb::vbKeyReturn)
+            bankChosen();
+        bankKeys(KeyCode, Shift);
+    };
+    hooks(cboAccountName1).LostFocus = [this] { bankChosen(); };
+    auto dateLeft = hooks(txtDate).LostFocus;
+    hooks(txtDate).LostFocus = [this, dateLeft] {
+        dateLeft();
+        SetBankEntryNumber();
+    };
+}
+
+const BankKind* frmBankEntry::kind() const { return bankKindByText(cboEntryType->currentText()); }
+
+QString frmBankEntry::entryCode() const { return GetEntryTypeCode(cboEntryType->currentText()); }
+
+QString frmBankEntry::refSide() const
+{
+    const BankKind* k = kind();
+    return k ? k->refDC : QString();
+}
+
+void frmBankEntry::Form_Load()
+{
+    commonLoad();
+    fraExpenses->hide();
+    LoadDayEntries();
+    if (voucherHandOff().VoucherOpenedForModify == 1) {
+        voucherHandOff().VoucherOpenedForModify = 0;
+        ModifyFields(0);
+    }
+}
+
+void frmBankEntry::loadLists()
+{
+    LoadPartyAccounts();
+    const double bank = GetComboId(cboAccountName1);
+    // The bank groups and the groups directly under them; never cash.
+    FillCombo(cboAccountName1,
+              QStringLiteral("SELECT AccountID, AccountName FROM Account where AccountsGroupID IN (12,28,20) Or"
+                             " AccountsGroupID IN (Select AccountsGroupID From AccountsGroup Where UnderGroupID IN"
+                             " (12,28,20)) Order By AccountName"),
+              false, QString(), bank);
+    LoadNarrations();
+}
+
+void frmBankEntry::LoadPartyAccounts()
+{
+    const BankKind* k = kind();
+    const QString groups = k ? k->otherGroups : QString();
+    const double chosen = GetComboId(cboAccountName);
+    FillCombo(cboAccountName,
+              groups.isEmpty() ? QStringLiteral("SELECT AccountID, AccountName FROM Account Order By AccountName")
+                               : QStringLiteral("SELECT AccountID, AccountName FROM Account where AccountsGroupID IN (") +
+                                     groups + QStringLiteral(") Order By AccountName"),
+              false, QString(), chosen);
+}
+
+void frmBankEntry::LoadNarrations()
+{
+    auto rs = orgDb().OpenRecordset(
+        QStringLiteral("SELECT StdNarrationName FROM StdNarration Where Entry = ? Order By StdNarrationName"),
+        {cboEntryType->currentText()});
+    forms::Clear(cboShortNarration);
+    for (; !rs->Eof(); rs->MoveNext())
+        if (!vb::IsNull(rs->Fields(0).Value()))
+            forms::AddItem(cboShortNarration, rs->Fields(0).Value().toString());
+    cboShortNarration->setEditText(QString());
+}
+
+void frmBankEntry::afterReset() { LoadNarrations(); }
+
+void frmBankEntry::ShowEntryTypeFrames()
+{
+    fraCheque->hide();
+    fraBills->hide();
+    fraExpenses->hide();
+    const BankKind* k = kind();
+    if (k && k->cheque)
+        fraCheque->show();
+    if (k && k->expenses)
+        fraExpenses->show();
+    forms::setListIndex(cboAccountName, -1);
+    LoadPartyAccounts();
+    forms::setListIndex(cboAccountName, -1);
+    LoadNarrations();
+}
+
+void frmBankEntry::recompute()
+{
+    txtPaymentAmount->setText(
+        vb::CStr(vb::Round(numericValue(txtAmount->text()) + numericValue(txtDiscountAmount->text()), 2)));
+}
+
+void frmBankEntry::bankChosen()
+{
+    if (GetComboId(cboAccountName1) == 0)
+        return;
+    showBalance(cboAccountName1, lblBalance1);
+    SetBankEntryNumber();
+    LoadDayEntries();
+}
+
+void frmBankEntry::SetBankEntryNumber()
+{
+    if (loaded())
+        return;
+    txtVchNo->setText(QString::number(qint64(vb::Round(NextBankEntryNumber(orgDb()), 0))));
+}
+
+void frmBankEntry::txtAmount_Enter()
+{
+    recompute();
+    const double party = GetComboId(cboAccountName);
+    if (party != 0) {
+        auto rs = orgDb().OpenRecordset(QStringLiteral("Select BillByBill, AccountsGroupID From Account Where"
+                                                       " AccountID = ?"),
+                                        {party});
+        const bool billByBill = !rs->Eof() && vb::CDbl(vb::Nz(rs->Fields(0).Value(), 0)) != 0;
+        const double group = rs->Eof() ? 0 : vb::CDbl(vb::Nz(rs->Fields(1).Value(), 0));
+        rs->Close();
+        if (billByBill) {
+            LoadPendingBills();
+            if (lv1->ListItemsCount() > 0) {
+                const double amount = numericValue(txtAmount->text());
+                if (amount == 0) {
+                    forms::dialogs().MsgBox(
+                        QStringLiteral("Please Enter Amount Received before adjusting in installments"),
+                        vb::vbInformation, QStringLiteral("Amount is Empty"));
+                    for (int i = 1; i <= lv1->ListItemsCount(); ++i)
+                        lv1->ListItems(i).setChecked(false);
+                    txtAmount->setFocus();
+                    return;
+                }
+                setLocked(txtAmount, true);
+                spreadOverTicked(lv1, amount);
+                spreadOverAll(lv1, amount);
+            }
+        }
+        // Cash deposited may take the cash account below zero.
+        const BankKind* k = kind();
+        if (k && k->code == QLatin1String("Deposit") && !loaded() && group == 11) {
+            const QVariant on7 = queries::optionsSetting(orgDb(), QStringLiteral("ON7"));
+            const QVariant bal = GetAccountBalance(party);
+            if (!vb::IsNullOrEmpty(on7) && vb::CDbl(on7) == 1 &&
+                (vb::IsNullOrEmpty(bal) ? 0 : vb::CDbl(bal)) - numericValue(txtAmount->text()) < 0)
+                forms::dialogs().MsgBox(QStringLiteral("Cash is going negative\r\rYou can disable this warning from"
+                                                       " options"),
+                                        vb::vbInformation | vb::vbOKOnly, QStringLiteral("Negative Cash Balance"));
+        }
+    }
+}
+
+void frmBankEntry::txtChequeNo_Enter()
+{
+    if (txtChequeNo->text().isEmpty())
+        return;
+    auto rs = orgDb().OpenRecordset(QStringLiteral("Select PartyName, ChequeDate From Voucher Where TransactionType = ?"
+                                                   " And ChequeNo = ?"),
+                                    {entryCode(), txtChequeNo->text()});
+    if (rs->Eof())
+        return;
+    forms::dialogs().MsgBox(QStringLiteral("Cheque No. ") + txtChequeNo->text() +
+                                QStringLiteral(" has been already issued to \rParty : ") +
+                                vb::Nz(rs->Fields(0).Value(), QString()).toString() + QStringLiteral("\rChq Dt. : ") +
+                                vb::Nz(rs->Fields(1).Value(), QString()).toString(),
+                            vb::vbOKOnly);
+}
+
+void frmBankEntry::cmdSave_Click()
+{
+    if (saveRefused())
+        return;
+    if (financialYearRefuses())
+        return;
+    const BankKind* k = kind();
+    // Kinds without the expenses frame take no expenses.
+    if (k && !k->expenses)
+        txtDiscountAmount->setText(QString());
+    recompute();
+    if (GetComboId(cboAccountName) == 0) {
+        forms::dialogs().MsgBox(QStringLiteral("Select a valid account name"), vb::vbExclamation);
+        cboAccountName->setFocus();
+        return;
+    }
+    if (!k) {
+        forms::dialogs().MsgBox(QStringLiteral("Select Entry Type"), vb::vbInformation);
+        cboEntryType->setFocus();
+        return;
+    }
+    const double bank = GetComboId(cboAccountName1);
+    if (bank == 0) {
+        forms::dialogs().MsgBox(QStringLiteral("Select Bank"), vb::vbInformation);
+        cboAccountName1->setFocus();
+        return;
+    }
+    if (!loaded() && !txtChequeNo->text().isEmpty() &&
+        ChequeNumberTaken(orgDb(), k->code, bank, txtChequeNo->text())) {
+        forms::dialogs().MsgBox(QStringLiteral("Cheque No. already exist"), vb::vbInformation);
+        txtChequeNo->setFocus();
+        return;
+    }
+    if (!loaded() && txtVchNo->text().isEmpty())
+        SetBankEntryNumber();
+    QuickEntry e;
+    e.TransactionType = k->code;
+    e.VchNo = numericValue(txtVchNo->text());
+    e.Date = dtpDate->Value();
+    e.AccountID = bank;
+    e.AccountName = cboAccountName1->currentText();
+    e.PartyID = GetComboId(cboAccountName);
+    e.PartyName = cboAccountName->currentText();
+    e.ChequeNo = txtChequeNo->text();
+    e.ChequeDate = txtChequeDt->text();
+    e.TotalAmount = numericValue(txtAmount->text());
+    e.BasicAmount = numericValue(txtPaymentAmount->text());
+    e.BillSundryAmount = numericValue(txtDiscountAmount->text());
+    e.LongNarration = cboShortNarration->currentText();
+    if (!txtChequeDt->text().isEmpty())
+        e.OD1 = dtpChequeDt->Value();
+    e.postings = bankPostings(*k, e, vb::Nz(GetAccountName(7), QString()).toString());
+    writeEntry(e);
+    SetBankEntryNumber();
+}
+
+void frmBankEntry::ModifyFields(double VoucherID)
+{
+    if (IsRefused(GetUserRight(session().CurrentUserPosition, QStringLiteral("Account Vouchers"),
+                               QStringLiteral("View"))))
+        return;
+    std::shared_ptr<dao::Recordset> rs;
+    if (VoucherID == 0)
+        rs = voucherHandOff().VoucherRecordset;
+    else
+        rs = std::shared_ptr<dao::Recordset>(
+            orgDb().OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {VoucherID}));
+    if (!rs || rs->Eof())
+        return;
+    rs->MoveFirst();
+    applyRights(true);
+    cmdSave->setText(QStringLiteral("&Update"));
+    auto text = [&](const char* f) { return vb::Nz(rs->Fields(QLatin1String(f)).Value(), QString()).toString(); };
+    auto num = [&](const char* f) { return vb::CDbl(vb::Nz(rs->Fields(QLatin1String(f)).Value(), 0)); };
+    ClearEntryFields();
+    const double id = num("VoucherID");
+    const BankKind* k = bankKindByCode(text("TransactionType"));
+    forms::setListIndex(cboEntryType, k ? int(k - bankKinds().constData()) : -1);
+    ShowEntryTypeFrames();
+    txtVoucherID->setText(vb::CStr(id));
+    txtTranType->setText(text("TransactionType"));
+    txtVchNo->setText(vb::CStr(num("VchNo")));
+    const QVariant date = rs->Fields(QStringLiteral("Date")).Value();
+    dtpDate->setValue(date.toDateTime());
+    txtDate->setText(FormatDisplayDate(date));
+    lblDay->setText(QStringLiteral("(") + FormatValue(date, QStringLiteral("ddd")).toString() + QStringLiteral(")"));
+    selectAccount(cboAccountName1, num("AccountID"), rs->Fields(QStringLiteral("AccountName")).Value());
+    selectAccount(cboAccountName, num("PartyID"), rs->Fields(QStringLiteral("PartyName")).Value());
+    txtAmount->setText(vb::CStr(num("TotalAmount")));
+    txtDiscountAmount->setText(vb::CStr(num("BillSundryAmount")));
+    txtPaymentAmount->setText(vb::CStr(num("BasicAmount")));
+    txtChequeNo->setText(text("ChequeNo"));
+    txtChequeDt->setText(text("ChequeDate"));
+    const QVariant od1 = rs->Fields(QStringLiteral("OD1")).Value();
+    if (!vb::IsNullOrEmpty(od1))
+        dtpChequeDt->setValue(od1.toDateTime());
+    cboShortNarration->setEditText(text("LongNarration"));
+    listAdjustments(orgDb(), lv1, id);
+    fraBills->hide();
+    showBalance(cboAccountName, lblBalance);
+    showBalance(cboAccountName1, lblBalance1);
+    LoadDayEntries();
+}
+
+void frmBankEntry::setupDayList()
+{
+    LVDr->clearColumnHeaders();
+    LVDr->addColumnHeader(QStringLiteral("ID"), 260);
+    LVDr->addColumnHeader(QStringLiteral("Party Name"), 3000);
+    LVDr->addColumnHeader(QStringLiteral("Chq No."), 1400);
+    LVDr->addColumnHeader(QStringLiteral("Chq Dt."), 1400);
+    LVDr->addColumnHeader(QStringLiteral("Amount"), 1500, forms::ListView::lvwColumnRight);
+    LVDr->addColumnHeader(QStringLiteral("Exp."), 1200, forms::ListView::lvwColumnRight);
+    LVDr->addColumnHeader(QStringLiteral("Total Amt."), 1500, forms::ListView::lvwColumnRight);
+    LVDr->addColumnHeader(QStringLiteral("Remarks"), 3000);
+    LVDr->addColumnHeader(QStringLiteral("VchNo"), 0);
+}
+
+void frmBankEntry::addDayRow(dao::Recordset& rs)
+{
+    auto text = [&](const char* f) { return vb::Nz(rs.Fields(QLatin1String(f)).Value(), QString()).toString(); };
+    auto money = [&](const char* f) {
+        return FormatValue(vb::CDbl(vb::Nz(rs.Fields(QLatin1String(f)).Value(), 0)), QStringLiteral("0.00")).toString();
+    };
+    forms::ListItem item = LVDr->addItem(vb::CStr(vb::Nz(rs.Fields(QStringLiteral("VoucherID")).Value(), 0)));
+    item.setSubItems(1, text("PartyName"));
+    item.setSubItems(2, text("ChequeNo"));
+    item.setSubItems(3, text("ChequeDate"));
+    item.setSubItems(4, money("TotalAmount"));
+    item.setSubItems(5, money("BillSundryAmount"));
+    item.setSubItems(6, money("BasicAmount"));
+    item.setSubItems(7, text("LongNarration"));
+    item.setSubItems(8, vb::CStr(vb::Nz(rs.Fields(QStringLiteral("VchNo")).Value(), 0)));
+}
+
+QString frmBankEntry::dayRowNumber(const forms::ListItem& item) const { return item.SubItems(8); }
+QString frmBankEntry::dayRowName(const forms::ListItem& item) const { return item.SubItems(1); }
+
+bool frmBankEntry::printsCheques() const
+{
+    const BankKind* k = kind();
+    return k && k->code == QLatin1String("Chq Issd");
+}
+
+bool frmBankEntry::adviceIsReceipt() const
+{
+    const BankKind* k = kind();
+    return k && k->otherDC == QLatin1String("C");
+}
+
+} // namespace palvo

@@ -1,0 +1,439 @@
+#include "accounts/modQuickEntry.h"
+
+#include "accounts/modVoucher.h"
+#include "common/FormatValue.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/ListView.h"
+#include "platform/vb/vb.h"
+
+#include <cmath>
+
+namespace palvo {
+
+namespace {
+
+const QString D = QStringLiteral("D");
+const QString C = QStringLiteral("C");
+
+void deleteRows(dao::Database& db, double id)
+{
+    db.Execute(QStringLiteral("Delete From Voucher Where VoucherID = ?"), {id});
+    db.Execute(QStringLiteral("Delete From Tran Where VoucherID = ?"), {id});
+    db.Execute(QStringLiteral("Delete From Ref Where VoucherID = ?"), {id});
+}
+
+QString plain(double v) { return vb::CStr(v); }
+
+} // namespace
+
+double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVoucherID)
+{
+    dao::Transaction tx(db);
+    double id = replaceVoucherID;
+    if (id != 0)
+        deleteRows(db, id);
+    else
+        id = NewVoucherID(db);
+    db.Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, [Date],"
+                              " AccountID, AccountName, PartyID, PartyName, ChequeNo, ChequeDate, BankName,"
+                              " TotalAmount, BasicAmount, BillSundryAmount, LongNarration, OD1)"
+                              " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {id, e.TransactionType, e.VchNo, e.PurchaseBillNo, e.Date, e.AccountID, e.AccountName, e.PartyID,
+                e.PartyName, e.ChequeNo, e.ChequeDate, e.BankName, e.TotalAmount, e.BasicAmount, e.BillSundryAmount,
+                e.LongNarration, e.OD1});
+    for (const QuickPosting& p : e.postings) {
+        if (p.party)
+            db.Execute(QStringLiteral("Insert Into Tran (VoucherID, [Date], TranType, AccountID, AccountName, DC,"
+                                      " Amount, OT4, OT1, OT2, OT3, ON2, ON3, ShortNarration, OD1)"
+                                      " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {id, e.Date, e.TransactionType, p.AccountID, p.AccountName, p.DC, p.Amount, e.PurchaseBillNo,
+                        e.ChequeNo, e.ChequeDate, e.BankName, e.BasicAmount, e.BillSundryAmount, e.LongNarration,
+                        e.OD1});
+        else
+            db.Execute(QStringLiteral("Insert Into Tran (VoucherID, [Date], TranType, AccountID, AccountName, DC,"
+                                      " Amount) Values (?, ?, ?, ?, ?, ?, ?)"),
+                       {id, e.Date, e.TransactionType, p.AccountID, p.AccountName, p.DC, p.Amount});
+    }
+    for (const QuickRef& r : e.refs)
+        db.Execute(QStringLiteral("Insert Into Ref (VoucherID, [Date], VchNo, AccountID, AccountName, RefID, Method,"
+                                  " RefNo, RefAmount, DueDate, ON1, ON2, ON4, DC, TransactionType)"
+                                  " Values (?, ?, ?, ?, ?, ?, 'Adjustment', ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {id, e.Date, e.VchNo, e.PartyID, e.PartyName, r.RefID, r.RefNo, r.RefAmount, r.DueDate,
+                    r.TransactionID, r.BillBalance, r.BalanceAfter, e.refDC, e.TransactionType});
+    tx.Commit();
+    return id;
+}
+
+void DeleteQuickEntries(dao::Database& db, const QList<double>& voucherIDs)
+{
+    dao::Transaction tx(db);
+    for (double id : voucherIDs)
+        deleteRows(db, id);
+    tx.Commit();
+}
+
+QList<QuickPosting> quickPostings(bool payment, const QuickEntry& e, const QString& discountAccountName)
+{
+    const QString party = payment ? D : C;
+    const QString other = payment ? C : D;
+    QList<QuickPosting> out;
+    out << QuickPosting{e.PartyID, e.PartyName, party, e.TotalAmount, true};
+    if (e.BasicAmount != 0)
+        out << QuickPosting{e.AccountID, e.AccountName, other, e.BasicAmount, false};
+    if (e.BillSundryAmount != 0)
+        out << QuickPosting{42, discountAccountName, other, e.BillSundryAmount, false};
+    return out;
+}
+
+const QList<BankKind>& bankKinds()
+{
+    static const QList<BankKind> kinds = {
+        {QStringLiteral("Cheque Issued"), QStringLiteral("Chq Issd"), D, true, false, QString(), D},
+        {QStringLiteral("Draft Issued"), QStringLiteral("DD Issd"), D, true, true, QString(), D},
+        {QStringLiteral("Cheque / Draft / RTGS Received"), QStringLiteral("Chq Recd"), C, true, false, QString(), C},
+        {QStringLiteral("Deposit Cash Into Bank"), QStringLiteral("Deposit"), C, false, false, QStringLiteral("11"), D},
+        {QStringLiteral("Withdraw Cash From Bank"), QStringLiteral("Withdrawl"), D, true, false, QStringLiteral("11"), C},
+        {QStringLiteral("Bank Expenses"), QStringLiteral("Bank Exp."), D, false, false, QStringLiteral("25"), C},
+        {QStringLiteral("Online Transfer"), QStringLiteral("Online Trf"), D, false, true, QString(), D},
+    };
+    return kinds;
+}
+
+const BankKind* bankKindByText(const QString& text)
+{
+    for (const BankKind& k : bankKinds())
+        if (k.text == text)
+            return &k;
+    return nullptr;
+}
+
+const BankKind* bankKindByCode(const QString& code)
+{
+    for (const BankKind& k : bankKinds())
+        if (k.code == code)
+            return &k;
+    return nullptr;
+}
+
+QString GetEntryTypeCode(const QString& text)
+{
+    const BankKind* k = bankKindByText(text);
+    return k ? k->code : QString();
+}
+
+QStringList bankCodes()
+{
+    QStringList out;
+    for (const BankKind& k : bankKinds())
+        out << k.code;
+    return out;
+}
+
+QList<QuickPosting> bankPostings(const BankKind& kind, const QuickEntry& e, const QString& expensesAccountName)
+{
+    const QString other = kind.otherDC;
+    const QString bank = other == D ? C : D;
+    QList<QuickPosting> out;
+    out << QuickPosting{e.PartyID, e.PartyName, other, e.TotalAmount, true};
+    if (e.BasicAmount != 0)
+        out << QuickPosting{e.AccountID, e.AccountName, bank, e.BasicAmount, false};
+    if (e.BillSundryAmount != 0)
+        out << QuickPosting{7, expensesAccountName, other, e.BillSundryAmount, false};
+    return out;
+}
+
+bool ChequeNumberTaken(dao::Database& db, const QString& code, double bankID, const QString& chequeNo)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID From Voucher Where TransactionType = ? And"
+                                              " ChequeNo = ? And AccountID = ?"),
+                               {code, chequeNo, bankID});
+    return !rs->Eof();
+}
+
+double NextBankEntryNumber(dao::Database& db)
+{
+    const QStringList codes = bankCodes();
+    QString marks;
+    QVariantList params;
+    for (const QString& c : codes) {
+        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        params << c;
+    }
+    auto rs = db.OpenRecordset(
+        QStringLiteral("Select Max(VchNo) as a From Voucher Where TransactionType In (") + marks + QStringLiteral(")"),
+        params);
+    const QVariant a = rs->Fields(QStringLiteral("a")).Value();
+    return vb::IsNullOrEmpty(a) ? 1 : std::floor(vb::CDbl(a)) + 1;
+}
+
+void setupBillList(forms::ListView* list)
+{
+    list->clearColumnHeaders();
+    list->addColumnHeader(QStringLiteral("Due Date"), 1800);
+    list->addColumnHeader(QStringLiteral("Bill No."), 1000);
+    list->addColumnHeader(QStringLiteral("ID "), 0);
+    list->addColumnHeader(QStringLiteral("Bill Bal."), 1500, forms::ListView::lvwColumnRight);
+    list->addColumnHeader(QStringLiteral("TransactionID"), 0);
+    list->addColumnHeader(QStringLiteral("Adj Amt."), 1500, forms::ListView::lvwColumnRight);
+    list->addColumnHeader(QStringLiteral("Bal. Amt."), 1500, forms::ListView::lvwColumnRight);
+    list->setCheckboxes(true);
+    list->setBandColor(0xF3F3ED);
+}
+
+QList<PendingBill> pendingBills(dao::Database& db, double partyID, const QString& refDC, bool voucherBillNo)
+{
+    // One pass over the party's Ref rows: the bills and every adjustment
+    // against them, the balance of a bill being its debits less its credits.
+    auto rs = db.OpenRecordset(QStringLiteral("Select RefID, Method, DC, RefAmount, DueDate, RefNo, VoucherID From Ref"
+                                              " Where AccountID = ? Order By DueDate, RefNo, RefID"),
+                               {partyID});
+    struct Bill {
+        PendingBill bill;
+        double voucherID = 0;
+    };
+    QList<Bill> order;
+    QHash<double, double> balance;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const double ref = vb::CDbl(vb::Nz(rs->Fields(0).Value(), 0));
+        const double amount = vb::CDbl(vb::Nz(rs->Fields(3).Value(), 0));
+        balance[ref] += rs->Fields(2).Value().toString() == D ? amount : -amount;
+        if (rs->Fields(1).Value().toString().compare(QStringLiteral("New Ref"), Qt::CaseInsensitive) == 0) {
+            Bill b;
+            b.bill.DueDate = rs->Fields(4).Value();
+            b.bill.RefID = ref;
+            b.bill.BillNo = vb::CStr(vb::Nz(rs->Fields(5).Value(), 0));
+            b.voucherID = vb::CDbl(vb::Nz(rs->Fields(6).Value(), 0));
+            order << b;
+        }
+    }
+    rs->Close();
+    // A bill made by several Ref rows of one RefID is listed once.
+    QSet<double> seen;
+    QList<PendingBill> out;
+    for (Bill& b : order) {
+        if (seen.contains(b.bill.RefID))
+            continue;
+        seen.insert(b.bill.RefID);
+        const double bal = vb::Round(balance.value(b.bill.RefID), 2);
+        if (refDC == C ? !(bal > 0) : !(bal < 0))
+            continue;
+        b.bill.Balance = std::abs(bal);
+        if (voucherBillNo) {
+            auto v = db.OpenRecordset(QStringLiteral("Select PurchaseBillNo From Voucher Where VoucherID = ?"),
+                                      {b.voucherID});
+            b.bill.BillNo = v->Eof() ? QString() : vb::Nz(v->Fields(0).Value(), QString()).toString();
+        }
+        out << b.bill;
+    }
+    return out;
+}
+
+void listPendingBills(forms::ListView* list, const QList<PendingBill>& bills)
+{
+    list->clearItems();
+    for (const PendingBill& b : bills) {
+        forms::ListItem item = list->addItem(FormatValue(b.DueDate, QStringLiteral("dd-MM-yyyy")).toString());
+        item.setTag(b.DueDate);
+        item.setSubItems(bills::BillNo, b.BillNo);
+        item.setSubItems(bills::ID, plain(b.RefID));
+        item.setSubItems(bills::BillBalance, FormatValue(b.Balance, QStringLiteral("0.00")).toString());
+    }
+}
+
+void listAdjustments(dao::Database& db, forms::ListView* list, double voucherID)
+{
+    list->clearItems();
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From Ref Where VoucherID = ?"), {voucherID});
+    auto num = [&](const char* f) { return plain(vb::CDbl(vb::Nz(rs->Fields(QLatin1String(f)).Value(), 0))); };
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QVariant due = rs->Fields(QStringLiteral("DueDate")).Value();
+        forms::ListItem item = list->addItem(FormatValue(due, QStringLiteral("dd-MM-yyyy")).toString());
+        item.setTag(due);
+        item.setSubItems(bills::BillNo, num("RefNo"));
+        item.setSubItems(bills::ID, num("RefID"));
+        item.setSubItems(bills::BillBalance, num("ON2"));
+        item.setSubItems(bills::TransactionID, num("ON1"));
+        item.setSubItems(bills::Adjusted, num("RefAmount"));
+        item.setSubItems(bills::Balance, num("ON4"));
+        item.setChecked(true);
+    }
+}
+
+void spreadOverTicked(forms::ListView* list, double amount)
+{
+    double remaining = amount;
+    for (int i = 1; i <= list->ListItemsCount(); ++i) {
+        forms::ListItem item = list->ListItems(i);
+        if (!item.Checked())
+            continue;
+        const double pending = numericValue(item.SubItems(bills::BillBalance));
+        if (remaining - pending >= 0) {
+            item.setSubItems(bills::Adjusted, item.SubItems(bills::BillBalance));
+            remaining -= pending;
+        } else {
+            // Rounded to paise: the remainder of a long spread carries binary noise.
+            item.setSubItems(bills::Adjusted, plain(vb::Round(remaining, 2)));
+            remaining = 0;
+        }
+        item.setSubItems(bills::Balance,
+                         plain(vb::Round(pending - numericValue(item.SubItems(bills::Adjusted)), 2)));
+    }
+}
+
+void spreadOverAll(forms::ListView* list, double amount)
+{
+    double remaining = amount;
+    for (int i = 1; i <= list->ListItemsCount(); ++i) {
+        forms::ListItem item = list->ListItems(i);
+        const double pending = numericValue(item.SubItems(bills::BillBalance));
+        if (remaining >= pending) {
+            item.setSubItems(bills::Adjusted, item.SubItems(bills::BillBalance));
+            remaining -= pending;
+        } else {
+            item.setSubItems(bills::Adjusted, FormatValue(vb::Round(remaining, 2), QStringLiteral("0.00")).toString());
+            remaining = 0;
+        }
+        const double left = vb::Round(pending - numericValue(item.SubItems(bills::Adjusted)), 2);
+        item.setSubItems(bills::Balance, plain(left));
+        if (left == 0 || numericValue(item.SubItems(bills::Adjusted)) != 0)
+            item.setChecked(true);
+    }
+}
+
+QList<QuickRef> tickedAdjustments(const forms::ListView* list)
+{
+    QList<QuickRef> out;
+    for (int i = 1; i <= list->ListItemsCount(); ++i) {
+        const forms::ListItem item = list->ListItems(i);
+        if (!item.Checked())
+            continue;
+        QuickRef r;
+        r.DueDate = item.Tag();
+        r.RefNo = numericValue(item.SubItems(bills::BillNo));
+        r.RefID = numericValue(item.SubItems(bills::ID));
+        r.BillBalance = numericValue(item.SubItems(bills::BillBalance));
+        r.TransactionID = numericValue(item.SubItems(bills::TransactionID));
+        r.RefAmount = numericValue(item.SubItems(bills::Adjusted));
+        r.BalanceAfter = numericValue(item.SubItems(bills::Balance));
+        out << r;
+    }
+    return out;
+}
+
+} // namespace palvo
+
+#include "common/AmountInWords.h"
+#include "common/Connections.h"
+
+namespace palvo {
+
+namespace {
+
+QVariant textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QVariant(QString()) : QVariant(vb::CStr(v)); }
+
+QVariantList companyHeader(dao::Database& org, std::initializer_list<const char*> fields)
+{
+    QVariantList out;
+    auto company = org.OpenRecordset(QStringLiteral("Select * From Company"));
+    for (const char* f : fields)
+        out << (company->Eof() ? QVariant(QString()) : textOf(company->Fields(QLatin1String(f)).Value()));
+    return out;
+}
+
+template <class Fill>
+int stage(const QList<DayListRow>& rows, Fill fill)
+{
+    OpenCompanyListDatabase();
+    if (rows.isEmpty())
+        return -1;
+    dao::Database& list = require(connections().CompanyListDatabase);
+    dao::Database& org = require(connections().OrganisationDatabase);
+    // Emptied and filled at once: a failure leaves the last print's rows.
+    dao::Transaction tx(list);
+    list.Execute(QStringLiteral("Delete From Printing"));
+    int staged = 0;
+    for (const DayListRow& r : rows) {
+        auto v = org.OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {r.VoucherID});
+        if (v->Eof())
+            continue;
+        fill(list, org, r, *v);
+        ++staged;
+    }
+    tx.Commit();
+    return staged;
+}
+
+QString accountText(dao::Database& org, const QVariant& id, const char* field)
+{
+    auto a = org.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {vb::Nz(id, 0)});
+    return a->Eof() ? QString() : textOf(a->Fields(QLatin1String(field)).Value()).toString();
+}
+
+} // namespace
+
+QList<DayListRow> tickedDayRows(const forms::ListView* dayList)
+{
+    QList<DayListRow> out;
+    for (int i = 1; i <= dayList->ListItemsCount(); ++i)
+        if (dayList->ListItems(i).Checked())
+            out << DayListRow{i, numericValue(dayList->ListItems(i).Text())};
+    return out;
+}
+
+int StageCheques(const QList<DayListRow>& rows, const QDateTime& entryDate)
+{
+    return stage(rows, [&](dao::Database& list, dao::Database& org, const DayListRow& r, dao::Recordset& v) {
+        const QVariant party = v.Fields(QStringLiteral("PartyID")).Value();
+        const QString payee = accountText(org, party, "OT3");
+        const double amount = vb::CDbl(vb::Nz(v.Fields(QStringLiteral("BasicAmount")).Value(), 0));
+        const QVariant od1 = v.Fields(QStringLiteral("OD1")).Value();
+        QVariantList row{r.position,
+                         textOf(v.Fields(QStringLiteral("ChequeNo")).Value()),
+                         FormatValue(vb::IsNullOrEmpty(od1) ? v.Fields(QStringLiteral("Date")).Value() : od1,
+                                     QStringLiteral("dd-MM-yyyy")),
+                         payee.isEmpty() ? textOf(v.Fields(QStringLiteral("PartyName")).Value()).toString() : payee,
+                         FormatValue(amount, QStringLiteral("0.00")),
+                         amount,
+                         accountText(org, party, "OT2"),
+                         textOf(v.Fields(QStringLiteral("LongNarration")).Value()),
+                         FormatValue(entryDate, QStringLiteral("dd-MM-yyyy")),
+                         accountText(org, v.Fields(QStringLiteral("AccountID")).Value(), "OT2"),
+                         AmountInWords(vb::CStr(amount))};
+        row += companyHeader(org, {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo",
+                                   "CSTNo", "DealsIn"});
+        list.Execute(QStringLiteral("Insert Into Printing (N1, T15, T23, T16, T17, N5, T18, T20, T22, T30, M1, c1, c2,"
+                                    " c3, c4, c5, c6, c7, C8, C9, C13) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                                    " ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     row);
+    });
+}
+
+int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, bool receipt)
+{
+    return stage(rows, [&](dao::Database& list, dao::Database& org, const DayListRow&, dao::Recordset& v) {
+        const QVariant party = v.Fields(QStringLiteral("PartyID")).Value();
+        const double amount = vb::CDbl(vb::Nz(v.Fields(QStringLiteral("BasicAmount")).Value(), 0));
+        QVariantList row;
+        for (const char* f : {"PrintName", "Address", "Address2", "City", "State"})
+            row << accountText(org, party, f);
+        row << (receipt ? QStringLiteral("Received With Thanks from : ") : QString())
+            << (receipt ? QString() : QStringLiteral("Please find enclosed herewith a sum of "))
+            << QStringLiteral("Rs. : ") + FormatValue(amount, QStringLiteral("0.00")).toString()
+            << (receipt ? QStringLiteral("Receipt No.") : QStringLiteral("Pmnt No."))
+            << (receipt ? QStringLiteral("Cheques Subject to realisation") : QString())
+            << (receipt ? QStringLiteral("RECEIPT") : QStringLiteral("PAYMENT ADVICE"))
+            << v.Fields(QStringLiteral("VoucherID")).Value() << AmountInWords(vb::CStr(amount))
+            << textOf(v.Fields(QStringLiteral("LongNarration")).Value())
+            << FormatValue(entryDate, QStringLiteral("dd-mmm-yyyy"))
+            << textOf(v.Fields(QStringLiteral("PurchaseBillNo")).Value());
+        row += companyHeader(org, {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo",
+                                   "CSTNo", "DLNo1", "DLNo2", "SubName", "DealsIn", "Stockist"});
+        list.Execute(QStringLiteral("Insert Into Printing (T1, T2, T3, T4, T5, T11, T15, T16, T17, T18, T32, N1, M7,"
+                                    " M4, T9, T10, c1, c2, c3, c4, c5, c6, c7, C8, C9, C10, C11, C12, C13, M1)"
+                                    " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                                    " ?, ?, ?, ?, ?, ?)"),
+                     row);
+    });
+}
+
+} // namespace palvo

@@ -1,0 +1,150 @@
+#pragma once
+
+// What the quick payment and receipt window and the bank entry window share:
+// the one-party voucher they write (a Voucher row, its postings and its bill
+// adjustments, in one transaction), the seven bank kinds, the pending bills
+// of a party and the spreading of an amount over them.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace palvo {
+
+namespace dao {
+class Database;
+}
+namespace forms {
+class ListView;
+}
+
+struct QuickPosting {
+    double AccountID = 0;
+    QString AccountName;
+    QString DC;
+    double Amount = 0;
+    bool party = false;   // the party line carries the cheque and amount details
+};
+
+// One adjustment of a pending bill.
+struct QuickRef {
+    double RefID = 0;
+    double RefNo = 0;
+    double RefAmount = 0;
+    QVariant DueDate;     // a date, or Null
+    double TransactionID = 0;
+    double BillBalance = 0;
+    double BalanceAfter = 0;
+};
+
+struct QuickEntry {
+    QString TransactionType;
+    double VchNo = 0;
+    QVariant PurchaseBillNo;   // the number as text (quick entries); Null leaves it unwritten
+    QDateTime Date;
+    double AccountID = 0;      // the cash or bank account
+    QString AccountName;
+    double PartyID = 0;
+    QString PartyName;
+    QString ChequeNo;
+    QString ChequeDate;
+    QVariant BankName;         // quick entries only
+    double TotalAmount = 0;
+    double BasicAmount = 0;
+    double BillSundryAmount = 0;
+    QString LongNarration;
+    QVariant OD1;              // the cheque date, Null when none was typed
+    QList<QuickPosting> postings;
+    QString refDC;
+    QList<QuickRef> refs;
+};
+
+// Writes the entry in one transaction: a new VoucherID taken inside it, or,
+// for `replaceVoucherID` other than 0, that voucher's old rows deleted first
+// and the entry written again under the same identifier. Returns the id.
+double SaveQuickEntry(dao::Database& db, const QuickEntry& entry, double replaceVoucherID = 0);
+// The Voucher, Tran and Ref rows of the entries, all in one transaction.
+void DeleteQuickEntries(dao::Database& db, const QList<double>& voucherIDs);
+
+// The postings of a quick payment or receipt: the party with the total, the
+// cash or bank account with the cash amount and account 42 with the discount.
+QList<QuickPosting> quickPostings(bool payment, const QuickEntry& e, const QString& discountAccountName);
+
+// ---- the bank kinds ----
+struct BankKind {
+    QString text;         // "Cheque Issued"
+    QString code;         // "Chq Issd"
+    QString otherDC;      // the other account's side
+    bool cheque = false;  // shows the cheque frame
+    bool expenses = false;
+    QString otherGroups;  // "" every account, else the group list
+    QString refDC;        // the side of its bill adjustments
+};
+const QList<BankKind>& bankKinds();
+const BankKind* bankKindByText(const QString& text);
+const BankKind* bankKindByCode(const QString& code);
+// The stored code of the kind's list text, "" for any other text.
+QString GetEntryTypeCode(const QString& text);
+QStringList bankCodes();
+// The postings of a bank entry: the other account with the amount, the bank
+// with amount plus expenses and account 7 with the expenses.
+QList<QuickPosting> bankPostings(const BankKind& kind, const QuickEntry& e, const QString& expensesAccountName);
+// A new entry's cheque number is a duplicate when a voucher of the same code
+// and bank already carries it.
+bool ChequeNumberTaken(dao::Database& db, const QString& code, double bankID, const QString& chequeNo);
+// The next number of the one series the seven bank codes share.
+double NextBankEntryNumber(dao::Database& db);
+
+// ---- pending bills (the bill list lv1) ----
+namespace bills {
+constexpr int BillNo = 1;
+constexpr int ID = 2;
+constexpr int BillBalance = 3;
+constexpr int TransactionID = 4;
+constexpr int Adjusted = 5;
+constexpr int Balance = 6;
+} // namespace bills
+
+void setupBillList(forms::ListView* list);
+struct PendingBill {
+    QVariant DueDate;
+    QString BillNo;
+    double RefID = 0;
+    double Balance = 0;   // shown positive
+};
+// The party's bills ("New Ref") in due-date order whose balance lies on the
+// side the adjustment settles: "C" bills above zero, "D" bills below zero.
+// `voucherBillNo`: the bill number is its voucher's PurchaseBillNo, else RefNo.
+QList<PendingBill> pendingBills(dao::Database& db, double partyID, const QString& refDC, bool voucherBillNo);
+void listPendingBills(forms::ListView* list, const QList<PendingBill>& bills);
+// The saved adjustments of a voucher, all ticked.
+void listAdjustments(dao::Database& db, forms::ListView* list, double voucherID);
+// Spreads the amount over the ticked rows in list order.
+void spreadOverTicked(forms::ListView* list, double amount);
+// Spreads the amount over all rows in list order and ticks those it reaches.
+void spreadOverAll(forms::ListView* list, double amount);
+// The ticked rows as adjustments (the row's due date kept as its value).
+QList<QuickRef> tickedAdjustments(const forms::ListView* list);
+
+} // namespace palvo
+
+namespace palvo {
+
+// ---- printing: rows staged in the company list's Printing ----
+// One row of the day list: its position (1-based, unticked rows counted)
+// and its VoucherID.
+struct DayListRow {
+    int position = 0;
+    double VoucherID = 0;
+};
+// The ticked rows of a day list, by position.
+QList<DayListRow> tickedDayRows(const forms::ListView* dayList);
+// Empties Printing and stages one cheque per row whose voucher exists, in
+// one transaction; nothing at all for no rows. Returns the rows staged, -1
+// when nothing was touched.
+int StageCheques(const QList<DayListRow>& rows, const QDateTime& entryDate);
+// The same for advices (`receipt`: a receipt, else a payment advice).
+int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, bool receipt);
+
+} // namespace palvo

@@ -1,0 +1,849 @@
+// The quick payment and receipt window and the bank entry window driven as
+// a user drives them: the amounts, the refusals, the rows each kind writes,
+// the pending bills, the day list and its moves, the deletions, and the
+// roads from the menu and the voucher opener.
+
+#include "VoucherFixture.h"
+
+#include "accounts/frmBankEntry.h"
+#include "accounts/frmQuickPayment.h"
+#include "accounts/modQuickEntry.h"
+#include "accounts/modVoucher.h"
+#include "common/MainWindow.h"
+#include "common/Session.h"
+#include "common/modOpeners.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/ListView.h"
+#include "platform/report/RecordsetSource.h"
+#include "platform/report/Render.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportFixtures.h"
+#include "shell/MdiMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QDir>
+#include <QFrame>
+#include <QRadioButton>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <sqlite3.h>
+
+namespace palvo::test {
+namespace {
+
+class QuickEntry : public VoucherTest {
+protected:
+    void SetUp() override
+    {
+        VoucherTest::SetUp();
+        // Ram Traders keeps bills: two receivable bills of 600, one payable of 300.
+        db().Execute(QStringLiteral("Update Account Set BillByBill = True Where AccountID = 101"));
+        bill(1, 501, day(2024, 4, 10), 600, "D", 11);
+        bill(2, 502, day(2024, 4, 20), 600, "D", 12);
+        bill(3, 503, day(2024, 4, 15), 300, "C", 13);
+    }
+    void TearDown() override
+    {
+        for (forms::Form* f : forms::loadedForms())
+            f->Unload();
+        settle();
+        VoucherTest::TearDown();
+    }
+
+    void bill(double ref, double voucher, const QDateTime& due, double amount, const char* dc, double billNo)
+    {
+        db().Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, [Date])"
+                                    " Values (?, 'Sales', ?, ?, ?)"),
+                     {voucher, billNo, QString::number(billNo), due});
+        db().Execute(QStringLiteral("Insert Into Ref (RefID, VoucherID, [Date], AccountID, Method, RefNo, RefAmount,"
+                                    " DueDate, DC) Values (?, ?, ?, 101, 'New Ref', ?, ?, ?, ?)"),
+                     {ref, voucher, due, billNo, amount, due, QString::fromLatin1(dc)});
+    }
+
+    template <class W>
+    W* openWindow(const char* name, const QString& header = {})
+    {
+        auto* w = static_cast<W*>(forms::newForm(QString::fromLatin1(name)));
+        if (!header.isEmpty())
+            session().MenuEntryType = header;
+        w->Load();
+        w->Show();
+        showActive(w);
+        w->dtpDate->setValue(day(2024, 5, 15));
+        w->txtDate->setText(QStringLiteral("15-05-2024"));
+        w->LoadDayEntries();
+        settle();
+        return w;
+    }
+    frmQuickPayment* quick(const char* kind) { return openWindow<frmQuickPayment>("frmQuickPayment", QString::fromLatin1(kind)); }
+    frmBankEntry* bank() { return openWindow<frmBankEntry>("frmBankEntry"); }
+
+    void choose(QComboBox* combo, const QString& text)
+    {
+        const int i = combo->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        forms::setListIndex(combo, i);
+    }
+    // Types into a box and confirms with Enter.
+    void enter(QWidget* box, const QString& text)
+    {
+        focus(box);
+        settle();
+        if (auto* e = qobject_cast<QLineEdit*>(box))
+            e->selectAll();
+        typeText(text + QStringLiteral("\r"));
+        settle();
+    }
+    void enterKind(frmBankEntry* w, const QString& kind)
+    {
+        // What Enter in the kind list runs (its focus drops the list down,
+        // which the offscreen platform cannot show).
+        choose(w->cboEntryType, kind);
+        w->ShowEntryTypeFrames();
+        w->LoadDayEntries();
+        settle();
+    }
+
+    // "AccountID DC Amount" of a voucher's postings, in the order written.
+    QStringList lines(double id)
+    {
+        QStringList out;
+        auto rs = db().OpenRecordset(QStringLiteral("Select AccountID, DC, Amount From Tran Where VoucherID = ?"), {id});
+        for (; !rs->Eof(); rs->MoveNext())
+            out << QStringLiteral("%1 %2 %3").arg(vb::CStr(rs->Fields(0).Value()), rs->Fields(1).Value().toString(),
+                                                  vb::CStr(rs->Fields(2).Value()));
+        return out;
+    }
+    double sideTotal(double id, const char* dc)
+    {
+        return vb::CDbl(vb::Nz(value(QStringLiteral("Select Sum(Amount) From Tran Where VoucherID = ? And DC = ?"),
+                                     {id, QString::fromLatin1(dc)}),
+                               0));
+    }
+    QStringList refs(double id)
+    {
+        QStringList out;
+        auto rs = db().OpenRecordset(
+            QStringLiteral("Select RefID, RefNo, RefAmount, ON2, ON4, DC, DueDate, Method From Ref Where VoucherID = ?"
+                           " Order By RefID"),
+            {id});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList c;
+            for (int i = 0; i < 6; ++i)
+                c << vb::CStr(rs->Fields(i).Value());
+            c << rs->Fields(6).Value().toDateTime().date().toString(Qt::ISODate) << rs->Fields(7).Value().toString();
+            out << c.join(u' ');
+        }
+        return out;
+    }
+    QString voucherField(double id, const char* field)
+    {
+        return vb::CStr(vb::Nz(value(QStringLiteral("Select ") + QLatin1String(field) +
+                                         QStringLiteral(" From Voucher Where VoucherID = ?"),
+                                     {id}),
+                               QStringLiteral("<null>")));
+    }
+    double lastVoucher() { return vb::CDbl(value(QStringLiteral("Select Max(VoucherID) From Voucher"))); }
+    void save(QuickEntryWindow* w, const QString& message)
+    {
+        boxes.answer(message, vb::vbOK);
+        click(w->cmdSave);
+        settle();
+    }
+};
+
+TEST_F(QuickEntry, QuickEntriesWithADiscountPostTheirSidesAndTheCashAmountIsTotalLessDiscount)
+{
+    const struct {
+        const char* kind;
+        const char* party;
+        QStringList lines;
+    } cases[] = {{"Quick Payment", "Creditor A", {"103 D 1000", "1 C 950", "42 C 50"}},
+                 {"Quick Receipt", "Sales", {"104 C 1000", "1 D 950", "42 D 50"}}};
+    for (const auto& c : cases) {
+        frmQuickPayment* w = quick(c.kind);
+        EXPECT_EQ(w->lblHeader->text(), QString::fromLatin1(c.kind).toUpper());
+        choose(w->cboAccountName1, QStringLiteral("Cash"));
+        choose(w->cboAccountName, QString::fromLatin1(c.party));
+        enter(w->txtAmount, QStringLiteral("1000"));
+        enter(w->txtDiscountAmount, QStringLiteral("50"));
+        EXPECT_EQ(w->txtPaymentAmount->text(), QStringLiteral("950"));
+        w->cboShortNarration->setEditText(QStringLiteral("settled"));
+        w->txtVchNo->setText(QStringLiteral("7"));
+        save(w, QString::fromLatin1(c.kind) + QStringLiteral(" Saved Successfully"));
+        const double id = lastVoucher();
+        EXPECT_EQ(lines(id), c.lines) << c.kind;
+        EXPECT_EQ(sideTotal(id, "D"), sideTotal(id, "C"));
+        EXPECT_EQ(voucherField(id, "TransactionType"), QString::fromLatin1(c.kind));
+        EXPECT_EQ(voucherField(id, "PurchaseBillNo"), QStringLiteral("7"));
+        EXPECT_EQ(voucherField(id, "TotalAmount") + voucherField(id, "BasicAmount") +
+                      voucherField(id, "BillSundryAmount"),
+                  QStringLiteral("100095050"));
+        EXPECT_EQ(voucherField(id, "LongNarration"), QStringLiteral("settled"));
+        EXPECT_EQ(voucherField(id, "OD1"), QStringLiteral("<null>"));
+        EXPECT_EQ(vb::CStr(value(QStringLiteral("Select ON2 From Tran Where VoucherID = ? And AccountID <> 1 And"
+                                                " AccountID <> 42"),
+                                 {id})),
+                  QStringLiteral("950"));
+        // Reset for the next entry: the party and the mode stay, the day list shows it.
+        EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+        EXPECT_TRUE(w->txtAmount->text().isEmpty());
+        EXPECT_EQ(w->cboAccountName->currentText(), QString::fromLatin1(c.party));
+        ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
+        EXPECT_EQ(w->txtTotalAmount->text(), QStringLiteral("1000.00"));
+        EXPECT_EQ(w->txtTotalPaymentAmt->text(), QStringLiteral("950.00"));
+        w->Unload();
+    }
+}
+
+TEST_F(QuickEntry, AQuickSaveIsRefusedWithItsMessageAndFocusAndWritesNothing)
+{
+    frmQuickPayment* w = quick("Quick Payment");
+    const struct {
+        const char* date;
+        const char* total;
+        const char* discount;
+        const char* cash;
+        const char* party;
+        const char* mode;
+        const char* message;
+        QWidget* focus;
+    } cases[] = {
+        {nullptr, "50", "60", "", "Creditor A", "Cash", "Discount Amt. can not be more than Total Amount", w->txtAmount},
+        {nullptr, "", "", "", "Creditor A", "Cash", "Amount can not be zero", w->txtAmount},
+        {nullptr, "", "10", "", "Creditor A", "Cash", "Discount Amt. can not be more than Total Amount", w->txtAmount},
+        {nullptr, "100", "", "", nullptr, "Cash", "Select a valid account name", w->cboAccountName},
+        {nullptr, "100", "", "", "Creditor A", nullptr, "Select Payment Mode", w->cboAccountName1},
+        {"2025-04-01", "100", "", "", "Creditor A", "Cash",
+         "The selected Date does not fall within current Financial Year Limits.\rDate must be within 01-04-2024 and "
+         "31-03-2025",
+         w->txtDate},
+    };
+    const QStringList before = everything();
+    for (const auto& c : cases) {
+        w->dtpDate->setValue(c.date ? QDateTime(QDate::fromString(QLatin1String(c.date), Qt::ISODate), QTime())
+                                    : day(2024, 5, 15));
+        w->txtAmount->setText(QLatin1String(c.total));
+        w->txtDiscountAmount->setText(QLatin1String(c.discount));
+        w->txtPaymentAmount->setText(QLatin1String(c.cash));
+        if (c.party)
+            choose(w->cboAccountName, QLatin1String(c.party));
+        else
+            forms::setListIndex(w->cboAccountName, -1);
+        if (c.mode)
+            choose(w->cboAccountName1, QLatin1String(c.mode));
+        else
+            forms::setListIndex(w->cboAccountName1, -1);
+        w->cmdSave->setEnabled(true);
+        boxes.answer(QLatin1String(c.message), vb::vbOK);
+        w->cmdSave_Click();
+        settle();
+        EXPECT_EQ(boxes.pending(), 0) << c.message;
+        EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.message;
+    }
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(QuickEntry, AQuickEntryTakesItsTotalFromTheCashAmountAndAFullDiscountWritesNoCashLine)
+{
+    frmQuickPayment* w = quick("Quick Receipt");
+    choose(w->cboAccountName1, QStringLiteral("Cash"));
+    choose(w->cboAccountName, QStringLiteral("Sales"));
+    w->txtPaymentAmount->setText(QStringLiteral("250"));
+    save(w, QStringLiteral("Quick Receipt Saved Successfully"));
+    EXPECT_EQ(lines(lastVoucher()), (QStringList{"104 C 250", "1 D 250"}));
+
+    choose(w->cboAccountName, QStringLiteral("Sales"));
+    w->txtAmount->setText(QStringLiteral("100"));
+    w->txtDiscountAmount->setText(QStringLiteral("100"));
+    save(w, QStringLiteral("Quick Receipt Saved Successfully"));
+    EXPECT_EQ(lines(lastVoucher()), (QStringList{"104 C 100", "42 D 100"}));
+}
+
+TEST_F(QuickEntry, QuickNumberingFollowsItsModeAndAnAutomaticNumberIsUniquePerParty)
+{
+    frmQuickPayment* w = quick("Quick Receipt");
+    choose(w->cboAccountName1, QStringLiteral("Cash"));
+    mode(QStringLiteral("Receipt"), QStringLiteral("Automatic"));
+    w->txtVchNo->setText(QStringLiteral("junk"));
+    focus(w->txtVchNo);
+    settle();
+    EXPECT_EQ(w->txtVchNo->text(), QStringLiteral("1"));
+    choose(w->cboAccountName, QStringLiteral("Sales"));
+    w->txtAmount->setText(QStringLiteral("10"));
+    save(w, QStringLiteral("Quick Receipt Saved Successfully"));
+    focus(w->txtAmount);
+    focus(w->txtVchNo);
+    settle();
+    EXPECT_EQ(w->txtVchNo->text(), QStringLiteral("2"));
+    // The same number for the same party is refused under "Automatic".
+    w->txtVchNo->setText(QStringLiteral("1"));
+    w->txtAmount->setText(QStringLiteral("10"));
+    boxes.answer(QStringLiteral("Receipt no. of this party already exists\rReceipt Date: 15-05-2024"), vb::vbOK);
+    w->cmdSave_Click();
+    EXPECT_EQ(QApplication::focusWidget(), w->txtVchNo);
+    EXPECT_EQ(count(QStringLiteral("Voucher Where TransactionType = 'Quick Receipt'")), 1);
+
+    mode(QStringLiteral("Receipt"), QStringLiteral("Daily"));
+    w->dtpDate->setValue(day(2024, 5, 16));
+    focus(w->txtAmount);
+    focus(w->txtVchNo);
+    settle();
+    EXPECT_EQ(w->txtVchNo->text(), QStringLiteral("1"));   // a new day starts at 1
+    w->txtAmount->setText(QStringLiteral("10"));
+    save(w, QStringLiteral("Quick Receipt Saved Successfully"));   // no per-party check under "Daily"
+
+    mode(QStringLiteral("Receipt"), QStringLiteral("Not Required"));
+    w->txtVchNo->setText(QStringLiteral("9"));
+    focus(w->txtAmount);
+    focus(w->txtVchNo);
+    settle();
+    EXPECT_TRUE(w->txtVchNo->text().isEmpty());
+}
+
+TEST_F(QuickEntry, CreditLimitAndNegativeCashWarnButDoNotRefuse)
+{
+    db().Execute(QStringLiteral("Update Account Set CreditLimit = 500 Where AccountID = 103"));
+    books().option(QStringLiteral("ON7"), 1);
+    frmQuickPayment* w = quick("Quick Payment");
+    choose(w->cboAccountName1, QStringLiteral("Cash"));
+    choose(w->cboAccountName, QStringLiteral("Creditor A"));
+    boxes.answer(QStringLiteral("Party's credit limit = 500.00 is over by Rs. 5500.00\r\rBalance after Entry = 6000.00"),
+                 vb::vbOK);
+    enter(w->txtAmount, QStringLiteral("6000"));
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Cr. Limit Over"));
+    EXPECT_EQ(QApplication::focusWidget(), w->txtDiscountAmount);
+    boxes.answer(QStringLiteral("Cash is going negative\r\rYou can disable this warning from options"), vb::vbOK);
+    focus(w->txtPaymentAmount);
+    pressKey(w->txtPaymentAmount, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Negative Cash Balance"));
+    EXPECT_EQ(boxes.pending(), 0);
+    save(w, QStringLiteral("Quick Payment Saved Successfully"));
+}
+
+TEST_F(QuickEntry, BillsAreListedBySideSpreadRespreadByTickAndSavedForTheChosenPartyOnly)
+{
+    frmQuickPayment* w = quick("Quick Receipt");
+    choose(w->cboAccountName1, QStringLiteral("Cash"));
+    choose(w->cboAccountName, QStringLiteral("Ram Traders"));
+    enter(w->txtAmount, QStringLiteral("1000"));
+    ASSERT_TRUE(w->fraBills->isVisible());
+    ASSERT_EQ(w->lv1->ListItemsCount(), 2);   // the payable bill is not listed in a receipt
+    auto row = [&](int i) {
+        const forms::ListItem it = w->lv1->ListItems(i);
+        return QStringList{it.Text(), it.SubItems(1), it.SubItems(3), it.SubItems(5), it.SubItems(6),
+                           it.Checked() ? "x" : "-"}
+            .join(u'|');
+    };
+    EXPECT_EQ(row(1), QStringLiteral("10-04-2024|11|600.00|600.00|0|x"));
+    EXPECT_EQ(row(2), QStringLiteral("20-04-2024|12|600.00|400.00|200|x"));
+    EXPECT_TRUE(w->txtAmount->isReadOnly());
+    // Unticking the first bill spreads the amount again over the second.
+    clickCheck(w->lv1, w->lv1->ListItems(1).item());
+    settle();
+    EXPECT_EQ(row(2), QStringLiteral("20-04-2024|12|600.00|600.00|0|x"));
+    clickCheck(w->lv1, w->lv1->ListItems(1).item());
+    settle();
+    EXPECT_EQ(row(1), QStringLiteral("10-04-2024|11|600.00|600.00|0|x"));
+    EXPECT_EQ(row(2), QStringLiteral("20-04-2024|12|600.00|400|200|x"));
+    click(w->cmdContinue);
+    settle();
+    EXPECT_FALSE(w->fraBills->isVisible());
+    EXPECT_FALSE(w->txtAmount->isReadOnly());
+    save(w, QStringLiteral("Quick Receipt Saved Successfully"));
+    const double id = lastVoucher();
+    EXPECT_EQ(refs(id), (QStringList{"1 11 600 600 0 C 2024-04-10 Adjustment", "2 12 400 600 200 C 2024-04-20 Adjustment"}));
+    EXPECT_EQ(w->lv1->ListItemsCount(), 0);   // emptied with the other fields
+
+    // The bills listed for one party are dropped when another is chosen.
+    choose(w->cboAccountName, QStringLiteral("Ram Traders"));
+    enter(w->txtAmount, QStringLiteral("50"));
+    ASSERT_EQ(w->lv1->ListItemsCount(), 1);   // the first bill is settled
+    EXPECT_EQ(row(1), QStringLiteral("20-04-2024|12|200.00|50.00|150|x"));
+    click(w->cmdBack);
+    settle();
+    EXPECT_EQ(w->lv1->ListItemsCount(), 0);
+    choose(w->cboAccountName, QStringLiteral("Sales"));
+    w->txtAmount->setText(QStringLiteral("50"));
+    save(w, QStringLiteral("Quick Receipt Saved Successfully"));
+    EXPECT_TRUE(refs(lastVoucher()).isEmpty());
+
+    // A payment lists the payable bill, positive.
+    frmQuickPayment* p = quick("Quick Payment");
+    choose(p->cboAccountName1, QStringLiteral("Cash"));
+    choose(p->cboAccountName, QStringLiteral("Ram Traders"));
+    enter(p->txtAmount, QStringLiteral("100"));
+    ASSERT_EQ(p->lv1->ListItemsCount(), 1);
+    EXPECT_EQ(p->lv1->ListItems(1).SubItems(3), QStringLiteral("300.00"));
+    EXPECT_EQ(p->lv1->ListItems(1).SubItems(1), QStringLiteral("13"));
+}
+
+TEST_F(QuickEntry, AnUnchangedUpdateWritesTheSameRowsUnderTheSameIdentifier)
+{
+    frmQuickPayment* w = quick("Quick Receipt");
+    choose(w->cboAccountName1, QStringLiteral("Bank"));
+    choose(w->cboAccountName, QStringLiteral("Ram Traders"));
+    w->txtChequeNo->setText(QStringLiteral("445566"));
+    w->txtChequeDt->setText(QStringLiteral("14-05-2024"));
+    w->dtpChequeDt->setValue(day(2024, 5, 14));
+    w->cboBankName->setEditText(QStringLiteral("State Bank"));
+    enter(w->txtAmount, QStringLiteral("700"));
+    click(w->cmdContinue);
+    save(w, QStringLiteral("Quick Receipt Saved Successfully"));
+    const double id = lastVoucher();
+    const QStringList before = everything();
+    const QStringList refsBefore = refs(id);
+    EXPECT_EQ(value(QStringLiteral("Select OD1 From Voucher Where VoucherID = ?"), {id}).toDateTime(), day(2024, 5, 14));
+    EXPECT_EQ(voucherField(id, "BankName") + "|" + voucherField(id, "ChequeNo") + "|" + voucherField(id, "ChequeDate"),
+              QStringLiteral("State Bank|445566|14-05-2024"));
+
+    ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
+    doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
+    settle();
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("700"));
+    EXPECT_EQ(w->cboAccountName1->currentText(), QStringLiteral("Bank"));
+    EXPECT_EQ(w->lv1->ListItemsCount(), 2);
+    EXPECT_FALSE(w->fraBills->isVisible());
+    save(w, QStringLiteral("Quick Receipt Saved Successfully"));
+    EXPECT_EQ(lastVoucher(), id);
+    EXPECT_EQ(refs(id), refsBefore);
+    QStringList after = everything();
+    EXPECT_EQ(QSet<QString>(after.begin(), after.end()), QSet<QString>(before.begin(), before.end()));
+}
+
+TEST_F(QuickEntry, BankKindsPostTheirSidesAndKindsWithoutExpensesTakeNone)
+{
+    const struct {
+        const char* kind;
+        const char* other;
+        const char* code;
+        QStringList lines;
+    } cases[] = {
+        {"Cheque Issued", "Creditor A", "Chq Issd", {"103 D 1000", "109 C 1000"}},
+        {"Draft Issued", "Creditor A", "DD Issd", {"103 D 1000", "109 C 1025", "7 D 25"}},
+        {"Cheque / Draft / RTGS Received", "Sales", "Chq Recd", {"104 C 1000", "109 D 1000"}},
+        {"Deposit Cash Into Bank", "Cash", "Deposit", {"1 C 1000", "109 D 1000"}},
+        {"Withdraw Cash From Bank", "Cash", "Withdrawl", {"1 D 1000", "109 C 1000"}},
+        {"Bank Expenses", "Stationery", "Bank Exp.", {"106 D 1000", "109 C 1000"}},
+        {"Online Transfer", "Creditor A", "Online Trf", {"103 D 1000", "109 C 1025", "7 D 25"}},
+    };
+    frmBankEntry* w = bank();
+    EXPECT_EQ(w->lblHeader->text(), QStringLiteral("BANK ENTRY"));
+    double number = 0;
+    for (const auto& c : cases) {
+        choose(w->cboAccountName1, QStringLiteral("Bank"));
+        enterKind(w, QLatin1String(c.kind));
+        EXPECT_EQ(w->fraCheque->isVisible(), bankKindByText(QLatin1String(c.kind))->cheque) << c.kind;
+        choose(w->cboAccountName, QLatin1String(c.other));
+        w->txtAmount->setText(QStringLiteral("1000"));
+        w->txtDiscountAmount->setText(QStringLiteral("25"));   // taken only by kinds with the expenses frame
+        save(w, QLatin1String(c.code) + QStringLiteral(" Saved Successfully"));
+        const double id = lastVoucher();
+        EXPECT_EQ(lines(id), c.lines) << c.kind;
+        EXPECT_EQ(sideTotal(id, "D"), sideTotal(id, "C")) << c.kind;
+        EXPECT_EQ(voucherField(id, "TransactionType"), QLatin1String(c.code));
+        EXPECT_EQ(voucherField(id, "AccountID") + voucherField(id, "PartyName"),
+                  QStringLiteral("109") + QLatin1String(c.other));
+        // One series over the seven codes.
+        EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select VchNo From Voucher Where VoucherID = ?"), {id})), ++number);
+        EXPECT_EQ(vb::CStr(value(QStringLiteral("Select Count(*) From Tran Where VoucherID = ? And TranType = ?"),
+                                 {id, QLatin1String(c.code)})),
+                  QString::number(c.lines.size()));
+    }
+    // Draft Issued: Voucher amounts field by field.
+    EXPECT_EQ(voucherField(2 + 503, "TotalAmount") + "/" + voucherField(2 + 503, "BasicAmount") + "/" +
+                  voucherField(2 + 503, "BillSundryAmount"),
+              QStringLiteral("1000/1025/25"));
+}
+
+TEST_F(QuickEntry, ABankSaveIsRefusedWithoutKindBankOrPartyAndForADuplicateCheque)
+{
+    frmBankEntry* w = bank();
+    const QStringList before = everything();
+    enterKind(w, QStringLiteral("Cheque Issued"));
+    w->txtAmount->setText(QStringLiteral("10"));
+    boxes.answer(QStringLiteral("Select a valid account name"), vb::vbOK);
+    w->cmdSave_Click();
+    EXPECT_EQ(QApplication::focusWidget(), w->cboAccountName);
+    choose(w->cboAccountName, QStringLiteral("Creditor A"));
+    forms::setListIndex(w->cboAccountName1, -1);
+    boxes.answer(QStringLiteral("Select Bank"), vb::vbOK);
+    w->cmdSave_Click();
+    EXPECT_EQ(QApplication::focusWidget(), w->cboAccountName1);
+    EXPECT_EQ(everything(), before);
+
+    choose(w->cboAccountName1, QStringLiteral("Bank"));
+    w->txtAmount->setText(QStringLiteral("20"));   // with a party chosen, a changed amount enables Save again
+    w->txtChequeNo->setText(QStringLiteral("111"));
+    save(w, QStringLiteral("Chq Issd Saved Successfully"));
+    // Typing the number again warns; saving it again for the same bank refuses.
+    boxes.answer(QStringLiteral("Cheque No. 111 has been already issued to \rParty : Creditor A\rChq Dt. : "), vb::vbOK);
+    w->txtChequeNo->setText(QStringLiteral("111"));
+    w->txtChequeNo_Enter();
+    EXPECT_FALSE(boxes.last().ownTitle);
+    w->txtAmount->setText(QStringLiteral("10"));
+    boxes.answer(QStringLiteral("Cheque No. already exist"), vb::vbOK);
+    w->cmdSave_Click();
+    EXPECT_EQ(QApplication::focusWidget(), w->txtChequeNo);
+    EXPECT_EQ(count(QStringLiteral("Voucher Where TransactionType = 'Chq Issd'")), 1);
+
+    forms::setListIndex(w->cboEntryType, -1);
+    w->txtChequeNo->clear();
+    boxes.answer(QStringLiteral("Select Entry Type"), vb::vbOK);
+    w->cmdSave_Click();
+    EXPECT_EQ(QApplication::focusWidget(), w->cboEntryType);
+    w->cboEntryType->hidePopup();   // its focus dropped the list down
+    EXPECT_EQ(count(QStringLiteral("Voucher Where TransactionType = 'Chq Issd'")), 1);
+}
+
+TEST_F(QuickEntry, ABankEntryAdjustsBillsByItsSideAndAnUpdateKeepsThem)
+{
+    frmBankEntry* w = bank();
+    choose(w->cboAccountName1, QStringLiteral("Bank"));
+    enterKind(w, QStringLiteral("Cheque / Draft / RTGS Received"));
+    choose(w->cboAccountName, QStringLiteral("Ram Traders"));
+    enter(w->txtAmount, QStringLiteral("900"));
+    ASSERT_EQ(w->lv1->ListItemsCount(), 2);
+    EXPECT_EQ(w->lv1->ListItems(1).SubItems(1), QStringLiteral("11"));
+    click(w->cmdContinue);
+    save(w, QStringLiteral("Chq Recd Saved Successfully"));
+    const double id = lastVoucher();
+    EXPECT_EQ(refs(id), (QStringList{"1 11 600 600 0 C 2024-04-10 Adjustment", "2 12 300 600 300 C 2024-04-20 Adjustment"}));
+    // Cheque Issued settles the payable bill.
+    enterKind(w, QStringLiteral("Cheque Issued"));
+    choose(w->cboAccountName, QStringLiteral("Ram Traders"));
+    enter(w->txtAmount, QStringLiteral("100"));
+    ASSERT_EQ(w->lv1->ListItemsCount(), 1);
+    EXPECT_EQ(w->lv1->ListItems(1).SubItems(3), QStringLiteral("300.00"));
+    click(w->cmdBack);
+
+    w->ModifyFields(id);
+    EXPECT_EQ(w->cboEntryType->currentText(), QStringLiteral("Cheque / Draft / RTGS Received"));
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+    const QStringList before = refs(id);
+    save(w, QStringLiteral("Chq Recd Saved Successfully"));
+    EXPECT_EQ(refs(id), before);
+}
+
+TEST_F(QuickEntry, MovesGoBetweenDaysOfTheKindWithTheirMessages)
+{
+    frmQuickPayment* w = quick("Quick Payment");
+    boxes.answer(QStringLiteral("No More Records"), vb::vbOK);
+    click(w->cmdFirst);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("That's All"));
+    choose(w->cboAccountName1, QStringLiteral("Cash"));
+    for (const QDateTime& d : {day(2024, 5, 10), day(2024, 5, 20)}) {
+        w->dtpDate->setValue(d);
+        choose(w->cboAccountName, QStringLiteral("Creditor A"));
+        w->txtAmount->setText(QStringLiteral("5"));
+        save(w, QStringLiteral("Quick Payment Saved Successfully"));
+    }
+    w->dtpDate->setValue(day(2024, 5, 15));
+    click(w->cmdNext);
+    EXPECT_EQ(w->dtpDate->Value(), day(2024, 5, 20));
+    EXPECT_EQ(w->LVDr->ListItemsCount(), 1);
+    boxes.answer(QStringLiteral("You are at Last date"), vb::vbOK);
+    click(w->cmdLast);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("No more entries"));
+    boxes.answer(QStringLiteral("No More Records"), vb::vbOK);
+    click(w->cmdNext);
+    click(w->cmdFirst);
+    EXPECT_EQ(w->dtpDate->Value(), day(2024, 5, 10));
+    boxes.answer(QStringLiteral("You are at starting date"), vb::vbOK);
+    click(w->cmdFirst);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("No Back entries"));
+    click(w->cmdLast);
+    EXPECT_EQ(w->dtpDate->Value(), day(2024, 5, 20));
+    click(w->cmdPrev);
+    EXPECT_EQ(w->dtpDate->Value(), day(2024, 5, 10));
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(QuickEntry, DeletionsRemoveEveryRowOfTheEntryAndMarkTheBooks)
+{
+    frmBankEntry* w = bank();
+    choose(w->cboAccountName1, QStringLiteral("Bank"));
+    enterKind(w, QStringLiteral("Cheque / Draft / RTGS Received"));
+    for (int i = 0; i < 3; ++i) {
+        choose(w->cboAccountName, QStringLiteral("Ram Traders"));
+        enter(w->txtAmount, QStringLiteral("100"));
+        click(w->cmdContinue);
+        save(w, QStringLiteral("Chq Recd Saved Successfully"));
+    }
+    ASSERT_EQ(w->LVDr->ListItemsCount(), 3);
+    const double refsAtStart = count(QStringLiteral("Ref"));
+    // The Delete button: ticked rows, asked once; No keeps everything.
+    w->LVDr->ListItems(1).setChecked(true);
+    w->LVDr->ListItems(2).setChecked(true);
+    boxes.answer(QStringLiteral("You have selected to delete 2 entries of Chq Recd\n\nAre you sure to Delete these entries?"),
+                 vb::vbNo);
+    click(w->cmdDelete);
+    EXPECT_EQ(w->LVDr->ListItemsCount(), 3);
+    session().BooksNeedRefresh = false;
+    boxes.answer(vb::vbYes).answer(QStringLiteral("2 Entries Deleted Succesfully"), vb::vbOK);
+    click(w->cmdDelete);
+    EXPECT_EQ(w->LVDr->ListItemsCount(), 1);
+    EXPECT_TRUE(session().BooksNeedRefresh);
+    EXPECT_EQ(count(QStringLiteral("Ref")), refsAtStart - 2);
+    // The Delete key names the entry's number.
+    const double id = numericValue(w->LVDr->ListItems(1).Text());
+    const QString no = vb::CStr(value(QStringLiteral("Select VchNo From Voucher Where VoucherID = ?"), {id}));
+    session().BooksNeedRefresh = false;
+    w->LVDr->setSelectedItem(w->LVDr->ListItems(1));
+    boxes.answer(QStringLiteral("Are you sure to delete this entry\nEntry No. : ") + no + QStringLiteral("\nName : Ram Traders"),
+                 vb::vbYes)
+        .answer(QStringLiteral("Entry has been deleted successfully"), vb::vbOK);
+    focus(w->LVDr);
+    pressKey(w->LVDr, Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_TRUE(session().BooksNeedRefresh);
+    EXPECT_EQ(count(QStringLiteral("Voucher Where TransactionType = 'Chq Recd'")), 0);
+    EXPECT_EQ(count(QStringLiteral("Tran")), 0);
+    EXPECT_EQ(count(QStringLiteral("Ref")), 3);   // only the bills remain
+
+}
+
+TEST_F(QuickEntry, ASaveThatFailsHalfWayLeavesTheBooksUnchanged)
+{
+    frmQuickPayment* w = quick("Quick Receipt");
+    choose(w->cboAccountName1, QStringLiteral("Cash"));
+    choose(w->cboAccountName, QStringLiteral("Ram Traders"));
+    enter(w->txtAmount, QStringLiteral("700"));
+    click(w->cmdContinue);
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder + QStringLiteral("/Dazozorovi12.mdb")).constData(), &h), SQLITE_OK);
+    sqlite3_exec(h, "Create Trigger fail_ref Before Insert On Ref When NEW.Method = 'Adjustment'"
+                    " Begin Select Raise(Abort, 'disk went away'); End;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    const QStringList before = everything();
+    const long refsBefore = count(QStringLiteral("Ref"));
+    boxes.answer(vb::vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Info No. : "))) << boxes.last().text.toStdString();
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(count(QStringLiteral("Ref")), refsBefore);
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("700"));   // the entry stays on screen
+}
+
+TEST_F(QuickEntry, F3AndF1ReachTheMastersByNameAndSayNotAvailableUntilTheyLand)
+{
+    frmQuickPayment* w = quick("Quick Payment");
+    focus(w->cboAccountName);
+    boxes.answer(forms::notAvailableText(QStringLiteral("frmAccounts")), vb::vbOK);
+    pressKey(w->cboAccountName, Qt::Key_F3);
+    settle();
+    focus(w->cboShortNarration);
+    boxes.answer(forms::notAvailableText(QStringLiteral("frmStdNarration")), vb::vbOK);
+    pressKey(w->cboShortNarration, Qt::Key_F3);
+    settle();
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+class QuickPrint : public QuickEntry {
+protected:
+    void SetUp() override
+    {
+        QuickEntry::SetUp();
+        QFile::copy(shareFolder() + QStringLiteral("/Rivaveved12.mdb"), programFolder.file(QStringLiteral("Rivaveved12.mdb")));
+        QFile::setPermissions(programFolder.file(QStringLiteral("Rivaveved12.mdb")), QFile::ReadOwner | QFile::WriteOwner);
+        db().Execute(QStringLiteral("Update Account Set PrintName = 'M/s Creditor A', City = 'Pune', OT3 = 'A. Creditor',"
+                                    " OT2 = '0012-345' Where AccountID = 103"));
+        db().Execute(QStringLiteral("Delete From Company"));
+        db().Execute(QStringLiteral("Insert Into Company (CompanyName, City) Values ('St Mark', 'Pune')"));
+    }
+    dao::Database& list() { return *connections().CompanyListDatabase; }
+    QString pdfText(const QString& design, const QString& name)
+    {
+        const report::Design d = report::loadExternalDesign(shareFolder(), design);
+        const report::Document doc = report::layout(d, report::readStagingTable(list(), QStringLiteral("Printing")));
+        QDir().mkpath(QStringLiteral(PALVO_BUILD_DIR "/test-output"));
+        const QString pdf = QStringLiteral(PALVO_BUILD_DIR "/test-output/") + name + QStringLiteral(".pdf");
+        QString error;
+        EXPECT_TRUE(report::writePdf(doc, pdf, &error)) << error.toStdString();
+        QString text;
+        for (int p = 1; p <= doc.pageCount(); ++p)
+            text += report::test::pdfPageText(pdf, p);
+        return text.simplified();
+    }
+    void preview(QuickEntryWindow* w, bool cheques, bool byClick = false)
+    {
+        click(w->cmdPrint);
+        settle();
+        ASSERT_TRUE(w->fraPrint->isVisible());
+        (cheques ? w->optCheques : w->optVoucher)->setChecked(true);
+        ASSERT_GT(w->LVDr->ListItemsCount(), 0);
+        w->LVDr->ListItems(1).setChecked(true);
+        boxes.answer(forms::notAvailableText(QStringLiteral("frmCRViewer")), vb::vbOK);
+        if (byClick)
+            click(w->cmdPreview);
+        else
+            w->printEntries();
+        settle();
+    }
+};
+
+TEST_F(QuickPrint, ChequesAndAdvicesOfBothWindowsAreStagedAndRendered)
+{
+    if (report::test::pdfTool("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    frmQuickPayment* w = quick("Quick Payment");
+    choose(w->cboAccountName1, QStringLiteral("Bank"));
+    choose(w->cboAccountName, QStringLiteral("Creditor A"));
+    w->txtAmount->setText(QStringLiteral("1500"));
+    w->txtChequeNo->setText(QStringLiteral("445566"));
+    save(w, QStringLiteral("Quick Payment Saved Successfully"));
+    // Nothing ticked: nothing staged and no report.
+    click(w->cmdPrint);
+    click(w->cmdPreview);
+    settle();
+    EXPECT_EQ(boxes.pending(), 0);
+    w->LVDr->ListItems(1).setChecked(true);
+    preview(w, true, true);
+    EXPECT_EQ(session().ExternalReportFile, QStringLiteral("Cheque.rpt"));
+    auto rs = list().OpenRecordset(QStringLiteral("Select * From Printing"));
+    const auto f = [&](const char* c) { return vb::CStr(rs->Fields(QLatin1String(c)).Value()); };
+    EXPECT_EQ(f("T16"), QStringLiteral("A. Creditor"));   // the payee name of the account
+    EXPECT_EQ(f("T17"), QStringLiteral("1500.00"));
+    EXPECT_EQ(f("T23"), QStringLiteral("15-05-2024"));   // no cheque date: the entry's
+    EXPECT_EQ(f("T18"), QStringLiteral("0012-345"));
+    EXPECT_EQ(f("N1"), QStringLiteral("1"));
+    EXPECT_EQ(f("M1"), QStringLiteral("Rupees One Thousand Five Hundred Only"));
+    rs->Close();
+    QString text = pdfText(QStringLiteral("Cheque.rpt"), QStringLiteral("quick-cheque"));
+    EXPECT_TRUE(text.contains(QLatin1String("A. Creditor"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("1500.00")));
+    EXPECT_TRUE(text.contains(QLatin1String("Rupees One Thousand Five Hundred Only")));
+
+    w->fraPrint->hide();
+    preview(w, false);
+    EXPECT_EQ(session().ExternalReportFile, QStringLiteral("Tran.rpt"));
+    text = pdfText(QStringLiteral("Tran.rpt"), QStringLiteral("quick-advice"));
+    EXPECT_TRUE(text.contains(QLatin1String("PAYMENT ADVICE"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("M/s Creditor A")));
+    EXPECT_TRUE(text.contains(QLatin1String("Rs. : 1500.00")));
+
+    frmBankEntry* b = bank();
+    choose(b->cboAccountName1, QStringLiteral("Bank"));
+    enterKind(b, QStringLiteral("Cheque / Draft / RTGS Received"));
+    choose(b->cboAccountName, QStringLiteral("Creditor A"));
+    b->txtAmount->setText(QStringLiteral("250.5"));
+    save(b, QStringLiteral("Chq Recd Saved Successfully"));
+    b->LVDr->ListItems(1).setChecked(true);
+    click(b->cmdPrint);
+    settle();
+    EXPECT_FALSE(b->optCheques->isEnabled());   // only cheques issued print as cheques
+    b->fraPrint->hide();
+    preview(b, false);
+    text = pdfText(QStringLiteral("Tran.rpt"), QStringLiteral("bank-advice"));
+    EXPECT_TRUE(text.contains(QLatin1String("RECEIPT"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Rs. : 250.50")));
+    EXPECT_TRUE(text.contains(QLatin1String("Rupees Two Hundred Fifty & Fifty Paise Only")));
+
+    enterKind(b, QStringLiteral("Cheque Issued"));
+    choose(b->cboAccountName, QStringLiteral("Creditor A"));
+    b->txtAmount->setText(QStringLiteral("900"));
+    b->txtChequeNo->setText(QStringLiteral("778899"));
+    b->txtChequeDt->setText(QStringLiteral("20-05-2024"));
+    b->dtpChequeDt->setValue(day(2024, 5, 20));
+    save(b, QStringLiteral("Chq Issd Saved Successfully"));
+    b->LVDr->ListItems(1).setChecked(true);
+    b->fraPrint->hide();
+    preview(b, true);
+    text = pdfText(QStringLiteral("Cheque.rpt"), QStringLiteral("bank-cheque"));
+    EXPECT_TRUE(text.contains(QLatin1String("A. Creditor"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("20-05-2024")));
+    EXPECT_TRUE(text.contains(QLatin1String("Rupees Nine Hundred Only")));
+}
+
+class Blank : public forms::Form {
+public:
+    Blank() { createHeader(QStringLiteral("ORGANISATION LIST")); }
+};
+
+class QuickRoad : public QuickEntry {
+protected:
+    MdiMain* main = nullptr;
+    void SetUp() override
+    {
+        QuickEntry::SetUp();
+        forms::registerForm(QStringLiteral("frmCompanyMaster"), [] { return static_cast<forms::Form*>(new Blank); });
+        main = new MdiMain;
+        main->resize(1000, 700);
+        main->Load();
+        showActive(main);
+        main->SetMenusOrganisationOpen();
+        settle();
+    }
+    void TearDown() override
+    {
+        for (forms::Form* f : forms::loadedForms())
+            f->Unload();
+        delete main;
+        settle();
+        forms::FormRegistry::instance().unregisterForm(QStringLiteral("frmCompanyMaster"));
+        QuickEntry::TearDown();
+    }
+    QList<forms::Form*> open(const char* name)
+    {
+        return forms::FormRegistry::instance().loadedForms(QString::fromLatin1(name));
+    }
+};
+
+TEST_F(QuickRoad, CommandsAndTheOpenerBringTheWindowsUp)
+{
+    main->menuAction(QStringLiteral("mnuQuickPayment"))->trigger();
+    main->menuAction(QStringLiteral("mnuQuickReceipt"))->trigger();
+    settle();
+    ASSERT_EQ(open("frmQuickPayment").size(), 2);
+    EXPECT_EQ(open("frmQuickPayment")[0]->lblHeader->text(), QStringLiteral("QUICK PAYMENT"));
+    EXPECT_EQ(open("frmQuickPayment")[1]->lblHeader->text(), QStringLiteral("QUICK RECEIPT"));
+    main->menuAction(QStringLiteral("mnuBankEntry"))->trigger();
+    main->menuAction(QStringLiteral("mnuBankEntry"))->trigger();
+    settle();
+    ASSERT_EQ(open("frmBankEntry").size(), 1);
+
+    auto* b = static_cast<frmBankEntry*>(open("frmBankEntry")[0]);
+    b->dtpDate->setValue(day(2024, 5, 15));
+    forms::setListIndex(b->cboAccountName1, b->cboAccountName1->findText(QStringLiteral("Bank")));
+    forms::setListIndex(b->cboEntryType, 3);
+    b->ShowEntryTypeFrames();
+    forms::setListIndex(b->cboAccountName, b->cboAccountName->findText(QStringLiteral("Cash")));
+    b->txtAmount->setText(QStringLiteral("300"));
+    save(b, QStringLiteral("Deposit Saved Successfully"));
+    const double bankId = lastVoucher();
+    auto* q = static_cast<frmQuickPayment*>(open("frmQuickPayment")[1]);
+    q->dtpDate->setValue(day(2024, 5, 15));
+    forms::setListIndex(q->cboAccountName, q->cboAccountName->findText(QStringLiteral("Sales")));
+    q->txtAmount->setText(QStringLiteral("40"));
+    save(q, QStringLiteral("Quick Receipt Saved Successfully"));
+    const double quickId = lastVoucher();
+
+    OpenVoucherForModify(quickId);
+    settle();
+    ASSERT_EQ(open("frmQuickPayment").size(), 3);
+    auto* shown = static_cast<frmQuickPayment*>(open("frmQuickPayment")[2]);
+    EXPECT_EQ(shown->lblHeader->text(), QStringLiteral("QUICK RECEIPT"));
+    EXPECT_EQ(shown->cmdSave->text(), QStringLiteral("&Update"));
+    EXPECT_EQ(shown->txtAmount->text(), QStringLiteral("40"));
+    OpenVoucherForModify(bankId);
+    settle();
+    ASSERT_EQ(open("frmBankEntry").size(), 2);
+    auto* shownBank = static_cast<frmBankEntry*>(open("frmBankEntry")[1]);
+    EXPECT_EQ(shownBank->cboEntryType->currentText(), QStringLiteral("Deposit Cash Into Bank"));
+    EXPECT_EQ(shownBank->cboAccountName->currentText(), QStringLiteral("Cash"));
+    EXPECT_EQ(shownBank->txtAmount->text(), QStringLiteral("300"));
+}
+
+} // namespace
+} // namespace palvo::test
