@@ -5,6 +5,9 @@
 
 #include "platform/forms/Dialogs.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +41,34 @@ inline QString baseTemplate()
         if (QFile::exists(candidate))
             return QFileInfo(candidate).absoluteFilePath();
     return {};
+}
+
+// The one counting box service of a benchmark program.
+inline CountingDialogs& benchDialogs()
+{
+    static CountingDialogs d;
+    return d;
+}
+
+// Runs the registered benchmarks under an offscreen application (windows and
+// fonts need one); setUp runs once the application exists.
+template <typename SetUp>
+int runBenchmarks(int argc, char** argv, SetUp setUp)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    forms::setDialogs(&benchDialogs());   // a benchmark never shows a box
+    setUp();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+inline int runBenchmarks(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv, [] {});
 }
 
 } // namespace palvo::bench

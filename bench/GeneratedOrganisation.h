@@ -8,6 +8,8 @@
 
 #include "BenchSupport.h"
 
+#include "common/Connections.h"
+#include "platform/sys/sys.h"
 #include "platform/vb/Date.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -248,6 +251,58 @@ inline double rawGroupByMs(const QString& file)
     }
     std::sort(runs.begin(), runs.end());
     return runs[1];
+}
+
+// Opens the organisation database of a folder as the shared connection, with
+// boxes counted; false (and the benchmark skipped) when it does not open.
+inline bool openOrganisation(benchmark::State& state, const QString& folder)
+{
+    if (folder.isEmpty() || baseTemplate().isEmpty()) {
+        state.SkipWithError("the base template is not built (target palvo_template)");
+        return false;
+    }
+    forms::setDialogs(&benchDialogs());
+    benchDialogs().shown = 0;
+    resetConnections();
+    connections().OrganisationFolder = folder;
+    OpenOrganisationDatabase();
+    if (!connections().OrganisationDatabase) {
+        state.SkipWithError("the organisation did not open");
+        return false;
+    }
+    return true;
+}
+
+// The generated organisation of n vouchers, opened so.
+inline bool openOrganisation(benchmark::State& state, int n, bool narrowIndex = false)
+{
+    return openOrganisation(state, baseTemplate().isEmpty() ? QString() : organisation(n, narrowIndex));
+}
+
+// Closes it again; a box shown meanwhile means a step failed.
+inline void closeOrganisation(benchmark::State& state)
+{
+    if (benchDialogs().shown)
+        state.SkipWithError("a query showed an error box");
+    resetConnections();
+}
+
+// A program folder of its own (PALVO_HOME in home) laid out from this build's
+// share folder, with a copy of the generated organisation of n vouchers in
+// folder, ready to open; false when that cannot be made.
+inline bool copyIntoProgramFolder(const QTemporaryDir& home, int n, const QString& folder)
+{
+    if (!home.isValid() || baseTemplate().isEmpty())
+        return false;
+    qputenv("PALVO_HOME", QFile::encodeName(home.path()));
+    sys::EnsureProgramFolder(binDir().filePath(QStringLiteral("../share/palvo")));
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
+    if (!QFile::copy(organisation(n, false) + QStringLiteral("/Dazozorovi12.mdb"), file))
+        return false;
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    resetConnections();
+    return true;
 }
 
 } // namespace palvo::bench

@@ -40,37 +40,9 @@ namespace {
 using namespace palvo;
 using namespace palvo::bench;
 
-CountingDialogs& boxes()
-{
-    static CountingDialogs d;
-    return d;
-}
+bool open(benchmark::State& state) { return openOrganisation(state, int(state.range(0)), state.range(1) != 0); }
 
-bool open(benchmark::State& state)
-{
-    if (baseTemplate().isEmpty()) {
-        state.SkipWithError("the base template is not built (target palvo_template)");
-        return false;
-    }
-    forms::setDialogs(&boxes());
-    boxes().shown = 0;
-    resetConnections();
-    connections().OrganisationFolder = organisation(int(state.range(0)), state.range(1) != 0);
-    OpenOrganisationDatabase();
-    if (!connections().OrganisationDatabase) {
-        state.SkipWithError("the organisation did not open");
-        return false;
-    }
-    return true;
-}
-
-void close(benchmark::State& state)
-{
-    if (boxes().shown)
-        state.SkipWithError("a query showed an error box");
-    resetConnections();
-    forms::setDialogs(nullptr);
-}
+void close(benchmark::State& state) { closeOrganisation(state); }
 
 double firstAccountOf(double group)
 {

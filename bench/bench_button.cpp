@@ -1,6 +1,7 @@
 // The drawn button's redraw in each style and state, and the main window's
 // tab strip rebuilt for its full 101 windows: both happen as the user moves
 // the pointer or switches windows, so they must stay far under a frame.
+#include "BenchSupport.h"
 #include "controls/button/DrawnButton.h"
 #include "shell/MdiMain.h"
 
@@ -103,11 +104,5 @@ BENCHMARK(BM_TabStripRebuild101)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return palvo::bench::runBenchmarks(argc, argv);
 }

@@ -23,39 +23,9 @@ namespace {
 using namespace palvo;
 using namespace palvo::bench;
 
-CountingDialogs& boxes()
-{
-    static CountingDialogs d;
-    return d;
-}
+bool open(benchmark::State& state) { return openOrganisation(state, membershipOrganisation()); }
 
-bool open(benchmark::State& state)
-{
-    forms::setDialogs(&boxes());
-    const QString folder = membershipOrganisation();
-    if (folder.isEmpty()) {
-        state.SkipWithError("the base template is not built (target palvo_template)");
-        return false;
-    }
-    forms::setDialogs(&boxes());
-    boxes().shown = 0;
-    resetConnections();
-    connections().OrganisationFolder = folder;
-    OpenOrganisationDatabase();
-    if (!connections().OrganisationDatabase) {
-        state.SkipWithError("the organisation did not open");
-        return false;
-    }
-    return true;
-}
-
-void close(benchmark::State& state)
-{
-    if (boxes().shown)
-        state.SkipWithError("a step showed a box");
-    resetConnections();
-    forms::setDialogs(nullptr);
-}
+void close(benchmark::State& state) { closeOrganisation(state); }
 
 frmHousehold* loadedWindow()
 {
@@ -134,12 +104,8 @@ BENCHMARK(BM_PersonStore)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerMembersForms();
-    session().CurrentUserPosition = QStringLiteral("SUPER USER");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [] {
+        registerMembersForms();
+        session().CurrentUserPosition = QStringLiteral("SUPER USER");
+    });
 }

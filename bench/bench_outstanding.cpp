@@ -35,11 +35,7 @@ namespace {
 using namespace palvo;
 using namespace palvo::bench;
 
-CountingDialogs& boxes()
-{
-    static CountingDialogs d;
-    return d;
-}
+CountingDialogs& boxes() { return benchDialogs(); }
 
 struct Place {
     QTemporaryDir home;
@@ -47,17 +43,9 @@ struct Place {
 
     bool make(int n)
     {
-        if (!home.isValid() || baseTemplate().isEmpty())
-            return false;
-        qputenv("PALVO_HOME", QFile::encodeName(home.path()));
-        sys::EnsureProgramFolder(binDir().filePath(QStringLiteral("../share/palvo")));
         folder = home.filePath(QStringLiteral("Data 1"));
-        QDir().mkpath(folder);
-        const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
-        if (!QFile::copy(organisation(n, false) + QStringLiteral("/Dazozorovi12.mdb"), file))
+        if (!copyIntoProgramFolder(home, n, folder))
             return false;
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-        resetConnections();
         connections().OrganisationFolder = folder;
         return true;
     }
@@ -117,10 +105,5 @@ BENCHMARK(BM_OutstandingView)->Apply(views)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -37,11 +37,7 @@ namespace {
 using namespace palvo;
 using namespace palvo::bench;
 
-CountingDialogs& boxes()
-{
-    static CountingDialogs d;
-    return d;
-}
+CountingDialogs& boxes() { return benchDialogs(); }
 
 // A program folder of its own with the generated year copied into its data
 // root as "Old" (with the organisation row a year needs).
@@ -52,17 +48,10 @@ struct Place {
 
     bool make(int n)
     {
-        if (!home.isValid() || baseTemplate().isEmpty())
-            return false;
-        qputenv("PALVO_HOME", QFile::encodeName(home.path()));
-        sys::EnsureProgramFolder(binDir().filePath(QStringLiteral("../share/palvo")));
         root = home.filePath(QStringLiteral("Data root"));
         old = root + QStringLiteral("/Old");
-        QDir().mkpath(old);
-        if (!QFile::copy(organisation(n, false) + QStringLiteral("/Dazozorovi12.mdb"), old + QStringLiteral("/Dazozorovi12.mdb")))
+        if (!copyIntoProgramFolder(home, n, old))
             return false;
-        QFile::setPermissions(old + QStringLiteral("/Dazozorovi12.mdb"), QFile::ReadOwner | QFile::WriteOwner);
-        resetConnections();
         dao::OpenDatabase(old + QStringLiteral("/Dazozorovi12.mdb"), false, false, DatabaseConnectText())
             ->Execute(QStringLiteral("Insert Into Company (CompanyName, City) Values ('Generated', 'Pune')"));
         dao::OpenDatabase(home.filePath(QStringLiteral("Rivaveved12.mdb")), false, false, DatabaseConnectText())
@@ -162,10 +151,5 @@ BENCHMARK(BM_BalanceStage)->Apply(sizes)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -35,29 +35,9 @@ using namespace palvo::bench;
 
 constexpr int kVouchers = 1000000;
 
-CountingDialogs& boxes()
-{
-    static CountingDialogs d;
-    return d;
-}
+CountingDialogs& boxes() { return benchDialogs(); }
 
-bool open(benchmark::State& state)
-{
-    if (baseTemplate().isEmpty()) {
-        state.SkipWithError("the base template is not built (target palvo_template)");
-        return false;
-    }
-    forms::setDialogs(&boxes());
-    boxes().shown = 0;
-    resetConnections();
-    connections().OrganisationFolder = organisation(kVouchers, false);
-    OpenOrganisationDatabase();
-    if (!connections().OrganisationDatabase) {
-        state.SkipWithError("the organisation did not open");
-        return false;
-    }
-    return true;
-}
+bool open(benchmark::State& state) { return openOrganisation(state, kVouchers); }
 
 void close() { resetConnections(); }
 
@@ -201,10 +181,5 @@ BENCHMARK(BM_SaveVoucher20_RawSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
