@@ -567,7 +567,7 @@ void frmAccountBook::cmdImportData_Click()
         ProgressBar1->setVisible(true);
         dao::Database& db = accountsDb();
         long created = 0;
-        {
+        try {
             // The whole run or nothing: a row the database refuses leaves no
             // half-imported chart behind.
             dao::Transaction tx(db);
@@ -640,6 +640,10 @@ void frmAccountBook::cmdImportData_Click()
                 ProgressBar1->setValue(int(i));
             }
             tx.Commit();
+        } catch (const vb::Error& e) {
+            // The user must know the rows before the refused one are gone too.
+            throw vb::Error(e.Number(), e.Description() + QStringLiteral("\rNo account or group of this run was imported."),
+                            e.Source());
         }
         if (created > 0)
             results_ = db.OpenRecordset(QStringLiteral("Select * From Account"));

@@ -506,7 +506,7 @@ void frmAccounts::cboAccountsGroupName_Enter()
 
 void frmAccounts::txtTinNo_KeyDown(int& KeyCode)
 {
-    if (KeyCode != vb::vbKeyReturn && KeyCode != vb::vbKeyTab)
+    if (KeyCode != vb::vbKeyReturn)
         return;
     const QString tin = txtTinNo->text();
     if (!tin.isEmpty() && tin.size() != 11) {

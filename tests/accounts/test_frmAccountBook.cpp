@@ -13,6 +13,8 @@
 #include "platform/office/XlsxWriter.h"
 #include "platform/report/Render.h"
 #include "platform/report/ReportFixtures.h"
+
+#include <sqlite3.h>
 #include "platform/sys/sys.h"
 #include "reports/ReportsForms.h"
 #include "reports/frmCRViewer.h"
@@ -259,6 +261,67 @@ TEST_F(AccountImport, AGeneratedWorkbookAddsNewGroupsAndAccountsOnly)
     expectBox();
     w->cmdImportData_Click();
     EXPECT_EQ(count(QStringLiteral("Account")), accounts + 3);
+}
+
+// A row the database refuses, after rows it took: a text longer than its
+// column, a text where a date goes, and a refusal of the database's own.
+TEST_F(AccountImport, ARefusedRowUndoesTheWholeRunAndSaysSo)
+{
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder + QStringLiteral("/Dazozorovi12.mdb")).constData(), &h), SQLITE_OK);
+    sqlite3_exec(h,
+                 "Create Trigger no_shut_bank Before Insert On Account When NEW.OT1 = 'Shut Bank'"
+                 " Begin Select Raise(Abort, 'bank refused'); End;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    frmAccountBook* w = open();
+    const struct {
+        const char* what;
+        int column;
+        QVariant value;
+    } refusals[] = {
+        {"too long", 7, QString(300, QLatin1Char('x'))},
+        {"no date", 13, QStringLiteral("not a date")},
+        {"trigger", 15, QStringLiteral("Shut Bank")},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.what);
+        const QString path = dir.filePath(QStringLiteral("refused%1.xlsx").arg(r.column));
+        office::XlsxWriter x;
+        const int s = x.addSheet(QStringLiteral("Accounts"));
+        x.setText(s, 2, 1, QStringLiteral("Anna Varghese"));
+        x.setText(s, 2, 2, QStringLiteral("Parish Members"));
+        x.setText(s, 3, 1, QStringLiteral("Binu Thomas"));
+        x.setText(s, 3, 2, QStringLiteral("Choir"));
+        x.setValue(s, 3, r.column, r.value);
+        x.setText(s, 4, 1, QStringLiteral("Chacko Paul"));
+        x.setText(s, 4, 2, QStringLiteral("Sundry Debtors"));
+        x.save(path);
+
+        const long accounts = count(QStringLiteral("Account"));
+        const long groups = count(QStringLiteral("AccountsGroup"));
+        boxes.clear();
+        w->txtChallanDBPath->setText(path);
+        w->txtNoOfRecords->setText(QStringLiteral("3"));
+        boxes.answer(vb::vbYes);
+        expectBox();
+        w->cmdImportData_Click();
+
+        EXPECT_EQ(count(QStringLiteral("Account")), accounts);
+        EXPECT_EQ(count(QStringLiteral("AccountsGroup")), groups);
+        EXPECT_EQ(count(QStringLiteral("Account Where AccountName = 'Anna Varghese'")), 0);
+        ASSERT_EQ(boxes.messages().size(), 2);
+        EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\rNo account or group of this run was imported.")))
+            << boxes.last().text.toStdString();
+        EXPECT_EQ(boxes.pending(), 0);
+    }
+    // Nothing of a failed run is left open: the next run commits.
+    frmAccountBook* again = open();
+    again->txtChallanDBPath->setText(book);
+    again->txtNoOfRecords->setText(QStringLiteral("1"));
+    boxes.answer(vb::vbYes).answer(QStringLiteral("1 of 1 records successfully fetched"), vb::vbOK);
+    again->cmdImportData_Click();
+    EXPECT_EQ(count(QStringLiteral("Account Where AccountName = 'Anna Varghese'")), 1);
 }
 
 // ---- the labels ----

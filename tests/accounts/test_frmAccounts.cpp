@@ -248,5 +248,130 @@ TEST_F(AccountMaster, F1ChangeHandsTheAccountBackWithoutAMessage)
     EXPECT_EQ(text(QStringLiteral("Select AccountName From Account Where AccountID = 104")), QStringLiteral("Sales Account"));
 }
 
+// The details holder's two checks: they only warn, and only a new account
+// is compared with the others.
+TEST_F(AccountMaster, TinAndPartyCodeChecksWarnOnTheirKeys)
+{
+    db().Execute(QStringLiteral("Update Account Set TINNo = '32010203040', City = 'Kottayam', PartyCode = 77"
+                                " Where AccountID = 101"));
+    frmAccounts* w = fresh();
+    w->cmdAdd_Click();
+    ASSERT_EQ(w->cmdAdd->Caption(), QStringLiteral("&Save"));
+    // The holder is never shown, so its boxes take no real key: the handlers
+    // are driven with the key they would get.
+    auto enter = [](frmAccounts* m, QLineEdit* box, int key = vb::vbKeyReturn) {
+        if (box == m->txtTinNo)
+            m->txtTinNo_KeyDown(key);
+        else
+            m->txtPartyCode_KeyDown(key);
+    };
+
+    const QString invalid = QStringLiteral("Tin No. is not Valid\rPlease Enter a Valid 11 digit Tin No.");
+    const struct {
+        const char* tin;
+        bool invalid;
+    } tins[] = {{"3201020304", true}, {"", false}, {"ABCDEFGHIJK", false}, {"1-2.3/4 x5y", false}};
+    for (const auto& t : tins) {
+        SCOPED_TRACE(t.tin);
+        boxes.clear();
+        w->txtTinNo->setText(QLatin1String(t.tin));
+        if (t.invalid)
+            boxes.answer(invalid, vb::vbOK);
+        enter(w, w->txtTinNo);
+        EXPECT_EQ(boxes.messages().size(), t.invalid ? 1 : 0);
+        EXPECT_EQ(boxes.pending(), 0);
+    }
+
+    // A short one under Tab: the check is Enter's alone.
+    boxes.clear();
+    w->txtTinNo->setText(QStringLiteral("123"));
+    enter(w, w->txtTinNo, vb::vbKeyTab);
+    EXPECT_TRUE(boxes.messages().isEmpty());
+
+    // Another account's TIN: named with its city while adding.
+    boxes.clear();
+    w->txtTinNo->setText(QStringLiteral("32010203040"));
+    boxes.answer(QStringLiteral("Tin No. has been already assigned to \rRam Traders\rKottayam"), vb::vbOK);
+    enter(w, w->txtTinNo);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Tin No. already exists"));
+    EXPECT_EQ(boxes.pending(), 0);
+
+    // The party code: Enter or Tab, only a stored one, never an empty box.
+    for (int key : {vb::vbKeyReturn, vb::vbKeyTab}) {
+        boxes.clear();
+        w->txtPartyCode->setText(QStringLiteral("77"));
+        boxes.answer(QStringLiteral("Party Code has been already assigned to : Ram Traders"), vb::vbOK);
+        enter(w, w->txtPartyCode, key);
+        EXPECT_EQ(boxes.last().title, w->Caption());
+        EXPECT_EQ(boxes.pending(), 0);
+    }
+    boxes.clear();
+    for (const char* code : {"", "78"}) {
+        w->txtPartyCode->setText(QLatin1String(code));
+        enter(w, w->txtPartyCode);
+    }
+    EXPECT_TRUE(boxes.messages().isEmpty());
+
+    // The warnings keep nothing from being saved.
+    w->txtAccountName->setText(QStringLiteral("Same Tin Traders"));
+    chooseGroup(w, 16);
+    w->txtPartyCode->setText(QStringLiteral("77"));
+    boxes.answer(QStringLiteral("New Account has been Added."), vb::vbOK);
+    w->cmdAdd_Click();
+    EXPECT_EQ(text(QStringLiteral("Select TINNo From Account Where AccountName = 'Same Tin Traders'")),
+              QStringLiteral("32010203040"));
+
+    // Loaded for change, the account's own TIN and code pass.
+    frmAccounts* u = fresh();
+    u->ModifyFields(101);
+    ASSERT_EQ(u->cmdAdd->Caption(), QStringLiteral("&Update"));
+    boxes.clear();
+    enter(u, u->txtTinNo);
+    enter(u, u->txtPartyCode);
+    EXPECT_TRUE(boxes.messages().isEmpty());
+}
+
+// City, state and bank name complete from what the accounts hold, stored
+// after the window opened included (New fills the lists again).
+TEST_F(AccountMaster, CityStateAndBankCompleteFromStoredValues)
+{
+    frmAccounts* w = fresh();
+    db().Execute(QStringLiteral("Update Account Set City = 'Kochi', State = 'Kerala', OT1 = 'Federal Bank'"
+                                " Where AccountID = 101"));
+    showActive(w);
+    w->cmdAdd_Click();
+    settle();
+    const struct {
+        QComboBox* box;
+        const char* typed;
+        const char* shown;
+        const char* selected;
+        const char* onEnter;
+    } cases[] = {
+        {w->cboCity, "ko", "kochi", "chi", "Kochi"},
+        {w->cboState, "KE", "KErala", "rala", "Kerala"},
+        {w->cboBankName, "fed", "federal Bank", "eral Bank", "Federal Bank"},
+        {w->cboCity, "Zz", "Zz", "", "Zz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLineEdit* edit = c.box->lineEdit();
+        session().SkipAutoComplete = false;
+        typeText(c.box, QLatin1String(c.typed));
+        EXPECT_EQ(edit->text(), QLatin1String(c.shown));
+        EXPECT_EQ(edit->selectedText(), QLatin1String(c.selected));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(c.box->currentText(), QLatin1String(c.onEnter));
+        edit->clear();
+    }
+
+    // Backspace takes the completion away and it does not come back.
+    session().SkipAutoComplete = false;
+    typeText(w->cboCity, QStringLiteral("ko"));
+    pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(w->cboCity->currentText(), QStringLiteral("ko"));
+    EXPECT_TRUE(w->cboCity->lineEdit()->selectedText().isEmpty());
+}
+
 } // namespace
 } // namespace palvo::test
