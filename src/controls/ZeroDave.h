@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 class QLineEdit;
@@ -482,6 +483,8 @@ private:
         }
     };
     struct RowRecord {
+        RowRecord() = default;
+        explicit RowRecord(std::pmr::memory_resource* cells) : Cells(cells) {}
         // The text the row was added with. Cells filled from it refer into it
         // rather than hold a copy each; it is never changed.
         QString Line;
@@ -489,10 +492,12 @@ private:
         int Image = 0;
         int RowData = 0;
         qint16 Flags = 0;
-        QString Tag;
         bool GroupHeader = false;
         bool Visible = true;
-        std::vector<CellRecord> Cells;
+        QString Tag;
+        // The cells come from the grid's CellPool: one heap block per row
+        // made filling a large grid slow.
+        std::pmr::vector<CellRecord> Cells;
     };
     struct CellFormat {
         long BackColor = 0;
@@ -722,6 +727,8 @@ private:
     std::vector<int> ColumnOrder{0};
     std::vector<TotalsSetupRecord> TotalsLineSetup;
     std::vector<double> ColumnTotals;
+    // Declared before RowTable, so that it outlives every row's cells.
+    std::pmr::unsynchronized_pool_resource CellPool;
     std::vector<RowRecord> RowTable;
     std::vector<int> RowOrder;
     std::vector<CellFormat> FormatPool;

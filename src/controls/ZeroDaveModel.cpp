@@ -308,7 +308,7 @@ int ZeroDave::AddRow(const QString& vstrItem, int vRow, bool vbRowChecked, bool 
     ++LastRowIndex;
     GrowRowTables();
     const int s = LastRowIndex;
-    RowTable.emplace_back();
+    RowTable.emplace_back(&CellPool);
     if (vRow < 0 || vRow >= LastRowIndex) {
         RowOrder.push_back(s);
         vRow = LastRowIndex;
@@ -331,9 +331,9 @@ int ZeroDave::AddRow(const QString& vstrItem, int vRow, bool vbRowChecked, bool 
         cell.FormatIndex = -1;
         cell.Flags = col.Flags;
         if (j == 0) {
+            // The back and fore colours and font of a new cell are the
+            // grid's own, which one call already gives.
             ApplyCellFormat(s, 0, fkBackColor, QVariant::fromValue<qlonglong>(Prop.BackColor));
-            ApplyCellFormat(s, 0, fkForeColor, QVariant::fromValue<qlonglong>(Prop.ForeColor));
-            ApplyCellFormat(s, 0, fkFontName, Prop.Font.family());
         } else {
             // Every new cell starts from the same defaults, so it lands on the
             // entry the first cell found.
@@ -438,6 +438,7 @@ void ZeroDave::Clear()
 {
     RowTable.clear();
     RowOrder.clear();
+    CellPool.release();
     RowTable.shrink_to_fit();
     RowOrder.shrink_to_fit();
     RowTable.reserve(1);
