@@ -521,14 +521,9 @@ void frmPaymentModify::LVDr_DblClick()
 
 void frmPaymentModify::LVDr_KeyDown(int KeyCode)
 {
-    if (KeyCode != vb::vbKeyDelete || LVDr->ListItemsCount() == 0)
-        return;
-    const forms::ListItem item = LVDr->SelectedItem();
-    if (item.isNull())
-        return;
-    const QString side = item.SubItems(lines::DC);
-    LVDr->removeItem(item.Index());
-    recomputeSide(side);
+    const QString side = removeSelectedVoucherLine(LVDr, KeyCode);
+    if (!side.isEmpty())
+        recomputeSide(side);
 }
 
 void frmPaymentModify::txtDate_LostFocus()

@@ -203,4 +203,16 @@ bool ManualNumberTaken(dao::Database& db, const VoucherKind& kind, const QString
     return VoucherNumberExists(db, kind.type, numericValue(box), exceptVoucherID);
 }
 
+QString removeSelectedVoucherLine(forms::ListView* list, int KeyCode)
+{
+    if (KeyCode != vb::vbKeyDelete || list->ListItemsCount() == 0)
+        return {};
+    const forms::ListItem item = list->SelectedItem();
+    if (item.isNull())
+        return {};
+    const QString side = item.SubItems(lines::DC);
+    list->removeItem(item.Index());
+    return side;
+}
+
 } // namespace palvo

@@ -79,6 +79,9 @@ void addVoucherLineItem(forms::ListView* list, const QString& id, const QString&
 QList<VoucherLine> voucherLinesOf(const forms::ListView* list);
 // The plain text of the sum of a side's column (lines::Debit or lines::Credit).
 QString sideTotalText(const forms::ListView* list, int column);
+// Delete pressed on the lines list: the selected line removed; its side, or
+// "" when nothing was removed.
+QString removeSelectedVoucherLine(forms::ListView* list, int KeyCode);
 // The typed amount as the lists hold it: rounded to two decimals, shortest form.
 QString amountText(double amount);
 // The numeric value of a text: its leading number, 0 when it has none.
