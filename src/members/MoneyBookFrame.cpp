@@ -234,11 +234,13 @@ QString MoneyBookFrame::accountCondition(const QString& column, QVariantList& pa
 
 void MoneyBookFrame::addRow(const QVariantList& cells)
 {
-    QStringList texts;
-    texts.reserve(cells.size());
-    for (const QVariant& v : cells)
-        texts << cellOf(v);
-    LV1->AddItem(texts.join(u'\t'));
+    QString line;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i)
+            line += u'\t';
+        line += cellOf(cells[i]);
+    }
+    LV1->AddItem(line);
 }
 
 void MoneyBookFrame::finishList(const std::vector<std::pair<QLineEdit*, double>>& totals)
