@@ -4,6 +4,7 @@
 #include "books/frmDayBookTotal.h"
 #include "books/frmPaymentRegister.h"
 #include "books/frmPurchaseRegister.h"
+#include "books/frmTrial.h"
 #include "platform/forms/FormRegistry.h"
 
 namespace palvo {
@@ -15,6 +16,7 @@ void registerBooksForms()
     forms::registerForm<frmDayBookDetailed>(QStringLiteral("frmDayBookDetailed"), Instancing::Single);
     forms::registerForm<frmPaymentRegister>(QStringLiteral("frmPaymentRegister"));
     forms::registerForm<frmPurchaseRegister>(QStringLiteral("frmPurchaseRegister"));
+    registerTrialForms();
 }
 
 } // namespace palvo
