@@ -254,7 +254,8 @@ private:
             const auto own = percent.find(account);
             if (own == percent.end())
                 return b;
-            const double s = byPercent ? p * own->second / 100 : p / double(count);
+            // A share is not rounded, but it carries no more digits than the profit it comes from.
+            const double s = queries::significant15(byPercent ? p * own->second / 100 : p / double(count));
             return b - s;
         });
     }
