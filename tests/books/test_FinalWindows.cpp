@@ -171,6 +171,17 @@ TEST_F(FinalWindows, TheStockRowsOpenTheirWindowsByTheValuation)
     option("BillFooter1", "Automatic");
     drill(trading->lv1, 0);
     EXPECT_EQ(HandedWindow::log().size(), 1);
+    // Enter and a double-click on an account row open its ledger.
+    trading->lv1->setSelectedRow(1);
+    pressKey(trading->lv1, Qt::Key_Return);
+    settle();
+    const int sales = rowNamed(trading->LV2, QStringLiteral("Sales"));
+    trading->LV2->setSelectedRow(sales);
+    doubleClick(trading->LV2->viewport(), trading->LV2->visualRect(trading->LV2->lines()->index(sales, 1)).center());
+    settle();
+    ASSERT_EQ(HandedWindow::log().size(), 5);
+    EXPECT_EQ(HandedWindow::log()[2][2], QStringLiteral("5"));
+    EXPECT_EQ(HandedWindow::log()[4][2], QStringLiteral("207"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
