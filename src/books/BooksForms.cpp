@@ -1,8 +1,11 @@
 #include "books/BooksForms.h"
 
+#include "books/frmBalanceSheet.h"
+#include "books/frmClosingStock.h"
 #include "books/frmDayBookDetailed.h"
 #include "books/frmDayBookTotal.h"
 #include "books/frmPaymentRegister.h"
+#include "books/frmProfitLoss.h"
 #include "books/frmPurchaseRegister.h"
 #include "books/frmTrial.h"
 #include "platform/forms/FormRegistry.h"
@@ -17,6 +20,10 @@ void registerBooksForms()
     forms::registerForm<frmPaymentRegister>(QStringLiteral("frmPaymentRegister"));
     forms::registerForm<frmPurchaseRegister>(QStringLiteral("frmPurchaseRegister"));
     registerTrialForms();
+    forms::registerForm<frmBalanceSheet>(QStringLiteral("frmBalanceSheet"), Instancing::Single);
+    forms::registerForm<frmProfitLoss>(QStringLiteral("frmProfitLoss"), Instancing::Single);
+    forms::registerForm<frmTradingAccount>(QStringLiteral("frmTradingAccount"), Instancing::Single);
+    forms::registerForm<frmClosingStock>(QStringLiteral("frmClosingStock"), Instancing::Single);
 }
 
 } // namespace palvo
