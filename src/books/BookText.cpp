@@ -77,8 +77,23 @@ quint32 TextPool::add(const QString& text)
     return i;
 }
 
+quint32 TextPool::addUtf8(QByteArrayView utf8)
+{
+    if (utf8.isEmpty())
+        return 0;
+    const std::string_view key(utf8.data(), size_t(utf8.size()));
+    const auto it = utf8Index_.find(key);
+    if (it != utf8Index_.end())
+        return it->second;
+    const quint32 i = quint32(texts_.size());
+    texts_ << QString::fromUtf8(utf8);
+    utf8Index_.emplace(std::string(key), i);
+    return i;
+}
+
 void TextPool::clear()
 {
+    utf8Index_.clear();
     texts_ = QStringList{QString()};
     index_.clear();
     last_.clear();
