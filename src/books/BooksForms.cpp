@@ -1,7 +1,10 @@
 #include "books/BooksForms.h"
 
+#include "books/frmCashBook.h"
 #include "books/frmDayBookDetailed.h"
 #include "books/frmDayBookTotal.h"
+#include "books/frmHandyCashBook.h"
+#include "books/frmLedger2.h"
 #include "books/frmPaymentRegister.h"
 #include "books/frmPurchaseRegister.h"
 #include "platform/forms/FormRegistry.h"
@@ -15,6 +18,10 @@ void registerBooksForms()
     forms::registerForm<frmDayBookDetailed>(QStringLiteral("frmDayBookDetailed"), Instancing::Single);
     forms::registerForm<frmPaymentRegister>(QStringLiteral("frmPaymentRegister"));
     forms::registerForm<frmPurchaseRegister>(QStringLiteral("frmPurchaseRegister"));
+    // The menus show one of each; every drill-down opens another ledger or cash book.
+    forms::registerForm<frmLedger2>(QStringLiteral("frmLedger2"));
+    forms::registerForm<frmCashBook>(QStringLiteral("frmCashBook"));
+    forms::registerForm<frmHandyCashBook>(QStringLiteral("frmHandyCashBook"));
 }
 
 } // namespace palvo
