@@ -8,6 +8,9 @@
 
 #include "BooksFixture.h"
 
+#include <QComboBox>
+#include <QTest>
+
 namespace palvo::test::books {
 
 class LedgerTest : public BooksTest {
@@ -50,6 +53,21 @@ protected:
         db().Execute(tran, {id, date, 203.0, QStringLiteral("Ram Traders"), QStringLiteral("D"), 1000.0, 950.0, 50.0});
         db().Execute(tran, {id, date, 1.0, QStringLiteral("Cash"), QStringLiteral("C"), 950.0, vb::Null(), vb::Null()});
         db().Execute(tran, {id, date, 207.0, QStringLiteral("Discount"), QStringLiteral("C"), 50.0, vb::Null(), vb::Null()});
+    }
+
+    // A key on an account list: its focus drops the list down, which the key
+    // reaches closed again.
+    static void keyOn(QComboBox* combo, Qt::Key key)
+    {
+        showActive(combo->window());
+        combo->setFocus(Qt::OtherFocusReason);
+        settle();
+        combo->hidePopup();
+        settle();
+        QTest::keyPress(combo, key);
+        settle();
+        QTest::keyRelease(combo, key);
+        settle();
     }
 
     // Makes the organisation mapped to a previous year's database in `name`,

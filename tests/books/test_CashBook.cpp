@@ -110,13 +110,13 @@ TEST_F(CashBook, AListThatNoLongerFitsTheChoiceGoes)
     ASSERT_GT(lines, 0);
     w->dtpFromDate->setValue(day(2024, 5, 2));
     EXPECT_EQ(w->lv1->ListItemsCount(), lines);
-    w->dtpToDate->setValue(day(2024, 5, 30));
+    focus(w->dtpToDate);
+    pressKey(Qt::Key_Down);   // as the user changes it
     EXPECT_EQ(w->lv1->ListItemsCount(), 0);
     EXPECT_EQ(w->txtTotalPayment->text(), QStringLiteral("1950.00"));   // kept until the next run
     w->cmdOK->click();
     ASSERT_GT(w->lv1->ListItemsCount(), 0);
-    focus(w->cboAccountName);
-    pressKey(w->cboAccountName, Qt::Key_Return);
+    keyOn(w->cboAccountName, Qt::Key_Return);
     EXPECT_EQ(w->lv1->ListItemsCount(), 0);
 }
 

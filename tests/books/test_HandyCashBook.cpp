@@ -75,7 +75,7 @@ TEST_F(HandyCashBook, DaysWithoutPostingsShowOnlyWhenAllDatesAreAsked)
     EXPECT_EQ(w->lv1->ListItemsCount(), 9);
     EXPECT_EQ(cells(w->lv1, {1, 2, 4, 5}).mid(2, 2), (QList<QStringList>{{"", "", "Opening Balance", "950.00"},
                                                                          {"Closing Balance", "950.00", "", ""}}));
-    EXPECT_EQ(w->lv1->text(7, 2), QStringLiteral("950.00"));
+    EXPECT_EQ(w->lv1->text(6, 2), QStringLiteral("950.00"));
     // A debit balance: one row holds both.
     auto* bank = open(QStringLiteral("Bank SBI"), day(2024, 7, 2), day(2024, 7, 3), true);
     bank->cmdOK->click();

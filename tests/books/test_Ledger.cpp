@@ -78,13 +78,9 @@ TEST_F(Ledger, ListsThePostingsWithTheOtherSideTotalsAuditNoteAndPhoto)
     EXPECT_FALSE(w->chkLastYear->isVisibleTo(w));
 
     // The photo follows the list's arrow keys; the ledger waits for OK.
-    showActive(w);
-    focus(w->cboAccountName);
-    w->cboAccountName->setCurrentIndex(w->cboAccountName->findText(QStringLiteral("Donations")));
-    pressKey(w->cboAccountName, Qt::Key_Down);
-    w->cboAccountName->setCurrentIndex(w->cboAccountName->findText(QStringLiteral("Donations")));
-    w->cboAccountName->hidePopup();
-    settle();
+    w->cboAccountName->setCurrentIndex(w->cboAccountName->findText(QStringLiteral("Donations")) - 1);
+    keyOn(w->cboAccountName, Qt::Key_Down);
+    ASSERT_EQ(w->cboAccountName->currentText(), QStringLiteral("Donations"));
     EXPECT_EQ(w->Image1->pixmap().size(), w->imgLogo->pixmap().size());
     EXPECT_EQ(w->lv1->ListItemsCount(), 3);
     // No audit date, or the zero date, shows no note.
@@ -142,14 +138,13 @@ TEST_F(Ledger, MenuShowsOneEmptyWindowAndEachDrillDownAnotherWithItsLedger)
 TEST_F(Ledger, F1OpensTheChosenAccountsMasterForChange)
 {
     auto* w = openWindow<frmLedger2>(QStringLiteral("frmLedger2"));
-    showActive(w);
-    focus(w->cboAccountName);
-    w->cboAccountName->hidePopup();
     w->cboAccountName->setCurrentIndex(-1);
-    pressKey(w->cboAccountName, Qt::Key_F1);
+    showActive(w);
+    QTest::keyClick(w->cboAccountName, Qt::Key_F1);
+    settle();
     EXPECT_TRUE(AccountsStub::seen().isEmpty());
     w->cboAccountName->setCurrentIndex(w->cboAccountName->findText(QStringLiteral("Ram Traders")));
-    pressKey(w->cboAccountName, Qt::Key_F1);
+    keyOn(w->cboAccountName, Qt::Key_F1);
     EXPECT_EQ(AccountsStub::seen(), (QList<QPair<double, double>>{{203, 1}}));
     EXPECT_EQ(masterHandOff().AccountOpenedForUpdate, 0);
     EXPECT_EQ(w->lv1->ListItemsCount(), 0);   // not rebuilt
@@ -263,9 +258,7 @@ TEST_F(Ledger, ABoxThatGivesNoDateSetsItsPickerToTheDefaultItShows)
     // A date chosen with the picker is written into its box.
     w->dtpToDate->setValue(day(2024, 5, 20));
     focus(w->dtpToDate);
-    focus(w->cboAccountName);
-    w->cboAccountName->hidePopup();
-    settle();
+    focus(w->txtFromDate);
     EXPECT_EQ(w->txtDate->text(), QStringLiteral("20/05/2024"));
 }
 

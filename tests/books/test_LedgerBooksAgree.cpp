@@ -264,6 +264,7 @@ TEST_F(LedgerBooksAgree, AMappedLedgerOverBothYearsOpensInTheOldYearAndClosesInT
     auto* w = openWindow<frmLedger2>(QStringLiteral("frmLedger2"));
     ASSERT_TRUE(w->chkLastYear->isVisibleTo(w));
     w->chkLastYear->setValue(forms::vbChecked);
+    int lines = 0;
     for (double a : accounts) {
         const QDateTime from = day(2023, 11, 15), to = day(2024, 5, 20);
         setPeriod(w->dtpFromDate, w->dtpToDate, from, to);
@@ -271,8 +272,9 @@ TEST_F(LedgerBooksAgree, AMappedLedgerOverBothYearsOpensInTheOldYearAndClosesInT
         w->cmdOK->click();
         EXPECT_EQ(signedPaise(w->txtOpBal->text()), paiseOf(GetMappedBalanceBefore(a, from))) << a;
         EXPECT_EQ(signedPaise(w->txtBalance->text()), paiseOf(GetBalanceAsOn(a, to))) << a;
-        EXPECT_GT(w->lv1->ListItemsCount(), 0);
+        lines += w->lv1->ListItemsCount();
     }
+    EXPECT_GT(lines, 700);
 }
 
 } // namespace

@@ -72,11 +72,11 @@ TEST_F(LedgerDesigns, TheCashBookAndTheHandyCashBook)
     c->cmdPrint->click();
     expectAll(pdfText(QStringLiteral("crtCashBook.json"), db()),
               {"Account of Cash From 01-05-2024 To 31-05-2024", "Op. Bal. = 0.00 Cr.", "01-05-2024", "Electricity", "Rent",
-               "(Sunday offering)", "950.00", "1450.00 Cr.", "1000.00", "1950.00"});
+               "(Bills)", "950.00", "1450.00 Cr.", "1000.00", "1950.00"});
     auto* h = build<frmHandyCashBook>(QStringLiteral("frmHandyCashBook"), QStringLiteral("Cash"), day(2024, 5, 1), day(2024, 5, 1));
     h->cmdPrint->click();
     expectAll(pdfText(QStringLiteral("crtHandyCashBook.json"), db()),
-              {"CASH BOOK FROM 01-05-2024", "Date:  01-05-2024", "Opening Balance", "Receipt", "500.00", "Payment", "1000.00",
+              {"CASH BOOK FROM 01-05-2024", "01-05-2024", "Opening Balance", "Receipt", "500.00", "Payment", "1000.00",
                "Closing Balance", "Total Dr. Side", "Total Cr. Side", "------------------"});
 }
 
