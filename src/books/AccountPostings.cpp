@@ -17,15 +17,16 @@ const QString kPeriod = QStringLiteral("t.AccountID = ? And t.Date Between ? And
 
 } // namespace
 
-AccountPostings::AccountPostings(dao::Database& db, double account, const QDateTime& from, const QDateTime& to, Order order)
-    : account_(account)
+AccountPostings::AccountPostings(dao::Database& db, double account, const QDateTime& from, const QDateTime& to, Order order,
+                                 Others others)
+    : account_(account), mode_(others)
 {
     const QVariantList params{account, from, to};
     {
         auto n = db.OpenRecordset(QStringLiteral("Select Count(*) From Tran As t Where ") + kPeriod, params);
         count_ = long(vb::CDbl(n->Fields(0).Value()));
     }
-    {
+    if (others == Others::All) {
         auto o = db.OpenRecordset(
             QStringLiteral("Select VoucherID, AccountID, DC, AccountName, Amount, ON2 From Tran Where VoucherID In"
                            " (Select t.VoucherID From Tran As t Where ") + kPeriod + QLatin1Char(')'),
@@ -43,8 +44,11 @@ AccountPostings::AccountPostings(dao::Database& db, double account, const QDateT
     rs_ = db.OpenRecordset(
         QStringLiteral("Select t.VoucherID, t.Date, t.TranType, t.AccountID, t.DC, t.Amount, t.ShortNarration, t.ON1, t.ON2,"
                        " t.ON3, t.OT1, t.OT2, t.OT3, t.OT4, v.VoucherID, v.TransactionType, v.SubType, v.FarmerName,"
-                       " v.PurchaseBillNo, v.PurchaseBillDate, v.LongNarration, v.ChequeNo, v.ChequeDate, v.BankName, v.ON1"
-                       " From Tran As t Left Join Voucher As v On v.VoucherID = t.VoucherID Where ") +
+                       " v.PurchaseBillNo, v.PurchaseBillDate, v.LongNarration, v.ChequeNo, v.ChequeDate, v.BankName, v.ON1") +
+            (others == Others::FirstName ? QStringLiteral(", (Select First(o.AccountName) From Tran As o Where o.VoucherID = t.VoucherID"
+                                                          " And o.AccountID <> t.AccountID And o.DC <> t.DC) As OtherName")
+                                         : QString()) +
+            QStringLiteral(" From Tran As t Left Join Voucher As v On v.VoucherID = t.VoucherID Where ") +
             kPeriod +
             (order == Order::DebitsFirst ? QStringLiteral(" Order By t.Date, t.DC Desc, t.VoucherID")
                                          : QStringLiteral(" Order By t.Date, t.VoucherID, t.DC")),
@@ -79,6 +83,11 @@ void AccountPostings::read()
     if (voucherFound_)
         voucher_ = {f(cKind),          f(cSubType),  f(cFarmer),     f(cBillNo), f(cBillDate),
                     f(cLongNarration), f(cChequeNo), f(cChequeDate), f(cBank),   f(cVON1)};
+    if (mode_ == Others::FirstName) {
+        const QVariant name = f(cVON1 + 1);
+        hasFirst_ = !vb::IsNull(name);
+        first_.name = hasFirst_ ? vb::CStr(name) : QString();
+    }
 }
 
 const ParticularsVoucher& AccountPostings::voucher() const
@@ -102,6 +111,8 @@ std::vector<const OtherSide*> AccountPostings::others() const
 
 const OtherSide* AccountPostings::firstOther() const
 {
+    if (mode_ == Others::FirstName)
+        return hasFirst_ ? &first_ : nullptr;
     const auto it = sides_.constFind(voucherId_);
     if (dcNull_ || it == sides_.cend())
         return nullptr;

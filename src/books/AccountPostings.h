@@ -1,9 +1,9 @@
 #pragma once
 
 // The postings of one account over a period as the ledger and the cash and
-// bank book read them: each with its voucher's columns and the rows of the
-// voucher on the other side, read in two statements for the whole period
-// rather than two lookups per posting.
+// bank book read them: each with its voucher's columns and the voucher's
+// rows on the other side, read by statements over the whole period rather
+// than by two lookups per posting.
 
 #include "books/VoucherParticulars.h"
 
@@ -39,7 +39,12 @@ public:
     // by voucher; the previous year's is by voucher, then credits first.
     enum class Order { DebitsFirst, ByVoucher };
 
-    AccountPostings(dao::Database& db, double account, const QDateTime& from, const QDateTime& to, Order order);
+    // Which of the other side's rows are read: all of them, or only the
+    // first one's name (firstOther()).
+    enum class Others { All, FirstName };
+
+    AccountPostings(dao::Database& db, double account, const QDateTime& from, const QDateTime& to, Order order,
+                    Others others = Others::All);
     ~AccountPostings();
 
     // How many postings the period holds.
@@ -66,6 +71,9 @@ private:
 
     double account_;
     std::unique_ptr<dao::Recordset> rs_;
+    Others mode_;
+    OtherSide first_;
+    bool hasFirst_ = false;
     QHash<double, std::vector<OtherSide>> sides_;
     long count_ = 0;
     double voucherId_ = 0;

@@ -191,6 +191,24 @@ bool frmLedger2::isIForm(const AccountPostings& rows)
            rows.dc() == QLatin1String("D");
 }
 
+void frmLedger2::addPasses(bool lastYear, ParticularsRules previousRules, ParticularsRules currentRules, qint64& debit,
+                           qint64& credit, qint64 base)
+{
+    const double id = accountId();
+    const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
+    // The previous year's postings only with an opening taken from that year:
+    // the organisation's own opening already holds them.
+    if (lastYear && IsMappedOrganisation()) {
+        OpenMappedDatabase();
+        AccountPostings previous(require(connections().MappedDatabase), id, from, to, AccountPostings::Order::ByVoucher,
+                                 AccountPostings::Others::FirstName);
+        addPostings(previous, previousRules, false, debit, credit, base, false);
+    }
+    AccountPostings current(require(connections().OrganisationDatabase), id, from, to, AccountPostings::Order::DebitsFirst,
+                            AccountPostings::Others::FirstName);
+    addPostings(current, currentRules, true, debit, credit, base, true);
+}
+
 void frmLedger2::publish() { lv1->lines()->setRows(int(lines_.size()), [this](int r, int c) { return cellText(r, c); }); }
 
 void frmLedger2::BuildLedger()
@@ -208,17 +226,7 @@ void frmLedger2::BuildLedger()
         frmLedger2* w;
         ~Publish() { w->publish(); }
     } atEnd{this};
-    const double id = accountId();
-    const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
-    // The previous year's postings only with an opening taken from that year:
-    // the organisation's own opening already holds them.
-    if (lastYear && IsMappedOrganisation()) {
-        OpenMappedDatabase();
-        AccountPostings previous(require(connections().MappedDatabase), id, from, to, AccountPostings::Order::ByVoucher);
-        addPostings(previous, ParticularsRules::LedgerPreviousYear, false, debit, credit, opening, false);
-    }
-    AccountPostings current(require(connections().OrganisationDatabase), id, from, to, AccountPostings::Order::DebitsFirst);
-    addPostings(current, ParticularsRules::Ledger, true, debit, credit, opening, true);
+    addPasses(lastYear, ParticularsRules::LedgerPreviousYear, ParticularsRules::Ledger, debit, credit, opening);
     txtBalance->setText(sided(opening + debit - credit));
     txtTotalDr->setText(indianAmount(debit));
     txtTotalCr->setText(indianAmount(credit));
@@ -249,15 +257,7 @@ void frmLedger2::BuildLedgerWithOpeningRow()
     (first.dc == 'D' ? debit : credit) += first.paise;
     first.balance = debit - credit;
     lines_.push_back(first);
-    const double id = accountId();
-    const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
-    if (lastYear && IsMappedOrganisation()) {
-        OpenMappedDatabase();
-        AccountPostings previous(require(connections().MappedDatabase), id, from, to, AccountPostings::Order::ByVoucher);
-        addPostings(previous, ParticularsRules::LedgerOpeningRow, false, debit, credit, 0, false);
-    }
-    AccountPostings current(require(connections().OrganisationDatabase), id, from, to, AccountPostings::Order::DebitsFirst);
-    addPostings(current, ParticularsRules::LedgerOpeningRow, true, debit, credit, 0, true);
+    addPasses(lastYear, ParticularsRules::LedgerOpeningRow, ParticularsRules::LedgerOpeningRow, debit, credit, 0);
     txtTotalDr->setText(indianAmount(debit));
     txtTotalCr->setText(indianAmount(credit));
     txtBalance->setText(sided(debit - credit));

@@ -70,6 +70,10 @@ private:
     void addPostings(books::AccountPostings& rows, books::ParticularsRules rules, bool withVoucher, qint64& debit,
                      qint64& credit, qint64 base, bool progress);
     static bool isIForm(const books::AccountPostings& rows);
+    // The previous year's pass (with an opening from that year) and the
+    // organisation's own, the totals running on from `base`.
+    void addPasses(bool lastYear, books::ParticularsRules previousRules, books::ParticularsRules currentRules, qint64& debit,
+                   qint64& credit, qint64 base);
     QString cellText(int row, int column) const;
     void publish();
 
