@@ -8,7 +8,8 @@
 // rows; for the handy cash book the sums grouped by date, side and kind):
 // "ratio" is the book's time over the query's (median of three). The last
 // measures a typical party's ledger opened by drill-down for its default
-// period, window and all.
+// period, window and all ("ms"; the target is under 200), against the same
+// query for that party.
 
 #include "GeneratedOrganisation.h"
 #include "BenchSupport.h"
@@ -241,6 +242,9 @@ void BM_PartyLedgerByDrillDown(benchmark::State& state)
     if (!open(state))
         return;
     const double party = typicalParty();
+    long rawRows = 0;
+    // The default period: the first voucher's day to the last one's, the year here.
+    const double rawMs = medianRaw(kLedgerSql, periodOf(1), party, &rawRows);
     double total = 0;
     int lines = 0;
     for (auto _ : state) {
@@ -254,6 +258,9 @@ void BM_PartyLedgerByDrillDown(benchmark::State& state)
     }
     state.counters["lines"] = lines;
     state.counters["ms"] = total / double(state.iterations());
+    state.counters["raw_rows"] = double(rawRows);
+    state.counters["raw_ms"] = rawMs;
+    state.counters["ratio"] = total / double(state.iterations()) / rawMs;
     close(state);
 }
 
