@@ -7,6 +7,7 @@
 #include "books/frmLedger2.h"
 #include "books/frmPaymentRegister.h"
 #include "books/frmPurchaseRegister.h"
+#include "books/frmTrial.h"
 #include "platform/forms/FormRegistry.h"
 
 namespace palvo {
@@ -22,6 +23,7 @@ void registerBooksForms()
     forms::registerForm<frmLedger2>(QStringLiteral("frmLedger2"));
     forms::registerForm<frmCashBook>(QStringLiteral("frmCashBook"));
     forms::registerForm<frmHandyCashBook>(QStringLiteral("frmHandyCashBook"));
+    registerTrialForms();
 }
 
 } // namespace palvo

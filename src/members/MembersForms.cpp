@@ -1,6 +1,12 @@
 #include "members/MembersForms.h"
 
 #include "members/MemberListForm.h"
+#include "members/frmFamilyBook.h"
+#include "members/frmGivingBook.h"
+#include "members/frmNeedBook.h"
+#include "members/frmPersonBook.h"
+#include "members/frmPledgeBook.h"
+#include "members/frmPledgeSummary.h"
 #include "members/frmHousehold.h"
 #include "platform/forms/FormRegistry.h"
 
@@ -11,6 +17,13 @@ void registerMembersForms()
     forms::registerForm<frmHousehold>(QStringLiteral("frmHousehold"));
     for (const MemberListKind* kind : {&maritalStatusKind(), &personGroupKind(), &talentKind(), &membershipKind(), &needKind()})
         forms::registerForm(kind->formName, [kind] { return static_cast<forms::Form*>(new MemberListForm(*kind)); });
+    // The membership and giving books: a further window at every opening.
+    forms::registerForm<frmPledgeBook>(QStringLiteral("frmPledgeBook"));
+    forms::registerForm<frmPledgeSummary>(QStringLiteral("frmPledgeSummary"));
+    forms::registerForm<frmGivingBook>(QStringLiteral("frmGivingBook"));
+    forms::registerForm<frmFamilyBook>(QStringLiteral("frmFamilyBook"));
+    forms::registerForm<frmPersonBook>(QStringLiteral("frmPersonBook"));
+    forms::registerForm<frmNeedBook>(QStringLiteral("frmNeedBook"));
 }
 
 } // namespace palvo
