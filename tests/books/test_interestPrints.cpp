@@ -13,6 +13,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/ListView.h"
+#include "platform/forms/ModelListView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,8 +62,8 @@ protected:
 TEST_F(InterestPrints, SimpleInterestReport48)
 {
     auto* w = open<frmSimpleInterest>("frmSimpleInterest");
-    ASSERT_EQ(w->lv1->ListItemsCount(), 2);
-    w->lv1->ListItems(2).setChecked(false);
+    ASSERT_EQ(w->lvLines->ListItemsCount(), 2);
+    w->lvLines->setChecked(1, false);
     w->UpdateInterestTotals();
 
     // No prints the unticked row too, with the totals of the ticked ones.
