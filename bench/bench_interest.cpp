@@ -28,6 +28,8 @@
 #include "platform/report/RecordsetSource.h"
 #include "reports/ReportDesigns.h"
 #include "reports/ReportsForms.h"
+#include "reports/frmCRViewer.h"
+#include "platform/report/ReportViewer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -199,8 +201,11 @@ void BM_SimpleInterestPrint(benchmark::State& state)
         w->cmdPrint_Click();
         QApplication::processEvents();
         state.PauseTiming();
-        for (forms::Form* f : forms::FormRegistry::instance().loadedForms(QStringLiteral("frmCRViewer")))
+        for (forms::Form* f : forms::FormRegistry::instance().loadedForms(QStringLiteral("frmCRViewer"))) {
+            if (auto* v = dynamic_cast<frmCRViewer*>(f))
+                state.counters["pages"] = v->CRViewer1->pageCount();
             f->Unload();
+        }
         QApplication::processEvents();
         state.ResumeTiming();
     }
