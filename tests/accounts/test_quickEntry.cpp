@@ -34,6 +34,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <cmath>
+
 #include <sqlite3.h>
 
 namespace palvo::test {
@@ -686,6 +688,114 @@ TEST_F(QuickEntry, F3AndF1ReachTheMastersByNameAndSayNotAvailableUntilTheyLand)
     pressKey(w->cboShortNarration, Qt::Key_F3);
     settle();
     EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(QuickEntry, RightsHideTheButtonsAndTheirHandlersCheckThemAgain)
+{
+    frmQuickPayment* w = quick("Quick Payment");
+    choose(w->cboAccountName1, QStringLiteral("Cash"));
+    choose(w->cboAccountName, QStringLiteral("Creditor A"));
+    w->txtAmount->setText(QStringLiteral("40"));
+    save(w, QStringLiteral("Quick Payment Saved Successfully"));
+    const double id = lastVoucher();
+    w->Unload();
+    settle();
+    db().Execute(QStringLiteral("Insert Into UserProfile (Position, Entry, [Add], Modify, [Delete], Print, View)"
+                                " Values ('Clerk', 'Account Vouchers', 'N', 'N', 'N', 'N', 'Y')"));
+    session().CurrentUserPosition = QStringLiteral("Clerk");
+    const QStringList before = everything();
+    boxes.clear();
+
+    w = quick("Quick Payment");
+    choose(w->cboAccountName1, QStringLiteral("Cash"));
+    w->LoadDayEntries();
+    ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
+    EXPECT_FALSE(w->cmdSave->isVisibleTo(w));
+    EXPECT_FALSE(w->cmdDelete->isVisibleTo(w));
+    EXPECT_FALSE(w->cmdPrint->isVisibleTo(w));
+    // Reached another way, each handler refuses on its own, without a box.
+    w->LVDr->ListItems(1).setChecked(true);
+    w->cmdDelete_Click();
+    w->LVDr->setSelectedItem(w->LVDr->ListItems(1));
+    focus(w->LVDr);
+    pressKey(w->LVDr, Qt::Key_Delete);
+    settle();
+    choose(w->cboAccountName, QStringLiteral("Creditor A"));
+    w->txtAmount->setText(QStringLiteral("70"));
+    w->cmdSave_Click();
+    w->cmdPrint_Click();
+    EXPECT_FALSE(w->fraPrint->isVisible());
+    w->printEntries(true);
+    // A loaded entry: Modify "N" keeps Save hidden and refuses the update.
+    w->ModifyFields(id);
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+    EXPECT_FALSE(w->cmdSave->isVisibleTo(w));
+    w->txtAmount->setText(QStringLiteral("55"));
+    w->cmdSave_Click();
+    w->cmdDelete_Click();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.messages().join(u'|').toStdString();
+    EXPECT_EQ(everything(), before);
+
+    // View "N": nothing is loaded at all.
+    db().Execute(QStringLiteral("Update UserProfile Set View = 'N' Where Position = 'Clerk'"));
+    frmBankEntry* b = bank();
+    b->ModifyFields(id);
+    EXPECT_EQ(b->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_TRUE(b->txtVoucherID->text().isEmpty());
+    session().CurrentUserPosition = QStringLiteral("SUPER USER");
+}
+
+TEST_F(QuickEntry, DayListColumnsFollowTheCashOrBankAccountAndTheBankKind)
+{
+    frmQuickPayment* w = quick("Quick Receipt");
+    // Widths to the nearest pixel (15 twips); the first column keeps room for its tick box.
+    auto widths = [](forms::ListView* list, int n) {
+        QList<double> out{260};
+        for (int c = 2; c <= n; ++c)
+            out << std::round(list->columnWidthTwips(c) / 100) * 100;
+        return out;
+    };
+    choose(w->cboAccountName1, QStringLiteral("Cash"));
+    w->LoadDayEntries();
+    EXPECT_EQ(widths(w->LVDr, 10), (QList<double>{260, 1200, 5900, 0, 0, 0, 2000, 2000, 2000, 3000}));
+    choose(w->cboAccountName1, QStringLiteral("Bank"));
+    w->LoadDayEntries();
+    EXPECT_EQ(widths(w->LVDr, 10), (QList<double>{260, 1200, 3000, 1400, 1400, 1600, 1500, 1500, 1500, 3000}));
+    // No account chosen: the widths stay.
+    forms::setListIndex(w->cboAccountName1, -1);
+    w->LoadDayEntries();
+    EXPECT_EQ(widths(w->LVDr, 4)[3], 1400);
+
+    frmBankEntry* b = bank();
+    EXPECT_EQ(widths(b->LVDr, 8), (QList<double>{260, 3000, 2000, 2000, 2000, 2000, 2000, 1500}));
+    choose(b->cboAccountName1, QStringLiteral("Bank"));
+    const struct {
+        const char* kind;
+        QList<double> widths;
+    } cases[] = {
+        {"Bank Expenses", {260, 5000, 0, 0, 2000, 2000, 2000, 3200}},
+        {"Online Transfer", {260, 5000, 0, 0, 2000, 2000, 2000, 3200}},   // kept from before
+        {"Cheque / Draft / RTGS Received", {260, 8000, 0, 0, 2000, 0, 0, 4200}},
+        {"Withdraw Cash From Bank", {260, 8000, 0, 0, 2000, 0, 0, 4200}},
+        {"Draft Issued", {260, 5000, 2500, 2000, 2000, 0, 0, 3000}},
+    };
+    for (const auto& c : cases) {
+        enterKind(b, QString::fromLatin1(c.kind));
+        EXPECT_EQ(widths(b->LVDr, 8), c.widths) << c.kind;
+    }
+    // The amounts as stored: Amount the amount with its charges, Total Amt. the amount typed.
+    choose(b->cboAccountName, QStringLiteral("Creditor A"));
+    b->txtAmount->setText(QStringLiteral("1000"));
+    b->txtDiscountAmount->setText(QStringLiteral("25"));
+    save(b, QStringLiteral("DD Issd Saved Successfully"));
+    ASSERT_EQ(b->LVDr->ListItemsCount(), 1);
+    const forms::ListItem row = b->LVDr->ListItems(1);
+    EXPECT_EQ(row.SubItems(1), QStringLiteral("Creditor A"));
+    EXPECT_EQ(row.SubItems(4), QStringLiteral("1025.00"));
+    EXPECT_EQ(row.SubItems(5), QStringLiteral("25.00"));
+    EXPECT_EQ(row.SubItems(6), QStringLiteral("1000.00"));
+    EXPECT_EQ(b->txtTotalPaymentAmt->text(), QStringLiteral("1025.00"));
+    EXPECT_EQ(b->txtTotalAmount->text(), QStringLiteral("1000.00"));
 }
 
 class QuickPrint : public QuickEntry {
