@@ -395,6 +395,39 @@ void BM_ChequeNumberLookUp(benchmark::State& state)
     closeOrganisation(state);
 }
 
+// The same rows as a quick receipt over three bills (a Voucher row, two
+// postings, three adjustments) written straight on SQLite in one
+// transaction: the yardstick of the saves above, in the same run.
+void BM_SaveQuick3Bills_RawSqlite(benchmark::State& state)
+{
+    if (!prepared()) {
+        state.SkipWithError("the organisation copy could not be made");
+        return;
+    }
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(folder() + QStringLiteral("/Dazozorovi12.mdb")).constData(), &h,
+                    SQLITE_OPEN_READWRITE, nullptr);
+    for (auto _ : state) {
+        exec(h, "BEGIN");
+        exec(h, "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, Date, AccountID, AccountName,"
+                " PartyID, PartyName, TotalAmount, BasicAmount, BillSundryAmount)"
+                " VALUES (9000001, 'Quick Receipt', 1, '1', 45537, 1, 'Cash', 1008, 'Party', 900, 900, 0)");
+        exec(h, "INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) VALUES"
+                " (9000001, 45537, 'Quick Receipt', 1008, 'Party', 'C', 900),"
+                " (9000001, 45537, 'Quick Receipt', 1, 'Cash', 'D', 900)");
+        exec(h, "INSERT INTO Ref (VoucherID, Date, VchNo, AccountID, RefID, Method, RefNo, RefAmount, DC, TransactionType)"
+                " VALUES (9000001, 45537, 1, 1008, 1, 'Adjustment', 1, 300, 'C', 'Quick Receipt'),"
+                " (9000001, 45537, 1, 1008, 3, 'Adjustment', 3, 300, 'C', 'Quick Receipt'),"
+                " (9000001, 45537, 1, 1008, 5, 'Adjustment', 5, 300, 'C', 'Quick Receipt')");
+        exec(h, "COMMIT");
+        state.PauseTiming();
+        exec(h, "DELETE FROM Voucher WHERE VoucherID = 9000001; DELETE FROM Tran WHERE VoucherID = 9000001;"
+                " DELETE FROM Ref WHERE VoucherID = 9000001");
+        state.ResumeTiming();
+    }
+    sqlite3_close(h);
+}
+
 BENCHMARK(BM_OpenQuickWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenBankWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveQuick3Bills)->Unit(benchmark::kMillisecond);
@@ -404,6 +437,7 @@ BENCHMARK(BM_MoveToLastDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PendingBills)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChequeNumberLookUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveQuick3Bills_RawSqlite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

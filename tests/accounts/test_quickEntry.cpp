@@ -811,7 +811,10 @@ protected:
         db().Execute(QStringLiteral("Delete From Company"));
         db().Execute(QStringLiteral("Insert Into Company (CompanyName, City) Values ('St Mark', 'Pune')"));
         QDir().mkpath(QStringLiteral(PALVO_BUILD_DIR "/test-output"));
-        printedPdf = QStringLiteral(PALVO_BUILD_DIR "/test-output/quick-printed.pdf");
+        // One file a test: the tests run side by side.
+        printedPdf = QStringLiteral(PALVO_BUILD_DIR "/test-output/") +
+                     QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                     QStringLiteral("-printed.pdf");
         QFile::remove(printedPdf);
         report::setPrintRedirect(printedPdf);
         report::setPreviewHandler([this](std::shared_ptr<const report::Document> doc, std::shared_ptr<const report::DataSet>) {
