@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace palvo {
 
 namespace dao {
@@ -141,10 +143,22 @@ struct DayListRow {
 // The ticked rows of a day list, by position.
 QList<DayListRow> tickedDayRows(const forms::ListView* dayList);
 // Empties Printing and stages one cheque per row whose voucher exists, in
-// one transaction; nothing at all for no rows. Returns the rows staged, -1
-// when nothing was touched.
+// one transaction (no rows: the table is left empty). Returns the rows
+// staged.
 int StageCheques(const QList<DayListRow>& rows, const QDateTime& entryDate);
-// The same for advices (`receipt`: a receipt, else a payment advice).
-int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, bool receipt);
+
+// The texts of an advice that follow its kind; a Null leaves the column
+// empty.
+struct AdviceTexts {
+    QVariant T11, T15, T17, T18, T32;
+    bool number = false;   // T10 the entry's receipt number
+    bool print = true;     // false: a kind that prints no advice
+};
+AdviceTexts quickAdviceTexts(bool receipt);
+// A bank kind's texts for one voucher: T15 names its cheque.
+AdviceTexts bankAdviceTexts(const BankKind& kind, const QVariant& chequeNo, const QVariant& chequeDate);
+using AdviceTextsOf = std::function<AdviceTexts(const QVariant& chequeNo, const QVariant& chequeDate)>;
+// The same for advices, each voucher's texts given by `texts`.
+int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, const AdviceTextsOf& texts);
 
 } // namespace palvo

@@ -44,6 +44,9 @@ Create Index [Date] On [Voucher] ([Date]);
 Create Index [TransactionType_VchNo] On [Voucher] ([TransactionType], [VchNo]);
 -- A voucher save moves the YN3 marks to YN2: only the marked rows are read.
 Create Index [YN3] On [Voucher] ([YN3]);
+-- The quick window's bank-name list and the cheque-number look-ups of a kind.
+Create Index [BankName] On [Voucher] ([BankName]);
+Create Index [TransactionType_ChequeNo] On [Voucher] ([TransactionType], [ChequeNo]);
 Create Index [AccountID_DueDate] On [Ref] ([AccountID], [DueDate]);
 -- A bill's totals and balances read its rows by reference.
 Create Index [RefID] On [Ref] ([RefID]);
