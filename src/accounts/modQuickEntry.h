@@ -10,10 +10,13 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace palvo {
 
 namespace dao {
 class Database;
+class Recordset;
 }
 namespace forms {
 class ListView;
@@ -58,6 +61,11 @@ struct QuickEntry {
     QList<QuickPosting> postings;
     QString refDC;
     QList<QuickRef> refs;
+    // Further columns of the Voucher row (a giving's giver), by column name.
+    QList<QPair<QString, QVariant>> voucherColumns;
+    // A new entry takes the next VchNo of its kind inside the save, also as
+    // PurchaseBillNo and the party line's OT4; an update keeps VchNo as given.
+    bool numberInSave = false;
 };
 
 // Writes the entry in one transaction: a new VoucherID taken inside it, or,
@@ -146,5 +154,9 @@ QList<DayListRow> tickedDayRows(const forms::ListView* dayList);
 int StageCheques(const QList<DayListRow>& rows, const QDateTime& entryDate);
 // The same for advices (`receipt`: a receipt, else a payment advice).
 int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, bool receipt);
+// The payer columns T1 to T5 of an advice row, from its Voucher row (the
+// party's account unless a caller names another payer).
+using AdvicePayer = std::function<QVariantList(dao::Database& org, dao::Recordset& voucher)>;
+int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, bool receipt, const AdvicePayer& payer);
 
 } // namespace palvo

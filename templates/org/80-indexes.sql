@@ -42,6 +42,11 @@ Create Index [VoucherID] On [Tran] ([VoucherID]);
 Create Index [Date] On [Tran] ([Date]);
 Create Index [Date] On [Voucher] ([Date]);
 Create Index [TransactionType_VchNo] On [Voucher] ([TransactionType], [VchNo]);
+-- The giving and pledge windows list one kind's entries of a day and step to
+-- the nearest day that has any; the giving window lists the bank names.
+Create Index [TransactionType_Date] On [Voucher] ([TransactionType], [Date]);
+Create Index [BankName] On [Voucher] ([BankName]);
+Create Index [TransactionType_Date] On [Pledge] ([TransactionType], [Date]);
 -- A voucher save moves the YN3 marks to YN2: only the marked rows are read.
 Create Index [YN3] On [Voucher] ([YN3]);
 Create Index [AccountID_DueDate] On [Ref] ([AccountID], [DueDate]);
