@@ -247,6 +247,7 @@ void BM_GivingSave(benchmark::State& state)
         forms::setListIndex(w->cboAccountName1, 0);
         w->txtAmount->setText(QStringLiteral("150"));
         w->txtDiscountAmount->setText(QStringLiteral("50"));
+        w->cboShortNarration->setEditText(QStringLiteral("Bench"));
         state.ResumeTiming();
         w->cmdSave_Click();
         ++saves;
@@ -275,7 +276,9 @@ void BM_BusyDayList(benchmark::State& state)
     frmGiving* w = loadedWindow();
     w->dtpDate->setValue(busiestDay());
     const double raw = rawMs(folder,
-                             "SELECT * FROM Voucher WHERE Date BETWEEN ?1 AND ?1 AND TransactionType = 'Giving'"
+                             "SELECT VoucherID, EnvNo, PersonName, BasicAmount, BillSundryAmount, PartyName, AccountName,"
+                             " LongNarration, ChequeNo, ChequeDate, BankName FROM Voucher WHERE Date BETWEEN ?1 AND ?1"
+                             " AND TransactionType = 'Giving'"
                              " ORDER BY Date, VchNo DESC, VoucherID DESC",
                              vb::ToOleDate(w->dtpDate->Value().date()), 1);
     QElapsedTimer timer;
@@ -295,19 +298,35 @@ void BM_BusyDayList(benchmark::State& state)
     closeOrganisation(state);
 }
 
+// A move with ">>" onto the next day that has givings: arg 0 from the day
+// before the busiest Sunday onto it, arg 1 from that Sunday onto the quiet
+// day after it. Against the move's own statement and the new day's list,
+// both straight on SQLite.
 void BM_MoveToNextDay(benchmark::State& state)
 {
     if (!open(state))
         return;
     const QString folder = connections().OrganisationFolder;
     frmGiving* w = loadedWindow();
-    const QDateTime from = busiestDay();
+    dao::Database& db = *connections().OrganisationDatabase;
+    const QDateTime busy = busiestDay();
+    auto nearest = [&](const char* sql, const QDateTime& day) {
+        auto rs = db.OpenRecordset(QLatin1String(sql), {day});
+        const QDateTime d = rs->Fields(0).Value().toDateTime();
+        rs->Close();
+        return d;
+    };
+    const QDateTime from = state.range(0) == 0
+                               ? nearest("Select Max([Date]) From Voucher Where TransactionType = 'Giving' And [Date] < ?", busy)
+                               : busy;
+    const QDateTime to = nearest("Select Min([Date]) From Voucher Where TransactionType = 'Giving' And [Date] > ?", from);
     const double raw = rawMs(folder, "SELECT Min(Date) as a FROM Voucher WHERE TransactionType = 'Giving' AND Date > ?1",
                              vb::ToOleDate(from.date()), 1) +
                        rawMs(folder,
-                             "SELECT * FROM Voucher WHERE Date BETWEEN ?1 AND ?1 AND TransactionType = 'Giving'"
-                             " ORDER BY Date, VchNo DESC, VoucherID DESC",
-                             vb::ToOleDate(from.date().addDays(1)), 1);
+                             "SELECT VoucherID, EnvNo, PersonName, BasicAmount, BillSundryAmount, PartyName, AccountName,"
+                             " LongNarration, ChequeNo, ChequeDate, BankName FROM Voucher WHERE Date BETWEEN ?1 AND ?1"
+                             " AND TransactionType = 'Giving' ORDER BY Date, VchNo DESC, VoucherID DESC",
+                             vb::ToOleDate(to.date()), 1);
     QElapsedTimer timer;
     qint64 ns = 0;
     int runs = 0;
@@ -320,7 +339,10 @@ void BM_MoveToNextDay(benchmark::State& state)
         ns += timer.nsecsElapsed();
         ++runs;
     }
+    if (w->dtpDate->Value() != to)
+        state.SkipWithError("the move went elsewhere");
     const double ms = double(ns) / 1e6 / runs;
+    state.counters["rows"] = w->LVDr->ListItemsCount();
     state.counters["raw_ms"] = raw;
     state.counters["ratio"] = ms / raw;
     unload(w);
@@ -331,7 +353,7 @@ BENCHMARK(BM_GivingOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GivingWrites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GivingSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyDayList)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MoveToNextDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveToNextDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -33,6 +33,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace palvo {
 
 namespace {
@@ -58,6 +60,33 @@ QLineEdit* totalBox(QWidget* parent, const char* name)
 } // namespace
 
 double boxNumber(const QLineEdit* box) { return numericValue(box->text()); }
+
+// A busy day lists thousands of rows: whole numbers and whole paise, nearly
+// every value, are written directly; anything else goes through the
+// runtime's formatting.
+QString listText(const QVariant& v)
+{
+    if (vb::IsNullOrEmpty(v))
+        return {};
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (std::abs(d) < 1e15 && d == std::trunc(d))
+            return QString::number(qint64(d));
+    }
+    return vb::CStr(v);
+}
+
+QString listAmount(const QVariant& v)
+{
+    if (vb::IsNullOrEmpty(v))
+        return {};
+    if (v.typeId() == QMetaType::Double) {
+        const double cents = v.toDouble() * 100;
+        if (std::abs(cents) < 1e15 && cents == std::trunc(cents))
+            return QString::number(cents / 100, 'f', 2);
+    }
+    return FormatValue(v, QStringLiteral("0.00")).toString();
+}
 
 DayEntriesWindow::DayEntriesWindow(const DayEntriesKind& kind) : kind_(kind)
 {
@@ -322,7 +351,7 @@ void DayEntriesWindow::FillDayList()
     LVDr->clearItems();
     ApplyFormColours(this);
     const QDateTime day = dtpDate->Value();
-    QString sql = QStringLiteral("Select * From ") + kind_.table +
+    QString sql = QStringLiteral("Select ") + kind_.columns + QStringLiteral(" From ") + kind_.table +
                   QStringLiteral(" Where [Date] Between ? And ? AND TransactionType = ?");
     QVariantList params{day, day, kind_.transactionType};
     if (!txtSearch->text().isEmpty()) {
@@ -343,15 +372,15 @@ void DayEntriesWindow::FillDayList()
     dao::Field& amount = rs->Fields(kind_.amountField);
     dao::Field* second = kind_.secondAmountField.isEmpty() ? nullptr : &rs->Fields(kind_.secondAmountField);
     double total = 0, secondTotal = 0;
-    LVDr->setUpdatesEnabled(false);
+    QList<QStringList> rows;
     for (; !rs->Eof(); rs->MoveNext()) {
-        addDayRow(*rs);
+        rows << dayRow(*rs);
         // A Null amount counts 0: the totals never go stale.
         total += vb::CDbl(vb::Nz(amount.Value(), 0));
         if (second)
             secondTotal += vb::CDbl(vb::Nz(second->Value(), 0));
     }
-    LVDr->setUpdatesEnabled(true);
+    LVDr->addRows(rows);
     txtTotalAmount->setText(FormatValue(total, QStringLiteral("0.00")).toString());
     if (txtTotalDiscountAmt)
         txtTotalDiscountAmt->setText(FormatValue(secondTotal, QStringLiteral("0.00")).toString());

@@ -42,6 +42,7 @@ struct DayEntriesKind {
     QString accountField;      // the "On Account of" filter's column
     QString amountField;       // the amount filter's and the total's column
     QString secondAmountField; // the second total's column, "" for none
+    QString columns;           // the columns the list shows and totals
 };
 
 class DayEntriesWindow : public forms::Form, public RecordWindow {
@@ -96,9 +97,9 @@ public:
     bool loaded() const;
 
 protected:
-    // The list's columns and one row from a stored entry.
+    // The list's columns, and the texts of one row from a stored entry.
     virtual void setupDayList() = 0;
-    virtual void addDayRow(dao::Recordset& rs) = 0;
+    virtual QStringList dayRow(dao::Recordset& rs) = 0;
     // Empties every text box of the upper half (and the filters and totals).
     virtual void clearUpperHalf() = 0;
     virtual void FillNarrations() = 0;
@@ -156,5 +157,9 @@ private:
 
 // The box's text taken as a number, as the entry fields read it.
 double boxNumber(const QLineEdit* box);
+// A stored value as the day lists show it: plain text (a number as CStr
+// writes it), or an amount in "0.00"; Null and Empty as nothing.
+QString listText(const QVariant& v);
+QString listAmount(const QVariant& v);
 
 } // namespace palvo

@@ -53,7 +53,10 @@ const DayEntriesKind& givingKind()
     static const DayEntriesKind kind{QStringLiteral("Voucher"),     QStringLiteral("Giving"),
                                      QStringLiteral("[Date], VchNo Desc, VoucherID Desc"),
                                      QStringLiteral("PartyName"),   QStringLiteral("BasicAmount"),
-                                     QStringLiteral("BillSundryAmount")};
+                                     QStringLiteral("BillSundryAmount"),
+                                     QStringLiteral("VoucherID, EnvNo, PersonName, BasicAmount, BillSundryAmount,"
+                                                    " PartyName, AccountName, LongNarration, ChequeNo, ChequeDate,"
+                                                    " BankName")};
     return kind;
 }
 
@@ -494,23 +497,12 @@ void frmGiving::setupDayList()
         LVDr->addColumnHeader(QLatin1String(c.header), c.width, c.align);
 }
 
-void frmGiving::addDayRow(dao::Recordset& rs)
+QStringList frmGiving::dayRow(dao::Recordset& rs)
 {
-    auto f = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).Value(); };
-    auto money = [](const QVariant& v) {
-        return vb::IsNullOrEmpty(v) ? QString() : FormatValue(v, QStringLiteral("0.00")).toString();
-    };
-    forms::ListItem item = LVDr->addItem(textOf(f("VoucherID")));
-    item.setSubItems(1, textOf(f("EnvNo")));
-    item.setSubItems(2, textOf(f("PersonName")));
-    item.setSubItems(3, money(f("BasicAmount")));
-    item.setSubItems(4, money(f("BillSundryAmount")));
-    item.setSubItems(5, textOf(f("PartyName")));
-    item.setSubItems(6, textOf(f("AccountName")));
-    item.setSubItems(7, textOf(f("LongNarration")));
-    item.setSubItems(8, textOf(f("ChequeNo")));
-    item.setSubItems(9, textOf(f("ChequeDate")));
-    item.setSubItems(10, textOf(f("BankName")));
+    auto f = [&rs](int column) { return rs.Fields(column).Value(); };
+    // The columns as the list selects them.
+    return {listText(f(0)), listText(f(1)), listText(f(2)), listAmount(f(3)), listAmount(f(4)), listText(f(5)),
+            listText(f(6)), listText(f(7)), listText(f(8)), listText(f(9)), listText(f(10))};
 }
 
 QString frmGiving::tickedQuestion(int count) const

@@ -44,7 +44,9 @@ const DayEntriesKind& pledgeKind()
     static const DayEntriesKind kind{QStringLiteral("Pledge"),      QStringLiteral("Pledge"),
                                      QStringLiteral("[Date], VoucherID Desc"),
                                      QStringLiteral("AccountName"), QStringLiteral("TotalAmount"),
-                                     QString()};
+                                     QString(),
+                                     QStringLiteral("VoucherID, EnvNo, PersonName, TotalAmount, AccountName,"
+                                                    " Frequency, FromDate, ToDate, LongNarration")};
     return kind;
 }
 
@@ -288,21 +290,15 @@ void frmPledge::setupDayList()
         LVDr->addColumnHeader(QLatin1String(c.header), c.width, c.align);
 }
 
-void frmPledge::addDayRow(dao::Recordset& rs)
+QStringList frmPledge::dayRow(dao::Recordset& rs)
 {
-    auto f = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).Value(); };
-    auto formatted = [](const QVariant& v, const char* format) {
-        return vb::IsNullOrEmpty(v) ? QString() : FormatValue(v, QLatin1String(format)).toString();
+    auto f = [&rs](int column) { return rs.Fields(column).Value(); };
+    auto date = [](const QVariant& v) {
+        return vb::IsNullOrEmpty(v) ? QString() : FormatValue(v, QStringLiteral("dd-MM-yyyy")).toString();
     };
-    forms::ListItem item = LVDr->addItem(textOf(f("VoucherID")));
-    item.setSubItems(1, textOf(f("EnvNo")));
-    item.setSubItems(2, textOf(f("PersonName")));
-    item.setSubItems(3, formatted(f("TotalAmount"), "0.00"));
-    item.setSubItems(4, textOf(f("AccountName")));
-    item.setSubItems(5, textOf(f("Frequency")));
-    item.setSubItems(6, formatted(f("FromDate"), "dd-MM-yyyy"));
-    item.setSubItems(7, formatted(f("ToDate"), "dd-MM-yyyy"));
-    item.setSubItems(8, textOf(f("LongNarration")));
+    // The columns as the list selects them.
+    return {listText(f(0)), listText(f(1)), listText(f(2)), listAmount(f(3)), listText(f(4)), listText(f(5)),
+            date(f(6)), date(f(7)), listText(f(8))};
 }
 
 QString frmPledge::tickedQuestion(int count) const

@@ -30,7 +30,7 @@ public:
 protected:
     void Form_Load() override;
     void setupDayList() override;
-    void addDayRow(dao::Recordset& rs) override;
+    QStringList dayRow(dao::Recordset& rs) override;
     void clearUpperHalf() override;
     void FillNarrations() override;
     QString tickedQuestion(int count) const override;
