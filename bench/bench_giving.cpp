@@ -153,36 +153,40 @@ void unload(frmGiving* w)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Runs `sql` with `date` bound twice (or not at all) straight on SQLite and
-// reads every column of every row; the median of five, in ms.
-double rawMs(const QString& folder, const char* sql, double date, int dates)
-{
-    std::vector<double> runs;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(folder + QStringLiteral("/Dazozorovi12.mdb")).constData(), &db,
-                    SQLITE_OPEN_READONLY, nullptr);
-    membership_detail::exec(db, "SELECT count(*) FROM sqlite_master");
-    for (int i = 0; i < 5; ++i) {
+// The plain statements on a connection of their own, timed one run at a
+// time between the window's runs, so that both meet the same machine.
+class RawStatements {
+public:
+    explicit RawStatements(const QString& folder)
+    {
+        sqlite3_open_v2(QFile::encodeName(folder + QStringLiteral("/Dazozorovi12.mdb")).constData(), &db_,
+                        SQLITE_OPEN_READONLY, nullptr);
+        membership_detail::exec(db_, "SELECT count(*) FROM sqlite_master");
+    }
+    ~RawStatements() { sqlite3_close(db_); }
+    // Runs `sql` with `date` as ?1, reading every column of every row; ns.
+    qint64 run(const char* sql, double date)
+    {
         QElapsedTimer timer;
         timer.start();
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        for (int d = 1; d <= dates; ++d)
-            sqlite3_bind_double(st, d, date);
-        int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+        sqlite3_bind_double(st, 1, date);
+        while (sqlite3_step(st) == SQLITE_ROW)
             for (int c = 0; c < sqlite3_column_count(st); ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            ++rows;
-        }
         sqlite3_finalize(st);
-        benchmark::DoNotOptimize(rows);
-        runs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        return timer.nsecsElapsed();
     }
-    sqlite3_close(db);
-    std::sort(runs.begin(), runs.end());
-    return runs[2];
-}
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+const char* const kDayListSql = "SELECT VoucherID, EnvNo, PersonName, BasicAmount, BillSundryAmount, PartyName, AccountName,"
+                                " LongNarration, ChequeNo, ChequeDate, BankName FROM Voucher WHERE Date BETWEEN ?1 AND ?1"
+                                " AND TransactionType = 'Giving' ORDER BY Date, VchNo DESC, VoucherID DESC";
+const char* const kNextDaySql = "SELECT Min(Date) as a FROM Voucher WHERE TransactionType = 'Giving' AND Date > ?1";
 
 void BM_GivingOpen(benchmark::State& state)
 {
@@ -272,28 +276,23 @@ void BM_BusyDayList(benchmark::State& state)
 {
     if (!open(state))
         return;
-    const QString folder = connections().OrganisationFolder;
+    RawStatements raw(connections().OrganisationFolder);
     frmGiving* w = loadedWindow();
     w->dtpDate->setValue(busiestDay());
-    const double raw = rawMs(folder,
-                             "SELECT VoucherID, EnvNo, PersonName, BasicAmount, BillSundryAmount, PartyName, AccountName,"
-                             " LongNarration, ChequeNo, ChequeDate, BankName FROM Voucher WHERE Date BETWEEN ?1 AND ?1"
-                             " AND TransactionType = 'Giving'"
-                             " ORDER BY Date, VchNo DESC, VoucherID DESC",
-                             vb::ToOleDate(w->dtpDate->Value().date()), 1);
+    const double day = vb::ToOleDate(w->dtpDate->Value().date());
     QElapsedTimer timer;
-    qint64 ns = 0;
-    int runs = 0;
+    qint64 ours = 0, plain = 0;
     for (auto _ : state) {
         timer.start();
         w->FillDayList();
-        ns += timer.nsecsElapsed();
-        ++runs;
+        ours += timer.nsecsElapsed();
+        state.PauseTiming();
+        plain += raw.run(kDayListSql, day);
+        state.ResumeTiming();
     }
-    const double ms = double(ns) / 1e6 / runs;
     state.counters["rows"] = w->LVDr->ListItemsCount();
-    state.counters["raw_ms"] = raw;
-    state.counters["ratio"] = ms / raw;
+    state.counters["raw_ms"] = double(plain) / 1e6 / double(state.iterations());
+    state.counters["ratio"] = double(ours) / double(plain);
     unload(w);
     closeOrganisation(state);
 }
@@ -306,7 +305,7 @@ void BM_MoveToNextDay(benchmark::State& state)
 {
     if (!open(state))
         return;
-    const QString folder = connections().OrganisationFolder;
+    RawStatements raw(connections().OrganisationFolder);
     frmGiving* w = loadedWindow();
     dao::Database& db = *connections().OrganisationDatabase;
     const QDateTime busy = busiestDay();
@@ -320,31 +319,24 @@ void BM_MoveToNextDay(benchmark::State& state)
                                ? nearest("Select Max([Date]) From Voucher Where TransactionType = 'Giving' And [Date] < ?", busy)
                                : busy;
     const QDateTime to = nearest("Select Min([Date]) From Voucher Where TransactionType = 'Giving' And [Date] > ?", from);
-    const double raw = rawMs(folder, "SELECT Min(Date) as a FROM Voucher WHERE TransactionType = 'Giving' AND Date > ?1",
-                             vb::ToOleDate(from.date()), 1) +
-                       rawMs(folder,
-                             "SELECT VoucherID, EnvNo, PersonName, BasicAmount, BillSundryAmount, PartyName, AccountName,"
-                             " LongNarration, ChequeNo, ChequeDate, BankName FROM Voucher WHERE Date BETWEEN ?1 AND ?1"
-                             " AND TransactionType = 'Giving' ORDER BY Date, VchNo DESC, VoucherID DESC",
-                             vb::ToOleDate(to.date()), 1);
     QElapsedTimer timer;
-    qint64 ns = 0;
-    int runs = 0;
+    qint64 ours = 0, plain = 0;
     for (auto _ : state) {
         state.PauseTiming();
         w->dtpDate->setValue(from);
         state.ResumeTiming();
         timer.start();
         w->moveToDay(2);
-        ns += timer.nsecsElapsed();
-        ++runs;
+        ours += timer.nsecsElapsed();
+        state.PauseTiming();
+        plain += raw.run(kNextDaySql, vb::ToOleDate(from.date())) + raw.run(kDayListSql, vb::ToOleDate(to.date()));
+        state.ResumeTiming();
     }
     if (w->dtpDate->Value() != to)
         state.SkipWithError("the move went elsewhere");
-    const double ms = double(ns) / 1e6 / runs;
     state.counters["rows"] = w->LVDr->ListItemsCount();
-    state.counters["raw_ms"] = raw;
-    state.counters["ratio"] = ms / raw;
+    state.counters["raw_ms"] = double(plain) / 1e6 / double(state.iterations());
+    state.counters["ratio"] = double(ours) / double(plain);
     unload(w);
     closeOrganisation(state);
 }
