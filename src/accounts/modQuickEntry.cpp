@@ -34,19 +34,32 @@ double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVouc
         deleteRows(db, id);
     else
         id = NewVoucherID(db);
-    db.Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, [Date],"
-                              " AccountID, AccountName, PartyID, PartyName, ChequeNo, ChequeDate, BankName,"
-                              " TotalAmount, BasicAmount, BillSundryAmount, LongNarration, OD1)"
-                              " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {id, e.TransactionType, e.VchNo, e.PurchaseBillNo, e.Date, e.AccountID, e.AccountName, e.PartyID,
-                e.PartyName, e.ChequeNo, e.ChequeDate, e.BankName, e.TotalAmount, e.BasicAmount, e.BillSundryAmount,
-                e.LongNarration, e.OD1});
+    double vchNo = e.VchNo;
+    QVariant billNo = e.PurchaseBillNo;
+    if (e.numberInSave && replaceVoucherID == 0) {
+        vchNo = double(NextVoucherNumber(db, e.TransactionType));
+        billNo = vb::CStr(vchNo);
+    }
+    QString columns = QStringLiteral("VoucherID, TransactionType, VchNo, PurchaseBillNo, [Date], AccountID,"
+                                     " AccountName, PartyID, PartyName, ChequeNo, ChequeDate, BankName, TotalAmount,"
+                                     " BasicAmount, BillSundryAmount, LongNarration, OD1");
+    QVariantList values{id, e.TransactionType, vchNo, billNo, e.Date, e.AccountID, e.AccountName, e.PartyID,
+                        e.PartyName, e.ChequeNo, e.ChequeDate, e.BankName, e.TotalAmount, e.BasicAmount,
+                        e.BillSundryAmount, e.LongNarration, e.OD1};
+    for (const auto& [column, value] : e.voucherColumns) {
+        columns += QStringLiteral(", [") + column + u']';
+        values << value;
+    }
+    QString marks = QStringLiteral("?");
+    for (qsizetype i = 1; i < values.size(); ++i)
+        marks += QStringLiteral(", ?");
+    db.Execute(QStringLiteral("Insert Into Voucher (") + columns + QStringLiteral(") Values (") + marks + u')', values);
     for (const QuickPosting& p : e.postings) {
         if (p.party)
             db.Execute(QStringLiteral("Insert Into Tran (VoucherID, [Date], TranType, AccountID, AccountName, DC,"
                                       " Amount, OT4, OT1, OT2, OT3, ON2, ON3, ShortNarration, OD1)"
                                       " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {id, e.Date, e.TransactionType, p.AccountID, p.AccountName, p.DC, p.Amount, e.PurchaseBillNo,
+                       {id, e.Date, e.TransactionType, p.AccountID, p.AccountName, p.DC, p.Amount, billNo,
                         e.ChequeNo, e.ChequeDate, e.BankName, e.BasicAmount, e.BillSundryAmount, e.LongNarration,
                         e.OD1});
         else
@@ -58,7 +71,7 @@ double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVouc
         db.Execute(QStringLiteral("Insert Into Ref (VoucherID, [Date], VchNo, AccountID, AccountName, RefID, Method,"
                                   " RefNo, RefAmount, DueDate, ON1, ON2, ON4, DC, TransactionType)"
                                   " Values (?, ?, ?, ?, ?, ?, 'Adjustment', ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {id, e.Date, e.VchNo, e.PartyID, e.PartyName, r.RefID, r.RefNo, r.RefAmount, r.DueDate,
+                   {id, e.Date, vchNo, e.PartyID, e.PartyName, r.RefID, r.RefNo, r.RefAmount, r.DueDate,
                     r.TransactionID, r.BillBalance, r.BalanceAfter, e.refDC, e.TransactionType});
     tx.Commit();
     return id;
@@ -465,16 +478,21 @@ AdviceTexts bankAdviceTexts(const BankKind& kind, const QVariant& chequeNo, cons
     return t;
 }
 
-int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, const AdviceTextsOf& texts)
+int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, const AdviceTextsOf& texts,
+                 const AdvicePayer& payer)
 {
     return stage(rows, [&](dao::Database& list, dao::Database& org, const DayListRow&, dao::Recordset& v) {
-        const QVariant party = v.Fields(QStringLiteral("PartyID")).Value();
         const double amount = vb::CDbl(vb::Nz(v.Fields(QStringLiteral("BasicAmount")).Value(), 0));
         const AdviceTexts t =
             texts(v.Fields(QStringLiteral("ChequeNo")).Value(), v.Fields(QStringLiteral("ChequeDate")).Value());
         QVariantList row;
-        for (const char* f : {"PrintName", "Address", "Address2", "City", "State"})
-            row << accountText(org, party, f);
+        if (payer) {
+            row = payer(org, v);
+        } else {
+            const QVariant party = v.Fields(QStringLiteral("PartyID")).Value();
+            for (const char* f : {"PrintName", "Address", "Address2", "City", "State"})
+                row << accountText(org, party, f);
+        }
         const QVariant number = v.Fields(QStringLiteral("PurchaseBillNo")).Value();
         row << t.T11 << t.T15 << QStringLiteral("Rs. : ") + FormatValue(amount, QStringLiteral("0.00")).toString()
             << t.T17 << t.T18 << t.T32 << v.Fields(QStringLiteral("VoucherID")).Value()

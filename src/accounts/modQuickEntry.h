@@ -16,6 +16,7 @@ namespace palvo {
 
 namespace dao {
 class Database;
+class Recordset;
 }
 namespace forms {
 class ListView;
@@ -60,6 +61,11 @@ struct QuickEntry {
     QList<QuickPosting> postings;
     QString refDC;
     QList<QuickRef> refs;
+    // Further columns of the Voucher row (a giving's giver), by column name.
+    QList<QPair<QString, QVariant>> voucherColumns;
+    // A new entry takes the next VchNo of its kind inside the save, also as
+    // PurchaseBillNo and the party line's OT4; an update keeps VchNo as given.
+    bool numberInSave = false;
 };
 
 // Writes the entry in one transaction: a new VoucherID taken inside it, or,
@@ -158,7 +164,11 @@ AdviceTexts quickAdviceTexts(bool receipt);
 // A bank kind's texts for one voucher: T15 names its cheque.
 AdviceTexts bankAdviceTexts(const BankKind& kind, const QVariant& chequeNo, const QVariant& chequeDate);
 using AdviceTextsOf = std::function<AdviceTexts(const QVariant& chequeNo, const QVariant& chequeDate)>;
-// The same for advices, each voucher's texts given by `texts`.
-int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, const AdviceTextsOf& texts);
+// The payer columns T1 to T5 of an advice row, from its Voucher row.
+using AdvicePayer = std::function<QVariantList(dao::Database& org, dao::Recordset& voucher)>;
+// The same for advices, each voucher's texts given by `texts`; the payer is
+// the party's account unless `payer` names another.
+int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, const AdviceTextsOf& texts,
+                 const AdvicePayer& payer = {});
 
 } // namespace palvo
