@@ -332,14 +332,20 @@ void frmAttendance::FillAbsenteeTree(const QString& wherePart)
 void frmAttendance::TickAllNodes(bool ticked)
 {
     const Qt::CheckState state = ticked ? Qt::Checked : Qt::Unchecked;
+    tvFamily->setUpdatesEnabled(false);
     for (QTreeWidgetItemIterator it(tvFamily); *it; ++it)
         (*it)->setCheckState(0, state);
+    tvFamily->setUpdatesEnabled(true);
 }
 
 void frmAttendance::TickAllRows(bool ticked)
 {
+    // One repaint for all the rows, not one a row.
+    const bool redraw = Grid2->Redraw();
+    Grid2->setRedraw(false);
     for (int r = 0; r < Grid2->Rows(); ++r)
         Grid2->setRowChecked(r, ticked);
+    Grid2->setRedraw(redraw);
 }
 
 void frmAttendance::Attend(bool contributorsOnly)
@@ -381,9 +387,8 @@ void frmAttendance::Attend(bool contributorsOnly)
             inGrid.insert(int(person));
         }
     }
-    Grid2->ColForceFit();
-    Grid2->setRedraw(true);
     TickAllRows(chkSelectAll1->Value() == forms::vbChecked);
+    Grid2->ColForceFit();
 }
 
 void frmAttendance::Unattend()

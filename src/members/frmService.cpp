@@ -146,8 +146,9 @@ void frmService::showError(long number, const QString& description)
 
 void frmService::Form_Load()
 {
+    // Centred across; its top 1000 twips above the centred place.
     const QPointF at = CentredPosition(this);
-    Move(at.x(), at.y());
+    Move(at.x(), at.y() - 1000);
     SetupServiceColumns();
     ClearServiceFields();
     OpenOrganisationDatabase();
