@@ -328,10 +328,14 @@ TEST_F(Attendance, ASaveFailingHalfWayLeavesTheStoredSheet)
     EXPECT_EQ(w->txtAttendanceID->text(), QStringLiteral("1"));
     EXPECT_EQ(w->Grid2->Rows(), 3);
 
-    // Saved again once the row is right.
+    // Saved again once the row is right; an empty sheet in hand removes the stored rows.
     w->Grid2->setCellText(1, 0, QStringLiteral("Aby Abraham"));
     save(w);
     EXPECT_EQ(count(QStringLiteral("Attendance")), 3);
+    startSheet(w, day, QStringLiteral("Worship Services"), QStringLiteral("Morning Service"), QStringLiteral("All Families"));
+    click(w->cmdUnShiftAll);
+    save(w);
+    EXPECT_EQ(count(QStringLiteral("Attendance")), 0);
 }
 
 TEST_F(Attendance, AddedServicesAndGroupsAreListedOnReturn)

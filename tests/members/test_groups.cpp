@@ -361,6 +361,40 @@ TEST_F(Groups, TheValueBoxFilterFollowsTheFieldsType)
     EXPECT_EQ(forms::List(w->cboHowToSearch, 0), QStringLiteral("Is Equal To"));
 }
 
+TEST_F(Groups, EditTakesACriterionBackAndUpdateItemChangesOnlyItsThreeCells)
+{
+    frmGroup* w = open();
+    startGroup(w, QStringLiteral("Edits"));
+    addCriterion(w, QStringLiteral("Gender"), QStringLiteral("Is Equal To"), QStringLiteral("Female"));
+    addCriterion(w, QStringLiteral("EnvNo"), QStringLiteral("Greater than"), QStringLiteral("100"));
+    addCriterion(w, QStringLiteral("Mobile"), QStringLiteral("Is Blank"), QString());
+    clickCell(w->Grid, 1, 0);
+    clickCell(w->Grid, 1, 4);
+    click(w->txtClusterName);
+
+    clickCell(w->Grid, 1, 7);
+    click(w->txtClusterName);
+    EXPECT_EQ(w->cboSelectFields->currentText(), QStringLiteral("EnvNo"));
+    EXPECT_EQ(w->cboHowToSearch->currentText(), QStringLiteral("Greater than"));
+    EXPECT_EQ(w->txtValueToSearch->text(), QStringLiteral("100"));
+    forms::setListIndex(w->cboHowToSearch, w->cboHowToSearch->findText(QStringLiteral("Less than")));
+    w->txtValueToSearch->setText(QStringLiteral("50"));
+    click(w->cmdAddItem);
+    EXPECT_EQ(w->cmdAddItem->text(), QStringLiteral("Add &Item"));
+    EXPECT_EQ(criteria(w), (QStringList{"|Gender|Is Equal To|Female||AND", "(|EnvNo|Less than|50|)|AND", "|Mobile|Is Blank|||"}));
+
+    // A field the table lacks selects the first field; Del on the row taken back ends the update.
+    w->Grid->setCellText(2, 1, QStringLiteral("Nothing"));
+    clickCell(w->Grid, 2, 7);
+    EXPECT_EQ(w->cboSelectFields->currentText(), forms::List(w->cboSelectFields, 0));
+    EXPECT_EQ(w->cmdAddItem->text(), QStringLiteral("Update &Item"));
+    clickCell(w->Grid, 2, 6);
+    EXPECT_EQ(w->cmdAddItem->text(), QStringLiteral("Add &Item"));
+    EXPECT_EQ(w->Grid->Rows(), 2);
+    click(w->cmdAddItem);
+    EXPECT_EQ(w->Grid->Rows(), 3);
+}
+
 TEST_F(Groups, AFailedSaveKeepsTheStoredGroupAndTheMode)
 {
     frmGroup* w = open();
