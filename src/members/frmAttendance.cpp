@@ -98,6 +98,7 @@ frmAttendance::frmAttendance()
         forms::AddItem(cboEventName, QString::fromLatin1(e));
     cboService = list(QStringLiteral("cboService"));
     cmdAddService = drawn(QStringLiteral("cmdAddService"), QStringLiteral("+"));
+    cmdAddService->setFixedWidth(32);
     auto* keyRow = new QGridLayout(fraMain1);
     keyRow->addWidget(new QLabel(QStringLiteral("Date")), 0, 0);
     keyRow->addWidget(new QLabel(QStringLiteral("Select an Event")), 0, 1);
@@ -110,6 +111,7 @@ frmAttendance::frmAttendance()
     fraMain = named(new QGroupBox(QStringLiteral("Default Settings")), QStringLiteral("fraMain"));
     cboClusterName = list(QStringLiteral("cboClusterName"));
     cmdAddCluster = drawn(QStringLiteral("cmdAddCluster"), QStringLiteral("+"));
+    cmdAddCluster->setFixedWidth(32);
     cmdOK = drawn(QStringLiteral("cmdOK"), QStringLiteral("OK"));
     auto* groupRow = new QHBoxLayout(fraMain);
     groupRow->addWidget(new QLabel(QStringLiteral("Select Group")));
