@@ -1,6 +1,7 @@
 #include "accounts/frmAccountBook.h"
 
 #include "accounts/frmAccounts.h"
+#include "accounts/modAccountLabels.h"
 #include "accounts/modAccountMasters.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
@@ -469,63 +470,7 @@ void frmAccountBook::cmdNew_Click()
 
 void frmAccountBook::PrintAccountLabels()
 {
-    guard(this, [&] {
-        OpenCompanyListDatabase();
-        const int rows = lv1->Rows();
-        if (rows == 0)
-            return;
-        dao::Database& list = require(connections().CompanyListDatabase);
-        dao::Database& org = accountsDb();
-        {
-            dao::Transaction tx(list);
-            list.Execute(QStringLiteral("Delete From Printing"));
-            auto printing = list.OpenRecordset(QStringLiteral("Select * From Printing"));
-            for (int r = 0; r < rows; ++r) {
-                auto account = org.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"),
-                                                 {vb::Val(lv1->CellText(r, 0))});
-                if (account->Eof())
-                    continue;
-                printing->AddNew();
-                auto copy = [&](dao::Recordset& from, const char* source, const char* target) {
-                    const QVariant v = from.Fields(QLatin1String(source)).Value();
-                    if (!vb::IsNull(v))
-                        printing->Fields(QLatin1String(target)).SetValue(v.typeId() == QMetaType::QString ? v : QVariant(vb::CStr(v)));
-                };
-                const char* texts[][2] = {{"AccountName", "T1"}, {"PrintName", "T2"}, {"Address", "T3"},
-                                          {"Address2", "T4"},    {"City", "T5"},      {"State", "T6"},
-                                          {"Phone", "T7"},       {"Mobile", "T8"},    {"Email", "T9"},
-                                          {"ContactPerson", "T10"}, {"OT1", "T13"},   {"OT2", "T14"},
-                                          {"OT3", "T15"},        {"TINNo", "T17"},    {"CSTNo", "T18"},
-                                          {"ITPAN", "T19"},      {"DLNo1", "T20"},    {"DLNo2", "T21"},
-                                          {"CreditLimit", "T22"}, {"CreditDaysSale", "T23"},
-                                          {"CreditDaysPurchase", "T24"}};
-                for (const auto& t : texts)
-                    copy(*account, t[0], t[1]);
-                for (const auto& d : {std::pair{"Birthday", "T11"}, std::pair{"Anniversary", "T12"}}) {
-                    const QVariant v = account->Fields(QLatin1String(d.first)).Value();
-                    if (!vb::IsNullOrEmpty(v) && !isZeroDateValue(v))
-                        printing->Fields(QLatin1String(d.second))
-                            .SetValue(FormatValue(v, QStringLiteral("dd-MM-yyyy")).toString());
-                }
-                auto company = org.OpenRecordset(QStringLiteral("Select * From Company"));
-                if (!company->Eof()) {
-                    const char* header[][2] = {{"CompanyName", "c1"}, {"Address", "c2"}, {"Address2", "c3"},
-                                               {"City", "c4"},        {"Phone", "c5"},   {"Mobile", "c6"},
-                                               {"Email", "c7"},       {"TINNo", "C8"},   {"CSTNo", "C9"},
-                                               {"DLNo1", "C10"},      {"DLNo2", "C11"},  {"SubName", "C12"},
-                                               {"DealsIn", "C13"},    {"Stockist", "M1"}};
-                    for (const auto& h : header)
-                        copy(*company, h[0], h[1]);
-                }
-                printing->Update();
-            }
-            tx.Commit();
-        }
-        session().ReportNumber = 1001;
-        session().ExternalReportFile = QStringLiteral("Labels.rpt");
-        session().ExternalReportTable = QStringLiteral("Printing");
-        ShowReportViewer();
-    });
+    guard(this, [&] { palvo::PrintAccountLabels(*lv1); });
 }
 
 // ---- the workbook import ----

@@ -1,9 +1,13 @@
 #include "books/BooksForms.h"
 
+#include "books/frmBalanceSheet.h"
+#include "books/frmClosingStock.h"
 #include "books/frmDayBookDetailed.h"
 #include "books/frmDayBookTotal.h"
 #include "books/frmPaymentRegister.h"
+#include "books/frmProfitLoss.h"
 #include "books/frmPurchaseRegister.h"
+#include "books/frmTrial.h"
 #include "platform/forms/FormRegistry.h"
 
 namespace palvo {
@@ -15,6 +19,11 @@ void registerBooksForms()
     forms::registerForm<frmDayBookDetailed>(QStringLiteral("frmDayBookDetailed"), Instancing::Single);
     forms::registerForm<frmPaymentRegister>(QStringLiteral("frmPaymentRegister"));
     forms::registerForm<frmPurchaseRegister>(QStringLiteral("frmPurchaseRegister"));
+    registerTrialForms();
+    forms::registerForm<frmBalanceSheet>(QStringLiteral("frmBalanceSheet"), Instancing::Single);
+    forms::registerForm<frmProfitLoss>(QStringLiteral("frmProfitLoss"), Instancing::Single);
+    forms::registerForm<frmTradingAccount>(QStringLiteral("frmTradingAccount"), Instancing::Single);
+    forms::registerForm<frmClosingStock>(QStringLiteral("frmClosingStock"), Instancing::Single);
 }
 
 } // namespace palvo

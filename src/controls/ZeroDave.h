@@ -461,30 +461,40 @@ private:
         bool Average = false;
         QString Caption;
     };
-    // A cell's tag and picture are rare: they live apart, so that a grid of
-    // many cells stays small.
+    // A cell's own text (once set by code or an edit), tag and picture are
+    // rare: they live apart, so that a grid of many cells stays small.
     struct CellExtra {
+        QString Text;
         QString Tag;
         std::shared_ptr<const QPixmap> Picture;
     };
-    // A cell's Text may refer into its row's Line: whatever hands a text out
-    // of the grid, or keeps it, takes an own copy (Detached).
+    // A cell's text is a stretch of its row's Line, or its own text in the
+    // row's extras (TextLength -1). Whatever hands a text out of the grid,
+    // or keeps it, takes an own copy (Detached).
     struct CellRecord {
+        qint32 TextFrom = 0;
+        qint32 TextLength = 0;
         qint16 Alignment = 4;
         qint16 FormatIndex = -1;
         qint16 Flags = 0;
-        QString Text;
-        std::unique_ptr<CellExtra> Extra;
-        CellExtra& Extras()
-        {
-            if (!Extra)
-                Extra = std::make_unique<CellExtra>();
-            return *Extra;
-        }
+        qint16 ExtraIndex = -1;   // into the row's CellExtras
+    };
+    // What few rows have: a tag, and their cells' extras.
+    struct RowExtra {
+        QString Tag;
+        std::vector<CellExtra> CellExtras;
+    };
+    // A row's cells: a block of the grid's CellPool, given back by the grid
+    // (CellRecord needs no destructor, so a row may be moved as it is).
+    struct CellBlock {
+        CellRecord* Data = nullptr;
+        quint32 Size = 0;
+        quint32 Capacity = 0;
+        CellRecord& operator[](size_t i) { return Data[i]; }
+        const CellRecord& operator[](size_t i) const { return Data[i]; }
+        size_t size() const { return Size; }
     };
     struct RowRecord {
-        RowRecord() = default;
-        explicit RowRecord(std::pmr::memory_resource* cells) : Cells(cells) {}
         // The text the row was added with. Cells filled from it refer into it
         // rather than hold a copy each; it is never changed.
         QString Line;
@@ -494,10 +504,54 @@ private:
         qint16 Flags = 0;
         bool GroupHeader = false;
         bool Visible = true;
-        QString Tag;
+        std::unique_ptr<RowExtra> Extra;
         // The cells come from the grid's CellPool: one heap block per row
         // made filling a large grid slow.
-        std::pmr::vector<CellRecord> Cells;
+        CellBlock Cells;
+
+        RowExtra& Extras()
+        {
+            if (!Extra)
+                Extra = std::make_unique<RowExtra>();
+            return *Extra;
+        }
+        const CellExtra* ExtraOf(const CellRecord& cell) const
+        {
+            return cell.ExtraIndex < 0 ? nullptr : &Extra->CellExtras[size_t(cell.ExtraIndex)];
+        }
+        // Made on first use; error 6 past 32767 in a row.
+        CellExtra& ExtraOf(CellRecord& cell);
+        // The cell's text; one of the Line refers into it.
+        QString TextOf(const CellRecord& cell) const
+        {
+            if (cell.TextLength > 0)
+                return QString::fromRawData(Line.constData() + cell.TextFrom, cell.TextLength);
+            if (cell.TextLength < 0)
+                return Extra->CellExtras[size_t(cell.ExtraIndex)].Text;
+            return QString();
+        }
+        QStringView TextView(const CellRecord& cell) const
+        {
+            if (cell.TextLength > 0)
+                return QStringView(Line.constData() + cell.TextFrom, cell.TextLength);
+            if (cell.TextLength < 0)
+                return Extra->CellExtras[size_t(cell.ExtraIndex)].Text;
+            return {};
+        }
+        void SetText(CellRecord& cell, const QString& text)
+        {
+            if (text.isEmpty()) {
+                if (cell.TextLength < 0)
+                    ExtraOf(cell).Text.clear();
+                cell.TextFrom = 0;
+                cell.TextLength = 0;
+                return;
+            }
+            // A text that does not own its characters is copied, so that the
+            // cell never refers to memory that may go.
+            ExtraOf(cell).Text = text.capacity() > 0 ? text : Detached(text);
+            cell.TextLength = -1;
+        }
     };
     struct CellFormat {
         long BackColor = 0;
@@ -598,8 +652,18 @@ private:
     int ColumnDisplayPosition(int columnIndex) const;
     bool HasRowIconArea(int columnIndex) const;
     void GrowRowTables();
+    // Makes a row's cells `count` long, new ones default; FreeCells gives them back.
+    void ResizeCells(RowRecord& row, size_t count);
+    void FreeCells(RowRecord& row);
     void ShrinkRowTables();
     CellRecord& CellAt(int row, int columnIndex) { return RowTable[size_t(RowOrder[size_t(row)])].Cells[size_t(columnIndex)]; }
+    // A cell's text by display row, and by storage slot.
+    QString TextAt(int row, int columnIndex) const { return RowAt(row).TextOf(CellAt(row, columnIndex)); }
+    QString SlotText(int s, int columnIndex) const
+    {
+        const RowRecord& r = RowTable[size_t(s)];
+        return r.TextOf(r.Cells[size_t(columnIndex)]);
+    }
     const CellRecord& CellAt(int row, int columnIndex) const { return RowTable[size_t(RowOrder[size_t(row)])].Cells[size_t(columnIndex)]; }
     RowRecord& RowAt(int row) { return RowTable[size_t(RowOrder[size_t(row)])]; }
     const RowRecord& RowAt(int row) const { return RowTable[size_t(RowOrder[size_t(row)])]; }
@@ -609,7 +673,7 @@ private:
     void CheckPosition(int position) const;
     const CellFormat* FormatOf(const CellRecord& cell) const;
     void MarkCellChanged(int row, int col, bool on);
-    void SetTextKeepingTotal(CellRecord& cell, int column, const QString& text);
+    void SetTextKeepingTotal(int row, int column, const QString& text);
     void SetCellFlag(int vRow, int vCol, int bit, bool on);
     void AutoSizeColumn(int c);
     float ScaleToPixelsX(float value) const;

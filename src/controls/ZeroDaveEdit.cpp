@@ -72,7 +72,7 @@ void ZeroDave::BeginCellEdit(int row, int position)
             font.setPixelSize(Prop.Font.pixelSize());
         EditBox->setFont(font);
         EditBox->setAlignment(align | Qt::AlignVCenter);
-        EditBox->setText(Detached(cell.Text));
+        EditBox->setText(Detached(TextAt(row, c)));
         EditBox->selectAll();
         EditBox->show();
         EditBox->raise();
@@ -190,7 +190,7 @@ bool ZeroDave::UpdateCell(bool bAllowMove)
         if (SpacesOnly(EditBox->text()))
             EditBox->setText(QString());
         value = EditBox->text();
-        changed = value != CellAt(EditRow, c).Text;
+        changed = value != TextAt(EditRow, c);
     } else {
         changed = true;
     }
@@ -208,10 +208,9 @@ bool ZeroDave::UpdateCell(bool bAllowMove)
     if (changed && EditRow <= LastRowIndex) {
         if (SpacesOnly(value))
             value.clear();
-        CellRecord& cell = CellAt(EditRow, c);
-        SetTextKeepingTotal(cell, c, value);
+        SetTextKeepingTotal(EditRow, c, value);
         AutoRowHeight(EditRow);
-        SetFlagBits(cell.Flags, cfChanged, true);
+        SetFlagBits(CellAt(EditRow, c).Flags, cfChanged, true);
         RefreshIfRedraw();
     }
     if (bAllowMove) {

@@ -191,7 +191,7 @@ void ZeroDave::ToggleCellCheck(int row, int position)
         return;
     CellRecord& cell = CellAt(row, k);
     SetFlagBits(cell.Flags, cfChecked, n);
-    cell.Text = n ? QStringLiteral("True") : QStringLiteral("False");
+    RowAt(row).SetText(cell, n ? QStringLiteral("True") : QStringLiteral("False"));
     MarkCellChanged(row, k, true);
 }
 
@@ -524,11 +524,11 @@ void ZeroDave::DisplayCellToolTip(int row, int column)
     const int c = ColumnOrder[size_t(column)];
     const ColumnRecord& col = ColumnTable[size_t(c)];
     const CellRecord& cell = CellAt(row, c);
-    if (cell.Text.isEmpty() || col.DataType == dtCheckBox)
+    if (cell.TextLength == 0 || col.DataType == dtCheckBox)
         return;
     const QFont font = CellFont(cell, false);
     const QFontMetrics fm(font);
-    QString s = Detached(cell.Text);
+    QString s = Detached(TextAt(row, c));
     if (!col.Format.isEmpty()) {
         try {
             s = FormatValue(s, col.Format).toString();
@@ -921,7 +921,7 @@ bool ZeroDave::HandleGridKeyDown(int& KeyCode, int Shift)
                         emit BeforeEdit(CurrentRow, k, cancel);
                         emit BeforeDelete(CurrentRow, cancel);
                         if (!cancel && CurrentRow <= LastRowIndex) {
-                            SetTextKeepingTotal(CellAt(CurrentRow, k), k, QString());
+                            SetTextKeepingTotal(CurrentRow, k, QString());
                             QString empty;
                             emit AfterEdit(CurrentRow, k, empty, cancel);
                             emit AfterDelete();
@@ -962,9 +962,9 @@ bool ZeroDave::HandleGridKeyDown(int& KeyCode, int Shift)
                 CellRecord& cell = CellAt(CurrentRow, k);
                 const bool n = !HasFlagBits(cell.Flags, cfChecked);
                 SetFlagBits(cell.Flags, cfChecked, n);
-                cell.Text = n ? QStringLiteral("True") : QStringLiteral("False");
+                RowAt(CurrentRow).SetText(cell, n ? QStringLiteral("True") : QStringLiteral("False"));
                 MarkCellChanged(CurrentRow, k, true);
-                QString value = cell.Text;
+                QString value = Detached(TextAt(CurrentRow, k));
                 emit AfterEdit(CurrentRow, k, value, cancel);
                 DrawGrid(true && RedrawSetting, false);
                 consume();

@@ -16,6 +16,7 @@
 #include <QSettings>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -261,6 +262,43 @@ void ZeroDave::ApplyCellFormat(int s, int c, int kind, const QVariant& value)
     }
 }
 
+ZeroDave::CellExtra& ZeroDave::RowRecord::ExtraOf(CellRecord& cell)
+{
+    if (cell.ExtraIndex < 0) {
+        RowExtra& e = Extras();
+        if (e.CellExtras.size() >= 32767)
+            Raise(err::Overflow);
+        cell.ExtraIndex = qint16(e.CellExtras.size());
+        e.CellExtras.emplace_back();
+    }
+    return Extra->CellExtras[size_t(cell.ExtraIndex)];
+}
+
+void ZeroDave::ResizeCells(RowRecord& row, size_t count)
+{
+    CellBlock& b = row.Cells;
+    if (count > b.Capacity) {
+        const size_t capacity = std::max(count, size_t(b.Capacity) * 2);
+        auto* data = static_cast<CellRecord*>(CellPool.allocate(capacity * sizeof(CellRecord), alignof(CellRecord)));
+        if (b.Size)
+            std::memcpy(static_cast<void*>(data), b.Data, b.Size * sizeof(CellRecord));
+        FreeCells(row);
+        b.Data = data;
+        b.Capacity = quint32(capacity);
+    }
+    for (size_t i = b.Size; i < count; ++i)
+        new (&b.Data[i]) CellRecord();
+    b.Size = quint32(count);
+}
+
+void ZeroDave::FreeCells(RowRecord& row)
+{
+    CellBlock& b = row.Cells;
+    if (b.Data)
+        CellPool.deallocate(b.Data, b.Capacity * sizeof(CellRecord), alignof(CellRecord));
+    b = CellBlock{nullptr, b.Size, 0};
+}
+
 void ZeroDave::GrowRowTables()
 {
     if (LastRowIndex > RowTableLastSlot) {
@@ -308,7 +346,7 @@ int ZeroDave::AddRow(const QString& vstrItem, int vRow, bool vbRowChecked, bool 
     ++LastRowIndex;
     GrowRowTables();
     const int s = LastRowIndex;
-    RowTable.emplace_back(&CellPool);
+    RowTable.emplace_back();
     if (vRow < 0 || vRow >= LastRowIndex) {
         RowOrder.push_back(s);
         vRow = LastRowIndex;
@@ -321,7 +359,7 @@ int ZeroDave::AddRow(const QString& vstrItem, int vRow, bool vbRowChecked, bool 
     rec.Line = vstrItem.capacity() > 0 ? vstrItem : Detached(vstrItem);
     rec.Height = DefaultRowHeight;
     const int cols = Cols();
-    rec.Cells.resize(size_t(cols));
+    ResizeCells(rec, size_t(cols));
     qsizetype from = 0;
     bool more = true;
     for (int j = 0; j < cols; ++j) {
@@ -344,13 +382,15 @@ int ZeroDave::AddRow(const QString& vstrItem, int vRow, bool vbRowChecked, bool 
         if (more) {
             const qsizetype tab = rec.Line.indexOf(u'\t', from);
             const qsizetype len = (tab < 0 ? rec.Line.size() : tab) - from;
-            if (len > 0)
-                cell.Text = QString::fromRawData(rec.Line.constData() + from, len);
+            if (len > 0) {
+                cell.TextFrom = qint32(from);
+                cell.TextLength = qint32(len);
+            }
             if (tab < 0)
                 more = false;
             else
                 from = tab + 1;
-            const double v = cell.Text.isEmpty() ? 0.0 : rVal(cell.Text);
+            const double v = len > 0 ? rVal(rec.TextOf(cell)) : 0.0;
             if (col.DataType == dtCheckBox)
                 SetFlagBits(cell.Flags, cfChecked, v != 0.0);
             ColumnTotals[size_t(j)] += v;
@@ -385,8 +425,9 @@ void ZeroDave::RemoveRow(int vRow)
         const CellRecord& cell = rec.Cells[size_t(c)];
         if (cell.FormatIndex >= 0 && size_t(cell.FormatIndex) < FormatPool.size())
             --FormatPool[size_t(cell.FormatIndex)].RefCount;
-        ColumnTotals[size_t(c)] -= rVal(cell.Text);
+        ColumnTotals[size_t(c)] -= rVal(rec.TextOf(cell));
     }
+    FreeCells(rec);
     RowTable.erase(RowTable.begin() + s);
     RowOrder.erase(RowOrder.begin() + vRow);
     for (int& o : RowOrder)
@@ -495,14 +536,17 @@ void ZeroDave::setRowData(int vRow, int value)
 QString ZeroDave::RowTag(int vRow) const
 {
     int c = -1;
-    return FixRef(vRow, c) ? RowAt(vRow).Tag : QString();
+    if (!FixRef(vRow, c))
+        return QString();
+    const RowRecord& rec = RowAt(vRow);
+    return rec.Extra ? rec.Extra->Tag : QString();
 }
 
 void ZeroDave::setRowTag(int vRow, const QString& value)
 {
     int c = -1;
     if (FixRef(vRow, c))
-        RowAt(vRow).Tag = value;
+        RowAt(vRow).Extras().Tag = value;
 }
 
 bool ZeroDave::RowVisible(int vRow) const
@@ -807,8 +851,9 @@ int ZeroDave::AddColumn(const QString& Caption, float Width, int Alignment, int 
     }
     SetPaintEnabled(false);
     for (int s = 0; s <= LastRowIndex; ++s) {
-        RowTable[size_t(s)].Cells.emplace_back();
-        RowTable[size_t(s)].Cells.back().Alignment = qint16(Alignment);
+        RowRecord& rec = RowTable[size_t(s)];
+        ResizeCells(rec, rec.Cells.size() + 1);
+        rec.Cells[rec.Cells.size() - 1].Alignment = qint16(Alignment);
     }
     FormatCells(0, -1, n, n, fkBackColor, QString::number(Prop.BackColor));
     FormatCells(0, -1, n, n, fkForeColor, QString::number(Prop.ForeColor));
@@ -975,7 +1020,7 @@ void ZeroDave::AutoSizeColumn(int c)
         const RowRecord& rec = RowTable[size_t(s)];
         const CellRecord& cell = rec.Cells[size_t(c)];
         const QFontMetrics fm(CellFont(cell));
-        int w = fm.horizontalAdvance(formatted(cell.Text));
+        int w = fm.horizontalAdvance(formatted(rec.TextOf(cell)));
         const CellFormat* f = FormatOf(cell);
         if (ImageListRef && ((c == 0 && rec.Image != 0) || (c != 0 && f && f->Image != 0)))
             w += ImageListRef->ImageWidth();
@@ -1165,17 +1210,19 @@ void ZeroDave::MarkCellChanged(int row, int col, bool on)
     SetFlagBits(rec.Flags, rfChanged, true);
 }
 
-void ZeroDave::SetTextKeepingTotal(CellRecord& cell, int column, const QString& text)
+void ZeroDave::SetTextKeepingTotal(int row, int column, const QString& text)
 {
-    ColumnTotals[size_t(column)] += rVal(text) - rVal(cell.Text);
-    cell.Text = text;
+    RowRecord& rec = RowAt(row);
+    CellRecord& cell = rec.Cells[size_t(column)];
+    ColumnTotals[size_t(column)] += rVal(text) - rVal(rec.TextOf(cell));
+    rec.SetText(cell, text);
 }
 
 QString ZeroDave::CellText(int vRow, int vCol) const
 {
     if (!FixRef(vRow, vCol))
         return QString();
-    return Detached(CellAt(vRow, vCol).Text);
+    return Detached(TextAt(vRow, vCol));
 }
 
 void ZeroDave::setCellText(int vRow, int vCol, const QString& value)
@@ -1185,7 +1232,7 @@ void ZeroDave::setCellText(int vRow, int vCol, const QString& value)
     CellRecord& cell = CellAt(vRow, vCol);
     if (ColumnTable[size_t(vCol)].DataType == dtCheckBox)
         SetFlagBits(cell.Flags, cfChecked, rVal(value) != 0.0);
-    SetTextKeepingTotal(cell, vCol, value);
+    SetTextKeepingTotal(vRow, vCol, value);
     AutoRowHeight(vRow);
     MarkCellChanged(vRow, vCol, true);
     DrawGrid(PaintEnabled, false);
@@ -1195,17 +1242,17 @@ QVariant ZeroDave::CellValue(int vRow, int vCol) const
 {
     if (!FixRef(vRow, vCol))
         return QVariant();
-    const CellRecord& cell = CellAt(vRow, vCol);
+    const QString text = TextAt(vRow, vCol);
     if (ColumnTable[size_t(vCol)].DataType == dtCheckBox) {
-        if (cell.Text.isEmpty())
+        if (text.isEmpty())
             return false;
         try {
-            return vb::CBool(cell.Text);
+            return vb::CBool(text);
         } catch (const vb::Error&) {
             return QVariant();
         }
     }
-    return rVal(cell.Text);
+    return rVal(text);
 }
 
 void ZeroDave::setCellValue(int vRow, int vCol, const QVariant& value)
@@ -1217,7 +1264,7 @@ void ZeroDave::setCellValue(int vRow, int vCol, const QVariant& value)
     CellRecord& cell = CellAt(vRow, vCol);
     if (ColumnTable[size_t(vCol)].DataType == dtCheckBox)
         SetFlagBits(cell.Flags, cfChecked, v != 0.0);
-    SetTextKeepingTotal(cell, vCol, vb::CStr(v));
+    SetTextKeepingTotal(vRow, vCol, vb::CStr(v));
     AutoRowHeight(vRow);
     MarkCellChanged(vRow, vCol, true);
     DrawGrid(PaintEnabled, false);
@@ -1237,7 +1284,7 @@ void ZeroDave::setCellChecked(int vRow, int vCol, bool value)
     CellRecord& cell = CellAt(vRow, vCol);
     SetFlagBits(cell.Flags, cfChecked, value);
     if (ColumnTable[size_t(vCol)].DataType == dtCheckBox) {
-        cell.Text = value ? QStringLiteral("True") : QStringLiteral("False");
+        RowAt(vRow).SetText(cell, value ? QStringLiteral("True") : QStringLiteral("False"));
         AutoRowHeight(vRow);
     }
     MarkCellChanged(vRow, vCol, true);
@@ -1248,29 +1295,29 @@ QString ZeroDave::CellTag(int vRow, int vCol) const
 {
     if (!FixRef(vRow, vCol))
         return QString();
-    const CellRecord& cell = CellAt(vRow, vCol);
-    return cell.Extra ? cell.Extra->Tag : QString();
+    const CellExtra* extra = RowAt(vRow).ExtraOf(CellAt(vRow, vCol));
+    return extra ? extra->Tag : QString();
 }
 
 void ZeroDave::setCellTag(int vRow, int vCol, const QString& value)
 {
     if (FixRef(vRow, vCol))
-        CellAt(vRow, vCol).Extras().Tag = value;
+        RowAt(vRow).ExtraOf(CellAt(vRow, vCol)).Tag = value;
 }
 
 void ZeroDave::CellPicture(const QPixmap& vNewValue, int vRow, int vCol)
 {
     if (!FixRef(vRow, vCol))
         return;
-    CellAt(vRow, vCol).Extras().Picture = vNewValue.isNull() ? nullptr : std::make_shared<const QPixmap>(vNewValue);
+    RowAt(vRow).ExtraOf(CellAt(vRow, vCol)).Picture = vNewValue.isNull() ? nullptr : std::make_shared<const QPixmap>(vNewValue);
 }
 
 QPixmap ZeroDave::CellPictureGet(int vRow, int vCol) const
 {
     if (!FixRef(vRow, vCol))
         return QPixmap();
-    const CellRecord& cell = CellAt(vRow, vCol);
-    return cell.Extra && cell.Extra->Picture ? *cell.Extra->Picture : QPixmap();
+    const CellExtra* extra = RowAt(vRow).ExtraOf(CellAt(vRow, vCol));
+    return extra && extra->Picture ? *extra->Picture : QPixmap();
 }
 
 // Reads by display position.

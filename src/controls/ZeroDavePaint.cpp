@@ -615,10 +615,10 @@ void ZeroDave::DrawRowCells(QPainter& p, int row, int y, bool rowSelected, int f
             font.setItalic(!plain && HasFlagBits(cell.Flags, cfItalic));
             font.setUnderline(!plain && HasFlagBits(cell.Flags, cfUnderline));
             p.setFont(font);
-            QString shown = cell.Text;
+            QString shown = rec.TextOf(cell);
             if (!col.Format.isEmpty()) {
                 try {
-                    shown = FormatValue(cell.Text, col.Format).toString();
+                    shown = FormatValue(shown, col.Format).toString();
                 } catch (const vb::Error&) {
                 }
             }
@@ -638,8 +638,9 @@ void ZeroDave::DrawRowCells(QPainter& p, int row, int y, bool rowSelected, int f
                 m = wh > TextLineHeight ? Prop.ExpandRowImage : 0;
                 text.setTop(text.top() + Prop.MinVerticalOffset);
             }
-            if (cell.Extra && cell.Extra->Picture && !cell.Extra->Picture->isNull()) {
-                const QPixmap& pic = *cell.Extra->Picture;
+            const CellExtra* extra = rec.ExtraOf(cell);
+            if (extra && extra->Picture && !extra->Picture->isNull()) {
+                const QPixmap& pic = *extra->Picture;
                 QRect r = GetCellPartRect(row, j, y, 0);
                 const float ratio = float(pic.height()) / float(std::max(pic.width(), 1));
                 float pw = float(r.width()), ph = float(r.height());
@@ -811,10 +812,10 @@ void ZeroDave::AutoRowHeight(int row)
         const QFontMetrics fm(CellFont(cell));
         const int w = ColumnTable[size_t(c)].PixelWidth;
         if (HasFlagBits(cell.Flags, cfWordWrap)) {
-            const QRect r = fm.boundingRect(QRect(0, 2, std::max(w - 5, 1), 0), Qt::TextWordWrap, cell.Text);
+            const QRect r = fm.boundingRect(QRect(0, 2, std::max(w - 5, 1), 0), Qt::TextWordWrap, rec.TextOf(cell));
             m = std::max(m, 2 + r.height());
         } else {
-            const QRect r = fm.boundingRect(QRect(0, 0, std::max(w, 1), 0), 0, cell.Text);
+            const QRect r = fm.boundingRect(QRect(0, 0, std::max(w, 1), 0), 0, rec.TextOf(cell));
             m = std::max(m, r.height());
         }
     }

@@ -137,7 +137,7 @@ void ZeroDave::SortRowRange(int first, int last, int column, int direction)
     const bool descending = direction == 1;
     const int type = ColumnTable[size_t(column)].DataType;
     // Keys are read once per row (by storage index) rather than at every comparison.
-    auto text = [&](int s) -> const QString& { return RowTable[size_t(s)].Cells[size_t(column)].Text; };
+    auto text = [&](int s) { return SlotText(s, column); };
     switch (type) {
     case dtCheckBox: {
         auto key = [&](int s) { return HasFlagBits(RowTable[size_t(s)].Cells[size_t(column)].Flags, cfChecked) ? -1 : 0; };
@@ -217,7 +217,7 @@ void ZeroDave::SortSecondKey()
     if (SortColumn2 == -1)
         return;
     const int state = ColumnTable[size_t(SortColumn2)].SortState;
-    auto key = [&](int i) -> const QString& { return CellAt(i, SortColumn1).Text; };
+    auto key = [&](int i) { return RowAt(i).TextView(CellAt(i, SortColumn1)); };
     int start = 0;
     for (int i = 1; i <= LastRowIndex + 1; ++i) {
         if (i > LastRowIndex || key(i) != key(start)) {
@@ -260,7 +260,7 @@ int ZeroDave::FindItem(const QString& SearchText, int SearchColumn, int SearchMo
     CheckColumn(SearchColumn);
     const QString s = MatchCase ? SearchText : SearchText.toUpper();
     for (int r = StartingRow; r <= LastRowIndex; ++r) {
-        const QString& raw = CellAt(r, SearchColumn).Text;
+        const QString raw = TextAt(r, SearchColumn);
         if (Matches(MatchCase ? raw : raw.toUpper(), s, SearchMode))
             return r;
     }
@@ -277,7 +277,7 @@ void ZeroDave::FilterOn(const QString& FilterText, int SearchColumn, int SearchM
     SetPaintEnabled(false);
     const QString s = MatchCase ? FilterText : FilterText.toUpper();
     for (int r = StartingRow; r <= LastRowIndex; ++r) {
-        const QString& raw = CellAt(r, SearchColumn).Text;
+        const QString raw = TextAt(r, SearchColumn);
         if (!Matches(MatchCase ? raw : raw.toUpper(), s, SearchMode))
             setRowVisible(r, false);
     }
@@ -366,7 +366,7 @@ void ZeroDave::ExportGrid(const QString& strGridName, bool vbVisibleColsOnly, bo
                 const int c = ColumnOrder[size_t(p)];
                 if (!shown(c))
                     continue;
-                const QString& text = CellAt(r, c).Text;
+                const QString text = TextAt(r, c);
                 if (vbVisibleColsOnly && !vbBooleanAsText && ColumnTable[size_t(c)].DataType == dtCheckBox)
                     write(vb::CBool(text) ? QStringLiteral("-1,") : QStringLiteral("0,"));
                 else

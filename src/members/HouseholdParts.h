@@ -2,6 +2,7 @@
 
 // Small helpers the household window's files share.
 
+#include <QPixmap>
 #include <QString>
 #include <QVariant>
 
@@ -18,5 +19,10 @@ double number(const QLineEdit* box);
 QString whole(double id);
 // "Y" for a ticked box, "N" otherwise.
 QString flag(int checkValue);
+// The stock picture: a house for a family, a head for a person.
+QPixmap placeholderPicture(bool family);
+// The picture file a stored PhotoPath names (backslashes read as folder
+// separators); a null picture when the file is missing or no picture.
+QPixmap storedPhoto(const QString& path);
 
 } // namespace palvo::household

@@ -2,10 +2,16 @@
 
 #include "members/MemberListForm.h"
 #include "members/frmAttendance.h"
+#include "members/frmFamilyBook.h"
+#include "members/frmGivingBook.h"
 #include "members/frmGroup.h"
 #include "members/frmGroupDetails.h"
-#include "members/frmService.h"
+#include "members/frmNeedBook.h"
+#include "members/frmPersonBook.h"
+#include "members/frmPledgeBook.h"
+#include "members/frmPledgeSummary.h"
 #include "members/frmHousehold.h"
+#include "members/frmService.h"
 #include "platform/forms/FormRegistry.h"
 
 namespace palvo {
@@ -19,6 +25,13 @@ void registerMembersForms()
     forms::registerForm<frmGroupDetails>(QStringLiteral("frmGroupDetails"));
     forms::registerForm<frmService>(QStringLiteral("frmService"));
     forms::registerForm<frmAttendance>(QStringLiteral("frmAttendance"));
+    // The membership and giving books: a further window at every opening.
+    forms::registerForm<frmPledgeBook>(QStringLiteral("frmPledgeBook"));
+    forms::registerForm<frmPledgeSummary>(QStringLiteral("frmPledgeSummary"));
+    forms::registerForm<frmGivingBook>(QStringLiteral("frmGivingBook"));
+    forms::registerForm<frmFamilyBook>(QStringLiteral("frmFamilyBook"));
+    forms::registerForm<frmPersonBook>(QStringLiteral("frmPersonBook"));
+    forms::registerForm<frmNeedBook>(QStringLiteral("frmNeedBook"));
 }
 
 } // namespace palvo

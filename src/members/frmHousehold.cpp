@@ -96,25 +96,6 @@ QLabel* heading(const QString& text)
     return l;
 }
 
-// A small placeholder picture: a house for a family, a head for a person.
-QPixmap placeholder(bool family)
-{
-    QPixmap pm(96, 96);
-    pm.fill(QColor(0xed, 0xf3, 0xf3));
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x1d, 0x65, 0xa0), 3));
-    if (family) {
-        p.drawRect(24, 46, 48, 34);
-        p.drawLine(18, 50, 48, 20);
-        p.drawLine(48, 20, 78, 50);
-    } else {
-        p.drawEllipse(34, 16, 28, 28);
-        p.drawArc(20, 50, 56, 50, 0, 180 * 16);
-    }
-    return pm;
-}
-
 // Two labelled fields in a grid row.
 void field(QGridLayout* g, int row, int col, const QString& caption, QWidget* w, int span = 1)
 {
@@ -131,8 +112,8 @@ frmHousehold::frmHousehold()
     // No caption of its own (boxes show an empty title); the tab reads the hidden header.
     createHeader(QStringLiteral("FAMILY ENTRY"));
     lblHeader->hide();
-    familyPicture_ = placeholder(true);
-    personPicture_ = placeholder(false);
+    familyPicture_ = household::placeholderPicture(true);
+    personPicture_ = household::placeholderPicture(false);
 
     for (int i = 0; i <= 10; ++i) {
         auto* b = drawn(QStringLiteral("cmdAdd_%1").arg(i), QStringLiteral("+"));
@@ -186,7 +167,7 @@ void frmHousehold::buildLeftColumn(QWidget* host)
     v->addWidget(fraPhoto);
 
     tvFamily = named(new forms::TreeView, QStringLiteral("tvFamily"));
-    tvFamily->setImageList({QIcon(placeholder(false)), QIcon(placeholder(true))});
+    tvFamily->setImageList({QIcon(household::placeholderPicture(false)), QIcon(household::placeholderPicture(true))});
     tvFamily->setMinimumWidth(220);
     v->addWidget(tvFamily, 1);
     cmdAddFamily = drawn(QStringLiteral("cmdAddFamily"), QStringLiteral("Add &Family"));

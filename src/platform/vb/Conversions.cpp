@@ -86,6 +86,10 @@ QString CStr(double x)
 {
     if (!std::isfinite(x))
         Raise(err::Overflow);
+    // Whole numbers of up to 15 digits print as their digits; most stored
+    // amounts and identifiers are such, and lists convert them by the row.
+    if (std::fabs(x) < 1e15 && x == std::trunc(x))
+        return QString::number(qint64(x));
     return detail::DecimalText(detail::ToDecimal(x, 15));
 }
 
