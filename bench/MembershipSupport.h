@@ -2,8 +2,8 @@
 
 // A generated membership for the benchmarks of the member windows (the
 // household window, givings, groups): 2,000 families, 8,000 persons, the five
-// master lists, talent, need and group links, attachments and a year of
-// weekly attendance, added to a copy of the generated organisation of 10,000
+// master lists, talent, need and group links, attachments, a year of
+// weekly attendance sheets, a service and two groups (every person, every family), added to a copy of the generated organisation of 10,000
 // vouchers (GeneratedOrganisation.h), kept under the build tree
 // (<build>/bench/members-data/) and reused until the template changes.
 
@@ -114,6 +114,20 @@ inline void generate(sqlite3* db, const MembershipSize& size)
                     seen.bind(1, personId).bind(2, firstSunday + 7 * w).bind(3, w + 1).run();
         }
     }
+    // The year's attendance as sheets of one service of one event, taken
+    // from the group of every person; the groups of every person (three
+    // shown fields) and of every family.
+    exec(db, "INSERT INTO Service (ServiceID, ServiceName, EventName) VALUES (1, 'Morning Service', 'Worship Services')");
+    exec(db, "INSERT INTO Cluster (ClusterID, ClusterName, ShowTable, FieldNames, FullQuery, OM1, ON1) VALUES (1, 'Every Person',"
+             " 'Person', 'PersonID, PersonName, Gender, Mobile', 'Select PersonID, PersonName, Gender, Mobile From Person ', '', 1)");
+    exec(db, "INSERT INTO Cluster (ClusterID, ClusterName, ShowTable, FieldNames, FullQuery, OM1, ON1) VALUES (2, 'Every Family',"
+             " 'Family', ' * ', 'Select  *  From Family ', '', 1)");
+    exec(db, "UPDATE Attendance SET EventName = 'Worship Services', ServiceID = 1, ServiceName = 'Morning Service', ClusterID = 1,"
+             " ClusterName = 'Every Person', ON1 = PersonID,"
+             " PersonName = (SELECT PersonName FROM Person WHERE Person.PersonID = Attendance.PersonID),"
+             " FamilyID = (SELECT FamilyID FROM Person WHERE Person.PersonID = Attendance.PersonID),"
+             " FamilyName = (SELECT FamilyName FROM Family WHERE Family.FamilyID ="
+             " (SELECT FamilyID FROM Person WHERE Person.PersonID = Attendance.PersonID))");
     exec(db, "COMMIT");
     exec(db, "ANALYZE");
 }
@@ -142,6 +156,9 @@ inline QString membershipOrganisation(const MembershipSize& size = {})
         connections().OrganisationFolder = folder;
         OpenOrganisationDatabase();
         CheckAttendanceTable(connections().OrganisationDatabase);
+        CheckClusterTable(connections().OrganisationDatabase);
+        CheckClusterFieldsTable(connections().OrganisationDatabase);
+        CheckServiceTable(connections().OrganisationDatabase);
         resetConnections();
     }
     sqlite3* db = nullptr;

@@ -83,6 +83,10 @@ void CreateAttendanceTable(DatabaseVariable& db)
         createTable(use(db), QStringLiteral("Attendance"), attendanceColumns());
         // A person's attendance is read by person and date (the household window's history and schedule).
         use(db).Execute(QStringLiteral("Create Index [PersonID_Date] On [Attendance] ([PersonID], [Date])"));
+        // A sheet is found by its identifier and by its key of date and group
+        // (the attendance window's load, save, delete and steps by date).
+        use(db).Execute(QStringLiteral("Create Index [AttendanceID] On [Attendance] ([AttendanceID])"));
+        use(db).Execute(QStringLiteral("Create Index [Date_ClusterID] On [Attendance] ([Date], [ClusterID])"));
     });
 }
 

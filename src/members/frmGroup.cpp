@@ -1,0 +1,678 @@
+#include "members/frmGroup.h"
+
+#include "common/Connections.h"
+#include "common/ShowError.h"
+#include "common/dbModule.h"
+#include "common/modListView.h"
+#include "common/modVoucherModify.h"
+#include "controls/ZeroDave.h"
+#include "controls/button/DrawnButton.h"
+#include "members/GroupQuery.h"
+#include "platform/dao/Transaction.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/ListView.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace palvo {
+
+using forms::dialogs;
+using namespace vb;
+using controls::ZeroDave;
+
+namespace {
+
+const QString kNew = QStringLiteral("&New");
+const QString kSave = QStringLiteral("&Save");
+const QString kUpdate = QStringLiteral("&Update");
+const QString kAddItem = QStringLiteral("Add &Item");
+const QString kUpdateItem = QStringLiteral("Update &Item");
+const QString kPersonItem = QStringLiteral("Show Person Fields");
+const QString kFamilyItem = QStringLiteral("Show Family Fields");
+
+template <class T>
+T* named(T* w, const QString& name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+controls::DrawnButton* drawn(const QString& name, const QString& caption)
+{
+    return named(new controls::DrawnButton(caption), name);
+}
+
+ZeroDave* grid(const QString& name)
+{
+    auto* g = named(new ZeroDave, name);
+    g->ReadProperties();
+    return g;
+}
+
+QString text(const QVariant& v) { return IsNullOrEmpty(v) ? QString() : CStr(v); }
+
+// The columns of a table in their order, with their field types.
+QList<QPair<QString, int>> tableColumns(dao::Database& db, const QString& table)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From ") + table);
+    QList<QPair<QString, int>> columns;
+    for (int i = 0; i < rs->FieldCount(); ++i)
+        columns.append({rs->Fields(i).Name(), rs->Fields(i).Type()});
+    return columns;
+}
+
+} // namespace
+
+frmGroup::frmGroup()
+{
+    createHeader(QStringLiteral("GROUPS MANAGEMENT"));
+
+    LV1 = named(new forms::ListView, QStringLiteral("LV1"));
+    LV1->addColumnHeader(QStringLiteral("SettingID"), 0);
+    LV1->addColumnHeader(QStringLiteral("Groups"), 3000);
+    picGrdClr = named(new QWidget(this), QStringLiteral("picGrdClr"));
+    picGrdClr->hide();
+
+    cmdNew = drawn(QStringLiteral("cmdNew"), kNew);
+    cmdDelete = drawn(QStringLiteral("cmdDelete"), QStringLiteral("De&lete"));
+    cmdClose = drawn(QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+
+    fraMain = named(new QFrame, QStringLiteral("fraMain"));
+    txtClusterName = named(new QLineEdit, QStringLiteral("txtClusterName"));
+    LimitToTextColumn(txtClusterName);
+    cboShowTable = named(new QComboBox, QStringLiteral("cboShowTable"));
+    forms::setComboStyle(cboShowTable, forms::ComboStyle::DropdownList);
+    forms::AddItem(cboShowTable, kPersonItem);
+    forms::AddItem(cboShowTable, kFamilyItem);
+    cboSelectFields = named(new QComboBox, QStringLiteral("cboSelectFields"));
+    forms::setComboStyle(cboSelectFields, forms::ComboStyle::DropdownCombo);
+    cboHowToSearch = named(new QComboBox, QStringLiteral("cboHowToSearch"));
+    forms::setComboStyle(cboHowToSearch, forms::ComboStyle::DropdownCombo);
+    for (QComboBox* c : {cboSelectFields, cboHowToSearch}) {
+        forms::AddItem(c, QStringLiteral("Sales"));
+        forms::AddItem(c, QStringLiteral("Purchase"));
+    }
+    txtValueToSearch = named(new QLineEdit, QStringLiteral("txtValueToSearch"));
+    LimitToTextColumn(txtValueToSearch);
+    cmdAddItem = named(new QPushButton(kAddItem), QStringLiteral("cmdAddItem"));
+    Grid = grid(QStringLiteral("Grid"));
+    cmdSelect = drawn(QStringLiteral("cmdSelect"), QStringLiteral("Select &Fields"));
+
+    auto* definition = new QGridLayout(fraMain);
+    definition->addWidget(new QLabel(QStringLiteral("Enter Group Name")), 0, 0);
+    definition->addWidget(txtClusterName, 0, 1);
+    definition->addWidget(new QLabel(QStringLiteral("Show Table")), 0, 2);
+    definition->addWidget(cboShowTable, 0, 3);
+    definition->addWidget(new QLabel(QStringLiteral("Select a field to Search")), 1, 0);
+    definition->addWidget(new QLabel(QStringLiteral("Select How To Search")), 1, 1);
+    definition->addWidget(new QLabel(QStringLiteral("Enter a Value to search")), 1, 2);
+    definition->addWidget(cboSelectFields, 2, 0);
+    definition->addWidget(cboHowToSearch, 2, 1);
+    definition->addWidget(txtValueToSearch, 2, 2);
+    definition->addWidget(cmdAddItem, 2, 3);
+    definition->addWidget(Grid, 3, 0, 1, 4);
+    definition->addWidget(cmdSelect, 4, 3);
+    definition->setRowStretch(3, 1);
+
+    fraSelectFields = named(new QFrame(this), QStringLiteral("fraSelectFields"));
+    fraSelectFields->setFrameShape(QFrame::Box);
+    fraSelectFields->setAutoFillBackground(true);
+    Grid1 = grid(QStringLiteral("Grid1"));
+    Grid2 = grid(QStringLiteral("Grid2"));
+    Grid1->setMultiSelect(1);
+    Grid2->setMultiSelect(1);
+    cmdShift = drawn(QStringLiteral("cmdShift"), QStringLiteral(">"));
+    cmdShiftAll = drawn(QStringLiteral("cmdShiftAll"), QStringLiteral(">>"));
+    cmdUnShift = drawn(QStringLiteral("cmdUnShift"), QStringLiteral("<"));
+    cmdUnShiftAll = drawn(QStringLiteral("cmdUnShiftAll"), QStringLiteral("<<"));
+    cmdUp = drawn(QStringLiteral("cmdUp"), QStringLiteral("^"));
+    cmdDown = drawn(QStringLiteral("cmdDown"), QStringLiteral("v"));
+    cmdOK = drawn(QStringLiteral("cmdOK"), QStringLiteral("OK"));
+    cmdBack = drawn(QStringLiteral("cmdBack"), QStringLiteral("<-"));
+    auto* chooser = new QHBoxLayout(fraSelectFields);
+    auto* moves = new QVBoxLayout;
+    for (QWidget* b : {cmdShift, cmdShiftAll, cmdUnShift, cmdUnShiftAll})
+        moves->addWidget(b);
+    auto* order = new QVBoxLayout;
+    for (QWidget* b : {cmdUp, cmdDown, cmdOK, cmdBack})
+        order->addWidget(b);
+    chooser->addWidget(Grid1, 1);
+    chooser->addLayout(moves);
+    chooser->addWidget(Grid2, 1);
+    chooser->addLayout(order);
+    fraSelectFields->hide();
+
+    txtClusterID = named(new QLineEdit(this), QStringLiteral("txtClusterID"));
+    txtClusterID->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdNew);
+    buttons->addWidget(cmdDelete);
+    buttons->addWidget(cmdClose);
+    auto* left = new QVBoxLayout;
+    left->addWidget(LV1, 1);
+    left->addLayout(buttons);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addWidget(fraMain, 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblHeader);
+    layout->addLayout(body, 1);
+    resize(1000, 560);
+
+    hooks(cmdNew).Click = [this] { cmdNew_Click(); };
+    hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
+    hooks(cmdClose).Click = [this] { cmdClose_Click(); };
+    hooks(cmdAddItem).Click = [this] { cmdAddItem_Click(); };
+    hooks(cmdSelect).Click = [this] {
+        fraSelectFields->setVisible(!fraSelectFields->isVisible());
+        if (fraSelectFields->isVisible()) {
+            fraSelectFields->setGeometry(fraMain->geometry().adjusted(20, 60, -20, -20));
+            fraSelectFields->raise();
+        }
+    };
+    hooks(cmdOK).Click = [this] { fraSelectFields->hide(); };
+    hooks(cmdBack).Click = [this] { fraSelectFields->hide(); };
+    hooks(cmdShift).Click = [this] { MoveSelected(Grid1, Grid2, false); };
+    hooks(cmdShiftAll).Click = [this] { MoveSelected(Grid1, Grid2, true); };
+    hooks(cmdUnShift).Click = [this] { MoveSelected(Grid2, Grid1, false); };
+    hooks(cmdUnShiftAll).Click = [this] { Grid2->Clear(); };
+    hooks(cmdUp).Click = [this] { cmdUp_Click(); };
+    hooks(cmdDown).Click = [this] { cmdDown_Click(); };
+    hooks(cboShowTable).Click = [this] { LoadTableFields(); };
+    hooks(cboShowTable).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vbKeyReturn)
+            LoadTableFields();
+    };
+    hooks(cboSelectFields).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vbKeyReturn)
+            FillOperatorList();
+    };
+    for (QComboBox* c : {cboShowTable, cboSelectFields, cboHowToSearch})
+        hooks(c).GotFocus = [c] { ComboGotFocus(c); };
+    hooks(txtClusterName).GotFocus = [this] {
+        ApplyFormColours(this);
+        SelectAllAndFocusColour(txtClusterName);
+    };
+    hooks(txtValueToSearch).KeyPress = [this](int& KeyAscii) {
+        switch (int(GetComboId(cboSelectFields))) {
+        case dao::dbLong:
+        case dao::dbDouble:
+        case dao::dbDate:
+            KeyPressDecimal(KeyAscii);
+            break;
+        default:
+            KeyPressNoSqlQuote(KeyAscii);
+        }
+    };
+    hooks(LV1).DblClick = [this] { OpenSelectedGroup(); };
+    hooks(LV1).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vbKeyReturn || KeyCode == vbKeySpace)
+            OpenSelectedGroup();
+    };
+    connect(Grid, &ZeroDave::MouseDown, this, [this](int& Button, int&, float&, float&) {
+        const int b = Button;
+        forms::guard(this, [this, b] { Grid_MouseDown(b); });
+    });
+    connect(Grid, &ZeroDave::CellButtonClick, this, [this](int Row, int Col) {
+        forms::guard(this, [this, Row, Col] { Grid_CellButtonClick(Row, Col); });
+    });
+    // Typing into a bracket or joiner cell keeps only what a click could put there.
+    connect(Grid, &ZeroDave::AfterEdit, this, [this](int Row, int Col, QString& value, bool&) {
+        bool fits = false;
+        if (Col == 0)
+            fits = value.isEmpty() || value == QStringLiteral("(");
+        else if (Col == 4)
+            fits = value.isEmpty() || value == QStringLiteral(")");
+        else if (Col == 5)
+            fits = value.isEmpty() || value == QStringLiteral("AND") || value == QStringLiteral("OR");
+        if (!fits)
+            value = Grid->CellText(Row, Col);
+    });
+}
+
+// ---------------------------------------------------------------- window steps
+
+void frmGroup::Form_Load()
+{
+    LV1->addItem(QString());
+    BandListViewRows(LV1, picGrdClr, false, -1);
+    LV1->clearItems();
+    ApplyFormColours(this);
+    Move(0, 12);
+    ClearGroupWindow();
+    OpenOrganisationDatabase();
+    RefreshGroupList();
+    SetupCriteriaGrid();
+    LockGroupSettings();
+    cmdDelete->setEnabled(false);
+}
+
+void frmGroup::ClearGroupWindow()
+{
+    for (QLineEdit* b : {txtClusterName, txtValueToSearch, txtClusterID})
+        b->clear();
+    Grid->Clear();
+    Grid1->Clear();
+    Grid2->Clear();
+    ClearSearchValue();
+}
+
+void frmGroup::ClearSearchValue() { txtValueToSearch->clear(); }
+
+void frmGroup::LockGroupSettings()
+{
+    fraMain->setEnabled(false);
+    fraSelectFields->hide();
+}
+
+void frmGroup::UnlockGroupSettings()
+{
+    fraMain->setEnabled(true);
+    fraSelectFields->hide();
+}
+
+void frmGroup::RefreshGroupList() { FillGroupList(); }
+
+void frmGroup::FillGroupList()
+{
+    LV1->clearItems();
+    auto rs = require(connections().OrganisationDatabase)
+                  .OpenRecordset(QStringLiteral("SELECT Distinct ClusterID, ClusterName FROM Cluster Order By ClusterName"));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        forms::ListItem item = LV1->addItem(text(rs->Fields(0).Value()));
+        item.setSubItems(1, text(rs->Fields(1).Value()));
+    }
+}
+
+void frmGroup::OpenSelectedGroup()
+{
+    if (LV1->ListItemsCount() == 0)
+        return;
+    const forms::ListItem item = LV1->SelectedItem();
+    if (!item)
+        return;
+    LoadGroup(Val(item.Text()));
+}
+
+void frmGroup::SetupCriteriaGrid()
+{
+    Grid->setRedraw(false);
+    Grid->Clear();
+    Grid->ClearAll();
+    Grid->setMinRowHeight(260);
+    Grid->setShowRowNumbers(false);
+    Grid->setShowRowNumbersVary(false);
+    Grid->setAllowEdit(true);
+    Grid->setEditTrigger(8);
+    Grid->AddColumn(QStringLiteral("("), 500, 4, ZeroDave::dtText, {}, {}, 4, false, 0, true, false);
+    Grid->AddColumn(QStringLiteral("Field"), 2000, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, true);
+    Grid->AddColumn(QStringLiteral("How to Search"), 2000, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, true);
+    Grid->AddColumn(QStringLiteral("Item to Search"), 1500, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, true);
+    Grid->AddColumn(QStringLiteral(")"), 500, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, false);
+    Grid->AddColumn(QStringLiteral("AND/OR"), 2000, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, false);
+    Grid->AddColumn(QStringLiteral("Del"), 500, 4, ZeroDave::dtButton, {}, {}, 4, true, 0, true, false);
+    Grid->AddColumn(QStringLiteral("Edit"), 700, 4, ZeroDave::dtButton, {}, {}, 4, true, 0, true, false);
+    Grid->setColumnHeaderSmall(false);
+    Grid->setScrollBars(1);
+    Grid->ColForceFit();
+    Grid->setRedraw(true);
+}
+
+void frmGroup::SetupFieldsGrid(ZeroDave* g, const QString& heading, bool fill)
+{
+    g->setRedraw(false);
+    g->Clear();
+    g->ClearAll();
+    g->setMinRowHeight(260);
+    g->setShowRowNumbers(false);
+    g->setShowRowNumbersVary(false);
+    g->AddColumn(heading, 2000, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, true);
+    g->setColumnHeaderSmall(false);
+    g->setScrollBars(1);
+    if (fill)
+        for (int i = 0; i < forms::ListCount(cboSelectFields); ++i)
+            g->AddItem(forms::List(cboSelectFields, i));
+    g->ColForceFit();
+    g->setRedraw(true);
+}
+
+QString frmGroup::TableName() const
+{
+    const QString t = cboShowTable->currentText();
+    if (t == kPersonItem)
+        return QStringLiteral("Person");
+    if (t == kFamilyItem)
+        return QStringLiteral("Family");
+    return {};
+}
+
+// ---------------------------------------------------------------- fields and operators
+
+void frmGroup::LoadTableFields()
+{
+    const QString table = TableName();
+    if (table.isEmpty())
+        return;
+    const auto columns = tableColumns(require(connections().OrganisationDatabase), table);
+    forms::Clear(cboSelectFields);
+    for (int i = 1; i < columns.size(); ++i)
+        forms::AddItem(cboSelectFields, columns[i].first, columns[i].second);
+    if (forms::ListCount(cboSelectFields) > 0)
+        forms::setListIndex(cboSelectFields, 0);
+    SetupFieldsGrid(Grid1, QStringLiteral("Select Field To Show"), true);
+    SetupFieldsGrid(Grid2, QStringLiteral("Selected Fields"), false);
+}
+
+void frmGroup::FillOperatorList()
+{
+    forms::Clear(cboHowToSearch);
+    for (const QString& op : groups::operatorsFor(int(GetComboId(cboSelectFields))))
+        forms::AddItem(cboHowToSearch, op);
+}
+
+void frmGroup::SelectTable(int index)
+{
+    // Choosing the item already chosen raises no Click; the fields load all the same.
+    if (forms::ListIndex(cboShowTable) == index)
+        LoadTableFields();
+    else
+        forms::setListIndex(cboShowTable, index);
+}
+
+// ---------------------------------------------------------------- criteria
+
+void frmGroup::cmdAddItem_Click()
+{
+    Grid->setRedraw(false);
+    if (cmdAddItem->text() == kUpdateItem) {
+        const int r = int(editedCriterionRow_);
+        Grid->setCellText(r, 1, cboSelectFields->currentText());
+        Grid->setCellText(r, 2, cboHowToSearch->currentText());
+        Grid->setCellText(r, 3, txtValueToSearch->text());
+    } else {
+        if (Grid->Rows() > 0)
+            Grid->setCellText(Grid->Rows() - 1, 5, QStringLiteral("AND"));
+        Grid->AddItem(QStringList{QString(), cboSelectFields->currentText(), cboHowToSearch->currentText(),
+                                  txtValueToSearch->text(), QString(), QString()}
+                          .join(u'\t'));
+    }
+    ClearSearchValue();
+    cboSelectFields->setFocus();
+    Grid->setRedraw(true);
+    cmdAddItem->setText(kAddItem);
+    editedCriterionRow_ = 0;
+}
+
+void frmGroup::Grid_MouseDown(int Button)
+{
+    if (Button != 1 || Grid->Rows() == 0)
+        return;
+    const int r = Grid->Row();
+    const int c = Grid->Col();
+    if (r < 0)
+        return;
+    const QString cell = Grid->CellText(r, c);
+    switch (c) {
+    case 0:
+        Grid->setCellText(r, 0, cell == QStringLiteral("(") ? QString() : QStringLiteral("("));
+        break;
+    case 4:
+        Grid->setCellText(r, 4, cell == QStringLiteral(")") ? QString() : QStringLiteral(")"));
+        break;
+    case 5:
+        if (r < Grid->Rows() - 1) {
+            if (cell == QStringLiteral("AND"))
+                Grid->setCellText(r, 5, QStringLiteral("OR"));
+            else if (cell == QStringLiteral("OR"))
+                Grid->setCellText(r, 5, QString());
+            else if (cell.isEmpty())
+                Grid->setCellText(r, 5, QStringLiteral("AND"));
+        } else {
+            Grid->setCellText(r, 5, QString());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void frmGroup::Grid_CellButtonClick(int Row, int Col)
+{
+    if (Col == 6) {
+        Grid->RemoveRow(Row);
+        cmdAddItem->setText(kAddItem);
+        editedCriterionRow_ = 0;
+    } else if (Col == 7 && Grid->Rows() > 0) {
+        LoadTableFields();
+        const int field = FindComboIndexByText(cboSelectFields, Grid->CellText(Row, 1));
+        if (forms::ListCount(cboSelectFields) > 0)
+            forms::setListIndex(cboSelectFields, field < 0 ? 0 : field);
+        FillOperatorList();
+        const int op = FindComboIndexByText(cboHowToSearch, Grid->CellText(Row, 2));
+        if (forms::ListCount(cboHowToSearch) > 0)
+            forms::setListIndex(cboHowToSearch, op < 0 ? 0 : op);
+        txtValueToSearch->setText(Grid->CellText(Row, 3));
+        editedCriterionRow_ = Row;
+        cmdAddItem->setText(kUpdateItem);
+    }
+}
+
+// ---------------------------------------------------------------- the field chooser
+
+void frmGroup::MoveSelected(ZeroDave* from, ZeroDave* to, bool all)
+{
+    if (!all && from->SelectedCount() == 0)
+        return;
+    from->setRedraw(false);
+    to->setRedraw(false);
+    int r = 0;
+    while (r < from->Rows()) {
+        if (all || from->RowSelected(r)) {
+            to->AddItem(from->CellText(r, 0));
+            from->RemoveRow(r);
+        } else {
+            ++r;
+        }
+    }
+    from->setRedraw(true);
+    to->setRedraw(true);
+}
+
+void frmGroup::cmdUp_Click()
+{
+    const int r = Grid2->Row();
+    if (r < 1 || r >= Grid2->Rows())
+        return;
+    Grid2->AddRow(Grid2->CellText(r, 0), r - 1);
+    Grid2->RemoveRow(r + 1);
+    Grid2->Refresh();
+    Grid2->setRow(r - 1);
+    Grid2->setFocus();
+}
+
+void frmGroup::cmdDown_Click()
+{
+    const int r = Grid2->Row();
+    if (r < 0 || r >= Grid2->Rows() - 1)
+        return;
+    Grid2->AddRow(Grid2->CellText(r, 0), r + 2);
+    Grid2->RemoveRow(r);
+    Grid2->Refresh();
+    Grid2->setRow(r + 1);
+    Grid2->setFocus();
+}
+
+// ---------------------------------------------------------------- save, delete, load
+
+void frmGroup::cmdNew_Click()
+{
+    const QString mode = cmdNew->Caption();
+    if (mode == kNew) {
+        UnlockGroupSettings();
+        ClearGroupWindow();
+        cmdNew->setCaption(kSave);
+        txtClusterName->setFocus();
+        SelectTable(0);
+        return;
+    }
+    if (txtClusterName->text().isEmpty()) {
+        dialogs().MsgBox(QStringLiteral("Please select a valid Group Name"), vbInformation, Caption());
+        txtClusterName->setFocus();
+        return;
+    }
+    if (cboShowTable->currentText().isEmpty()) {
+        dialogs().MsgBox(QStringLiteral("Please select a valid Table"), vbInformation, Caption());
+        cboShowTable->setFocus();
+        return;
+    }
+    dao::Database& db = require(connections().OrganisationDatabase);
+    // The old rows go and the new ones come in one transaction: a failure
+    // leaves the stored group as it was.
+    dao::Transaction tx(db);
+    try {
+        if (mode == kSave) {
+            auto top = db.OpenRecordset(QStringLiteral("SELECT MAX(ClusterID) as a from Cluster"));
+            const QVariant a = top->Fields(0).Value();
+            txtClusterID->setText(CStr(IsNullOrEmpty(a) ? 1.0 : Fix(CDbl(a)) + 1));
+        } else {
+            const double id = Val(txtClusterID->text());
+            db.Execute(QStringLiteral("Delete From Cluster Where ClusterID = ?"), {id});
+            db.Execute(QStringLiteral("Delete From ClusterFields Where ClusterID = ?"), {id});
+        }
+    } catch (const vb::Error& e) {
+        dialogs().MsgBox(e.Description(), vbInformation, Caption());
+        return;
+    }
+    if (!forms::guard(this, [&] { BuildGroupQuery(db); tx.Commit(); }))
+        return;
+    dialogs().MsgBox(QStringLiteral("Cluster has been saved successfully"), vbInformation, Caption());
+    ClearGroupWindow();
+    cmdNew->setCaption(kNew);
+    LockGroupSettings();
+    RefreshGroupList();
+}
+
+void frmGroup::BuildGroupQuery(dao::Database& db)
+{
+    const QString table = TableName();
+    QStringList columns;
+    for (const auto& c : tableColumns(db, table))
+        columns << c.first;
+    QStringList shown;
+    for (int r = 0; r < Grid2->Rows(); ++r)
+        shown << Grid2->CellText(r, 0);
+    QList<groups::Criterion> criteria;
+    for (int r = 0; r < Grid->Rows(); ++r)
+        criteria.append({Grid->CellText(r, 0), Grid->CellText(r, 1), Grid->CellText(r, 2), Grid->CellText(r, 3),
+                         Grid->CellText(r, 4), Grid->CellText(r, 5)});
+    const groups::GroupTexts texts = groups::buildGroupTexts(table, shown, criteria, columns);
+
+    const double id = Val(txtClusterID->text());
+    const QString name = txtClusterName->text();
+    const QString insert = QStringLiteral(
+        "Insert Into Cluster (ClusterID, ClusterName, ShowTable, FirstBracket, SelectFields, HowToSearch, ValueToSearch,"
+        " LastBracket, ANDOR, FieldNames, FullQuery, OM1, ON1) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    if (criteria.isEmpty()) {
+        const QVariant none;
+        db.Execute(insert, {id, name, table, none, none, none, none, none, none, texts.fieldNames, texts.fullQuery,
+                            texts.whereClause, 1});
+    }
+    for (int r = 0; r < criteria.size(); ++r) {
+        const groups::Criterion& c = criteria[r];
+        db.Execute(insert, {id, name, table, c.firstBracket, c.field, c.howToSearch, c.value, c.lastBracket, c.andOr,
+                            texts.fieldNames, texts.fullQuery, texts.whereClause, r + 1});
+    }
+    for (int r = 0; r < shown.size(); ++r)
+        db.Execute(QStringLiteral("Insert Into ClusterFields (ClusterID, ClusterName, ShowTable, FieldName, ON1) Values (?, ?, ?, ?, ?)"),
+                   {id, name, table, shown[r], r + 1});
+}
+
+void frmGroup::cmdDelete_Click()
+{
+    if (txtClusterID->text().isEmpty()) {
+        dialogs().MsgBox(QStringLiteral("No Cluster to Delete."), vbInformation, Caption());
+        return;
+    }
+    dao::Database& db = require(connections().OrganisationDatabase);
+    const double id = Val(txtClusterID->text());
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Cluster WHERE ClusterID = ?"), {id});
+    const QString name = text(rs->Fields("ClusterName").Value());
+    if (dialogs().MsgBox(QStringLiteral("Name : ") + name + u'\r' + QStringLiteral("Are you sure you want to Delete this Group?"),
+                         vbYesNo | vbQuestion, Caption())
+        != vbYes)
+        return;
+    {
+        dao::Transaction tx(db);
+        db.Execute(QStringLiteral("Delete FROM Cluster WHERE ClusterID = ?"), {id});
+        db.Execute(QStringLiteral("Delete FROM ClusterFields WHERE ClusterID = ?"), {id});
+        tx.Commit();
+    }
+    ClearGroupWindow();
+    cmdNew->setCaption(kNew);
+    cmdNew->setEnabled(true);
+    cmdDelete->setEnabled(false);
+    LockGroupSettings();
+    dialogs().MsgBox(QStringLiteral("Cluster Deleted"), vbInformation, Caption());
+    RefreshGroupList();
+}
+
+void frmGroup::LoadGroup(double clusterId)
+{
+    dao::Database& db = require(connections().OrganisationDatabase);
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Cluster WHERE ClusterID = ? Order By ON1 "), {clusterId});
+    cmdNew->setCaption(kUpdate);
+    cmdDelete->setEnabled(true);
+    txtClusterID->setText(CStr(rs->Fields("ClusterID").Value()));
+    txtClusterName->setText(text(rs->Fields("ClusterName").Value()));
+    const QString table = text(rs->Fields("ShowTable").Value());
+    if (table == QStringLiteral("Family"))
+        SelectTable(1);
+    else if (table == QStringLiteral("Person"))
+        SelectTable(0);
+    Grid->setRedraw(false);
+    Grid->Clear();
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList cells;
+        for (const char* column : {"FirstBracket", "SelectFields", "HowToSearch", "ValueToSearch", "LastBracket", "ANDOR"})
+            cells << text(rs->Fields(column).Value());
+        Grid->AddItem(cells.join(u'\t'));
+    }
+    Grid->setRedraw(true);
+    Grid2->setRedraw(false);
+    Grid2->Clear();
+    auto shown = db.OpenRecordset(QStringLiteral("SELECT * FROM ClusterFields WHERE ClusterID = ? Order By ON1 "), {clusterId});
+    for (; !shown->Eof(); shown->MoveNext())
+        Grid2->AddItem(text(shown->Fields("FieldName").Value()));
+    Grid2->setRedraw(true);
+    UnlockGroupSettings();
+    txtClusterName->setFocus();
+}
+
+void frmGroup::cmdClose_Click()
+{
+    if (fraSelectFields->isVisible()) {
+        fraSelectFields->hide();
+        return;
+    }
+    if (cmdNew->Caption() != kNew) {
+        cmdNew->setCaption(kNew);
+        cmdNew->setEnabled(true);
+        ClearGroupWindow();
+        LockGroupSettings();
+        return;
+    }
+    Unload();
+}
+
+} // namespace palvo
