@@ -1,7 +1,10 @@
 #include "books/BooksForms.h"
 
 #include "books/frmDayBookDetailed.h"
+#include "books/frmCapitalLedger.h"
 #include "books/frmDayBookTotal.h"
+#include "books/frmGroupLedger.h"
+#include "books/frmLedgerContinous.h"
 #include "books/frmPaymentRegister.h"
 #include "books/frmPurchaseRegister.h"
 #include "platform/forms/FormRegistry.h"
@@ -15,6 +18,9 @@ void registerBooksForms()
     forms::registerForm<frmDayBookDetailed>(QStringLiteral("frmDayBookDetailed"), Instancing::Single);
     forms::registerForm<frmPaymentRegister>(QStringLiteral("frmPaymentRegister"));
     forms::registerForm<frmPurchaseRegister>(QStringLiteral("frmPurchaseRegister"));
+    forms::registerForm<frmGroupLedger>(QStringLiteral("frmGroupLedger"), Instancing::Single);
+    forms::registerForm<frmLedgerContinous>(QStringLiteral("frmLedgerContinous"), Instancing::Single);
+    forms::registerForm<frmCapitalLedger>(QStringLiteral("frmCapitalLedger"), Instancing::Single);
 }
 
 } // namespace palvo
