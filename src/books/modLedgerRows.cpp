@@ -433,9 +433,10 @@ void appendContinuous(double account, const QString& accountName, const QDateTim
     const auto finish = [&](QStringList& row) {
         const double t = dr - cr;
         row[Balance] = balanceText(t);
-        figures.totalDr = vb::CStr(dr);
-        figures.totalCr = vb::CStr(cr);
-        figures.balance = vb::CStr(std::fabs(t));
+        // Sums of cent amounts, without the binary remainder of the adding.
+        figures.totalDr = vb::CStr(cents(dr));
+        figures.totalCr = vb::CStr(cents(cr));
+        figures.balance = vb::CStr(cents(std::fabs(t)));
         row[AccountID] = idText;
         row[Title] = title;
         row[Period] = period;
@@ -528,9 +529,10 @@ void appendCapital(const Partner& p, double share, const QDateTime& from, const 
         const double t = dr - cr;
         row[Balance] = balanceText(t);
         row[Account] = p.name;
-        figures.totalDr = vb::CStr(dr);
-        figures.totalCr = vb::CStr(cr);
-        figures.balance = vb::CStr(std::fabs(t));
+        // Sums of cent amounts, without the binary remainder of the adding.
+        figures.totalDr = vb::CStr(cents(dr));
+        figures.totalCr = vb::CStr(cents(cr));
+        figures.balance = vb::CStr(cents(std::fabs(t)));
         add(std::move(row));
     };
     {
