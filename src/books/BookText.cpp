@@ -6,7 +6,16 @@
 
 namespace palvo::books {
 
-qint64 toPaise(double amount) { return std::llround(vb::Round(amount, 2) * 100.0); }
+qint64 toPaise(double amount)
+{
+    // Most amounts are whole paise already: the double nearest to r / 100 is
+    // its own rounding, and the decimal rounding below costs more than a
+    // book's line.
+    const double r = std::nearbyint(amount * 100.0);
+    if (std::fabs(r) < 1e15 && r / 100.0 == amount)
+        return qint64(r);
+    return std::llround(vb::Round(amount, 2) * 100.0);
+}
 
 qint64 toPaise(const QVariant& amount) { return toPaise(vb::CDbl(amount)); }
 
@@ -20,7 +29,7 @@ QString grouped(qint64 rupees)
     QString out = digits.right(3);
     digits.chop(3);
     while (digits.size() > 2) {
-        out.prepend(QLatin1Char(',') + digits.right(2));
+        out.prepend(digits.right(2) + QLatin1Char(','));
         digits.chop(2);
     }
     return digits + QLatin1Char(',') + out;
@@ -77,8 +86,23 @@ quint32 TextPool::add(const QString& text)
     return i;
 }
 
+quint32 TextPool::addUtf8(QByteArrayView utf8)
+{
+    if (utf8.isEmpty())
+        return 0;
+    const std::string_view key(utf8.data(), size_t(utf8.size()));
+    const auto it = utf8Index_.find(key);
+    if (it != utf8Index_.end())
+        return it->second;
+    const quint32 i = quint32(texts_.size());
+    texts_ << QString::fromUtf8(utf8);
+    utf8Index_.emplace(std::string(key), i);
+    return i;
+}
+
 void TextPool::clear()
 {
+    utf8Index_.clear();
     texts_ = QStringList{QString()};
     index_.clear();
     last_.clear();

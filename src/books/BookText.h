@@ -4,12 +4,16 @@
 // shown with Indian digit grouping, the list's fixed date keys, and a pool
 // that keeps each distinct text of a long book once.
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace palvo::books {
 
@@ -30,12 +34,19 @@ class TextPool {
 public:
     TextPool() { clear(); }
     quint32 add(const QString& text);
+    // The same for a text read as UTF-8: converted only the first time.
+    quint32 addUtf8(QByteArrayView utf8);
     const QString& at(quint32 index) const { return texts_.at(index); }
     void clear();
 
 private:
     QStringList texts_;
     QHash<QString, quint32> index_;
+    struct Utf8Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, quint32, Utf8Hash, std::equal_to<>> utf8Index_;
     // Long books repeat a text on line after line: the last one is kept at hand.
     QString last_;
     quint32 lastIndex_ = 0;

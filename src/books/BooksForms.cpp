@@ -1,12 +1,16 @@
 #include "books/BooksForms.h"
 
-#include "books/frmDayBookDetailed.h"
+#include "books/frmBalanceSheet.h"
+#include "books/frmClosingStock.h"
 #include "books/frmCapitalLedger.h"
+#include "books/frmDayBookDetailed.h"
 #include "books/frmDayBookTotal.h"
 #include "books/frmGroupLedger.h"
 #include "books/frmLedgerContinous.h"
 #include "books/frmPaymentRegister.h"
+#include "books/frmProfitLoss.h"
 #include "books/frmPurchaseRegister.h"
+#include "books/frmTrial.h"
 #include "platform/forms/FormRegistry.h"
 
 namespace palvo {
@@ -18,6 +22,11 @@ void registerBooksForms()
     forms::registerForm<frmDayBookDetailed>(QStringLiteral("frmDayBookDetailed"), Instancing::Single);
     forms::registerForm<frmPaymentRegister>(QStringLiteral("frmPaymentRegister"));
     forms::registerForm<frmPurchaseRegister>(QStringLiteral("frmPurchaseRegister"));
+    registerTrialForms();
+    forms::registerForm<frmBalanceSheet>(QStringLiteral("frmBalanceSheet"), Instancing::Single);
+    forms::registerForm<frmProfitLoss>(QStringLiteral("frmProfitLoss"), Instancing::Single);
+    forms::registerForm<frmTradingAccount>(QStringLiteral("frmTradingAccount"), Instancing::Single);
+    forms::registerForm<frmClosingStock>(QStringLiteral("frmClosingStock"), Instancing::Single);
     forms::registerForm<frmGroupLedger>(QStringLiteral("frmGroupLedger"), Instancing::Single);
     forms::registerForm<frmLedgerContinous>(QStringLiteral("frmLedgerContinous"), Instancing::Single);
     forms::registerForm<frmCapitalLedger>(QStringLiteral("frmCapitalLedger"), Instancing::Single);

@@ -2,7 +2,8 @@
 
 namespace palvo {
 
-// Registers the day books' and registers' windows under their form names.
+// Registers the day books', registers' and final accounts' windows under their
+// form names.
 void registerBooksForms();
 
 } // namespace palvo

@@ -98,8 +98,12 @@ void VoucherBookWindow::setUpWindow()
 
 QString VoucherBookWindow::lineColumns()
 {
-    return QStringLiteral("VoucherID, Date, TranType, AccountName, DC, Amount, ShortNarration,"
-                          " (Select LongNarration From Voucher Where Voucher.VoucherID = Tran.VoucherID) As LongNarration");
+    // The voucher is joined, not looked up per line; VoucherID is unique in
+    // Voucher, so each posting gives one line. Every column names its table,
+    // as both tables have VoucherID, Date and narrations.
+    return QStringLiteral("Tran.VoucherID, Tran.Date, Tran.TranType, Tran.AccountName, Tran.DC, Tran.Amount,"
+                          " Tran.ShortNarration, Voucher.LongNarration"
+                          " From Tran Left Join Voucher On Voucher.VoucherID = Tran.VoucherID");
 }
 
 long VoucherBookWindow::postingsBetween(const QDateTime& from, const QDateTime& to)
@@ -111,7 +115,7 @@ long VoucherBookWindow::postingsBetween(const QDateTime& from, const QDateTime& 
 
 QString VoucherBookWindow::postingCondition(const QString& field, QVariantList& params, bool longPeriod) const
 {
-    QString sql = longPeriod ? QStringLiteral("VoucherID IN (Select VoucherID From Tran As t Where t.") + field
+    QString sql = longPeriod ? QStringLiteral("Tran.VoucherID In (Select t.VoucherID From Tran As t Where t.") + field
                              : QStringLiteral("Exists (Select 1 From Tran As t Where t.VoucherID = Tran.VoucherID And t.") + field;
     if (txtSearch->text().isEmpty() && txtSearch2->text().isEmpty()) {
         // What the pattern "*" alone matches.
@@ -129,10 +133,90 @@ QString VoucherBookWindow::postingCondition(const QString& field, QVariantList& 
 
 bool VoucherBookWindow::searchIsOpen() const { return txtSearch->text().isEmpty() && txtSearch2->text().isEmpty(); }
 
+namespace {
+
+// The current row's cells, read as SQLite stores them where that gives the
+// same value: a QVariant and a QString per cell would cost more than the
+// query itself. A cell stored otherwise goes through Value().
+class LineCells {
+public:
+    explicit LineCells(dao::Recordset& rs) : rs_(rs)
+    {
+        for (int c = 0; c < rs.FieldCount() && c < kColumns; ++c) {
+            const int type = rs.Fields(c).Type();
+            double_[c] = type == dao::dbDouble;
+            date_[c] = type == dao::dbDate;
+            text_[c] = type == dao::dbText || type == dao::dbMemo;
+        }
+    }
+
+    double number(int c)
+    {
+        if (double_[c] && rs_.peek(c, cell_)) {
+            if (cell_.kind == Cell::Real)
+                return cell_.real;
+            if (cell_.kind == Cell::Integer)
+                return double(cell_.integer);
+        }
+        return vb::CDbl(rs_.Fields(c).Value());
+    }
+
+    qint32 day(int c)
+    {
+        // A whole day within the dates the runtime can hold is its day number.
+        if (date_[c] && rs_.peek(c, cell_) && cell_.kind == Cell::Integer && cell_.integer >= -657434 &&
+            cell_.integer <= 2958465)
+            return qint32(cell_.integer);
+        return dayNumber(rs_.Fields(c).Value());
+    }
+
+    bool isNull(int c) { return rs_.peek(c, cell_) ? cell_.kind == Cell::Null : vb::IsNull(rs_.Fields(c).Value()); }
+
+    // A text column's cell when it is stored as text or Null: its UTF-8
+    // bytes and whether it is Null. False when the cell must be read through Value().
+    bool text(int c, QByteArrayView& bytes, bool& null)
+    {
+        if (!text_[c] || !rs_.peek(c, cell_) || (cell_.kind != Cell::Text && cell_.kind != Cell::Null))
+            return false;
+        null = cell_.kind == Cell::Null;
+        bytes = cell_.text;
+        return true;
+    }
+
+    QVariant value(int c) { return rs_.Fields(c).Value(); }
+
+private:
+    using Cell = dao::Recordset::Cell;
+    static constexpr int kColumns = 8;
+    dao::Recordset& rs_;
+    Cell cell_;
+    bool double_[kColumns] = {}, date_[kColumns] = {}, text_[kColumns] = {};
+};
+
+// Whether two texts read as UTF-8 are the same text: equal bytes are, and
+// different ones too when malformed bytes decode alike.
+bool sameText(QByteArrayView a, QByteArrayView b)
+{
+    if (a == b)
+        return true;
+    const auto ascii = [](QByteArrayView t) {
+        for (char ch : t)
+            if (uchar(ch) > 127)
+                return false;
+        return true;
+    };
+    return !(ascii(a) && ascii(b)) && QString::fromUtf8(a) == QString::fromUtf8(b);
+}
+
+} // namespace
+
 void VoucherBookWindow::fillList(dao::Recordset& rs, long rows, int nullCheck, const QString& nullCheckField)
 {
     progressStart(rows);
     lines_.clear();
+    lines_.shrink_to_fit();
+    if (rows > 0)
+        lines_.reserve(size_t(rows));
     pool_.clear();
     lv1->lines()->setRows(0, [this](int r, int c) { return cellText(r, c); });
     // A failed fill shows no totals of another.
@@ -160,10 +244,62 @@ void VoucherBookWindow::fillList(dao::Recordset& rs, long rows, int nullCheck, c
         debit -= groupDebit;
         credit -= groupCredit;
     };
+    LineCells cells(rs);
+    QByteArrayView bytes, longBytes;
+    bool null = false, longNull = false;
+    // A text column's pooled text, "" for Null.
+    const auto pooled = [&](int c) {
+        if (cells.text(c, bytes, null))
+            return null ? 0u : pool_.addUtf8(bytes);
+        return pool_.add(textOf(cells.value(c)));
+    };
+    // The few transaction types, each with its code in the pool.
+    std::vector<std::pair<QByteArray, quint32>> typeCodes;
+    const auto typeCode = [&] {
+        if (!cells.text(2, bytes, null) || null)
+            return pool_.add(GetVoucherTypeCode(vb::CStr(cells.value(2))));
+        for (const auto& [type, index] : typeCodes)
+            if (type == bytes)
+                return index;
+        const quint32 index = pool_.add(GetVoucherTypeCode(QString::fromUtf8(bytes)));
+        typeCodes.emplace_back(bytes.toByteArray(), index);
+        return index;
+    };
+    // A day book line after a voucher's first shows its own narration when
+    // that is not the voucher's.
+    const auto ownNarration = [&]() -> quint32 {
+        if (cells.text(6, bytes, null) && cells.text(7, longBytes, longNull)) {
+            if (null)
+                return 0;
+            return longNull || !sameText(bytes, longBytes) ? pool_.addUtf8(bytes) : 0;
+        }
+        const QVariant shortNarration = cells.value(6);
+        if (vb::IsNull(shortNarration))
+            return 0;
+        const QString s = vb::CStr(shortNarration);
+        const QVariant longNarration = cells.value(7);
+        return vb::IsNull(longNarration) || s != vb::CStr(longNarration) ? pool_.add(s) : 0;
+    };
+    // A register line shows the posting's own narration, else the voucher's.
+    const auto registerNarration = [&]() -> quint32 {
+        if (cells.text(6, bytes, null))
+            return null ? pooled(7) : pool_.addUtf8(bytes);
+        const QVariant shortNarration = cells.value(6);
+        if (!vb::IsNull(shortNarration))
+            return pool_.add(vb::CStr(shortNarration));
+        return pool_.add(textOf(cells.value(7)));
+    };
+    // 'D', 'C', or 0 for any other side.
+    const auto side = [&]() -> char {
+        if (cells.text(4, bytes, null))
+            return !null && bytes.size() == 1 && (bytes[0] == 'D' || bytes[0] == 'C') ? bytes[0] : 0;
+        const QString dc = textOf(cells.value(4));
+        return dc == QLatin1String("D") || dc == QLatin1String("C") ? dc.at(0).toLatin1() : 0;
+    };
     long done = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
         Line line{};
-        line.voucherId = vb::CDbl(rs.Fields(0).Value());
+        line.voucherId = cells.number(0);
         if (nullCheck >= 0 && !lines_.empty() && lines_.back().voucherId != line.voucherId) {
             endGroup();
         }
@@ -173,34 +309,20 @@ void VoucherBookWindow::fillList(dao::Recordset& rs, long rows, int nullCheck, c
             groupDebit = groupCredit = 0;
             groupHasField = false;
         }
-        if (nullCheck >= 0 && !vb::IsNull(rs.Fields(nullCheck).Value()))
+        if (nullCheck >= 0 && !groupHasField && !cells.isNull(nullCheck))
             groupHasField = true;
-        const QVariant shortNarration = rs.Fields(6).Value();
         if (line.first) {
-            line.day = dayNumber(rs.Fields(1).Value());
-            line.type = pool_.add(GetVoucherTypeCode(vb::CStr(rs.Fields(2).Value())));
+            line.day = cells.day(1);
+            line.type = typeCode();
         }
-        line.account = pool_.add(textOf(rs.Fields(3).Value()));
-        if (narration_ == Narration::DayBook) {
-            if (line.first) {
-                line.narration = pool_.add(textOf(rs.Fields(7).Value()));
-            } else if (!vb::IsNull(shortNarration)) {
-                const QString s = vb::CStr(shortNarration);
-                const QVariant longNarration = rs.Fields(7).Value();
-                if (vb::IsNull(longNarration) || s != vb::CStr(longNarration))
-                    line.narration = pool_.add(s);
-            }
-        } else {
-            if (!vb::IsNull(shortNarration))
-                line.narration = pool_.add(vb::CStr(shortNarration));
-            else
-                line.narration = pool_.add(textOf(rs.Fields(7).Value()));
-        }
-        const QVariant dcValue = rs.Fields(4).Value();
-        const QString dc = textOf(dcValue);
-        if (dc == QLatin1String("D") || dc == QLatin1String("C")) {
-            line.dc = dc.at(0).toLatin1();
-            line.paise = toPaise(rs.Fields(5).Value());
+        line.account = pooled(3);
+        if (narration_ == Narration::DayBook)
+            line.narration = line.first ? pooled(7) : ownNarration();
+        else
+            line.narration = registerNarration();
+        line.dc = side();
+        if (line.dc) {
+            line.paise = toPaise(cells.number(5));
             (line.dc == 'D' ? debit : credit) += line.paise;
             (line.dc == 'D' ? groupDebit : groupCredit) += line.paise;
         }

@@ -55,7 +55,9 @@ protected:
     void fillList(dao::Recordset& rs, long rows, int nullCheck = -1, const QString& nullCheckField = QString());
     // Whether no condition needs to go into the query (see fillList).
     bool searchIsOpen() const;
-    // The columns the fill reads, for the window's select list.
+    // The columns the fill reads and the tables they come from: a window's
+    // query is "Select " + lineColumns() + " Where ...", naming the table of
+    // every column it adds.
     static QString lineColumns();
     // The postings of the period: the progress bar's range. Counting the
     // lines a search keeps would run the search twice.

@@ -37,12 +37,12 @@ void frmDayBookTotal::BuildDayBookQuery()
     const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
     const QString field = cboSearch->currentIndex() == 1 ? QStringLiteral("TranType") : QStringLiteral("AccountName");
     QVariantList params{from, to};
-    QString where = QStringLiteral(" From Tran Where Date Between ? And ?");
+    QString where = QStringLiteral(" Where Tran.Date Between ? And ?");
     const bool open = searchIsOpen();
     if (!open)
         where += QStringLiteral(" And ") + postingCondition(field, params, from.daysTo(to) > 92);
     auto rs = db.OpenRecordset(QStringLiteral("Select ") + lineColumns() + where +
-                                   QStringLiteral(" Order By Date, VoucherID, DC"),
+                                   QStringLiteral(" Order By Tran.Date, Tran.VoucherID, Tran.DC"),
                                params);
     fillList(*rs, rs->Eof() ? 0 : postingsBetween(from, to), open ? (field == QLatin1String("TranType") ? 2 : 3) : -1, field);
     ranFrom_ = from;

@@ -68,10 +68,10 @@ void frmPaymentRegister::BuildRegisterQuery()
             search = postingCondition(QStringLiteral("AccountName"), params, from.daysTo(to) > 92);
     }
     const bool open = search.isEmpty();
-    const QString where = QStringLiteral(" From Tran Where TranType = ? And Date Between ? And ?") +
+    const QString where = QStringLiteral(" Where Tran.TranType = ? And Tran.Date Between ? And ?") +
                           (open ? QString() : QStringLiteral(" And ") + search);
     auto rs = db.OpenRecordset(QStringLiteral("Select ") + lineColumns() + where +
-                                   QStringLiteral(" Order By Date, VoucherID, DC"),
+                                   QStringLiteral(" Order By Tran.Date, Tran.VoucherID, Tran.DC"),
                                params);
     fillList(*rs, rs->Eof() ? 0 : postingsBetween(from, to), open ? 3 : -1, QStringLiteral("AccountName"));
     ranFrom_ = from;

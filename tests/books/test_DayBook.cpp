@@ -107,6 +107,46 @@ TEST_F(DayBook, ListsEveryPostingVoucherByVoucherWithNarrationsAndTotals)
     EXPECT_FALSE(w->ProgressBar1->isVisible());
 }
 
+TEST_F(DayBook, AVoucherWithoutItsRowATimeOfDayAndOtherScriptsListAsTheyAre)
+{
+    VoucherWriter w = write();
+    // Voucher 6 is dated with a time of day; its narrations are in Malayalam,
+    // the second posting's the voucher's own, the third's another.
+    const QString narration = QStringLiteral("\u0D38\u0D2E\u0D4D\u0D2E\u0D3E\u0D28\u0D02");
+    w.voucher(6, day(2024, 5, 2).addSecs(18 * 3600), QStringLiteral("Journal"),
+              {{104, "Sales", "C", 30, narration}, {1, "Cash", "D", 20, narration}, {109, "Bank", "D", 10, QStringLiteral("\u0D2C\u0D3E")}},
+              narration);
+    // Voucher 7's postings have no Voucher row: no long narration, and a short one always differs.
+    db().Execute(QStringLiteral("Insert Into Tran (VoucherID, Date, TranType, AccountName, DC, Amount, ShortNarration)"
+                                " Values (7, ?, 'Journal', 'Cash', 'D', 5, 'Own')"),
+                 {day(2024, 5, 3)});
+    db().Execute(QStringLiteral("Insert Into Tran (VoucherID, Date, TranType, AccountName, DC, Amount, ShortNarration)"
+                                " Values (7, ?, 'Journal', 'Sales', 'C', 5, 'Own')"),
+                 {day(2024, 5, 3)});
+    auto* w1 = open();
+    w1->cmdOK->click();
+    const QList<QStringList> tail = {
+        {"6", "02-05-2024", "Jrnl", "6", "Sales", "", "30.00", narration},
+        {"6", "", "", "", "Bank", "10.00", "", QStringLiteral("\u0D2C\u0D3E")},
+        {"6", "", "", "", "Cash", "20.00", "", ""},
+        {"7", "03-05-2024", "Jrnl", "7", "Sales", "", "5.00", ""},
+        {"7", "", "", "", "Cash", "5.00", "", "Own"},
+    };
+    const QList<QStringList> all = cells(w1->lv1, {0, 1, 2, 3, 4, 5, 6, 7});
+    ASSERT_EQ(all.size(), 14);
+    // After voucher 3 of the same day, and before the next day's.
+    EXPECT_EQ(all[6][0], QStringLiteral("3"));
+    EXPECT_EQ(all[7][0], QStringLiteral("6"));
+    EXPECT_EQ(all[10][0], QStringLiteral("4"));
+    // Within a voucher the credits come first; two debits keep no set order.
+    QList<QStringList> got = all.mid(7, 3) + all.mid(12);
+    if (got[1][4] == QStringLiteral("Cash"))
+        std::swap(got[1], got[2]);
+    EXPECT_EQ(got, tail);
+    EXPECT_EQ(w1->txtTotalDr->text(), QStringLiteral("2,785.12"));
+    EXPECT_EQ(w1->txtTotalCr->text(), QStringLiteral("2,785.12"));
+}
+
 TEST_F(DayBook, SearchesListWholeVouchersThatHaveAMatchingPosting)
 {
     auto* w = open();

@@ -244,6 +244,37 @@ QVariant Recordset::value(int i) const
     return columnValue(st_->get(), i, f.readType_);
 }
 
+bool Recordset::peek(int i, Cell& out) const
+{
+    if (materialised_ || editMode_ != dbEditNone || bof_ || eof_ || forwardDeleted_ || !override_.empty() || closed_ ||
+        !conn_->isOpen() || i < 0 || i >= int(fields_.size()))
+        return false;
+    sqlite3_stmt* st = st_->get();
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        out.kind = Cell::Integer;
+        out.integer = sqlite3_column_int64(st, i);
+        break;
+    case SQLITE_FLOAT:
+        out.kind = Cell::Real;
+        out.real = sqlite3_column_double(st, i);
+        break;
+    case SQLITE_TEXT: {
+        out.kind = Cell::Text;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        out.text = QByteArrayView(p, sqlite3_column_bytes(st, i));
+        break;
+    }
+    case SQLITE_BLOB:
+        out.kind = Cell::Blob;
+        break;
+    default:
+        out.kind = Cell::Null;
+        break;
+    }
+    return true;
+}
+
 void Recordset::setValue(int i, const QVariant& v)
 {
     ensureOpen();

@@ -10,6 +10,7 @@
 
 #include <QAnyStringView>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -41,6 +42,18 @@ public:
     Field& Fields(QAnyStringView name);   // case-insensitive; 3265 when missing
     Field& Fields(int index);             // 0-based
     int FieldCount() const { return int(fields_.size()); }
+
+    // The current row's cell as SQLite stores it, for loops over long
+    // results that would otherwise build a QVariant per cell. Only while
+    // reading forward with no edit and a current row; false otherwise, and
+    // the caller reads Fields(index).Value() instead.
+    struct Cell {
+        enum Kind { Null, Integer, Real, Text, Blob } kind = Null;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArrayView text;   // UTF-8, valid until the recordset moves
+    };
+    bool peek(int index, Cell& out) const;
 
     void AddNew();
     void Edit();

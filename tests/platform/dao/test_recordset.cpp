@@ -295,4 +295,70 @@ TEST_F(RecordsetTest, ClosedRecordsetAndDatabaseRefuseUse)
     expectError(jet::ObjectClosed, [&] { db->OpenRecordset("Select * From Item"); });
 }
 
+// peek hands out each cell as stored, agreeing with Value(); it declines
+// wherever the current row is not the statement's.
+TEST_F(RecordsetTest, PeekReadsEachCellAsStoredWhileReadingForward)
+{
+    db->Execute("Create Table Cells (Number Double, Whole Long, Name Text(20), Note Memo, Made DateTime, Picture LongBinary)");
+    db->Execute("Insert Into Cells Values (?, ?, ?, ?, ?, ?)",
+                {2.5, 7, QStringLiteral("Ram's \u0D05"), null(), day(2024, 5, 1), QByteArray("\x01\x02", 2)});
+    db->Execute("Insert Into Cells (Number, Name) Values (3, '')");
+    auto rs = db->OpenRecordset("Select Number, Whole, Name, Note, Made, Picture From Cells Order By Number");
+    using Cell = Recordset::Cell;
+    Cell c;
+    const struct {
+        int column;
+        Cell::Kind kind;
+    } first[] = {{0, Cell::Real}, {1, Cell::Integer}, {2, Cell::Text}, {3, Cell::Null}, {4, Cell::Integer}, {5, Cell::Blob}};
+    for (const auto& e : first) {
+        ASSERT_TRUE(rs->peek(e.column, c)) << e.column;
+        EXPECT_EQ(c.kind, e.kind) << e.column;
+    }
+    rs->peek(0, c);
+    EXPECT_EQ(c.real, 2.5);
+    rs->peek(1, c);
+    EXPECT_EQ(c.integer, 7);
+    rs->peek(2, c);
+    EXPECT_EQ(QString::fromUtf8(c.text), rs->Fields(2).Value().toString());
+    EXPECT_EQ(QString::fromUtf8(c.text), QStringLiteral("Ram's \u0D05"));
+    rs->peek(4, c);   // a whole day is stored as its day number
+    EXPECT_EQ(double(c.integer), vb::ToOleDate(vb::MakeDate(2024, 5, 1)));
+    EXPECT_FALSE(rs->peek(-1, c));
+    EXPECT_FALSE(rs->peek(6, c));
+
+    rs->MoveNext();
+    ASSERT_TRUE(rs->peek(0, c));
+    EXPECT_EQ(c.kind, Cell::Real);   // a whole number in a Double column is still a double
+    EXPECT_EQ(c.real, 3.0);
+    ASSERT_TRUE(rs->peek(2, c));
+    EXPECT_EQ(c.kind, Cell::Text);   // a zero-length text is not Null
+    EXPECT_TRUE(c.text.isEmpty());
+    ASSERT_TRUE(rs->peek(1, c));
+    EXPECT_EQ(c.kind, Cell::Null);
+
+    // An edit through the recordset: the current row is its own until the next move.
+    rs->Edit();
+    EXPECT_FALSE(rs->peek(0, c));
+    rs->Fields(2).SetValue(QStringLiteral("changed"));
+    rs->Update();
+    EXPECT_FALSE(rs->peek(2, c));
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_FALSE(rs->peek(0, c));
+
+    // Once the whole result is read (counting, moving back) the cells are no longer the statement's.
+    auto all = db->OpenRecordset("Select Number From Cells");
+    EXPECT_TRUE(all->peek(0, c));
+    all->MoveLast();
+    EXPECT_FALSE(all->peek(0, c));
+    auto deleted = db->OpenRecordset("Select * From Cells");
+    deleted->Delete();
+    EXPECT_FALSE(deleted->peek(0, c));
+    auto empty = db->OpenRecordset("Select * From Cells Where Number > 99");
+    EXPECT_FALSE(empty->peek(0, c));
+    auto closed = db->OpenRecordset("Select * From Cells");
+    closed->Close();
+    EXPECT_FALSE(closed->peek(0, c));
+}
+
 } // namespace

@@ -1,0 +1,505 @@
+// The builders of the trial balance's seven views. Every amount comes from
+// the accounting queries, each account's balance taken once per build.
+
+#include "books/TrialSupport.h"
+#include "books/frmTrial.h"
+
+#include "common/Connections.h"
+#include "common/modAccounts.h"
+#include "controls/GridImageList.h"
+#include "controls/ZeroDave.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/dao/Recordset.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/ListView.h"
+#include "platform/vb/vb.h"
+
+#include <QHash>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include <cmath>
+#include <vector>
+
+namespace palvo {
+
+using controls::ZeroDave;
+using namespace vb;
+using namespace trial;
+
+namespace {
+
+constexpr long kFieldColour = 0xF3F3ED;
+
+struct Account {
+    double id;
+    QString name;
+    QString city;
+    double groupId;
+    QString groupName;
+};
+
+struct Group {
+    double id;
+    QString name;
+};
+
+const QString kAccountColumns =
+    QStringLiteral("Select AccountID, AccountName, City, AccountsGroupID, AccountsGroupName From Account");
+
+std::vector<Account> readAccounts(dao::Database& db, const QStringList& conditions, const QVariantList& params)
+{
+    std::vector<Account> out;
+    for (auto rs = db.OpenRecordset(kAccountColumns + whereClause(conditions) + QStringLiteral(" Order By AccountName"),
+                                    params);
+         !rs->Eof(); rs->MoveNext())
+        out.push_back({num(rs->Fields(0).Value()), text(rs->Fields(1).Value()), text(rs->Fields(2).Value()),
+                       num(rs->Fields(3).Value()), text(rs->Fields(4).Value())});
+    return out;
+}
+
+std::vector<Group> readGroups(dao::Database& db, const QString& groupFilter)
+{
+    QStringList conditions;
+    QVariantList params;
+    addBeginsWith(conditions, params, QStringLiteral("AccountsGroupName"), groupFilter);
+    std::vector<Group> out;
+    for (auto rs = db.OpenRecordset(QStringLiteral("Select AccountsGroupID, AccountsGroupName From AccountsGroup")
+                                        + whereClause(conditions) + QStringLiteral(" Order By AccountsGroupName"),
+                                    params);
+         !rs->Eof(); rs->MoveNext())
+        out.push_back({num(rs->Fields(0).Value()), text(rs->Fields(1).Value())});
+    return out;
+}
+
+// Drawing back on and the bar hidden however a build ends.
+struct BuildEnd {
+    ZeroDave* grid;
+    QProgressBar* bar;
+    ~BuildEnd()
+    {
+        if (grid)
+            grid->setRedraw(true);
+        bar->hide();
+    }
+};
+
+void startBar(QProgressBar* bar, size_t rows)
+{
+    if (rows == 0)
+        return;
+    bar->setRange(0, int(rows));
+    bar->setValue(0);
+    bar->show();
+}
+
+void stepBar(QProgressBar* bar) { bar->setValue(bar->value() + 1); }
+
+void prepareGrid(ZeroDave* g, controls::GridImageList* images, bool grouped)
+{
+    if (grouped) {
+        g->ClearAll();
+        g->setImageList(images);
+        g->setRedraw(false);
+    } else {
+        g->setRedraw(false);
+        g->ClearAll();
+        g->setImageList(images);
+    }
+    g->setMinRowHeight(315);
+    g->setAllowColumnResizing(false);
+    g->setAllowEdit(false);
+    g->setScrollBarStyle(0);
+    g->setFocusRectStyle(1);
+    g->setFocusRectMode(1);
+    g->setFocusRowHighlight(true);
+    g->setAllowColumnSort(false);
+    g->setBackColorEvenRowsEnabled(!grouped);
+    g->setFocusRowHighlightKeepTextForecolor(true);
+    g->setAlphaBlendSelection(true);
+}
+
+void addColumns(ZeroDave* g, bool grouped, float nameWidth, float amountWidth)
+{
+    g->AddColumn(QStringLiteral("Account Head"), nameWidth, 4, 0);
+    g->AddColumn(QStringLiteral("Dr. Amt."), amountWidth, 6, 0);
+    g->AddColumn(QStringLiteral("Cr. Amt."), amountWidth, 6, 0);
+    const auto hidden = [g](const char* caption) {
+        g->AddColumn(QLatin1String(caption), 0, 4, 0, QString(), QString(), 4, false, 0, false, true);
+    };
+    hidden("AccountID");
+    if (grouped) {
+        hidden("AccountsGroupID");
+        hidden("AccountsGroupName");
+    }
+}
+
+// Dr and Cr cells of an amount: debit when `debit`, else credit.
+QString sides(double x, bool debit)
+{
+    return debit ? plainAmount(x) + u'\t' : u'\t' + plainAmount(x);
+}
+
+void addGroupHeader(ZeroDave* g, const Group& group, double amount)
+{
+    const int r = g->AddItem(group.name + u'\t' + sides(amount, amount >= 0));
+    g->setRowGroupHeader(r, true);
+    g->setRowData(r, int(group.id));
+    g->setRowLocked(r, false);
+    g->setRowImage(r, 1);
+    g->setRowHeight(r, 30);
+    g->setRowBackColor(r, kFieldColour);
+    g->setRowFontBold(r, true);
+    g->setRowVisible(r, true);
+    g->setRowForeColor(r, 0x80);
+}
+
+struct Totals {
+    double debit = 0;
+    double credit = 0;
+    void add(double x, bool debitSide) { (debitSide ? debit : credit) += std::fabs(x); }
+};
+
+void addAccountRow(ZeroDave* g, bool grouped, const Account& a, double amount, bool debitSide)
+{
+    QString cells = a.name + u'\t' + sides(amount, debitSide) + u'\t' + CStr(a.id);
+    if (grouped)
+        cells += u'\t' + CStr(a.groupId) + u'\t' + a.groupName;
+    const int r = g->AddItem(cells);
+    if (grouped) {
+        g->setRowBackColor(r, 0xFFFFFF);
+        g->setRowFontBold(r, false);
+        g->setRowForeColor(r, 0x800000);
+    } else {
+        g->setRowFontBold(r, true);
+    }
+}
+
+// The difference in opening balances, on the side that closes the totals;
+// then the empty end row.
+void addClosingRows(ZeroDave* g, bool grouped, Totals& t)
+{
+    const double d = num(GetOpeningDifference());
+    if (d != 0) {
+        QString cells = QStringLiteral("Difference in Op. Balances\t") + sides(d, d < 0) + QStringLiteral("\t0");
+        if (grouped)
+            cells += QStringLiteral("\t0\t");
+        const int r = g->AddItem(cells);
+        g->setRowBackColor(r, 0xFFFFFF);
+        g->setRowFontBold(r, false);
+        g->setRowForeColor(r, 0x800000);
+        t.add(d, d < 0);
+    }
+    g->AddItem(QStringLiteral("\t\t\t0"));
+}
+
+void finishGrid(ZeroDave* g, QLineEdit* dr, QLineEdit* cr, const Totals& t)
+{
+    g->setRedraw(true);
+    g->ColForceFit();
+    dr->setText(plainAmount(t.debit));
+    cr->setText(plainAmount(t.credit));
+}
+
+} // namespace
+
+void frmTrial::buildGrid(View v)
+{
+    try {
+        switch (v) {
+        case ClosingGrouped:
+        case ClosingAlphabetical: {
+            const bool grouped = v == ClosingGrouped;
+            ZeroDave* g = grouped ? GridClosingGrouped : GridClosingAlphabetical;
+            const QDateTime D = dtpToDate->Value();
+            const bool hideZero = chkHideZero->Value() == forms::vbChecked;
+            built_[v] = {true, dtpFromDate->Value(), D};
+            BuildEnd end{g, ProgressBar1};
+            prepareGrid(g, ImageList1.get(), grouped);
+            addColumns(g, grouped, 8000, 2000);
+            dao::Database& db = require(connections().OrganisationDatabase);
+            QHash<double, double> balances;
+            const auto balanceOf = [&](double id) {
+                const auto it = balances.constFind(id);
+                if (it != balances.cend())
+                    return *it;
+                const double b = num(GetBalanceAsOn(id, D));
+                balances.insert(id, b);
+                return b;
+            };
+            Totals t;
+            if (grouped) {
+                const std::vector<Group> groups = readGroups(db, txtSearch1->text());
+                startBar(ProgressBar1, groups.size());
+                const bool probeFiltered = !txtSearch->text().isEmpty() || !txtSearch2->text().isEmpty();
+                for (const Group& group : groups) {
+                    const std::vector<Account> all = readAccounts(db, {QStringLiteral("AccountsGroupID = ?")}, {group.id});
+                    // The account and city filters only choose the groups.
+                    bool shown = false;
+                    if (probeFiltered) {
+                        QStringList conditions{QStringLiteral("AccountsGroupID = ?")};
+                        QVariantList params{group.id};
+                        addBeginsWith(conditions, params, QStringLiteral("AccountName"), txtSearch->text());
+                        addBeginsWith(conditions, params, QStringLiteral("City"), txtSearch2->text());
+                        for (const Account& a : readAccounts(db, conditions, params))
+                            shown = shown || balanceOf(a.id) != 0;
+                    } else {
+                        for (const Account& a : all)
+                            shown = shown || balanceOf(a.id) != 0;
+                    }
+                    if (shown) {
+                        double groupBalance = 0;
+                        for (const Account& a : all)
+                            groupBalance += balanceOf(a.id);
+                        addGroupHeader(g, group, groupBalance);
+                        for (const Account& a : all) {
+                            const double b = balanceOf(a.id);
+                            if (hideZero && b == 0)
+                                continue;
+                            addAccountRow(g, true, a, b, b > 0);
+                            t.add(b, b > 0);
+                        }
+                    }
+                    stepBar(ProgressBar1);
+                }
+            } else {
+                QStringList conditions;
+                QVariantList params;
+                addBeginsWith(conditions, params, QStringLiteral("AccountName"), txtSearch->text());
+                addBeginsWith(conditions, params, QStringLiteral("AccountsGroupName"), txtSearch1->text());
+                addBeginsWith(conditions, params, QStringLiteral("City"), txtSearch2->text());
+                const std::vector<Account> accounts = readAccounts(db, conditions, params);
+                startBar(ProgressBar1, accounts.size());
+                for (const Account& a : accounts) {
+                    const double b = balanceOf(a.id);
+                    if (!(hideZero && b == 0)) {
+                        addAccountRow(g, false, a, b, b >= 0);
+                        t.add(b, b >= 0);
+                    }
+                    stepBar(ProgressBar1);
+                }
+            }
+            addClosingRows(g, grouped, t);
+            finishGrid(g, grouped ? txtTotalDr : txtTotalDr1, grouped ? txtTotalCr : txtTotalCr1, t);
+            break;
+        }
+        case OpeningGrouped:
+        case OpeningAlphabetical: {
+            const bool grouped = v == OpeningGrouped;
+            ZeroDave* g = grouped ? GridOpeningGrouped : GridOpeningAlphabetical;
+            const bool hideZero = chkHideZero->Value() == forms::vbChecked;
+            built_[v] = {true, QDateTime(), QDateTime()};
+            BuildEnd end{g, ProgressBar1};
+            prepareGrid(g, ImageList1.get(), grouped);
+            addColumns(g, grouped, 9000, 2500);
+            dao::Database& db = require(connections().OrganisationDatabase);
+            Totals t;
+            const auto listAccount = [&](const Account& a) {
+                const double o = num(GetOpeningBalance(a.id));
+                if (hideZero && o == 0)
+                    return;
+                addAccountRow(g, grouped, a, o, o > 0);
+                t.add(o, o > 0);
+            };
+            if (grouped) {
+                const std::vector<Group> groups = readGroups(db, txtSearch1->text());
+                startBar(ProgressBar1, groups.size());
+                for (const Group& group : groups) {
+                    addGroupHeader(g, group, num(GetGroupOpeningBalance(group.id)));
+                    QStringList conditions{QStringLiteral("AccountsGroupID = ?")};
+                    QVariantList params{group.id};
+                    addBeginsWith(conditions, params, QStringLiteral("AccountName"), txtSearch->text());
+                    addBeginsWith(conditions, params, QStringLiteral("City"), txtSearch2->text());
+                    for (const Account& a : readAccounts(db, conditions, params))
+                        listAccount(a);
+                    stepBar(ProgressBar1);
+                }
+            } else {
+                QStringList conditions;
+                QVariantList params;
+                addBeginsWith(conditions, params, QStringLiteral("AccountName"), txtSearch->text());
+                addBeginsWith(conditions, params, QStringLiteral("AccountsGroupName"), txtSearch1->text());
+                addBeginsWith(conditions, params, QStringLiteral("City"), txtSearch2->text());
+                const std::vector<Account> accounts = readAccounts(db, conditions, params);
+                startBar(ProgressBar1, accounts.size());
+                for (const Account& a : accounts) {
+                    listAccount(a);
+                    stepBar(ProgressBar1);
+                }
+            }
+            addClosingRows(g, grouped, t);
+            finishGrid(g, grouped ? txtTotalDr2 : txtTotalDr3, grouped ? txtTotalCr2 : txtTotalCr3, t);
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const Error& e) {
+        buildError(e.Number(), e.Description());
+    } catch (const std::bad_alloc&) {
+        buildError(7, QStringLiteral("Out of memory"));
+    } catch (const std::exception& e) {
+        buildError(51, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void frmTrial::BuildClosingGrouped() { buildGrid(ClosingGrouped); }
+void frmTrial::BuildClosingAlphabetical() { buildGrid(ClosingAlphabetical); }
+void frmTrial::BuildOpeningGrouped() { buildGrid(OpeningGrouped); }
+void frmTrial::BuildOpeningAlphabetical() { buildGrid(OpeningAlphabetical); }
+
+void frmTrial::BuildSummary()
+{
+    forms::guard(this, [this] {
+        const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
+        const bool hideZero = chkHideZero->Value() == forms::vbChecked;
+        built_[Summary] = {true, from, to};
+        dao::Database& db = require(connections().OrganisationDatabase);
+        QStringList conditions;
+        QVariantList params;
+        addBeginsWith(conditions, params, QStringLiteral("AccountName"), txtSearch->text());
+        addBeginsWith(conditions, params, QStringLiteral("AccountsGroupName"), txtSearch1->text());
+        addBeginsWith(conditions, params, QStringLiteral("City"), txtSearch2->text());
+        const std::vector<Account> accounts = readAccounts(db, conditions, params);
+        BuildEnd end{nullptr, ProgressBar1};
+        startBar(ProgressBar1, accounts.size());
+        QLineEdit* const boxes[] = {txtOpDebit, txtOpCredit, txtDr, txtCr, txtClDebit, txtClCredit};
+        for (QLineEdit* b : boxes)
+            b->setText(QStringLiteral("0.00"));
+        lv1->clearItems();
+        double sums[6] = {0, 0, 0, 0, 0, 0};
+        for (const Account& a : accounts) {
+            const double opening = num(GetBalanceBefore(a.id, from));
+            const double closing = num(GetBalanceAsOn(a.id, to));
+            const double debits = num(GetDebitBetween(a.id, from, to));
+            const double credits = num(GetCreditBetween(a.id, from, to));
+            // Hidden only when every amount of its line is 0, so no total changes.
+            if (!(hideZero && opening == 0 && closing == 0 && debits == 0 && credits == 0)) {
+                forms::ListItem item = lv1->addItem(CStr(a.id));
+                item.setSubItems(1, a.name);
+                item.setSubItems(2, a.city);
+                item.setSubItems(opening >= 0 ? 3 : 4, plainAmount(opening));
+                item.setSubItems(5, plainAmount(debits));
+                item.setSubItems(6, plainAmount(credits));
+                item.setSubItems(closing >= 0 ? 7 : 8, plainAmount(closing));
+                item.setSubItems(9, a.groupName);
+                sums[opening >= 0 ? 0 : 1] += std::fabs(opening);
+                sums[2] += debits;
+                sums[3] += credits;
+                sums[closing >= 0 ? 4 : 5] += std::fabs(closing);
+            }
+            stepBar(ProgressBar1);
+        }
+        const double d = num(GetOpeningDifference());
+        if (d != 0) {
+            forms::ListItem item = lv1->addItem(QStringLiteral("0"));
+            item.setSubItems(1, QStringLiteral("Difference in Opening Bal."));
+            item.setSubItems(d < 0 ? 3 : 4, plainAmount(d));
+            item.setSubItems(d < 0 ? 7 : 8, plainAmount(d));
+            sums[d < 0 ? 0 : 1] += std::fabs(d);
+            sums[d < 0 ? 4 : 5] += std::fabs(d);
+        }
+        for (int i = 0; i < 6; ++i)
+            boxes[i]->setText(plainAmount(sums[i]));
+    });
+}
+
+namespace {
+
+// One consolidated line: the balance as on the From date and as on the To
+// date, each on its side (0 on the credit side). Adds to the four sums.
+void consolidatedLine(forms::ListView* list, const QString& id, const QString& name, const QString& city,
+                      double opening, double closing, double sums[4])
+{
+    forms::ListItem item = list->addItem(id);
+    item.setSubItems(1, name);
+    item.setSubItems(2, city);
+    item.setSubItems(opening > 0 ? 3 : 4, groupedAmount(opening));
+    item.setSubItems(closing > 0 ? 5 : 6, groupedAmount(closing));
+    sums[opening > 0 ? 0 : 1] += std::fabs(opening);
+    sums[closing > 0 ? 2 : 3] += std::fabs(closing);
+}
+
+} // namespace
+
+void frmTrial::BuildConsolidatedGrouped()
+{
+    forms::guard(this, [this] {
+        const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
+        const bool hideZero = chkHideZero->Value() == forms::vbChecked;
+        built_[ConsolidatedGrouped] = {true, from, to};
+        QLineEdit* const boxes[] = {txtOpDebit1, txtOpCredit1, txtClDebit1, txtClCredit1};
+        lvConsolidatedGrouped->clearItems();
+        for (QLineEdit* b : boxes)
+            b->setText(QStringLiteral("0.00"));
+        dao::Database& db = require(connections().OrganisationDatabase);
+        const std::vector<Group> groups = readGroups(db, txtSearch1->text());
+        BuildEnd end{nullptr, ProgressBar1};
+        startBar(ProgressBar1, groups.size());
+        double sums[4] = {0, 0, 0, 0};
+        for (const Group& group : groups) {
+            forms::ListItem header = lvConsolidatedGrouped->addItem(QStringLiteral("G ") + CStr(group.id));
+            header.setSubItems(1, group.name);
+            QStringList conditions{QStringLiteral("AccountsGroupID = ?")};
+            QVariantList params{group.id};
+            addBeginsWith(conditions, params, QStringLiteral("AccountName"), txtSearch->text());
+            addBeginsWith(conditions, params, QStringLiteral("City"), txtSearch2->text());
+            for (const Account& a : readAccounts(db, conditions, params)) {
+                const double opening = num(GetBalanceAsOn(a.id, from));
+                const double closing = num(GetBalanceAsOn(a.id, to));
+                if (hideZero && opening == 0 && closing == 0)
+                    continue;
+                consolidatedLine(lvConsolidatedGrouped, CStr(a.id), QStringLiteral("     ") + a.name, a.city, opening,
+                                 closing, sums);
+            }
+            stepBar(ProgressBar1);
+        }
+        const double d = num(GetOpeningDifference());
+        if (d != 0)
+            consolidatedLine(lvConsolidatedGrouped, QStringLiteral("0"), QStringLiteral("Difference in Opening Bal."),
+                             QString(), -d, -d, sums);
+        for (int i = 0; i < 4; ++i)
+            boxes[i]->setText(groupedAmount(sums[i]));
+    });
+}
+
+void frmTrial::BuildConsolidatedAlphabetical()
+{
+    forms::guard(this, [this] {
+        const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
+        const bool hideZero = chkHideZero->Value() == forms::vbChecked;
+        built_[ConsolidatedAlphabetical] = {true, from, to};
+        dao::Database& db = require(connections().OrganisationDatabase);
+        QStringList conditions;
+        QVariantList params;
+        addBeginsWith(conditions, params, QStringLiteral("AccountName"), txtSearch->text());
+        addBeginsWith(conditions, params, QStringLiteral("AccountsGroupName"), txtSearch1->text());
+        addBeginsWith(conditions, params, QStringLiteral("City"), txtSearch2->text());
+        const std::vector<Account> accounts = readAccounts(db, conditions, params);
+        QLineEdit* const boxes[] = {txtOpDebit2, txtOpCredit2, txtClDebit2, txtClCredit2};
+        // Only this layout's own totals start again; filters and dates stay.
+        for (QLineEdit* b : boxes)
+            b->setText(QStringLiteral("0.00"));
+        BuildEnd end{nullptr, ProgressBar1};
+        startBar(ProgressBar1, accounts.size());
+        lvConsolidatedAlphabetical->clearItems();
+        double sums[4] = {0, 0, 0, 0};
+        for (const Account& a : accounts) {
+            const double opening = num(GetBalanceAsOn(a.id, from));
+            const double closing = num(GetBalanceAsOn(a.id, to));
+            if (!(hideZero && opening == 0 && closing == 0))
+                consolidatedLine(lvConsolidatedAlphabetical, CStr(a.id), a.name, a.city, opening, closing, sums);
+            stepBar(ProgressBar1);
+        }
+        const double d = num(GetOpeningDifference());
+        if (d != 0)
+            consolidatedLine(lvConsolidatedAlphabetical, QStringLiteral("0"), QStringLiteral("Difference in Opening Bal."),
+                             QString(), -d, -d, sums);
+        for (int i = 0; i < 4; ++i)
+            boxes[i]->setText(groupedAmount(sums[i]));
+    });
+}
+
+} // namespace palvo
