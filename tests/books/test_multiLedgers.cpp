@@ -6,6 +6,8 @@
 
 #include "BooksFixture.h"
 
+#include "books/FinalAccounts.h"
+#include "books/frmBalanceSheet.h"
 #include "books/frmCapitalLedger.h"
 #include "books/frmGroupLedger.h"
 #include "books/frmLedgerContinous.h"
@@ -13,6 +15,7 @@
 #include "common/modAccounts.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
+#include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/ListView.h"
 
@@ -342,6 +345,36 @@ TEST_F(CapitalStatement, ClosesEachPartnersLedgerWithItsShareOfTheProfit)
 
     // The second opening brings the same window forward.
     EXPECT_EQ(forms::openForm(QStringLiteral("frmCapitalLedger")), w);
+}
+
+TEST_F(CapitalStatement, TheFinalBalanceSheetsCapitalRowOpensTheStatement)
+{
+    openMain();
+    auto* sheet = dynamic_cast<frmBalanceSheet*>(forms::openForm(QStringLiteral("frmBalanceSheet")));
+    ASSERT_TRUE(sheet);
+    settle();
+    sheet->chkFinalBalanceSheet->setValue(forms::vbChecked);
+    sheet->cmdOK->setEnabled(true);
+    sheet->cmdOK_Click();
+    settle();
+    int capital = -1;
+    for (int r = 0; r < sheet->LV2->rowCount(); ++r)
+        if (sheet->LV2->cell(r, 0) == QLatin1String("1"))
+            capital = r;
+    ASSERT_GE(capital, 0);
+    sheet->LV2->setSelectedRow(capital);
+    pressKey(sheet->LV2, Qt::Key_Space);
+    settle();
+    const QList<forms::Form*> open = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmCapitalLedger"));
+    ASSERT_EQ(open.size(), 1);
+    auto* w = dynamic_cast<frmCapitalLedger*>(open.front());
+    ASSERT_TRUE(w);
+    // Loaded with the default period and nothing built.
+    EXPECT_EQ(w->lineCount(), 0);
+    EXPECT_FALSE(w->txtFromDate->text().isEmpty());
+    pressKey(sheet->LV2, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmCapitalLedger")).size(), 1);
 }
 
 TEST_F(CapitalStatement, UnequalPercentsShareEquallyAndALossIsDebited)
