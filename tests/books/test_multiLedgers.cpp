@@ -188,6 +188,36 @@ TEST_F(MultiLedgers, GroupLedgerRecomputesOnActivationOnlyWhenMarkedAndOpensARow
     EXPECT_EQ(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmGroupLedger")).size(), 1);
 }
 
+TEST_F(MultiLedgers, AMappedOrganisationListsLastYearsRowsOnlyWithTheBoxTicked)
+{
+    const QString previous = programFolder.path() + QStringLiteral("/Data 0");
+    ASSERT_TRUE(placeTemplate(previous));
+    {
+        auto old = dao::OpenDatabase(previous + QStringLiteral("/Dazozorovi12.mdb"), false, false, DatabaseConnectText());
+        old->Execute(QStringLiteral("Insert Into Account (AccountID, AccountName, AccountsGroupID, OpBal, DC, OM1)"
+                                    " Values (201, 'Beta Stores', 500, 40, 'D', '')"));
+        VoucherWriter(*old).voucher(3, day(2024, 3, 20), QStringLiteral("Payment"),
+                                    {{201, "Beta Stores", "D", 60}, {301, "Bank Old", "C", 60}});
+    }
+    db().Execute(QStringLiteral("Update Company Set OM1 = ?, ON1 = 1"), {previous});
+    frmGroupLedger* w = groupLedger();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->chkLastYear->isHidden());
+    w->dtpFromDate->setValue(day(2024, 3, 1));
+    w->cmdOK->click();
+    // Unticked: this year's opening balance and rows alone.
+    EXPECT_EQ(w->cell(11, 7), QStringLiteral("100.00 Cr."));
+    EXPECT_EQ(w->cell(12, 2), QStringLiteral("6"));
+    w->chkLastYear->setChecked(true);
+    w->cmdOK->click();
+    ASSERT_EQ(w->lineCount(), 16);
+    EXPECT_EQ((QStringList{w->cell(11, 5), w->cell(11, 7)}), (QStringList{"40.00", "40.00 Dr."}));
+    EXPECT_EQ((QStringList{w->cell(12, 0), w->cell(12, 1), w->cell(12, 2), w->cell(12, 3), w->cell(12, 5), w->cell(12, 7)}),
+              (QStringList{"20-03-2024", "Pmnt", "", "Bank Old", "60.00", "100.00 Dr."}));
+    EXPECT_EQ(w->cell(13, 2), QStringLiteral("6"));
+    EXPECT_EQ(w->cell(13, 7), QStringLiteral("350.46 Dr."));
+}
+
 TEST_F(MultiLedgers, ContinuousLedgerSelectsAccountsLeavesIdleOnesOutAndBuildsTheirBlocks)
 {
     auto* w = reach<frmLedgerContinous>("mnuAB(17)", "frmLedgerContinous");
