@@ -231,6 +231,50 @@ inline QString organisation(int n, bool narrowIndex)
     return folder;
 }
 
+// The generated organisation with bill references: every sale opens a bill
+// ("New Ref") of the party for the posting's amount, due 30 days on, and
+// each party's receipt settles that party's latest bill dated on or before
+// it. A folder of its own, so the plain organisation stays as it is.
+inline QString organisationWithBills(int n)
+{
+    const QString folder = binDir().filePath(QStringLiteral("accounts-data/N%1-bills").arg(n));
+    const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
+    const QString done = folder + QStringLiteral("/complete");
+    if (QFile::exists(done) && QFileInfo(done).lastModified() >= QFileInfo(baseTemplate()).lastModified())
+        return folder;
+    const QString plain = organisation(n, false);
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QFile::copy(plain + QStringLiteral("/Dazozorovi12.mdb"), file);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    exec(db, "BEGIN");
+    exec(db, "INSERT INTO Ref (RefID, VoucherID, Date, VchNo, AccountID, AccountName, Method, RefNo, RefAmount,"
+             " DueDate, DC, TransactionType)"
+             " SELECT t.VoucherID, t.VoucherID, t.Date, t.VoucherID, t.AccountID, '', 'New Ref', t.VoucherID, t.Amount,"
+             " t.Date + 30, 'D', 'Sales' FROM Tran t WHERE t.TranType = 'Sales' AND t.DC = 'D'");
+    // Bills are numbered by their voucher, so the latest bill before a
+    // receipt is the largest number below the receipt's voucher.
+    exec(db, "CREATE INDEX BillsOfAccount ON Ref (AccountID, RefID)");
+    exec(db, "CREATE TEMP TABLE Settled AS SELECT t.VoucherID AS VoucherID, t.Date AS Date, t.AccountID AS AccountID,"
+             " t.Amount AS Amount, (SELECT r.RefID FROM Ref r WHERE r.AccountID = t.AccountID"
+             " AND r.RefID < t.VoucherID ORDER BY r.RefID DESC LIMIT 1) AS RefID"
+             " FROM Tran t WHERE t.TranType = 'Receipt' AND t.DC = 'C'"
+             " AND t.AccountID IN (SELECT AccountID FROM Ref WHERE Method = 'New Ref')");
+    exec(db, "INSERT INTO Ref (RefID, VoucherID, Date, VchNo, AccountID, AccountName, Method, RefNo, RefAmount,"
+             " DueDate, DC, TransactionType)"
+             " SELECT RefID, VoucherID, Date, VoucherID, AccountID, '', 'Adjustment', RefID, Amount, Date, 'C', 'Receipt'"
+             " FROM Settled WHERE RefID IS NOT NULL");
+    exec(db, "DROP INDEX BillsOfAccount");
+    exec(db, "COMMIT");
+    exec(db, "ANALYZE");
+    sqlite3_close(db);
+    QFile marker(done);
+    marker.open(QIODevice::WriteOnly);
+    return folder;
+}
+
 // One Group By over the postings, straight on SQLite (median of three).
 inline double rawGroupByMs(const QString& file)
 {

@@ -2,8 +2,10 @@
 // each for the busiest party account over the whole year: simple interest
 // (the window's OK, list and totals), its print (staging and the report
 // window), interest on balance, cumulative interest and bill-wise interest
-// on that account's largest bill. A plain SQLite sum of the account's
-// postings in the same run is the yardstick.
+// on that account's most settled bill (the organisation with bills). A
+// plain SQLite sum of the account's postings in the same run is the
+// yardstick; the simple interest lines put into a list of widget items show
+// what the model-backed list saves.
 
 #include "GeneratedOrganisation.h"
 #include "BenchSupport.h"
@@ -20,14 +22,21 @@
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/ListView.h"
+#include "platform/forms/ModelListView.h"
 #include "platform/vb/vb.h"
+#include "platform/report/Layout.h"
+#include "platform/report/RecordsetSource.h"
+#include "reports/ReportDesigns.h"
 #include "reports/ReportsForms.h"
+#include "reports/frmCRViewer.h"
+#include "platform/report/ReportViewer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -56,15 +65,24 @@ double busiestParty()
     return id;
 }
 
-bool open(benchmark::State& state)
+bool open(benchmark::State& state, bool bills = false)
 {
     if (baseTemplate().isEmpty()) {
         state.SkipWithError("the base template is not built (target palvo_template)");
         return false;
     }
+    // A program folder of this build's share folder, so that the prints
+    // find their drawn designs in Reports.
+    static QTemporaryDir home;
+    static const bool laidOut = [] {
+        qputenv("PALVO_HOME", QFile::encodeName(home.path()));
+        sys::EnsureProgramFolder(binDir().filePath(QStringLiteral("../share/palvo")));
+        return true;
+    }();
+    (void)laidOut;
     forms::setDialogs(&boxes());
     resetConnections();
-    connections().OrganisationFolder = organisation(kVouchers, false);
+    connections().OrganisationFolder = bills ? organisationWithBills(kVouchers) : organisation(kVouchers, false);
     OpenOrganisationDatabase();
     if (!connections().OrganisationDatabase) {
         state.SkipWithError("the organisation did not open");
@@ -95,6 +113,9 @@ void unloadAll()
     QApplication::processEvents();
 }
 
+// The rows the window lists, whichever list it has.
+int listed(PeriodFrame* w) { return w->lvLines ? w->lvLines->ListItemsCount() : w->lv1->ListItemsCount(); }
+
 template <class W>
 void runWindow(benchmark::State& state, const char* name)
 {
@@ -104,7 +125,7 @@ void runWindow(benchmark::State& state, const char* name)
     int rows = 0;
     for (auto _ : state) {
         w->cmdOK_Click();
-        rows = w->lv1->ListItemsCount();
+        rows = listed(w);
     }
     state.counters["rows"] = rows;
     unloadAll();
@@ -118,17 +139,51 @@ void BM_OnBalance(benchmark::State& state)
 }
 void BM_Cumulative(benchmark::State& state) { runWindow<frmIntrestCalculation>(state, "frmIntrestCalculation"); }
 
-void BM_BillWise(benchmark::State& state)
+// The same lines put into a list of one widget item per row, as the window
+// listed them before: what the model-backed list saves.
+void BM_SimpleInterestRows_WidgetItems(benchmark::State& state)
 {
     if (!open(state))
         return;
+    auto* w = window<frmSimpleInterest>("frmSimpleInterest");
+    w->cmdOK_Click();
+    forms::ListView list;
+    list.setCheckboxes(true);
+    for (int c = 0; c < 9; ++c)
+        list.addColumnHeader(QString::number(c), c == 2 ? 0 : 1500);
+    for (auto _ : state) {
+        list.clearItems();
+        for (const interest::SimpleRow& r : w->Lines) {
+            forms::ListItem item = list.addItem(r.date);
+            int i = 1;
+            for (const QString* t : {&r.type, &r.voucherId, &r.name, &r.debit, &r.credit, &r.days, &r.drInterest,
+                                     &r.crInterest})
+                item.setSubItems(i++, *t);
+            item.setChecked(true);
+        }
+    }
+    state.counters["rows"] = list.ListItemsCount();
+    unloadAll();
+    resetConnections();
+}
+
+void BM_BillWise(benchmark::State& state)
+{
+    if (!open(state, true))
+        return;
     auto* w = window<frmIntrestCalculationRef>("frmIntrestCalculationRef");
     w->FillBillList();
-    forms::setListIndex(w->cboRefNo, w->cboRefNo->count() > 0 ? 0 : -1);
+    // The party's bill with the most settlements.
+    auto rs = db().OpenRecordset(QStringLiteral("Select RefID, Count(*) From Ref Where AccountID = ? Group By RefID"
+                                                " Order By 2 Desc, 1"),
+                                 {busiestParty()});
+    const double bill = rs->Eof() ? 0 : vb::CDbl(rs->Fields(0).Value());
+    state.counters["bill_refs"] = rs->Eof() ? 0 : vb::CDbl(rs->Fields(1).Value());
+    forms::setListIndex(w->cboRefNo, FindComboIndexById(w->cboRefNo, bill));
     int rows = 0;
     for (auto _ : state) {
         w->cmdOK_Click();
-        rows = w->lv1->ListItemsCount();
+        rows = listed(w);
     }
     state.counters["bills"] = w->cboRefNo->count();
     state.counters["rows"] = rows;
@@ -146,12 +201,50 @@ void BM_SimpleInterestPrint(benchmark::State& state)
         w->cmdPrint_Click();
         QApplication::processEvents();
         state.PauseTiming();
-        for (forms::Form* f : forms::FormRegistry::instance().loadedForms(QStringLiteral("frmCRViewer")))
+        for (forms::Form* f : forms::FormRegistry::instance().loadedForms(QStringLiteral("frmCRViewer"))) {
+            if (auto* v = dynamic_cast<frmCRViewer*>(f))
+                state.counters["pages"] = v->CRViewer1->pageCount();
             f->Unload();
+        }
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["rows"] = w->lv1->ListItemsCount();
+    state.counters["rows"] = listed(w);
+    unloadAll();
+    resetConnections();
+}
+
+// The print's two halves over report 48's staged rows: reading them back
+// (the design's columns, or every column of the wide table) and the layout.
+void BM_Report48Parts(benchmark::State& state)
+{
+    if (!open(state))
+        return;
+    auto* w = window<frmSimpleInterest>("frmSimpleInterest");
+    w->cmdOK_Click();
+    w->cmdPrint_Click();
+    QApplication::processEvents();
+    const std::optional<report::Design> design = findReportDesign(QStringLiteral("crtSimpleInterest"));
+    if (!design) {
+        state.SkipWithError("no design crtSimpleInterest");
+        return;
+    }
+    const int part = int(state.range(0));
+    const QStringList columns = report::columnsRead(*design).value_or(QStringList());
+    const report::DataSet rows = report::readStagingTable(db(), QStringLiteral("Printing"), columns);
+    int pages = 0;
+    for (auto _ : state) {
+        if (part == 0)
+            benchmark::DoNotOptimize(report::readStagingTable(db(), QStringLiteral("Printing"), columns).rowCount());
+        else if (part == 1)
+            benchmark::DoNotOptimize(report::readStagingTable(db(), QStringLiteral("Printing")).rowCount());
+        else
+            pages = report::layout(*design, rows).pageCount();
+    }
+    state.SetLabel(part == 0 ? "read, design's columns" : part == 1 ? "read, every column" : "layout");
+    if (part == 2)
+        state.counters["pages"] = pages;
+    state.counters["rows"] = rows.rowCount();
     unloadAll();
     resetConnections();
 }
@@ -180,7 +273,9 @@ void BM_PostingSum_RawSqlite(benchmark::State& state)
 }
 
 BENCHMARK(BM_SimpleInterest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimpleInterestRows_WidgetItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimpleInterestPrint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Report48Parts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnBalance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cumulative)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillWise)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,9 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/WaitCursor.h"
+#include "platform/report/RecordsetSource.h"
+#include "platform/report/Report.h"
+#include "reports/ReportDesigns.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -62,6 +65,18 @@ QLineEdit* totalBox(QWidget* parent, const char* name)
     forms::setBackColor(box, 0xE0E0E0);
     forms::setTabStop(box, false);
     return box;
+}
+
+// Selects the item carrying the id, adding it from the stored name when the
+// list lacks it (an account a restricted list leaves out).
+void selectStoredAccount(QComboBox* combo, double id, const QVariant& name)
+{
+    int found = FindComboIndexById(combo, id);
+    if (found < 0 && id != 0) {
+        combo->addItem(vb::Nz(name, QString()).toString(), id);
+        found = combo->count() - 1;
+    }
+    forms::setListIndex(combo, found);
 }
 
 } // namespace
@@ -133,39 +148,53 @@ QuickEntryWindow::QuickEntryWindow()
     optVoucher = named(new QRadioButton(QStringLiteral("Print Vouchers"), fraPrint), "optVoucher");
     optCheques = named(new QRadioButton(QStringLiteral("Print Cheques"), fraPrint), "optCheques");
     optVoucher->setChecked(true);
+    cboPrint = named(new QComboBox(fraPrint), "cboPrint");
+    forms::setComboStyle(cboPrint, forms::ComboStyle::DropdownList);
     cmdPrint1 = named(new controls::DrawnButton(QStringLiteral("Print"), fraPrint), "cmdPrint1");
     cmdPreview = named(new controls::DrawnButton(QStringLiteral("Preview"), fraPrint), "cmdPreview");
+    Image5 = named(new controls::DrawnButton(fraPrint), "Image5");
+    Image5->setPicture(style()->standardIcon(QStyle::SP_DialogCloseButton));
     {
         auto* l = new QHBoxLayout(fraPrint);
         l->addWidget(new QLabel(QStringLiteral("PRINT"), fraPrint));
         l->addWidget(optVoucher);
         l->addWidget(optCheques);
+        l->addWidget(cboPrint, 1);
         l->addWidget(cmdPrint1);
         l->addWidget(cmdPreview);
+        l->addWidget(Image5);
     }
-    hooks(cmdPrint).Click = [this] {
-        if (refused("Print"))
-            return;
-        optCheques->setEnabled(printsCheques());
-        if (!printsCheques())
-            optVoucher->setChecked(true);
-        fraPrint->show();
-    };
-    hooks(cmdPrint1).Click = [this] { printEntries(); };
-    hooks(cmdPreview).Click = [this] { printEntries(); };
+    hooks(cmdPrint).Click = [this] { cmdPrint_Click(); };
+    hooks(cmdPrint1).Click = [this] { printEntries(true); };
+    hooks(cmdPreview).Click = [this] { printEntries(false); };
+    hooks(Image5).Click = [this] { fraPrint->hide(); };
 
-    hooks(txtDate).GotFocus = [this] { SelectAllAndFocusColour(txtDate); };
+    // Each box first returns the window to the field colour, then takes the
+    // focus colour itself (a locked amount box loses its grey this way).
+    for (QLineEdit* box : {txtDate, txtAmount, txtDiscountAmount, txtPaymentAmount, txtChequeNo, txtChequeDt})
+        hooks(box).GotFocus = [this, box] {
+            ApplyFormColours(this);
+            SelectAllAndFocusColour(box);
+        };
+    for (QComboBox* list : {cboAccountName, cboAccountName1})
+        hooks(list).GotFocus = [this, list] {
+            ApplyFormColours(this);
+            ComboGotFocus(list);
+        };
+    hooks(txtVchNo).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
     hooks(txtDate).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
     hooks(txtDate).LostFocus = [this] {
         txtDate->setText(ParseDateEntry(txtDate, dtpDate));
         lblDay->setText(QStringLiteral("(") + FormatValue(dtpDate->Value(), QStringLiteral("ddd")).toString() +
                         QStringLiteral(")"));
-        LoadDayEntries();
+        // The day list follows when the cash or bank account is confirmed.
     };
     hooks(txtChequeDt).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
     hooks(txtChequeDt).LostFocus = [this] {
         if (!txtChequeDt->text().isEmpty())
             txtChequeDt->setText(ParseDateEntry(txtChequeDt, dtpChequeDt));
+        else
+            dtpChequeDt->setValue(dtpDate->Value());
     };
     for (QLineEdit* box : {txtAmount, txtDiscountAmount, txtPaymentAmount})
         hooks(box).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
@@ -388,6 +417,8 @@ void QuickEntryWindow::LoadDayEntries()
     ApplyFormColours(this);
     const QString code = entryCode();
     const double account = GetComboId(cboAccountName1);
+    if (account != 0)
+        setDayColumnWidths(account);
     auto rs = orgDb().OpenRecordset(QStringLiteral("SELECT * from Voucher Where TransactionType = ? AND [Date] = ?"
                                                    " AND AccountID = ? Order By [Date], VchNo Desc, VoucherID Desc"),
                                     {code, dtpDate->Value(), account});
@@ -469,21 +500,112 @@ void QuickEntryWindow::moveToDay(int step)
     LoadDayEntries();
 }
 
-void QuickEntryWindow::printEntries()
+void QuickEntryWindow::cmdPrint_Click()
 {
     if (refused("Print"))
         return;
-    const bool cheques = optCheques->isChecked() && printsCheques();
-    const QList<DayListRow> rows = tickedDayRows(LVDr);
-    const int staged = cheques ? StageCheques(rows, dtpDate->Value())
-                               : StageAdvices(rows, dtpDate->Value(), adviceIsReceipt());
-    // No report over an empty or failed fill.
-    if (staged <= 0)
+    fraPrint->show();
+    if (!printsCheques()) {
+        optCheques->hide();
+        cboPrint->hide();
+        optVoucher->setChecked(true);
+        optVoucher->setFocus();
         return;
-    session().ReportNumber = 1001;
-    session().ExternalReportFile = cheques ? QStringLiteral("Cheque.rpt") : QStringLiteral("Tran.rpt");
-    session().ExternalReportTable = QStringLiteral("Printing");
-    ShowReportViewer();
+    }
+    optCheques->show();
+    cboPrint->show();
+    optCheques->setChecked(true);
+    forms::Clear(cboPrint);
+    OpenCompanyListDatabase();
+    auto rs = require(connections().CompanyListDatabase)
+                  .OpenRecordset(QStringLiteral("Select DesignName From Design Where TransactionType = 'Cheque'"
+                                                " Order By SetDefault Desc, DesignName"));
+    for (; !rs->Eof(); rs->MoveNext())
+        forms::AddItem(cboPrint, vb::Nz(rs->Fields(0).Value(), QString()).toString());
+    if (cboPrint->count() > 0)
+        forms::setListIndex(cboPrint, 0);
+    else
+        cboPrint->hide();
+    optCheques->setFocus();
+}
+
+void QuickEntryWindow::printEntries(bool toPrinter)
+{
+    if (refused("Print"))
+        return;
+    const bool cheques = optCheques->isChecked() && !optCheques->isHidden();
+    QList<DayListRow> rows = tickedDayRows(LVDr);
+    // A window of no known kind stages nothing: the table is left empty.
+    if (!cheques && !adviceTexts({}, {}).print)
+        rows.clear();
+    const int staged = cheques ? StageCheques(rows, dtpDate->Value())
+                               : StageAdvices(rows, dtpDate->Value(), [this](const QVariant& no, const QVariant& dt) {
+                                     return adviceTexts(no, dt);
+                                 });
+    QString file = cheques ? QStringLiteral("Cheque.rpt") : QStringLiteral("Tran.rpt");
+    dao::Database& list = require(connections().CompanyListDatabase);
+    if (cheques && !cboPrint->isHidden() && !cboPrint->currentText().isEmpty()) {
+        auto rs = list.OpenRecordset(QStringLiteral("Select Path From Design Where DesignName = ?"),
+                                     {cboPrint->currentText()});
+        if (rs->Eof())
+            vb::Raise(vb::err::NoCurrentRecord);
+        file = vb::Nz(rs->Fields(0).Value(), QString()).toString();
+    }
+    // No report over an empty fill; the layout's path is checked first.
+    if (staged > 0) {
+        const report::Design design = loadReportFile(file);
+        report::run(design,
+                    std::make_shared<const report::DataSet>(report::readStagingTable(list, QStringLiteral("Printing"))),
+                    toPrinter ? report::Destination::Printer : report::Destination::Preview);
+    }
+    fraPrint->hide();
+}
+
+void QuickEntryWindow::ModifyFields(double VoucherID)
+{
+    if (refused("View"))
+        return;
+    std::shared_ptr<dao::Recordset> rs;
+    if (VoucherID == 0)
+        rs = voucherHandOff().VoucherRecordset;
+    else
+        rs = std::shared_ptr<dao::Recordset>(
+            orgDb().OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {VoucherID}));
+    if (!rs || rs->Eof())
+        return;
+    applyRights(true);
+    cmdSave->setText(QStringLiteral("&Update"));
+    // Null columns load as empty or 0; the bill list of an earlier entry goes.
+    auto text = [&](const char* f) { return vb::Nz(rs->Fields(QLatin1String(f)).Value(), QString()).toString(); };
+    auto num = [&](const char* f) { return vb::CDbl(vb::Nz(rs->Fields(QLatin1String(f)).Value(), 0)); };
+    ClearEntryFields();
+    const double id = num("VoucherID");
+    txtVoucherID->setText(vb::CStr(id));
+    txtTranType->setText(text("TransactionType"));
+    const QVariant date = rs->Fields(QStringLiteral("Date")).Value();
+    dtpDate->setValue(date.toDateTime());
+    txtDate->setText(FormatDisplayDate(date));
+    lblDay->setText(QStringLiteral("(") + FormatValue(date, QStringLiteral("ddd")).toString() + QStringLiteral(")"));
+    loadStoredKind(*rs);
+    loadLists();
+    selectStoredAccount(cboAccountName1, num("AccountID"), rs->Fields(QStringLiteral("AccountName")).Value());
+    selectStoredAccount(cboAccountName, num("PartyID"), rs->Fields(QStringLiteral("PartyName")).Value());
+    txtChequeNo->setText(text("ChequeNo"));
+    txtChequeDt->setText(text("ChequeDate"));
+    // The boxes' Change steps run as they fill; the third is filled last.
+    txtAmount->setText(vb::CStr(num("TotalAmount")));
+    txtDiscountAmount->setText(vb::CStr(num("BillSundryAmount")));
+    txtPaymentAmount->setText(vb::CStr(num("BasicAmount")));
+    cboShortNarration->setEditText(text("LongNarration"));
+    const QVariant od1 = rs->Fields(QStringLiteral("OD1")).Value();
+    if (!vb::IsNullOrEmpty(od1))
+        dtpChequeDt->setValue(od1.toDateTime());
+    loadStoredFields(*rs);
+    listAdjustments(orgDb(), lv1, id);
+    fraBills->hide();
+    showBalance(cboAccountName, lblBalance);
+    showBalance(cboAccountName1, lblBalance1);
+    LoadDayEntries();
 }
 
 void QuickEntryWindow::LVDr_DblClick()
@@ -526,9 +648,14 @@ void QuickEntryWindow::cmdDelete_Click()
         forms::dialogs().MsgBox(txtTranType->text() + QStringLiteral(" Deleted Succesfully"), vb::vbInformation, title);
     }
     ClearEntryFields();
-    txtDate->setText(FormatDisplayDate(dtpDate->Value()));
     cmdSave->setText(QStringLiteral("&Save"));
     applyRights(false);
+    // Back to the default entry date.
+    const QVariant day = GetDefaultToDate();
+    txtDate->setText(FormatDisplayDate(day));
+    if (!vb::IsNullOrEmpty(day))
+        dtpDate->setValue(day.toDateTime());
+    txtDate->setFocus();
     LoadDayEntries();
 }
 

@@ -69,14 +69,18 @@ public:
     QFrame* fraPrint;
     QRadioButton* optVoucher;
     QRadioButton* optCheques;
+    QComboBox* cboPrint;
     controls::DrawnButton* cmdPrint1;
     controls::DrawnButton* cmdPreview;
+    controls::DrawnButton* Image5;
 
     // The stored kind of the entry the window makes now ("" when none).
     virtual QString entryCode() const = 0;
     // The side of its bill adjustments.
     virtual QString refSide() const = 0;
     virtual void cmdSave_Click() = 0;
+    // Loads a stored entry under the rights (0: the opener's recordset).
+    void ModifyFields(double VoucherID) override;
 
     void LoadDayEntries();
     void LoadPendingBills();
@@ -85,22 +89,31 @@ public:
     void cmdBack_Click();
     // -1 first, -2 previous, 2 next, 1 last.
     void moveToDay(int step);
-    // Stages the ticked entries as cheques or advices and shows the report.
-    void printEntries();
+    // Opens the print frame, offering cheques where the entry can be paid by one.
+    void cmdPrint_Click();
+    // Stages the ticked entries as cheques or advices and runs the report to
+    // the printer (no dialog) or to the preview window.
+    void printEntries(bool toPrinter);
 
 protected:
     // The rows of the day list and its layout.
     virtual void setupDayList() = 0;
     virtual void addDayRow(dao::Recordset& rs) = 0;
+    // The day list's column widths for the chosen cash or bank account.
+    virtual void setDayColumnWidths(double account) = 0;
     // What the Delete-key question names: "Entry No. : ", "Name : ".
     virtual QString dayRowNumber(const forms::ListItem& item) const = 0;
     virtual QString dayRowName(const forms::ListItem& item) const = 0;
     virtual void afterAmountEntered() {}
     virtual void afterReset() {}
     virtual void loadLists() = 0;
+    // A stored entry's own fields: before the lists are filled again (the
+    // kind) and after the accounts are chosen.
+    virtual void loadStoredKind(dao::Recordset& rs) { Q_UNUSED(rs); }
+    virtual void loadStoredFields(dao::Recordset& rs) = 0;
     // Whether the entries print as cheques, and whether an advice is a receipt.
     virtual bool printsCheques() const = 0;
-    virtual bool adviceIsReceipt() const = 0;
+    virtual AdviceTexts adviceTexts(const QVariant& chequeNo, const QVariant& chequeDate) const = 0;
 
     void buildSharedLayout(QWidget* topExtra, QWidget* entryExtra);
     void commonLoad();

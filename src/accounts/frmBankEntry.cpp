@@ -30,16 +30,6 @@ namespace {
 
 dao::Database& orgDb() { return require(connections().OrganisationDatabase); }
 
-void selectAccount(QComboBox* combo, double id, const QVariant& name)
-{
-    int found = FindComboIndexById(combo, id);
-    if (found < 0 && id != 0) {
-        combo->addItem(vb::Nz(name, QString()).toString(), id);
-        found = combo->count() - 1;
-    }
-    forms::setListIndex(combo, found);
-}
-
 } // namespace
 
 frmBankEntry::frmBankEntry()
@@ -90,6 +80,10 @@ frmBankEntry::frmBankEntry()
                  txtPaymentAmount, txtChequeNo, txtChequeDt, cboShortNarration, cmdSave});
 
     hooks(cboEntryType).GotFocus = [this] { ComboGotFocus(cboEntryType); };
+    hooks(cboShortNarration).GotFocus = [this] {
+        ApplyFormColours(this);
+        ComboGotFocus(cboShortNarration);
+    };
     hooks(cboEntryType).KeyDown = [this](int& KeyCode, int) {
         if (KeyCode == vb::vbKeyReturn || KeyCode == vb::vbKeyTab) {
             ShowEntryTypeFrames();
@@ -116,8 +110,11 @@ frmBankEntry::frmBankEntry()
     };
     auto partyKeys = hooks(cboAccountName).KeyDown;
     hooks(cboAccountName).KeyDown = [this, partyKeys](int& KeyCode, int Shift) {
-        if (KeyCode == vb::vbKeyReturn && GetComboId(cboAccountName) != 0)
+        if (KeyCode == vb::vbKeyReturn && GetComboId(cboAccountName) != 0) {
             showBalance(cboAccountName, lblBalance);
+            if (GetComboId(cboAccountName1) != 0)
+                showBalance(cboAccountName1, lblBalance1);
+        }
         partyKeys(KeyCode, Shift);
     };
     auto bankKeys = hooks(cboAccountName1).KeyDown;
@@ -267,10 +264,12 @@ void frmBankEntry::txtAmount_Enter()
             const QVariant on7 = queries::optionsSetting(orgDb(), QStringLiteral("ON7"));
             const QVariant bal = GetAccountBalance(party);
             if (!vb::IsNullOrEmpty(on7) && vb::CDbl(on7) == 1 &&
-                (vb::IsNullOrEmpty(bal) ? 0 : vb::CDbl(bal)) - numericValue(txtAmount->text()) < 0)
+                (vb::IsNullOrEmpty(bal) ? 0 : vb::CDbl(bal)) - numericValue(txtAmount->text()) < 0) {
                 forms::dialogs().MsgBox(QStringLiteral("Cash is going negative\r\rYou can disable this warning from"
                                                        " options"),
                                         vb::vbInformation | vb::vbOKOnly, QStringLiteral("Negative Cash Balance"));
+                cboShortNarration->setFocus();
+            }
         }
     }
 }
@@ -347,52 +346,17 @@ void frmBankEntry::cmdSave_Click()
     SetBankEntryNumber();
 }
 
-void frmBankEntry::ModifyFields(double VoucherID)
+void frmBankEntry::loadStoredKind(dao::Recordset& rs)
 {
-    if (IsRefused(GetUserRight(session().CurrentUserPosition, QStringLiteral("Account Vouchers"),
-                               QStringLiteral("View"))))
-        return;
-    std::shared_ptr<dao::Recordset> rs;
-    if (VoucherID == 0)
-        rs = voucherHandOff().VoucherRecordset;
-    else
-        rs = std::shared_ptr<dao::Recordset>(
-            orgDb().OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {VoucherID}));
-    if (!rs || rs->Eof())
-        return;
-    rs->MoveFirst();
-    applyRights(true);
-    cmdSave->setText(QStringLiteral("&Update"));
-    auto text = [&](const char* f) { return vb::Nz(rs->Fields(QLatin1String(f)).Value(), QString()).toString(); };
-    auto num = [&](const char* f) { return vb::CDbl(vb::Nz(rs->Fields(QLatin1String(f)).Value(), 0)); };
-    ClearEntryFields();
-    const double id = num("VoucherID");
-    const BankKind* k = bankKindByCode(text("TransactionType"));
-    forms::setListIndex(cboEntryType, k ? int(k - bankKinds().constData()) : -1);
+    const BankKind* k = bankKindByCode(vb::Nz(rs.Fields(QStringLiteral("TransactionType")).Value(), QString()).toString());
+    if (k)
+        forms::setListIndex(cboEntryType, int(k - bankKinds().constData()));
     ShowEntryTypeFrames();
-    txtVoucherID->setText(vb::CStr(id));
-    txtTranType->setText(text("TransactionType"));
-    txtVchNo->setText(vb::CStr(num("VchNo")));
-    const QVariant date = rs->Fields(QStringLiteral("Date")).Value();
-    dtpDate->setValue(date.toDateTime());
-    txtDate->setText(FormatDisplayDate(date));
-    lblDay->setText(QStringLiteral("(") + FormatValue(date, QStringLiteral("ddd")).toString() + QStringLiteral(")"));
-    selectAccount(cboAccountName1, num("AccountID"), rs->Fields(QStringLiteral("AccountName")).Value());
-    selectAccount(cboAccountName, num("PartyID"), rs->Fields(QStringLiteral("PartyName")).Value());
-    txtAmount->setText(vb::CStr(num("TotalAmount")));
-    txtDiscountAmount->setText(vb::CStr(num("BillSundryAmount")));
-    txtPaymentAmount->setText(vb::CStr(num("BasicAmount")));
-    txtChequeNo->setText(text("ChequeNo"));
-    txtChequeDt->setText(text("ChequeDate"));
-    const QVariant od1 = rs->Fields(QStringLiteral("OD1")).Value();
-    if (!vb::IsNullOrEmpty(od1))
-        dtpChequeDt->setValue(od1.toDateTime());
-    cboShortNarration->setEditText(text("LongNarration"));
-    listAdjustments(orgDb(), lv1, id);
-    fraBills->hide();
-    showBalance(cboAccountName, lblBalance);
-    showBalance(cboAccountName1, lblBalance1);
-    LoadDayEntries();
+}
+
+void frmBankEntry::loadStoredFields(dao::Recordset& rs)
+{
+    txtVchNo->setText(vb::CStr(vb::CDbl(vb::Nz(rs.Fields(QStringLiteral("VchNo")).Value(), 0))));
 }
 
 void frmBankEntry::setupDayList()
@@ -400,13 +364,41 @@ void frmBankEntry::setupDayList()
     LVDr->clearColumnHeaders();
     LVDr->addColumnHeader(QStringLiteral("ID"), 260);
     LVDr->addColumnHeader(QStringLiteral("Party Name"), 3000);
-    LVDr->addColumnHeader(QStringLiteral("Chq No."), 1400);
-    LVDr->addColumnHeader(QStringLiteral("Chq Dt."), 1400);
-    LVDr->addColumnHeader(QStringLiteral("Amount"), 1500, forms::ListView::lvwColumnRight);
-    LVDr->addColumnHeader(QStringLiteral("Exp."), 1200, forms::ListView::lvwColumnRight);
-    LVDr->addColumnHeader(QStringLiteral("Total Amt."), 1500, forms::ListView::lvwColumnRight);
-    LVDr->addColumnHeader(QStringLiteral("Remarks"), 3000);
+    LVDr->addColumnHeader(QStringLiteral("Chq No."), 2000);
+    LVDr->addColumnHeader(QStringLiteral("Chq Dt."), 2000);
+    LVDr->addColumnHeader(QStringLiteral("Amount"), 2000, forms::ListView::lvwColumnRight);
+    LVDr->addColumnHeader(QStringLiteral("Exp."), 2000, forms::ListView::lvwColumnRight);
+    LVDr->addColumnHeader(QStringLiteral("Total Amt."), 2000, forms::ListView::lvwColumnRight);
+    LVDr->addColumnHeader(QStringLiteral("Remarks"), 1500);
+    // The entry's number, for the Delete-key question.
     LVDr->addColumnHeader(QStringLiteral("VchNo"), 0);
+}
+
+void frmBankEntry::setDayColumnWidths(double)
+{
+    // By the kind's position; "Online Transfer" and no kind keep the widths.
+    static const double chequeWidths[] = {260, 5000, 2500, 2000, 2000, 0, 0, 3000};
+    static const double expenseWidths[] = {260, 5000, 0, 0, 2000, 2000, 2000, 3200};
+    static const double receivedWidths[] = {260, 8000, 0, 0, 2000, 0, 0, 4200};
+    const double* widths = nullptr;
+    switch (forms::ListIndex(cboEntryType)) {
+    case 0:
+    case 1:
+    case 3:
+        widths = chequeWidths;
+        break;
+    case 5:
+        widths = expenseWidths;
+        break;
+    case 2:
+    case 4:
+        widths = receivedWidths;
+        break;
+    default:
+        return;
+    }
+    for (int c = 0; c < 8; ++c)
+        LVDr->setColumnWidthTwips(c + 1, widths[c]);
 }
 
 void frmBankEntry::addDayRow(dao::Recordset& rs)
@@ -419,9 +411,10 @@ void frmBankEntry::addDayRow(dao::Recordset& rs)
     item.setSubItems(1, text("PartyName"));
     item.setSubItems(2, text("ChequeNo"));
     item.setSubItems(3, text("ChequeDate"));
-    item.setSubItems(4, money("TotalAmount"));
+    // As stored: Amount is BasicAmount (amount and expenses), Total Amt. the amount typed.
+    item.setSubItems(4, money("BasicAmount"));
     item.setSubItems(5, money("BillSundryAmount"));
-    item.setSubItems(6, money("BasicAmount"));
+    item.setSubItems(6, money("TotalAmount"));
     item.setSubItems(7, text("LongNarration"));
     item.setSubItems(8, vb::CStr(vb::Nz(rs.Fields(QStringLiteral("VchNo")).Value(), 0)));
 }
@@ -435,10 +428,15 @@ bool frmBankEntry::printsCheques() const
     return k && k->code == QLatin1String("Chq Issd");
 }
 
-bool frmBankEntry::adviceIsReceipt() const
+AdviceTexts frmBankEntry::adviceTexts(const QVariant& chequeNo, const QVariant& chequeDate) const
 {
+    // The kind shown at the time of printing, for every row alike.
     const BankKind* k = kind();
-    return k && k->otherDC == QLatin1String("C");
+    if (k)
+        return bankAdviceTexts(*k, chequeNo, chequeDate);
+    AdviceTexts none;
+    none.print = false;
+    return none;
 }
 
 } // namespace palvo

@@ -18,7 +18,6 @@ public:
     QString entryCode() const override;
     QString refSide() const override;
     void cmdSave_Click() override;
-    void ModifyFields(double VoucherID) override;
     void ShowEntryTypeFrames();
     void SetBankEntryNumber();
     // Enter in the cheque number box: names an entry of the kind that has it.
@@ -28,12 +27,15 @@ protected:
     void Form_Load() override;
     void setupDayList() override;
     void addDayRow(dao::Recordset& rs) override;
+    void setDayColumnWidths(double account) override;
     QString dayRowNumber(const forms::ListItem& item) const override;
     QString dayRowName(const forms::ListItem& item) const override;
     void loadLists() override;
     bool printsCheques() const override;
-    bool adviceIsReceipt() const override;
+    AdviceTexts adviceTexts(const QVariant& chequeNo, const QVariant& chequeDate) const override;
     void afterReset() override;
+    void loadStoredKind(dao::Recordset& rs) override;
+    void loadStoredFields(dao::Recordset& rs) override;
 
 private:
     const BankKind* kind() const;

@@ -11,6 +11,7 @@
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/dao/dao.h"
+#include "platform/forms/Colours.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/DatePicker.h"
@@ -41,18 +42,6 @@ double accountField(double id, const char* field)
     if (rs->Eof())
         return 0;
     return vb::CDbl(vb::Nz(rs->Fields(QLatin1String(field)).Value(), 0));
-}
-
-// Selects the item carrying the id, adding it from Account when the list
-// lacks it (an account the restricted list leaves out).
-void selectAccount(QComboBox* combo, double id, const QVariant& name)
-{
-    int found = FindComboIndexById(combo, id);
-    if (found < 0 && id != 0) {
-        combo->addItem(vb::Nz(name, QString()).toString(), id);
-        found = combo->count() - 1;
-    }
-    forms::setListIndex(combo, found);
 }
 
 } // namespace
@@ -108,10 +97,31 @@ frmQuickPayment::frmQuickPayment()
     setTabOrder({txtDate, cboAccountName1, txtVchNo, cboAccountName, txtAmount, txtDiscountAmount, txtPaymentAmount,
                  txtChequeNo, txtChequeDt, cboBankName, cboShortNarration, cmdSave});
 
-    hooks(txtVchNo).GotFocus = [this] {
-        GenerateVoucherNumber();
-        SelectAllAndFocusColour(txtVchNo);
+    for (QLineEdit* box : {txtVchNo, txtReceiptNo})
+        hooks(box).GotFocus = [this, box] {
+            GenerateVoucherNumber();
+            ApplyFormColours(this);
+            SelectAllAndFocusColour(box);
+        };
+    hooks(cboShortNarration).GotFocus = [this] {
+        ApplyFormColours(this);
+        DropDownCombo(cboShortNarration);
     };
+    hooks(cboBankName).GotFocus = [this] {
+        ApplyFormColours(this);
+        forms::setBackColor(cboBankName, FocusColourValue());
+        if (QLineEdit* edit = cboBankName->lineEdit())
+            edit->selectAll();
+    };
+    hooks(cboBankName).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vb::vbKeyReturn) {
+            fraCheque->hide();
+            cboAccountName->setFocus();
+        } else if (KeyCode == vb::vbKeyDelete || KeyCode == vb::vbKeyBack) {
+            session().SkipAutoComplete = true;
+        }
+    };
+    hooks(cboBankName).Change = [this] { ComboAutoComplete(cboBankName); };
     hooks(txtAmount).Change = [this] { recompute(); };
     hooks(txtDiscountAmount).Change = [this] {
         recompute();
@@ -224,6 +234,7 @@ void frmQuickPayment::cboAccountName_Enter()
         const double group = accountField(mode, "AccountsGroupID");
         if (group == 12 || group == 28)
             fraCheque->show();
+        showBalance(cboAccountName1, lblBalance1);
     }
 }
 
@@ -412,51 +423,17 @@ void frmQuickPayment::cmdSave_Click()
     writeEntry(e);
 }
 
-void frmQuickPayment::ModifyFields(double VoucherID)
+void frmQuickPayment::loadStoredFields(dao::Recordset& rs)
 {
-    if (IsRefused(GetUserRight(session().CurrentUserPosition, QStringLiteral("Account Vouchers"),
-                               QStringLiteral("View"))))
-        return;
-    applyRights(true);
-    cmdSave->setText(QStringLiteral("&Update"));
-    std::shared_ptr<dao::Recordset> rs;
-    if (VoucherID == 0)
-        rs = voucherHandOff().VoucherRecordset;
-    else
-        rs = std::shared_ptr<dao::Recordset>(
-            orgDb().OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {VoucherID}));
-    if (!rs || rs->Eof())
-        return;
-    auto text = [&](const char* f) { return vb::Nz(rs->Fields(QLatin1String(f)).Value(), QString()).toString(); };
-    auto num = [&](const char* f) { return vb::CDbl(vb::Nz(rs->Fields(QLatin1String(f)).Value(), 0)); };
-    ClearEntryFields();
-    const double id = num("VoucherID");
-    txtVoucherID->setText(vb::CStr(id));
-    txtTranType->setText(text("TransactionType"));
-    const QVariant date = rs->Fields(QStringLiteral("Date")).Value();
-    dtpDate->setValue(date.toDateTime());
-    txtDate->setText(FormatDisplayDate(date));
-    lblDay->setText(QStringLiteral("(") + FormatValue(date, QStringLiteral("ddd")).toString() + QStringLiteral(")"));
-    txtVchNo->setText(text("PurchaseBillNo"));
-    txtReceiptNo->setText(txtVchNo->text());
-    loadLists();
-    selectAccount(cboAccountName1, num("AccountID"), rs->Fields(QStringLiteral("AccountName")).Value());
-    selectAccount(cboAccountName, num("PartyID"), rs->Fields(QStringLiteral("PartyName")).Value());
-    txtAmount->setText(vb::CStr(num("TotalAmount")));
-    txtDiscountAmount->setText(vb::CStr(num("BillSundryAmount")));
-    txtPaymentAmount->setText(vb::CStr(num("BasicAmount")));
-    txtChequeNo->setText(text("ChequeNo"));
-    txtChequeDt->setText(text("ChequeDate"));
-    const QVariant od1 = rs->Fields(QStringLiteral("OD1")).Value();
-    if (!vb::IsNullOrEmpty(od1))
-        dtpChequeDt->setValue(od1.toDateTime());
-    cboBankName->setEditText(text("BankName"));
-    cboShortNarration->setEditText(text("LongNarration"));
-    listAdjustments(orgDb(), lv1, id);
-    fraBills->hide();
-    showBalance(cboAccountName, lblBalance);
-    showBalance(cboAccountName1, lblBalance1);
-    LoadDayEntries();
+    const QString number = vb::Nz(rs.Fields(QStringLiteral("PurchaseBillNo")).Value(), QString()).toString();
+    txtVchNo->setText(number);
+    txtReceiptNo->setText(number);
+    cboBankName->setEditText(vb::Nz(rs.Fields(QStringLiteral("BankName")).Value(), QString()).toString());
+    // Without numbering the number box is grey and left out of the tab order.
+    if (NumberingMode(orgDb(), QStringLiteral("Payment")) == QLatin1String("Not Required")) {
+        forms::setBackColor(txtVchNo, 0xE0E0E0);
+        forms::setTabStop(txtVchNo, false);
+    }
 }
 
 void frmQuickPayment::setupDayList()
@@ -473,6 +450,18 @@ void frmQuickPayment::setupDayList()
     LVDr->addColumnHeader(QStringLiteral("Cash Amt."), 1500, forms::ListView::lvwColumnRight);
     LVDr->addColumnHeader(QStringLiteral("Remarks"), 3000);
     LVDr->addColumnHeader(QStringLiteral("TransactionID"), 0);
+}
+
+void frmQuickPayment::setDayColumnWidths(double account)
+{
+    // A bank account shows the cheque columns; any other gives their room to
+    // the party and the amounts.
+    const double group = accountField(account, "AccountsGroupID");
+    const bool bank = group == 12 || group == 28;
+    static const double bankWidths[] = {260, 1200, 3000, 1400, 1400, 1600, 1500, 1500, 1500, 3000};
+    static const double otherWidths[] = {260, 1200, 5900, 0, 0, 0, 2000, 2000, 2000, 3000};
+    for (int c = 0; c < 10; ++c)
+        LVDr->setColumnWidthTwips(c + 1, bank ? bankWidths[c] : otherWidths[c]);
 }
 
 void frmQuickPayment::addDayRow(dao::Recordset& rs)
@@ -504,6 +493,11 @@ bool frmQuickPayment::printsCheques() const
     return payment() && (group == 12 || group == 28);
 }
 
-bool frmQuickPayment::adviceIsReceipt() const { return !payment(); }
+AdviceTexts frmQuickPayment::adviceTexts(const QVariant&, const QVariant&) const
+{
+    AdviceTexts t = quickAdviceTexts(!payment());
+    t.print = !entryCode().isEmpty();
+    return t;
+}
 
 } // namespace palvo

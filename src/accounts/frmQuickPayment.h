@@ -19,19 +19,20 @@ public:
     QString entryCode() const override;
     QString refSide() const override;
     void cmdSave_Click() override;
-    void ModifyFields(double VoucherID) override;
     void GenerateVoucherNumber();
 
 protected:
     void Form_Load() override;
     void setupDayList() override;
     void addDayRow(dao::Recordset& rs) override;
+    void setDayColumnWidths(double account) override;
     QString dayRowNumber(const forms::ListItem& item) const override;
     QString dayRowName(const forms::ListItem& item) const override;
     void loadLists() override;
     bool printsCheques() const override;
-    bool adviceIsReceipt() const override;
+    AdviceTexts adviceTexts(const QVariant& chequeNo, const QVariant& chequeDate) const override;
     void afterReset() override;
+    void loadStoredFields(dao::Recordset& rs) override;
 
 private:
     bool payment() const;

@@ -34,19 +34,32 @@ double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVouc
         deleteRows(db, id);
     else
         id = NewVoucherID(db);
-    db.Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, [Date],"
-                              " AccountID, AccountName, PartyID, PartyName, ChequeNo, ChequeDate, BankName,"
-                              " TotalAmount, BasicAmount, BillSundryAmount, LongNarration, OD1)"
-                              " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {id, e.TransactionType, e.VchNo, e.PurchaseBillNo, e.Date, e.AccountID, e.AccountName, e.PartyID,
-                e.PartyName, e.ChequeNo, e.ChequeDate, e.BankName, e.TotalAmount, e.BasicAmount, e.BillSundryAmount,
-                e.LongNarration, e.OD1});
+    double vchNo = e.VchNo;
+    QVariant billNo = e.PurchaseBillNo;
+    if (e.numberInSave && replaceVoucherID == 0) {
+        vchNo = double(NextVoucherNumber(db, e.TransactionType));
+        billNo = vb::CStr(vchNo);
+    }
+    QString columns = QStringLiteral("VoucherID, TransactionType, VchNo, PurchaseBillNo, [Date], AccountID,"
+                                     " AccountName, PartyID, PartyName, ChequeNo, ChequeDate, BankName, TotalAmount,"
+                                     " BasicAmount, BillSundryAmount, LongNarration, OD1");
+    QVariantList values{id, e.TransactionType, vchNo, billNo, e.Date, e.AccountID, e.AccountName, e.PartyID,
+                        e.PartyName, e.ChequeNo, e.ChequeDate, e.BankName, e.TotalAmount, e.BasicAmount,
+                        e.BillSundryAmount, e.LongNarration, e.OD1};
+    for (const auto& [column, value] : e.voucherColumns) {
+        columns += QStringLiteral(", [") + column + u']';
+        values << value;
+    }
+    QString marks = QStringLiteral("?");
+    for (qsizetype i = 1; i < values.size(); ++i)
+        marks += QStringLiteral(", ?");
+    db.Execute(QStringLiteral("Insert Into Voucher (") + columns + QStringLiteral(") Values (") + marks + u')', values);
     for (const QuickPosting& p : e.postings) {
         if (p.party)
             db.Execute(QStringLiteral("Insert Into Tran (VoucherID, [Date], TranType, AccountID, AccountName, DC,"
                                       " Amount, OT4, OT1, OT2, OT3, ON2, ON3, ShortNarration, OD1)"
                                       " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {id, e.Date, e.TransactionType, p.AccountID, p.AccountName, p.DC, p.Amount, e.PurchaseBillNo,
+                       {id, e.Date, e.TransactionType, p.AccountID, p.AccountName, p.DC, p.Amount, billNo,
                         e.ChequeNo, e.ChequeDate, e.BankName, e.BasicAmount, e.BillSundryAmount, e.LongNarration,
                         e.OD1});
         else
@@ -58,7 +71,7 @@ double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVouc
         db.Execute(QStringLiteral("Insert Into Ref (VoucherID, [Date], VchNo, AccountID, AccountName, RefID, Method,"
                                   " RefNo, RefAmount, DueDate, ON1, ON2, ON4, DC, TransactionType)"
                                   " Values (?, ?, ?, ?, ?, ?, 'Adjustment', ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {id, e.Date, e.VchNo, e.PartyID, e.PartyName, r.RefID, r.RefNo, r.RefAmount, r.DueDate,
+                   {id, e.Date, vchNo, e.PartyID, e.PartyName, r.RefID, r.RefNo, r.RefAmount, r.DueDate,
                     r.TransactionID, r.BillBalance, r.BalanceAfter, e.refDC, e.TransactionType});
     tx.Commit();
     return id;
@@ -344,8 +357,6 @@ template <class Fill>
 int stage(const QList<DayListRow>& rows, Fill fill)
 {
     OpenCompanyListDatabase();
-    if (rows.isEmpty())
-        return -1;
     dao::Database& list = require(connections().CompanyListDatabase);
     dao::Database& org = require(connections().OrganisationDatabase);
     // Emptied and filled at once: a failure leaves the last print's rows.
@@ -408,24 +419,86 @@ int StageCheques(const QList<DayListRow>& rows, const QDateTime& entryDate)
     });
 }
 
-int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, bool receipt)
+AdviceTexts quickAdviceTexts(bool receipt)
+{
+    AdviceTexts t;
+    if (receipt) {
+        t.T11 = QStringLiteral("Received With Thanks from : ");
+        t.T17 = QStringLiteral("Receipt No.");
+        t.T18 = QStringLiteral("Cheques Subject to realisation");
+        t.T32 = QStringLiteral("RECEIPT");
+    } else {
+        t.T15 = QStringLiteral("Please find enclosed herewith a sum of ");
+        t.T17 = QStringLiteral("Pmnt No.");
+        t.T32 = QStringLiteral("PAYMENT ADVICE");
+    }
+    t.number = true;
+    return t;
+}
+
+AdviceTexts bankAdviceTexts(const BankKind& kind, const QVariant& chequeNo, const QVariant& chequeDate)
+{
+    const QString number = vb::IsNull(chequeNo) ? QString() : vb::CStr(chequeNo);
+    const QString dated = vb::IsNullOrEmpty(chequeDate)
+                              ? QString()
+                              : FormatValue(chequeDate, QStringLiteral("dd-MM-yyyy")).toString();
+    AdviceTexts t;
+    const int position = int(&kind - bankKinds().constData());
+    switch (position) {
+    case 0:
+    case 1:
+        t.T32 = position == 0 ? QStringLiteral("CHEQUE ISSUE") : QStringLiteral("DARAFT ISSUED");
+        t.T15 = QStringLiteral("Issued Cheque No.: ") + number + QStringLiteral(" Dated: ") + dated;
+        t.T17 = QString();
+        break;
+    case 2:
+        t.T32 = QStringLiteral("CHEQUE / DRAFT / RTGS RECEIVED");
+        t.T15 = QStringLiteral("Received Cheque No. ") + number + QStringLiteral("; Dated: ") + dated;
+        t.T11 = QStringLiteral("Received With Thanks from : ");
+        t.T18 = QStringLiteral("Cheques Subject to realisation");
+        break;
+    case 3:
+        t.T32 = QStringLiteral("CASH DEPOSIT INTO BANK");
+        t.T15 = QStringLiteral("Deposit Cash Into Bank");
+        t.T11 = QStringLiteral("Received With Thanks from : ");
+        break;
+    case 4:
+        t.T32 = QStringLiteral("Withdraw Cash From Bank");
+        t.T15 = QStringLiteral("Withdraw Cash From Bank");
+        break;
+    case 5:
+        t.T32 = QStringLiteral("BANK EXPENSES ENTRY");
+        t.T15 = QString();
+        break;
+    default:
+        t.T32 = QStringLiteral("ONLINE TRANSFER");
+        t.T15 = QStringLiteral("Payment Online Transfered");
+        break;
+    }
+    return t;
+}
+
+int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, const AdviceTextsOf& texts,
+                 const AdvicePayer& payer)
 {
     return stage(rows, [&](dao::Database& list, dao::Database& org, const DayListRow&, dao::Recordset& v) {
-        const QVariant party = v.Fields(QStringLiteral("PartyID")).Value();
         const double amount = vb::CDbl(vb::Nz(v.Fields(QStringLiteral("BasicAmount")).Value(), 0));
+        const AdviceTexts t =
+            texts(v.Fields(QStringLiteral("ChequeNo")).Value(), v.Fields(QStringLiteral("ChequeDate")).Value());
         QVariantList row;
-        for (const char* f : {"PrintName", "Address", "Address2", "City", "State"})
-            row << accountText(org, party, f);
-        row << (receipt ? QStringLiteral("Received With Thanks from : ") : QString())
-            << (receipt ? QString() : QStringLiteral("Please find enclosed herewith a sum of "))
-            << QStringLiteral("Rs. : ") + FormatValue(amount, QStringLiteral("0.00")).toString()
-            << (receipt ? QStringLiteral("Receipt No.") : QStringLiteral("Pmnt No."))
-            << (receipt ? QStringLiteral("Cheques Subject to realisation") : QString())
-            << (receipt ? QStringLiteral("RECEIPT") : QStringLiteral("PAYMENT ADVICE"))
-            << v.Fields(QStringLiteral("VoucherID")).Value() << AmountInWords(vb::CStr(amount))
-            << textOf(v.Fields(QStringLiteral("LongNarration")).Value())
+        if (payer) {
+            row = payer(org, v);
+        } else {
+            const QVariant party = v.Fields(QStringLiteral("PartyID")).Value();
+            for (const char* f : {"PrintName", "Address", "Address2", "City", "State"})
+                row << accountText(org, party, f);
+        }
+        const QVariant number = v.Fields(QStringLiteral("PurchaseBillNo")).Value();
+        row << t.T11 << t.T15 << QStringLiteral("Rs. : ") + FormatValue(amount, QStringLiteral("0.00")).toString()
+            << t.T17 << t.T18 << t.T32 << v.Fields(QStringLiteral("VoucherID")).Value()
+            << AmountInWords(vb::CStr(amount)) << textOf(v.Fields(QStringLiteral("LongNarration")).Value())
             << FormatValue(entryDate, QStringLiteral("dd-mmm-yyyy"))
-            << textOf(v.Fields(QStringLiteral("PurchaseBillNo")).Value());
+            << (t.number && !vb::IsNull(number) ? QVariant(vb::CStr(number)) : QVariant());
         row += companyHeader(org, {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo",
                                    "CSTNo", "DLNo1", "DLNo2", "SubName", "DealsIn", "Stockist"});
         list.Execute(QStringLiteral("Insert Into Printing (T1, T2, T3, T4, T5, T11, T15, T16, T17, T18, T32, N1, M7,"

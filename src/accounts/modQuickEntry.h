@@ -10,10 +10,13 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace palvo {
 
 namespace dao {
 class Database;
+class Recordset;
 }
 namespace forms {
 class ListView;
@@ -58,6 +61,11 @@ struct QuickEntry {
     QList<QuickPosting> postings;
     QString refDC;
     QList<QuickRef> refs;
+    // Further columns of the Voucher row (a giving's giver), by column name.
+    QList<QPair<QString, QVariant>> voucherColumns;
+    // A new entry takes the next VchNo of its kind inside the save, also as
+    // PurchaseBillNo and the party line's OT4; an update keeps VchNo as given.
+    bool numberInSave = false;
 };
 
 // Writes the entry in one transaction: a new VoucherID taken inside it, or,
@@ -141,10 +149,26 @@ struct DayListRow {
 // The ticked rows of a day list, by position.
 QList<DayListRow> tickedDayRows(const forms::ListView* dayList);
 // Empties Printing and stages one cheque per row whose voucher exists, in
-// one transaction; nothing at all for no rows. Returns the rows staged, -1
-// when nothing was touched.
+// one transaction (no rows: the table is left empty). Returns the rows
+// staged.
 int StageCheques(const QList<DayListRow>& rows, const QDateTime& entryDate);
-// The same for advices (`receipt`: a receipt, else a payment advice).
-int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, bool receipt);
+
+// The texts of an advice that follow its kind; a Null leaves the column
+// empty.
+struct AdviceTexts {
+    QVariant T11, T15, T17, T18, T32;
+    bool number = false;   // T10 the entry's receipt number
+    bool print = true;     // false: a kind that prints no advice
+};
+AdviceTexts quickAdviceTexts(bool receipt);
+// A bank kind's texts for one voucher: T15 names its cheque.
+AdviceTexts bankAdviceTexts(const BankKind& kind, const QVariant& chequeNo, const QVariant& chequeDate);
+using AdviceTextsOf = std::function<AdviceTexts(const QVariant& chequeNo, const QVariant& chequeDate)>;
+// The payer columns T1 to T5 of an advice row, from its Voucher row.
+using AdvicePayer = std::function<QVariantList(dao::Database& org, dao::Recordset& voucher)>;
+// The same for advices, each voucher's texts given by `texts`; the payer is
+// the party's account unless `payer` names another.
+int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, const AdviceTextsOf& texts,
+                 const AdvicePayer& payer = {});
 
 } // namespace palvo

@@ -1,9 +1,6 @@
 #include "books/LedgerWindow.h"
 
-#include "common/ShowError.h"
-#include "common/modOpeners.h"
 #include "platform/dao/dao.h"
-#include "platform/forms/ListView.h"
 #include "platform/forms/ModelListView.h"
 #include "platform/vb/vb.h"
 
@@ -11,12 +8,8 @@ namespace palvo {
 
 LedgerWindow::LedgerWindow() = default;
 
-void LedgerWindow::createLines()
+void LedgerWindow::bindLines()
 {
-    delete lv1;
-    lv1 = nullptr;
-    lvLines = new forms::ModelListView(this);
-    lvLines->setObjectName(QStringLiteral("lv1"));
     lvLines->setBandColor(0xF3F3ED);
     lvLines->lines()->setRows(0, [this](int row, int column) { return cell(row, column); });
 }
@@ -51,29 +44,6 @@ void LedgerWindow::clearList()
     shown_ = 0;
     lvLines->lines()->clear();
     lvLines->lines()->setRows(0, [this](int row, int column) { return cell(row, column); });
-}
-
-void LedgerWindow::openSelected()
-{
-    if (rows_.empty())
-        return;
-    const int row = lvLines->selectedRow();
-    if (row < 0)
-        return;
-    try {
-        OpenVoucherForModify(vb::Val(cell(row, 2)));
-    } catch (const vb::Error& e) {
-        ShowError(double(e.Number()), e.Description());
-    }
-}
-
-void LedgerWindow::wireLines()
-{
-    hooks(lvLines).DblClick = [this] { openSelected(); };
-    hooks(lvLines).KeyDown = [this](int& KeyCode, int) {
-        if (KeyCode == vb::vbKeyReturn || KeyCode == vb::vbKeySpace)
-            openSelected();
-    };
 }
 
 QVariantList LedgerWindow::companyHeader(dao::Database& db, bool onlyWithOption)

@@ -42,8 +42,8 @@ double orZero(const QVariant& v) { return vb::IsNull(v) || !v.isValid() || v.toS
 frmCapitalLedger::frmCapitalLedger()
 {
     setObjectName(QStringLiteral("frmCapitalLedger"));
-    createFrameControls(false);
-    createLines();
+    createFrameControls(false, FrameList::Lines);
+    bindLines();
     delete cboAccountName;
     cboAccountName = nullptr;
     for (controls::DrawnButton* b : {cmdOK, cmdPrint, cmdClose})
@@ -112,8 +112,9 @@ frmCapitalLedger::frmCapitalLedger()
     t.activation = FrameTraits::Activation::None;
     t.pickerRule = FrameTraits::Rule::E;
     t.rateRule = FrameTraits::Rule::None;
+    t.listOpensVoucher = true;
+    t.listKeys = FrameTraits::ListKeys::EnterSpace;
     wireFrame(t);
-    wireLines();
     hooks(cmdOK).Click = [this] { cmdOK_Click(); };
     hooks(cmdPrint).Click = [this] { cmdPrint_Click(); };
 }

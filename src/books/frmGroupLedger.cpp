@@ -45,8 +45,8 @@ double orZero(const QVariant& v) { return vb::IsNull(v) || !v.isValid() || v.toS
 frmGroupLedger::frmGroupLedger()
 {
     setObjectName(QStringLiteral("frmGroupLedger"));
-    createFrameControls(false);
-    createLines();
+    createFrameControls(false, FrameList::Lines);
+    bindLines();
     auto* outer = new QVBoxLayout(this);
     auto* headerFrame = new QFrame(this);
     headerFrame->setFrameStyle(QFrame::StyledPanel);
@@ -119,8 +119,9 @@ frmGroupLedger::frmGroupLedger()
     t.pickerRule = FrameTraits::Rule::None;
     t.rateRule = FrameTraits::Rule::None;
     t.pickerLostFocusWritesBox = true;
+    t.listOpensVoucher = true;
+    t.listKeys = FrameTraits::ListKeys::EnterSpace;
     wireFrame(t);
-    wireLines();
     // F1 and the photo keys of the list have nothing to show for a group.
     hooks(cmdOK).Click = [this] { cmdOK_Click(); };
     hooks(cmdPrint).Click = [this] { cmdPrint_Click(); };

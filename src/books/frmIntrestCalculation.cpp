@@ -80,11 +80,7 @@ void frmIntrestCalculation::build(const QString& header)
     setObjectName(billWise_ ? QStringLiteral("frmIntrestCalculationRef") : QStringLiteral("frmIntrestCalculation"));
     createFrameControls(true);
     auto* outer = new QVBoxLayout(this);
-    auto* headerFrame = new QFrame(this);
-    headerFrame->setFrameStyle(QFrame::StyledPanel);
-    auto* headerLayout = new QHBoxLayout(headerFrame);
-    headerLayout->addWidget(createHeader(header));
-    outer->addWidget(headerFrame);
+    addFrameHeader(outer, header);
 
     cboPeriod = named(new QComboBox(this), "cboPeriod");
     forms::setComboStyle(cboPeriod, forms::ComboStyle::DropdownList);
@@ -113,16 +109,7 @@ void frmIntrestCalculation::build(const QString& header)
     g->addWidget(txtInterestRate1, r++, 3);
     g->addWidget(label("Interest Period"), r, 0);
     g->addWidget(cboPeriod, r++, 1);
-    auto* period = new QHBoxLayout;
-    period->addWidget(label("From Date"));
-    period->addWidget(txtFromDate);
-    period->addWidget(dtpFromDate);
-    period->addWidget(label("To Date"));
-    period->addWidget(txtDate);
-    period->addWidget(dtpToDate);
-    period->addWidget(cmdOK);
-    period->addStretch(1);
-    g->addLayout(period, r, 0, 1, 4);
+    g->addLayout(periodRow(), r, 0, 1, 4);
     outer->addLayout(g);
 
     lv1->addColumnHeader(QStringLiteral("Balance"), 2000);
@@ -133,24 +120,8 @@ void frmIntrestCalculation::build(const QString& header)
     lv1->addColumnHeader(QStringLiteral("Net Amount"), 2200, forms::ListView::lvwColumnRight);
     outer->addWidget(lv1, 1);
 
-    txtIntrestReceivable = named(new QLineEdit(this), "txtIntrestReceivable");
-    txtIntrestPayble = named(new QLineEdit(this), "txtIntrestPayble");
-    auto* totals = new QHBoxLayout;
-    for (auto [box, caption] : {std::pair{txtIntrestReceivable, "Interest Receivable"}, {txtIntrestPayble, "Interest Payble"}}) {
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignRight);
-        forms::setTabStop(box, false);
-        totals->addWidget(label(caption));
-        totals->addWidget(box);
-    }
-    totals->addStretch(1);
-    totals->addWidget(cmdPrint);
-    totals->addWidget(cmdClose);
-    outer->addLayout(totals);
-    outer->addWidget(picGrdClr);
-
-    forms::setTabStop(dtpFromDate, false);
-    forms::setTabStop(dtpToDate, false);
+    outer->addLayout(interestTotalsRow(txtIntrestReceivable, txtIntrestPayble));
+    finishFrameLayout(outer);
     if (bills)
         setTabOrder({cboAccountName, bills, txtInterestRate, txtInterestRate1, cboPeriod, txtFromDate, txtDate, cmdOK,
                      lv1, cmdPrint, cmdClose});

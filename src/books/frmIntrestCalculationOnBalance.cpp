@@ -30,11 +30,7 @@ frmIntrestCalculationOnBalance::frmIntrestCalculationOnBalance()
     setObjectName(QStringLiteral("frmIntrestCalculationOnBalance"));
     createFrameControls(true);
     auto* outer = new QVBoxLayout(this);
-    auto* headerFrame = new QFrame(this);
-    headerFrame->setFrameStyle(QFrame::StyledPanel);
-    auto* headerLayout = new QHBoxLayout(headerFrame);
-    headerLayout->addWidget(createHeader(QStringLiteral("INTEREST CALCULATION  ON BALANCE")));
-    outer->addWidget(headerFrame);
+    addFrameHeader(outer, QStringLiteral("INTEREST CALCULATION  ON BALANCE"));
 
     const auto label = [this](const char* t) { return new QLabel(QString::fromLatin1(t), this); };
     auto* g = new QGridLayout;
@@ -45,16 +41,7 @@ frmIntrestCalculationOnBalance::frmIntrestCalculationOnBalance()
     g->addWidget(txtInterestRate, 2, 1);
     g->addWidget(label("Cr. Side Interest %"), 2, 2);
     g->addWidget(txtInterestRate1, 2, 3);
-    auto* period = new QHBoxLayout;
-    period->addWidget(label("From Date"));
-    period->addWidget(txtFromDate);
-    period->addWidget(dtpFromDate);
-    period->addWidget(label("To Date"));
-    period->addWidget(txtDate);
-    period->addWidget(dtpToDate);
-    period->addWidget(cmdOK);
-    period->addStretch(1);
-    g->addLayout(period, 3, 0, 1, 4);
+    g->addLayout(periodRow(), 3, 0, 1, 4);
     outer->addLayout(g);
 
     lv1->addColumnHeader(QStringLiteral("Date"), 1400);
@@ -64,26 +51,8 @@ frmIntrestCalculationOnBalance::frmIntrestCalculationOnBalance()
     lv1->addColumnHeader(QStringLiteral("Int. Payble"), 1800, forms::ListView::lvwColumnRight);
     outer->addWidget(lv1, 1);
 
-    txtIntrestReceivable = new QLineEdit(this);
-    txtIntrestReceivable->setObjectName(QStringLiteral("txtIntrestReceivable"));
-    txtIntrestPayble = new QLineEdit(this);
-    txtIntrestPayble->setObjectName(QStringLiteral("txtIntrestPayble"));
-    auto* totals = new QHBoxLayout;
-    for (auto [box, caption] : {std::pair{txtIntrestReceivable, "Interest Receivable"}, {txtIntrestPayble, "Interest Payble"}}) {
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignRight);
-        forms::setTabStop(box, false);
-        totals->addWidget(label(caption));
-        totals->addWidget(box);
-    }
-    totals->addStretch(1);
-    totals->addWidget(cmdPrint);
-    totals->addWidget(cmdClose);
-    outer->addLayout(totals);
-    outer->addWidget(picGrdClr);
-
-    forms::setTabStop(dtpFromDate, false);
-    forms::setTabStop(dtpToDate, false);
+    outer->addLayout(interestTotalsRow(txtIntrestReceivable, txtIntrestPayble));
+    finishFrameLayout(outer);
     setTabOrder({cboAccountName, txtInterestRate, txtInterestRate1, txtFromDate, txtDate, cmdOK, lv1, cmdPrint,
                  cmdClose});
     resize(860, 560);

@@ -46,8 +46,8 @@ T* named(T* w, const char* name)
 frmLedgerContinous::frmLedgerContinous()
 {
     setObjectName(QStringLiteral("frmLedgerContinous"));
-    createFrameControls(false);
-    createLines();
+    createFrameControls(false, FrameList::Lines);
+    bindLines();
     // Only the two pickers hold the period here, and there is no account list.
     delete txtFromDate;
     txtFromDate = nullptr;
@@ -155,8 +155,9 @@ frmLedgerContinous::frmLedgerContinous()
     t.activation = FrameTraits::Activation::AccountIdText;
     t.pickerRule = FrameTraits::Rule::D;
     t.rateRule = FrameTraits::Rule::None;
+    t.listOpensVoucher = true;
+    t.listKeys = FrameTraits::ListKeys::EnterSpace;
     wireFrame(t);
-    wireLines();
     hooks(txtAccountName).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
     hooks(cmdOK1).Click = [this] { cmdOK1_Click(); };
     hooks(chkSelectAll).Click = [this] { chkSelectAll_Click(); };

@@ -11,17 +11,22 @@
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/Colours.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/ListView.h"
+#include "platform/forms/ModelListView.h"
 #include "platform/vb/vb.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace palvo {
 
@@ -42,7 +47,7 @@ void selectLater(QLineEdit* box)
 
 } // namespace
 
-void PeriodFrame::createFrameControls(bool rateBoxes)
+void PeriodFrame::createFrameControls(bool rateBoxes, FrameList list)
 {
     txtFromDate = named(new QLineEdit(this), "txtFromDate");
     dtpFromDate = named(new forms::DatePicker(this), "dtpFromDate");
@@ -69,14 +74,81 @@ void PeriodFrame::createFrameControls(bool rateBoxes)
     cmdClose = named(new controls::DrawnButton(this), "cmdClose");
     cmdClose->setPicture(style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolTip(QStringLiteral("Close"));
-    lv1 = named(new forms::ListView(this), "lv1");
+    if (list == FrameList::Lines)
+        lvLines = named(new forms::ModelListView(this), "lv1");
+    else
+        lv1 = named(new forms::ListView(this), "lv1");
     picGrdClr = named(new QLabel(this), "picGrdClr");
     forms::setBackColor(picGrdClr, 0xF3F3ED);
     picGrdClr->hide();
 }
 
+QLabel* PeriodFrame::addFrameHeader(QVBoxLayout* outer, const QString& caption)
+{
+    auto* band = new QFrame(this);
+    band->setFrameStyle(QFrame::StyledPanel);
+    auto* layout = new QHBoxLayout(band);
+    QLabel* header = createHeader(caption);
+    layout->addWidget(header);
+    outer->addWidget(band);
+    return header;
+}
+
+QHBoxLayout* PeriodFrame::periodRow()
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("From Date"), this));
+    row->addWidget(txtFromDate);
+    row->addWidget(dtpFromDate);
+    row->addWidget(new QLabel(QStringLiteral("To Date"), this));
+    row->addWidget(txtDate);
+    row->addWidget(dtpToDate);
+    row->addWidget(cmdOK);
+    row->addStretch(1);
+    return row;
+}
+
+QHBoxLayout* PeriodFrame::interestTotalsRow(QLineEdit*& receivable, QLineEdit*& payable)
+{
+    receivable = named(new QLineEdit(this), "txtIntrestReceivable");
+    payable = named(new QLineEdit(this), "txtIntrestPayble");
+    auto* row = new QHBoxLayout;
+    for (auto [box, caption] : {std::pair{receivable, "Interest Receivable"}, {payable, "Interest Payble"}}) {
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight);
+        forms::setTabStop(box, false);
+        row->addWidget(new QLabel(QString::fromLatin1(caption), this));
+        row->addWidget(box);
+    }
+    row->addStretch(1);
+    row->addWidget(cmdPrint);
+    row->addWidget(cmdClose);
+    return row;
+}
+
+void PeriodFrame::finishFrameLayout(QVBoxLayout* outer)
+{
+    outer->addWidget(picGrdClr);
+    forms::setTabStop(dtpFromDate, false);
+    forms::setTabStop(dtpToDate, false);
+}
+
+QWidget* PeriodFrame::frameList() const
+{
+    if (lvLines)
+        return lvLines;
+    return lv1;
+}
+
 void PeriodFrame::bandList()
 {
+    if (lvLines) {
+        // The banding needs a line to measure.
+        lvLines->lines()->setRows(1, [](int, int) { return QString(); });
+        BandListViewRows(lvLines, picGrdClr, false, -1);
+        lvLines->lines()->clear();
+        return;
+    }
     lv1->addItem(QString());
     BandListViewRows(lv1, picGrdClr, false, -1);
     lv1->clearItems();
@@ -106,7 +178,13 @@ bool PeriodFrame::lastYearTicked() const
     return chkLastYear && !chkLastYear->isHidden() && chkLastYear->isChecked();
 }
 
-void PeriodFrame::clearList() { lv1->clearItems(); }
+void PeriodFrame::clearList()
+{
+    if (lvLines)
+        lvLines->lines()->clear();
+    else
+        lv1->clearItems();
+}
 
 void PeriodFrame::applyRule(FrameTraits::Rule rule)
 {
@@ -158,13 +236,22 @@ void PeriodFrame::Form_Activate()
 
 void PeriodFrame::OpenSelectedVoucher()
 {
-    if (lv1->ListItemsCount() == 0)
-        return;
-    const forms::ListItem item = lv1->SelectedItem();
-    if (item.isNull())
-        return;
+    QString voucher;
+    if (lvLines) {
+        const int row = lvLines->selectedRow();
+        if (row < 0)
+            return;
+        voucher = lvLines->text(row, 2);
+    } else {
+        if (lv1->ListItemsCount() == 0)
+            return;
+        const forms::ListItem item = lv1->SelectedItem();
+        if (item.isNull())
+            return;
+        voucher = item.SubItems(2);
+    }
     try {
-        OpenVoucherForModify(vb::Val(item.SubItems(2)));
+        OpenVoucherForModify(vb::Val(voucher));
     } catch (const vb::Error& e) {
         ShowError(double(e.Number()), e.Description());
     }
@@ -233,10 +320,10 @@ void PeriodFrame::wireFrame(const FrameTraits& traits)
             };
     }
     if (traits.listOpensVoucher) {
-        hooks(lv1).DblClick = [this] { OpenSelectedVoucher(); };
+        hooks(frameList()).DblClick = [this] { OpenSelectedVoucher(); };
         if (traits.listKeys != FrameTraits::ListKeys::None) {
             const bool space = traits.listKeys == FrameTraits::ListKeys::EnterSpace;
-            forms::ControlHooks& h = hooks(lv1);
+            forms::ControlHooks& h = hooks(frameList());
             auto previous = h.KeyDown;
             h.KeyDown = [this, space, previous](int& KeyCode, int Shift) {
                 if (KeyCode == vb::vbKeyReturn || (space && KeyCode == vb::vbKeySpace))

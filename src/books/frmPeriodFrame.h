@@ -11,8 +11,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class QWidget;
 
 namespace palvo::controls {
@@ -21,6 +23,7 @@ class DrawnButton;
 namespace palvo::forms {
 class DatePicker;
 class ListView;
+class ModelListView;
 }
 
 namespace palvo {
@@ -62,6 +65,9 @@ public:
     controls::DrawnButton* cmdPrint = nullptr;
     controls::DrawnButton* cmdClose = nullptr;
     forms::ListView* lv1 = nullptr;
+    // In place of lv1 (and named so) where the list can hold a year of
+    // postings: its lines live in the window, not in widget items.
+    forms::ModelListView* lvLines = nullptr;
     QLabel* picGrdClr = nullptr;
 
     // The window's computation (the Click of cmdOK).
@@ -72,9 +78,20 @@ public:
     void OpenSelectedVoucher();
 
 protected:
-    // Creates the period pairs, the account list, the buttons, the list and
-    // the band picture; the rate boxes only when asked.
-    void createFrameControls(bool rateBoxes);
+    enum class FrameList { Items, Lines };
+    // Creates the period pairs, the account list, the buttons, the list (lv1,
+    // or lvLines) and the band picture; the rate boxes only when asked.
+    void createFrameControls(bool rateBoxes, FrameList list = FrameList::Items);
+    // The list, whichever kind the window has.
+    QWidget* frameList() const;
+    // Layout pieces the windows share: the header band at the top of `outer`
+    // (its label returned); the From and To pairs and OK in one row; the
+    // two interest totals boxes, made read-only, then Print and Close; the
+    // band picture at the foot, with the pickers out of the tab order.
+    QLabel* addFrameHeader(QVBoxLayout* outer, const QString& caption);
+    QHBoxLayout* periodRow();
+    QHBoxLayout* interestTotalsRow(QLineEdit*& receivable, QLineEdit*& payable);
+    void finishFrameLayout(QVBoxLayout* outer);
     void wireFrame(const FrameTraits& traits);
     // Clears the list; the simple interest window also disables its posting.
     virtual void clearList();

@@ -20,6 +20,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/ListView.h"
+#include "platform/forms/ModelListView.h"
 #include "platform/vb/vb.h"
 
 #include <QCheckBox>
@@ -37,8 +38,8 @@ namespace palvo {
 
 namespace {
 
-// Sub-item numbers of lv1 (the item's text is the date).
-enum Col { Type = 1, VoucherID = 2, Name = 3, Debit = 4, Credit = 5, Days = 6, DrInt = 7, CrInt = 8 };
+// Columns of lv1 from 0.
+enum Col { Date = 0, Type = 1, VoucherID = 2, Name = 3, Debit = 4, Credit = 5, Days = 6, DrInt = 7, CrInt = 8 };
 
 template <class T>
 T* named(T* w, const char* name)
@@ -60,15 +61,10 @@ QVariant field(dao::Recordset& rs, const char* name)
 frmSimpleInterest::frmSimpleInterest()
 {
     setObjectName(QStringLiteral("frmSimpleInterest"));
-    createFrameControls(true);
+    createFrameControls(true, FrameList::Lines);
     auto* outer = new QVBoxLayout(this);
-    auto* headerFrame = new QFrame(this);
-    headerFrame->setFrameStyle(QFrame::StyledPanel);
-    auto* headerLayout = new QHBoxLayout(headerFrame);
-    lblGroup = createHeader(QStringLiteral("SIMPLE INTEREST"));
+    lblGroup = addFrameHeader(outer, QStringLiteral("SIMPLE INTEREST"));
     lblGroup->setObjectName(QStringLiteral("lblGroup"));
-    headerLayout->addWidget(lblGroup);
-    outer->addWidget(headerFrame);
 
     cboYearDays = named(new QComboBox(this), "cboYearDays");
     forms::setComboStyle(cboYearDays, forms::ComboStyle::DropdownCombo);
@@ -94,30 +90,22 @@ frmSimpleInterest::frmSimpleInterest()
     g->addWidget(txtGraceDays, 4, 1);
     g->addWidget(label("Grace Days(Cr.)"), 4, 2);
     g->addWidget(txtGraceDays1, 4, 3);
-    auto* period = new QHBoxLayout;
-    period->addWidget(label("From Date"));
-    period->addWidget(txtFromDate);
-    period->addWidget(dtpFromDate);
-    period->addWidget(label("To Date"));
-    period->addWidget(txtDate);
-    period->addWidget(dtpToDate);
-    period->addWidget(cmdOK);
-    period->addStretch(1);
-    g->addLayout(period, 5, 0, 1, 6);
+    g->addLayout(periodRow(), 5, 0, 1, 6);
     outer->addLayout(g);
 
     outer->addWidget(label("Select an Entry and press F4 to apply Grace Days on particular entry"));
-    lv1->setCheckboxes(true);
-    lv1->addColumnHeader(QStringLiteral("Date"), 1500);
-    lv1->addColumnHeader(QStringLiteral("Type"), 1500);
-    lv1->addColumnHeader(QStringLiteral("Voucher ID"), 0, forms::ListView::lvwColumnCenter);
-    lv1->addColumnHeader(QStringLiteral("Name"), 3000);
-    lv1->addColumnHeader(QStringLiteral("Debit"), 2000, forms::ListView::lvwColumnRight);
-    lv1->addColumnHeader(QStringLiteral("Credit"), 2000, forms::ListView::lvwColumnRight);
-    lv1->addColumnHeader(QStringLiteral("Days"), 1000, forms::ListView::lvwColumnRight);
-    lv1->addColumnHeader(QStringLiteral("Dr. Interest"), 1750, forms::ListView::lvwColumnRight);
-    lv1->addColumnHeader(QStringLiteral("Cr. Interest"), 1750, forms::ListView::lvwColumnRight);
-    outer->addWidget(lv1, 1);
+    using L = forms::ModelListView;
+    lvLines->setCheckboxes(true);
+    lvLines->addColumnHeader(QStringLiteral("Date"), 1500);
+    lvLines->addColumnHeader(QStringLiteral("Type"), 1500);
+    lvLines->addColumnHeader(QStringLiteral("Voucher ID"), 0, L::lvwColumnCenter);
+    lvLines->addColumnHeader(QStringLiteral("Name"), 3000);
+    lvLines->addColumnHeader(QStringLiteral("Debit"), 2000, L::lvwColumnRight);
+    lvLines->addColumnHeader(QStringLiteral("Credit"), 2000, L::lvwColumnRight);
+    lvLines->addColumnHeader(QStringLiteral("Days"), 1000, L::lvwColumnRight);
+    lvLines->addColumnHeader(QStringLiteral("Dr. Interest"), 1750, L::lvwColumnRight);
+    lvLines->addColumnHeader(QStringLiteral("Cr. Interest"), 1750, L::lvwColumnRight);
+    outer->addWidget(lvLines, 1);
 
     chkSelectAll = named(new QCheckBox(QStringLiteral("Select &All"), this), "chkSelectAll");
     chkSelectAll->setChecked(true);
@@ -145,12 +133,9 @@ frmSimpleInterest::frmSimpleInterest()
     lblPost->setCursor(Qt::PointingHandCursor);
     lblPost->setEnabled(false);
     outer->addWidget(lblPost);
-    outer->addWidget(picGrdClr);
-
-    forms::setTabStop(dtpFromDate, false);
-    forms::setTabStop(dtpToDate, false);
+    finishFrameLayout(outer);
     setTabOrder({cboAccountName, txtInterestRate, txtInterestRate1, cboYearDays, chkLastYear, txtGraceDays,
-                 txtGraceDays1, txtFromDate, txtDate, cmdOK, lv1, cmdPrint, cmdClose});
+                 txtGraceDays1, txtFromDate, txtDate, cmdOK, lvLines, cmdPrint, cmdClose});
     resize(980, 600);
 
     FrameTraits t;
@@ -181,8 +166,8 @@ frmSimpleInterest::frmSimpleInterest()
     };
     hooks(cboYearDays).Click = [this] { cboYearDays_Click(); };
     hooks(chkSelectAll).Click = [this] { chkSelectAll_Click(); };
-    connect(lv1, &forms::ListView::ItemCheck, this, [this](forms::ListItem) { UpdateInterestTotals(); });
-    forms::ControlHooks& list = hooks(lv1);
+    connect(lvLines, &forms::ModelListView::ItemCheck, this, [this](int) { UpdateInterestTotals(); });
+    forms::ControlHooks& list = hooks(lvLines);
     auto open = list.KeyDown;
     list.KeyDown = [this, open](int& KeyCode, int Shift) {
         if (KeyCode == vb::vbKeyF4)
@@ -209,9 +194,37 @@ void frmSimpleInterest::Form_Load()
     lblPost->setEnabled(false);
 }
 
+namespace {
+
+template <class Row>
+auto& cellOf(Row& r, int column)
+{
+    switch (column) {
+    case Date: return r.date;
+    case Type: return r.type;
+    case VoucherID: return r.voucherId;
+    case Name: return r.name;
+    case Debit: return r.debit;
+    case Credit: return r.credit;
+    case Days: return r.days;
+    case DrInt: return r.drInterest;
+    default: return r.crInterest;
+    }
+}
+
+} // namespace
+
+QString frmSimpleInterest::cell(int row, int column) const
+{
+    if (row < 0 || size_t(row) >= Lines.size())
+        return QString();
+    return cellOf(Lines[size_t(row)], column);
+}
+
 void frmSimpleInterest::clearList()
 {
-    lv1->clearItems();
+    lvLines->lines()->setRows(0, [this](int row, int column) { return cell(row, column); });
+    Lines.clear();
     lblPost->setEnabled(false);
 }
 
@@ -242,24 +255,24 @@ void frmSimpleInterest::BuildSimpleInterestList()
     // this year would otherwise count them twice.
     in.lastYear = lastYearTicked();
     double sd = 0, sc = 0;
-    interest::buildSimpleInterest(in, [&](const interest::SimpleRow& r) {
-        forms::ListItem item = lv1->addItem(r.date);
-        item.setSubItems(Type, r.type);
-        item.setSubItems(VoucherID, r.voucherId);
-        item.setSubItems(Name, r.name);
-        item.setSubItems(Debit, r.debit);
-        item.setSubItems(Credit, r.credit);
-        item.setSubItems(Days, r.days);
-        item.setSubItems(DrInt, r.drInterest);
-        item.setSubItems(CrInt, r.crInterest);
-        sd += vb::Val(r.debit);
-        sc += vb::Val(r.credit);
+    // The lines made so far and their running sums, after a failure too.
+    const auto show = [&] {
+        lvLines->lines()->appendRows(int(Lines.size()));
         txtTotalDr->setText(money(sd));
         txtTotalCr->setText(money(sc));
-    });
-    const bool all = chkSelectAll->isChecked();
-    for (int i = 1; i <= lv1->ListItemsCount(); ++i)
-        lv1->ListItems(i).setChecked(all);
+    };
+    try {
+        interest::buildSimpleInterest(in, [&](const interest::SimpleRow& r) {
+            Lines.push_back(r);
+            sd += vb::Val(r.debit);
+            sc += vb::Val(r.credit);
+        });
+    } catch (...) {
+        show();
+        throw;
+    }
+    show();
+    lvLines->setAllChecked(chkSelectAll->isChecked());
     UpdateInterestTotals();
     // No journal for account 0.
     lblPost->setEnabled(in.account != 0);
@@ -268,14 +281,14 @@ void frmSimpleInterest::BuildSimpleInterestList()
 void frmSimpleInterest::UpdateInterestTotals()
 {
     double sd = 0, sc = 0, id = 0, ic = 0;
-    for (int i = 1; i <= lv1->ListItemsCount(); ++i) {
-        const forms::ListItem item = lv1->ListItems(i);
-        if (!item.Checked())
+    for (int i = 0; i < lvLines->ListItemsCount(); ++i) {
+        if (!lvLines->Checked(i))
             continue;
-        sd += vb::Val(item.SubItems(Debit));
-        sc += vb::Val(item.SubItems(Credit));
-        id += vb::Val(item.SubItems(DrInt));
-        ic += vb::Val(item.SubItems(CrInt));
+        const interest::SimpleRow& r = Lines[size_t(i)];
+        sd += vb::Val(r.debit);
+        sc += vb::Val(r.credit);
+        id += vb::Val(r.drInterest);
+        ic += vb::Val(r.crInterest);
     }
     txtTotalDr->setText(money(sd));
     txtTotalCr->setText(money(sc));
@@ -288,15 +301,14 @@ void frmSimpleInterest::UpdateInterestTotals()
 
 void frmSimpleInterest::ApplyRowGraceDays()
 {
-    if (lv1->ListItemsCount() == 0)
+    const int row = lvLines->ListItemsCount() == 0 ? -1 : lvLines->selectedRow();
+    if (row < 0)
         return;
-    forms::ListItem item = lv1->SelectedItem();
-    if (item.isNull())
-        return;
+    interest::SimpleRow& item = Lines[size_t(row)];
     bool debit;
-    if (vb::Val(item.SubItems(Debit)) != 0)
+    if (vb::Val(item.debit) != 0)
         debit = true;
-    else if (vb::Val(item.SubItems(Credit)) != 0)
+    else if (vb::Val(item.credit) != 0)
         debit = false;
     else {
         UpdateInterestTotals();
@@ -309,21 +321,21 @@ void frmSimpleInterest::ApplyRowGraceDays()
     const QDateTime to = dtpToDate->Value();
     double days;
     if (answer > 0) {
-        days = vb::Val(item.SubItems(Days)) + grace - answer;
+        days = vb::Val(item.days) + grace - answer;
     } else {
-        QDateTime date = interest::dayOf(item.Text());
+        QDateTime date = interest::dayOf(item.date);
         if (!date.isValid())
             vb::Raise(vb::err::TypeMismatch);
         date = vb::MakeDate(date.date().addDays(qint64(answer)));
-        item.setText(interest::dayText(date));
+        item.date = interest::dayText(date);
         days = double(date.date().daysTo(to.date())) - grace;
     }
-    item.setSubItems(Days, vb::CStr(days));
+    item.days = vb::CStr(days);
     const double rate = vb::Val((debit ? txtInterestRate : txtInterestRate1)->text());
-    const double amount = vb::Val(item.SubItems(debit ? Debit : Credit));
-    item.setSubItems(debit ? DrInt : CrInt,
-                     vb::CStr(interest::interestOn(amount, rate, vb::Val(item.SubItems(Days)),
-                                                   vb::Val(cboYearDays->currentText()))));
+    const double amount = vb::Val(debit ? item.debit : item.credit);
+    (debit ? item.drInterest : item.crInterest) =
+        vb::CStr(interest::interestOn(amount, rate, vb::Val(item.days), vb::Val(cboYearDays->currentText())));
+    lvLines->lines()->rowsChanged(row, row);
     UpdateInterestTotals();
 }
 
@@ -338,17 +350,15 @@ void frmSimpleInterest::cboYearDays_Click()
 
 void frmSimpleInterest::chkSelectAll_Click()
 {
-    const bool all = chkSelectAll->isChecked();
-    for (int i = 1; i <= lv1->ListItemsCount(); ++i)
-        lv1->ListItems(i).setChecked(all);
+    lvLines->setAllChecked(chkSelectAll->isChecked());
     UpdateInterestTotals();
 }
 
 void frmSimpleInterest::cmdPrint_Click()
 {
     int unticked = 0;
-    for (int i = 1; i <= lv1->ListItemsCount(); ++i)
-        if (!lv1->ListItems(i).Checked())
+    for (int i = 0; i < lvLines->ListItemsCount(); ++i)
+        if (!lvLines->Checked(i))
             ++unticked;
     bool skip = false;
     if (unticked > 0)
@@ -357,7 +367,7 @@ void frmSimpleInterest::cmdPrint_Click()
                                                           "these entries in printing"),
                                        vb::vbYesNo | vb::vbQuestion, QStringLiteral("Skip Unselected entries")) ==
                vb::vbYes;
-    if (lv1->ListItemsCount() == 0)
+    if (lvLines->ListItemsCount() == 0)
         return;
     const QString from = FormatValue(dtpFromDate->Value(), QStringLiteral("dd-MM-yyyy")).toString();
     const QString to = FormatValue(dtpToDate->Value(), QStringLiteral("dd-MM-yyyy")).toString();
@@ -377,10 +387,10 @@ void frmSimpleInterest::cmdPrint_Click()
                                   "CSTNo"})
                 company << (header && !rs->Eof() ? field(*rs, f) : QVariant(QString()));
         }
-        for (int i = 1; i <= lv1->ListItemsCount(); ++i) {
-            const forms::ListItem item = lv1->ListItems(i);
-            if (skip && !item.Checked())
+        for (int i = 0; i < lvLines->ListItemsCount(); ++i) {
+            if (skip && !lvLines->Checked(i))
                 continue;
+            const interest::SimpleRow& item = Lines[size_t(i)];
             QVariantList row{QStringLiteral("Interest Report of ") + cboAccountName->currentText() + QStringLiteral(" From "),
                              from + QStringLiteral(" To ") + to,
                              QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Account"),
@@ -389,9 +399,9 @@ void frmSimpleInterest::cmdPrint_Click()
                              QStringLiteral("Cr. Int. @ ") + crRate + QStringLiteral(" % p.a."),
                              vb::CStr(vb::Val(drRate) / 12) + QStringLiteral(" %"),
                              vb::CStr(vb::Val(crRate) / 12) + QStringLiteral(" %"),
-                             item.Text(), item.SubItems(Type), vb::Val(item.SubItems(VoucherID)),
-                             item.SubItems(Name), item.SubItems(Debit), item.SubItems(Credit), item.SubItems(Days),
-                             item.SubItems(DrInt), item.SubItems(CrInt), txtTotalDr->text(), txtTotalCr->text(),
+                             item.date, item.type, vb::Val(item.voucherId),
+                             item.name, item.debit, item.credit, item.days,
+                             item.drInterest, item.crInterest, txtTotalDr->text(), txtTotalCr->text(),
                              txtIntDr->text(), txtIntCr->text(),
                              QStringLiteral("Net Interst : ") + txtNetInterest->text()};
             row << company;

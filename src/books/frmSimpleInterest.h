@@ -7,6 +7,9 @@
 // journal against "Interest Receivable A/c" or "Interest Payable A/c".
 
 #include "books/frmPeriodFrame.h"
+#include "books/modInterest.h"
+
+#include <vector>
 
 namespace palvo {
 
@@ -27,6 +30,9 @@ public:
     QLabel* lblPost;
 
     double NetInterest = 0;
+    // The list's lines, as lv1 (lvLines) shows them: a line's cells by column from 0.
+    std::vector<interest::SimpleRow> Lines;
+    QString cell(int row, int column) const;
 
     void cmdOK_Click() override;
     void cmdPrint_Click();

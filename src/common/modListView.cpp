@@ -4,6 +4,7 @@
 #include "platform/forms/Colours.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ListView.h"
+#include "platform/forms/ModelListView.h"
 #include "platform/office/XlsxWriter.h"
 #include "platform/vb/vb.h"
 
@@ -103,7 +104,7 @@ void exportList(forms::ListView* list, const QString& title)
                                   + QDir::toNativeSeparators(path) + QLatin1Char('.'));
 }
 
-void removeBanding(forms::ListView* list)
+void removeBanding(QAbstractItemView* list)
 {
     const QVariant base = list->property(ListBaseProperty);
     if (base.isValid()) {
@@ -135,13 +136,13 @@ void ExportListViewToExcel(forms::ListView* list, const QString& title)
     }
 }
 
-void BandListViewRows(forms::ListView* list, QWidget* picture, bool firstRow, long bandColour)
+static void bandRows(QAbstractItemView* list, int rows, QWidget* picture, bool firstRow, long bandColour)
 {
     try {
         long band = bandColour;
         if (band == -1)
             band = forms::toVbColour(picture->palette().color(picture->backgroundRole()));
-        if (list->ListItemsCount() == 0) {
+        if (rows == 0) {
             removeBanding(list);
             return;
         }
@@ -162,6 +163,16 @@ void BandListViewRows(forms::ListView* list, QWidget* picture, bool firstRow, lo
     } catch (const vb::Error& e) {
         ShowError(double(e.Number()), e.Description());
     }
+}
+
+void BandListViewRows(forms::ListView* list, QWidget* picture, bool firstRow, long bandColour)
+{
+    bandRows(list, list->ListItemsCount(), picture, firstRow, bandColour);
+}
+
+void BandListViewRows(forms::ModelListView* list, QWidget* picture, bool firstRow, long bandColour)
+{
+    bandRows(list, list->ListItemsCount(), picture, firstRow, bandColour);
 }
 
 } // namespace palvo

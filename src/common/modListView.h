@@ -12,6 +12,7 @@ namespace palvo {
 
 namespace forms {
 class ListView;
+class ModelListView;
 }
 
 // Writes the list into a new workbook under a title and opens it in the
@@ -35,5 +36,6 @@ void setSpreadsheetOpener(SpreadsheetOpener opener);
 // background. A list without rows loses its banding. Failures go to the
 // error box.
 void BandListViewRows(forms::ListView* list, QWidget* picture, bool firstRow, long bandColour);
+void BandListViewRows(forms::ModelListView* list, QWidget* picture, bool firstRow, long bandColour);
 
 } // namespace palvo

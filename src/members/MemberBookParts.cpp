@@ -2,11 +2,17 @@
 
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/modVoucherModify.h"
+#include "controls/ZeroDave.h"
 #include "members/HouseholdParts.h"
 #include "platform/dao/dao.h"
+#include "platform/forms/Colours.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Guard.h"
 #include "platform/vb/vb.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace palvo {
 
@@ -62,6 +68,65 @@ void ShowMemberPhoto(QLabel* image, const QString& path, bool family)
     const QPixmap picture = household::storedPhoto(path);
     image->setPixmap(picture.isNull() ? household::placeholderPicture(family) : picture);
     image->setToolTip(QStringLiteral("Picture located at : ") + path);
+}
+
+void setUpMemberList(controls::ZeroDave* grid, const std::vector<MemberColumn>& columns, bool fit)
+{
+    grid->setRedraw(false);
+    grid->Clear();
+    grid->ClearAll();
+    grid->setMinRowHeight(260);
+    grid->setShowRowNumbers(false);
+    grid->setShowRowNumbersVary(false);
+    for (const MemberColumn& c : columns)
+        grid->AddColumn(QString::fromLatin1(c.caption), c.width, c.alignment, c.dataType, QString::fromLatin1(c.format), {}, 4,
+                        c.wrap, 0, true, true);
+    grid->setColumnHeaderSmall(false);
+    if (!fit)
+        grid->ColWidthAutoSize();
+    grid->setScrollBars(1);
+    if (fit) {
+        grid->ColForceFit();
+        grid->setRedraw(true);
+    }
+}
+
+void fillMemberList(controls::ZeroDave* grid, const QList<QVariantList>& rows, int blankRows, int extraCells)
+{
+    grid->setRedraw(false);
+    grid->Clear();
+    for (const QVariantList& r : rows) {
+        QString line;
+        for (qsizetype i = 1; i < r.size(); ++i) {
+            if (i > 1)
+                line += u'\t';
+            line += memberCell(r[i]);
+        }
+        for (int i = 0; i < extraCells; ++i)
+            line += u'\t';
+        grid->AddItem(line, -1, false, false, false, true, rowDataOf(r[0]));
+    }
+    for (int i = 0; i < blankRows; ++i)
+        grid->AddItem();
+    grid->ColForceFit();
+    grid->setRedraw(true);
+}
+
+void connectMemberPick(forms::Form* window, controls::ZeroDave* grid, std::function<void(double)> pick)
+{
+    QObject::connect(grid, &controls::ZeroDave::Click, window,
+                     [window, grid, pick] { forms::guard(window, [&] { pick(grid->RowData(grid->Row())); }); });
+    QObject::connect(grid, &controls::ZeroDave::KeyUp, window, [window, grid, pick](int& KeyCode, int&) {
+        if ((KeyCode >= 37 && KeyCode <= 40) || KeyCode == 32)
+            forms::guard(window, [&] { pick(grid->RowData(grid->Row())); });
+    });
+}
+
+void placeMemberBook(forms::Form* window)
+{
+    window->Move(0, 12);
+    for (QLineEdit* b : window->findChildren<QLineEdit*>())
+        forms::setBackColor(b, FocusColourValue());
 }
 
 QList<QVariantList> readRows(const QString& sql, const QVariantList& params)

@@ -2,12 +2,14 @@
 
 #include "members/MemberListForm.h"
 #include "members/frmFamilyBook.h"
+#include "members/frmGiving.h"
 #include "members/frmGivingBook.h"
+#include "members/frmHousehold.h"
 #include "members/frmNeedBook.h"
 #include "members/frmPersonBook.h"
+#include "members/frmPledge.h"
 #include "members/frmPledgeBook.h"
 #include "members/frmPledgeSummary.h"
-#include "members/frmHousehold.h"
 #include "platform/forms/FormRegistry.h"
 
 namespace palvo {
@@ -15,6 +17,8 @@ namespace palvo {
 void registerMembersForms()
 {
     forms::registerForm<frmHousehold>(QStringLiteral("frmHousehold"));
+    forms::registerForm<frmGiving>(QStringLiteral("frmGiving"));
+    forms::registerForm<frmPledge>(QStringLiteral("frmPledge"));
     for (const MemberListKind* kind : {&maritalStatusKind(), &personGroupKind(), &talentKind(), &membershipKind(), &needKind()})
         forms::registerForm(kind->formName, [kind] { return static_cast<forms::Form*>(new MemberListForm(*kind)); });
     // The membership and giving books: a further window at every opening.

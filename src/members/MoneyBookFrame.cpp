@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace palvo {
 
 namespace {
@@ -241,6 +243,51 @@ void MoneyBookFrame::addRow(const QVariantList& cells)
         line += cellOf(cells[i]);
     }
     LV1->AddItem(line);
+}
+
+std::vector<double> MoneyBookFrame::addRecordRow(dao::Recordset& rs, std::initializer_list<int> dates,
+                                                 std::initializer_list<int> amounts)
+{
+    const int n = rs.FieldCount();
+    QString line;
+    dao::Recordset::Cell cell;
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            line += u'\t';
+        const bool date = std::find(dates.begin(), dates.end(), i) != dates.end();
+        // Cells read as stored where their text does not depend on the column's type.
+        if (!date && rs.peek(i, cell)) {
+            switch (cell.kind) {
+            case dao::Recordset::Cell::Null:
+                break;
+            case dao::Recordset::Cell::Integer:
+                line += QString::number(cell.integer);
+                break;
+            case dao::Recordset::Cell::Real:
+                line += vb::CStr(cell.real);
+                break;
+            case dao::Recordset::Cell::Text:
+                line += QString::fromUtf8(cell.text);
+                break;
+            case dao::Recordset::Cell::Blob:
+                line += cellOf(rs.Fields(i).Value());
+                break;
+            }
+            continue;
+        }
+        line += cellOf(rs.Fields(i).Value());
+    }
+    LV1->AddItem(line);
+    std::vector<double> out;
+    out.reserve(amounts.size());
+    for (int i : amounts) {
+        if (rs.peek(i, cell) && cell.kind != dao::Recordset::Cell::Text && cell.kind != dao::Recordset::Cell::Blob)
+            out.push_back(cell.kind == dao::Recordset::Cell::Null ? 0.0
+                          : cell.kind == dao::Recordset::Cell::Integer ? double(cell.integer) : cell.real);
+        else
+            out.push_back(amountOf(rs.Fields(i).Value()));
+    }
+    return out;
 }
 
 void MoneyBookFrame::finishList(const std::vector<std::pair<QLineEdit*, double>>& totals)

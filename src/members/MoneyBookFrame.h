@@ -8,6 +8,7 @@
 #include "platform/forms/Form.h"
 
 #include <QString>
+#include "platform/dao/dao.h"
 #include <QVariantList>
 
 #include <utility>
@@ -90,6 +91,10 @@ protected:
 
     // One list row of the record's cells (Null shows empty).
     void addRow(const QVariantList& cells);
+    // One list row of the current record's fields in order; the columns in
+    // `dates` are dates and show their date text. Returns the row's amounts
+    // of the columns in `amounts`, Null counted 0.
+    std::vector<double> addRecordRow(dao::Recordset& rs, std::initializer_list<int> dates, std::initializer_list<int> amounts);
     // The 20 blank rows, the fit and the totals, "0.00" each.
     void finishList(const std::vector<std::pair<QLineEdit*, double>>& totals);
 

@@ -24,8 +24,6 @@ namespace {
 
 using controls::ZeroDave;
 
-bool isPickKey(int key) { return (key >= 37 && key <= 40) || key == 32; }
-
 } // namespace
 
 frmFamilyBook::frmFamilyBook()
@@ -85,25 +83,15 @@ frmFamilyBook::frmFamilyBook()
 
     hooks(cmdNew).Click = [] { forms::openForm(QStringLiteral("frmHousehold")); };
     hooks(cmdClose).Click = [this] { Unload(); };
-    connect(Grid, &ZeroDave::Click, this, [this] { forms::guard(this, [this] { ShowFamily(Grid->RowData(Grid->Row())); }); });
-    connect(Grid, &ZeroDave::KeyUp, this, [this](int& KeyCode, int&) {
-        if (isPickKey(KeyCode))
-            forms::guard(this, [this] { ShowFamily(Grid->RowData(Grid->Row())); });
-    });
-    connect(Grid1, &ZeroDave::Click, this, [this] { forms::guard(this, [this] { ShowPerson(Grid1->RowData(Grid1->Row())); }); });
-    connect(Grid1, &ZeroDave::KeyUp, this, [this](int& KeyCode, int&) {
-        if (isPickKey(KeyCode))
-            forms::guard(this, [this] { ShowPerson(Grid1->RowData(Grid1->Row())); });
-    });
+    connectMemberPick(this, Grid, [this](double id) { ShowFamily(id); });
+    connectMemberPick(this, Grid1, [this](double id) { ShowPerson(id); });
 }
 
 frmFamilyBook::~frmFamilyBook() = default;
 
 void frmFamilyBook::Form_Load()
 {
-    Move(0, 12);
-    for (QLineEdit* b : findChildren<QLineEdit*>())
-        forms::setBackColor(b, FocusColourValue());
+    placeMemberBook(this);
     forms::guard(this, [this] {
         OpenOrganisationDatabase();
         for (QLabel* l : lblPerson)
@@ -117,30 +105,10 @@ void frmFamilyBook::Form_Activate() { RegMDIChild(this); }
 
 void frmFamilyBook::setUpFamilyColumns()
 {
-    Grid->setRedraw(false);
-    Grid->Clear();
-    Grid->ClearAll();
-    Grid->setMinRowHeight(260);
-    Grid->setShowRowNumbers(false);
-    Grid->setShowRowNumbersVary(false);
-    Grid->AddColumn(QStringLiteral("Family"), 3000, 4, ZeroDave::dtText, {}, {}, 4, false, 0, true, true);
-    Grid->AddColumn(QStringLiteral("Phones"), 3000, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, true);
-    Grid->setColumnHeaderSmall(false);
-    Grid->ColWidthAutoSize();
-    Grid->setScrollBars(1);
+    setUpMemberList(Grid, {{"Family", 3000, 4, ZeroDave::dtText, "", false}, {"Phones", 3000, 4, ZeroDave::dtText, "", true}}, false);
 }
 
-void frmFamilyBook::addFamilyRows(const QList<QVariantList>& families)
-{
-    Grid->setRedraw(false);
-    Grid->Clear();
-    for (const QVariantList& f : families)
-        Grid->AddItem(memberCell(f[1]) + u'\t' + memberCell(f[2]), -1, false, false, false, true, rowDataOf(f[0]));
-    for (int i = 0; i < 26; ++i)
-        Grid->AddItem();
-    Grid->ColForceFit();
-    Grid->setRedraw(true);
-}
+void frmFamilyBook::addFamilyRows(const QList<QVariantList>& families) { fillMemberList(Grid, families, 26); }
 
 void frmFamilyBook::FillFamilyList()
 {
@@ -151,23 +119,13 @@ void frmFamilyBook::FillFamilyList()
 
 void frmFamilyBook::SetUpPersonList()
 {
-    Grid1->setRedraw(false);
-    Grid1->Clear();
-    Grid1->ClearAll();
-    Grid1->setMinRowHeight(260);
-    Grid1->setShowRowNumbers(false);
-    Grid1->setShowRowNumbersVary(false);
-    Grid1->AddColumn(QStringLiteral("Person"), 3000, 4, ZeroDave::dtText, {}, {}, 4, false, 0, true, true);
-    Grid1->AddColumn(QStringLiteral("Authority"), 0, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, true);
-    Grid1->AddColumn(QStringLiteral("Cell No."), 2000, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, true);
-    Grid1->AddColumn(QStringLiteral("Phone"), 2000, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, true);
-    Grid1->AddColumn(QStringLiteral("Email"), 2000, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, true);
-    Grid1->AddColumn(QStringLiteral("D.O.B."), 1500, 5, ZeroDave::dtDate, QStringLiteral("dd-MM-yyyy"), {}, 4, true, 0, true, true);
-    Grid1->AddColumn(QStringLiteral("View"), 500, 4, ZeroDave::dtButton, {}, {}, 4, true, 0, true, true);
-    Grid1->setColumnHeaderSmall(false);
-    Grid1->setScrollBars(1);
-    Grid1->ColForceFit();
-    Grid1->setRedraw(true);
+    setUpMemberList(Grid1, {{"Person", 3000, 4, ZeroDave::dtText, "", false},
+                            {"Authority", 0, 4, ZeroDave::dtText, "", true},
+                            {"Cell No.", 2000, 4, ZeroDave::dtText, "", true},
+                            {"Phone", 2000, 4, ZeroDave::dtText, "", true},
+                            {"Email", 2000, 4, ZeroDave::dtText, "", true},
+                            {"D.O.B.", 1500, 5, ZeroDave::dtDate, "dd-MM-yyyy", true},
+                            {"View", 500, 4, ZeroDave::dtButton, "", true}});
 }
 
 void frmFamilyBook::fillPersons(double FamilyID)
@@ -177,20 +135,8 @@ void frmFamilyBook::fillPersons(double FamilyID)
     sql += strip->beginsWith(MemberSearchStrip::PersonName, QStringLiteral("PersonName"), params);
     sql += strip->beginsWith(MemberSearchStrip::CellNo, QStringLiteral("Mobile"), params);
     sql += QStringLiteral(" Order By PersonName");
-    const auto persons = readRows(sql, params);
-    Grid1->setRedraw(false);
-    Grid1->Clear();
-    for (const QVariantList& p : persons) {
-        QStringList cells;
-        for (int i = 1; i < p.size(); ++i)
-            cells << memberCell(p[i]);
-        cells << QString();   // the "View" button
-        Grid1->AddItem(cells.join(u'\t'), -1, false, false, false, true, rowDataOf(p[0]));
-    }
-    for (int i = 0; i < 20; ++i)
-        Grid1->AddItem();
-    Grid1->ColForceFit();
-    Grid1->setRedraw(true);
+    // The "View" button cells stay empty.
+    fillMemberList(Grid1, readRows(sql, params), 20, 1);
 }
 
 void frmFamilyBook::ShowFamily(double FamilyID)

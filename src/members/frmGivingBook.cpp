@@ -77,14 +77,10 @@ void frmGivingBook::ShowGivings()
         LV1->Clear();
         double amounts = 0;
         double advantages = 0;
-        const int n = rs->FieldCount();
         for (; !rs->Eof(); rs->MoveNext()) {
-            QVariantList cells;
-            for (int i = 0; i < n; ++i)
-                cells << rs->Fields(i).Value();
-            addRow(cells);
-            amounts += amountOf(cells[4]);
-            advantages += amountOf(cells[5]);
+            const std::vector<double> a = addRecordRow(*rs, {1}, {4, 5});
+            amounts += a[0];
+            advantages += a[1];
         }
         finishList({{txtV1, amounts}, {txtV2, advantages}});
     });

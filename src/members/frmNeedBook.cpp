@@ -103,9 +103,7 @@ frmNeedBook::~frmNeedBook() = default;
 
 void frmNeedBook::Form_Load()
 {
-    Move(0, 12);
-    for (QWidget* w : findChildren<QLineEdit*>())
-        forms::setBackColor(w, FocusColourValue());
+    placeMemberBook(this);
     forms::setBackColor(cboNeedName, FocusColourValue());
     forms::guard(this, [this] {
         OpenOrganisationDatabase();
@@ -122,25 +120,15 @@ void frmNeedBook::Form_Activate() { RegMDIChild(this); }
 
 void frmNeedBook::SetUpGrid()
 {
-    Grid1->setRedraw(false);
-    Grid1->Clear();
-    Grid1->ClearAll();
-    Grid1->setMinRowHeight(260);
-    Grid1->setShowRowNumbers(false);
-    Grid1->setShowRowNumbersVary(false);
-    struct Col {
-        const char* caption;
-        float width;
-        bool wrap;
-    };
-    for (const Col& c : {Col{"Need", 3000, false}, Col{"Person", 3000, false}, Col{"Family", 1500, true}, Col{"Address", 1500, true},
-                         Col{"City", 1500, true}, Col{"Cell No.", 1500, true}, Col{"Phone", 1500, true}, Col{"Email", 2000, true}})
-        Grid1->AddColumn(QString::fromLatin1(c.caption), c.width, 4, ZeroDave::dtText, {}, {}, 4, c.wrap, 0, true, true);
-    Grid1->AddColumn(QStringLiteral("D.O.B."), 1500, 5, ZeroDave::dtDate, QStringLiteral("dd-MM-yyyy"), {}, 4, true, 0, true, true);
-    Grid1->setColumnHeaderSmall(false);
-    Grid1->setScrollBars(1);
-    Grid1->ColForceFit();
-    Grid1->setRedraw(true);
+    setUpMemberList(Grid1, {{"Need", 3000, 4, ZeroDave::dtText, "", false},
+                            {"Person", 3000, 4, ZeroDave::dtText, "", false},
+                            {"Family", 1500, 4, ZeroDave::dtText, "", true},
+                            {"Address", 1500, 4, ZeroDave::dtText, "", true},
+                            {"City", 1500, 4, ZeroDave::dtText, "", true},
+                            {"Cell No.", 1500, 4, ZeroDave::dtText, "", true},
+                            {"Phone", 1500, 4, ZeroDave::dtText, "", true},
+                            {"Email", 2000, 4, ZeroDave::dtText, "", true},
+                            {"D.O.B.", 1500, 5, ZeroDave::dtDate, "dd-MM-yyyy", true}});
 }
 
 void frmNeedBook::FillNeedList()
@@ -164,19 +152,7 @@ void frmNeedBook::FillNeedList()
     sql += strip->beginsWith(MemberSearchStrip::Address, QStringLiteral("Family.FAddress1"), params);
     sql += strip->beginsWith(MemberSearchStrip::City, QStringLiteral("Family.FCity"), params);
     sql += QStringLiteral(" Order By Master.MasterName");
-    const auto rows = readRows(sql, params);
-    Grid1->setRedraw(false);
-    Grid1->Clear();
-    for (const QVariantList& r : rows) {
-        QStringList cells;
-        for (int i = 1; i < r.size(); ++i)
-            cells << memberCell(r[i]);
-        Grid1->AddItem(cells.join(u'\t'), -1, false, false, false, true, rowDataOf(r[0]));
-    }
-    for (int i = 0; i < 26; ++i)
-        Grid1->AddItem();
-    Grid1->ColForceFit();
-    Grid1->setRedraw(true);
+    fillMemberList(Grid1, readRows(sql, params), 26);
     Grid1->setRow(-1);
 }
 

@@ -75,20 +75,14 @@ frmPersonBook::frmPersonBook()
 
     hooks(cmdNew).Click = [] { forms::openForm(QStringLiteral("frmHousehold")); };
     hooks(cmdClose).Click = [this] { Unload(); };
-    connect(Grid1, &ZeroDave::Click, this, [this] { forms::guard(this, [this] { ShowPerson(Grid1->RowData(Grid1->Row())); }); });
-    connect(Grid1, &ZeroDave::KeyUp, this, [this](int& KeyCode, int&) {
-        if ((KeyCode >= 37 && KeyCode <= 40) || KeyCode == 32)
-            forms::guard(this, [this] { ShowPerson(Grid1->RowData(Grid1->Row())); });
-    });
+    connectMemberPick(this, Grid1, [this](double id) { ShowPerson(id); });
 }
 
 frmPersonBook::~frmPersonBook() = default;
 
 void frmPersonBook::Form_Load()
 {
-    Move(0, 12);
-    for (QLineEdit* b : findChildren<QLineEdit*>())
-        forms::setBackColor(b, FocusColourValue());
+    placeMemberBook(this);
     forms::guard(this, [this] {
         OpenOrganisationDatabase();
         for (QLabel* l : lblPerson)
@@ -104,24 +98,14 @@ void frmPersonBook::Form_Activate() { RegMDIChild(this); }
 
 void frmPersonBook::SetUpGrid()
 {
-    Grid1->setRedraw(false);
-    Grid1->Clear();
-    Grid1->ClearAll();
-    Grid1->setMinRowHeight(260);
-    Grid1->setShowRowNumbers(false);
-    Grid1->setShowRowNumbersVary(false);
-    Grid1->AddColumn(QStringLiteral("Person"), 3000, 4, ZeroDave::dtText, {}, {}, 4, false, 0, true, true);
-    Grid1->AddColumn(QStringLiteral("Family"), 1500, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, true);
-    Grid1->AddColumn(QStringLiteral("Address"), 1500, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, true);
-    Grid1->AddColumn(QStringLiteral("City"), 1500, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, true);
-    Grid1->AddColumn(QStringLiteral("Cell No."), 2000, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, true);
-    Grid1->AddColumn(QStringLiteral("Phone"), 2000, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, true);
-    Grid1->AddColumn(QStringLiteral("Email"), 2000, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, true);
-    Grid1->AddColumn(QStringLiteral("D.O.B."), 1500, 5, ZeroDave::dtDate, QStringLiteral("dd-MM-yyyy"), {}, 4, true, 0, true, true);
-    Grid1->setColumnHeaderSmall(false);
-    Grid1->setScrollBars(1);
-    Grid1->ColForceFit();
-    Grid1->setRedraw(true);
+    setUpMemberList(Grid1, {{"Person", 3000, 4, ZeroDave::dtText, "", false},
+                            {"Family", 1500, 4, ZeroDave::dtText, "", true},
+                            {"Address", 1500, 4, ZeroDave::dtText, "", true},
+                            {"City", 1500, 4, ZeroDave::dtText, "", true},
+                            {"Cell No.", 2000, 4, ZeroDave::dtText, "", true},
+                            {"Phone", 2000, 4, ZeroDave::dtText, "", true},
+                            {"Email", 2000, 4, ZeroDave::dtText, "", true},
+                            {"D.O.B.", 1500, 5, ZeroDave::dtDate, "dd-MM-yyyy", true}});
 }
 
 void frmPersonBook::SearchPersons()
@@ -139,19 +123,7 @@ void frmPersonBook::SearchPersons()
     sql += strip->beginsWith(MemberSearchStrip::Address, QStringLiteral("Family.FAddress1"), params);
     sql += strip->beginsWith(MemberSearchStrip::City, QStringLiteral("Family.FCity"), params);
     sql += QStringLiteral(" Order By Person.PersonName");
-    const auto persons = readRows(sql, params);
-    Grid1->setRedraw(false);
-    Grid1->Clear();
-    for (const QVariantList& p : persons) {
-        QStringList cells;
-        for (int i = 1; i < p.size(); ++i)
-            cells << memberCell(p[i]);
-        Grid1->AddItem(cells.join(u'\t'), -1, false, false, false, true, rowDataOf(p[0]));
-    }
-    for (int i = 0; i < 20; ++i)
-        Grid1->AddItem();
-    Grid1->ColForceFit();
-    Grid1->setRedraw(true);
+    fillMemberList(Grid1, readRows(sql, params), 20);
 }
 
 void frmPersonBook::ShowPerson(double PersonID)

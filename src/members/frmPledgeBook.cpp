@@ -67,14 +67,8 @@ void frmPledgeBook::ShowPledges()
         LV1->setRedraw(false);
         LV1->Clear();
         double total = 0;
-        const int n = rs->FieldCount();
-        for (; !rs->Eof(); rs->MoveNext()) {
-            QVariantList cells;
-            for (int i = 0; i < n; ++i)
-                cells << rs->Fields(i).Value();
-            addRow(cells);
-            total += amountOf(cells[3]);
-        }
+        for (; !rs->Eof(); rs->MoveNext())
+            total += addRecordRow(*rs, {6, 7}, {3})[0];
         finishList({{txtV1, total}});
     });
 }

@@ -75,19 +75,25 @@ const report::Design* frmCRViewer::heldDesign(const QString& name) const
     return it == designs_.cend() ? nullptr : &*it;
 }
 
-report::Design frmCRViewer::designFor(const QString& name, const report::DataSet& rows)
+const report::Design* frmCRViewer::drawnDesign(const QString& name)
 {
     if (const auto it = designs_.constFind(name); it != designs_.cend())
-        return *it;
-    if (std::optional<report::Design> drawn = findReportDesign(name)) {
-        designs_.insert(name, *drawn);
+        return &*it;
+    if (std::optional<report::Design> drawn = findReportDesign(name))
+        return &*designs_.insert(name, *drawn);
+    return nullptr;
+}
+
+report::Design frmCRViewer::designFor(const QString& name, const report::DataSet& rows)
+{
+    if (const report::Design* drawn = drawnDesign(name))
         return *drawn;
-    }
     // Not drawn yet: the table depends on the rows, so nothing is kept.
     return stagingTableDesign(name, rows);
 }
 
-std::shared_ptr<const report::DataSet> frmCRViewer::readStaging(const QString& table)
+std::shared_ptr<const report::DataSet> frmCRViewer::readStaging(const QString& table,
+                                                                 const std::optional<QStringList>& columns)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
     if (table == u"FormVat2") {
@@ -95,6 +101,8 @@ std::shared_ptr<const report::DataSet> frmCRViewer::readStaging(const QString& t
                                    {session().SelectedFormVat2ID});
         return std::make_shared<const report::DataSet>(report::dataSetFrom(*rs));
     }
+    if (columns)
+        return std::make_shared<const report::DataSet>(report::readStagingTable(db, table, *columns));
     return std::make_shared<const report::DataSet>(report::readStagingTable(db, table));
 }
 
@@ -112,7 +120,10 @@ void frmCRViewer::ShowReportByNumber()
             if (OpenExternalReport(session().ExternalReportFile, session().ExternalReportTable))
                 CRViewer1->showReport(*ExternalReport, ExternalReportRecordset);
         } else if (entry) {
-            ReportRecordset = readStaging(entry->stagingTable());
+            // A drawn design reads only its own columns of the wide table.
+            const report::Design* drawn = entry->hasDesign() ? drawnDesign(entry->design) : nullptr;
+            ReportRecordset = readStaging(entry->stagingTable(),
+                                          drawn ? report::columnsRead(*drawn) : std::optional<QStringList>());
             // A number without a design shows an empty viewer.
             if (entry->hasDesign())
                 CRViewer1->showReport(designFor(entry->design, *ReportRecordset), ReportRecordset);

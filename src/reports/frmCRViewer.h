@@ -69,7 +69,11 @@ protected:
 private:
     // The design a catalogue name stands for, over these rows.
     report::Design designFor(const QString& name, const report::DataSet& rows);
-    std::shared_ptr<const report::DataSet> readStaging(const QString& table);
+    // A drawn design, kept once found; none when the name has none.
+    const report::Design* drawnDesign(const QString& name);
+    // The staging rows; with `columns`, only those are read.
+    std::shared_ptr<const report::DataSet> readStaging(const QString& table,
+                                                       const std::optional<QStringList>& columns = std::nullopt);
     void showText(const report::Design& design, std::shared_ptr<const report::DataSet> rows);
 
     QHash<QString, report::Design> designs_;

@@ -42,8 +42,16 @@ Create Index [VoucherID] On [Tran] ([VoucherID]);
 Create Index [Date] On [Tran] ([Date]);
 Create Index [Date] On [Voucher] ([Date]);
 Create Index [TransactionType_VchNo] On [Voucher] ([TransactionType], [VchNo]);
+-- The giving and pledge windows list one kind's entries of a day and step to
+-- the nearest day that has any.
+Create Index [TransactionType_Date] On [Voucher] ([TransactionType], [Date]);
+Create Index [TransactionType_Date] On [Pledge] ([TransactionType], [Date]);
 -- A voucher save moves the YN3 marks to YN2: only the marked rows are read.
 Create Index [YN3] On [Voucher] ([YN3]);
+-- The bank-name lists of the quick and giving windows, and the cheque-number
+-- look-ups of a kind.
+Create Index [BankName] On [Voucher] ([BankName]);
+Create Index [TransactionType_ChequeNo] On [Voucher] ([TransactionType], [ChequeNo]);
 Create Index [AccountID_DueDate] On [Ref] ([AccountID], [DueDate]);
 -- A bill's totals and balances read its rows by reference.
 Create Index [RefID] On [Ref] ([RefID]);

@@ -21,6 +21,7 @@
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportFixtures.h"
+#include "platform/sys/Folders.h"
 #include "shell/MdiMain.h"
 
 #include <QAction>
@@ -31,17 +32,40 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <cmath>
 
 #include <sqlite3.h>
 
 namespace palvo::test {
 namespace {
 
+// The account and narration lists drop down when they take the focus; the
+// tests type into the boxes themselves, so each list is closed again at once.
+class ClosesDroppedLists : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType())
+            if (auto* combo = qobject_cast<QComboBox*>(o->parent()))
+                QTimer::singleShot(0, combo, [combo] {
+                    combo->hidePopup();
+                    // The offscreen platform leaves the focus in the closed list.
+                    if (QWidget* f = QApplication::focusWidget(); f && combo->isAncestorOf(f))
+                        combo->setFocus();
+                });
+        return false;
+    }
+};
+
 class QuickEntry : public VoucherTest {
 protected:
+    ClosesDroppedLists closer;
     void SetUp() override
     {
         VoucherTest::SetUp();
+        qApp->installEventFilter(&closer);
         // Ram Traders keeps bills: two receivable bills of 600, one payable of 300.
         db().Execute(QStringLiteral("Update Account Set BillByBill = True Where AccountID = 101"));
         bill(1, 501, day(2024, 4, 10), 600, "D", 11);
@@ -53,6 +77,7 @@ protected:
         for (forms::Form* f : forms::loadedForms())
             f->Unload();
         settle();
+        qApp->removeEventFilter(&closer);
         VoucherTest::TearDown();
     }
 
@@ -98,6 +123,12 @@ protected:
         if (auto* e = qobject_cast<QLineEdit*>(box))
             e->selectAll();
         typeText(text + QStringLiteral("\r"));
+        settle();
+    }
+    void closeLists(QWidget* w)
+    {
+        for (QComboBox* c : w->findChildren<QComboBox*>())
+            c->hidePopup();
         settle();
     }
     void enterKind(frmBankEntry* w, const QString& kind)
@@ -155,6 +186,7 @@ protected:
         boxes.answer(message, vb::vbOK);
         click(w->cmdSave);
         settle();
+        settle();   // the list the focus went to drops down and is closed
     }
 };
 
@@ -474,10 +506,6 @@ TEST_F(QuickEntry, ABankSaveIsRefusedWithoutKindBankOrPartyAndForADuplicateChequ
     w->cmdSave_Click();
     EXPECT_EQ(QApplication::focusWidget(), w->cboAccountName);
     choose(w->cboAccountName, QStringLiteral("Creditor A"));
-    forms::setListIndex(w->cboAccountName1, -1);
-    boxes.answer(QStringLiteral("Select Bank"), vb::vbOK);
-    w->cmdSave_Click();
-    EXPECT_EQ(QApplication::focusWidget(), w->cboAccountName1);
     EXPECT_EQ(everything(), before);
 
     choose(w->cboAccountName1, QStringLiteral("Bank"));
@@ -488,8 +516,10 @@ TEST_F(QuickEntry, ABankSaveIsRefusedWithoutKindBankOrPartyAndForADuplicateChequ
     boxes.answer(QStringLiteral("Cheque No. 111 has been already issued to \rParty : Creditor A\rChq Dt. : "), vb::vbOK);
     w->txtChequeNo->setText(QStringLiteral("111"));
     w->txtChequeNo_Enter();
+    settle();
     EXPECT_FALSE(boxes.last().ownTitle);
     w->txtAmount->setText(QStringLiteral("10"));
+    closeLists(w);
     boxes.answer(QStringLiteral("Cheque No. already exist"), vb::vbOK);
     w->cmdSave_Click();
     EXPECT_EQ(QApplication::focusWidget(), w->txtChequeNo);
@@ -497,10 +527,20 @@ TEST_F(QuickEntry, ABankSaveIsRefusedWithoutKindBankOrPartyAndForADuplicateChequ
 
     forms::setListIndex(w->cboEntryType, -1);
     w->txtChequeNo->clear();
+    closeLists(w);
     boxes.answer(QStringLiteral("Select Entry Type"), vb::vbOK);
     w->cmdSave_Click();
     EXPECT_EQ(QApplication::focusWidget(), w->cboEntryType);
-    w->cboEntryType->hidePopup();   // its focus dropped the list down
+    closeLists(w);   // its focus dropped the list down
+    EXPECT_EQ(count(QStringLiteral("Voucher Where TransactionType = 'Chq Issd'")), 1);
+
+    // Last: the bank list's focus drops it down too.
+    choose(w->cboEntryType, QStringLiteral("Cheque Issued"));
+    forms::setListIndex(w->cboAccountName1, -1);
+    boxes.answer(QStringLiteral("Select Bank"), vb::vbOK);
+    w->cmdSave_Click();
+    EXPECT_EQ(QApplication::focusWidget(), w->cboAccountName1);
+    closeLists(w);
     EXPECT_EQ(count(QStringLiteral("Voucher Where TransactionType = 'Chq Issd'")), 1);
 }
 
@@ -650,6 +690,114 @@ TEST_F(QuickEntry, F3AndF1ReachTheMastersByNameAndSayNotAvailableUntilTheyLand)
     EXPECT_EQ(boxes.pending(), 0);
 }
 
+TEST_F(QuickEntry, RightsHideTheButtonsAndTheirHandlersCheckThemAgain)
+{
+    frmQuickPayment* w = quick("Quick Payment");
+    choose(w->cboAccountName1, QStringLiteral("Cash"));
+    choose(w->cboAccountName, QStringLiteral("Creditor A"));
+    w->txtAmount->setText(QStringLiteral("40"));
+    save(w, QStringLiteral("Quick Payment Saved Successfully"));
+    const double id = lastVoucher();
+    w->Unload();
+    settle();
+    db().Execute(QStringLiteral("Insert Into UserProfile (Position, Entry, [Add], Modify, [Delete], Print, View)"
+                                " Values ('Clerk', 'Account Vouchers', 'N', 'N', 'N', 'N', 'Y')"));
+    session().CurrentUserPosition = QStringLiteral("Clerk");
+    const QStringList before = everything();
+    boxes.clear();
+
+    w = quick("Quick Payment");
+    choose(w->cboAccountName1, QStringLiteral("Cash"));
+    w->LoadDayEntries();
+    ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
+    EXPECT_FALSE(w->cmdSave->isVisibleTo(w));
+    EXPECT_FALSE(w->cmdDelete->isVisibleTo(w));
+    EXPECT_FALSE(w->cmdPrint->isVisibleTo(w));
+    // Reached another way, each handler refuses on its own, without a box.
+    w->LVDr->ListItems(1).setChecked(true);
+    w->cmdDelete_Click();
+    w->LVDr->setSelectedItem(w->LVDr->ListItems(1));
+    focus(w->LVDr);
+    pressKey(w->LVDr, Qt::Key_Delete);
+    settle();
+    choose(w->cboAccountName, QStringLiteral("Creditor A"));
+    w->txtAmount->setText(QStringLiteral("70"));
+    w->cmdSave_Click();
+    w->cmdPrint_Click();
+    EXPECT_FALSE(w->fraPrint->isVisible());
+    w->printEntries(true);
+    // A loaded entry: Modify "N" keeps Save hidden and refuses the update.
+    w->ModifyFields(id);
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+    EXPECT_FALSE(w->cmdSave->isVisibleTo(w));
+    w->txtAmount->setText(QStringLiteral("55"));
+    w->cmdSave_Click();
+    w->cmdDelete_Click();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.messages().join(u'|').toStdString();
+    EXPECT_EQ(everything(), before);
+
+    // View "N": nothing is loaded at all.
+    db().Execute(QStringLiteral("Update UserProfile Set View = 'N' Where Position = 'Clerk'"));
+    frmBankEntry* b = bank();
+    b->ModifyFields(id);
+    EXPECT_EQ(b->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_TRUE(b->txtVoucherID->text().isEmpty());
+    session().CurrentUserPosition = QStringLiteral("SUPER USER");
+}
+
+TEST_F(QuickEntry, DayListColumnsFollowTheCashOrBankAccountAndTheBankKind)
+{
+    frmQuickPayment* w = quick("Quick Receipt");
+    // Widths to the nearest pixel (15 twips); the first column keeps room for its tick box.
+    auto widths = [](forms::ListView* list, int n) {
+        QList<double> out{260};
+        for (int c = 2; c <= n; ++c)
+            out << std::round(list->columnWidthTwips(c) / 100) * 100;
+        return out;
+    };
+    choose(w->cboAccountName1, QStringLiteral("Cash"));
+    w->LoadDayEntries();
+    EXPECT_EQ(widths(w->LVDr, 10), (QList<double>{260, 1200, 5900, 0, 0, 0, 2000, 2000, 2000, 3000}));
+    choose(w->cboAccountName1, QStringLiteral("Bank"));
+    w->LoadDayEntries();
+    EXPECT_EQ(widths(w->LVDr, 10), (QList<double>{260, 1200, 3000, 1400, 1400, 1600, 1500, 1500, 1500, 3000}));
+    // No account chosen: the widths stay.
+    forms::setListIndex(w->cboAccountName1, -1);
+    w->LoadDayEntries();
+    EXPECT_EQ(widths(w->LVDr, 4)[3], 1400);
+
+    frmBankEntry* b = bank();
+    EXPECT_EQ(widths(b->LVDr, 8), (QList<double>{260, 3000, 2000, 2000, 2000, 2000, 2000, 1500}));
+    choose(b->cboAccountName1, QStringLiteral("Bank"));
+    const struct {
+        const char* kind;
+        QList<double> widths;
+    } cases[] = {
+        {"Bank Expenses", {260, 5000, 0, 0, 2000, 2000, 2000, 3200}},
+        {"Online Transfer", {260, 5000, 0, 0, 2000, 2000, 2000, 3200}},   // kept from before
+        {"Cheque / Draft / RTGS Received", {260, 8000, 0, 0, 2000, 0, 0, 4200}},
+        {"Withdraw Cash From Bank", {260, 8000, 0, 0, 2000, 0, 0, 4200}},
+        {"Draft Issued", {260, 5000, 2500, 2000, 2000, 0, 0, 3000}},
+    };
+    for (const auto& c : cases) {
+        enterKind(b, QString::fromLatin1(c.kind));
+        EXPECT_EQ(widths(b->LVDr, 8), c.widths) << c.kind;
+    }
+    // The amounts as stored: Amount the amount with its charges, Total Amt. the amount typed.
+    choose(b->cboAccountName, QStringLiteral("Creditor A"));
+    b->txtAmount->setText(QStringLiteral("1000"));
+    b->txtDiscountAmount->setText(QStringLiteral("25"));
+    save(b, QStringLiteral("DD Issd Saved Successfully"));
+    ASSERT_EQ(b->LVDr->ListItemsCount(), 1);
+    const forms::ListItem row = b->LVDr->ListItems(1);
+    EXPECT_EQ(row.SubItems(1), QStringLiteral("Creditor A"));
+    EXPECT_EQ(row.SubItems(4), QStringLiteral("1025.00"));
+    EXPECT_EQ(row.SubItems(5), QStringLiteral("25.00"));
+    EXPECT_EQ(row.SubItems(6), QStringLiteral("1000.00"));
+    EXPECT_EQ(b->txtTotalPaymentAmt->text(), QStringLiteral("1025.00"));
+    EXPECT_EQ(b->txtTotalAmount->text(), QStringLiteral("1000.00"));
+}
+
 class QuickPrint : public QuickEntry {
 protected:
     void SetUp() override
@@ -657,98 +805,267 @@ protected:
         QuickEntry::SetUp();
         QFile::copy(shareFolder() + QStringLiteral("/Rivaveved12.mdb"), programFolder.file(QStringLiteral("Rivaveved12.mdb")));
         QFile::setPermissions(programFolder.file(QStringLiteral("Rivaveved12.mdb")), QFile::ReadOwner | QFile::WriteOwner);
+        sys::EnsureProgramFolder(shareFolder());
         db().Execute(QStringLiteral("Update Account Set PrintName = 'M/s Creditor A', City = 'Pune', OT3 = 'A. Creditor',"
                                     " OT2 = '0012-345' Where AccountID = 103"));
         db().Execute(QStringLiteral("Delete From Company"));
         db().Execute(QStringLiteral("Insert Into Company (CompanyName, City) Values ('St Mark', 'Pune')"));
+        QDir().mkpath(QStringLiteral(PALVO_BUILD_DIR "/test-output"));
+        // One file a test: the tests run side by side.
+        printedPdf = QStringLiteral(PALVO_BUILD_DIR "/test-output/") +
+                     QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                     QStringLiteral("-printed.pdf");
+        QFile::remove(printedPdf);
+        report::setPrintRedirect(printedPdf);
+        report::setPreviewHandler([this](std::shared_ptr<const report::Document> doc, std::shared_ptr<const report::DataSet>) {
+            previewed = std::move(doc);
+        });
+        OpenCompanyListDatabase();
+        list().Execute(QStringLiteral("Delete From Design"));
+    }
+    void TearDown() override
+    {
+        report::setPrintRedirect({});
+        report::setPreviewHandler({});
+        QuickEntry::TearDown();
     }
     dao::Database& list() { return *connections().CompanyListDatabase; }
-    QString pdfText(const QString& design, const QString& name)
+    static QString pdfText(const QString& pdf)
     {
-        const report::Design d = report::loadExternalDesign(shareFolder(), design);
-        const report::Document doc = report::layout(d, report::readStagingTable(list(), QStringLiteral("Printing")));
-        QDir().mkpath(QStringLiteral(PALVO_BUILD_DIR "/test-output"));
-        const QString pdf = QStringLiteral(PALVO_BUILD_DIR "/test-output/") + name + QStringLiteral(".pdf");
-        QString error;
-        EXPECT_TRUE(report::writePdf(doc, pdf, &error)) << error.toStdString();
         QString text;
-        for (int p = 1; p <= doc.pageCount(); ++p)
+        for (int p = 1; p <= 4; ++p)
             text += report::test::pdfPageText(pdf, p);
         return text.simplified();
     }
-    void preview(QuickEntryWindow* w, bool cheques, bool byClick = false)
+    // What the printer got (the redirect file), and it is gone again.
+    QString printedText()
+    {
+        EXPECT_TRUE(QFile::exists(printedPdf));
+        const QString text = pdfText(printedPdf);
+        QFile::remove(printedPdf);
+        return text;
+    }
+    QString previewedText(const QString& name)
+    {
+        EXPECT_TRUE(previewed);
+        if (!previewed)
+            return {};
+        const QString pdf = QStringLiteral(PALVO_BUILD_DIR "/test-output/") + name + QStringLiteral(".pdf");
+        QString error;
+        EXPECT_TRUE(report::writePdf(*previewed, pdf, &error)) << error.toStdString();
+        previewed.reset();
+        return pdfText(pdf);
+    }
+    QString staged(const char* column, int row = 0)
+    {
+        auto rs = list().OpenRecordset(QStringLiteral("Select * From Printing"));
+        for (int i = 0; i < row; ++i)
+            rs->MoveNext();
+        return rs->Eof() ? QStringLiteral("<none>") : vb::CStr(vb::Nz(rs->Fields(QLatin1String(column)).Value(), QStringLiteral("<null>")));
+    }
+    int stagedRows()
+    {
+        auto rs = list().OpenRecordset(QStringLiteral("Select Count(*) From Printing"));
+        return int(vb::CDbl(rs->Fields(0).Value()));
+    }
+    // Opens the frame, ticks the first entry and prints or previews it.
+    void print(QuickEntryWindow* w, bool cheques, bool toPrinter)
     {
         click(w->cmdPrint);
         settle();
         ASSERT_TRUE(w->fraPrint->isVisible());
-        (cheques ? w->optCheques : w->optVoucher)->setChecked(true);
+        if (!cheques)
+            w->optVoucher->setChecked(true);
         ASSERT_GT(w->LVDr->ListItemsCount(), 0);
         w->LVDr->ListItems(1).setChecked(true);
-        boxes.answer(forms::notAvailableText(QStringLiteral("frmCRViewer")), vb::vbOK);
-        if (byClick)
-            click(w->cmdPreview);
-        else
-            w->printEntries();
+        click(toPrinter ? w->cmdPrint1 : w->cmdPreview);
         settle();
+        EXPECT_FALSE(w->fraPrint->isVisible());
     }
+    frmQuickPayment* paidByCheque()
+    {
+        frmQuickPayment* w = quick("Quick Payment");
+        choose(w->cboAccountName1, QStringLiteral("Bank"));
+        choose(w->cboAccountName, QStringLiteral("Creditor A"));
+        w->txtAmount->setText(QStringLiteral("1500"));
+        w->txtChequeNo->setText(QStringLiteral("445566"));
+        save(w, QStringLiteral("Quick Payment Saved Successfully"));
+        return w;
+    }
+    QString printedPdf;
+    std::shared_ptr<const report::Document> previewed;
 };
 
-TEST_F(QuickPrint, ChequesAndAdvicesOfBothWindowsAreStagedAndRendered)
+TEST_F(QuickPrint, QuickChequesGoToThePrinterAndAdvicesToThePreviewWithTheirTexts)
 {
     if (report::test::pdfTool("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
-    frmQuickPayment* w = quick("Quick Payment");
-    choose(w->cboAccountName1, QStringLiteral("Bank"));
-    choose(w->cboAccountName, QStringLiteral("Creditor A"));
-    w->txtAmount->setText(QStringLiteral("1500"));
-    w->txtChequeNo->setText(QStringLiteral("445566"));
-    save(w, QStringLiteral("Quick Payment Saved Successfully"));
-    // Nothing ticked: nothing staged and no report.
+    frmQuickPayment* w = paidByCheque();
+    // Nothing ticked: the table is emptied and no report runs.
+    list().Execute(QStringLiteral("Insert Into Printing (T1) Values ('old')"));
     click(w->cmdPrint);
-    click(w->cmdPreview);
+    click(w->cmdPrint1);
     settle();
-    EXPECT_EQ(boxes.pending(), 0);
-    w->LVDr->ListItems(1).setChecked(true);
-    preview(w, true, true);
-    EXPECT_EQ(session().ExternalReportFile, QStringLiteral("Cheque.rpt"));
-    auto rs = list().OpenRecordset(QStringLiteral("Select * From Printing"));
-    const auto f = [&](const char* c) { return vb::CStr(rs->Fields(QLatin1String(c)).Value()); };
-    EXPECT_EQ(f("T16"), QStringLiteral("A. Creditor"));   // the payee name of the account
-    EXPECT_EQ(f("T17"), QStringLiteral("1500.00"));
-    EXPECT_EQ(f("T23"), QStringLiteral("15-05-2024"));   // no cheque date: the entry's
-    EXPECT_EQ(f("T18"), QStringLiteral("0012-345"));
-    EXPECT_EQ(f("N1"), QStringLiteral("1"));
-    EXPECT_EQ(f("M1"), QStringLiteral("Rupees One Thousand Five Hundred Only"));
-    rs->Close();
-    QString text = pdfText(QStringLiteral("Cheque.rpt"), QStringLiteral("quick-cheque"));
+    EXPECT_EQ(stagedRows(), 0);
+    EXPECT_FALSE(QFile::exists(printedPdf));
+
+    print(w, true, true);
+    EXPECT_FALSE(previewed);   // straight to the printer
+    EXPECT_EQ(staged("T16"), QStringLiteral("A. Creditor"));   // the payee name of the account
+    EXPECT_EQ(staged("T17"), QStringLiteral("1500.00"));
+    EXPECT_EQ(staged("T23"), QStringLiteral("15-05-2024"));   // no cheque date: the entry's
+    EXPECT_EQ(staged("T18"), QStringLiteral("0012-345"));
+    EXPECT_EQ(staged("N1"), QStringLiteral("1"));
+    EXPECT_EQ(staged("M1"), QStringLiteral("Rupees One Thousand Five Hundred Only"));
+    QString text = printedText();
     EXPECT_TRUE(text.contains(QLatin1String("A. Creditor"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("1500.00")));
     EXPECT_TRUE(text.contains(QLatin1String("Rupees One Thousand Five Hundred Only")));
 
-    w->fraPrint->hide();
-    preview(w, false);
-    EXPECT_EQ(session().ExternalReportFile, QStringLiteral("Tran.rpt"));
-    text = pdfText(QStringLiteral("Tran.rpt"), QStringLiteral("quick-advice"));
+    print(w, false, false);
+    EXPECT_FALSE(QFile::exists(printedPdf));
+    text = previewedText(QStringLiteral("quick-advice"));
     EXPECT_TRUE(text.contains(QLatin1String("PAYMENT ADVICE"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("enclosed herewith a sum of"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("M/s Creditor A")));
     EXPECT_TRUE(text.contains(QLatin1String("Rs. : 1500.00")));
+    EXPECT_TRUE(text.contains(QLatin1String("Rupees One Thousand Five Hundred Only")));
 
+    // A receipt offers vouchers only and prints as a receipt.
+    frmQuickPayment* r = quick("Quick Receipt");
+    choose(r->cboAccountName1, QStringLiteral("Bank"));
+    choose(r->cboAccountName, QStringLiteral("Creditor A"));
+    r->txtAmount->setText(QStringLiteral("75"));
+    save(r, QStringLiteral("Quick Receipt Saved Successfully"));
+    click(r->cmdPrint);
+    settle();
+    EXPECT_FALSE(r->optCheques->isVisible());
+    EXPECT_FALSE(r->cboPrint->isVisible());
+    EXPECT_TRUE(r->optVoucher->isChecked());
+    print(r, false, true);
+    EXPECT_EQ(staged("T32"), QStringLiteral("RECEIPT"));
+    EXPECT_EQ(staged("T11"), QStringLiteral("Received With Thanks from : "));
+    EXPECT_EQ(staged("T15"), QStringLiteral("<null>"));
+    text = printedText();
+    EXPECT_TRUE(text.contains(QLatin1String("Cheques Subject to realisation"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Rupees Seventy Five Only")));
+}
+
+TEST_F(QuickPrint, ChequeLayoutsComeFromTheDesignTableDefaultFirstThroughTheCheckedPath)
+{
+    if (report::test::pdfTool("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    // A layout of our own beside the shipped one.
+    QFile shipped(programFolder.file(QStringLiteral("Reports/Cheque.json")));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QByteArray own = shipped.readAll();
+    own.replace("Authorised Signatory", "Zeta Signatory");
+    QFile zeta(programFolder.file(QStringLiteral("Reports/ChequeZeta.json")));
+    ASSERT_TRUE(zeta.open(QIODevice::WriteOnly));
+    zeta.write(own);
+    zeta.close();
+    auto design = [&](const char* name, const char* path, const char* def) {
+        list().Execute(QStringLiteral("Insert Into Design (DesignName, Path, TransactionType, SetDefault) Values (?, ?, 'Cheque', ?)"),
+                       {QString::fromLatin1(name), QString::fromLatin1(path), QString::fromLatin1(def)});
+    };
+    design("Beta", "Reports\\Cheque.rpt", "N");
+    design("Zeta", "Reports\\ChequeZeta.rpt", "Y");
+    design("Alpha", "..\\Elsewhere\\Cheque.rpt", "N");
+    list().Execute(QStringLiteral("Insert Into Design (DesignName, Path, TransactionType, SetDefault) Values"
+                                  " ('Bill', 'Reports\\Bill.rpt', 'Sales', 'Y')"));
+
+    frmQuickPayment* w = paidByCheque();
+    click(w->cmdPrint);
+    click(w->cmdPrint);   // each opening lists each layout once
+    settle();
+    EXPECT_TRUE(w->optCheques->isChecked());
+    QStringList names;
+    for (int i = 0; i < w->cboPrint->count(); ++i)
+        names << w->cboPrint->itemText(i);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    EXPECT_EQ(w->cboPrint->currentText(), QStringLiteral("Zeta"));
+    print(w, true, true);
+    QString text = printedText();
+    EXPECT_TRUE(text.contains(QLatin1String("Zeta Signatory"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("A. Creditor")));
+
+    // A layout whose file lies outside the program folder is refused (75)
+    // and nothing is printed; the cheque rows are staged all the same.
+    click(w->cmdPrint);
+    settle();
+    choose(w->cboPrint, QStringLiteral("Alpha"));
+    w->LVDr->ListItems(1).setChecked(true);
+    boxes.answer(vb::vbOK);
+    click(w->cmdPrint1);
+    settle();
+    EXPECT_TRUE(boxes.last().title.contains(QLatin1String("75"))) << boxes.last().title.toStdString();
+    EXPECT_FALSE(QFile::exists(printedPdf));
+    EXPECT_EQ(stagedRows(), 1);
+    EXPECT_TRUE(w->fraPrint->isVisible());
+
+    // With no layout of the kind the list is hidden and Cheque.rpt prints.
+    list().Execute(QStringLiteral("Delete From Design Where TransactionType = 'Cheque'"));
+    click(w->cmdPrint);
+    settle();
+    EXPECT_FALSE(w->cboPrint->isVisible());
+    print(w, true, true);
+    text = printedText();
+    EXPECT_TRUE(text.contains(QLatin1String("Pay A. Creditor"))) << text.toStdString();
+}
+
+TEST_F(QuickPrint, BankAdvicesCarryTheirKindsTextsAndIssuedChequesPrint)
+{
+    // The kind's own texts, table by table.
+    struct Case {
+        int kind;
+        const char *title, *line, *t11, *t17, *t18;
+    } cases[] = {
+        {0, "CHEQUE ISSUE", "Issued Cheque No.: 004512 Dated: 03-04-2024", nullptr, "", nullptr},
+        {1, "DARAFT ISSUED", "Issued Cheque No.: 004512 Dated: 03-04-2024", nullptr, "", nullptr},
+        {2, "CHEQUE / DRAFT / RTGS RECEIVED", "Received Cheque No. 004512; Dated: 03-04-2024",
+         "Received With Thanks from : ", nullptr, "Cheques Subject to realisation"},
+        {3, "CASH DEPOSIT INTO BANK", "Deposit Cash Into Bank", "Received With Thanks from : ", nullptr, nullptr},
+        {4, "Withdraw Cash From Bank", "Withdraw Cash From Bank", nullptr, nullptr, nullptr},
+        {5, "BANK EXPENSES ENTRY", "", nullptr, nullptr, nullptr},
+        {6, "ONLINE TRANSFER", "Payment Online Transfered", nullptr, nullptr, nullptr},
+    };
+    auto text = [](const QVariant& v) { return !v.isValid() || vb::IsNull(v) ? QStringLiteral("<unset>") : v.toString(); };
+    auto want = [](const char* t) { return t ? QString::fromLatin1(t) : QStringLiteral("<unset>"); };
+    for (const Case& c : cases) {
+        const AdviceTexts t =
+            bankAdviceTexts(bankKinds()[c.kind], QStringLiteral("004512"), QStringLiteral("03/04/2024"));
+        EXPECT_EQ(text(t.T32), want(c.title)) << c.kind;
+        EXPECT_EQ(text(t.T15), want(c.line)) << c.kind;
+        EXPECT_EQ(text(t.T11), want(c.t11)) << c.kind;
+        EXPECT_EQ(text(t.T17), want(c.t17)) << c.kind;
+        EXPECT_EQ(text(t.T18), want(c.t18)) << c.kind;
+    }
+    EXPECT_EQ(text(bankAdviceTexts(bankKinds()[2], QVariant(), QString()).T15), QStringLiteral("Received Cheque No. ; Dated: "));
+
+    if (report::test::pdfTool("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
     frmBankEntry* b = bank();
     choose(b->cboAccountName1, QStringLiteral("Bank"));
     enterKind(b, QStringLiteral("Cheque / Draft / RTGS Received"));
     choose(b->cboAccountName, QStringLiteral("Creditor A"));
     b->txtAmount->setText(QStringLiteral("250.5"));
+    b->txtChequeNo->setText(QStringLiteral("3311"));
     save(b, QStringLiteral("Chq Recd Saved Successfully"));
-    b->LVDr->ListItems(1).setChecked(true);
     click(b->cmdPrint);
     settle();
-    EXPECT_FALSE(b->optCheques->isEnabled());   // only cheques issued print as cheques
-    b->fraPrint->hide();
-    preview(b, false);
-    text = pdfText(QStringLiteral("Tran.rpt"), QStringLiteral("bank-advice"));
-    EXPECT_TRUE(text.contains(QLatin1String("RECEIPT"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QLatin1String("Rs. : 250.50")));
-    EXPECT_TRUE(text.contains(QLatin1String("Rupees Two Hundred Fifty & Fifty Paise Only")));
+    EXPECT_FALSE(b->optCheques->isVisible());   // only cheques issued print as cheques
+    print(b, false, false);
+    EXPECT_EQ(staged("T10"), QStringLiteral("<null>"));
+    QString shown = previewedText(QStringLiteral("bank-advice"));
+    EXPECT_TRUE(shown.contains(QLatin1String("CHEQUE / DRAFT / RTGS RECEIVED"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1String("Received Cheque No. 3311; Dated:")));
+    EXPECT_TRUE(shown.contains(QLatin1String("Rs. : 250.50")));
+    EXPECT_TRUE(shown.contains(QLatin1String("Rupees Two Hundred Fifty & Fifty Paise Only")));
+
+    // The kind shown when printing names every row's texts.
+    choose(b->cboEntryType, QStringLiteral("Online Transfer"));
+    print(b, false, true);
+    EXPECT_EQ(staged("T32"), QStringLiteral("ONLINE TRANSFER"));
 
     enterKind(b, QStringLiteral("Cheque Issued"));
     choose(b->cboAccountName, QStringLiteral("Creditor A"));
@@ -757,13 +1074,12 @@ TEST_F(QuickPrint, ChequesAndAdvicesOfBothWindowsAreStagedAndRendered)
     b->txtChequeDt->setText(QStringLiteral("20-05-2024"));
     b->dtpChequeDt->setValue(day(2024, 5, 20));
     save(b, QStringLiteral("Chq Issd Saved Successfully"));
-    b->LVDr->ListItems(1).setChecked(true);
-    b->fraPrint->hide();
-    preview(b, true);
-    text = pdfText(QStringLiteral("Cheque.rpt"), QStringLiteral("bank-cheque"));
-    EXPECT_TRUE(text.contains(QLatin1String("A. Creditor"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QLatin1String("20-05-2024")));
-    EXPECT_TRUE(text.contains(QLatin1String("Rupees Nine Hundred Only")));
+    print(b, true, true);
+    shown = printedText();
+    EXPECT_TRUE(shown.contains(QLatin1String("A. Creditor"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1String("20-05-2024")));
+    EXPECT_TRUE(shown.contains(QLatin1String("900.00")));
+    EXPECT_TRUE(shown.contains(QLatin1String("Rupees Nine Hundred Only")));
 }
 
 class Blank : public forms::Form {

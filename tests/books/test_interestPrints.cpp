@@ -13,6 +13,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/ListView.h"
+#include "platform/forms/ModelListView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,8 +62,8 @@ protected:
 TEST_F(InterestPrints, SimpleInterestReport48)
 {
     auto* w = open<frmSimpleInterest>("frmSimpleInterest");
-    ASSERT_EQ(w->lv1->ListItemsCount(), 2);
-    w->lv1->ListItems(2).setChecked(false);
+    ASSERT_EQ(w->lvLines->ListItemsCount(), 2);
+    w->lvLines->setChecked(1, false);
     w->UpdateInterestTotals();
 
     // No prints the unticked row too, with the totals of the ticked ones.
@@ -79,6 +80,10 @@ TEST_F(InterestPrints, SimpleInterestReport48)
                                        "Opening Balance", "10000.00", "44", "144.66", "20-04-2024", "Jrnl", "Sales",
                                        "2000.00", "25", "16.44", "10000.00", "144.66", "Net Interst : 144.66 Dr."}))
         << text.toStdString();
+    // The viewer read back only the columns the design shows (N1 is staged, not shown).
+    ASSERT_TRUE(viewer() && viewer()->ReportRecordset);
+    EXPECT_TRUE(viewer()->ReportRecordset->hasColumn(QStringLiteral("T16")));
+    EXPECT_FALSE(viewer()->ReportRecordset->hasColumn(QStringLiteral("N1")));
 
     // Yes leaves the unticked row out.
     boxes.answer(vb::vbYes);

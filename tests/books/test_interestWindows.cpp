@@ -17,6 +17,7 @@
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/ListView.h"
+#include "platform/forms/ModelListView.h"
 #include "shell/ShellWindows.h"
 
 #include <QCheckBox>
@@ -112,11 +113,23 @@ TEST_F(InterestWindows, MenuOpensNewWindowsAndTheChooserTheSharedOne)
 TEST_F(InterestWindows, TicksSelectAllAndF4UpdateTheTotals)
 {
     frmSimpleInterest* w = simple();
-    ASSERT_EQ(w->lv1->ListItemsCount(), 3);
+    forms::ModelListView* list = w->lvLines;
+    ASSERT_EQ(list->ListItemsCount(), 3);
     EXPECT_EQ(totals(w), (QStringList{"1500.00", "200.00", "13.31", "0.36", "12.95 Dr."}));
     EXPECT_TRUE(w->lblPost->isEnabled());
 
-    clickCheck(w->lv1, w->lv1->ListItems(1).item());   // the opening row out
+    clickCheck(list, list->lines()->index(0, 0));   // the opening row out
+    settle();
+    EXPECT_FALSE(list->Checked(0));
+    EXPECT_EQ(totals(w), (QStringList{"500.00", "200.00", "3.45", "0.36", "3.09 Dr."}));
+    // Space ticks the current row back, whichever cell has the focus.
+    list->setCurrentIndex(list->lines()->index(0, 3));
+    focus(list);
+    pressKey(Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(list->Checked(0));
+    EXPECT_EQ(totals(w), (QStringList{"1500.00", "200.00", "13.31", "0.36", "12.95 Dr."}));
+    pressKey(Qt::Key_Space);
     settle();
     EXPECT_EQ(totals(w), (QStringList{"500.00", "200.00", "3.45", "0.36", "3.09 Dr."}));
 
@@ -127,26 +140,26 @@ TEST_F(InterestWindows, TicksSelectAllAndF4UpdateTheTotals)
     settle();
 
     // F4 on the opening row (30 days, no grace): 10 grace days leave 20.
-    w->lv1->setSelectedItem(w->lv1->ListItems(1));
+    list->setSelectedRow(0);
     boxes.input(QStringLiteral("10"));
-    focus(w->lv1);
+    focus(list);
     settle();
     pressKey(Qt::Key_F4);
     settle();
     EXPECT_EQ(boxes.last().title, QStringLiteral("Enter Grace Days (Dr. Balance)"));
-    EXPECT_EQ(w->lv1->ListItems(1).SubItems(6), QStringLiteral("20"));
-    EXPECT_EQ(w->lv1->ListItems(1).SubItems(7), QStringLiteral("6.58"));
+    EXPECT_EQ(list->text(0, 6), QStringLiteral("20"));
+    EXPECT_EQ(list->text(0, 7), QStringLiteral("6.58"));
     EXPECT_EQ(w->txtIntDr->text(), QStringLiteral("10.03"));
     // -3 moves the row's date three days earlier; nothing floors the days.
     boxes.input(QStringLiteral("-3"));
     pressKey(Qt::Key_F4);
     settle();
-    EXPECT_EQ(w->lv1->ListItems(1).Text(), QStringLiteral("29-03-2024"));
-    EXPECT_EQ(w->lv1->ListItems(1).SubItems(6), QStringLiteral("33"));
+    EXPECT_EQ(list->text(0, 0), QStringLiteral("29-03-2024"));
+    EXPECT_EQ(list->text(0, 6), QStringLiteral("33"));
 
     // Cr. rate, year days and the Dr. boxes empty the list and the posting.
     w->txtInterestRate1->setText(QStringLiteral("7"));
-    EXPECT_EQ(w->lv1->ListItemsCount(), 0);
+    EXPECT_EQ(list->ListItemsCount(), 0);
     EXPECT_FALSE(w->lblPost->isEnabled());
 }
 
@@ -190,8 +203,8 @@ TEST_F(InterestWindows, JournalReachesTheVoucherWindowAndSavesThere)
 TEST_F(InterestWindows, EnterOnARowOpensItsVoucherAndActivationRecomputes)
 {
     frmSimpleInterest* w = simple();
-    w->lv1->setSelectedItem(w->lv1->ListItems(2));
-    focus(w->lv1);
+    w->lvLines->setSelectedRow(1);
+    focus(w->lvLines);
     settle();
     pressKey(Qt::Key_Return);
     settle();
@@ -202,13 +215,13 @@ TEST_F(InterestWindows, EnterOnARowOpensItsVoucherAndActivationRecomputes)
     // away ticks; the cumulative one only while the books need it.
     showActive(w);
     settle();
-    clickCheck(w->lv1, w->lv1->ListItems(1).item());
+    clickCheck(w->lvLines, w->lvLines->lines()->index(0, 0));
     settle();
-    ASSERT_FALSE(w->lv1->ListItems(1).Checked());
+    ASSERT_FALSE(w->lvLines->Checked(0));
     showActive(modify.front());
     showActive(w);
     settle();
-    EXPECT_TRUE(w->lv1->ListItems(1).Checked());
+    EXPECT_TRUE(w->lvLines->Checked(0));
 
     auto* c = open<frmIntrestCalculation>("frmIntrestCalculation");
     choose(c->cboAccountName, 101);

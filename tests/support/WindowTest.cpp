@@ -212,7 +212,12 @@ void doubleClick(QTreeWidget* view, QTreeWidgetItem* item, int column)
 void clickCheck(QTreeWidget* view, QTreeWidgetItem* item)
 {
     view->scrollToItem(item);
-    const QModelIndex index = view->indexFromItem(item, 0);
+    clickCheck(view, view->indexFromItem(item, 0));
+}
+
+void clickCheck(QAbstractItemView* view, const QModelIndex& index)
+{
+    view->scrollTo(index);
     QStyleOptionViewItem option;
     option.initFrom(view);
     option.rect = view->visualRect(index);

@@ -14,6 +14,8 @@
 #include "support/QtPrinters.h"
 
 class QComboBox;
+class QAbstractItemView;
+class QModelIndex;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -80,6 +82,7 @@ void click(QTreeWidget* view, QTreeWidgetItem* item, int column = 0);
 void doubleClick(QTreeWidget* view, QTreeWidgetItem* item, int column = 0);
 // Clicks the check box of a row, as the user ticks it.
 void clickCheck(QTreeWidget* view, QTreeWidgetItem* item);
+void clickCheck(QAbstractItemView* view, const QModelIndex& index);
 
 // Opens the combo's list and clicks the item with `text` (or at `index`).
 void chooseComboItem(QComboBox* combo, const QString& text);

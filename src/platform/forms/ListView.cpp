@@ -237,6 +237,24 @@ ListItem ListView::addItem(const QString& text)
     return ListItem(item);
 }
 
+void ListView::addRows(const QList<QStringList>& rows)
+{
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const QStringList& texts : rows) {
+        auto* item = new ListViewItem;
+        for (int c = 0; c < texts.size(); ++c)
+            item->setText(c, texts[c]);
+        if (checkboxes_) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setData(0, Qt::CheckStateRole, Qt::Unchecked);
+            item->setData(0, LastCheckRole, item->data(0, Qt::CheckStateRole));
+        }
+        items << item;
+    }
+    addTopLevelItems(items);
+}
+
 ListItem ListView::ListItems(int index) const
 {
     if (index < 1 || index > topLevelItemCount())

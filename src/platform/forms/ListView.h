@@ -66,6 +66,9 @@ public:
 
     // ListItems.Add: a row at the end (in its sorted place when Sorted).
     ListItem addItem(const QString& text);
+    // Rows at the end in one insertion, each from its texts (the first
+    // column's, then the sub-items'): a long list fills far faster so.
+    void addRows(const QList<QStringList>& rows);
     // ListItems(i), 1-based; error 35600 outside the list.
     ListItem ListItems(int index) const;
     int ListItemsCount() const { return topLevelItemCount(); }

@@ -4,6 +4,9 @@
 #include "platform/forms/Units.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+
+#include <algorithm>
 
 namespace palvo::forms {
 
@@ -22,6 +25,7 @@ void LineListModel::setRows(int rows, TextFn text)
     beginResetModel();
     rows_ = rows;
     text_ = std::move(text);
+    checked_.assign(checkable_ ? size_t(rows) : 0, 0);
     endResetModel();
 }
 
@@ -31,6 +35,8 @@ void LineListModel::appendRows(int newCount)
         return;
     beginInsertRows({}, rows_, newCount - 1);
     rows_ = newCount;
+    if (checkable_)
+        checked_.resize(size_t(newCount), 0);
     endInsertRows();
 }
 
@@ -54,6 +60,58 @@ QString LineListModel::text(int row, int column) const
     return text_(row, column);
 }
 
+void LineListModel::setCheckable(bool on)
+{
+    if (on == checkable_)
+        return;
+    beginResetModel();
+    checkable_ = on;
+    checked_.assign(on ? size_t(rows_) : 0, 0);
+    endResetModel();
+}
+
+bool LineListModel::checked(int row) const
+{
+    return row >= 0 && size_t(row) < checked_.size() && checked_[size_t(row)] != 0;
+}
+
+void LineListModel::setChecked(int row, bool on)
+{
+    if (row < 0 || size_t(row) >= checked_.size() || (checked_[size_t(row)] != 0) == on)
+        return;
+    checked_[size_t(row)] = on ? 1 : 0;
+    const QModelIndex i = index(row, 0);
+    emit dataChanged(i, i, {Qt::CheckStateRole});
+}
+
+void LineListModel::setAllChecked(bool on)
+{
+    if (checked_.empty())
+        return;
+    std::fill(checked_.begin(), checked_.end(), on ? 1 : 0);
+    emit dataChanged(index(0, 0), index(rows_ - 1, 0), {Qt::CheckStateRole});
+}
+
+Qt::ItemFlags LineListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (checkable_ && index.isValid() && index.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool LineListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || !checkable_ || !index.isValid() || index.column() != 0)
+        return false;
+    const bool on = value.toInt() == Qt::Checked;
+    if (checked(index.row()) == on)
+        return true;
+    setChecked(index.row(), on);
+    emit itemChecked(index.row());
+    return true;
+}
+
 QVariant LineListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
@@ -68,6 +126,10 @@ QVariant LineListModel::data(const QModelIndex& index, int role) const
     }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignments_.value(index.column()) | Qt::AlignTop);
+    case Qt::CheckStateRole:
+        if (checkable_ && index.column() == 0)
+            return checked(index.row()) ? Qt::Checked : Qt::Unchecked;
+        return {};
     default:
         return {};
     }
@@ -112,6 +174,22 @@ ModelListView::ModelListView(QWidget* parent) : QTreeView(parent), model_(new Li
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
+    connect(model_, &LineListModel::itemChecked, this, &ModelListView::ItemCheck);
+}
+
+void ModelListView::keyPressEvent(QKeyEvent* event)
+{
+    // Space ticks the current line whichever of its cells has the focus.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && model_->isCheckable()) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid()) {
+            const QModelIndex first = model_->index(current.row(), 0);
+            model_->setData(first, model_->checked(current.row()) ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        }
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 int ModelListView::addColumnHeader(const QString& text, double widthTwips, ColumnAlignment alignment)

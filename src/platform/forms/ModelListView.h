@@ -5,12 +5,15 @@
 // records, and the view asks for a cell's text only as it paints it. Column
 // headers take widths in twips and alignments (width 0 hides a column that
 // the code still reads); every second row can be banded; rows are of one
-// height, so that scrolling a long list stays cheap.
+// height, so that scrolling a long list stays cheap. A list may give every
+// line a tick box (one flag a line, in the first column), which the user
+// toggles by a click on the box or by Space.
 
 #include <QAbstractTableModel>
 #include <QTreeView>
 
 #include <functional>
+#include <vector>
 
 namespace palvo::forms {
 
@@ -38,11 +41,28 @@ public:
 
     QString text(int row, int column) const;
 
+    // Tick boxes on every line; new lines come unticked.
+    void setCheckable(bool on);
+    bool isCheckable() const { return checkable_; }
+    bool checked(int row) const;
+    // The code's tick: raises no itemChecked.
+    void setChecked(int row, bool on);
+    void setAllChecked(bool on);
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The view's tick (a click on the box): raises itemChecked.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+signals:
+    void itemChecked(int row);
+
 private:
     QStringList headers_;
     QList<Qt::Alignment> alignments_;
     int rows_ = 0;
     TextFn text_;
+    bool checkable_ = false;
+    std::vector<char> checked_;
 };
 
 class ModelListView : public QTreeView {
@@ -68,6 +88,21 @@ public:
 
     // Every second line (the 2nd, 4th ...) on `vbColour`; -1 turns banding off.
     void setBandColor(long vbColour);
+
+    // Tick boxes on the lines (Checkboxes), rows from 0.
+    bool Checkboxes() const { return model_->isCheckable(); }
+    void setCheckboxes(bool on) { model_->setCheckable(on); }
+    bool Checked(int row) const { return model_->checked(row); }
+    // The code's ticks: raise no ItemCheck.
+    void setChecked(int row, bool on) { model_->setChecked(row, on); }
+    void setAllChecked(bool on) { model_->setAllChecked(on); }
+
+signals:
+    // The user ticked or unticked a line (never for the code's ticks).
+    void ItemCheck(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     LineListModel* model_;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 
 namespace palvo::report {
 
@@ -18,6 +19,40 @@ QPageLayout PageSetup::pageLayout() const
     const QPageSize ps = size == QPageSize::Custom ? QPageSize(customSize, QPageSize::Millimeter)
                                                    : QPageSize(size);
     return QPageLayout(ps, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+std::optional<QStringList> columnsRead(const Design& design)
+{
+    QStringList names;
+    QSet<QString> seen;
+    const auto add = [&](const QString& name) {
+        if (!name.isEmpty() && !seen.contains(name.toLower())) {
+            seen.insert(name.toLower());
+            names << name;
+        }
+    };
+    const auto readBand = [&](const Band& b) {
+        if (b.suppress || b.onFormat)
+            return false;
+        for (const Item& it : b.items) {
+            if (it.formula)
+                return false;
+            add(it.column);
+        }
+        return true;
+    };
+    for (const Band* b : {&design.reportHeader, &design.pageHeader, &design.detail, &design.pageFooter,
+                          &design.reportFooter})
+        if (!readBand(*b))
+            return std::nullopt;
+    for (const Group& g : design.groups) {
+        if (g.key)
+            return std::nullopt;
+        add(g.column);
+        if (!readBand(g.header) || !readBand(g.footer))
+            return std::nullopt;
+    }
+    return names;
 }
 
 Band band(double height, std::vector<Item> items)

@@ -167,6 +167,10 @@ struct Design {
     QString baseFolder;       // relative picture files are found here (the program folder)
 };
 
+// The columns a design reads, each once in the order first named; none when
+// a formula, group key or per-row handler may read any column of the row.
+std::optional<QStringList> columnsRead(const Design& design);
+
 // Builders that keep designs short.
 Band band(double height, std::vector<Item> items = {});
 Item text(const QRectF& r, const QString& text, HAlign align = HAlign::Left);

@@ -18,5 +18,8 @@ DataSet dataSetFrom(dao::Recordset& rs);
 // table's own order). The name goes into the statement text, so only a plain
 // table name is taken; any other raises error 3078 without running anything.
 DataSet readStagingTable(dao::Database& db, const QString& table);
+// Only those of `columns` that the table has, in the table's spelling and in
+// the order given (a design's columns: the others are never read).
+DataSet readStagingTable(dao::Database& db, const QString& table, const QStringList& columns);
 
 } // namespace palvo::report

@@ -1,0 +1,90 @@
+#pragma once
+
+// The postings of one account over a period as the ledger and the cash and
+// bank book read them: each with its voucher's columns and the voucher's
+// rows on the other side, read by statements over the whole period rather
+// than by two lookups per posting.
+
+#include "books/VoucherParticulars.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace palvo {
+
+namespace dao {
+class Database;
+class Recordset;
+} // namespace dao
+
+namespace books {
+
+// A posting of the voucher on another account and the other side.
+struct OtherSide {
+    double account;
+    QString dc;
+    QString name;
+    QVariant amount;
+    QVariant on2;
+};
+
+class AccountPostings {
+public:
+    // The organisation database's order within a day is debits first, then
+    // by voucher; the previous year's is by voucher, then credits first.
+    enum class Order { DebitsFirst, ByVoucher };
+
+    // Which of the other side's rows are read: all of them, or only the
+    // first one's name (firstOther()).
+    enum class Others { All, FirstName };
+
+    AccountPostings(dao::Database& db, double account, const QDateTime& from, const QDateTime& to, Order order,
+                    Others others = Others::All);
+    ~AccountPostings();
+
+    // How many postings the period holds.
+    long count() const { return count_; }
+    bool eof() const;
+    void next();
+
+    // The current posting.
+    double voucherId() const { return voucherId_; }
+    const QVariant& date() const { return date_; }
+    const QString& dc() const { return dc_; }
+    const QVariant& amount() const { return amount_; }
+    const ParticularsPosting& posting() const { return posting_; }
+    // Raises 3021 (no current record) when the voucher has no row.
+    const ParticularsVoucher& voucher() const;
+    // The voucher's rows on another account and the other side, in the
+    // order the database returns them.
+    std::vector<const OtherSide*> others() const;
+    // The first of them, nullptr when there is none.
+    const OtherSide* firstOther() const;
+
+private:
+    void read();
+
+    double account_;
+    std::unique_ptr<dao::Recordset> rs_;
+    Others mode_;
+    OtherSide first_;
+    bool hasFirst_ = false;
+    QHash<double, std::vector<OtherSide>> sides_;
+    long count_ = 0;
+    double voucherId_ = 0;
+    QVariant date_, amount_;
+    QString dc_;
+    double rowAccount_ = 0;
+    bool voucherFound_ = false;
+    bool dcNull_ = false;
+    ParticularsPosting posting_;
+    ParticularsVoucher voucher_;
+};
+
+} // namespace books
+} // namespace palvo

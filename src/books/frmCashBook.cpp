@@ -1,0 +1,326 @@
+#include "books/frmCashBook.h"
+
+#include "books/AccountPostings.h"
+#include "common/Connections.h"
+#include "common/FormatValue.h"
+#include "common/Session.h"
+#include "common/ShowReportViewer.h"
+#include "common/modAccounts.h"
+#include "common/modDateFunctions.h"
+#include "common/modLookups.h"
+#include "common/modVoucherModify.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/ModelListView.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace palvo {
+
+using namespace books;
+
+namespace {
+
+QString side(qint64 paise) { return paise >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."); }
+QString absolute(qint64 paise) { return plainAmount(paise < 0 ? -paise : paise); }
+
+bool isOneOf(const QVariant& v, std::initializer_list<const char*> kinds)
+{
+    if (!vb::IsStringValue(v))
+        return false;
+    const QString s = v.toString();
+    for (const char* k : kinds)
+        if (s == QLatin1String(k))
+            return true;
+    return false;
+}
+
+enum Column { cVoucherID, cDate, cType, cName, cReceipt, cPayment, cBalance, cNarration, cDrOpBal, cCrOpBal, cBal, cClDr, cClCr };
+
+} // namespace
+
+frmCashBook::frmCashBook() : AccountBookFrame({QStringLiteral("CASH BOOK"), true, true, false, false})
+{
+    const struct {
+        const char* header;
+        double width;
+        forms::ModelListView::ColumnAlignment align;
+    } columns[] = {{"VoucherID", 0, forms::ModelListView::lvwColumnLeft},    {"Date", 1500, forms::ModelListView::lvwColumnLeft},
+                   {"Type", 1500, forms::ModelListView::lvwColumnLeft},       {"Name", 5000, forms::ModelListView::lvwColumnLeft},
+                   {"Receipt", 2100, forms::ModelListView::lvwColumnRight},   {"Payment", 2100, forms::ModelListView::lvwColumnRight},
+                   {"Balance", 2400, forms::ModelListView::lvwColumnRight},   {"Short Narration", 2000, forms::ModelListView::lvwColumnLeft},
+                   {"DrOpBal", 0, forms::ModelListView::lvwColumnLeft},       {"Cr.OpBal", 0, forms::ModelListView::lvwColumnLeft},
+                   {"Bal", 0, forms::ModelListView::lvwColumnLeft},           {"Cl. Bal Dr", 0, forms::ModelListView::lvwColumnLeft},
+                   {"Cl Bal Cr", 0, forms::ModelListView::lvwColumnLeft}};
+    for (const auto& c : columns)
+        lv1->addColumnHeader(QLatin1String(c.header), c.width, c.align);
+    lv1->lines()->setRows(0, [this](int r, int c) { return cellText(r, c); });
+
+    const auto box = [this](const char* name) {
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QLatin1String(name));
+        t->setReadOnly(true);
+        t->setAlignment(Qt::AlignRight);
+        return t;
+    };
+    txtOpBal = box("txtOpBal");
+    txtTotalReceipt = box("txtTotalReceipt");
+    txtTotalPayment = box("txtTotalPayment");
+    txtBalance = box("txtBalance");
+    lblDC = new QLabel(this);
+    lblDC->setObjectName(QStringLiteral("lblDC"));
+    Label2 = new QLabel(QStringLiteral("Opening Balance"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+
+    fraDisplayLedgerInformation = new QFrame(this);
+    fraDisplayLedgerInformation->setObjectName(QStringLiteral("fraDisplayLedgerInformation"));
+    auto* info = new QGridLayout(fraDisplayLedgerInformation);
+    info->setContentsMargins(0, 0, 0, 0);
+    info->addWidget(label(QStringLiteral("Account Name"), fraDisplayLedgerInformation), 0, 0);
+    info->addWidget(cboAccountName, 1, 0);
+    info->addWidget(label(QStringLiteral("Opening Bal."), fraDisplayLedgerInformation), 0, 1);
+    info->addWidget(txtOpBal, 1, 1);
+    info->addWidget(lblDC, 1, 2);
+    topBand->insertWidget(1, fraDisplayLedgerInformation);
+    for (QLabel* l : periodPanel->findChildren<QLabel*>())
+        l->setText(l->text().startsWith(QLatin1String("From")) ? QStringLiteral("From") : QStringLiteral("To"));
+    bottomBand->addWidget(Label2);
+    bottomBand->addStretch(1);
+    bottomBand->addWidget(label(QStringLiteral("Total Receipt")));
+    bottomBand->addWidget(txtTotalReceipt);
+    bottomBand->addWidget(label(QStringLiteral("Total Payment")));
+    bottomBand->addWidget(txtTotalPayment);
+    bottomBand->addWidget(label(QStringLiteral("Balance")));
+    bottomBand->addWidget(txtBalance);
+
+    setTabOrder({cboAccountName, txtFromDate, txtDate, cmdOK, lv1, cmdPrint, cmdClose});
+
+    hooks(txtFromDate).LostFocus = [this] { readFromBox(&ParseDateEntryFrom); };
+    // A list that no longer fits the choice goes; the boxes stay until the next run.
+    hooks(cboAccountName).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vb::vbKeyReturn && accountId() != 0)
+            clearList();
+    };
+    connect(dtpToDate, &forms::DatePicker::Change, this, [this] {
+        if (accountId() != 0)
+            clearList();
+    });
+}
+
+void frmCashBook::setUpWindow()
+{
+    fillAccounts(QStringLiteral("SELECT AccountID, AccountName FROM Account Where AccountsGroupID IN(11,12,28) OR AccountsGroupID"
+                                " IN(Select AccountsGroupID From AccountsGroup Where UnderGroupID IN (11,12,28)) Order By AccountName"));
+}
+
+void frmCashBook::publish() { lv1->lines()->setRows(int(lines_.size()), [this](int r, int c) { return cellText(r, c); }); }
+
+void frmCashBook::clearList()
+{
+    lines_.clear();
+    days_.clear();
+    pool_.clear();
+    publish();
+}
+
+void frmCashBook::runBook()
+{
+    txtTotalPayment->clear();
+    txtTotalReceipt->clear();
+    txtBalance->clear();
+    const QVariant b = GetBalanceBefore(accountId(), dtpFromDate->Value());
+    const double opening = vb::IsNullOrEmpty(b) ? 0.0 : vb::CDbl(b);
+    lblDC->setText(opening > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
+    txtOpBal->setText(absolute(toPaise(opening)));
+    FillCashBook(opening);
+}
+
+void frmCashBook::FillCashBook(double openingValue)
+{
+    clearList();
+    noteBuild();
+    const qint64 opening = toPaise(openingValue);
+    qint64 receipts = 0, payments = 0;
+    QString suffix;
+    if (opening != 0) {
+        if (opening > 0) {
+            receipts = opening;
+            suffix = QStringLiteral(" Dr.");
+        } else {
+            payments = -opening;
+            suffix = QStringLiteral(" Cr.");
+        }
+    }
+    struct Publish {
+        frmCashBook* w;
+        ~Publish() { w->publish(); }
+    } atEnd{this};
+    AccountPostings rows(require(connections().OrganisationDatabase), accountId(), dtpFromDate->Value(), dtpToDate->Value(),
+                         AccountPostings::Order::DebitsFirst);
+    progressStart(rows.count());
+    // The day balances run on from the opening: a day closes at its opening
+    // plus its own debits less its credits.
+    qint64 carried = opening;
+    qint32 currentDay = INT_MIN;
+    double remembered = 0;
+    bool haveRemembered = false;
+    long done = 0;
+    for (; !rows.eof(); rows.next()) {
+        const qint32 day = dayNumber(rows.date());
+        if (day != currentDay) {
+            if (!days_.empty())
+                days_.back().close = carried;
+            days_.push_back({carried, carried});
+            currentDay = day;
+        }
+        const QString& dc = rows.dc();
+        const bool debit = dc == QLatin1String("D"), credit = dc == QLatin1String("C");
+        const qint64 own = (debit || credit) ? toPaise(rows.amount()) : 0;
+        carried += debit ? own : credit ? -own : 0;
+        days_.back().close = carried;
+
+        const QVariant& kind = rows.posting().tranType;
+        const bool quick = isOneOf(kind, {"Quick Receipt", "Quick Payment"});
+        const bool perOther =
+            quick || isOneOf(kind, {"Payment", "Receipt", "Journal", "Contra", "Cash Payment", "Cash Receipt", "Cheque Payment"});
+        const std::vector<const OtherSide*> others = rows.others();
+        const quint32 narration = pool_.add(GetVoucherParticulars(rows.voucher(), rows.posting(), ParticularsRules::CashBook));
+        const quint32 type = pool_.add(GetVoucherTypeCode(vb::CStr(kind)));
+        // Lines over the other side only when they add up to the account's own
+        // amount; else one line of its own amount, so each posting counts once.
+        std::vector<std::pair<quint32, qint64>> parts;
+        if (perOther && !others.empty()) {
+            qint64 sum = 0;
+            bool whole = true;
+            for (const OtherSide* o : others) {
+                const QVariant& a = quick ? o->on2 : o->amount;
+                if (vb::IsNullOrEmpty(a) || !vb::IsNumberValue(a)) {
+                    whole = false;
+                    break;
+                }
+                parts.emplace_back(pool_.add(o->name), toPaise(a));
+                sum += parts.back().second;
+            }
+            if (!whole || sum != own)
+                parts.clear();
+        }
+        if (parts.empty())
+            parts.emplace_back(others.empty() ? 0u : pool_.add(others.front()->name), own);
+        for (const auto& [name, amount] : parts) {
+            Line line{};
+            line.voucherId = rows.voucherId();
+            line.day = day;
+            line.dayIndex = quint32(days_.size() - 1);
+            line.head = !perOther || !haveRemembered || remembered != rows.voucherId();
+            line.type = type;
+            line.name = name;
+            line.narration = narration;
+            if (debit || credit) {
+                line.dc = debit ? 'D' : 'C';
+                line.paise = amount;
+                (debit ? receipts : payments) += amount;
+            }
+            line.balance = receipts - payments;
+            suffix = side(line.balance);
+            lines_.push_back(line);
+            if (perOther) {
+                remembered = rows.voucherId();
+                haveRemembered = true;
+            }
+        }
+        progressStep(++done);
+    }
+    txtTotalPayment->setText(plainAmount(payments));
+    txtTotalReceipt->setText(plainAmount(receipts));
+    txtBalance->setText(absolute(receipts - payments) + suffix);
+    progressEnd();
+}
+
+QString frmCashBook::cellText(int row, int column) const
+{
+    const Line& l = lines_.at(size_t(row));
+    const DayBalance& d = days_.at(l.dayIndex);
+    switch (column) {
+    case cVoucherID:
+        return vb::CStr(l.voucherId);
+    case cDate:
+        return l.head ? dayText(l.day) : QString();
+    case cType:
+        return l.head ? pool_.at(l.type) : QString();
+    case cName:
+        return pool_.at(l.name);
+    case cReceipt:
+        return l.dc == 'D' ? plainAmount(l.paise) : QString();
+    case cPayment:
+        return l.dc == 'C' ? plainAmount(l.paise) : QString();
+    case cBalance:
+        return absolute(l.balance) + side(l.balance);
+    case cNarration:
+        return pool_.at(l.narration);
+    case cDrOpBal:
+        return d.open >= 0 ? plainAmount(d.open) : QString();
+    case cCrOpBal:
+        return d.open < 0 ? plainAmount(-d.open) : QString();
+    case cBal:
+        return absolute(d.open) + side(d.open);
+    case cClDr:
+        return d.close >= 0 ? plainAmount(d.close) : QString();
+    case cClCr:
+        return d.close < 0 ? plainAmount(-d.close) : QString();
+    default:
+        return {};
+    }
+}
+
+void frmCashBook::printBook()
+{
+    const int n = lv1->ListItemsCount();
+    if (n == 0)
+        return;
+    const QString title = QStringLiteral("Account of ") + builtAccountName_ + QStringLiteral(" From ") +
+                          vb::CStr(FormatValue(builtFrom_, QStringLiteral("dd-MM-yyyy"))) + QStringLiteral(" To ") +
+                          vb::CStr(FormatValue(builtTo_, QStringLiteral("dd-MM-yyyy")));
+    const QString openingLine = QStringLiteral("Op. Bal. = ") + txtOpBal->text() + QLatin1Char(' ') + lblDC->text();
+    const QStringList head{QStringLiteral("CompanyName"), QStringLiteral("Address"), QStringLiteral("Address2"),
+                           QStringLiteral("City"),        QStringLiteral("Phone"),   QStringLiteral("Mobile"),
+                           QStringLiteral("Email"),       QStringLiteral("TINNo"),   QStringLiteral("CSTNo")};
+    const QVariantList company = companyColumns(head);
+    std::vector<StagedRow> rows;
+    rows.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const Line& l = lines_.at(size_t(i));
+        StagedRow r;
+        r.put("T16", title);
+        // The line's own date, not its text read back.
+        r.put("FromDate", vb::FromOleDate(double(l.day)));
+        r.put("N1", double(i + 1));
+        r.put("T2", lv1->text(i, cType));
+        r.put("T3", lv1->text(i, cName));
+        r.put("N2", leadingNumber(lv1->text(i, cReceipt)));
+        r.put("N3", leadingNumber(lv1->text(i, cPayment)));
+        r.put("T4", lv1->text(i, cBalance));
+        if (!lv1->text(i, cNarration).isEmpty())
+            r.put("T6", QStringLiteral("        (") + lv1->text(i, cNarration) + QLatin1Char(')'));
+        r.put("T8", openingLine);
+        r.put("N4", leadingNumber(lv1->text(i, cDrOpBal)));
+        r.put("N5", leadingNumber(lv1->text(i, cCrOpBal)));
+        r.put("T11", lv1->text(i, cBal));
+        r.put("N6", leadingNumber(lv1->text(i, cClDr)));
+        r.put("N7", leadingNumber(lv1->text(i, cClCr)));
+        const char* names[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "C8", "C9"};
+        for (int c = 0; c < 9; ++c)
+            r.put(names[c], company.at(c));
+        rows.push_back(std::move(r));
+    }
+    stage(require(connections().OrganisationDatabase), rows);
+    session().ReportNumber = 47;
+    ShowReportViewer();
+}
+
+} // namespace palvo

@@ -1,0 +1,370 @@
+#include "books/frmLedger2.h"
+
+#include "accounts/modMasterHandOff.h"
+#include "books/AccountPostings.h"
+#include "common/Connections.h"
+#include "common/FormatValue.h"
+#include "common/Session.h"
+#include "common/ShowReportViewer.h"
+#include "common/modAccounts.h"
+#include "common/modDateFunctions.h"
+#include "common/modLookups.h"
+#include "common/modMapped.h"
+#include "common/modVoucherModify.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/Colours.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/ModelListView.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+
+#include <cmath>
+
+namespace palvo {
+
+using namespace books;
+
+namespace {
+
+QString sided(qint64 paise) { return indianAmount(paise < 0 ? -paise : paise) + (paise >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")); }
+
+} // namespace
+
+frmLedger2::frmLedger2() : AccountBookFrame({QStringLiteral("LEDGER"), true, true, false, false})
+{
+    lv1->addColumnHeader(QStringLiteral("Date"), 1500);
+    lv1->addColumnHeader(QStringLiteral("Type"), 1400);
+    lv1->addColumnHeader(QStringLiteral("Voucher ID"), 0, forms::ModelListView::lvwColumnCenter);
+    lv1->addColumnHeader(QStringLiteral("Name"), 3000);
+    lv1->addColumnHeader(QStringLiteral("Remarks"), 4000);
+    lv1->addColumnHeader(QStringLiteral("Debit"), 1500, forms::ModelListView::lvwColumnRight);
+    lv1->addColumnHeader(QStringLiteral("Credit"), 1500, forms::ModelListView::lvwColumnRight);
+    lv1->addColumnHeader(QStringLiteral("Balance"), 1800, forms::ModelListView::lvwColumnRight);
+    lv1->lines()->setRows(0, [this](int r, int c) { return cellText(r, c); });
+
+    const auto box = [this](const char* name) {
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QLatin1String(name));
+        t->setReadOnly(true);
+        t->setAlignment(Qt::AlignRight);
+        return t;
+    };
+    txtOpBal = box("txtOpBal");
+    txtTotalDr = box("txtTotalDr");
+    txtTotalCr = box("txtTotalCr");
+    txtBalance = box("txtBalance");
+    chkLastYear = new forms::CheckBox(QStringLiteral("Pick Entries from Last year also"), this);
+    chkLastYear->setObjectName(QStringLiteral("chkLastYear"));
+    chkLastYear->hide();
+    chkOpenSource = new forms::CheckBox(QStringLiteral("Print on My Open Source Format"), this);
+    chkOpenSource->setObjectName(QStringLiteral("chkOpenSource"));
+    lblReplacementBalance = new QLabel(this);
+    lblReplacementBalance->setObjectName(QStringLiteral("lblReplacementBalance"));
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(72, 72);
+    Image1->setScaledContents(true);
+    auto* frame1 = new QFrame(this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->hide();
+    imgLogo = new QLabel(frame1);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(64, 64));
+    dtpToDate->setToolTip(QStringLiteral("Click to Choose End Date"));
+
+    fraDisplayLedgerInformation = new QFrame(this);
+    fraDisplayLedgerInformation->setObjectName(QStringLiteral("fraDisplayLedgerInformation"));
+    auto* info = new QGridLayout(fraDisplayLedgerInformation);
+    info->setContentsMargins(0, 0, 0, 0);
+    info->addWidget(Image1, 0, 0, 2, 1);
+    info->addWidget(label(QStringLiteral("Account Name"), fraDisplayLedgerInformation), 0, 1);
+    info->addWidget(cboAccountName, 1, 1);
+    info->addWidget(chkLastYear, 1, 2);
+    info->addWidget(label(QStringLiteral("Opening Balance"), fraDisplayLedgerInformation), 0, 3);
+    info->addWidget(txtOpBal, 1, 3);
+    info->addWidget(lblReplacementBalance, 1, 4);
+    info->setColumnStretch(5, 1);
+    topBand->insertWidget(1, fraDisplayLedgerInformation);
+    bottomBand->addWidget(chkOpenSource);
+    bottomBand->addStretch(1);
+    bottomBand->addWidget(label(QStringLiteral("Total Dr.")));
+    bottomBand->addWidget(txtTotalDr);
+    bottomBand->addWidget(label(QStringLiteral("Total Cr.")));
+    bottomBand->addWidget(txtTotalCr);
+    bottomBand->addWidget(label(QStringLiteral("Balance")));
+    bottomBand->addWidget(txtBalance);
+    // Periods and headings as the frame gives them; the period reads "From" and "To" here.
+    for (QLabel* l : periodPanel->findChildren<QLabel*>())
+        l->setText(l->text().startsWith(QLatin1String("From")) ? QStringLiteral("From") : QStringLiteral("To"));
+
+    setTabOrder({cboAccountName, chkLastYear, txtFromDate, txtDate, cmdOK, lv1, cmdPrint, chkOpenSource, cmdClose});
+
+    hooks(txtFromDate).LostFocus = [this] {
+        readFromBox(lastYearTicked() ? &ParseDateEntryMapped : &ParseDateEntryFrom);
+    };
+    hooks(cboAccountName).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vb::vbKeyF1 && accountId() != 0)
+            OpenAccountMasterToChange(accountId());
+    };
+    hooks(cboAccountName).KeyUp = [this](int& KeyCode, int) {
+        if (KeyCode == vb::vbKeyUp || KeyCode == vb::vbKeyDown || KeyCode == vb::vbKeyReturn)
+            LoadAccountPhoto(accountId(), Image1, imgLogo);
+    };
+}
+
+void frmLedger2::setUpWindow()
+{
+    ApplyFormColours(this);
+    chkLastYear->setVisible(IsMappedOrganisation());
+    fillAccounts(QStringLiteral("Select AccountID, AccountName From Account Order By AccountName"));
+}
+
+bool frmLedger2::lastYearTicked() const { return !chkLastYear->isHidden() && chkLastYear->Value() == forms::vbChecked; }
+
+void frmLedger2::runBook()
+{
+    txtTotalDr->clear();
+    txtTotalCr->clear();
+    txtBalance->clear();
+    BuildLedger();
+    const double id = accountId();
+    LoadAccountPhoto(id, Image1, imgLogo);
+    auto rs = require(connections().OrganisationDatabase)
+                  .OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {id});
+    const QVariant audited = rs->Fields(QStringLiteral("OD1")).Value();
+    QString note;
+    if (!vb::IsNull(audited))
+        note = QStringLiteral("Audited Upto : ") + vb::CStr(FormatValue(audited, QStringLiteral("dd-MM-yyyy")));
+    if (note == QLatin1String("Audited Upto : 30-12-1899"))
+        note.clear();
+    lblReplacementBalance->setText(note);
+    lv1->setFocus();
+}
+
+double frmLedger2::openingBalance(bool lastYear) const
+{
+    const QVariant v = lastYear ? GetMappedBalanceBefore(accountId(), dtpFromDate->Value())
+                                : GetBalanceBefore(accountId(), dtpFromDate->Value());
+    return vb::IsNullOrEmpty(v) ? 0.0 : vb::CDbl(v);
+}
+
+void frmLedger2::addPostings(AccountPostings& rows, ParticularsRules rules, bool withVoucher, qint64& debit, qint64& credit,
+                             qint64 base, bool progress)
+{
+    if (progress)
+        progressStart(rows.count());
+    long done = 0;
+    for (; !rows.eof(); rows.next()) {
+        Line line{};
+        line.voucherId = withVoucher ? rows.voucherId() : -1;
+        line.day = dayNumber(rows.date());
+        line.type = pool_.add(GetVoucherTypeCode(vb::CStr(rows.posting().tranType)));
+        if (isIForm(rows))
+            line.name = pool_.add(QStringLiteral("I Form"));
+        else if (const OtherSide* o = rows.firstOther())
+            line.name = pool_.add(o->name);
+        if (rows.dc() == QLatin1String("D") || rows.dc() == QLatin1String("C")) {
+            line.dc = rows.dc().at(0).toLatin1();
+            line.paise = toPaise(rows.amount());
+            (line.dc == 'D' ? debit : credit) += line.paise;
+        }
+        line.balance = base + debit - credit;
+        line.remarks = pool_.add(GetVoucherParticulars(rows.voucher(), rows.posting(), rules));
+        lines_.push_back(line);
+        if (progress)
+            progressStep(++done);
+    }
+}
+
+bool frmLedger2::isIForm(const AccountPostings& rows)
+{
+    return vb::IsStringValue(rows.posting().tranType) && rows.posting().tranType.toString() == QLatin1String("I Form") &&
+           rows.dc() == QLatin1String("D");
+}
+
+void frmLedger2::addPasses(bool lastYear, ParticularsRules previousRules, ParticularsRules currentRules, qint64& debit,
+                           qint64& credit, qint64 base)
+{
+    const double id = accountId();
+    const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
+    // The previous year's postings only with an opening taken from that year:
+    // the organisation's own opening already holds them.
+    if (lastYear && IsMappedOrganisation()) {
+        OpenMappedDatabase();
+        AccountPostings previous(require(connections().MappedDatabase), id, from, to, AccountPostings::Order::ByVoucher,
+                                 AccountPostings::Others::FirstName);
+        addPostings(previous, previousRules, false, debit, credit, base, false);
+    }
+    AccountPostings current(require(connections().OrganisationDatabase), id, from, to, AccountPostings::Order::DebitsFirst,
+                            AccountPostings::Others::FirstName);
+    addPostings(current, currentRules, true, debit, credit, base, true);
+}
+
+void frmLedger2::publish() { lv1->lines()->setRows(int(lines_.size()), [this](int r, int c) { return cellText(r, c); }); }
+
+void frmLedger2::BuildLedger()
+{
+    lines_.clear();
+    pool_.clear();
+    publish();
+    noteBuild();
+    const bool lastYear = lastYearTicked();
+    openingValue_ = openingBalance(lastYear);
+    const qint64 opening = toPaise(openingValue_);
+    txtOpBal->setText(sided(opening));
+    qint64 debit = 0, credit = 0;
+    struct Publish {
+        frmLedger2* w;
+        ~Publish() { w->publish(); }
+    } atEnd{this};
+    addPasses(lastYear, ParticularsRules::LedgerPreviousYear, ParticularsRules::Ledger, debit, credit, opening);
+    txtBalance->setText(sided(opening + debit - credit));
+    txtTotalDr->setText(indianAmount(debit));
+    txtTotalCr->setText(indianAmount(credit));
+    progressEnd();
+}
+
+void frmLedger2::BuildLedgerWithOpeningRow()
+{
+    lines_.clear();
+    pool_.clear();
+    publish();
+    noteBuild();
+    const bool lastYear = lastYearTicked();
+    openingValue_ = openingBalance(lastYear);
+    const qint64 opening = toPaise(openingValue_);
+    qint64 debit = qint64(std::llround(ReadAmount(txtTotalDr->text()) * 100));
+    qint64 credit = qint64(std::llround(ReadAmount(txtTotalCr->text()) * 100));
+    struct Publish {
+        frmLedger2* w;
+        ~Publish() { w->publish(); }
+    } atEnd{this};
+    Line first{};
+    first.voucherId = -1;
+    first.day = dayNumber(vb::MakeDate(dtpFromDate->Value().date()));
+    first.name = pool_.add(QStringLiteral("Opening Balance"));
+    first.dc = opening >= 0 ? 'D' : 'C';
+    first.paise = opening >= 0 ? opening : -opening;
+    (first.dc == 'D' ? debit : credit) += first.paise;
+    first.balance = debit - credit;
+    lines_.push_back(first);
+    addPasses(lastYear, ParticularsRules::LedgerOpeningRow, ParticularsRules::LedgerOpeningRow, debit, credit, 0);
+    txtTotalDr->setText(indianAmount(debit));
+    txtTotalCr->setText(indianAmount(credit));
+    txtBalance->setText(sided(debit - credit));
+    progressEnd();
+}
+
+QString frmLedger2::cellText(int row, int column) const
+{
+    const Line& l = lines_.at(size_t(row));
+    switch (column) {
+    case 0:
+        return dayText(l.day);
+    case 1:
+        return pool_.at(l.type);
+    case 2:
+        return l.voucherId < 0 ? QString() : vb::CStr(l.voucherId);
+    case 3:
+        return pool_.at(l.name);
+    case 4:
+        return pool_.at(l.remarks);
+    case 5:
+        return l.dc == 'D' ? indianAmount(l.paise) : QString();
+    case 6:
+        return l.dc == 'C' ? indianAmount(l.paise) : QString();
+    case 7:
+        return sided(l.balance);
+    default:
+        return {};
+    }
+}
+
+double frmLedger2::voucherOfLine(int row, int) const { return leadingNumber(lv1->text(row, 2)); }
+
+void frmLedger2::printBook()
+{
+    const bool openSource = chkOpenSource->Value() == forms::vbChecked;
+    dao::Database& org = require(connections().OrganisationDatabase);
+    const int n = lv1->ListItemsCount();
+    std::vector<StagedRow> rows;
+    if (n > 0) {
+        // The account and period of the list, not what the controls show now.
+        auto account = org.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {builtAccount_});
+        if (account->Eof())
+            vb::Raise(vb::err::NoCurrentRecord);
+        const auto field = [&](const char* name) { return account->Fields(QLatin1String(name)).Value(); };
+        const QString title = QStringLiteral("Account of ") + builtAccountName_ + QLatin1Char(' ') + textOf(field("City"));
+        const QString period = QStringLiteral(" From ") + vb::CStr(FormatValue(builtFrom_, QStringLiteral("dd-MM-yyyy"))) +
+                               QStringLiteral(" To ") + vb::CStr(FormatValue(builtTo_, QStringLiteral("dd-MM-yyyy")));
+        QVariant contact;
+        const auto step = [&](const char* name, const QString& before, const QString& after) {
+            const QString v = textOf(field(name));
+            if (!v.isEmpty())
+                contact = textOf(contact) + before + v + after;
+        };
+        step("Phone", QStringLiteral("Ph. "), QString());
+        step("Mobile", QStringLiteral(" (M.) = "), QString());
+        step("TINNo", QStringLiteral(" (TIN No. = "), QStringLiteral(")"));
+        const QVariantList company = companyColumns({QStringLiteral("CompanyName"), QStringLiteral("Address"),
+                                                     QStringLiteral("Address2"), QStringLiteral("City"), QStringLiteral("Phone"),
+                                                     QStringLiteral("Mobile"), QStringLiteral("Email"), QStringLiteral("TINNo"),
+                                                     QStringLiteral("CSTNo"), QStringLiteral("ITPAN")});
+        const QString totalDr = txtTotalDr->text(), totalCr = txtTotalCr->text(), balance = txtBalance->text(),
+                      opening = txtOpBal->text();
+        rows.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            StagedRow r;
+            r.put("T16", title);
+            r.put("T17", period);
+            if (!vb::IsNull(contact) && contact.isValid())
+                r.put("T18", contact);
+            r.put("T1", lv1->text(i, 0));
+            r.put("T2", lv1->text(i, 1));
+            r.put("N1", double(i + 1));
+            r.put("T3", lv1->text(i, 3));
+            if (!lv1->text(i, 4).isEmpty())
+                r.put("T6", QLatin1Char('(') + lv1->text(i, 4) + QLatin1Char(')'));
+            r.put("T4", lv1->text(i, 5));
+            r.put("T5", lv1->text(i, 6));
+            r.put("T7", lv1->text(i, 7));
+            r.put("T8", totalDr);
+            r.put("T9", totalCr);
+            r.put("T10", balance);
+            r.put("T11", QStringLiteral("Cl. Bal.: ") + balance);
+            r.put("T12", opening);
+            const char* head[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7"};
+            for (int c = 0; c < 7; ++c)
+                r.put(head[c], company.at(c));
+            if (!textOf(company.at(7)).isEmpty())
+                r.put("C8", QStringLiteral("TIN No. ") + textOf(company.at(7)));
+            if (!textOf(company.at(8)).isEmpty())
+                r.put("C9", QStringLiteral("CST No. ") + textOf(company.at(8)));
+            if (!textOf(company.at(9)).isEmpty())
+                r.put("C10", QStringLiteral("PAN No. ") + textOf(company.at(9)));
+            rows.push_back(std::move(r));
+        }
+    }
+    if (openSource) {
+        OpenCompanyListDatabase();
+        stage(require(connections().CompanyListDatabase), rows);
+        session().ExternalReportFile = QStringLiteral("Reports\\Ledger.rpt");
+        session().ExternalReportTable = QStringLiteral("Printing");
+        session().ReportNumber = 1001;
+    } else {
+        stage(org, rows);
+        session().ReportNumber = 10;
+    }
+    ShowReportViewer();
+}
+
+} // namespace palvo

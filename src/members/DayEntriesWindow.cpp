@@ -1,0 +1,493 @@
+#include "members/DayEntriesWindow.h"
+
+#include "accounts/modMasterHandOff.h"
+#include "accounts/modVoucher.h"
+#include "common/BuildNumericFilter.h"
+#include "common/Connections.h"
+#include "common/FormatValue.h"
+#include "common/MainWindow.h"
+#include "common/Session.h"
+#include "common/dbModule.h"
+#include "common/modAutoSizeComboWidth.h"
+#include "common/modDateFunctions.h"
+#include "common/modListView.h"
+#include "common/modRecordFields.h"
+#include "common/modVoucherModify.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/Colours.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/ListView.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace palvo {
+
+namespace {
+
+const QString AccountVouchers = QStringLiteral("Account Vouchers");
+
+template <class T>
+T* named(T* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QLineEdit* totalBox(QWidget* parent, const char* name)
+{
+    auto* box = named(new QLineEdit(parent), name);
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignRight);
+    forms::setTabStop(box, false);
+    return box;
+}
+
+} // namespace
+
+double boxNumber(const QLineEdit* box) { return numericValue(box->text()); }
+
+// A busy day lists thousands of rows: whole numbers and whole paise, nearly
+// every value, are written directly; anything else goes through the
+// runtime's formatting.
+QString listText(const QVariant& v)
+{
+    if (vb::IsNullOrEmpty(v))
+        return {};
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (std::abs(d) < 1e15 && d == std::trunc(d))
+            return QString::number(qint64(d));
+    }
+    return vb::CStr(v);
+}
+
+QString listAmount(const QVariant& v)
+{
+    if (vb::IsNullOrEmpty(v))
+        return {};
+    if (v.typeId() == QMetaType::Double) {
+        const double cents = v.toDouble() * 100;
+        if (std::abs(cents) < 1e15 && cents == std::trunc(cents))
+            return QString::number(cents / 100, 'f', 2);
+    }
+    return FormatValue(v, QStringLiteral("0.00")).toString();
+}
+
+DayEntriesWindow::DayEntriesWindow(const DayEntriesKind& kind) : kind_(kind)
+{
+    txtDate = named(new QLineEdit(this), "txtDate");
+    dtpDate = named(new forms::DatePicker(this), "dtpDate");
+    dtpDate->setToolTip(QStringLiteral("Click to Choose Date"));
+    txtEnvNo = named(new QLineEdit(this), "txtEnvNo");
+    cboPersonName = named(new QComboBox(this), "cboPersonName");
+    forms::setComboStyle(cboPersonName, forms::ComboStyle::DropdownList);
+    txtAmount = named(new QLineEdit(this), "txtAmount");
+    txtAmount->setAlignment(Qt::AlignRight);
+    cboAccountName = named(new QComboBox(this), "cboAccountName");
+    forms::setComboStyle(cboAccountName, forms::ComboStyle::DropdownList);
+    cboShortNarration = named(new QComboBox(this), "cboShortNarration");
+    forms::setComboStyle(cboShortNarration, forms::ComboStyle::DropdownCombo);
+    cmdSave = named(new controls::DrawnButton(QStringLiteral("&Save"), this), "cmdSave");
+    cmdClose = named(new controls::DrawnButton(this), "cmdClose");
+    cmdClose->setPicture(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdClose->setToolTip(QStringLiteral("Close"));
+    Frame2 = named(new QFrame(this), "Frame2");
+    txtVoucherID = named(new QLineEdit(Frame2), "txtVoucherID");
+    txtTranType = named(new QLineEdit(Frame2), "txtTranType");
+    Frame2->hide();
+
+    LVDr = named(new forms::ListView(this), "LVDr");
+    LVDr->setCheckboxes(true);
+    LVDr->setToolTip(QStringLiteral("Double Click to edit.  Press <Delete> to Delete."));
+    LVDr->setUniformRowHeights(true);
+    LVDr->header()->setSectionsClickable(false);
+    picGrdClr = named(new QLabel(this), "picGrdClr");
+    forms::setBackColor(picGrdClr, 0xF3F3ED);
+    picGrdClr->hide();
+    fraDr = named(new QFrame(this), "fraDr");
+    txtSearch = named(new QLineEdit(fraDr), "txtSearch");
+    txtSearch1 = named(new QLineEdit(fraDr), "txtSearch1");
+    txtSearch2 = named(new QLineEdit(fraDr), "txtSearch2");
+    txtSearch3 = named(new QLineEdit(fraDr), "txtSearch3");
+    txtTotalAmount = totalBox(fraDr, "txtTotalAmount");
+    if (!kind_.secondAmountField.isEmpty())
+        txtTotalDiscountAmt = totalBox(fraDr, "txtTotalDiscountAmt");
+    cmdDelete = named(new controls::DrawnButton(QStringLiteral("&Delete"), fraDr), "cmdDelete");
+    fraNavigation = named(new QFrame(this), "fraNavigation");
+    fraNavigation->setToolTip(QStringLiteral("Information Section"));
+    cmdFirst = named(new controls::DrawnButton(QStringLiteral("|<<"), fraNavigation), "cmdFirst");
+    cmdPrev = named(new controls::DrawnButton(QStringLiteral("<<"), fraNavigation), "cmdPrev");
+    cmdNext = named(new controls::DrawnButton(QStringLiteral(">>"), fraNavigation), "cmdNext");
+    cmdLast = named(new controls::DrawnButton(QStringLiteral(">>|"), fraNavigation), "cmdLast");
+
+    hooks(cmdFirst).Click = [this] { moveToDay(-1); };
+    hooks(cmdPrev).Click = [this] { moveToDay(-2); };
+    hooks(cmdNext).Click = [this] { moveToDay(2); };
+    hooks(cmdLast).Click = [this] { moveToDay(1); };
+    hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
+    hooks(LVDr).DblClick = [this] { LVDr_DblClick(); };
+    hooks(LVDr).KeyDown = [this](int& KeyCode, int) { LVDr_KeyDown(KeyCode); };
+    hooks(cmdSave).Click = [this] { cmdSave_Click(); };
+    hooks(cmdClose).Click = [this] { Unload(); };
+}
+
+QWidget* DayEntriesWindow::buildLowerHalf(QWidget* extraButtons)
+{
+    auto* lower = new QWidget(this);
+    auto* outer = new QVBoxLayout(lower);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* filters = new QGridLayout(fraDr);
+    filters->setContentsMargins(0, 0, 0, 0);
+    int column = 0;
+    auto add = [&](const char* label, QWidget* box) {
+        filters->addWidget(new QLabel(QLatin1String(label), fraDr), 0, column);
+        filters->addWidget(box, 1, column++);
+    };
+    add("Env No.", txtSearch);
+    add("Or  Name", txtSearch1);
+    add("On Account of", txtSearch2);
+    add("Amount Range", txtSearch3);
+    filters->setColumnStretch(column++, 1);
+    add("Total Amount", txtTotalAmount);
+    if (txtTotalDiscountAmt)
+        add("Total Advantage", txtTotalDiscountAmt);
+    filters->addWidget(cmdDelete, 1, column++);
+    outer->addWidget(fraDr);
+    outer->addWidget(LVDr, 1);
+    auto* nav = new QHBoxLayout(fraNavigation);
+    nav->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
+        nav->addWidget(b);
+    nav->addStretch(1);
+    if (extraButtons)
+        nav->addWidget(extraButtons);
+    outer->addWidget(fraNavigation);
+    return lower;
+}
+
+dao::Database& DayEntriesWindow::orgDb() const { return require(connections().OrganisationDatabase); }
+
+bool DayEntriesWindow::refused(const char* action) const
+{
+    return IsRefused(GetUserRight(session().CurrentUserPosition, AccountVouchers, QLatin1String(action)));
+}
+
+bool DayEntriesWindow::loaded() const
+{
+    return cmdSave->text() == QLatin1String("&Update") && boxNumber(txtVoucherID) != 0;
+}
+
+void DayEntriesWindow::setUpdateMode(bool update)
+{
+    cmdSave->setText(update ? QStringLiteral("&Update") : QStringLiteral("&Save"));
+    cmdSave->setVisible(!refused(update ? "Modify" : "Add"));
+}
+
+void DayEntriesWindow::followIdentifierBox()
+{
+    if (boxNumber(txtVoucherID) == 0)
+        setUpdateMode(false);
+}
+
+void DayEntriesWindow::applyRights(bool forLoaded)
+{
+    cmdSave->setVisible(!refused(forLoaded ? "Modify" : "Add"));
+    cmdDelete->setVisible(!refused("Delete"));
+}
+
+bool DayEntriesWindow::saveRefused() const { return refused(loaded() ? "Modify" : "Add"); }
+
+void DayEntriesWindow::showDateInBox() { txtDate->setText(FormatDisplayDate(dtpDate->Value())); }
+
+void DayEntriesWindow::takeDateFromBox()
+{
+    const QString shown = txtDate->text().trimmed();
+    if (shown.size() == 10) {
+        try {
+            SyncDatePicker(shown, dtpDate);
+        } catch (const vb::Error&) {
+            // Not a whole display date: the picker's date stands and is shown.
+        }
+    }
+    showDateInBox();
+}
+
+// ---- the upper half ----
+
+void DayEntriesWindow::wireSharedFields(double accountGroup)
+{
+    auto focusBox = [this](QLineEdit* box) {
+        return [this, box] {
+            ApplyFormColours(this);
+            forms::setBackColor(box, FocusColourValue());
+            box->selectAll();
+        };
+    };
+    auto focusList = [this](QComboBox* list) {
+        return [this, list] {
+            ApplyFormColours(this);
+            ComboGotFocus(list);
+        };
+    };
+    hooks(txtEnvNo).GotFocus = focusBox(txtEnvNo);
+    hooks(txtAmount).GotFocus = focusBox(txtAmount);
+    hooks(txtAmount).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+    hooks(cboPersonName).GotFocus = focusList(cboPersonName);
+    hooks(cboAccountName).GotFocus = focusList(cboAccountName);
+    hooks(cboShortNarration).GotFocus = [this] {
+        ApplyFormColours(this);
+        DropDownCombo(cboShortNarration);
+    };
+    hooks(txtEnvNo).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vb::vbKeyReturn)
+            txtEnvNo_Enter();
+    };
+    hooks(cboPersonName).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vb::vbKeyReturn)
+            cboPersonName_Enter();
+    };
+    hooks(cboAccountName).KeyDown = [this, accountGroup](int& KeyCode, int) {
+        if (KeyCode == vb::vbKeyF3) {
+            ListToRefresh = 1;
+            OpenAccountMasterToAdd(accountGroup);
+        } else if (KeyCode == vb::vbKeyF1 && GetComboId(cboAccountName) != 0) {
+            ListToRefresh = 1;
+            OpenAccountMasterToChange(GetComboId(cboAccountName));
+        }
+    };
+    hooks(cboShortNarration).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vb::vbKeyF3) {
+            ListToRefresh = 4;
+            OpenNarrationMaster(true);
+        } else if (KeyCode == vb::vbKeyDelete || KeyCode == vb::vbKeyBack) {
+            session().SkipAutoComplete = true;
+        }
+    };
+    hooks(cboShortNarration).Change = [this] { ComboAutoComplete(cboShortNarration); };
+}
+
+void DayEntriesWindow::fillPersons()
+{
+    FillCombo(cboPersonName, QStringLiteral("Select PersonID, PersonName From Person Order By PersonName"), false,
+              QString(), 0);
+}
+
+void DayEntriesWindow::fillIncomeAccounts()
+{
+    FillCombo(cboAccountName,
+              QStringLiteral("Select AccountID, AccountName From Account Where AccountsGroupID IN(26,27) Order By"
+                             " AccountName"),
+              false, QString(), 0);
+}
+
+void DayEntriesWindow::selectStored(QComboBox* combo, const QVariant& id)
+{
+    forms::setListIndex(combo, FindComboIndexById(combo, vb::CDbl(vb::Nz(id, 0))));
+}
+
+void DayEntriesWindow::txtEnvNo_Enter()
+{
+    if (txtEnvNo->text().isEmpty())
+        return;
+    auto rs = orgDb().OpenRecordset(QStringLiteral("Select PersonID From Person Where EnvNo = ?"), {boxNumber(txtEnvNo)});
+    if (rs->Eof())
+        return;
+    // A person the list lacks (no name) leaves the choice as it was.
+    const int found = FindComboIndexById(cboPersonName, vb::CDbl(vb::Nz(rs->Fields(0).Value(), 0)));
+    if (found >= 0)
+        forms::setListIndex(cboPersonName, found);
+}
+
+void DayEntriesWindow::cboPersonName_Enter()
+{
+    const double person = GetComboId(cboPersonName);
+    if (person == 0 && cboPersonName->count() == 0)
+        return;
+    txtEnvNo->setText(vb::CStr(GetPersonField(person, QStringLiteral("EnvNo"))));
+}
+
+void DayEntriesWindow::refillAccountLists(int which)
+{
+    if (which != 1)
+        return;
+    fillIncomeAccounts();
+    const double returned = masterHandOff().ReturnedMasterId;
+    if (returned != 0)
+        forms::setListIndex(cboAccountName, FindComboIndexById(cboAccountName, returned));
+}
+
+void DayEntriesWindow::Form_Activate()
+{
+    RegMDIChild(this);
+    if (initialFocus) {
+        initialFocus->setFocus();
+        initialFocus = nullptr;
+    }
+    if (ListToRefresh == 1 || ListToRefresh == 2)
+        refillAccountLists(ListToRefresh);
+    else if (ListToRefresh == 4)
+        FillNarrations();
+}
+
+// ---- the day list ----
+
+void DayEntriesWindow::FillDayList()
+{
+    LVDr->clearItems();
+    ApplyFormColours(this);
+    const QDateTime day = dtpDate->Value();
+    QString sql = QStringLiteral("Select ") + kind_.columns + QStringLiteral(" From ") + kind_.table +
+                  QStringLiteral(" Where [Date] Between ? And ? AND TransactionType = ?");
+    QVariantList params{day, day, kind_.transactionType};
+    if (!txtSearch->text().isEmpty()) {
+        sql += QStringLiteral(" AND EnvNo = ?");
+        params << vb::Val(txtSearch->text());
+    }
+    if (!txtSearch1->text().isEmpty()) {
+        sql += QStringLiteral(" AND PersonName Like ?");
+        params << QVariant(txtSearch1->text() + u'*');
+    }
+    if (!txtSearch2->text().isEmpty()) {
+        sql += QStringLiteral(" AND ") + kind_.accountField + QStringLiteral(" Like ?");
+        params << QVariant(txtSearch2->text() + u'*');
+    }
+    sql += BuildNumericFilter(kind_.amountField, txtSearch3->text());
+    sql += QStringLiteral(" Order By ") + kind_.order;
+    auto rs = orgDb().OpenRecordset(sql, params);
+    dao::Field& amount = rs->Fields(kind_.amountField);
+    dao::Field* second = kind_.secondAmountField.isEmpty() ? nullptr : &rs->Fields(kind_.secondAmountField);
+    double total = 0, secondTotal = 0;
+    QList<QStringList> rows;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        rows << dayRow(*rs);
+        // A Null amount counts 0: the totals never go stale.
+        total += vb::CDbl(vb::Nz(amount.Value(), 0));
+        if (second)
+            secondTotal += vb::CDbl(vb::Nz(second->Value(), 0));
+    }
+    LVDr->addRows(rows);
+    txtTotalAmount->setText(FormatValue(total, QStringLiteral("0.00")).toString());
+    if (txtTotalDiscountAmt)
+        txtTotalDiscountAmt->setText(FormatValue(secondTotal, QStringLiteral("0.00")).toString());
+}
+
+void DayEntriesWindow::moveToDay(int step)
+{
+    const QString from = QStringLiteral(" From ") + kind_.table + QStringLiteral(" Where TransactionType = ?");
+    const QDateTime day = dtpDate->Value();
+    std::unique_ptr<dao::Recordset> rs;
+    if (step == -1)
+        rs = orgDb().OpenRecordset(QStringLiteral("Select Min([Date]) as a") + from, {kind_.transactionType});
+    else if (step == 1)
+        rs = orgDb().OpenRecordset(QStringLiteral("Select Max([Date]) as a") + from, {kind_.transactionType});
+    else if (step == -2)
+        rs = orgDb().OpenRecordset(QStringLiteral("Select Max([Date]) as a") + from + QStringLiteral(" AND [Date] < ?"),
+                                   {kind_.transactionType, day});
+    else
+        rs = orgDb().OpenRecordset(QStringLiteral("Select Min([Date]) as a") + from + QStringLiteral(" AND [Date] > ?"),
+                                   {kind_.transactionType, day});
+    const QVariant a = rs->Eof() ? QVariant() : rs->Fields(QStringLiteral("a")).Value();
+    rs->Close();
+    if (vb::IsNullOrEmpty(a)) {
+        forms::dialogs().MsgBox(QStringLiteral("No More Records"), vb::vbInformation, QStringLiteral("That's All"));
+        return;
+    }
+    if (step == -1 && a.toDateTime().date() == day.date()) {
+        forms::dialogs().MsgBox(QStringLiteral("You are at starting date"), vb::vbInformation,
+                                QStringLiteral("No Back entries"));
+        return;
+    }
+    if (step == 1 && a.toDateTime().date() == day.date()) {
+        forms::dialogs().MsgBox(QStringLiteral("You are at Last date"), vb::vbInformation,
+                                QStringLiteral("No more entries"));
+        return;
+    }
+    dtpDate->setValue(a.toDateTime());
+    clearUpperHalf();
+    showDateInBox();
+    followIdentifierBox();
+    FillDayList();
+}
+
+void DayEntriesWindow::cmdDelete_Click()
+{
+    QList<double> ticked;
+    for (int i = 1; i <= LVDr->ListItemsCount(); ++i)
+        if (LVDr->ListItems(i).Checked())
+            ticked << numericValue(LVDr->ListItems(i).Text());
+    const QString title = windowTitle();
+    bool toDefaultDate = true;
+    if (!ticked.isEmpty()) {
+        if (forms::dialogs().MsgBox(tickedQuestion(int(ticked.size())), vb::vbYesNo | vb::vbQuestion, title) != vb::vbYes)
+            return;
+        deleteEntries(orgDb(), ticked);
+        forms::dialogs().MsgBox(QString::number(ticked.size()) + QStringLiteral(" Entries Deleted Succesfully"),
+                                vb::vbInformation, title);
+        toDefaultDate = defaultDateAfterTickedDeletion();
+    } else {
+        const double id = boxNumber(txtVoucherID);
+        if (id == 0)
+            return;
+        if (forms::dialogs().MsgBox(loadedQuestion(), vb::vbYesNo | vb::vbQuestion, QStringLiteral("Confirm Delete")) !=
+            vb::vbYes)
+            return;
+        deleteEntries(orgDb(), {id});
+        forms::dialogs().MsgBox(txtTranType->text() + QStringLiteral(" Deleted Succesfully"), vb::vbInformation, title);
+    }
+    session().BooksNeedRefresh = true;
+    clearUpperHalf();
+    if (toDefaultDate) {
+        const QVariant day = GetDefaultToDate();
+        if (!vb::IsNullOrEmpty(day))
+            dtpDate->setValue(day.toDateTime());
+    }
+    showDateInBox();
+    followIdentifierBox();
+    if (kind_.table == QLatin1String("Voucher"))
+        txtDate->setFocus();
+    FillDayList();
+}
+
+void DayEntriesWindow::LVDr_KeyDown(int KeyCode)
+{
+    if (KeyCode != vb::vbKeyDelete || refused("Delete"))
+        return;
+    const forms::ListItem item = LVDr->SelectedItem();
+    if (item.isNull())
+        return;
+    if (forms::dialogs().MsgBox(QStringLiteral("Are you sure to delete this entry\nEntry No. : ") + item.SubItems(1) +
+                                    QStringLiteral("\nName : ") + item.SubItems(2),
+                                vb::vbYesNo | vb::vbQuestion, QStringLiteral("Confirm Delete")) != vb::vbYes)
+        return;
+    deleteEntries(orgDb(), {numericValue(item.Text())});
+    session().BooksNeedRefresh = true;
+    forms::dialogs().MsgBox(QStringLiteral("Entry has been deleted successfully"), vb::vbInformation);
+    FillDayList();
+}
+
+void DayEntriesWindow::LVDr_DblClick()
+{
+    if (LVDr->ListItemsCount() == 0)
+        return;
+    const forms::ListItem item = LVDr->SelectedItem();
+    if (item.isNull())
+        return;
+    ModifyFields(numericValue(item.Text()));
+}
+
+} // namespace palvo

@@ -1,0 +1,165 @@
+#pragma once
+
+// What the giving and the pledge windows share: the giver (envelope number
+// or name), the amount, the income account and the comment with their keys
+// and masters, and the lower half: the entries of the shown day with four
+// filters and totals, the moves between days that have entries, the
+// deletions and the opening of a listed entry. Each window adds its own
+// fields, its save and its load.
+//
+// The window is in "&Update" only while txtVoucherID holds the loaded
+// entry: whatever empties that box returns it to "&Save", so that nothing is
+// ever written under identifier 0.
+
+#include "common/modOpeners.h"
+#include "platform/forms/Form.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+
+namespace palvo {
+
+namespace controls {
+class DrawnButton;
+}
+namespace dao {
+class Database;
+class Recordset;
+}
+namespace forms {
+class DatePicker;
+class ListItem;
+class ListView;
+}
+
+// Where one window's entries live and how its list reads them.
+struct DayEntriesKind {
+    QString table;             // "Voucher", "Pledge"
+    QString transactionType;   // "Giving", "Pledge"
+    QString order;             // the list's Order By
+    QString accountField;      // the "On Account of" filter's column
+    QString amountField;       // the amount filter's and the total's column
+    QString secondAmountField; // the second total's column, "" for none
+    QString columns;           // the columns the list shows and totals
+};
+
+class DayEntriesWindow : public forms::Form, public RecordWindow {
+    Q_OBJECT
+public:
+    explicit DayEntriesWindow(const DayEntriesKind& kind);
+
+    // ---- the upper half both windows share ----
+    QLineEdit* txtDate;
+    forms::DatePicker* dtpDate;
+    QLineEdit* txtEnvNo;
+    QComboBox* cboPersonName;
+    QLineEdit* txtAmount;
+    QComboBox* cboAccountName;
+    QComboBox* cboShortNarration;
+    controls::DrawnButton* cmdSave;
+    controls::DrawnButton* cmdClose;
+    QFrame* Frame2;
+    QLineEdit* txtVoucherID;
+    QLineEdit* txtTranType;
+
+    // ---- the lower half ----
+    forms::ListView* LVDr;
+    QLabel* picGrdClr;
+    QFrame* fraDr;
+    QLineEdit* txtSearch;
+    QLineEdit* txtSearch1;
+    QLineEdit* txtSearch2;
+    QLineEdit* txtSearch3;
+    QLineEdit* txtTotalAmount;
+    QLineEdit* txtTotalDiscountAmt = nullptr;   // the giving window's second total
+    QFrame* fraNavigation;
+    controls::DrawnButton* cmdFirst;
+    controls::DrawnButton* cmdPrev;
+    controls::DrawnButton* cmdNext;
+    controls::DrawnButton* cmdLast;
+    controls::DrawnButton* cmdDelete;
+
+    // The list the next activation refills: 1 the income accounts, 2 the
+    // payment modes, 4 the narrations; 0 none. Never reset.
+    int ListToRefresh = 0;
+
+    virtual void cmdSave_Click() = 0;
+    void FillDayList();
+    // -1 first, -2 previous, 2 next, 1 last.
+    void moveToDay(int step);
+    void cmdDelete_Click();
+    void LVDr_KeyDown(int KeyCode);
+    void LVDr_DblClick();
+
+    // Whether an entry is loaded for change: "&Update" with its identifier.
+    bool loaded() const;
+
+protected:
+    // The list's columns, and the texts of one row from a stored entry.
+    virtual void setupDayList() = 0;
+    virtual QStringList dayRow(dao::Recordset& rs) = 0;
+    // Empties every text box of the upper half (and the filters and totals).
+    virtual void clearUpperHalf() = 0;
+    virtual void FillNarrations() = 0;
+    // The confirmations of the deletion by the button.
+    virtual QString tickedQuestion(int count) const = 0;
+    virtual QString loadedQuestion() const = 0;
+    // Removes the stored rows of the entries, all in one transaction.
+    virtual void deleteEntries(dao::Database& db, const QList<double>& ids) = 0;
+    // Whether deleting ticked rows moves the window to the default To date.
+    virtual bool defaultDateAfterTickedDeletion() const = 0;
+    // The account lists of the activation: the income accounts (and the
+    // giving window's payment modes).
+    virtual void refillAccountLists(int which);
+
+    const DayEntriesKind& kind() const { return kind_; }
+    dao::Database& orgDb() const;
+    bool refused(const char* action) const;
+
+    // The mode: the caption, and the Save button under its right ("Add" for
+    // a new entry, "Modify" for a loaded one).
+    void setUpdateMode(bool update);
+    // Back to a new entry when the identifier box was emptied.
+    void followIdentifierBox();
+    // The rights of "Account Vouchers" on the Save and Delete buttons.
+    void applyRights(bool forLoaded);
+    // The save's own check of its mode's right.
+    bool saveRefused() const;
+
+    // The shown date in the date box (box and picker never disagree).
+    void showDateInBox();
+    // The date box read into the picker before a save: the save stores the
+    // date the box shows.
+    void takeDateFromBox();
+
+    // The shared key and focus handling of the upper half; `accountGroup`
+    // is the group the account master preselects on F3.
+    void wireSharedFields(double accountGroup);
+    void fillPersons();
+    void fillIncomeAccounts();
+    void txtEnvNo_Enter();
+    void cboPersonName_Enter();
+    // Selects the stored identifier; nothing when the list lacks it.
+    static void selectStored(QComboBox* combo, const QVariant& id);
+
+    void Form_Activate() override;
+    // The field the focus starts in when the window is first shown.
+    QWidget* initialFocus = nullptr;
+
+    // Layout of the lower half, for the window's own layout to place.
+    QWidget* buildLowerHalf(QWidget* extraButtons);
+
+private:
+    DayEntriesKind kind_;
+};
+
+// The box's text taken as a number, as the entry fields read it.
+double boxNumber(const QLineEdit* box);
+// A stored value as the day lists show it: plain text (a number as CStr
+// writes it), or an amount in "0.00"; Null and Empty as nothing.
+QString listText(const QVariant& v);
+QString listAmount(const QVariant& v);
+
+} // namespace palvo

@@ -1,0 +1,541 @@
+#include "members/frmGiving.h"
+
+#include "accounts/modMasterHandOff.h"
+#include "accounts/modVoucher.h"
+#include "common/Connections.h"
+#include "common/DateBoxKeyPress.h"
+#include "common/FormatValue.h"
+#include "common/Session.h"
+#include "common/dbModule.h"
+#include "common/modAccounts.h"
+#include "common/modAutoSizeComboWidth.h"
+#include "common/modDateFunctions.h"
+#include "common/modListView.h"
+#include "common/modVoucherModify.h"
+#include "controls/button/DrawnButton.h"
+#include "members/modGiving.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/Colours.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/ListView.h"
+#include "platform/forms/WaitCursor.h"
+#include "platform/report/Report.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace palvo {
+
+namespace {
+
+template <class T>
+T* named(T* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+const DayEntriesKind& givingKind()
+{
+    static const DayEntriesKind kind{QStringLiteral("Voucher"),     QStringLiteral("Giving"),
+                                     QStringLiteral("[Date], VchNo Desc, VoucherID Desc"),
+                                     QStringLiteral("PartyName"),   QStringLiteral("BasicAmount"),
+                                     QStringLiteral("BillSundryAmount"),
+                                     QStringLiteral("VoucherID, EnvNo, PersonName, BasicAmount, BillSundryAmount,"
+                                                    " PartyName, AccountName, LongNarration, ChequeNo, ChequeDate,"
+                                                    " BankName")};
+    return kind;
+}
+
+QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
+
+} // namespace
+
+frmGiving::frmGiving() : DayEntriesWindow(givingKind())
+{
+    setObjectName(QStringLiteral("frmGiving"));
+    createHeader(QStringLiteral("GIVING"));
+    lblDay = named(new QLabel(this), "lblDay");
+    txtDiscountAmount = named(new QLineEdit(this), "txtDiscountAmount");
+    txtDiscountAmount->setAlignment(Qt::AlignRight);
+    lblBalance = named(new QLabel(this), "lblBalance");
+    lblMode = named(new QLabel(QStringLiteral("Payment Mode"), this), "lblMode");
+    cboAccountName1 = named(new QComboBox(this), "cboAccountName1");
+    forms::setComboStyle(cboAccountName1, forms::ComboStyle::DropdownList);
+    lblBalance1 = named(new QLabel(this), "lblBalance1");
+    fraCheque = named(new QFrame(this), "fraCheque");
+    txtChequeNo = named(new QLineEdit(fraCheque), "txtChequeNo");
+    txtChequeDt = named(new QLineEdit(fraCheque), "txtChequeDt");
+    cboBankName = named(new QComboBox(fraCheque), "cboBankName");
+    forms::setComboStyle(cboBankName, forms::ComboStyle::SimpleCombo);
+    txtVchNo = named(new QLineEdit(Frame2), "txtVchNo");
+    txtReceiptNo = named(new QLineEdit(Frame2), "txtReceiptNo");
+    dtpChequeDt = named(new forms::DatePicker(Frame2), "dtpChequeDt");
+    txtAccountID = named(new QLineEdit(Frame2), "txtAccountID");
+    txtAccountID1 = named(new QLineEdit(Frame2), "txtAccountID1");
+    txtBalance = named(new QLineEdit(Frame2), "txtBalance");
+    cmdPrint = named(new controls::DrawnButton(QStringLiteral("&Print"), this), "cmdPrint");
+    fraPrint = named(new QFrame(this), "fraPrint");
+    fraPrint->setFrameStyle(QFrame::StyledPanel);
+    optVoucher = named(new QRadioButton(QStringLiteral("Print Vouchers"), fraPrint), "optVoucher");
+    cmdPrint1 = named(new controls::DrawnButton(QStringLiteral("Print"), fraPrint), "cmdPrint1");
+    cmdPreview = named(new controls::DrawnButton(QStringLiteral("Preview"), fraPrint), "cmdPreview");
+    Image5 = named(new QLabel(fraPrint), "Image5");
+    Image5->setPixmap(style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(16, 16));
+    Image5->setToolTip(QStringLiteral("Close"));
+
+    // Layout: the entry frame above, the day list below.
+    auto* outer = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    head->addWidget(lblHeader);
+    head->addStretch(1);
+    head->addWidget(cmdClose);
+    outer->addLayout(head);
+    auto* fraVoucher = named(new QFrame(this), "fraVoucher");
+    auto* g = new QGridLayout(fraVoucher);
+    int column = 0;
+    auto field = [&](const QString& label, QWidget* box, QWidget* below = nullptr) {
+        g->addWidget(label.isEmpty() ? static_cast<QWidget*>(new QWidget(fraVoucher)) : new QLabel(label, fraVoucher), 0,
+                     column);
+        g->addWidget(box, 1, column);
+        if (below)
+            g->addWidget(below, 2, column);
+        ++column;
+    };
+    auto* dateBox = new QWidget(fraVoucher);
+    {
+        auto* l = new QHBoxLayout(dateBox);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+        l->addWidget(txtDate);
+        l->addWidget(dtpDate);
+        dtpDate->setFixedWidth(28);
+    }
+    field(QStringLiteral("Date"), dateBox, lblDay);
+    field(QStringLiteral("Env No."), txtEnvNo);
+    field(QStringLiteral("Or  Name"), cboPersonName);
+    field(QStringLiteral("Amount"), txtAmount);
+    field(QStringLiteral("Advantage"), txtDiscountAmount);
+    field(QStringLiteral("On Account Of"), cboAccountName, lblBalance);
+    g->addWidget(lblMode, 0, column);
+    g->addWidget(cboAccountName1, 1, column);
+    g->addWidget(lblBalance1, 2, column++);
+    field(QStringLiteral("Comments"), cboShortNarration);
+    field(QString(), cmdSave);
+    g->setColumnStretch(2, 3);
+    g->setColumnStretch(5, 2);
+    g->setColumnStretch(6, 2);
+    g->setColumnStretch(7, 2);
+    outer->addWidget(fraVoucher);
+    {
+        auto* l = new QHBoxLayout(fraCheque);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(new QLabel(QStringLiteral("Enter Cheque Information"), fraCheque));
+        l->addWidget(new QLabel(QStringLiteral("Cheque No."), fraCheque));
+        l->addWidget(txtChequeNo);
+        l->addWidget(new QLabel(QStringLiteral("Cheque Dt."), fraCheque));
+        l->addWidget(txtChequeDt);
+        l->addWidget(new QLabel(QStringLiteral("Bank Name"), fraCheque));
+        l->addWidget(cboBankName, 1);
+    }
+    outer->addWidget(fraCheque);
+    {
+        auto* l = new QHBoxLayout(fraPrint);
+        l->addWidget(new QLabel(QStringLiteral("PRINT"), fraPrint));
+        l->addWidget(optVoucher);
+        l->addWidget(cmdPrint1);
+        l->addWidget(cmdPreview);
+        l->addWidget(Image5);
+    }
+    outer->addWidget(fraPrint);
+    outer->addWidget(buildLowerHalf(cmdPrint), 1);
+    outer->addWidget(Frame2);
+    outer->addWidget(picGrdClr);
+    resize(1100, 600);
+    setTabOrder({txtDate, txtEnvNo, cboPersonName, txtAmount, txtDiscountAmount, cboAccountName, cboAccountName1,
+                 txtChequeNo, txtChequeDt, cboBankName, cboShortNarration, cmdSave});
+    forms::setTabStop(dtpDate, false);
+
+    wireSharedFields(26);
+    auto focusBox = [this](QLineEdit* box) {
+        return [this, box] {
+            ApplyFormColours(this);
+            forms::setBackColor(box, FocusColourValue());
+            box->selectAll();
+        };
+    };
+    hooks(txtDate).GotFocus = [this] {
+        ApplyFormColours(this);
+        SelectAllAndFocusColour(txtDate);
+    };
+    hooks(txtDiscountAmount).GotFocus = focusBox(txtDiscountAmount);
+    hooks(txtChequeNo).GotFocus = focusBox(txtChequeNo);
+    hooks(txtChequeDt).GotFocus = focusBox(txtChequeDt);
+    hooks(cboBankName).GotFocus = [this] {
+        ApplyFormColours(this);
+        forms::setBackColor(cboBankName, FocusColourValue());
+        if (QLineEdit* e = cboBankName->lineEdit())
+            e->selectAll();
+    };
+    hooks(cboAccountName1).GotFocus = [this] {
+        ApplyFormColours(this);
+        ComboGotFocus(cboAccountName1);
+    };
+    hooks(txtDate).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
+    hooks(txtChequeDt).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
+    hooks(txtDiscountAmount).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+    hooks(txtDate).LostFocus = [this] {
+        txtDate->setText(ParseDateEntry(txtDate, dtpDate));
+        showWeekday();
+    };
+    connect(dtpDate, &forms::DatePicker::Change, this, [this] { picked_ = true; });
+    hooks(dtpDate).LostFocus = [this] {
+        if (!picked_)
+            return;
+        picked_ = false;
+        showDateInBox();
+        showWeekday();
+        FillDayList();
+    };
+    hooks(txtChequeDt).LostFocus = [this] {
+        if (!txtChequeDt->text().isEmpty())
+            txtChequeDt->setText(ParseDateEntry(txtChequeDt, dtpChequeDt));
+        else
+            dtpChequeDt->setValue(dtpDate->Value());
+    };
+    auto accountKeys = hooks(cboAccountName).KeyDown;
+    hooks(cboAccountName).KeyDown = [this, accountKeys](int& KeyCode, int Shift) {
+        if (KeyCode == vb::vbKeyReturn)
+            showBalance(cboAccountName, lblBalance);
+        accountKeys(KeyCode, Shift);
+    };
+    hooks(cboAccountName1).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vb::vbKeyReturn) {
+            cboAccountName1_Enter();
+        } else if (KeyCode == vb::vbKeyF3) {
+            ListToRefresh = 2;
+            OpenAccountMasterToAdd(12);
+        } else if (KeyCode == vb::vbKeyF1 && GetComboId(cboAccountName1) != 0) {
+            ListToRefresh = 2;
+            OpenAccountMasterToChange(GetComboId(cboAccountName1));
+        }
+    };
+    hooks(cboAccountName1).LostFocus = [this] { cboAccountName1_Enter(); };
+    hooks(cboBankName).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vb::vbKeyReturn) {
+            fraCheque->hide();
+            cboAccountName1->setFocus();
+        } else if (KeyCode == vb::vbKeyDelete || KeyCode == vb::vbKeyBack) {
+            session().SkipAutoComplete = true;
+        }
+    };
+    hooks(cboBankName).Change = [this] { ComboAutoComplete(cboBankName); };
+    hooks(cmdPrint).Click = [this] { cmdPrint_Click(); };
+    hooks(Image5).Click = [this] { fraPrint->hide(); };
+    hooks(cmdPrint1).Click = [this] { printReceipts(report::Destination::Printer); };
+    hooks(cmdPreview).Click = [this] { printReceipts(report::Destination::Preview); };
+}
+
+void frmGiving::Form_Load()
+{
+    applyRights(false);
+    cmdPrint->setVisible(!refused("Print"));
+    setupDayList();
+    LVDr->addItem(QString());
+    BandListViewRows(LVDr, picGrdClr, false, -1);
+    LVDr->clearItems();
+    ApplyFormColours(this);
+    Move(0, 12);
+    OpenOrganisationDatabase();
+    const QVariant day = GetDefaultToDate();
+    txtDate->setText(FormatDisplayDate(day));
+    if (!vb::IsNullOrEmpty(day))
+        dtpDate->setValue(day.toDateTime());
+    EnableNavigationButtons();
+    fraCheque->hide();
+    fraPrint->hide();
+    fillLists();
+    if (cboAccountName->count() > 0)
+        forms::setListIndex(cboAccountName, 0);
+    FillDayList();
+    initialFocus = txtDate;
+}
+
+void frmGiving::fillLists()
+{
+    fillPersons();
+    fillIncomeAccounts();
+    fillPaymentModes();
+    FillNarrations();
+    fillBankNames();
+}
+
+void frmGiving::fillPaymentModes()
+{
+    FillCombo(cboAccountName1,
+              QStringLiteral("Select AccountID, AccountName From Account Where AccountsGroupID IN(11,12,28) Order By"
+                             " AccountName"),
+              false, QString(), 0);
+}
+
+void frmGiving::fillBankNames()
+{
+    FillComboText(cboBankName, QStringLiteral("Select Distinct BankName From Voucher Order By BankName"), false);
+    cboBankName->setEditText(QString());
+}
+
+void frmGiving::FillNarrations()
+{
+    forms::Clear(cboShortNarration);
+    auto rs = orgDb().OpenRecordset(
+        QStringLiteral("SELECT * FROM StdNarration Where Entry IN('Giving') Order By StdNarrationName"));
+    dao::Field& name = rs->Fields(QStringLiteral("StdNarrationName"));
+    for (; !rs->Eof(); rs->MoveNext())
+        if (!vb::IsNull(name.Value()))
+            forms::AddItem(cboShortNarration, name.Value().toString());
+    cboShortNarration->setEditText(QString());
+    AutoSizeComboDropDown(cboShortNarration);
+}
+
+void frmGiving::EnableNavigationButtons()
+{
+    for (QWidget* b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
+        b->setEnabled(true);
+}
+
+void frmGiving::showWeekday()
+{
+    lblDay->setText(QStringLiteral("(") + FormatValue(dtpDate->Value(), QStringLiteral("ddd")).toString() +
+                    QStringLiteral(")"));
+}
+
+void frmGiving::showBalance(QComboBox* list, QLabel* label)
+{
+    const double id = GetComboId(list);
+    if (id == 0)
+        return;
+    auto rs = orgDb().OpenRecordset(QStringLiteral("Select AccountID From Account Where AccountID = ?"), {id});
+    if (rs->Eof())
+        return;
+    rs->Close();
+    const QVariant balance = GetAccountBalance(id);
+    const double b = vb::IsNullOrEmpty(balance) ? 0 : vb::CDbl(balance);
+    label->setText(QStringLiteral("(Bal. = Rs. ") + FormatValue(std::abs(b), QStringLiteral("#,##0.00")).toString() +
+                   (b >= 0 ? QStringLiteral(" Dr.)") : QStringLiteral(" Cr.)")));
+}
+
+void frmGiving::cboAccountName1_Enter()
+{
+    showBalance(cboAccountName1, lblBalance1);
+    const double mode = GetComboId(cboAccountName1);
+    if (mode == 0)
+        return;
+    auto rs = orgDb().OpenRecordset(QStringLiteral("Select AccountsGroupID From Account Where AccountID = ?"), {mode});
+    const double group = rs->Eof() ? 0 : vb::CDbl(vb::Nz(rs->Fields(0).Value(), 0));
+    if (group == 12 || group == 28)
+        fraCheque->show();
+}
+
+void frmGiving::refillAccountLists(int which)
+{
+    if (which != 2) {
+        DayEntriesWindow::refillAccountLists(which);
+        return;
+    }
+    fillPaymentModes();
+    const double returned = masterHandOff().ReturnedMasterId;
+    if (returned != 0)
+        forms::setListIndex(cboAccountName1, FindComboIndexById(cboAccountName1, returned));
+}
+
+void frmGiving::ClearEntryFields()
+{
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (box->objectName().startsWith(QLatin1String("txt")))
+            box->clear();
+    lblBalance->clear();
+    lblBalance1->clear();
+}
+
+void frmGiving::clearUpperHalf() { ClearEntryFields(); }
+
+void frmGiving::cmdSave_Click()
+{
+    if (saveRefused())
+        return;
+    takeDateFromBox();
+    dao::Database& db = orgDb();
+    if (OutsideFinancialYear(db, dtpDate->Value(), txtDate))
+        return;
+    if (GetComboId(cboAccountName) == 0) {
+        forms::dialogs().MsgBox(QStringLiteral("Select a valid account name"), vb::vbExclamation);
+        cboAccountName->setFocus();
+        return;
+    }
+    if (GetComboId(cboPersonName) == 0) {
+        forms::dialogs().MsgBox(QStringLiteral("Select a valid Person name or enter Env no."), vb::vbExclamation);
+        txtEnvNo->setFocus();
+        return;
+    }
+    if (GetComboId(cboAccountName1) == 0) {
+        forms::dialogs().MsgBox(QStringLiteral("Select a valid Payment Mode"), vb::vbExclamation);
+        cboAccountName1->setFocus();
+        return;
+    }
+    Giving g;
+    g.Advantage = boxNumber(txtDiscountAmount);
+    if (g.Advantage != 0 && AdvantageAccountName(db).isNull()) {
+        forms::dialogs().MsgBox(QStringLiteral("The advantage account (42) is missing, so an advantage cannot be"
+                                               " posted.\rSave the giving without an advantage."),
+                                vb::vbExclamation);
+        txtDiscountAmount->setFocus();
+        return;
+    }
+    forms::WaitCursor wait;
+    g.EnvNo = boxNumber(txtEnvNo);
+    g.PersonID = GetComboId(cboPersonName);
+    g.PersonName = cboPersonName->currentText();
+    g.IncomeID = GetComboId(cboAccountName);
+    g.IncomeName = cboAccountName->currentText();
+    g.ModeID = GetComboId(cboAccountName1);
+    g.ModeName = cboAccountName1->currentText();
+    g.Date = dtpDate->Value();
+    g.Amount = boxNumber(txtAmount);
+    g.ChequeNo = txtChequeNo->text();
+    g.ChequeDate = txtChequeDt->text();
+    g.ChequeValue = txtChequeDt->text().isEmpty() ? QVariant() : QVariant(dtpChequeDt->Value());
+    g.BankName = cboBankName->currentText();
+    g.Comment = cboShortNarration->currentText();
+    g.VchNo = txtVchNo->text();
+    SaveGiving(db, g, loaded() ? boxNumber(txtVoucherID) : 0);
+    wait.restore();
+    forms::dialogs().MsgBox(QStringLiteral(" Saved Successfully"), vb::vbInformation, QString());
+    ClearEntryFields();
+    FillNarrations();
+    fillBankNames();
+    showDateInBox();
+    setUpdateMode(false);
+    FillDayList();
+    txtDate->setFocus();
+}
+
+void frmGiving::ModifyFields(double VoucherID)
+{
+    if (refused("View"))
+        return;
+    cmdDelete->setVisible(!refused("Delete"));
+    cmdPrint->setVisible(!refused("Print"));
+    VoucherHandOff& handOff = voucherHandOff();
+    if (VoucherID != 0)
+        handOff.VoucherRecordset = std::shared_ptr<dao::Recordset>(
+            orgDb().OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {VoucherID}));
+    dao::Recordset* rs = handOff.VoucherRecordset.get();
+    if (!rs || rs->Eof()) {
+        // Nothing loaded: a window without an entry is a new entry.
+        followIdentifierBox();
+        vb::Raise(3021, QStringLiteral("No current record."));
+    }
+    auto f = [rs](const char* name) { return rs->Fields(QLatin1String(name)).Value(); };
+    txtVoucherID->setText(textOf(f("VoucherID")));
+    setUpdateMode(true);
+    txtVchNo->setText(textOf(f("VchNo")));
+    const QVariant date = f("Date");
+    if (!vb::IsNullOrEmpty(date))
+        dtpDate->setValue(date.toDateTime());
+    txtDate->setText(FormatDisplayDate(date));
+    txtTranType->setText(textOf(f("TransactionType")));
+    fillLists();
+    txtReceiptNo->setText(textOf(f("PurchaseBillNo")));
+    // Every field from the stored row: a Null column shows nothing rather
+    // than what the previous entry left there.
+    txtEnvNo->setText(textOf(f("EnvNo")));
+    selectStored(cboPersonName, f("PersonID"));
+    selectStored(cboAccountName, f("PartyID"));
+    selectStored(cboAccountName1, f("AccountID"));
+    txtChequeNo->setText(textOf(f("ChequeNo")));
+    txtChequeDt->setText(textOf(f("ChequeDate")));
+    cboBankName->setEditText(textOf(f("BankName")));
+    txtDiscountAmount->setText(textOf(f("BillSundryAmount")));
+    txtAmount->setText(textOf(f("BasicAmount")));
+    cboShortNarration->setEditText(textOf(f("LongNarration")));
+    const QVariant chequeDate = f("OD1");
+    if (!vb::IsNullOrEmpty(chequeDate))
+        dtpChequeDt->setValue(chequeDate.toDateTime());
+    FillDayList();
+}
+
+// ---- the day list ----
+
+void frmGiving::setupDayList()
+{
+    using LV = forms::ListView;
+    LVDr->clearColumnHeaders();
+    const struct {
+        const char* header;
+        LV::ColumnAlignment align;
+        double width;
+    } columns[] = {{"ID", LV::lvwColumnLeft, 459},          {"Env No.", LV::lvwColumnLeft, 2540},
+                   {"Person", LV::lvwColumnLeft, 5292},     {"Amt.", LV::lvwColumnRight, 2470},
+                   {"Advantage", LV::lvwColumnRight, 2469}, {"On Account", LV::lvwColumnLeft, 3528},
+                   {"Mode", LV::lvwColumnLeft, 2646},       {"Comments", LV::lvwColumnRight, 3528},
+                   {"Chq No.", LV::lvwColumnLeft, 2540},    {"Chq Dt.", LV::lvwColumnLeft, 2540},
+                   {"Bank", LV::lvwColumnLeft, 2540}};
+    for (const auto& c : columns)
+        LVDr->addColumnHeader(QLatin1String(c.header), c.width, c.align);
+}
+
+QStringList frmGiving::dayRow(dao::Recordset& rs)
+{
+    auto f = [&rs](int column) { return rs.Fields(column).Value(); };
+    // The columns as the list selects them.
+    return {listText(f(0)), listText(f(1)), listText(f(2)), listAmount(f(3)), listAmount(f(4)), listText(f(5)),
+            listText(f(6)), listText(f(7)), listText(f(8)), listText(f(9)), listText(f(10))};
+}
+
+QString frmGiving::tickedQuestion(int count) const
+{
+    return QStringLiteral("You have selected to delete ") + QString::number(count) +
+           QStringLiteral(" entries of Giving\n\nAre you sure to Delete these entries?");
+}
+
+QString frmGiving::loadedQuestion() const
+{
+    return QStringLiteral("Entry : ") + txtTranType->text() + QStringLiteral("\nDate: ") +
+           FormatValue(dtpDate->Value(), QStringLiteral("dd-MM-yyyy")).toString() +
+           QStringLiteral("\n\n\nAre you sure to Delete this entry?");
+}
+
+void frmGiving::deleteEntries(dao::Database& db, const QList<double>& ids) { DeleteGivings(db, ids); }
+
+// ---- printing ----
+
+void frmGiving::cmdPrint_Click()
+{
+    fraPrint->show();
+    optVoucher->setChecked(true);
+    optVoucher->setFocus();
+}
+
+void frmGiving::printReceipts(report::Destination destination)
+{
+    // The panel's buttons answer to the same right as the print command.
+    if (refused("Print"))
+        return;
+    PrintGivingReceipts(LVDr, dtpDate->Value(), destination);
+    fraPrint->hide();
+}
+
+} // namespace palvo

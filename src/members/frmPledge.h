@@ -1,0 +1,46 @@
+#pragma once
+
+// The pledge window: a person's promise of a total amount on account of an
+// income account over a period at a frequency, kept as one Pledge row (not
+// posted), with the pledges of the shown day below it.
+
+#include "members/DayEntriesWindow.h"
+
+class QRadioButton;
+
+namespace palvo {
+
+class frmPledge : public DayEntriesWindow {
+    Q_OBJECT
+public:
+    frmPledge();
+
+    QRadioButton* optWeekly;
+    QRadioButton* optBiWeekly;
+    QRadioButton* optMonthly;
+    QRadioButton* optYearly;
+    forms::DatePicker* dtpFromDate;
+    forms::DatePicker* dtpToDate;
+
+    void ModifyFields(double VoucherID) override;
+    void cmdSave_Click() override;
+    // The stored text of the selected frequency.
+    QString frequency() const;
+
+protected:
+    void Form_Load() override;
+    void setupDayList() override;
+    QStringList dayRow(dao::Recordset& rs) override;
+    void clearUpperHalf() override;
+    void FillNarrations() override;
+    QString tickedQuestion(int count) const override;
+    QString loadedQuestion() const override;
+    void deleteEntries(dao::Database& db, const QList<double>& ids) override;
+    bool defaultDateAfterTickedDeletion() const override { return false; }
+
+private:
+    void ClearTextBoxes();
+    void EnableNavigation();
+};
+
+} // namespace palvo

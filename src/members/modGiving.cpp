@@ -1,0 +1,146 @@
+#include "members/modGiving.h"
+
+#include "accounts/modQuickEntry.h"
+#include "common/Connections.h"
+#include "common/FormatValue.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/report/RecordsetSource.h"
+#include "platform/report/Report.h"
+#include "platform/vb/vb.h"
+#include "reports/ReportDesigns.h"
+
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace palvo {
+
+namespace {
+
+const QString GivingType = QStringLiteral("Giving");
+
+QVariant textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QVariant(QString()) : QVariant(vb::CStr(v)); }
+
+} // namespace
+
+double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID)
+{
+    QuickEntry e;
+    e.TransactionType = GivingType;
+    e.VchNo = vb::Val(g.VchNo);
+    e.PurchaseBillNo = g.VchNo;
+    e.numberInSave = true;
+    e.Date = g.Date;
+    e.AccountID = g.ModeID;
+    e.AccountName = g.ModeName;
+    e.PartyID = g.IncomeID;
+    e.PartyName = g.IncomeName;
+    e.ChequeNo = g.ChequeNo;
+    e.ChequeDate = g.ChequeDate;
+    e.BankName = g.BankName;
+    e.TotalAmount = g.Amount + g.Advantage;
+    e.BasicAmount = g.Amount;
+    e.BillSundryAmount = g.Advantage;
+    e.LongNarration = g.Comment;
+    e.OD1 = g.ChequeValue;
+    e.voucherColumns = {{QStringLiteral("EnvNo"), g.EnvNo},
+                        {QStringLiteral("PersonID"), g.PersonID},
+                        {QStringLiteral("PersonName"), g.PersonName}};
+    QString advantageName;
+    if (g.Advantage != 0) {
+        const QVariant name = AdvantageAccountName(db);
+        // Never a posting to an account that is not there.
+        if (name.isNull())
+            vb::Raise(3021, QStringLiteral("The advantage account (") + vb::CStr(AdvantageAccountID) +
+                                QStringLiteral(") is missing."));
+        advantageName = name.toString();
+    }
+    // Credit the income account with the whole, debit the mode with the
+    // amount and account 42 with the advantage.
+    e.postings = quickPostings(false, e, advantageName);
+    return SaveQuickEntry(db, e, replaceVoucherID);
+}
+
+QVariant AdvantageAccountName(dao::Database& db)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select AccountName From Account Where AccountID = ?"), {AdvantageAccountID});
+    return rs->Eof() ? QVariant() : QVariant(textOf(rs->Fields(0).Value()));
+}
+
+void DeleteGivings(dao::Database& db, const QList<double>& voucherIDs) { DeleteQuickEntries(db, voucherIDs); }
+
+double SavePledge(dao::Database& db, const Pledge& p, double replaceVoucherID)
+{
+    dao::Transaction tx(db);
+    double id = replaceVoucherID;
+    if (id != 0) {
+        db.Execute(QStringLiteral("Delete From Pledge Where VoucherID = ?"), {id});
+    } else {
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT max(VoucherID) as a From Pledge"));
+        const QVariant a = rs->Fields(0).Value();
+        id = vb::IsNullOrEmpty(a) ? 1 : vb::Round(vb::CDbl(a) + 1, 0);
+    }
+    db.Execute(QStringLiteral("Insert Into Pledge (VoucherID, TransactionType, EnvNo, [Date], AccountID, AccountName,"
+                              " PersonID, PersonName, FromDate, ToDate, TotalAmount, LongNarration, Frequency)"
+                              " Values (?, 'Pledge', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {id, p.EnvNo, p.Date, p.AccountID, p.AccountName, p.PersonID, p.PersonName, p.FromDate, p.ToDate,
+                p.TotalAmount, p.LongNarration, p.Frequency});
+    tx.Commit();
+    return id;
+}
+
+void DeletePledges(dao::Database& db, const QList<double>& voucherIDs)
+{
+    dao::Transaction tx(db);
+    for (double id : voucherIDs)
+        db.Execute(QStringLiteral("Delete From Pledge Where VoucherID = ?"), {id});
+    tx.Commit();
+}
+
+bool OutsideFinancialYear(dao::Database& db, const QDateTime& date, QLineEdit* dateBox)
+{
+    auto fy = db.OpenRecordset(QStringLiteral("Select * From FinancialYear"));
+    const QDateTime start = fy->Fields(QStringLiteral("StartDate")).Value().toDateTime();
+    const QDateTime end = fy->Fields(QStringLiteral("EndDate")).Value().toDateTime();
+    fy->Close();
+    if (date.date() >= start.date() && date.date() <= end.date())
+        return false;
+    forms::dialogs().MsgBox(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+                                           "Date must be within ") +
+                                FormatValue(start, QStringLiteral("dd-MM-yyyy")).toString() + QStringLiteral(" and ") +
+                                FormatValue(end, QStringLiteral("dd-MM-yyyy")).toString(),
+                            vb::vbCritical);
+    dateBox->setFocus();
+    return true;
+}
+
+int PrintGivingReceipts(const forms::ListView* dayList, const QDateTime& windowDate, report::Destination destination)
+{
+    const QList<DayListRow> rows = tickedDayRows(dayList);
+    if (rows.isEmpty()) {
+        forms::dialogs().MsgBox(QStringLiteral("No Giving selected to Print."), vb::vbInformation);
+        return 0;
+    }
+    // The giver is the payer: the name on the giving, the family's address.
+    auto giver = [](dao::Database& org, dao::Recordset& v) {
+        QVariantList payer{textOf(v.Fields(QStringLiteral("PersonName")).Value())};
+        auto family = org.OpenRecordset(
+            QStringLiteral("Select Family.FAddress1, Family.FAddress2, Family.FCity, Family.FState From Person"
+                           " INNER JOIN Family ON Person.FamilyID = Family.FamilyID Where Person.PersonID = ?"),
+            {vb::Nz(v.Fields(QStringLiteral("PersonID")).Value(), 0)});
+        for (int i = 0; i < 4; ++i)
+            payer << (family->Eof() ? QVariant(QString()) : textOf(family->Fields(i).Value()));
+        return payer;
+    };
+    const int staged = StageAdvices(rows, windowDate, [](const QVariant&, const QVariant&) { return quickAdviceTexts(true); }, giver);
+    if (staged <= 0)
+        return 0;
+    dao::Database& list = require(connections().CompanyListDatabase);
+    const report::Design design = loadReportFile(QStringLiteral("Tran.rpt"));
+    report::run(design, std::make_shared<const report::DataSet>(report::readStagingTable(list, QStringLiteral("Printing"))),
+                destination);
+    return staged;
+}
+
+} // namespace palvo

@@ -1,0 +1,522 @@
+// The giving window driven from the menu as a user drives it: the postings a
+// giving writes, its number, the refusals, the update, a save failing part
+// way, the day list with its filters, totals, moves and deletions, the F3
+// trip to the account master and the openers.
+
+#include "GivingFixture.h"
+
+#include "accounts/frmAccounts.h"
+#include "common/modAccounts.h"
+
+namespace palvo::test::members {
+namespace {
+
+using vb::vbOK;
+using vb::vbYes;
+using vb::vbNo;
+
+class Giving : public GivingTest {};
+
+QString str(const QVariant& v) { return vb::CStr(vb::Nz(v, QStringLiteral("<null>"))); }
+
+TEST_F(Giving, AGivingFromTheMenuPostsItsVoucherAndThreePostingsAndIsNumbered)
+{
+    frmGiving* w = openGiving();
+    EXPECT_EQ(w->lblHeader->text(), QStringLiteral("GIVING"));
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(w->cboAccountName->currentText(), QStringLiteral("Building Fund"));   // the first income account
+    EXPECT_FALSE(w->fraCheque->isVisibleTo(w));
+    typeDate(w, QStringLiteral("15/5"));
+    EXPECT_EQ(w->txtDate->text(), QStringLiteral("15/05/2024"));
+    EXPECT_EQ(w->lblDay->text(), QStringLiteral("(Wed)"));
+    enter(w->txtEnvNo, QStringLiteral("12"));
+    EXPECT_EQ(w->cboPersonName->currentText(), QStringLiteral("Anil Kumar"));   // the first of envelope 12
+    w->txtAmount->setText(QStringLiteral("150"));
+    w->txtDiscountAmount->setText(QStringLiteral("50"));
+    pick(w->cboAccountName, QStringLiteral("Offertory"));
+    pick(w->cboAccountName1, QStringLiteral("State Bank"));
+    enterIn(w->cboAccountName1);
+    EXPECT_TRUE(w->fraCheque->isVisibleTo(w));   // a bank shows the cheque panel
+    EXPECT_EQ(w->lblBalance1->text(), QStringLiteral("(Bal. = Rs. 0.00 Dr.)"));
+    w->txtChequeNo->setText(QStringLiteral("123456"));
+    enter(w->txtChequeDt, QStringLiteral("20/5"));
+    EXPECT_EQ(w->txtChequeDt->text(), QStringLiteral("20/05/2024"));
+    w->cboBankName->setEditText(QStringLiteral("SBI Camp"));
+    w->cboShortNarration->setEditText(QStringLiteral("Sunday offering"));
+    save(w);
+    EXPECT_EQ(boxes.last().title, QString());
+    EXPECT_EQ(boxes.last().icon(), vb::vbInformation);
+
+    const QList<QPair<const char*, QString>> voucher{
+        {"VoucherID", "1"}, {"TransactionType", "Giving"}, {"EnvNo", "12"}, {"VchNo", "1"}, {"PurchaseBillNo", "1"},
+        {"PersonID", "1"}, {"PersonName", "Anil Kumar"}, {"AccountID", "211"}, {"AccountName", "State Bank"},
+        {"PartyID", "201"}, {"PartyName", "Offertory"}, {"ChequeNo", "123456"}, {"ChequeDate", "20/05/2024"},
+        {"BankName", "SBI Camp"}, {"TotalAmount", "200"}, {"BasicAmount", "150"}, {"BillSundryAmount", "50"},
+        {"LongNarration", "Sunday offering"}};
+    for (const auto& [column, expected] : voucher)
+        EXPECT_EQ(str(value(QStringLiteral("Select ") + QLatin1String(column) + QStringLiteral(" From Voucher"))), expected)
+            << column;
+    EXPECT_EQ(value(QStringLiteral("Select [Date] From Voucher")).toDateTime(), day(2024, 5, 15));
+    EXPECT_EQ(value(QStringLiteral("Select OD1 From Voucher")).toDateTime(), day(2024, 5, 20));
+
+    QStringList tran;
+    auto rs = db().OpenRecordset(QStringLiteral(
+        "Select VoucherID, TranType, AccountID, AccountName, DC, Amount, ON2, ON3, OT1, OT2, OT3, OT4, ShortNarration,"
+        " OD1, [Date] From Tran Order By rowid"));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList row;
+        for (int i = 0; i < 14; ++i)
+            row << str(rs->Fields(i).Value());
+        EXPECT_EQ(rs->Fields(14).Value().toDateTime(), day(2024, 5, 15));
+        tran << row.join(u'|');
+    }
+    EXPECT_EQ(tran, (QStringList{
+                        "1|Giving|201|Offertory|C|200|150|50|123456|20/05/2024|SBI Camp|1|Sunday offering|20/05/2024",
+                        "1|Giving|211|State Bank|D|150|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>",
+                        "1|Giving|42|Discount|D|50|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>"}));
+    // The books see it.
+    EXPECT_EQ(vb::CDbl(GetAccountBalance(201)), -200);
+    EXPECT_EQ(vb::CDbl(GetAccountBalance(211)), 150);
+    EXPECT_EQ(vb::CDbl(GetAccountBalance(42)), 50);
+
+    // Ready for the next giving: boxes empty, the choices and the day kept.
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_TRUE(w->txtAmount->text().isEmpty());
+    EXPECT_TRUE(w->txtVoucherID->text().isEmpty());
+    EXPECT_EQ(w->txtDate->text(), QStringLiteral("15/05/2024"));
+    EXPECT_EQ(w->cboPersonName->currentText(), QStringLiteral("Anil Kumar"));
+    EXPECT_EQ(w->cboAccountName1->currentText(), QStringLiteral("State Bank"));
+    EXPECT_EQ(w->cboBankName->findText(QStringLiteral("SBI Camp")), 0);   // the bank names are read again
+    ASSERT_EQ(listedIds(w), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(w->txtTotalAmount->text(), QStringLiteral("150.00"));
+    EXPECT_EQ(w->txtTotalDiscountAmt->text(), QStringLiteral("50.00"));
+
+    // The next giving takes the next number.
+    w->txtAmount->setText(QStringLiteral("10"));
+    save(w);
+    EXPECT_EQ(str(value(QStringLiteral("Select VchNo From Voucher Where VoucherID = 2"))), QStringLiteral("2"));
+    EXPECT_EQ(str(value(QStringLiteral("Select OT4 From Tran Where VoucherID = 2 And DC = 'C'"))), QStringLiteral("2"));
+    EXPECT_EQ(listedIds(w), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));   // the higher number first
+}
+
+TEST_F(Giving, ZeroAmountsAndNoChequeDateWriteOnlyThePostingsThatCarryAnAmount)
+{
+    const struct {
+        const char* amount;
+        const char* advantage;
+        QStringList postings;   // AccountID DC Amount
+        const char* sundry;
+    } cases[] = {{"0", "50", {"201 C 50", "42 D 50"}, "50"},
+                 {"", "", {"201 C 0"}, "0"},
+                 {"150", "0", {"201 C 150", "1 D 150"}, "0"},
+                 {"12.5.3", "", {"201 C 12.5", "1 D 12.5"}, "0"}};
+    frmGiving* w = openGiving();
+    for (const auto& c : cases) {
+        fillGiving(w, QStringLiteral("Beena Thomas"), QLatin1String(c.amount), QLatin1String(c.advantage));
+        save(w);
+        const double id = vb::CDbl(value(QStringLiteral("Select Max(VoucherID) From Voucher")));
+        QStringList postings;
+        auto rs = db().OpenRecordset(QStringLiteral("Select AccountID, DC, Amount From Tran Where VoucherID = ? Order By rowid"), {id});
+        for (; !rs->Eof(); rs->MoveNext())
+            postings << str(rs->Fields(0).Value()) + u' ' + str(rs->Fields(1).Value()) + u' ' + str(rs->Fields(2).Value());
+        EXPECT_EQ(postings, c.postings) << c.amount << "/" << c.advantage;
+        EXPECT_EQ(str(value(QStringLiteral("Select BillSundryAmount From Voucher Where VoucherID = ?"), {id})), QLatin1String(c.sundry));
+        EXPECT_EQ(str(value(QStringLiteral("Select ON3 From Tran Where VoucherID = ? And DC = 'C'"), {id})), QLatin1String(c.sundry));
+        EXPECT_EQ(str(value(QStringLiteral("Select ChequeDate From Voucher Where VoucherID = ?"), {id})), QString());
+        EXPECT_EQ(str(value(QStringLiteral("Select OD1 From Voucher Where VoucherID = ?"), {id})), QStringLiteral("<null>"));
+        EXPECT_EQ(str(value(QStringLiteral("Select OD1 From Tran Where VoucherID = ? And DC = 'C'"), {id})), QStringLiteral("<null>"));
+        EXPECT_EQ(str(value(QStringLiteral("Select EnvNo From Voucher Where VoucherID = ?"), {id})), QStringLiteral("0"));
+    }
+}
+
+TEST_F(Giving, ADateOutsideTheYearAndEachMissingChoiceRefuseTheSaveInTurn)
+{
+    frmGiving* w = openGiving();
+    fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("100"), QString());
+    typeDate(w, QStringLiteral("1/4/2025"));
+    boxes.answer(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+                                "Date must be within 01-04-2024 and 31-03-2025"),
+                 vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_EQ(boxes.last().icon(), vb::vbCritical);
+    EXPECT_EQ(keyTarget(), w->txtDate);
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
+
+    typeDate(w, QStringLiteral("31/3/2025"));
+    const struct {
+        QComboBox* emptied;
+        const char* message;
+        QWidget* focused;
+    } checks[] = {{w->cboAccountName, "Select a valid account name", w->cboAccountName},
+                  {w->cboPersonName, "Select a valid Person name or enter Env no.", w->txtEnvNo},
+                  {w->cboAccountName1, "Select a valid Payment Mode", w->cboAccountName1}};
+    // The account is checked before the person, the person before the mode.
+    for (const auto& c : checks)
+        forms::setListIndex(c.emptied, -1);
+    for (const auto& c : checks) {
+        boxes.answer(QLatin1String(c.message), vbOK);
+        click(w->cmdSave);
+        settle();
+        closePopup();
+        EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+        EXPECT_EQ(keyTarget(), c.focused) << c.message;
+        EXPECT_EQ(w->txtAmount->text(), QStringLiteral("100"));
+        pick(c.emptied, c.emptied == w->cboPersonName ? QStringLiteral("Anil Kumar")
+                        : c.emptied == w->cboAccountName ? QStringLiteral("Offertory")
+                                                          : QStringLiteral("Cash"));
+    }
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
+    save(w);
+    EXPECT_EQ(value(QStringLiteral("Select [Date] From Voucher")).toDateTime(), day(2025, 3, 31));
+}
+
+TEST_F(Giving, TheSaveStoresTheDateTheBoxShows)
+{
+    frmGiving* w = openGiving();
+    typeDate(w, QStringLiteral("15/5"));
+    // Typed by hand over the shown date: the picker still holds 15 May.
+    w->txtDate->setText(QStringLiteral("18/05/2024"));
+    fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("100"), QString());
+    save(w);
+    EXPECT_EQ(value(QStringLiteral("Select [Date] From Voucher")).toDateTime(), day(2024, 5, 18));
+    EXPECT_EQ(w->dtpDate->Value(), day(2024, 5, 18));
+    EXPECT_EQ(w->txtDate->text(), QStringLiteral("18/05/2024"));
+}
+
+TEST_F(Giving, AnAdvantageWithoutAccount42IsRefusedAndNothingIsPosted)
+{
+    exec(QStringLiteral("Delete From Account Where AccountID = 42"));
+    frmGiving* w = openGiving();
+    fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("100"), QStringLiteral("10"));
+    boxes.answer(vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("The advantage account (42) is missing")));
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
+    EXPECT_EQ(count(QStringLiteral("Tran")), 0);
+    // Without an advantage the giving goes through.
+    w->txtDiscountAmount->clear();
+    save(w);
+    EXPECT_EQ(count(QStringLiteral("Tran")), 2);
+}
+
+TEST_F(Giving, AnUpdateKeepsItsIdentifierAndNumberByEitherRoad)
+{
+    frmGiving* w = openGiving();
+    typeDate(w, QStringLiteral("15/5"));
+    fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("100"), QString());
+    save(w);
+    fillGiving(w, QStringLiteral("Beena Thomas"), QStringLiteral("70"), QString());
+    save(w);
+    ASSERT_EQ(listedIds(w), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+
+    // The voucher opener: a new window loaded in update mode.
+    session().BooksNeedRefresh = true;
+    OpenVoucherForModify(1);
+    settle();
+    frmGiving* u = newest<frmGiving>();
+    ASSERT_NE(u, w);
+    EXPECT_FALSE(session().BooksNeedRefresh);
+    EXPECT_EQ(u->cmdSave->text(), QStringLiteral("&Update"));
+    EXPECT_EQ(u->txtVoucherID->text(), QStringLiteral("1"));
+    EXPECT_EQ(u->txtVchNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(u->txtTranType->text(), QStringLiteral("Giving"));
+    EXPECT_EQ(u->cboPersonName->currentText(), QStringLiteral("Anil Kumar"));
+    EXPECT_EQ(u->txtAmount->text(), QStringLiteral("100"));
+    EXPECT_EQ(u->txtEnvNo->text(), QStringLiteral("0"));
+    EXPECT_EQ(u->txtDate->text(), QStringLiteral("15/05/2024"));
+    u->txtAmount->setText(QStringLiteral("300"));
+    u->txtDiscountAmount->setText(QStringLiteral("20"));
+    save(u);
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 2);
+    EXPECT_EQ(str(value(QStringLiteral("Select VchNo From Voucher Where VoucherID = 1"))), QStringLiteral("1"));
+    EXPECT_EQ(str(value(QStringLiteral("Select TotalAmount From Voucher Where VoucherID = 1"))), QStringLiteral("320"));
+    EXPECT_EQ(count(QStringLiteral("Tran"), QStringLiteral("VoucherID = 1")), 3);
+    EXPECT_EQ(u->cmdSave->text(), QStringLiteral("&Save"));
+
+    // A double-click on the day list loads into the same window.
+    w->FillDayList();
+    ASSERT_EQ(listedIds(w), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+    click(w->LVDr, w->LVDr->ListItems(1).item());
+    doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
+    settle();
+    EXPECT_EQ(w->txtVoucherID->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->cboPersonName->currentText(), QStringLiteral("Beena Thomas"));
+    w->txtAmount->setText(QStringLiteral("75"));
+    save(w);
+    EXPECT_EQ(str(value(QStringLiteral("Select BasicAmount From Voucher Where VoucherID = 2"))), QStringLiteral("75"));
+    EXPECT_EQ(str(value(QStringLiteral("Select VchNo From Voucher Where VoucherID = 2"))), QStringLiteral("2"));
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 2);
+}
+
+TEST_F(Giving, ALoadedGivingWhoseAccountLeftItsListAsksForAChoice)
+{
+    storedGiving(5, day(2024, 5, 15), 12, QStringLiteral("Gone Person"), 40);
+    exec(QStringLiteral("Update Voucher Set PersonID = 99, PartyID = 299 Where VoucherID = 5"));
+    OpenVoucherForModify(5);
+    settle();
+    frmGiving* u = newest<frmGiving>();
+    ASSERT_TRUE(u);
+    EXPECT_EQ(forms::ListIndex(u->cboPersonName), -1);
+    EXPECT_EQ(forms::ListIndex(u->cboAccountName), -1);
+    boxes.answer(QStringLiteral("Select a valid account name"), vbOK);
+    click(u->cmdSave);
+    settle();
+    closePopup();
+    EXPECT_EQ(str(value(QStringLiteral("Select PartyID From Voucher Where VoucherID = 5"))), QStringLiteral("299"));
+}
+
+TEST_F(Giving, ASaveFailingHalfWayLeavesTheBooksAndTheWindowAsTheyWere)
+{
+    frmGiving* w = openGiving();
+    typeDate(w, QStringLiteral("15/5"));
+    fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("100"), QString());
+    save(w);
+    raw("Create Trigger fail_advantage Before Insert On Tran When NEW.AccountID = 42"
+        " Begin Select Raise(Abort, 'disk went away'); End;");
+    const QStringList before = everything();
+
+    // A new giving.
+    fillGiving(w, QStringLiteral("Beena Thomas"), QStringLiteral("80"), QStringLiteral("5"));
+    boxes.answer(vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Info No. : "))) << boxes.last().text.toStdString();
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("80"));
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+
+    // An update: the old giving stays whole.
+    w->ModifyFields(1);
+    w->txtDiscountAmount->setText(QStringLiteral("5"));
+    boxes.answer(vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+    EXPECT_EQ(w->txtVoucherID->text(), QStringLiteral("1"));
+}
+
+TEST_F(Giving, TheFiltersAllHoldAtOnceAndTheTotalsCountANullAmountAsNothing)
+{
+    const QDateTime d = day(2024, 6, 2);
+    storedGiving(1, d, 12, QStringLiteral("Anil Kumar"), 100, 10);
+    storedGiving(2, d, 15, QStringLiteral("Beena Thomas"), 250, 0, QStringLiteral("Building Fund"));
+    storedGiving(3, d, 12, QStringLiteral("Chacko Mathew"), 50, QVariant());
+    storedGiving(4, d, 0, QStringLiteral("Anna Mary"), 500);
+    storedGiving(5, day(2024, 6, 3), 12, QStringLiteral("Anil Kumar"), 999);
+    exec(QStringLiteral("Update Voucher Set BasicAmount = Null Where VoucherID = 4"));
+    frmGiving* w = openGiving();
+    w->dtpDate->setValue(d);
+    w->FillDayList();
+    EXPECT_EQ(listedIds(w), (QStringList{"4", "3", "2", "1"}));
+    EXPECT_EQ(w->txtTotalAmount->text(), QStringLiteral("400.00"));
+    EXPECT_EQ(w->txtTotalDiscountAmt->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(w->LVDr->ListItems(1).SubItems(3), QString());   // the Null amount shows nothing
+
+    const struct {
+        const char* env;
+        const char* name;
+        const char* account;
+        const char* range;
+        QStringList ids;
+        const char* total;
+    } cases[] = {{"12abc", "", "", "", {"3", "1"}, "150.00"},
+                 {"x", "", "", "", {"4"}, "0.00"},           // no number: envelope 0
+                 {"", "an", "", "", {"4", "1"}, "100.00"},    // from the first letter only
+                 {"", "", "Build", "", {"2"}, "250.00"},      // the income account, not the mode
+                 {"", "", "Cash", "", {}, "0.00"},
+                 {"", "", "", "100-250", {"2", "1"}, "350.00"},
+                 {"", "", "", ">=100", {"2", "1"}, "350.00"},
+                 {"", "", "", "50,250", {"3", "2"}, "300.00"},
+                 {"12", "Chacko", "Off", "<60", {"3"}, "50.00"},
+                 {"12", "Beena", "", "", {}, "0.00"}};
+    for (const auto& c : cases) {
+        w->txtSearch->setText(QLatin1String(c.env));
+        w->txtSearch1->setText(QLatin1String(c.name));
+        w->txtSearch2->setText(QLatin1String(c.account));
+        w->txtSearch3->setText(QLatin1String(c.range));
+        w->FillDayList();
+        EXPECT_EQ(listedIds(w), c.ids) << c.env << "|" << c.name << "|" << c.account << "|" << c.range;
+        EXPECT_EQ(w->txtTotalAmount->text(), QLatin1String(c.total)) << c.range;
+    }
+}
+
+TEST_F(Giving, TheFourMovesGoToDaysWithGivingsAndSayWhenThereIsNoFurther)
+{
+    frmGiving* w = openGiving();
+    for (controls::DrawnButton* b : {w->cmdFirst, w->cmdPrev, w->cmdNext, w->cmdLast}) {
+        boxes.answer(QStringLiteral("No More Records"), vbOK);
+        click(b);
+        settle();
+        EXPECT_EQ(boxes.last().title, QStringLiteral("That's All"));
+    }
+    storedGiving(1, day(2024, 5, 10), 12, QStringLiteral("Anil Kumar"), 10);
+    storedGiving(2, day(2024, 5, 20), 12, QStringLiteral("Anil Kumar"), 20);
+    storedGiving(3, day(2024, 5, 20), 15, QStringLiteral("Beena Thomas"), 30);
+    exec(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, [Date]) Values (9, 'Receipt', ?)"), {day(2024, 5, 25)});
+    typeDate(w, QStringLiteral("15/5"));
+    w->txtSearch1->setText(QStringLiteral("Zed"));
+    w->ModifyFields(2);   // a loaded giving: the move returns the window to a new entry
+    w->dtpDate->setValue(day(2024, 5, 15));
+    const struct {
+        controls::DrawnButton* button;
+        const char* message;
+        const char* title;
+        QDateTime after;
+        QStringList ids;
+    } moves[] = {{w->cmdPrev, nullptr, nullptr, day(2024, 5, 10), {"1"}},
+                 {w->cmdFirst, "You are at starting date", "No Back entries", day(2024, 5, 10), {"1"}},
+                 {w->cmdPrev, "No More Records", "That's All", day(2024, 5, 10), {"1"}},
+                 {w->cmdNext, nullptr, nullptr, day(2024, 5, 20), {"3", "2"}},
+                 {w->cmdLast, "You are at Last date", "No more entries", day(2024, 5, 20), {"3", "2"}},
+                 {w->cmdNext, "No More Records", "That's All", day(2024, 5, 20), {"3", "2"}},
+                 {w->cmdFirst, nullptr, nullptr, day(2024, 5, 10), {"1"}},
+                 {w->cmdLast, nullptr, nullptr, day(2024, 5, 20), {"3", "2"}}};
+    for (const auto& m : moves) {
+        const qsizetype shown = boxes.boxes().size();
+        if (m.message)
+            boxes.answer(QLatin1String(m.message), vbOK);
+        click(m.button);
+        settle();
+        if (m.message)
+            EXPECT_EQ(boxes.last().title, QLatin1String(m.title)) << m.message;
+        else
+            EXPECT_EQ(boxes.boxes().size(), shown);
+        EXPECT_EQ(w->dtpDate->Value(), m.after);
+        EXPECT_EQ(listedIds(w), m.ids);
+        EXPECT_TRUE(w->txtSearch1->text().isEmpty());
+        EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+        EXPECT_TRUE(w->txtVoucherID->text().isEmpty());
+    }
+    EXPECT_EQ(w->txtDate->text(), QStringLiteral("20/05/2024"));
+}
+
+TEST_F(Giving, TheThreeDeletionsAskTheirQuestionsAndMarkTheBooks)
+{
+    for (int i = 1; i <= 4; ++i)
+        storedGiving(i, day(2024, 5, 15), 10 + i, QStringLiteral("Person %1").arg(i), 10 * i);
+    storedGiving(5, day(2024, 6, 1), 99, QStringLiteral("Later"), 5);   // the default To date
+    frmGiving* w = openGiving();
+    typeDate(w, QStringLiteral("15/5"));
+    w->dtpDate->setValue(day(2024, 5, 15));
+    w->FillDayList();
+    ASSERT_EQ(listedIds(w), (QStringList{"4", "3", "2", "1"}));
+
+    // Ticked rows: the loaded entry goes only when it is ticked too.
+    w->ModifyFields(1);
+    w->LVDr->ListItems(1).setChecked(true);
+    w->LVDr->ListItems(3).setChecked(true);
+    boxes.answer(QStringLiteral("You have selected to delete 2 entries of Giving\n\nAre you sure to Delete these entries?"), vbNo);
+    click(w->cmdDelete);
+    settle();
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 5);
+    EXPECT_FALSE(session().BooksNeedRefresh);
+    boxes.answer(vbYes).answer(QStringLiteral("2 Entries Deleted Succesfully"), vbOK);
+    click(w->cmdDelete);
+    settle();
+    EXPECT_EQ(boxes.boxes()[boxes.boxes().size() - 2].icon(), vb::vbQuestion);
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("VoucherID In (2, 4)")), 0);
+    EXPECT_EQ(count(QStringLiteral("Tran"), QStringLiteral("VoucherID In (2, 4)")), 0);
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("VoucherID = 1")), 1);
+    EXPECT_TRUE(session().BooksNeedRefresh);
+    EXPECT_EQ(w->dtpDate->Value(), day(2024, 6, 1));   // the default To date
+    EXPECT_EQ(w->txtDate->text(), QStringLiteral("01/06/2024"));
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(keyTarget(), w->txtDate);
+
+    // Nothing ticked and nothing loaded: nothing happens.
+    session().BooksNeedRefresh = false;
+    click(w->cmdDelete);
+    settle();
+    EXPECT_FALSE(session().BooksNeedRefresh);
+
+    // The loaded entry.
+    w->ModifyFields(3);
+    boxes.answer(QStringLiteral("Entry : Giving\nDate: 15-05-2024\n\n\nAre you sure to Delete this entry?"), vbYes)
+        .answer(QStringLiteral("Giving Deleted Succesfully"), vbOK);
+    click(w->cmdDelete);
+    settle();
+    EXPECT_EQ(boxes.boxes()[boxes.boxes().size() - 2].title, QStringLiteral("Confirm Delete"));
+    EXPECT_EQ(count(QStringLiteral("Tran"), QStringLiteral("VoucherID = 3")), 0);
+    EXPECT_TRUE(session().BooksNeedRefresh);
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_TRUE(w->txtVoucherID->text().isEmpty());
+
+    // The Delete key: the selected row only; the upper half stays.
+    w->dtpDate->setValue(day(2024, 5, 15));
+    w->ModifyFields(1);
+    session().BooksNeedRefresh = false;
+    click(w->LVDr, w->LVDr->ListItems(1).item());
+    boxes.answer(QStringLiteral("Are you sure to delete this entry\nEntry No. : 11\nName : Person 1"), vbYes)
+        .answer(QStringLiteral("Entry has been deleted successfully"), vbOK);
+    pressKey(w->LVDr, Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("VoucherID = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("Tran"), QStringLiteral("VoucherID = 1")), 0);
+    EXPECT_TRUE(session().BooksNeedRefresh);
+    EXPECT_TRUE(listedIds(w).isEmpty());
+    EXPECT_EQ(w->txtVoucherID->text(), QStringLiteral("1"));
+}
+
+TEST_F(Giving, TheDeleteKeyDoesNothingForAUserRefusedDeletion)
+{
+    rights(QStringLiteral("Account Vouchers"), {"Y", "Y", "N", "Y", "Y"});
+    storedGiving(1, day(2024, 5, 15), 11, QStringLiteral("Person 1"), 10);
+    frmGiving* w = openGiving();
+    EXPECT_FALSE(w->cmdDelete->isVisibleTo(w));
+    w->dtpDate->setValue(day(2024, 5, 15));
+    w->FillDayList();
+    click(w->LVDr, w->LVDr->ListItems(1).item());
+    pressKey(w->LVDr, Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 1);
+}
+
+TEST_F(Giving, TheSaveButtonFollowsTheRightOfItsMode)
+{
+    rights(QStringLiteral("Account Vouchers"), {"N", "Y", "Y", "N", "Y"});
+    storedGiving(1, day(2024, 5, 15), 11, QStringLiteral("Person 1"), 10);
+    frmGiving* w = openGiving();
+    EXPECT_FALSE(w->cmdSave->isVisibleTo(w));   // Add refused
+    EXPECT_FALSE(w->cmdPrint->isVisibleTo(w));
+    w->ModifyFields(1);
+    EXPECT_TRUE(w->cmdSave->isVisibleTo(w));    // Modify allowed
+    boxes.answer(QStringLiteral("No More Records"), vbOK);
+    click(w->cmdPrev);   // nowhere to go: the entry stays loaded
+    settle();
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+    EXPECT_TRUE(w->cmdSave->isVisibleTo(w));
+    storedGiving(2, day(2024, 5, 16), 11, QStringLiteral("Person 1"), 10);
+    click(w->cmdNext);
+    settle();
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_FALSE(w->cmdSave->isVisibleTo(w));
+}
+
+TEST_F(Giving, F3OnTheIncomeAccountsAddsAnAccountThatIsSelectedOnReturn)
+{
+    frmGiving* w = openGiving();
+    pick(w->cboPersonName, QStringLiteral("Beena Thomas"));
+    focusList(w->cboAccountName);
+    pressKey(Qt::Key_F3);
+    settle();
+    EXPECT_EQ(w->ListToRefresh, 1);
+    auto masters = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmAccounts"));
+    ASSERT_EQ(masters.size(), 1);
+    auto* m = static_cast<frmAccounts*>(masters[0]);
+    EXPECT_EQ(GetComboId(m->cboAccountsGroupName), 26);
+    m->txtAccountName->setText(QStringLiteral("Harvest Fund"));
+    boxes.answer(QStringLiteral("New Account has been Added."), vbOK);
+    m->cmdAdd_Click();
+    settle();
+    const double id = vb::CDbl(value(QStringLiteral("Select AccountID From Account Where AccountName = 'Harvest Fund'")));
+    showActive(w);
+    settle();
+    EXPECT_EQ(GetComboId(w->cboAccountName), id);
+    EXPECT_EQ(w->cboPersonName->currentText(), QStringLiteral("Beena Thomas"));
+}
+
+} // namespace
+} // namespace palvo::test::members

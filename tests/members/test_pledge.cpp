@@ -1,0 +1,149 @@
+// The pledge window from the menu and from the pledge opener: the row a
+// pledge writes, its frequency and period, the refusals, the update under
+// its identifier, and the deletions of the shared day list.
+
+#include "GivingFixture.h"
+
+#include <QRadioButton>
+
+namespace palvo::test::members {
+namespace {
+
+using vb::vbOK;
+using vb::vbYes;
+
+class Pledges : public GivingTest {};
+
+QString str(const QVariant& v) { return vb::CStr(vb::Nz(v, QStringLiteral("<null>"))); }
+
+TEST_F(Pledges, APledgeIsSavedLoadedAndUpdatedWithItsFrequencyAndPeriod)
+{
+    frmPledge* w = openPledge();
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(w->lblHeader->text(), QStringLiteral("PLEDGE"));
+    EXPECT_TRUE(w->optWeekly->isChecked());
+    EXPECT_EQ(w->dtpFromDate->Value().date(), today);
+    EXPECT_EQ(w->dtpToDate->Value().date(), today.addYears(1));
+    EXPECT_EQ(w->cboAccountName->currentText(), QStringLiteral("Building Fund"));
+    EXPECT_FALSE(w->txtDate->isVisibleTo(w));   // the pledge date is not shown
+    EXPECT_EQ(keyTarget(), w->txtEnvNo);
+
+    enter(w->txtEnvNo, QStringLiteral("15"));
+    EXPECT_EQ(w->cboPersonName->currentText(), QStringLiteral("Beena Thomas"));
+    w->txtAmount->setText(QStringLiteral("1200.50"));
+    pick(w->cboAccountName, QStringLiteral("Offertory"));
+    w->optMonthly->setChecked(true);
+    w->dtpFromDate->setValue(QDate(2024, 4, 1));
+    w->dtpToDate->setValue(QDate(2025, 3, 31));
+    w->cboShortNarration->setEditText(QStringLiteral("Monthly tithe"));
+    save(w, QStringLiteral("Pledge Saved Successfully"));
+
+    const QList<QPair<const char*, QString>> row{
+        {"VoucherID", "1"}, {"TransactionType", "Pledge"}, {"EnvNo", "15"}, {"AccountID", "201"},
+        {"AccountName", "Offertory"}, {"PersonID", "2"}, {"PersonName", "Beena Thomas"}, {"TotalAmount", "1200.5"},
+        {"LongNarration", "Monthly tithe"}, {"Frequency", "Monthly"}};
+    for (const auto& [column, expected] : row)
+        EXPECT_EQ(str(value(QStringLiteral("Select ") + QLatin1String(column) + QStringLiteral(" From Pledge"))), expected)
+            << column;
+    EXPECT_EQ(value(QStringLiteral("Select [Date] From Pledge")).toDateTime().date(), today);
+    EXPECT_EQ(value(QStringLiteral("Select FromDate From Pledge")).toDateTime(), day(2024, 4, 1));
+    EXPECT_EQ(value(QStringLiteral("Select ToDate From Pledge")).toDateTime(), day(2025, 3, 31));
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 0);   // a pledge is not posted
+
+    // Ready for the next: the boxes empty, the choices, frequency and period kept.
+    EXPECT_TRUE(w->txtEnvNo->text().isEmpty());
+    EXPECT_TRUE(w->txtAmount->text().isEmpty());
+    EXPECT_TRUE(w->cboShortNarration->currentText().isEmpty());
+    EXPECT_EQ(w->cboPersonName->currentText(), QStringLiteral("Beena Thomas"));
+    EXPECT_TRUE(w->optMonthly->isChecked());
+    EXPECT_EQ(w->dtpToDate->Value(), day(2025, 3, 31));
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+    ASSERT_EQ(listedIds(w), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(w->LVDr->ListItems(1).SubItems(5), QStringLiteral("Monthly"));
+    EXPECT_EQ(w->LVDr->ListItems(1).SubItems(6), QStringLiteral("01-04-2024"));
+    EXPECT_EQ(w->txtTotalAmount->text(), QStringLiteral("1200.50"));
+
+    // The pledge opener: a new window with the stored frequency, not the one chosen.
+    w->optWeekly->setChecked(true);
+    session().BooksNeedRefresh = true;
+    OpenPledgeForModify(1);
+    settle();
+    frmPledge* u = newest<frmPledge>();
+    ASSERT_NE(u, w);
+    EXPECT_FALSE(session().BooksNeedRefresh);
+    EXPECT_EQ(u->cmdSave->text(), QStringLiteral("&Update"));
+    EXPECT_TRUE(u->optMonthly->isChecked());
+    EXPECT_EQ(u->txtAmount->text(), QStringLiteral("1200.5"));
+    EXPECT_EQ(u->txtEnvNo->text(), QStringLiteral("15"));
+    EXPECT_EQ(u->dtpFromDate->Value(), day(2024, 4, 1));
+    EXPECT_EQ(u->cboShortNarration->currentText(), QStringLiteral("Monthly tithe"));
+    u->optBiWeekly->setChecked(true);
+    u->dtpToDate->setValue(QDate(2024, 12, 31));
+    u->txtAmount->setText(QStringLiteral("900"));
+    save(u, QStringLiteral("Pledge Saved Successfully"));
+    EXPECT_EQ(count(QStringLiteral("Pledge")), 1);
+    EXPECT_EQ(str(value(QStringLiteral("Select VoucherID From Pledge"))), QStringLiteral("1"));
+    EXPECT_EQ(str(value(QStringLiteral("Select Frequency From Pledge"))), QStringLiteral("BiWeekly"));
+    EXPECT_EQ(str(value(QStringLiteral("Select TotalAmount From Pledge"))), QStringLiteral("900"));
+    EXPECT_EQ(value(QStringLiteral("Select ToDate From Pledge")).toDateTime(), day(2024, 12, 31));
+    ASSERT_EQ(listedIds(u), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(u->LVDr->ListItems(1).SubItems(5), QStringLiteral("BiWeekly"));
+
+    // The next new pledge takes the next identifier; empty boxes store 0.
+    save(u, QStringLiteral("Pledge Saved Successfully"));
+    EXPECT_EQ(str(value(QStringLiteral("Select TotalAmount From Pledge Where VoucherID = 2"))), QStringLiteral("0"));
+    EXPECT_EQ(str(value(QStringLiteral("Select EnvNo From Pledge Where VoucherID = 2"))), QStringLiteral("0"));
+}
+
+TEST_F(Pledges, ThePersonIsCheckedBeforeTheAccount)
+{
+    frmPledge* w = openPledge();
+    forms::setListIndex(w->cboAccountName, -1);
+    boxes.answer(QStringLiteral("Select a valid Person name"), vbOK);
+    click(w->cmdSave);
+    settle();
+    closePopup();
+    EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+    EXPECT_EQ(keyTarget(), w->cboPersonName);
+    pick(w->cboPersonName, QStringLiteral("Anil Kumar"));
+    boxes.answer(QStringLiteral("Select a valid account name"), vbOK);
+    click(w->cmdSave);
+    settle();
+    closePopup();
+    EXPECT_EQ(keyTarget(), w->cboAccountName);
+    EXPECT_EQ(count(QStringLiteral("Pledge")), 0);
+}
+
+TEST_F(Pledges, DeletingTickedPledgesKeepsTheDayAndTheLoadedOneNamesItsPerson)
+{
+    frmPledge* w = openPledge();
+    pick(w->cboPersonName, QStringLiteral("Anil Kumar"));
+    for (int i = 0; i < 3; ++i)
+        save(w, QStringLiteral("Pledge Saved Successfully"));
+    ASSERT_EQ(listedIds(w), (QStringList{"3", "2", "1"}));
+    const QDateTime shown = w->dtpDate->Value();
+    w->LVDr->ListItems(2).setChecked(true);
+    boxes.answer(QStringLiteral("You have selected to delete 1 entries of Pledge\n\nAre you sure to Delete these entries?"), vbYes)
+        .answer(QStringLiteral("1 Entries Deleted Succesfully"), vbOK);
+    click(w->cmdDelete);
+    settle();
+    EXPECT_EQ(listedIds(w), (QStringList{"3", "1"}));
+    EXPECT_EQ(w->dtpDate->Value(), shown);
+    EXPECT_TRUE(session().BooksNeedRefresh);
+
+    w->ModifyFields(3);
+    boxes.answer(QStringLiteral("Person: Anil Kumar\n\n\nAre you sure to Delete this entry?"), vbYes)
+        .answer(QStringLiteral("Pledge Deleted Succesfully"), vbOK);
+    click(w->cmdDelete);
+    settle();
+    EXPECT_EQ(count(QStringLiteral("Pledge")), 1);
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+    // Saving now writes a new pledge, never one under identifier 0.
+    pick(w->cboPersonName, QStringLiteral("Anil Kumar"));
+    save(w, QStringLiteral("Pledge Saved Successfully"));
+    EXPECT_EQ(count(QStringLiteral("Pledge"), QStringLiteral("VoucherID = 0")), 0);
+    EXPECT_EQ(count(QStringLiteral("Pledge")), 2);
+}
+
+} // namespace
+} // namespace palvo::test::members
