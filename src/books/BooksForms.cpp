@@ -3,10 +3,13 @@
 #include "books/frmBalanceSheet.h"
 #include "books/frmCashBook.h"
 #include "books/frmClosingStock.h"
+#include "books/frmCapitalLedger.h"
 #include "books/frmDayBookDetailed.h"
 #include "books/frmDayBookTotal.h"
+#include "books/frmGroupLedger.h"
 #include "books/frmHandyCashBook.h"
 #include "books/frmLedger2.h"
+#include "books/frmLedgerContinous.h"
 #include "books/frmPaymentRegister.h"
 #include "books/frmProfitLoss.h"
 #include "books/frmPurchaseRegister.h"
@@ -31,6 +34,9 @@ void registerBooksForms()
     forms::registerForm<frmProfitLoss>(QStringLiteral("frmProfitLoss"), Instancing::Single);
     forms::registerForm<frmTradingAccount>(QStringLiteral("frmTradingAccount"), Instancing::Single);
     forms::registerForm<frmClosingStock>(QStringLiteral("frmClosingStock"), Instancing::Single);
+    forms::registerForm<frmGroupLedger>(QStringLiteral("frmGroupLedger"), Instancing::Single);
+    forms::registerForm<frmLedgerContinous>(QStringLiteral("frmLedgerContinous"), Instancing::Single);
+    forms::registerForm<frmCapitalLedger>(QStringLiteral("frmCapitalLedger"), Instancing::Single);
 }
 
 } // namespace palvo

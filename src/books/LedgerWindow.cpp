@@ -1,0 +1,68 @@
+#include "books/LedgerWindow.h"
+
+#include "platform/dao/dao.h"
+#include "platform/forms/ModelListView.h"
+#include "platform/vb/vb.h"
+
+namespace palvo {
+
+LedgerWindow::LedgerWindow() = default;
+
+void LedgerWindow::bindLines()
+{
+    lvLines->setBandColor(0xF3F3ED);
+    lvLines->lines()->setRows(0, [this](int row, int column) { return cell(row, column); });
+}
+
+void LedgerWindow::addColumn(const QString& header, double twips, int alignment)
+{
+    lvLines->addColumnHeader(header, twips, forms::ModelListView::ColumnAlignment(alignment));
+    ++columns_;
+}
+
+QString LedgerWindow::cell(int row, int column) const
+{
+    if (row < 0 || row >= int(rows_.size()))
+        return QString();
+    const QStringList& r = rows_[size_t(row)];
+    return column >= 0 && column < r.size() ? r.at(column) : QString();
+}
+
+void LedgerWindow::addLine(QStringList&& row) { rows_.push_back(std::move(row)); }
+
+void LedgerWindow::showLines()
+{
+    if (shown_ == int(rows_.size()))
+        return;
+    shown_ = int(rows_.size());
+    lvLines->lines()->appendRows(shown_);
+}
+
+void LedgerWindow::clearList()
+{
+    rows_.clear();
+    shown_ = 0;
+    lvLines->lines()->clear();
+    lvLines->lines()->setRows(0, [this](int row, int column) { return cell(row, column); });
+}
+
+QVariantList LedgerWindow::companyHeader(dao::Database& db, bool onlyWithOption)
+{
+    bool header = true;
+    if (onlyWithOption) {
+        auto options = db.OpenRecordset(QStringLiteral("Select * From Options"));
+        const QVariant print = options->Eof() ? QVariant() : options->Fields(QStringLiteral("PrintCompanyName")).Value();
+        header = !vb::IsNull(print) && print.isValid() && print.toString() == QLatin1String("Y");
+    }
+    QVariantList out;
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From Company"));
+    for (const char* f : {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo", "CSTNo"}) {
+        QVariant v;
+        if (header && !rs->Eof())
+            v = rs->Fields(QLatin1String(f)).Value();
+        out << (vb::IsNull(v) || !v.isValid() ? QVariant(QString()) : QVariant(vb::CStr(v)));
+    }
+    return out;
+}
+
+} // namespace palvo

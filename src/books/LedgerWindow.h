@@ -1,0 +1,51 @@
+#pragma once
+
+// What the three multi-account ledger windows share on top of the period
+// frame: the rows of their list, which can hold the ledgers of a whole group
+// for a year and so are kept as texts in the window behind the frame's
+// model-backed list, and the organisation header of their prints.
+
+#include "books/frmPeriodFrame.h"
+
+#include <QStringList>
+#include <QVariantList>
+
+#include <vector>
+
+namespace palvo {
+
+namespace dao {
+class Database;
+}
+
+class LedgerWindow : public PeriodFrame {
+    Q_OBJECT
+public:
+    int lineCount() const { return int(rows_.size()); }
+    // A cell's text, rows and columns from 0.
+    QString cell(int row, int column) const;
+
+protected:
+    LedgerWindow();
+
+    // Binds the frame's lvLines to the rows: call after createFrameControls
+    // with FrameList::Lines.
+    void bindLines();
+    // Columns: header, width in twips, 0 left, 1 right, 2 centre.
+    void addColumn(const QString& header, double twips, int alignment = 0);
+    void addLine(QStringList&& row);
+    // Shows the rows added since the last call.
+    void showLines();
+    void clearList() override;
+
+    // The organisation columns c1 to C9 from the first Company row; empty
+    // unless Options.PrintCompanyName is "Y" when `onlyWithOption`.
+    static QVariantList companyHeader(dao::Database& db, bool onlyWithOption);
+
+private:
+    std::vector<QStringList> rows_;
+    int shown_ = 0;
+    int columns_ = 0;
+};
+
+} // namespace palvo
