@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -297,6 +298,56 @@ inline double rawGroupByMs(const QString& file)
     return runs[1];
 }
 
+// One query straight on SQLite over a database file, every row stepped and
+// each column read in its stored type, as a reader of the rows takes it: the
+// yardstick of the books. params are bound as ?1, ?2, ... The time in ms
+// (median of three; opening the file is not counted) and the rows in *rows.
+inline double rawQueryMs(const QString& file, const char* sql, std::initializer_list<double> params, long* rows)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 3; ++i) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        exec(db, "SELECT count(*) FROM sqlite_master");
+        QElapsedTimer t;
+        t.start();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+            std::abort();
+        }
+        int index = 0;
+        for (double p : params)
+            sqlite3_bind_double(st, ++index, p);
+        long n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+            }
+            ++n;
+        }
+        sqlite3_finalize(st);
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+        sqlite3_close(db);
+        *rows = n;
+    }
+    std::sort(times.begin(), times.end());
+    return times[1];
+}
+
+// The periods the books are measured over: May 2024 (kind 0) and the whole
+// financial year.
+struct BookPeriod {
+    QDate from, to;
+};
+inline BookPeriod bookPeriod(int kind)
+{
+    return kind == 0 ? BookPeriod{QDate(2024, 5, 1), QDate(2024, 5, 31)} : BookPeriod{QDate(2024, 4, 1), QDate(2025, 3, 31)};
+}
+
 // Opens the organisation database of a folder as the shared connection, with
 // boxes counted; false (and the benchmark skipped) when it does not open.
 inline bool openOrganisation(benchmark::State& state, const QString& folder)
@@ -348,5 +399,27 @@ inline bool copyIntoProgramFolder(const QTemporaryDir& home, int n, const QStrin
     resetConnections();
     return true;
 }
+
+// The generated organisation of n vouchers copied as "Data 1" into a program
+// folder of its own, made the organisation folder (not opened), with boxes
+// counted; false and the benchmark skipped when it cannot be laid out.
+struct OrganisationCopy {
+    QTemporaryDir home;
+    QString folder;
+
+    bool make(benchmark::State& state, int n)
+    {
+        folder = home.filePath(QStringLiteral("Data 1"));
+        if (!copyIntoProgramFolder(home, n, folder)) {
+            state.SkipWithError("the generated organisation could not be laid out");
+            return false;
+        }
+        connections().OrganisationFolder = folder;
+        forms::setDialogs(&benchDialogs());
+        benchDialogs().shown = 0;
+        return true;
+    }
+    QString file() const { return folder + QStringLiteral("/Dazozorovi12.mdb"); }
+};
 
 } // namespace palvo::bench

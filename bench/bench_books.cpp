@@ -34,12 +34,6 @@ namespace {
 using namespace palvo;
 using namespace palvo::bench;
 
-CountingDialogs& boxes()
-{
-    static CountingDialogs d;
-    return d;
-}
-
 double rssMib()
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -48,55 +42,6 @@ double rssMib()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
     return 0;
-}
-
-// The periods: May 2024, and the whole year.
-struct Period {
-    QDate from, to;
-};
-Period periodOf(int kind) { return kind == 0 ? Period{QDate(2024, 5, 1), QDate(2024, 5, 31)} : Period{QDate(2024, 4, 1), QDate(2025, 3, 31)}; }
-
-// One query straight on SQLite, every row stepped and its columns read; the
-// time in ms and the rows.
-double raw(const QString& file, const char* sql, const Period& p, long* rows)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    exec(db, "SELECT count(*) FROM sqlite_master");
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        std::abort();
-    }
-    sqlite3_bind_double(st, 1, vb::ToOleDate(p.from));
-    sqlite3_bind_double(st, 2, vb::ToOleDate(p.to));
-    long n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        // Each value in its stored type, as a reader of the rows takes it.
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            else
-                benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-        }
-        ++n;
-    }
-    sqlite3_finalize(st);
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    sqlite3_close(db);
-    *rows = n;
-    return ms;
-}
-
-double medianRaw(const QString& file, const char* sql, const Period& p, long* rows)
-{
-    std::vector<double> times;
-    for (int i = 0; i < 3; ++i)
-        times.push_back(raw(file, sql, p, rows));
-    std::sort(times.begin(), times.end());
-    return times[1];
 }
 
 const char* kDayBookSql =
@@ -120,25 +65,12 @@ const char* kCashBookSql =
 
 bool open(benchmark::State& state)
 {
-    if (baseTemplate().isEmpty()) {
-        state.SkipWithError("the base template is not built (target palvo_template)");
-        return false;
-    }
-    forms::setDialogs(&boxes());
-    boxes().shown = 0;
-    resetConnections();
-    connections().OrganisationFolder = organisation(int(state.range(0)), false);
-    OpenOrganisationDatabase();
-    if (!connections().OrganisationDatabase) {
-        state.SkipWithError("the organisation did not open");
-        return false;
-    }
-    return true;
+    return openOrganisation(state, int(state.range(0)));
 }
 
 void close(benchmark::State& state)
 {
-    if (boxes().shown)
+    if (benchDialogs().shown)
         state.SkipWithError("the book showed a box");
     resetConnections();
     forms::setDialogs(nullptr);
@@ -146,11 +78,11 @@ void close(benchmark::State& state)
 
 // Times `run` against the raw query; `lines` gives the book's lines.
 template <class Run, class Lines>
-void measure(benchmark::State& state, const char* sql, const Period& p, Run run, Lines lines)
+void measure(benchmark::State& state, const char* sql, const BookPeriod& p, Run run, Lines lines)
 {
     const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
     long rawRows = 0;
-    const double rawMs = medianRaw(file, sql, p, &rawRows);
+    const double rawMs = rawQueryMs(file, sql, {vb::ToOleDate(p.from), vb::ToOleDate(p.to)}, &rawRows);
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -169,7 +101,7 @@ void BM_DayBook(benchmark::State& state)
 {
     if (!open(state))
         return;
-    const Period p = periodOf(int(state.range(1)));
+    const BookPeriod p = bookPeriod(int(state.range(1)));
     const bool searched = state.range(2) != 0;
     auto* w = new frmDayBookTotal;
     w->Load();
@@ -190,7 +122,7 @@ void BM_PaymentRegister(benchmark::State& state)
 {
     if (!open(state))
         return;
-    const Period p = periodOf(0);
+    const BookPeriod p = bookPeriod(0);
     auto* w = new frmPaymentRegister;
     w->Load();
     w->lblHeader->setText(QStringLiteral("PAYMENT REGISTER"));
@@ -206,7 +138,7 @@ void BM_DayBookCumCashBook(benchmark::State& state)
 {
     if (!open(state))
         return;
-    const Period p = periodOf(0);
+    const BookPeriod p = bookPeriod(0);
     auto* w = new frmDayBookDetailed;
     w->Load();
     w->dtpFromDate->setValue(p.from);
@@ -246,11 +178,5 @@ BENCHMARK(BM_DayBookCumCashBook)->Apply(sizes);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

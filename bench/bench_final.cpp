@@ -38,28 +38,20 @@ namespace {
 using namespace palvo;
 using namespace palvo::bench;
 
-struct Place {
-    QTemporaryDir home;
-    QString folder;
-
-    bool make(int n)
-    {
-        folder = home.filePath(QStringLiteral("Data 1"));
-        if (!copyIntoProgramFolder(home, n, folder))
-            return false;
-        connections().OrganisationFolder = folder;
-        OpenOrganisationDatabase();
-        if (!connections().OrganisationDatabase)
-            return false;
-        // The stock is its opening balance: no postings on the stock group's accounts.
-        connections().OrganisationDatabase->Execute(QStringLiteral(
-            "Update Tran Set AccountID = 1 Where AccountID IN (Select AccountID From Account Where AccountsGroupID = 15)"));
-        connections().OrganisationDatabase->Execute(QStringLiteral("Update Options Set BillFooter1 = 'Manual', ClosingStockValuation = 'Manual'"));
-        resetConnections();
-        connections().OrganisationFolder = folder;
-        return true;
-    }
-};
+// The stock is its opening balance: no postings on the stock group's accounts.
+// False when the copy does not open.
+bool stockAtOpening(const QString& folder)
+{
+    OpenOrganisationDatabase();
+    if (!connections().OrganisationDatabase)
+        return false;
+    connections().OrganisationDatabase->Execute(QStringLiteral(
+        "Update Tran Set AccountID = 1 Where AccountID IN (Select AccountID From Account Where AccountsGroupID = 15)"));
+    connections().OrganisationDatabase->Execute(QStringLiteral("Update Options Set BillFooter1 = 'Manual', ClosingStockValuation = 'Manual'"));
+    resetConnections();
+    connections().OrganisationFolder = folder;
+    return true;
+}
 
 enum Window { ProfitLoss, Trading, Plain, Final, Expanded, ExpandedFinal };
 
@@ -76,15 +68,15 @@ QString amountOf(const FinalAccountWindow* w, const QString& name, int column)
 void BM_FinalAccount(benchmark::State& state)
 {
     const auto which = Window(state.range(0));
-    Place place;
-    if (!place.make(int(state.range(1)))) {
+    OrganisationCopy place;
+    if (!place.make(state, int(state.range(1))))
+        return;
+    if (!stockAtOpening(place.folder)) {
         state.SkipWithError("the generated organisation could not be laid out");
         return;
     }
-    forms::setDialogs(&benchDialogs());
-    benchDialogs().shown = 0;
     registerBooksForms();
-    const double rawMs = rawGroupByMs(place.folder + QStringLiteral("/Dazozorovi12.mdb"));
+    const double rawMs = rawGroupByMs(place.file());
     const char* name = which == ProfitLoss ? "frmProfitLoss" : which == Trading ? "frmTradingAccount" : "frmBalanceSheet";
     auto* w = dynamic_cast<FinalAccountWindow*>(forms::FormRegistry::instance().newForm(QLatin1String(name)));
     if (auto* bs = dynamic_cast<frmBalanceSheet*>(w)) {

@@ -38,11 +38,6 @@ namespace {
 using namespace palvo;
 using namespace palvo::bench;
 
-struct Period {
-    QDate from, to;
-};
-Period periodOf(int kind) { return kind == 0 ? Period{QDate(2024, 5, 1), QDate(2024, 5, 31)} : Period{QDate(2024, 4, 1), QDate(2025, 3, 31)}; }
-
 QString file() { return connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"); }
 
 sqlite3* openRaw()
@@ -81,46 +76,6 @@ double typicalParty()
     sqlite3_finalize(st);
     sqlite3_close(db);
     return ids.empty() ? 0 : ids[ids.size() / 2];
-}
-
-// One query straight on SQLite, every row stepped and its columns read.
-double raw(const char* sql, const Period& p, double account, long* rows)
-{
-    sqlite3* db = openRaw();
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        std::abort();
-    }
-    sqlite3_bind_double(st, 1, vb::ToOleDate(p.from));
-    sqlite3_bind_double(st, 2, vb::ToOleDate(p.to));
-    sqlite3_bind_double(st, 3, account);
-    long n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            else
-                benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-        }
-        ++n;
-    }
-    sqlite3_finalize(st);
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    sqlite3_close(db);
-    *rows = n;
-    return ms;
-}
-
-double medianRaw(const char* sql, const Period& p, double account, long* rows)
-{
-    std::vector<double> times;
-    for (int i = 0; i < 3; ++i)
-        times.push_back(raw(sql, p, account, rows));
-    std::sort(times.begin(), times.end());
-    return times[1];
 }
 
 #define POSTING_COLUMNS                                                                                              \
@@ -171,10 +126,10 @@ void close(benchmark::State& state)
 }
 
 template <class Run, class Lines>
-void measure(benchmark::State& state, const char* sql, const Period& p, double account, Run run, Lines lines)
+void measure(benchmark::State& state, const char* sql, const BookPeriod& p, double account, Run run, Lines lines)
 {
     long rawRows = 0;
-    const double rawMs = medianRaw(sql, p, account, &rawRows);
+    const double rawMs = rawQueryMs(file(), sql, {vb::ToOleDate(p.from), vb::ToOleDate(p.to), account}, &rawRows);
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -189,7 +144,7 @@ void measure(benchmark::State& state, const char* sql, const Period& p, double a
 }
 
 template <class T>
-T* window(double account, const Period& p)
+T* window(double account, const BookPeriod& p)
 {
     auto* w = new T;
     w->Load();
@@ -205,7 +160,7 @@ void BM_Ledger(benchmark::State& state)
 {
     if (!open(state))
         return;
-    const Period p = periodOf(int(state.range(1)));
+    const BookPeriod p = bookPeriod(int(state.range(1)));
     const double account = busiest("");
     auto* w = window<frmLedger2>(account, p);
     measure(state, kLedgerSql, p, account, [&] { w->cmdOK_Click(); }, [&] { return w->lv1->ListItemsCount(); });
@@ -216,7 +171,7 @@ void BM_CashBook(benchmark::State& state)
 {
     if (!open(state))
         return;
-    const Period p = periodOf(1);
+    const BookPeriod p = bookPeriod(1);
     const double account = busiest("11, 12, 28");
     auto* w = window<frmCashBook>(account, p);
     measure(state, kCashBookSql, p, account, [&] { w->cmdOK_Click(); }, [&] { return w->lv1->ListItemsCount(); });
@@ -227,7 +182,7 @@ void BM_HandyCashBook(benchmark::State& state)
 {
     if (!open(state))
         return;
-    const Period p = periodOf(1);
+    const BookPeriod p = bookPeriod(1);
     const double account = busiest("11, 12, 28");
     auto* w = window<frmHandyCashBook>(account, p);
     w->chkShow->setValue(forms::vbChecked);
@@ -244,7 +199,7 @@ void BM_PartyLedgerByDrillDown(benchmark::State& state)
     const double party = typicalParty();
     long rawRows = 0;
     // The default period: the first voucher's day to the last one's, the year here.
-    const double rawMs = medianRaw(kLedgerSql, periodOf(1), party, &rawRows);
+    const double rawMs = rawQueryMs(file(), kLedgerSql, {yearStart(), yearEnd(), party}, &rawRows);
     double total = 0;
     int lines = 0;
     for (auto _ : state) {

@@ -147,46 +147,13 @@ void BM_NeedBookKeystroke(benchmark::State& state)
     done(state, w);
 }
 
-// The year's rows straight on SQLite, every row stepped and its columns read.
-double rawMs(const char* sql, long* rows)
-{
-    const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
-    std::vector<double> times;
-    for (int i = 0; i < 3; ++i) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        membership_detail::exec(db, "SELECT count(*) FROM sqlite_master");
-        QElapsedTimer t;
-        t.start();
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        sqlite3_bind_double(st, 1, yearStart());
-        sqlite3_bind_double(st, 2, yearEnd());
-        long n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-            }
-            ++n;
-        }
-        sqlite3_finalize(st);
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-        sqlite3_close(db);
-        *rows = n;
-    }
-    std::sort(times.begin(), times.end());
-    return times[1];
-}
-
 void yearBook(benchmark::State& state, MoneyBookFrame* w, const char* sql)
 {
     w->dtpFromDate->setValue(QDate(2024, 4, 1));
     w->dtpToDate->setValue(QDate(2025, 3, 31));
     long rows = 0;
-    const double raw = rawMs(sql, &rows);
+    const double raw = rawQueryMs(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), sql,
+                                  {yearStart(), yearEnd()}, &rows);
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer t;

@@ -37,32 +37,14 @@ using namespace palvo::bench;
 
 CountingDialogs& boxes() { return benchDialogs(); }
 
-struct Place {
-    QTemporaryDir home;
-    QString folder;
-
-    bool make(int n)
-    {
-        folder = home.filePath(QStringLiteral("Data 1"));
-        if (!copyIntoProgramFolder(home, n, folder))
-            return false;
-        connections().OrganisationFolder = folder;
-        return true;
-    }
-};
-
 void BM_OutstandingView(benchmark::State& state)
 {
     const auto view = frmOutstanding::View(state.range(0));
-    Place place;
-    if (!place.make(int(state.range(1)))) {
-        state.SkipWithError("the generated organisation could not be laid out");
+    OrganisationCopy place;
+    if (!place.make(state, int(state.range(1))))
         return;
-    }
-    forms::setDialogs(&boxes());
-    boxes().shown = 0;
     registerOutstandingForms();
-    const double rawMs = rawGroupByMs(place.folder + QStringLiteral("/Dazozorovi12.mdb"));
+    const double rawMs = rawGroupByMs(place.file());
     auto* w = dynamic_cast<frmOutstanding*>(forms::openForm(QStringLiteral("frmOutstanding")));
     w->dtpToDate->setValue(asOn());
     controls::DrawnButton* kinds[] = {w->cmdReceivable, w->cmdPayable, w->cmdStandard, w->cmdClassical};

@@ -32,20 +32,6 @@ using namespace palvo::bench;
 
 constexpr int kVouchers = 1000000;
 
-struct Place {
-    QTemporaryDir home;
-    QString folder;
-
-    bool make(int n)
-    {
-        folder = home.filePath(QStringLiteral("Data 1"));
-        if (!copyIntoProgramFolder(home, n, folder))
-            return false;
-        connections().OrganisationFolder = folder;
-        return true;
-    }
-};
-
 qint64 paiseOf(const QString& shown)
 {
     QString t = shown;
@@ -77,15 +63,11 @@ frmTrial* openTrial()
 void BM_TrialView(benchmark::State& state)
 {
     const auto view = frmTrial::View(state.range(0));
-    Place place;
-    if (!place.make(kVouchers)) {
-        state.SkipWithError("the generated organisation could not be laid out");
+    OrganisationCopy place;
+    if (!place.make(state, kVouchers))
         return;
-    }
-    forms::setDialogs(&benchDialogs());
-    benchDialogs().shown = 0;
     registerTrialForms();
-    const double rawMs = rawGroupByMs(place.folder + QStringLiteral("/Dazozorovi12.mdb"));
+    const double rawMs = rawGroupByMs(place.file());
     frmTrial* w = openTrial();
     w->dtpFromDate->setValue(vb::MakeDate(2024, 10, 1));
     w->dtpToDate->setValue(asOn());
@@ -119,13 +101,9 @@ void BM_TrialView(benchmark::State& state)
 
 void BM_TrialWindowOpening(benchmark::State& state)
 {
-    Place place;
-    if (!place.make(kVouchers)) {
-        state.SkipWithError("the generated organisation could not be laid out");
+    OrganisationCopy place;
+    if (!place.make(state, kVouchers))
         return;
-    }
-    forms::setDialogs(&benchDialogs());
-    benchDialogs().shown = 0;
     registerTrialForms();
     double total = 0;
     for (auto _ : state) {

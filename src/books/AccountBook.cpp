@@ -32,6 +32,15 @@ void AccountBookFrame::Form_Activate()
         cmdOK_Click();
 }
 
+QLineEdit* AccountBookFrame::totalBox(const char* name)
+{
+    auto* t = new QLineEdit(this);
+    t->setObjectName(QLatin1String(name));
+    t->setReadOnly(true);
+    t->setAlignment(Qt::AlignRight);
+    return t;
+}
+
 void AccountBookFrame::fillAccounts(const QString& sql) { FillCombo(cboAccountName, sql, false, QStringLiteral("N.A."), 0); }
 
 namespace {

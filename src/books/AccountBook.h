@@ -32,6 +32,8 @@ public:
 
 protected:
     void Form_Activate() override;
+    // A read-only total box, right-aligned.
+    QLineEdit* totalBox(const char* name);
     // Fills the account list from `sql` (identifier, name), nothing selected.
     void fillAccounts(const QString& sql);
     // The From box read with `parse`; when the text gives no date the picker

@@ -226,6 +226,20 @@ void addLine(forms::ListView* lv, const QString& id, const QString& name, int si
 
 bool isSide(const QVariant& dc, const char* side) { return vb::IsStringValue(dc) && dc.toString() == QLatin1String(side); }
 
+// An opening balance on the side its DC names, added to that side's total;
+// no line for any other DC.
+void addOpening(forms::ListView* lv, const QString& id, const QString& name, double o, const QVariant& dc, double& debit,
+                double& credit)
+{
+    if (isSide(dc, "D")) {
+        addLine(lv, id, name, 1, groupedAmount(o));
+        debit += std::fabs(o);
+    } else if (isSide(dc, "C")) {
+        addLine(lv, id, name, 2, groupedAmount(o));
+        credit += std::fabs(o);
+    }
+}
+
 } // namespace
 
 void GroupWindow::listAccounts(const std::vector<double>& tree)
@@ -266,12 +280,8 @@ void GroupWindow::listAccounts(const std::vector<double>& tree)
             if (o == 0) {
                 if (chkShowZero->Value() == forms::vbChecked)
                     addLine(lv1, CStr(id), name, 1, QStringLiteral("0.00"));
-            } else if (isSide(dc, "D")) {
-                addLine(lv1, CStr(id), name, 1, groupedAmount(o));
-                debit += std::fabs(o);
-            } else if (isSide(dc, "C")) {
-                addLine(lv1, CStr(id), name, 2, groupedAmount(o));
-                credit += std::fabs(o);
+            } else {
+                addOpening(lv1, CStr(id), name, o, dc, debit, credit);
             }
         }
     }
@@ -312,13 +322,7 @@ void GroupWindow::listGroups(const std::vector<double>& tree)
                 const QVariant dc = rs->Fields(3).Value();
                 if (o == 0)
                     continue;
-                if (isSide(dc, "D")) {
-                    addLine(lv1, CStr(id), name, 1, groupedAmount(o));
-                    debit += std::fabs(o);
-                } else if (isSide(dc, "C")) {
-                    addLine(lv1, CStr(id), name, 2, groupedAmount(o));
-                    credit += std::fabs(o);
-                }
+                addOpening(lv1, CStr(id), name, o, dc, debit, credit);
             }
         }
     }

@@ -4,6 +4,17 @@
 
 namespace palvo::books {
 
+bool isOneOf(const QVariant& v, std::initializer_list<const char*> kinds)
+{
+    if (!vb::IsStringValue(v))
+        return false;
+    const QString s = v.toString();
+    for (const char* k : kinds)
+        if (s == QLatin1String(k))
+            return true;
+    return false;
+}
+
 namespace {
 
 // A field joined into the text: Null adds nothing, a number its plain
@@ -20,17 +31,6 @@ bool present(const QVariant& v)
 
 // The empty text itself (not Null).
 bool emptyText(const QVariant& v) { return vb::IsStringValue(v) && v.toString().isEmpty(); }
-
-bool isOneOf(const QVariant& v, std::initializer_list<const char*> kinds)
-{
-    if (!vb::IsStringValue(v))
-        return false;
-    const QString s = v.toString();
-    for (const char* k : kinds)
-        if (s == QLatin1String(k))
-            return true;
-    return false;
-}
 
 QString narration(const ParticularsVoucher& v) { return present(v.longNarration) ? piece(v.longNarration) : QString(); }
 

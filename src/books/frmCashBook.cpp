@@ -1,6 +1,7 @@
 #include "books/frmCashBook.h"
 
 #include "books/AccountPostings.h"
+#include "books/VoucherParticulars.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/Session.h"
@@ -30,17 +31,6 @@ namespace {
 QString side(qint64 paise) { return paise >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."); }
 QString absolute(qint64 paise) { return plainAmount(paise < 0 ? -paise : paise); }
 
-bool isOneOf(const QVariant& v, std::initializer_list<const char*> kinds)
-{
-    if (!vb::IsStringValue(v))
-        return false;
-    const QString s = v.toString();
-    for (const char* k : kinds)
-        if (s == QLatin1String(k))
-            return true;
-    return false;
-}
-
 enum Column { cVoucherID, cDate, cType, cName, cReceipt, cPayment, cBalance, cNarration, cDrOpBal, cCrOpBal, cBal, cClDr, cClCr };
 
 } // namespace
@@ -62,17 +52,10 @@ frmCashBook::frmCashBook() : AccountBookFrame({QStringLiteral("CASH BOOK"), true
         lv1->addColumnHeader(QLatin1String(c.header), c.width, c.align);
     lv1->lines()->setRows(0, [this](int r, int c) { return cellText(r, c); });
 
-    const auto box = [this](const char* name) {
-        auto* t = new QLineEdit(this);
-        t->setObjectName(QLatin1String(name));
-        t->setReadOnly(true);
-        t->setAlignment(Qt::AlignRight);
-        return t;
-    };
-    txtOpBal = box("txtOpBal");
-    txtTotalReceipt = box("txtTotalReceipt");
-    txtTotalPayment = box("txtTotalPayment");
-    txtBalance = box("txtBalance");
+    txtOpBal = totalBox("txtOpBal");
+    txtTotalReceipt = totalBox("txtTotalReceipt");
+    txtTotalPayment = totalBox("txtTotalPayment");
+    txtBalance = totalBox("txtBalance");
     lblDC = new QLabel(this);
     lblDC->setObjectName(QStringLiteral("lblDC"));
     Label2 = new QLabel(QStringLiteral("Opening Balance"), this);

@@ -51,17 +51,10 @@ frmLedger2::frmLedger2() : AccountBookFrame({QStringLiteral("LEDGER"), true, tru
     lv1->addColumnHeader(QStringLiteral("Balance"), 1800, forms::ModelListView::lvwColumnRight);
     lv1->lines()->setRows(0, [this](int r, int c) { return cellText(r, c); });
 
-    const auto box = [this](const char* name) {
-        auto* t = new QLineEdit(this);
-        t->setObjectName(QLatin1String(name));
-        t->setReadOnly(true);
-        t->setAlignment(Qt::AlignRight);
-        return t;
-    };
-    txtOpBal = box("txtOpBal");
-    txtTotalDr = box("txtTotalDr");
-    txtTotalCr = box("txtTotalCr");
-    txtBalance = box("txtBalance");
+    txtOpBal = totalBox("txtOpBal");
+    txtTotalDr = totalBox("txtTotalDr");
+    txtTotalCr = totalBox("txtTotalCr");
+    txtBalance = totalBox("txtBalance");
     chkLastYear = new forms::CheckBox(QStringLiteral("Pick Entries from Last year also"), this);
     chkLastYear->setObjectName(QStringLiteral("chkLastYear"));
     chkLastYear->hide();
@@ -211,15 +204,20 @@ void frmLedger2::addPasses(bool lastYear, ParticularsRules previousRules, Partic
 
 void frmLedger2::publish() { lv1->lines()->setRows(int(lines_.size()), [this](int r, int c) { return cellText(r, c); }); }
 
-void frmLedger2::BuildLedger()
+qint64 frmLedger2::startBuild(bool lastYear)
 {
     lines_.clear();
     pool_.clear();
     publish();
     noteBuild();
-    const bool lastYear = lastYearTicked();
     openingValue_ = openingBalance(lastYear);
-    const qint64 opening = toPaise(openingValue_);
+    return toPaise(openingValue_);
+}
+
+void frmLedger2::BuildLedger()
+{
+    const bool lastYear = lastYearTicked();
+    const qint64 opening = startBuild(lastYear);
     txtOpBal->setText(sided(opening));
     qint64 debit = 0, credit = 0;
     struct Publish {
@@ -235,13 +233,8 @@ void frmLedger2::BuildLedger()
 
 void frmLedger2::BuildLedgerWithOpeningRow()
 {
-    lines_.clear();
-    pool_.clear();
-    publish();
-    noteBuild();
     const bool lastYear = lastYearTicked();
-    openingValue_ = openingBalance(lastYear);
-    const qint64 opening = toPaise(openingValue_);
+    const qint64 opening = startBuild(lastYear);
     qint64 debit = qint64(std::llround(ReadAmount(txtTotalDr->text()) * 100));
     qint64 credit = qint64(std::llround(ReadAmount(txtTotalCr->text()) * 100));
     struct Publish {

@@ -76,6 +76,9 @@ private:
                    qint64& credit, qint64 base);
     QString cellText(int row, int column) const;
     void publish();
+    // Empties the list, notes the build and takes the opening balance (the
+    // previous year's postings too when lastYear); the opening in paise.
+    qint64 startBuild(bool lastYear);
 
     std::vector<Line> lines_;
     books::TextPool pool_;

@@ -21,16 +21,6 @@ namespace {
 
 double amountOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? 0.0 : vb::CDbl(v); }
 
-QList<double> treesOf(dao::Database& db, std::initializer_list<double> roots)
-{
-    QList<double> all;
-    for (double r : roots)
-        for (double g : groupTreeOf(db, r))
-            if (!all.contains(g))
-                all << g;
-    return all;
-}
-
 struct AccountRow {
     double id;
     QString name;

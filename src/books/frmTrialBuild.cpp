@@ -60,6 +60,27 @@ std::vector<Account> readAccounts(dao::Database& db, const QStringList& conditio
     return out;
 }
 
+// The accounts whose name, group name and city begin with the filters given.
+std::vector<Account> filteredAccounts(dao::Database& db, const QString& name, const QString& groupName, const QString& city)
+{
+    QStringList conditions;
+    QVariantList params;
+    addBeginsWith(conditions, params, QStringLiteral("AccountName"), name);
+    addBeginsWith(conditions, params, QStringLiteral("AccountsGroupName"), groupName);
+    addBeginsWith(conditions, params, QStringLiteral("City"), city);
+    return readAccounts(db, conditions, params);
+}
+
+// The accounts of a group whose name and city begin with the filters given.
+std::vector<Account> groupAccounts(dao::Database& db, double groupId, const QString& name, const QString& city)
+{
+    QStringList conditions{QStringLiteral("AccountsGroupID = ?")};
+    QVariantList params{groupId};
+    addBeginsWith(conditions, params, QStringLiteral("AccountName"), name);
+    addBeginsWith(conditions, params, QStringLiteral("City"), city);
+    return readAccounts(db, conditions, params);
+}
+
 std::vector<Group> readGroups(dao::Database& db, const QString& groupFilter)
 {
     QStringList conditions;
@@ -239,11 +260,7 @@ void frmTrial::buildGrid(View v)
                     // The account and city filters only choose the groups.
                     bool shown = false;
                     if (probeFiltered) {
-                        QStringList conditions{QStringLiteral("AccountsGroupID = ?")};
-                        QVariantList params{group.id};
-                        addBeginsWith(conditions, params, QStringLiteral("AccountName"), txtSearch->text());
-                        addBeginsWith(conditions, params, QStringLiteral("City"), txtSearch2->text());
-                        for (const Account& a : readAccounts(db, conditions, params))
+                        for (const Account& a : groupAccounts(db, group.id, txtSearch->text(), txtSearch2->text()))
                             shown = shown || balanceOf(a.id) != 0;
                     } else {
                         for (const Account& a : all)
@@ -265,12 +282,8 @@ void frmTrial::buildGrid(View v)
                     stepBar(ProgressBar1);
                 }
             } else {
-                QStringList conditions;
-                QVariantList params;
-                addBeginsWith(conditions, params, QStringLiteral("AccountName"), txtSearch->text());
-                addBeginsWith(conditions, params, QStringLiteral("AccountsGroupName"), txtSearch1->text());
-                addBeginsWith(conditions, params, QStringLiteral("City"), txtSearch2->text());
-                const std::vector<Account> accounts = readAccounts(db, conditions, params);
+                const std::vector<Account> accounts =
+                    filteredAccounts(db, txtSearch->text(), txtSearch1->text(), txtSearch2->text());
                 startBar(ProgressBar1, accounts.size());
                 for (const Account& a : accounts) {
                     const double b = balanceOf(a.id);
@@ -308,21 +321,13 @@ void frmTrial::buildGrid(View v)
                 startBar(ProgressBar1, groups.size());
                 for (const Group& group : groups) {
                     addGroupHeader(g, group, num(GetGroupOpeningBalance(group.id)));
-                    QStringList conditions{QStringLiteral("AccountsGroupID = ?")};
-                    QVariantList params{group.id};
-                    addBeginsWith(conditions, params, QStringLiteral("AccountName"), txtSearch->text());
-                    addBeginsWith(conditions, params, QStringLiteral("City"), txtSearch2->text());
-                    for (const Account& a : readAccounts(db, conditions, params))
+                    for (const Account& a : groupAccounts(db, group.id, txtSearch->text(), txtSearch2->text()))
                         listAccount(a);
                     stepBar(ProgressBar1);
                 }
             } else {
-                QStringList conditions;
-                QVariantList params;
-                addBeginsWith(conditions, params, QStringLiteral("AccountName"), txtSearch->text());
-                addBeginsWith(conditions, params, QStringLiteral("AccountsGroupName"), txtSearch1->text());
-                addBeginsWith(conditions, params, QStringLiteral("City"), txtSearch2->text());
-                const std::vector<Account> accounts = readAccounts(db, conditions, params);
+                const std::vector<Account> accounts =
+                    filteredAccounts(db, txtSearch->text(), txtSearch1->text(), txtSearch2->text());
                 startBar(ProgressBar1, accounts.size());
                 for (const Account& a : accounts) {
                     listAccount(a);
@@ -357,12 +362,7 @@ void frmTrial::BuildSummary()
         const bool hideZero = chkHideZero->Value() == forms::vbChecked;
         built_[Summary] = {true, from, to};
         dao::Database& db = require(connections().OrganisationDatabase);
-        QStringList conditions;
-        QVariantList params;
-        addBeginsWith(conditions, params, QStringLiteral("AccountName"), txtSearch->text());
-        addBeginsWith(conditions, params, QStringLiteral("AccountsGroupName"), txtSearch1->text());
-        addBeginsWith(conditions, params, QStringLiteral("City"), txtSearch2->text());
-        const std::vector<Account> accounts = readAccounts(db, conditions, params);
+        const std::vector<Account> accounts = filteredAccounts(db, txtSearch->text(), txtSearch1->text(), txtSearch2->text());
         BuildEnd end{nullptr, ProgressBar1};
         startBar(ProgressBar1, accounts.size());
         QLineEdit* const boxes[] = {txtOpDebit, txtOpCredit, txtDr, txtCr, txtClDebit, txtClCredit};
@@ -422,6 +422,14 @@ void consolidatedLine(forms::ListView* list, const QString& id, const QString& n
     sums[closing > 0 ? 2 : 3] += std::fabs(closing);
 }
 
+// The difference in opening balances as a consolidated line, when there is one.
+void consolidatedDifference(forms::ListView* list, double sums[4])
+{
+    const double d = num(GetOpeningDifference());
+    if (d != 0)
+        consolidatedLine(list, QStringLiteral("0"), QStringLiteral("Difference in Opening Bal."), QString(), -d, -d, sums);
+}
+
 } // namespace
 
 void frmTrial::BuildConsolidatedGrouped()
@@ -442,11 +450,7 @@ void frmTrial::BuildConsolidatedGrouped()
         for (const Group& group : groups) {
             forms::ListItem header = lvConsolidatedGrouped->addItem(QStringLiteral("G ") + CStr(group.id));
             header.setSubItems(1, group.name);
-            QStringList conditions{QStringLiteral("AccountsGroupID = ?")};
-            QVariantList params{group.id};
-            addBeginsWith(conditions, params, QStringLiteral("AccountName"), txtSearch->text());
-            addBeginsWith(conditions, params, QStringLiteral("City"), txtSearch2->text());
-            for (const Account& a : readAccounts(db, conditions, params)) {
+            for (const Account& a : groupAccounts(db, group.id, txtSearch->text(), txtSearch2->text())) {
                 const double opening = num(GetBalanceAsOn(a.id, from));
                 const double closing = num(GetBalanceAsOn(a.id, to));
                 if (hideZero && opening == 0 && closing == 0)
@@ -456,10 +460,7 @@ void frmTrial::BuildConsolidatedGrouped()
             }
             stepBar(ProgressBar1);
         }
-        const double d = num(GetOpeningDifference());
-        if (d != 0)
-            consolidatedLine(lvConsolidatedGrouped, QStringLiteral("0"), QStringLiteral("Difference in Opening Bal."),
-                             QString(), -d, -d, sums);
+        consolidatedDifference(lvConsolidatedGrouped, sums);
         for (int i = 0; i < 4; ++i)
             boxes[i]->setText(groupedAmount(sums[i]));
     });
@@ -472,12 +473,7 @@ void frmTrial::BuildConsolidatedAlphabetical()
         const bool hideZero = chkHideZero->Value() == forms::vbChecked;
         built_[ConsolidatedAlphabetical] = {true, from, to};
         dao::Database& db = require(connections().OrganisationDatabase);
-        QStringList conditions;
-        QVariantList params;
-        addBeginsWith(conditions, params, QStringLiteral("AccountName"), txtSearch->text());
-        addBeginsWith(conditions, params, QStringLiteral("AccountsGroupName"), txtSearch1->text());
-        addBeginsWith(conditions, params, QStringLiteral("City"), txtSearch2->text());
-        const std::vector<Account> accounts = readAccounts(db, conditions, params);
+        const std::vector<Account> accounts = filteredAccounts(db, txtSearch->text(), txtSearch1->text(), txtSearch2->text());
         QLineEdit* const boxes[] = {txtOpDebit2, txtOpCredit2, txtClDebit2, txtClCredit2};
         // Only this layout's own totals start again; filters and dates stay.
         for (QLineEdit* b : boxes)
@@ -493,10 +489,7 @@ void frmTrial::BuildConsolidatedAlphabetical()
                 consolidatedLine(lvConsolidatedAlphabetical, CStr(a.id), a.name, a.city, opening, closing, sums);
             stepBar(ProgressBar1);
         }
-        const double d = num(GetOpeningDifference());
-        if (d != 0)
-            consolidatedLine(lvConsolidatedAlphabetical, QStringLiteral("0"), QStringLiteral("Difference in Opening Bal."),
-                             QString(), -d, -d, sums);
+        consolidatedDifference(lvConsolidatedAlphabetical, sums);
         for (int i = 0; i < 4; ++i)
             boxes[i]->setText(groupedAmount(sums[i]));
     });

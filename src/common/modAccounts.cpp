@@ -129,16 +129,6 @@ QString treeLessSql(dao::Database& db, double group, std::initializer_list<doubl
     return QStringLiteral("Select AccountID From Account Where AccountsGroupID IN (") + idList(tree) + QStringLiteral(")");
 }
 
-QList<double> treesOf(dao::Database& db, std::initializer_list<double> roots)
-{
-    QList<double> all;
-    for (double r : roots)
-        for (double g : groupTreeOf(db, r))
-            if (!all.contains(g))
-                all << g;
-    return all;
-}
-
 struct Split {
     double debit = 0;
     double credit = 0;
@@ -216,6 +206,16 @@ QList<double> groupTreeOf(dao::Database& db, double AccountsGroupID, bool includ
     if (!includeGroup)
         tree.removeFirst();
     return tree;
+}
+
+QList<double> treesOf(dao::Database& db, std::initializer_list<double> roots)
+{
+    QList<double> all;
+    for (double r : roots)
+        for (double g : groupTreeOf(db, r))
+            if (!all.contains(g))
+                all << g;
+    return all;
 }
 
 // --- Account balances --------------------------------------------------------

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <initializer_list>
+
 namespace palvo {
 
 // --- Account balances ------------------------------------------------------
@@ -48,6 +50,8 @@ QVariant balanceBeforeIn(dao::Database& db, double AccountID, const QDateTime& D
 // (each group once, also where the tree runs in a circle); without the
 // group itself when `includeGroup` is off.
 QList<double> groupTreeOf(dao::Database& db, double AccountsGroupID, bool includeGroup = true);
+// The trees of the roots together, each group once, in the order met.
+QList<double> treesOf(dao::Database& db, std::initializer_list<double> roots);
 // Side "L" (exactly) asks for a credit-positive result, any other side for a
 // debit-positive one.
 
