@@ -348,6 +348,38 @@ inline BookPeriod bookPeriod(int kind)
     return kind == 0 ? BookPeriod{QDate(2024, 5, 1), QDate(2024, 5, 31)} : BookPeriod{QDate(2024, 4, 1), QDate(2025, 3, 31)};
 }
 
+// Times `run` over the benchmark's iterations against the raw query `sql`
+// with `params` on `file`: "lines" (what `lines` gives after), "raw_rows",
+// "raw_ms" and "ratio", the book's time over the query's.
+template <class Run, class Lines>
+void measureAgainstRaw(benchmark::State& state, const QString& file, const char* sql,
+                       std::initializer_list<double> params, Run run, Lines lines)
+{
+    long rawRows = 0;
+    const double rawMs = rawQueryMs(file, sql, params, &rawRows);
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        total += double(t.nsecsElapsed()) / 1e6;
+    }
+    state.counters["lines"] = double(lines());
+    state.counters["raw_rows"] = double(rawRows);
+    state.counters["raw_ms"] = rawMs;
+    state.counters["ratio"] = total / double(state.iterations()) / rawMs;
+}
+
+// N = 10,000 and 1,000,000, one iteration each, in ms.
+inline void bookSizes(benchmark::internal::Benchmark* b)
+{
+    for (int n : {10000, 1000000})
+        b->Args({n});
+    b->ArgNames({"N"});
+    b->Unit(benchmark::kMillisecond);
+    b->Iterations(1);
+}
+
 // Opens the organisation database of a folder as the shared connection, with
 // boxes counted; false (and the benchmark skipped) when it does not open.
 inline bool openOrganisation(benchmark::State& state, const QString& folder)

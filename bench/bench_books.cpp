@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -81,19 +80,7 @@ template <class Run, class Lines>
 void measure(benchmark::State& state, const char* sql, const BookPeriod& p, Run run, Lines lines)
 {
     const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
-    long rawRows = 0;
-    const double rawMs = rawQueryMs(file, sql, {vb::ToOleDate(p.from), vb::ToOleDate(p.to)}, &rawRows);
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
-    state.counters["lines"] = double(lines());
-    state.counters["raw_rows"] = double(rawRows);
-    state.counters["raw_ms"] = rawMs;
-    state.counters["ratio"] = total / double(state.iterations()) / rawMs;
+    measureAgainstRaw(state, file, sql, {vb::ToOleDate(p.from), vb::ToOleDate(p.to)}, run, lines);
     state.counters["rss_mib"] = rssMib();
 }
 
@@ -150,15 +137,6 @@ void BM_DayBookCumCashBook(benchmark::State& state)
     close(state);
 }
 
-void sizes(benchmark::internal::Benchmark* b)
-{
-    for (int n : {10000, 1000000})
-        b->Args({n});
-    b->ArgNames({"N"});
-    b->Unit(benchmark::kMillisecond);
-    b->Iterations(1);
-}
-
 void dayBookSizes(benchmark::internal::Benchmark* b)
 {
     for (int n : {10000, 1000000})
@@ -171,8 +149,8 @@ void dayBookSizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_DayBook)->Apply(dayBookSizes);
-BENCHMARK(BM_PaymentRegister)->Apply(sizes);
-BENCHMARK(BM_DayBookCumCashBook)->Apply(sizes);
+BENCHMARK(BM_PaymentRegister)->Apply(bookSizes);
+BENCHMARK(BM_DayBookCumCashBook)->Apply(bookSizes);
 
 } // namespace
 

@@ -128,19 +128,7 @@ void close(benchmark::State& state)
 template <class Run, class Lines>
 void measure(benchmark::State& state, const char* sql, const BookPeriod& p, double account, Run run, Lines lines)
 {
-    long rawRows = 0;
-    const double rawMs = rawQueryMs(file(), sql, {vb::ToOleDate(p.from), vb::ToOleDate(p.to), account}, &rawRows);
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
-    state.counters["lines"] = double(lines());
-    state.counters["raw_rows"] = double(rawRows);
-    state.counters["raw_ms"] = rawMs;
-    state.counters["ratio"] = total / double(state.iterations()) / rawMs;
+    measureAgainstRaw(state, file(), sql, {vb::ToOleDate(p.from), vb::ToOleDate(p.to), account}, run, lines);
 }
 
 template <class T>
@@ -219,15 +207,6 @@ void BM_PartyLedgerByDrillDown(benchmark::State& state)
     close(state);
 }
 
-void sizes(benchmark::internal::Benchmark* b)
-{
-    for (int n : {10000, 1000000})
-        b->Args({n});
-    b->ArgNames({"N"});
-    b->Unit(benchmark::kMillisecond);
-    b->Iterations(1);
-}
-
 void ledgerSizes(benchmark::internal::Benchmark* b)
 {
     for (int n : {10000, 1000000})
@@ -239,9 +218,9 @@ void ledgerSizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_Ledger)->Apply(ledgerSizes);
-BENCHMARK(BM_CashBook)->Apply(sizes);
-BENCHMARK(BM_HandyCashBook)->Apply(sizes);
-BENCHMARK(BM_PartyLedgerByDrillDown)->Apply(sizes);
+BENCHMARK(BM_CashBook)->Apply(bookSizes);
+BENCHMARK(BM_HandyCashBook)->Apply(bookSizes);
+BENCHMARK(BM_PartyLedgerByDrillDown)->Apply(bookSizes);
 
 } // namespace
 

@@ -1,8 +1,11 @@
 #include "books/LedgerWindow.h"
 
+#include "controls/button/DrawnButton.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ModelListView.h"
 #include "platform/vb/vb.h"
+
+#include <QIcon>
 
 namespace palvo {
 
@@ -12,6 +15,20 @@ void LedgerWindow::bindLines()
 {
     lvLines->setBandColor(0xF3F3ED);
     lvLines->lines()->setRows(0, [this](int row, int column) { return cell(row, column); });
+}
+
+void LedgerWindow::createLedgerControls()
+{
+    createFrameControls(false, FrameList::Lines);
+    bindLines();
+}
+
+void LedgerWindow::plainButtons()
+{
+    for (controls::DrawnButton* b : {cmdOK, cmdPrint, cmdClose})
+        b->setButtonStyle(controls::DrawnButton::ClassicBevel);
+    cmdClose->setCaption(QStringLiteral("&Close"));
+    cmdClose->setPicture(QIcon());
 }
 
 void LedgerWindow::addColumn(const QString& header, double twips, int alignment)
@@ -26,6 +43,19 @@ QString LedgerWindow::cell(int row, int column) const
         return QString();
     const QStringList& r = rows_[size_t(row)];
     return column >= 0 && column < r.size() ? r.at(column) : QString();
+}
+
+void LedgerWindow::addLedgerColumns()
+{
+    using L = forms::ModelListView;
+    addColumn(QStringLiteral("Date"), 1500);
+    addColumn(QStringLiteral("Type"), 2000);
+    addColumn(QStringLiteral("Voucher ID"), 0, L::lvwColumnCenter);
+    addColumn(QStringLiteral("Name"), 5000);
+    addColumn(QStringLiteral("Debit"), 2000, L::lvwColumnRight);
+    addColumn(QStringLiteral("Credit"), 2000, L::lvwColumnRight);
+    addColumn(QStringLiteral("Balance"), 2000, L::lvwColumnRight);
+    addColumn(QStringLiteral("Long Narration"), 2500);
 }
 
 void LedgerWindow::addLine(QStringList&& row) { rows_.push_back(std::move(row)); }

@@ -31,8 +31,16 @@ protected:
     // Binds the frame's lvLines to the rows: call after createFrameControls
     // with FrameList::Lines.
     void bindLines();
+    // The frame's controls without rate boxes, with lvLines bound to the rows.
+    void createLedgerControls();
+    // OK, Print and Close as plain command buttons, Close captioned and
+    // without its picture.
+    void plainButtons();
     // Columns: header, width in twips, 0 left, 1 right, 2 centre.
     void addColumn(const QString& header, double twips, int alignment = 0);
+    // The continuous and capital ledgers' first eight columns, Date to Long
+    // Narration.
+    void addLedgerColumns();
     void addLine(QStringList&& row);
     // Shows the rows added since the last call.
     void showLines();
@@ -41,6 +49,13 @@ protected:
     // The organisation columns c1 to C9 from the first Company row; empty
     // unless Options.PrintCompanyName is "Y" when `onlyWithOption`.
     static QVariantList companyHeader(dao::Database& db, bool onlyWithOption);
+
+    template <class T>
+    static T* named(T* w, const char* name)
+    {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    }
 
 private:
     std::vector<QStringList> rows_;

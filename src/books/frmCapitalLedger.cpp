@@ -17,7 +17,6 @@
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,42 +25,20 @@
 
 namespace palvo {
 
-namespace {
-
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-double orZero(const QVariant& v) { return vb::IsNull(v) || !v.isValid() || v.toString().isEmpty() ? 0 : vb::CDbl(v); }
-
-} // namespace
-
 frmCapitalLedger::frmCapitalLedger()
 {
     setObjectName(QStringLiteral("frmCapitalLedger"));
-    createFrameControls(false, FrameList::Lines);
-    bindLines();
+    createLedgerControls();
     delete cboAccountName;
     cboAccountName = nullptr;
-    for (controls::DrawnButton* b : {cmdOK, cmdPrint, cmdClose})
-        b->setButtonStyle(controls::DrawnButton::ClassicBevel);
-    cmdClose->setCaption(QStringLiteral("&Close"));
-    cmdClose->setPicture(QIcon());
+    plainButtons();
     // The boxes alone take the dates.
     dtpFromDate->hide();
     dtpToDate->hide();
 
     auto* outer = new QVBoxLayout(this);
-    auto* headerFrame = new QFrame(this);
-    headerFrame->setFrameStyle(QFrame::StyledPanel);
-    auto* headerLayout = new QHBoxLayout(headerFrame);
-    lblGroup = createHeader(QStringLiteral("CAPITAL ACCOUNTS STATEMENT"));
+    lblGroup = addFrameHeader(outer, QStringLiteral("CAPITAL ACCOUNTS STATEMENT"));
     lblGroup->setObjectName(QStringLiteral("lblGroup"));
-    headerLayout->addWidget(lblGroup);
-    outer->addWidget(headerFrame);
 
     auto* period = new QHBoxLayout;
     period->addWidget(new QLabel(QStringLiteral("Show Capital Accounts From"), this));
@@ -74,15 +51,7 @@ frmCapitalLedger::frmCapitalLedger()
     period->addStretch(1);
     outer->addLayout(period);
 
-    using L = forms::ModelListView;
-    addColumn(QStringLiteral("Date"), 1500);
-    addColumn(QStringLiteral("Type"), 2000);
-    addColumn(QStringLiteral("Voucher ID"), 0, L::lvwColumnCenter);
-    addColumn(QStringLiteral("Name"), 5000);
-    addColumn(QStringLiteral("Debit"), 2000, L::lvwColumnRight);
-    addColumn(QStringLiteral("Credit"), 2000, L::lvwColumnRight);
-    addColumn(QStringLiteral("Balance"), 2000, L::lvwColumnRight);
-    addColumn(QStringLiteral("Long Narration"), 2500);
+    addLedgerColumns();
     addColumn(QStringLiteral("ID"), 0);
     outer->addWidget(lvLines, 1);
 
@@ -138,7 +107,7 @@ void frmCapitalLedger::cmdOK_Click()
         return;
     const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
     forms::guard(this, [&] {
-        const double profit = orZero(GetNetProfit(to));
+        const double profit = ledgers::orZero(GetNetProfit(to));
         for (const ledgers::Partner& p : all) {
             ledgers::CapitalFigures figures;
             try {

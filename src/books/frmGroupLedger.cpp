@@ -29,30 +29,12 @@
 
 namespace palvo {
 
-namespace {
-
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-double orZero(const QVariant& v) { return vb::IsNull(v) || !v.isValid() || v.toString().isEmpty() ? 0 : vb::CDbl(v); }
-
-} // namespace
-
 frmGroupLedger::frmGroupLedger()
 {
     setObjectName(QStringLiteral("frmGroupLedger"));
-    createFrameControls(false, FrameList::Lines);
-    bindLines();
+    createLedgerControls();
     auto* outer = new QVBoxLayout(this);
-    auto* headerFrame = new QFrame(this);
-    headerFrame->setFrameStyle(QFrame::StyledPanel);
-    auto* headerLayout = new QHBoxLayout(headerFrame);
-    headerLayout->addWidget(createHeader(QStringLiteral("GROUP LEDGER")));
-    outer->addWidget(headerFrame);
+    addFrameHeader(outer, QStringLiteral("GROUP LEDGER"));
 
     const auto label = [this](const char* t) { return new QLabel(QString::fromLatin1(t), this); };
     chkLastYear = named(new QCheckBox(QStringLiteral("Pick Entries from Last year also"), this), "chkLastYear");
@@ -223,7 +205,7 @@ void frmGroupLedger::cmdPrint_Click()
         const QString period = QStringLiteral("  From : ") + ledgers::dayText(builtFrom_) + QStringLiteral(" To ") +
                                ledgers::dayText(builtTo_);
         const QString groupName = QStringLiteral("Group : ") + builtGroupName_;
-        const QString balance = ledgers::balanceText(orZero(GetGroupBalanceAsOn(builtGroup_, builtTo_)));
+        const QString balance = ledgers::balanceText(ledgers::orZero(GetGroupBalanceAsOn(builtGroup_, builtTo_)));
         const QVariantList company = companyHeader(db, true);
         dao::Transaction tx(db);
         db.Execute(QStringLiteral("Delete From Printing"));

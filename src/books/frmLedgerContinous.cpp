@@ -32,22 +32,10 @@
 
 namespace palvo {
 
-namespace {
-
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-} // namespace
-
 frmLedgerContinous::frmLedgerContinous()
 {
     setObjectName(QStringLiteral("frmLedgerContinous"));
-    createFrameControls(false, FrameList::Lines);
-    bindLines();
+    createLedgerControls();
     // Only the two pickers hold the period here, and there is no account list.
     delete txtFromDate;
     txtFromDate = nullptr;
@@ -55,11 +43,7 @@ frmLedgerContinous::frmLedgerContinous()
     txtDate = nullptr;
     delete cboAccountName;
     cboAccountName = nullptr;
-    // Plain command buttons in this window.
-    for (controls::DrawnButton* b : {cmdOK, cmdPrint, cmdClose})
-        b->setButtonStyle(controls::DrawnButton::ClassicBevel);
-    cmdClose->setCaption(QStringLiteral("&Close"));
-    cmdClose->setPicture(QIcon());
+    plainButtons();
     for (forms::DatePicker* p : {dtpFromDate, dtpToDate}) {
         p->setMinimumWidth(110);
         p->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -109,15 +93,7 @@ frmLedgerContinous::frmLedgerContinous()
     buttons->addWidget(cmdClose);
     left->addLayout(buttons);
 
-    using L = forms::ModelListView;
-    addColumn(QStringLiteral("Date"), 1500);
-    addColumn(QStringLiteral("Type"), 2000);
-    addColumn(QStringLiteral("Voucher ID"), 0, L::lvwColumnCenter);
-    addColumn(QStringLiteral("Name"), 5000);
-    addColumn(QStringLiteral("Debit"), 2000, L::lvwColumnRight);
-    addColumn(QStringLiteral("Credit"), 2000, L::lvwColumnRight);
-    addColumn(QStringLiteral("Balance"), 2000, L::lvwColumnRight);
-    addColumn(QStringLiteral("Long Narration"), 2500);
+    addLedgerColumns();
     for (int i = 0; i < 7; ++i)
         addColumn(QString(), 1440);
 

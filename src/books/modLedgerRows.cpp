@@ -10,6 +10,7 @@
 #include "platform/vb/vb.h"
 
 #include <cmath>
+#include <optional>
 
 namespace palvo::ledgers {
 
@@ -19,9 +20,6 @@ const QString kDr = QStringLiteral(" Dr.");
 const QString kCr = QStringLiteral(" Cr.");
 
 QString textOf(const QVariant& v) { return vb::IsNull(v) ? QString() : v.toString(); }
-
-// A balance routine's value: an empty one (its failure, already shown) counts 0.
-double orZero(const QVariant& v) { return vb::IsNull(v) || !v.isValid() || v.toString().isEmpty() ? 0 : vb::CDbl(v); }
 
 QString statement(Order order)
 {
@@ -39,11 +37,22 @@ QString statement(Order order)
                                               : QStringLiteral(" Order By Tran.Date, Tran.VoucherID, Tran.DC"));
 }
 
+QStringList emptyRow(int count)
+{
+    QStringList row;
+    row.reserve(count);
+    for (int i = 0; i < count; ++i)
+        row << QString();
+    return row;
+}
+
 } // namespace
 
 QString joined(const QVariant& v) { return vb::IsNull(v) || !v.isValid() ? QString() : vb::CStr(v); }
 
 bool blank(const QVariant& v) { return vb::IsNull(v) || !v.isValid() || v.toString().isEmpty(); }
+
+double orZero(const QVariant& v) { return blank(v) ? 0 : vb::CDbl(v); }
 
 double cents(double v) { return vb::Round(v, 2); }
 
@@ -107,6 +116,61 @@ long countPostings(dao::Database& db, double account, const QDateTime& from, con
     return rs->Eof() ? 0 : long(vb::CDbl(rs->Fields(0).Value()));
 }
 
+namespace {
+
+// Where a ledger puts a posting's own columns.
+struct PostingColumns {
+    int date, type, voucherId, name, debit, credit;
+};
+
+// A posting's date, type, voucher, other side and amount on its side, the
+// side's sum grown by the amount in cents. A posting without its voucher fails.
+QStringList postingRow(const Posting& p, int count, const PostingColumns& c, double& dr, double& cr)
+{
+    if (!p.hasVoucher)
+        vb::Raise(vb::err::NoCurrentRecord);
+    QStringList row = emptyRow(count);
+    row[c.date] = dayText(p.date);
+    row[c.type] = GetVoucherTypeCode(p.tranType);
+    row[c.voucherId] = vb::CStr(p.voucherId);
+    row[c.name] = p.other;
+    if (p.dc == QLatin1String("D")) {
+        row[c.debit] = amountText(p.amount);
+        dr += cents(p.amount);
+    } else if (p.dc == QLatin1String("C")) {
+        row[c.credit] = amountText(p.amount);
+        cr += cents(p.amount);
+    }
+    return row;
+}
+
+// Cash vouchers: the cheque when there is one, else the narration.
+QString cashParticulars(const Posting& p)
+{
+    if (!blank(p.chequeNo))
+        return QStringLiteral("Chq No. ") + joined(p.chequeNo) + QStringLiteral(" Dated: ") + joined(p.chequeDate) +
+               QStringLiteral(" Bank: ") + joined(p.bankName);
+    return joined(p.longNarration);
+}
+
+// What the group and continuous ledgers write alike for cash, cheque payment
+// and payment or receipt vouchers; nothing for other vouchers.
+std::optional<QString> paymentParticulars(const Posting& p, const QString& type)
+{
+    if (type == QLatin1String("Cash Payment") || type == QLatin1String("Cash Receipt"))
+        return cashParticulars(p);
+    if (p.tranType == QLatin1String("Cheque Payment")) {
+        if (!blank(p.vOn1))
+            return QStringLiteral("Chq No. ") + joined(p.on1) + QStringLiteral("; ") + joined(p.shortNarration);
+        return joined(p.longNarration);
+    }
+    if (type == QLatin1String("Payment") || type == QLatin1String("Receipt"))
+        return blank(p.shortNarration) ? joined(p.longNarration) : joined(p.shortNarration);
+    return std::nullopt;
+}
+
+} // namespace
+
 // ---- particulars ----
 
 QString groupParticulars(const Posting& p)
@@ -140,19 +204,8 @@ QString groupParticulars(const Posting& p)
         }
         return QString();
     }
-    if (type == QLatin1String("Cash Payment") || type == QLatin1String("Cash Receipt")) {
-        if (!blank(p.chequeNo))
-            return QStringLiteral("Chq No. ") + joined(p.chequeNo) + QStringLiteral(" Dated: ") + joined(p.chequeDate) +
-                   QStringLiteral(" Bank: ") + joined(p.bankName);
-        return ln;
-    }
-    if (p.tranType == QLatin1String("Cheque Payment")) {
-        if (!blank(p.vOn1))
-            return QStringLiteral("Chq No. ") + joined(p.on1) + QStringLiteral("; ") + joined(p.shortNarration);
-        return ln;
-    }
-    if (type == QLatin1String("Payment") || type == QLatin1String("Receipt"))
-        return blank(p.shortNarration) ? ln : joined(p.shortNarration);
+    if (auto shared = paymentParticulars(p, type))
+        return *shared;
     if (type == QLatin1String("Quick Receipt") || type == QLatin1String("Quick Payment")) {
         QString suffix;
         if (!vb::IsNull(p.on3) && p.on3.isValid() && vb::CDbl(p.on3) != 0)
@@ -230,19 +283,8 @@ QString continuousParticulars(const Posting& p)
         }
         return QString();
     }
-    if (type == QLatin1String("Cash Payment") || type == QLatin1String("Cash Receipt")) {
-        if (!blank(p.chequeNo))
-            return QStringLiteral("Chq No. ") + joined(p.chequeNo) + QStringLiteral(" Dated: ") + joined(p.chequeDate) +
-                   QStringLiteral(" Bank: ") + joined(p.bankName);
-        return ln;
-    }
-    if (p.tranType == QLatin1String("Cheque Payment")) {
-        if (!blank(p.vOn1))
-            return QStringLiteral("Chq No. ") + joined(p.on1) + QStringLiteral("; ") + joined(p.shortNarration);
-        return ln;
-    }
-    if (type == QLatin1String("Payment") || type == QLatin1String("Receipt"))
-        return blank(p.shortNarration) ? ln : joined(p.shortNarration);
+    if (auto shared = paymentParticulars(p, type))
+        return *shared;
     if (type == QLatin1String("Quick Receipt") || type == QLatin1String("Quick Payment")) {
         // A Null gross amount compares as unknown: no note.
         QString note;
@@ -290,12 +332,8 @@ QString capitalParticulars(const Posting& p)
     if (type == QLatin1String("Sale"))
         return QStringLiteral("Bill No. ") + joined(p.vchNo) + QStringLiteral(" Dated: ") +
                dayText(p.voucherDate.toDateTime());
-    if (type == QLatin1String("Cash Payment") || type == QLatin1String("Cash Receipt")) {
-        if (!blank(p.chequeNo))
-            return QStringLiteral("Chq No. ") + joined(p.chequeNo) + QStringLiteral(" Dated: ") + joined(p.chequeDate) +
-                   QStringLiteral(" Bank: ") + joined(p.bankName);
-        return joined(p.longNarration);
-    }
+    if (type == QLatin1String("Cash Payment") || type == QLatin1String("Cash Receipt"))
+        return cashParticulars(p);
     static const QStringList own{QStringLiteral("Payment"),     QStringLiteral("Receipt"),
                                  QStringLiteral("Journal"),     QStringLiteral("Contra"),
                                  QStringLiteral("Debit Note"),  QStringLiteral("Credit Note"),
@@ -340,9 +378,7 @@ void buildGroupLedger(const GroupLedgerInput& in, const std::function<void(QStri
     const QString city = joined(GetAccountField(in.account, QStringLiteral("City")));
     const QString mark = QStringLiteral("Y");
     {
-        QStringList row;
-        for (int i = 0; i < Count; ++i)
-            row << QString();
+        QStringList row = emptyRow(Count);
         row[Date] = dayText(in.from);
         row[Name] = QStringLiteral("Opening Balance");
         row[opening >= 0 ? Debit : Credit] = amountText(std::fabs(opening));
@@ -355,25 +391,12 @@ void buildGroupLedger(const GroupLedgerInput& in, const std::function<void(QStri
     double dr = 0, cr = 0;
     QString lastName, lastTitle;
     const auto posting = [&](const Posting& p, bool current) {
-        if (!p.hasVoucher)
-            vb::Raise(vb::err::NoCurrentRecord);
-        QStringList row;
-        row.reserve(Count);
-        for (int i = 0; i < Count; ++i)
-            row << QString();
-        row[Date] = dayText(p.date);
-        row[Type] = GetVoucherTypeCode(p.tranType);
-        if (current)
-            row[VoucherID] = vb::CStr(p.voucherId);
-        row[Name] = p.tranType == QLatin1String("I Form") && p.dc == QLatin1String("D") ? QStringLiteral("I Form")
-                                                                                         : p.other;
-        if (p.dc == QLatin1String("D")) {
-            row[Debit] = amountText(p.amount);
-            dr += cents(p.amount);
-        } else if (p.dc == QLatin1String("C")) {
-            row[Credit] = amountText(p.amount);
-            cr += cents(p.amount);
-        }
+        QStringList row = postingRow(p, Count, {Date, Type, VoucherID, Name, Debit, Credit}, dr, cr);
+        // The previous year's voucher numbers are not this year's.
+        if (!current)
+            row[VoucherID].clear();
+        if (p.tranType == QLatin1String("I Form") && p.dc == QLatin1String("D"))
+            row[Name] = QStringLiteral("I Form");
         const double running = opening + dr - cr;
         figures.totalDr = vb::CStr(dr);
         figures.totalCr = vb::CStr(cr);
@@ -442,15 +465,8 @@ void appendContinuous(double account, const QString& accountName, const QDateTim
         row[Period] = period;
         add(std::move(row));
     };
-    const auto emptyRow = [] {
-        QStringList row;
-        row.reserve(Count);
-        for (int i = 0; i < Count; ++i)
-            row << QString();
-        return row;
-    };
     {
-        QStringList row = emptyRow();
+        QStringList row = emptyRow(Count);
         row[Date] = dayText(from);
         row[Name] = QStringLiteral("Opening Balance");
         const QString a = amountText(std::fabs(opening));
@@ -465,20 +481,8 @@ void appendContinuous(double account, const QString& accountName, const QDateTim
     }
     readPostings(require(connections().OrganisationDatabase), account, from, to, Order::DateVoucherDc,
                  [&](const Posting& p) {
-                     if (!p.hasVoucher)
-                         vb::Raise(vb::err::NoCurrentRecord);
-                     QStringList row = emptyRow();
-                     row[Date] = dayText(p.date);
-                     row[Type] = GetVoucherTypeCode(p.tranType);
-                     row[VoucherID] = vb::CStr(p.voucherId);
-                     row[Name] = p.other;
-                     if (p.dc == QLatin1String("D")) {
-                         row[Debit] = amountText(p.amount);
-                         dr += cents(p.amount);
-                     } else if (p.dc == QLatin1String("C")) {
-                         row[Credit] = amountText(p.amount);
-                         cr += cents(p.amount);
-                     }
+                     QStringList row =
+                         postingRow(p, Count, {Date, Type, VoucherID, Name, Debit, Credit}, dr, cr);
                      row[Narration] = continuousParticulars(p);
                      finish(row);
                  });
@@ -518,13 +522,6 @@ void appendCapital(const Partner& p, double share, const QDateTime& from, const 
     double dr = 0, cr = 0;
     figures.totalDr = QStringLiteral("0");
     figures.totalCr = QStringLiteral("0");
-    const auto emptyRow = [] {
-        QStringList row;
-        row.reserve(Count);
-        for (int i = 0; i < Count; ++i)
-            row << QString();
-        return row;
-    };
     const auto finish = [&](QStringList& row) {
         const double t = dr - cr;
         row[Balance] = balanceText(t);
@@ -536,13 +533,13 @@ void appendCapital(const Partner& p, double share, const QDateTime& from, const 
         add(std::move(row));
     };
     {
-        QStringList row = emptyRow();
+        QStringList row = emptyRow(Count);
         row[Name] = p.name;
         add(std::move(row));
     }
     const double opening = orZero(GetBalanceBefore(p.account, from));
     {
-        QStringList row = emptyRow();
+        QStringList row = emptyRow(Count);
         row[Date] = dayText(from);
         row[Name] = row[Narration] = QStringLiteral("Opening Balance");
         if (opening >= 0) {
@@ -556,26 +553,14 @@ void appendCapital(const Partner& p, double share, const QDateTime& from, const 
     }
     readPostings(require(connections().OrganisationDatabase), p.account, from, to, Order::DateVoucherDc,
                  [&](const Posting& t) {
-                     if (!t.hasVoucher)
-                         vb::Raise(vb::err::NoCurrentRecord);
-                     QStringList row = emptyRow();
-                     row[Date] = dayText(t.date);
-                     row[Type] = GetVoucherTypeCode(t.tranType);
-                     row[VoucherID] = vb::CStr(t.voucherId);
-                     row[Name] = t.other;
-                     if (t.dc == QLatin1String("D")) {
-                         row[Debit] = amountText(t.amount);
-                         dr += cents(t.amount);
-                     } else if (t.dc == QLatin1String("C")) {
-                         row[Credit] = amountText(t.amount);
-                         cr += cents(t.amount);
-                     }
+                     QStringList row =
+                         postingRow(t, Count, {Date, Type, VoucherID, Name, Debit, Credit}, dr, cr);
                      row[Narration] = capitalParticulars(t);
                      finish(row);
                  });
     if (share == 0)
         return;
-    QStringList row = emptyRow();
+    QStringList row = emptyRow(Count);
     row[Date] = dayText(to);
     const QString a = amountText(std::fabs(share));
     if (share > 0) {

@@ -50,6 +50,8 @@ long countPostings(dao::Database& db, double account, const QDateTime& from, con
 QString joined(const QVariant& v);
 // Null or the empty text.
 bool blank(const QVariant& v);
+// A balance routine's value: an empty one (its failure, already shown) counts 0.
+double orZero(const QVariant& v);
 
 // The three particulars rule sets.
 QString groupParticulars(const Posting& p);
