@@ -5,6 +5,7 @@
 #include "common/modVoucherModify.h"
 #include "controls/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
+#include "members/memberWidgets.h"
 #include "platform/dao/Transaction.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
@@ -34,24 +35,15 @@ using forms::dialogs;
 using namespace vb;
 using controls::ZeroDave;
 
+using memberWidgets::named;
+using memberWidgets::drawn;
+
 namespace {
 
 const QString kNew = QStringLiteral("&New");
 const QString kSave = QStringLiteral("&Save");
 const QString kUpdate = QStringLiteral("&Update");
 const QString kGroupsSql = QStringLiteral("Select Distinct ClusterID, ClusterName From Cluster Order By ClusterName");
-
-template <class T>
-T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-controls::DrawnButton* drawn(const QString& name, const QString& caption)
-{
-    return named(new controls::DrawnButton(caption), name);
-}
 
 QComboBox* list(const QString& name)
 {

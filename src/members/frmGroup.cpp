@@ -8,6 +8,7 @@
 #include "controls/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/GroupQuery.h"
+#include "members/memberWidgets.h"
 #include "platform/dao/Transaction.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
@@ -30,6 +31,9 @@ using forms::dialogs;
 using namespace vb;
 using controls::ZeroDave;
 
+using memberWidgets::named;
+using memberWidgets::drawn;
+
 namespace {
 
 const QString kNew = QStringLiteral("&New");
@@ -39,18 +43,6 @@ const QString kAddItem = QStringLiteral("Add &Item");
 const QString kUpdateItem = QStringLiteral("Update &Item");
 const QString kPersonItem = QStringLiteral("Show Person Fields");
 const QString kFamilyItem = QStringLiteral("Show Family Fields");
-
-template <class T>
-T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-controls::DrawnButton* drawn(const QString& name, const QString& caption)
-{
-    return named(new controls::DrawnButton(caption), name);
-}
 
 ZeroDave* grid(const QString& name)
 {

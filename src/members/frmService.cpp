@@ -7,6 +7,7 @@
 #include "common/modVoucherModify.h"
 #include "controls/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
+#include "members/memberWidgets.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
@@ -27,6 +28,8 @@ using forms::dialogs;
 using namespace vb;
 using controls::ZeroDave;
 
+using memberWidgets::drawn;
+
 namespace {
 
 const QString kSave = QStringLiteral("&Save");
@@ -35,13 +38,6 @@ const QString kUpdate = QStringLiteral("&Update");
 QLineEdit* box(const QString& name, QWidget* parent = nullptr)
 {
     auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
-    return b;
-}
-
-controls::DrawnButton* drawn(const QString& name, const QString& caption)
-{
-    auto* b = new controls::DrawnButton(caption);
     b->setObjectName(name);
     return b;
 }
