@@ -37,12 +37,12 @@ using controls::ZeroDave;
 
 using memberWidgets::named;
 using memberWidgets::drawn;
+using memberWidgets::kNew;
+using memberWidgets::kSave;
+using memberWidgets::kUpdate;
 
 namespace {
 
-const QString kNew = QStringLiteral("&New");
-const QString kSave = QStringLiteral("&Save");
-const QString kUpdate = QStringLiteral("&Update");
 const QString kGroupsSql = QStringLiteral("Select Distinct ClusterID, ClusterName From Cluster Order By ClusterName");
 
 QComboBox* list(const QString& name)
@@ -496,9 +496,8 @@ void frmAttendance::Save()
         if (update) {
             db.Execute(QStringLiteral("Delete From Attendance Where AttendanceID = ?"), {Val(txtAttendanceID->text())});
         } else {
-            auto top = db.OpenRecordset(QStringLiteral("SELECT MAX(AttendanceID) as a from Attendance"));
-            const QVariant a = top->Fields(0).Value();
-            txtAttendanceID->setText(whole(IsNullOrEmpty(a) ? 1.0 : Fix(CDbl(a)) + 1));
+            txtAttendanceID->setText(
+                whole(memberWidgets::nextNumber(db, QStringLiteral("Attendance"), QStringLiteral("AttendanceID"))));
         }
     } catch (const vb::Error& e) {
         txtAttendanceID->setText(heldId);

@@ -33,12 +33,12 @@ using controls::ZeroDave;
 
 using memberWidgets::named;
 using memberWidgets::drawn;
+using memberWidgets::kNew;
+using memberWidgets::kSave;
+using memberWidgets::kUpdate;
 
 namespace {
 
-const QString kNew = QStringLiteral("&New");
-const QString kSave = QStringLiteral("&Save");
-const QString kUpdate = QStringLiteral("&Update");
 const QString kAddItem = QStringLiteral("Add &Item");
 const QString kUpdateItem = QStringLiteral("Update &Item");
 const QString kPersonItem = QStringLiteral("Show Person Fields");
@@ -534,9 +534,7 @@ void frmGroup::cmdNew_Click()
     dao::Transaction tx(db);
     try {
         if (mode == kSave) {
-            auto top = db.OpenRecordset(QStringLiteral("SELECT MAX(ClusterID) as a from Cluster"));
-            const QVariant a = top->Fields(0).Value();
-            txtClusterID->setText(CStr(IsNullOrEmpty(a) ? 1.0 : Fix(CDbl(a)) + 1));
+            txtClusterID->setText(CStr(memberWidgets::nextNumber(db, QStringLiteral("Cluster"), QStringLiteral("ClusterID"))));
         } else {
             const double id = Val(txtClusterID->text());
             db.Execute(QStringLiteral("Delete From Cluster Where ClusterID = ?"), {id});

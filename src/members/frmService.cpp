@@ -29,11 +29,10 @@ using namespace vb;
 using controls::ZeroDave;
 
 using memberWidgets::drawn;
+using memberWidgets::kSave;
+using memberWidgets::kUpdate;
 
 namespace {
-
-const QString kSave = QStringLiteral("&Save");
-const QString kUpdate = QStringLiteral("&Update");
 
 QLineEdit* box(const QString& name, QWidget* parent = nullptr)
 {
