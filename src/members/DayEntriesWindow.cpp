@@ -61,6 +61,8 @@ QLineEdit* totalBox(QWidget* parent, const char* name)
 
 double boxNumber(const QLineEdit* box) { return numericValue(box->text()); }
 
+QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
+
 // A busy day lists thousands of rows: whole numbers and whole paise, nearly
 // every value, are written directly; anything else goes through the
 // runtime's formatting.
@@ -185,6 +187,45 @@ dao::Database& DayEntriesWindow::orgDb() const { return require(connections().Or
 bool DayEntriesWindow::refused(const char* action) const
 {
     return IsRefused(GetUserRight(session().CurrentUserPosition, AccountVouchers, QLatin1String(action)));
+}
+
+void DayEntriesWindow::setDayColumns(std::initializer_list<DayColumn> columns)
+{
+    LVDr->clearColumnHeaders();
+    for (const auto& c : columns)
+        LVDr->addColumnHeader(QLatin1String(c.header), c.width, c.align);
+}
+
+QString DayEntriesWindow::tickedQuestion(int count) const
+{
+    return QStringLiteral("You have selected to delete ") + QString::number(count) + QStringLiteral(" entries of ") +
+           kind_.transactionType + QStringLiteral("\n\nAre you sure to Delete these entries?");
+}
+
+dao::Recordset& DayEntriesWindow::openStoredEntry(double VoucherID)
+{
+    VoucherHandOff& handOff = voucherHandOff();
+    if (VoucherID != 0)
+        handOff.VoucherRecordset = std::shared_ptr<dao::Recordset>(orgDb().OpenRecordset(
+            QStringLiteral("Select * From ") + kind_.table + QStringLiteral(" Where VoucherID = ?"), {VoucherID}));
+    dao::Recordset* rs = handOff.VoucherRecordset.get();
+    if (!rs || rs->Eof()) {
+        // Nothing loaded: a window without an entry is a new entry.
+        followIdentifierBox();
+        vb::Raise(3021, QStringLiteral("No current record."));
+    }
+    txtVoucherID->setText(textOf(rs->Fields(QStringLiteral("VoucherID")).Value()));
+    setUpdateMode(true);
+    return *rs;
+}
+
+void DayEntriesWindow::showStoredDay(dao::Recordset& rs)
+{
+    const QVariant date = rs.Fields(QStringLiteral("Date")).Value();
+    if (!vb::IsNullOrEmpty(date))
+        dtpDate->setValue(date.toDateTime());
+    txtDate->setText(FormatDisplayDate(date));
+    txtTranType->setText(textOf(rs.Fields(QStringLiteral("TransactionType")).Value()));
 }
 
 bool DayEntriesWindow::loaded() const

@@ -13,6 +13,9 @@
 
 #include "common/modOpeners.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListView.h"
+
+#include <initializer_list>
 
 class QComboBox;
 class QFrame;
@@ -104,7 +107,7 @@ protected:
     virtual void clearUpperHalf() = 0;
     virtual void FillNarrations() = 0;
     // The confirmations of the deletion by the button.
-    virtual QString tickedQuestion(int count) const = 0;
+    QString tickedQuestion(int count) const;
     virtual QString loadedQuestion() const = 0;
     // Removes the stored rows of the entries, all in one transaction.
     virtual void deleteEntries(dao::Database& db, const QList<double>& ids) = 0;
@@ -113,6 +116,20 @@ protected:
     // The account lists of the activation: the income accounts (and the
     // giving window's payment modes).
     virtual void refillAccountLists(int which);
+
+    // One column of the day list.
+    struct DayColumn {
+        const char* header;
+        forms::ListView::ColumnAlignment align;
+        double width;
+    };
+    void setDayColumns(std::initializer_list<DayColumn> columns);
+
+    // The stored entry of the identifier (or the one handed over) opened
+    // and taken for change: raises 3021 when there is none.
+    dao::Recordset& openStoredEntry(double VoucherID);
+    // The stored entry's date and transaction type in their boxes.
+    void showStoredDay(dao::Recordset& rs);
 
     const DayEntriesKind& kind() const { return kind_; }
     dao::Database& orgDb() const;
@@ -161,5 +178,7 @@ double boxNumber(const QLineEdit* box);
 // writes it), or an amount in "0.00"; Null and Empty as nothing.
 QString listText(const QVariant& v);
 QString listAmount(const QVariant& v);
+// A stored value for an entry box: Null and Empty as nothing.
+QString textOf(const QVariant& v);
 
 } // namespace palvo

@@ -6,6 +6,7 @@
 #include "common/modVoucherModify.h"
 #include "controls/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
+#include "members/memberWidgets.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
@@ -26,10 +27,11 @@ namespace palvo {
 using forms::dialogs;
 using namespace vb;
 
+using memberWidgets::kSave;
+using memberWidgets::kUpdate;
+
 namespace {
 
-const QString kSave = QStringLiteral("&Save");
-const QString kUpdate = QStringLiteral("&Update");
 const QString kVendor = QStringLiteral("If you continuously experience such errors then please contact your Program vendor.");
 
 // The messages of the three lists that follow one wording.

@@ -69,4 +69,15 @@ QString MemberSearchStrip::beginsWith(int box, const QString& column, QVariantLi
     return QStringLiteral(" AND ") + column + QStringLiteral(" Like ? ");
 }
 
+QString MemberSearchStrip::personAndFamilyFilters(QVariantList& params) const
+{
+    QString sql = beginsWith(PersonName, QStringLiteral("Person.PersonName"), params);
+    sql += beginsWith(CellNo, QStringLiteral("Person.Mobile"), params);
+    sql += beginsWith(FamilyName, QStringLiteral("Family.FamilyName"), params);
+    sql += beginsWith(Phone, QStringLiteral("Family.FPhone1"), params);
+    sql += beginsWith(Address, QStringLiteral("Family.FAddress1"), params);
+    sql += beginsWith(City, QStringLiteral("Family.FCity"), params);
+    return sql;
+}
+
 } // namespace palvo

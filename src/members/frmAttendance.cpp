@@ -5,6 +5,7 @@
 #include "common/modVoucherModify.h"
 #include "controls/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
+#include "members/memberWidgets.h"
 #include "platform/dao/Transaction.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
@@ -34,24 +35,15 @@ using forms::dialogs;
 using namespace vb;
 using controls::ZeroDave;
 
+using memberWidgets::named;
+using memberWidgets::drawn;
+using memberWidgets::kNew;
+using memberWidgets::kSave;
+using memberWidgets::kUpdate;
+
 namespace {
 
-const QString kNew = QStringLiteral("&New");
-const QString kSave = QStringLiteral("&Save");
-const QString kUpdate = QStringLiteral("&Update");
 const QString kGroupsSql = QStringLiteral("Select Distinct ClusterID, ClusterName From Cluster Order By ClusterName");
-
-template <class T>
-T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-controls::DrawnButton* drawn(const QString& name, const QString& caption)
-{
-    return named(new controls::DrawnButton(caption), name);
-}
 
 QComboBox* list(const QString& name)
 {
@@ -504,9 +496,8 @@ void frmAttendance::Save()
         if (update) {
             db.Execute(QStringLiteral("Delete From Attendance Where AttendanceID = ?"), {Val(txtAttendanceID->text())});
         } else {
-            auto top = db.OpenRecordset(QStringLiteral("SELECT MAX(AttendanceID) as a from Attendance"));
-            const QVariant a = top->Fields(0).Value();
-            txtAttendanceID->setText(whole(IsNullOrEmpty(a) ? 1.0 : Fix(CDbl(a)) + 1));
+            txtAttendanceID->setText(
+                whole(memberWidgets::nextNumber(db, QStringLiteral("Attendance"), QStringLiteral("AttendanceID"))));
         }
     } catch (const vb::Error& e) {
         txtAttendanceID->setText(heldId);

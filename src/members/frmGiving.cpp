@@ -60,8 +60,6 @@ const DayEntriesKind& givingKind()
     return kind;
 }
 
-QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
-
 } // namespace
 
 frmGiving::frmGiving() : DayEntriesWindow(givingKind())
@@ -438,25 +436,10 @@ void frmGiving::ModifyFields(double VoucherID)
         return;
     cmdDelete->setVisible(!refused("Delete"));
     cmdPrint->setVisible(!refused("Print"));
-    VoucherHandOff& handOff = voucherHandOff();
-    if (VoucherID != 0)
-        handOff.VoucherRecordset = std::shared_ptr<dao::Recordset>(
-            orgDb().OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {VoucherID}));
-    dao::Recordset* rs = handOff.VoucherRecordset.get();
-    if (!rs || rs->Eof()) {
-        // Nothing loaded: a window without an entry is a new entry.
-        followIdentifierBox();
-        vb::Raise(3021, QStringLiteral("No current record."));
-    }
-    auto f = [rs](const char* name) { return rs->Fields(QLatin1String(name)).Value(); };
-    txtVoucherID->setText(textOf(f("VoucherID")));
-    setUpdateMode(true);
+    dao::Recordset& rs = openStoredEntry(VoucherID);
+    auto f = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).Value(); };
     txtVchNo->setText(textOf(f("VchNo")));
-    const QVariant date = f("Date");
-    if (!vb::IsNullOrEmpty(date))
-        dtpDate->setValue(date.toDateTime());
-    txtDate->setText(FormatDisplayDate(date));
-    txtTranType->setText(textOf(f("TransactionType")));
+    showStoredDay(rs);
     fillLists();
     txtReceiptNo->setText(textOf(f("PurchaseBillNo")));
     // Every field from the stored row: a Null column shows nothing rather
@@ -482,19 +465,12 @@ void frmGiving::ModifyFields(double VoucherID)
 void frmGiving::setupDayList()
 {
     using LV = forms::ListView;
-    LVDr->clearColumnHeaders();
-    const struct {
-        const char* header;
-        LV::ColumnAlignment align;
-        double width;
-    } columns[] = {{"ID", LV::lvwColumnLeft, 459},          {"Env No.", LV::lvwColumnLeft, 2540},
+    setDayColumns({{"ID", LV::lvwColumnLeft, 459},          {"Env No.", LV::lvwColumnLeft, 2540},
                    {"Person", LV::lvwColumnLeft, 5292},     {"Amt.", LV::lvwColumnRight, 2470},
                    {"Advantage", LV::lvwColumnRight, 2469}, {"On Account", LV::lvwColumnLeft, 3528},
                    {"Mode", LV::lvwColumnLeft, 2646},       {"Comments", LV::lvwColumnRight, 3528},
                    {"Chq No.", LV::lvwColumnLeft, 2540},    {"Chq Dt.", LV::lvwColumnLeft, 2540},
-                   {"Bank", LV::lvwColumnLeft, 2540}};
-    for (const auto& c : columns)
-        LVDr->addColumnHeader(QLatin1String(c.header), c.width, c.align);
+                   {"Bank", LV::lvwColumnLeft, 2540}});
 }
 
 QStringList frmGiving::dayRow(dao::Recordset& rs)
@@ -503,12 +479,6 @@ QStringList frmGiving::dayRow(dao::Recordset& rs)
     // The columns as the list selects them.
     return {listText(f(0)), listText(f(1)), listText(f(2)), listAmount(f(3)), listAmount(f(4)), listText(f(5)),
             listText(f(6)), listText(f(7)), listText(f(8)), listText(f(9)), listText(f(10))};
-}
-
-QString frmGiving::tickedQuestion(int count) const
-{
-    return QStringLiteral("You have selected to delete ") + QString::number(count) +
-           QStringLiteral(" entries of Giving\n\nAre you sure to Delete these entries?");
 }
 
 QString frmGiving::loadedQuestion() const

@@ -8,6 +8,7 @@
 #include "controls/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/GroupQuery.h"
+#include "members/memberWidgets.h"
 #include "platform/dao/Transaction.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
@@ -30,27 +31,18 @@ using forms::dialogs;
 using namespace vb;
 using controls::ZeroDave;
 
+using memberWidgets::named;
+using memberWidgets::drawn;
+using memberWidgets::kNew;
+using memberWidgets::kSave;
+using memberWidgets::kUpdate;
+
 namespace {
 
-const QString kNew = QStringLiteral("&New");
-const QString kSave = QStringLiteral("&Save");
-const QString kUpdate = QStringLiteral("&Update");
 const QString kAddItem = QStringLiteral("Add &Item");
 const QString kUpdateItem = QStringLiteral("Update &Item");
 const QString kPersonItem = QStringLiteral("Show Person Fields");
 const QString kFamilyItem = QStringLiteral("Show Family Fields");
-
-template <class T>
-T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-controls::DrawnButton* drawn(const QString& name, const QString& caption)
-{
-    return named(new controls::DrawnButton(caption), name);
-}
 
 ZeroDave* grid(const QString& name)
 {
@@ -542,9 +534,7 @@ void frmGroup::cmdNew_Click()
     dao::Transaction tx(db);
     try {
         if (mode == kSave) {
-            auto top = db.OpenRecordset(QStringLiteral("SELECT MAX(ClusterID) as a from Cluster"));
-            const QVariant a = top->Fields(0).Value();
-            txtClusterID->setText(CStr(IsNullOrEmpty(a) ? 1.0 : Fix(CDbl(a)) + 1));
+            txtClusterID->setText(CStr(memberWidgets::nextNumber(db, QStringLiteral("Cluster"), QStringLiteral("ClusterID"))));
         } else {
             const double id = Val(txtClusterID->text());
             db.Execute(QStringLiteral("Delete From Cluster Where ClusterID = ?"), {id});

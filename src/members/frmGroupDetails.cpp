@@ -5,6 +5,7 @@
 #include "controls/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/frmHousehold.h"
+#include "members/memberWidgets.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
@@ -22,16 +23,7 @@ namespace palvo {
 using namespace vb;
 using controls::ZeroDave;
 
-namespace {
-
-controls::DrawnButton* drawn(const QString& name, const QString& caption)
-{
-    auto* b = new controls::DrawnButton(caption);
-    b->setObjectName(name);
-    return b;
-}
-
-} // namespace
+using memberWidgets::drawn;
 
 frmGroupDetails::frmGroupDetails()
 {

@@ -7,6 +7,7 @@
 #include "controls/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/HouseholdParts.h"
+#include "members/memberWidgets.h"
 #include "platform/dao/Transaction.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
@@ -37,14 +38,10 @@ using namespace vb;
 using household::number;
 using household::whole;
 
-namespace {
+using memberWidgets::named;
+using memberWidgets::drawn;
 
-template <class T>
-T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
+namespace {
 
 QLineEdit* line(const QString& name, int maxLength = 0)
 {
@@ -67,11 +64,6 @@ QComboBox* combo(const QString& name, forms::ComboStyle style = forms::ComboStyl
 forms::CheckBox* check(const QString& name, const QString& caption)
 {
     return named(new forms::CheckBox(caption), name);
-}
-
-controls::DrawnButton* drawn(const QString& name, const QString& caption)
-{
-    return named(new controls::DrawnButton(caption), name);
 }
 
 forms::DatePicker* picker(const QString& name)

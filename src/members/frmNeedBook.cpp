@@ -145,12 +145,7 @@ void frmNeedBook::FillNeedList()
         sql += QStringLiteral(" AND Master.MasterID = ? ");
         params << need;
     }
-    sql += strip->beginsWith(MemberSearchStrip::PersonName, QStringLiteral("Person.PersonName"), params);
-    sql += strip->beginsWith(MemberSearchStrip::CellNo, QStringLiteral("Person.Mobile"), params);
-    sql += strip->beginsWith(MemberSearchStrip::FamilyName, QStringLiteral("Family.FamilyName"), params);
-    sql += strip->beginsWith(MemberSearchStrip::Phone, QStringLiteral("Family.FPhone1"), params);
-    sql += strip->beginsWith(MemberSearchStrip::Address, QStringLiteral("Family.FAddress1"), params);
-    sql += strip->beginsWith(MemberSearchStrip::City, QStringLiteral("Family.FCity"), params);
+    sql += strip->personAndFamilyFilters(params);
     sql += QStringLiteral(" Order By Master.MasterName");
     fillMemberList(Grid1, readRows(sql, params), 26);
     Grid1->setRow(-1);

@@ -116,12 +116,7 @@ void frmPersonBook::SearchPersons()
     QString sql = QStringLiteral("Select Person.PersonID, Person.PersonName, Family.FamilyName, Family.FAddress1, Family.FCity,"
                                  " Person.Mobile, Person.Phone1, Person.EmailWork, Person.DOB"
                                  " From Person Inner Join Family On Person.FamilyID = Family.FamilyID Where 1 = 1 ");
-    sql += strip->beginsWith(MemberSearchStrip::PersonName, QStringLiteral("Person.PersonName"), params);
-    sql += strip->beginsWith(MemberSearchStrip::CellNo, QStringLiteral("Person.Mobile"), params);
-    sql += strip->beginsWith(MemberSearchStrip::FamilyName, QStringLiteral("Family.FamilyName"), params);
-    sql += strip->beginsWith(MemberSearchStrip::Phone, QStringLiteral("Family.FPhone1"), params);
-    sql += strip->beginsWith(MemberSearchStrip::Address, QStringLiteral("Family.FAddress1"), params);
-    sql += strip->beginsWith(MemberSearchStrip::City, QStringLiteral("Family.FCity"), params);
+    sql += strip->personAndFamilyFilters(params);
     sql += QStringLiteral(" Order By Person.PersonName");
     fillMemberList(Grid1, readRows(sql, params), 20);
 }

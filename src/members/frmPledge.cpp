@@ -50,7 +50,6 @@ const DayEntriesKind& pledgeKind()
     return kind;
 }
 
-QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
 
 // Today next year; 29 February goes to 28 February.
 QDate sameDayNextYear(const QDate& d) { return d.addYears(1); }
@@ -230,23 +229,9 @@ void frmPledge::ModifyFields(double VoucherID)
     if (refused("View"))
         return;
     cmdDelete->setVisible(!refused("Delete"));
-    VoucherHandOff& handOff = voucherHandOff();
-    if (VoucherID != 0)
-        handOff.VoucherRecordset = std::shared_ptr<dao::Recordset>(
-            orgDb().OpenRecordset(QStringLiteral("Select * From Pledge Where VoucherID = ?"), {VoucherID}));
-    dao::Recordset* rs = handOff.VoucherRecordset.get();
-    if (!rs || rs->Eof()) {
-        followIdentifierBox();
-        vb::Raise(3021, QStringLiteral("No current record."));
-    }
-    auto f = [rs](const char* name) { return rs->Fields(QLatin1String(name)).Value(); };
-    txtVoucherID->setText(textOf(f("VoucherID")));
-    setUpdateMode(true);
-    const QVariant date = f("Date");
-    if (!vb::IsNullOrEmpty(date))
-        dtpDate->setValue(date.toDateTime());
-    txtDate->setText(FormatDisplayDate(date));
-    txtTranType->setText(textOf(f("TransactionType")));
+    dao::Recordset& rs = openStoredEntry(VoucherID);
+    auto f = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).Value(); };
+    showStoredDay(rs);
     fillPersons();
     fillIncomeAccounts();
     FillNarrations();
@@ -276,18 +261,11 @@ void frmPledge::ModifyFields(double VoucherID)
 void frmPledge::setupDayList()
 {
     using LV = forms::ListView;
-    LVDr->clearColumnHeaders();
-    const struct {
-        const char* header;
-        LV::ColumnAlignment align;
-        double width;
-    } columns[] = {{"ID", LV::lvwColumnLeft, 459},          {"Env No.", LV::lvwColumnLeft, 2117},
+    setDayColumns({{"ID", LV::lvwColumnLeft, 459},          {"Env No.", LV::lvwColumnLeft, 2117},
                    {"Person", LV::lvwColumnLeft, 5292},     {"Amount", LV::lvwColumnLeft, 2470},
                    {"On Account", LV::lvwColumnLeft, 3528}, {"Frequency", LV::lvwColumnLeft, 2822},
                    {"Start Dt.", LV::lvwColumnCenter, 2646}, {"End Date", LV::lvwColumnCenter, 2646},
-                   {"Comments", LV::lvwColumnLeft, 2646}};
-    for (const auto& c : columns)
-        LVDr->addColumnHeader(QLatin1String(c.header), c.width, c.align);
+                   {"Comments", LV::lvwColumnLeft, 2646}});
 }
 
 QStringList frmPledge::dayRow(dao::Recordset& rs)
@@ -299,12 +277,6 @@ QStringList frmPledge::dayRow(dao::Recordset& rs)
     // The columns as the list selects them.
     return {listText(f(0)), listText(f(1)), listText(f(2)), listAmount(f(3)), listText(f(4)), listText(f(5)),
             date(f(6)), date(f(7)), listText(f(8))};
-}
-
-QString frmPledge::tickedQuestion(int count) const
-{
-    return QStringLiteral("You have selected to delete ") + QString::number(count) +
-           QStringLiteral(" entries of Pledge\n\nAre you sure to Delete these entries?");
 }
 
 QString frmPledge::loadedQuestion() const

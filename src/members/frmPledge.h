@@ -33,7 +33,6 @@ protected:
     QStringList dayRow(dao::Recordset& rs) override;
     void clearUpperHalf() override;
     void FillNarrations() override;
-    QString tickedQuestion(int count) const override;
     QString loadedQuestion() const override;
     void deleteEntries(dao::Database& db, const QList<double>& ids) override;
     bool defaultDateAfterTickedDeletion() const override { return false; }

@@ -7,6 +7,7 @@
 #include "common/modVoucherModify.h"
 #include "controls/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
+#include "members/memberWidgets.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
@@ -27,21 +28,15 @@ using forms::dialogs;
 using namespace vb;
 using controls::ZeroDave;
 
-namespace {
+using memberWidgets::drawn;
+using memberWidgets::kSave;
+using memberWidgets::kUpdate;
 
-const QString kSave = QStringLiteral("&Save");
-const QString kUpdate = QStringLiteral("&Update");
+namespace {
 
 QLineEdit* box(const QString& name, QWidget* parent = nullptr)
 {
     auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
-    return b;
-}
-
-controls::DrawnButton* drawn(const QString& name, const QString& caption)
-{
-    auto* b = new controls::DrawnButton(caption);
     b->setObjectName(name);
     return b;
 }
