@@ -137,8 +137,8 @@ double ZeroDave::rVal(const QString& vString)
             return x;
         return 0.0;
     }
-    const QString s = vString.mid(b, e - b);
-    if (s.compare(u"TRUE", Qt::CaseInsensitive) == 0)
+    // Only "True" (any case) counts -1; the test copies nothing.
+    if (e - b == 4 && QStringView(vString).mid(b, 4).compare(u"TRUE", Qt::CaseInsensitive) == 0)
         return -1.0;
     return 0.0;
 }

@@ -39,6 +39,14 @@ QString sqlDay(const QDateTime& d) { return FormatValue(vb::MakeDate(d.date()), 
 // a date its date text.
 QString cellOf(const QVariant& v) { return vb::IsNull(v) || !v.isValid() ? QString() : vb::CStr(v); }
 
+bool isAscii(QByteArrayView text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
 double amountOf(const QVariant& v) { return vb::IsNull(v) || !v.isValid() ? 0.0 : vb::CDbl(v); }
@@ -250,6 +258,7 @@ std::vector<double> MoneyBookFrame::addRecordRow(dao::Recordset& rs, std::initia
 {
     const int n = rs.FieldCount();
     QString line;
+    line.reserve(160);
     dao::Recordset::Cell cell;
     for (int i = 0; i < n; ++i) {
         if (i)
@@ -267,7 +276,10 @@ std::vector<double> MoneyBookFrame::addRecordRow(dao::Recordset& rs, std::initia
                 line += vb::CStr(cell.real);
                 break;
             case dao::Recordset::Cell::Text:
-                line += QString::fromUtf8(cell.text);
+                if (isAscii(cell.text))
+                    line += QLatin1StringView(cell.text.data(), cell.text.size());
+                else
+                    line += QString::fromUtf8(cell.text);
                 break;
             case dao::Recordset::Cell::Blob:
                 line += cellOf(rs.Fields(i).Value());
