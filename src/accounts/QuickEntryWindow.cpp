@@ -185,8 +185,7 @@ QuickEntryWindow::QuickEntryWindow()
     hooks(txtDate).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
     hooks(txtDate).LostFocus = [this] {
         txtDate->setText(ParseDateEntry(txtDate, dtpDate));
-        lblDay->setText(QStringLiteral("(") + FormatValue(dtpDate->Value(), QStringLiteral("ddd")).toString() +
-                        QStringLiteral(")"));
+        lblDay->setText(WeekdayText(dtpDate->Value()));
         // The day list follows when the cash or bank account is confirmed.
     };
     hooks(txtChequeDt).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
@@ -492,7 +491,7 @@ void QuickEntryWindow::moveToDay(int step)
     }
     dtpDate->setValue(a.toDateTime());
     txtDate->setText(FormatDisplayDate(a));
-    lblDay->setText(QStringLiteral("(") + FormatValue(a, QStringLiteral("ddd")).toString() + QStringLiteral(")"));
+    lblDay->setText(WeekdayText(a));
     ClearEntryFields();
     txtDate->setText(FormatDisplayDate(a));
     cmdSave->setText(QStringLiteral("&Save"));
@@ -585,7 +584,7 @@ void QuickEntryWindow::ModifyFields(double VoucherID)
     const QVariant date = rs->Fields(QStringLiteral("Date")).Value();
     dtpDate->setValue(date.toDateTime());
     txtDate->setText(FormatDisplayDate(date));
-    lblDay->setText(QStringLiteral("(") + FormatValue(date, QStringLiteral("ddd")).toString() + QStringLiteral(")"));
+    lblDay->setText(WeekdayText(date));
     loadStoredKind(*rs);
     loadLists();
     selectStoredAccount(cboAccountName1, num("AccountID"), rs->Fields(QStringLiteral("AccountName")).Value());

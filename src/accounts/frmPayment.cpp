@@ -420,8 +420,7 @@ void frmPayment::LVDr_KeyDown(int KeyCode)
 void frmPayment::txtDate_LostFocus()
 {
     txtDate->setText(ParseDateEntry(txtDate, dtpDate));
-    lblDay->setText(QStringLiteral("(") + FormatValue(dtpDate->Value(), QStringLiteral("ddd")).toString() +
-                    QStringLiteral(")"));
+    lblDay->setText(WeekdayText(dtpDate->Value()));
 }
 
 void frmPayment::dtpDate_GotFocus()

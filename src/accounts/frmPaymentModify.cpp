@@ -529,8 +529,7 @@ void frmPaymentModify::LVDr_KeyDown(int KeyCode)
 void frmPaymentModify::txtDate_LostFocus()
 {
     txtDate->setText(ParseDateEntry(txtDate, dtpDate));
-    lblDay->setText(QStringLiteral("(") + FormatValue(dtpDate->Value(), QStringLiteral("ddd")).toString() +
-                    QStringLiteral(")"));
+    lblDay->setText(WeekdayText(dtpDate->Value()));
 }
 
 void frmPaymentModify::ClearVoucherFields()

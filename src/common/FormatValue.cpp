@@ -106,4 +106,9 @@ QVariant FormatValue(const QVariant& value, const QString& key)
     return vb::Format(value, key);
 }
 
+QString WeekdayText(const QVariant& date)
+{
+    return u'(' + FormatValue(date, QStringLiteral("ddd")).toString() + u')';
+}
+
 } // namespace palvo

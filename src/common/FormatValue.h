@@ -13,6 +13,9 @@ namespace palvo {
 // value under a pattern gives Null. Errors of the pattern reach the caller.
 QVariant FormatValue(const QVariant& value, const QString& key);
 
+// The weekday a date box shows beside it: "(Wed)".
+QString WeekdayText(const QVariant& date);
+
 // The amount with `decimals` places; the flags are runtime Booleans (-1 true,
 // 0 false; the leading-digit flag also -2, the regional default, which is a
 // leading zero). A negative amount shows " -" in front, or parentheses.

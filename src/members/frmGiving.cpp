@@ -316,8 +316,7 @@ void frmGiving::EnableNavigationButtons()
 
 void frmGiving::showWeekday()
 {
-    lblDay->setText(QStringLiteral("(") + FormatValue(dtpDate->Value(), QStringLiteral("ddd")).toString() +
-                    QStringLiteral(")"));
+    lblDay->setText(WeekdayText(dtpDate->Value()));
 }
 
 void frmGiving::showBalance(QComboBox* list, QLabel* label)

@@ -801,36 +801,29 @@ void frmHousehold::ShowChooserAddress()
 {
     for (int i = 5; i <= 9; ++i)
         lblAddress[i]->clear();
-    const double id = GetComboId(cboFamilyName);
-    if (id == 0)
-        return;
-    auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select * From Family Where FamilyID = ?"), {id});
-    if (rs->Eof())
-        return;
-    auto t = [&](const char* column) { return household::text(rs->Fields(column).Value()); };
-    lblAddress[9]->setText(t("FAddress1"));
-    lblAddress[8]->setText(t("FAddress2"));
-    lblAddress[7]->setText(t("FCity") + QStringLiteral(" - ") + t("FZipcode") + QStringLiteral(" (") + t("FState") + u')');
-    lblAddress[6]->setText(t("FDistrict") + QStringLiteral(" (") + t("FCountry") + u')');
-    lblAddress[5]->setText(t("FPhone1") + QStringLiteral(", ") + t("FPhone2"));
+    showAddressLines(GetComboId(cboFamilyName), {lblAddress[9], lblAddress[8], lblAddress[7], lblAddress[6], lblAddress[5]});
 }
 
 void frmHousehold::ShowFamilyAddress()
 {
     for (QLabel* l : lblAddress)
         l->clear();
-    const double id = number(txtFamilyID1);
-    if (id == 0)
+    showAddressLines(number(txtFamilyID1), {lblAddress[0], lblAddress[1], lblAddress[2], lblAddress[3], lblAddress[4]});
+}
+
+void frmHousehold::showAddressLines(double FamilyID, const QList<QLabel*>& lines)
+{
+    if (FamilyID == 0)
         return;
-    auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select * From Family Where FamilyID = ?"), {id});
+    auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select * From Family Where FamilyID = ?"), {FamilyID});
     if (rs->Eof())
         return;
     auto t = [&](const char* column) { return household::text(rs->Fields(column).Value()); };
-    lblAddress[0]->setText(t("FAddress1"));
-    lblAddress[1]->setText(t("FAddress2"));
-    lblAddress[2]->setText(t("FCity") + QStringLiteral(" - ") + t("FZipcode") + QStringLiteral(" (") + t("FState") + u')');
-    lblAddress[3]->setText(t("FDistrict") + QStringLiteral(" (") + t("FCountry") + u')');
-    lblAddress[4]->setText(t("FPhone1") + QStringLiteral(", ") + t("FPhone2"));
+    lines[0]->setText(t("FAddress1"));
+    lines[1]->setText(t("FAddress2"));
+    lines[2]->setText(t("FCity") + QStringLiteral(" - ") + t("FZipcode") + QStringLiteral(" (") + t("FState") + u')');
+    lines[3]->setText(t("FDistrict") + QStringLiteral(" (") + t("FCountry") + u')');
+    lines[4]->setText(t("FPhone1") + QStringLiteral(", ") + t("FPhone2"));
 }
 
 void frmHousehold::cmdClose_Click()

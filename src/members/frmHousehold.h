@@ -115,6 +115,8 @@ protected:
     void showError(long number, const QString& description) override;
 
 private:
+    // The five address lines of a family into the labels, in line order.
+    void showAddressLines(double FamilyID, const QList<QLabel*>& lines);
     void buildLeftColumn(QWidget* host);
     QFrame* buildFamilyPanel();
     QFrame* buildPersonPanel();
