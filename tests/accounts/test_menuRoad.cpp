@@ -21,34 +21,8 @@
 namespace palvo::test {
 namespace {
 
-class Blank : public forms::Form {
-public:
-    Blank() { createHeader(QStringLiteral("ORGANISATION LIST")); }
-};
-
-class MenuRoad : public VoucherTest {
+class MenuRoad : public OnMainWindow<VoucherTest> {
 protected:
-    MdiMain* main = nullptr;
-    void SetUp() override
-    {
-        VoucherTest::SetUp();
-        forms::registerForm(QStringLiteral("frmCompanyMaster"), [] { return static_cast<forms::Form*>(new Blank); });
-        main = new MdiMain;
-        main->resize(1000, 700);
-        main->Load();
-        showActive(main);
-        main->SetMenusOrganisationOpen();
-        settle();
-    }
-    void TearDown() override
-    {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
-        delete main;
-        settle();
-        forms::FormRegistry::instance().unregisterForm(QStringLiteral("frmCompanyMaster"));
-        VoucherTest::TearDown();
-    }
     void choose(const char* name)
     {
         QAction* a = main->menuAction(QString::fromLatin1(name));
@@ -56,7 +30,6 @@ protected:
         a->trigger();
         settle();
     }
-    QList<forms::Form*> open(const char* name) { return forms::FormRegistry::instance().loadedForms(QString::fromLatin1(name)); }
 };
 
 TEST_F(MenuRoad, TheSixCommandsShowTheOneEntryWindowUnderTheirKind)

@@ -1082,39 +1082,7 @@ TEST_F(QuickPrint, BankAdvicesCarryTheirKindsTextsAndIssuedChequesPrint)
     EXPECT_TRUE(shown.contains(QLatin1String("Rupees Nine Hundred Only")));
 }
 
-class Blank : public forms::Form {
-public:
-    Blank() { createHeader(QStringLiteral("ORGANISATION LIST")); }
-};
-
-class QuickRoad : public QuickEntry {
-protected:
-    MdiMain* main = nullptr;
-    void SetUp() override
-    {
-        QuickEntry::SetUp();
-        forms::registerForm(QStringLiteral("frmCompanyMaster"), [] { return static_cast<forms::Form*>(new Blank); });
-        main = new MdiMain;
-        main->resize(1000, 700);
-        main->Load();
-        showActive(main);
-        main->SetMenusOrganisationOpen();
-        settle();
-    }
-    void TearDown() override
-    {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
-        delete main;
-        settle();
-        forms::FormRegistry::instance().unregisterForm(QStringLiteral("frmCompanyMaster"));
-        QuickEntry::TearDown();
-    }
-    QList<forms::Form*> open(const char* name)
-    {
-        return forms::FormRegistry::instance().loadedForms(QString::fromLatin1(name));
-    }
-};
+using QuickRoad = OnMainWindow<QuickEntry>;
 
 TEST_F(QuickRoad, CommandsAndTheOpenerBringTheWindowsUp)
 {
