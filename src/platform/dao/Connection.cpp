@@ -139,6 +139,10 @@ void Connection::configure(bool exclusive)
         }
     }
     exec("PRAGMA foreign_keys = OFF");
+    // 32 MiB of page cache (SQLite's default is 2 MiB): a transaction dirtying
+    // more pages than the cache holds spills them into the file before its
+    // commit, with an extra disk sync.
+    exec("PRAGMA cache_size = -32768");
     if (!readOnly) {
         sqlite3_stmt* st = nullptr;
         QByteArray mode;

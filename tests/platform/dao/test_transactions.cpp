@@ -76,7 +76,8 @@ TEST_F(TransactionTest, ATransactionEndedByAFullDiskTakesNoMoreWrites)
     db->BeginTrans();
     db->Execute("Insert Into Voucher Values (2, 101)");
     bool failed = false;
-    for (int i = 0; i < 200 && !failed; ++i) {
+    // The writes reach the file once they outgrow the 32 MiB page cache.
+    for (int i = 0; i < 1000 && !failed; ++i) {
         try {
             db->Execute("Insert Into Note Values (?)", {QString(100000, QLatin1Char('x'))});
         } catch (const vb::Error&) {
