@@ -26,6 +26,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -122,8 +123,16 @@ void dropNewSunday()
 // The yardstick of the writes: a new sheet of 500 persons (every 16th)
 // written straight on SQLite, the same twelve columns in one transaction
 // with its commit, on the same file with the same page cache as the
-// program's connections (median of five; the rows go again).
-double rawSheetWritesMs(const QString& file)
+// program's connections (median of five; the rows go again). The time in
+// ms, and the processor time in *cpuMs.
+double threadCpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double rawSheetWritesMs(const QString& file, double* cpuMs)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -136,10 +145,11 @@ double rawSheetWritesMs(const QString& file)
             persons.emplace_back(sqlite3_column_double(st, 0), reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
     sqlite3_finalize(st);
     const double date = vb::ToOleDate(newSunday);
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer t;
         t.start();
+        const double cpuStart = threadCpuMs();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(db,
                            "INSERT INTO Attendance (AttendanceID, [Date], EventName, ServiceID, ServiceName, ClusterID, ClusterName,"
@@ -159,10 +169,13 @@ double rawSheetWritesMs(const QString& file)
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         times.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpu.push_back(threadCpuMs() - cpuStart);
         sqlite3_exec(db, "DELETE FROM Attendance WHERE AttendanceID = 999999", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);
     std::sort(times.begin(), times.end());
+    std::sort(cpu.begin(), cpu.end());
+    *cpuMs = cpu[2];
     return times[2];
 }
 
@@ -174,9 +187,10 @@ enum class Timed { AttendAndSave, Writes, ReplacingWrites };
 
 void attendAndSave(benchmark::State& state, Timed timed)
 {
-    const double rawMs = membershipOrganisation().isEmpty()
+    double rawCpuMs = 0;
+    const double rawMs = timed == Timed::AttendAndSave || membershipOrganisation().isEmpty()
                              ? 0
-                             : rawSheetWritesMs(membershipOrganisation() + QStringLiteral("/Dazozorovi12.mdb"));
+                             : rawSheetWritesMs(membershipOrganisation() + QStringLiteral("/Dazozorovi12.mdb"), &rawCpuMs);
     if (!open(state))
         return;
     auto* w = loaded<frmAttendance>("frmAttendance");
@@ -215,9 +229,11 @@ void attendAndSave(benchmark::State& state, Timed timed)
     // One box a save: its success message.
     benchDialogs().shown -= saves;
     state.counters["attendees"] = attendees;
-    state.counters["raw_ms"] = rawMs;
-    if (rawMs > 0)
+    if (rawMs > 0) {
+        state.counters["raw_ms"] = rawMs;
+        state.counters["raw_cpu_ms"] = rawCpuMs;
         state.counters["ratio"] = state.iterations() ? total / double(state.iterations()) / rawMs : 0;
+    }
     unload(w);
     closeOrganisation(state);
 }
