@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -48,6 +49,20 @@ inline CountingDialogs& benchDialogs()
 {
     static CountingDialogs d;
     return d;
+}
+
+// The mean wall time in ms of `run` over the benchmark's iterations.
+template <typename Run>
+double meanMs(benchmark::State& state, Run run)
+{
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        total += double(t.nsecsElapsed()) / 1e6;
+    }
+    return state.iterations() ? total / double(state.iterations()) : 0;
 }
 
 // Runs the registered benchmarks under an offscreen application (windows and

@@ -357,17 +357,11 @@ void measureAgainstRaw(benchmark::State& state, const QString& file, const char*
 {
     long rawRows = 0;
     const double rawMs = rawQueryMs(file, sql, params, &rawRows);
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
+    const double ms = meanMs(state, run);
     state.counters["lines"] = double(lines());
     state.counters["raw_rows"] = double(rawRows);
     state.counters["raw_ms"] = rawMs;
-    state.counters["ratio"] = total / double(state.iterations()) / rawMs;
+    state.counters["ratio"] = ms / rawMs;
 }
 
 // N = 10,000 and 1,000,000, one iteration each, in ms.

@@ -88,13 +88,7 @@ void BM_FinalAccount(benchmark::State& state)
         w->Load();
     }
     w->dtpToDate->setValue(asOn());
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        w->cmdOK_Click();
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
+    const double ms = meanMs(state, [&] { w->cmdOK_Click(); });
     bool agrees = true;
     if (auto* bs = dynamic_cast<frmBalanceSheet*>(w)) {
         agrees = bs->txtAssetsTotal->text() == bs->txtLiabilitiesTotal->text();
@@ -109,7 +103,6 @@ void BM_FinalAccount(benchmark::State& state)
     }
     if (benchDialogs().shown || !agrees)
         state.SkipWithError("the build failed or its totals disagree");
-    const double ms = total / double(state.iterations());
     state.counters["rows"] = w->lv1->rowCount() + w->LV2->rowCount();
     state.counters["raw_ms"] = rawMs;
     state.counters["window_ms"] = ms;

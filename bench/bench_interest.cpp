@@ -285,10 +285,5 @@ BENCHMARK(BM_PostingSum_RawSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return palvo::bench::runBenchmarks(argc, argv);
 }

@@ -154,17 +154,11 @@ void yearBook(benchmark::State& state, MoneyBookFrame* w, const char* sql)
     long rows = 0;
     const double raw = rawQueryMs(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), sql,
                                   {yearStart(), yearEnd()}, &rows);
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        w->ShowBook();
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
+    const double ms = meanMs(state, [&] { w->ShowBook(); });
     state.counters["rows"] = w->LV1->Rows() - 20;
     state.counters["raw_rows"] = double(rows);
     state.counters["raw_ms"] = raw;
-    state.counters["ratio"] = total / double(state.iterations()) / raw;
+    state.counters["ratio"] = ms / raw;
     done(state, w);
 }
 

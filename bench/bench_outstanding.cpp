@@ -50,19 +50,12 @@ void BM_OutstandingView(benchmark::State& state)
     controls::DrawnButton* kinds[] = {w->cmdReceivable, w->cmdPayable, w->cmdStandard, w->cmdClassical};
     kinds[view / 2]->setValue(true);
     w->chkGroups->setValue(view % 2 == 0 ? 1 : 0);
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        w->cmdOK_Click();
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
+    const double ms = meanMs(state, [&] { w->cmdOK_Click(); });
     const bool payable = view == frmOutstanding::PayableGrouped || view == frmOutstanding::PayableAlphabetical;
     const auto tree = payable ? GetGroupTreeCreditTotal : GetGroupTreeDebitTotal;
     const double expected = vb::CDbl(tree(16, asOn(), QString())) + vb::CDbl(tree(17, asOn(), QString()));
     if (boxes().shown || w->txtBalance->text() != FormatValue(expected, QStringLiteral("0.00")).toString())
         state.SkipWithError("the build failed or its total differs from the group trees");
-    const double ms = total / double(state.iterations());
     state.counters["rows"] = w->grids[view]->Rows();
     state.counters["raw_ms"] = rawMs;
     state.counters["view_ms"] = ms;

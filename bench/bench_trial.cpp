@@ -78,19 +78,12 @@ void BM_TrialView(benchmark::State& state)
     const bool grouped = view == frmTrial::ClosingGrouped || view == frmTrial::OpeningGrouped
                          || view == frmTrial::ConsolidatedGrouped;
     w->chkGroups->setValue(grouped ? 1 : 0);
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        w->cmdOK_Click();
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
+    const double ms = meanMs(state, [&] { w->cmdOK_Click(); });
     QLineEdit* const debitBox[] = {w->txtTotalDr, w->txtTotalDr1, w->txtTotalDr2, w->txtTotalDr3, w->txtClDebit,
                                    w->txtClDebit1, w->txtClDebit2};
     const bool closing = view != frmTrial::OpeningGrouped && view != frmTrial::OpeningAlphabetical;
     if (benchDialogs().shown || (closing && paiseOf(debitBox[view]->text()) != closingDebits(asOn())))
         state.SkipWithError("the build failed or its totals differ from the queries");
-    const double ms = total / double(state.iterations());
     state.counters["raw_ms"] = rawMs;
     state.counters["view_ms"] = ms;
     state.counters["ratio"] = ms / rawMs;
