@@ -44,6 +44,38 @@ inline QString baseTemplate()
     return {};
 }
 
+// A generated database in a folder of the build tree, kept until the template
+// changes: current() when the folder holds one made from this template;
+// start(source) empties the folder and copies source in as its database (for
+// the owner only, as the program keeps it); finish() marks it made.
+class GeneratedFolder {
+public:
+    explicit GeneratedFolder(const QString& name) : folder_(binDir().filePath(name)) {}
+    const QString& folder() const { return folder_; }
+    QString file() const { return folder_ + QStringLiteral("/Dazozorovi12.mdb"); }
+    bool current() const
+    {
+        const QFileInfo done(marker());
+        return done.exists() && done.lastModified() >= QFileInfo(baseTemplate()).lastModified();
+    }
+    void start(const QString& source) const
+    {
+        QDir(folder_).removeRecursively();
+        QDir().mkpath(folder_);
+        QFile::copy(source, file());
+        QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const QString& finish() const
+    {
+        QFile(marker()).open(QIODevice::WriteOnly);
+        return folder_;
+    }
+
+private:
+    QString marker() const { return folder_ + QStringLiteral("/complete"); }
+    QString folder_;
+};
+
 // The one counting box service of a benchmark program.
 inline CountingDialogs& benchDialogs()
 {

@@ -192,22 +192,12 @@ inline void makeVouchers(sqlite3* db, const Chart& chart, int n, std::mt19937& r
 // The folder of the generated organisation; made on first use.
 inline QString organisation(int n, bool narrowIndex)
 {
-    const QString plain = binDir().filePath(QStringLiteral("accounts-data/N%1").arg(n));
-    const QString folder = narrowIndex ? plain + QStringLiteral("-narrow") : plain;
-    const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
-    const QString done = folder + QStringLiteral("/complete");
-    if (QFile::exists(done) && QFileInfo(done).lastModified() >= QFileInfo(baseTemplate()).lastModified())
-        return folder;
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    if (narrowIndex) {
-        QFile::copy(organisation(n, false) + QStringLiteral("/Dazozorovi12.mdb"), file);
-    } else {
-        QFile::copy(baseTemplate(), file);
-    }
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const GeneratedFolder made(QStringLiteral("accounts-data/N%1%2").arg(n).arg(narrowIndex ? QStringLiteral("-narrow") : QString()));
+    if (made.current())
+        return made.folder();
+    made.start(narrowIndex ? organisation(n, false) + QStringLiteral("/Dazozorovi12.mdb") : baseTemplate());
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(QFile::encodeName(made.file()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (narrowIndex) {
         exec(db, "DROP INDEX \"Tran_AccountID_Date\"");
         exec(db, "CREATE INDEX \"Tran_AccountID_Date\" ON \"Tran\" (\"AccountID\", \"Date\")");
@@ -227,9 +217,7 @@ inline QString organisation(int n, bool narrowIndex)
         exec(db, "ANALYZE");
     }
     sqlite3_close(db);
-    QFile marker(done);
-    marker.open(QIODevice::WriteOnly);
-    return folder;
+    return made.finish();
 }
 
 // The generated organisation with bill references: every sale opens a bill
@@ -238,18 +226,12 @@ inline QString organisation(int n, bool narrowIndex)
 // it. A folder of its own, so the plain organisation stays as it is.
 inline QString organisationWithBills(int n)
 {
-    const QString folder = binDir().filePath(QStringLiteral("accounts-data/N%1-bills").arg(n));
-    const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
-    const QString done = folder + QStringLiteral("/complete");
-    if (QFile::exists(done) && QFileInfo(done).lastModified() >= QFileInfo(baseTemplate()).lastModified())
-        return folder;
-    const QString plain = organisation(n, false);
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    QFile::copy(plain + QStringLiteral("/Dazozorovi12.mdb"), file);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const GeneratedFolder made(QStringLiteral("accounts-data/N%1-bills").arg(n));
+    if (made.current())
+        return made.folder();
+    made.start(organisation(n, false) + QStringLiteral("/Dazozorovi12.mdb"));
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(QFile::encodeName(made.file()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     exec(db, "BEGIN");
     exec(db, "INSERT INTO Ref (RefID, VoucherID, Date, VchNo, AccountID, AccountName, Method, RefNo, RefAmount,"
              " DueDate, DC, TransactionType)"
@@ -271,9 +253,7 @@ inline QString organisationWithBills(int n)
     exec(db, "COMMIT");
     exec(db, "ANALYZE");
     sqlite3_close(db);
-    QFile marker(done);
-    marker.open(QIODevice::WriteOnly);
-    return folder;
+    return made.finish();
 }
 
 // One Group By over the postings, straight on SQLite (median of three).

@@ -140,20 +140,15 @@ inline QString membershipOrganisation(const MembershipSize& size = {})
 {
     if (baseTemplate().isEmpty())
         return {};
-    const QString folder = binDir().filePath(QStringLiteral("members-data/F%1").arg(size.families));
-    const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
-    const QString done = folder + QStringLiteral("/complete");
-    if (QFile::exists(done) && QFileInfo(done).lastModified() >= QFileInfo(baseTemplate()).lastModified())
-        return folder;
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    QFile::copy(organisation(10000, false) + QStringLiteral("/Dazozorovi12.mdb"), file);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const GeneratedFolder made(QStringLiteral("members-data/F%1").arg(size.families));
+    if (made.current())
+        return made.folder();
+    made.start(organisation(10000, false) + QStringLiteral("/Dazozorovi12.mdb"));
     {
         // The attendance table comes with the structure upgrade, which reopens
         // the organisation database through the shared connections.
         resetConnections();
-        connections().OrganisationFolder = folder;
+        connections().OrganisationFolder = made.folder();
         OpenOrganisationDatabase();
         CheckAttendanceTable(connections().OrganisationDatabase);
         CheckClusterTable(connections().OrganisationDatabase);
@@ -162,12 +157,10 @@ inline QString membershipOrganisation(const MembershipSize& size = {})
         resetConnections();
     }
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(QFile::encodeName(made.file()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     membership_detail::generate(db, size);
     sqlite3_close(db);
-    QFile marker(done);
-    marker.open(QIODevice::WriteOnly);
-    return folder;
+    return made.finish();
 }
 
 } // namespace palvo::bench

@@ -101,22 +101,17 @@ QString givingOrganisation()
 {
     if (baseTemplate().isEmpty())
         return {};
-    const QString folder = binDir().filePath(QStringLiteral("giving-data/N%1").arg(Vouchers));
-    const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
-    const QString done = folder + QStringLiteral("/complete");
-    if (QFile::exists(done) && QFileInfo(done).lastModified() >= QFileInfo(baseTemplate()).lastModified())
-        return folder;
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    QFile::copy(organisation(Vouchers, false) + QStringLiteral("/Dazozorovi12.mdb"), file);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const GeneratedFolder made(QStringLiteral("giving-data/N%1").arg(Vouchers));
+    if (made.current())
+        return made.folder();
+    made.start(organisation(Vouchers, false) + QStringLiteral("/Dazozorovi12.mdb"));
     resetConnections();
-    connections().OrganisationFolder = folder;
+    connections().OrganisationFolder = made.folder();
     OpenOrganisationDatabase();
     CheckAttendanceTable(connections().OrganisationDatabase);
     resetConnections();
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(QFile::encodeName(made.file()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     MembershipSize size;
     size.attendanceWeeks = 0;
     membership_detail::generate(db, size);
@@ -125,9 +120,7 @@ QString givingOrganisation()
         membership_detail::exec(db, index);
     membership_detail::exec(db, "ANALYZE");
     sqlite3_close(db);
-    QFile marker(done);
-    marker.open(QIODevice::WriteOnly);
-    return folder;
+    return made.finish();
 }
 
 bool open(benchmark::State& state) { return openOrganisation(state, givingOrganisation()); }
