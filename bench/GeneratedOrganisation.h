@@ -256,28 +256,6 @@ inline QString organisationWithBills(int n)
     return made.finish();
 }
 
-// One Group By over the postings, straight on SQLite (median of three).
-inline double rawGroupByMs(const QString& file)
-{
-    std::vector<double> runs;
-    for (int i = 0; i < 3; ++i) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        exec(db, "SELECT count(*) FROM sqlite_master");
-        QElapsedTimer t;
-        t.start();
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT AccountID, DC, Sum(Amount) FROM Tran GROUP BY AccountID, DC", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            benchmark::DoNotOptimize(sqlite3_column_double(st, 2));
-        sqlite3_finalize(st);
-        runs.push_back(double(t.nsecsElapsed()) / 1e6);
-        sqlite3_close(db);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[1];
-}
-
 // One query straight on SQLite over a database file, every row stepped and
 // each column read in its stored type, as a reader of the rows takes it: the
 // yardstick of the books. params are bound as ?1, ?2, ... The time in ms
@@ -316,6 +294,13 @@ inline double rawQueryMs(const QString& file, const char* sql, std::initializer_
     }
     std::sort(times.begin(), times.end());
     return times[1];
+}
+
+// One Group By over the postings, straight on SQLite (median of three).
+inline double rawGroupByMs(const QString& file)
+{
+    long rows = 0;
+    return rawQueryMs(file, "SELECT AccountID, DC, Sum(Amount) FROM Tran GROUP BY AccountID, DC", {}, &rows);
 }
 
 // The periods the books are measured over: May 2024 (kind 0) and the whole
