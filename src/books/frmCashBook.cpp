@@ -8,6 +8,7 @@
 #include "common/ShowReportViewer.h"
 #include "common/modAccounts.h"
 #include "common/modDateFunctions.h"
+#include "common/modNarration.h"
 #include "common/modLookups.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
@@ -169,9 +170,9 @@ void frmCashBook::FillCashBook(double openingValue)
         days_.back().close = carried;
 
         const QVariant& kind = rows.posting().tranType;
-        const bool quick = isOneOf(kind, {"Quick Receipt", "Quick Payment"});
+        const bool quick = isKind(kind, {"Quick Receipt", "Quick Payment"});
         const bool perOther =
-            quick || isOneOf(kind, {"Payment", "Receipt", "Journal", "Contra", "Cash Payment", "Cash Receipt", "Cheque Payment"});
+            quick || isKind(kind, {"Payment", "Receipt", "Journal", "Contra", "Cash Payment", "Cash Receipt", "Cheque Payment"});
         const std::vector<const OtherSide*> others = rows.others();
         const quint32 narration = pool_.add(GetVoucherParticulars(rows.voucher(), rows.posting(), ParticularsRules::CashBook));
         const quint32 type = pool_.add(GetVoucherTypeCode(vb::CStr(kind)));
