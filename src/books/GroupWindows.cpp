@@ -1,5 +1,6 @@
 #include "books/GroupWindows.h"
 
+#include "books/BookText.h"
 #include "books/TrialSupport.h"
 #include "common/modVoucherModify.h"
 #include "common/Connections.h"
@@ -44,20 +45,6 @@ QLineEdit* box(QWidget* parent, const char* name)
     return t;
 }
 
-QLabel* label(QWidget* parent, const QString& caption, double l, double t, double w, double h)
-{
-    auto* lb = new QLabel(caption, parent);
-    placeInTwips(lb, l, t, w, h);
-    return lb;
-}
-
-DrawnButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new DrawnButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 } // namespace
 
 GroupWindow::GroupWindow(Kind kind) : kind_(kind)
@@ -71,18 +58,18 @@ GroupWindow::GroupWindow(Kind kind) : kind_(kind)
 
     fraHidden = new QFrame(this);
     fraHidden->setObjectName(QStringLiteral("fraHidden"));
-    label(fraHidden, QStringLiteral("Group ID"), 0, 0, 1200, 255);
+    placedLabel(fraHidden, QStringLiteral("Group ID"), 0, 0, 1200, 255);
     txtAccountsGroupID = box(fraHidden, "txtAccountsGroupID");
-    label(fraHidden, QStringLiteral("Group Name"), 0, 300, 1200, 255);
+    placedLabel(fraHidden, QStringLiteral("Group Name"), 0, 300, 1200, 255);
     txtAccountsGroupName = box(fraHidden, "txtAccountsGroupName");
     if (isDetails()) {
-        label(fraHidden, QStringLiteral("DC"), 0, 600, 1200, 255);
+        placedLabel(fraHidden, QStringLiteral("DC"), 0, 600, 1200, 255);
         txtDC = box(fraHidden, "txtDC");
     }
     fraHidden->hide();
 
     if (isDetails()) {
-        label(this, QStringLiteral("To Date"), 8760, 120, 1770, 255);
+        placedLabel(this, QStringLiteral("To Date"), 8760, 120, 1770, 255);
         dtpToDate = new forms::DatePicker(this);
         dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
         dtpToDate->setToolTip(QStringLiteral("Click to Choose Date"));
@@ -92,13 +79,13 @@ GroupWindow::GroupWindow(Kind kind) : kind_(kind)
         forms::setBackColor(picGrdClr, kFieldColour);
         picGrdClr->hide();
     }
-    cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
+    cmdOK = namedButton(this, "cmdOK", QStringLiteral("&OK"));
     placeInTwips(cmdOK, 10680, 300, 1200, 495);
     if (kind_ != PrimaryOpening) {
-        cmdPrint = button(this, "cmdPrint", kind_ == AccountsOpening ? QStringLiteral("Print") : QStringLiteral("&Print"));
+        cmdPrint = namedButton(this, "cmdPrint", kind_ == AccountsOpening ? QStringLiteral("Print") : QStringLiteral("&Print"));
         placeInTwips(cmdPrint, 12000, 300, 1200, 495);
     }
-    cmdClose = button(this, "cmdClose", QString());
+    cmdClose = namedButton(this, "cmdClose", QString());
     cmdClose->setPicture(style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolTip(QStringLiteral("Close"));
     placeInTwips(cmdClose, 13920, 240, 600, 600);
@@ -117,7 +104,7 @@ GroupWindow::GroupWindow(Kind kind) : kind_(kind)
         placeInTwips(chkShowZero, 120, 8460, 4000, 300);
     }
     const auto total = [&](const char* name, const QString& caption, double left) {
-        label(this, caption, left, 8280, 2000, 255);
+        placedLabel(this, caption, left, 8280, 2000, 255);
         QLineEdit* t = box(this, name);
         t->setReadOnly(true);
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -190,7 +177,7 @@ void GroupWindow::run()
                                    {g});
         if (rs->Eof())
             Raise(dao::jet::NoCurrentRecord, QStringLiteral("No current record."));
-        const QString name = text(rs->Fields(0).Value());
+        const QString name = books::textOf(rs->Fields(0).Value());
         txtAccountsGroupName->setText(name);
         lblHeader->setText(name.toUpper());
     }
@@ -261,7 +248,7 @@ void GroupWindow::listAccounts(const std::vector<double>& tree)
     const QString side = txtDC ? txtDC->text() : QString();
     for (auto rs = db.OpenRecordset(sql, params); !rs->Eof(); rs->MoveNext()) {
         const double id = num(rs->Fields(0).Value());
-        const QString name = text(rs->Fields(1).Value());
+        const QString name = books::textOf(rs->Fields(1).Value());
         if (kind_ == AccountsDetails) {
             const double b = num(GetBalanceAsOn(id, D));
             if (side.isEmpty()) {
@@ -305,12 +292,12 @@ void GroupWindow::listGroups(const std::vector<double>& tree)
     double debit = 0, credit = 0;
     for (auto groups = db.OpenRecordset(sql, params); !groups->Eof(); groups->MoveNext()) {
         const double groupId = num(groups->Fields(0).Value());
-        addLine(lv1, QStringLiteral("G ") + CStr(groupId), text(groups->Fields(1).Value()), 0, QString());
+        addLine(lv1, QStringLiteral("G ") + CStr(groupId), books::textOf(groups->Fields(1).Value()), 0, QString());
         for (auto rs = db.OpenRecordset(
                  QStringLiteral("Select AccountID, AccountName, OpBal, DC from Account where AccountsGroupID = ?"), {groupId});
              !rs->Eof(); rs->MoveNext()) {
             const double id = num(rs->Fields(0).Value());
-            const QString name = blanks + text(rs->Fields(1).Value());
+            const QString name = blanks + books::textOf(rs->Fields(1).Value());
             if (kind_ == PrimaryDetails) {
                 const double b = num(GetBalanceAsOn(id, D));
                 if (b == 0)
