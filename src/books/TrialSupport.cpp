@@ -181,23 +181,27 @@ std::vector<std::pair<QString, QVariant>> companyHeader(dao::Database& db)
     return out;
 }
 
-void refillPrinting(dao::Database& db, const std::vector<StagedRow>& rows)
+void StagedRow::insertInto(dao::Database& db, const QString& table) const
 {
-    const auto company = companyHeader(db);
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    db.Execute(QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(table, columns.join(u','), marks.join(u',')),
+               values);
+}
+
+void refillPrinting(dao::Database& db, const std::vector<StagedRow>& rows) { refillPrinting(db, rows, db); }
+
+void refillPrinting(dao::Database& db, const std::vector<StagedRow>& rows, dao::Database& letterhead)
+{
+    const auto company = companyHeader(letterhead);
     dao::Transaction tx(db);
     db.Execute(QStringLiteral("Delete From Printing"));
     for (const StagedRow& r : rows) {
-        QStringList columns = r.columns;
-        QVariantList values = r.values;
-        for (const auto& [c, v] : company) {
-            columns << c;
-            values << v;
-        }
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        db.Execute(QStringLiteral("Insert Into Printing (%1) Values (%2)").arg(columns.join(u','), marks.join(u',')),
-                   values);
+        StagedRow row = r;
+        for (const auto& [c, v] : company)
+            row.set(c, v);
+        row.insertInto(db, QStringLiteral("Printing"));
     }
     tx.Commit();
 }

@@ -72,7 +72,7 @@ void trapBuild(const std::function<void()>& build);
 // matches nothing.
 QString inList(const std::vector<double>& ids, QVariantList& params);
 
-// One row of Printing: column = value pairs.
+// One staged row: column = value pairs.
 struct StagedRow {
     QStringList columns;
     QVariantList values;
@@ -81,6 +81,7 @@ struct StagedRow {
         columns << column;
         values << value;
     }
+    void insertInto(dao::Database& db, const QString& table) const;
 };
 
 // The organisation's letterhead (c1 to c7, C8, C9) from the first Company
@@ -89,5 +90,7 @@ std::vector<std::pair<QString, QVariant>> companyHeader(dao::Database& db);
 
 // Empties Printing and adds the rows, each with the letterhead, as one change.
 void refillPrinting(dao::Database& db, const std::vector<StagedRow>& rows);
+// The same into another database's Printing, the letterhead read from `letterhead`.
+void refillPrinting(dao::Database& db, const std::vector<StagedRow>& rows, dao::Database& letterhead);
 
 } // namespace palvo::trial
