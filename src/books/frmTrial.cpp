@@ -468,19 +468,8 @@ void frmTrial::OpenFromOpeningGrid(ZeroDave* g)
     OpenAccountForModify(CDbl(id));
 }
 
-void frmTrial::lv1_DblClick()
-{
-    forms::guard(this, [this] {
-        if (lv1->ListItemsCount() == 0)
-            return;
-        const forms::ListItem item = lv1->SelectedItem();
-        if (!item)
-            return;
-        const double id = Val(item.Text());
-        if (id != 0)
-            OpenAccountLedger(id);
-    });
-}
+// The summary's rows open their ledgers as the consolidated lists' do.
+void frmTrial::lv1_DblClick() { OpenFromConsolidatedList(lv1); }
 
 void frmTrial::OpenFromConsolidatedList(forms::ListView* list)
 {
