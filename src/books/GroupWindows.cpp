@@ -181,6 +181,10 @@ void GroupWindow::run()
         txtAccountsGroupName->setText(name);
         lblHeader->setText(name.toUpper());
     }
+    txtTotalDr->clear();
+    txtTotalCr->clear();
+    txtBalance->clear();
+    lv1->clearItems();
     if (isPrimary())
         listGroups(ids);
     else
@@ -232,10 +236,6 @@ void addOpening(forms::ListView* lv, const QString& id, const QString& name, dou
 void GroupWindow::listAccounts(const std::vector<double>& tree)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
-    txtTotalDr->clear();
-    txtTotalCr->clear();
-    txtBalance->clear();
-    lv1->clearItems();
     QVariantList params;
     QString sql = QStringLiteral("Select AccountID, AccountName, OpBal, DC From Account Where AccountsGroupID")
                   + inList(tree, params);
@@ -278,10 +278,6 @@ void GroupWindow::listAccounts(const std::vector<double>& tree)
 void GroupWindow::listGroups(const std::vector<double>& tree)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
-    txtTotalDr->clear();
-    txtTotalCr->clear();
-    txtBalance->clear();
-    lv1->clearItems();
     QVariantList params;
     const QString sql = QStringLiteral("Select AccountsGroupID, AccountsGroupName from AccountsGroup Where AccountsGroupID")
                         + inList(tree, params) + QStringLiteral(" Order by AccountsGroupName");
