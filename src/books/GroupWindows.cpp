@@ -38,13 +38,6 @@ namespace {
 
 constexpr long kFieldColour = 0xF3F3ED;
 
-QLineEdit* box(QWidget* parent, const char* name)
-{
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    return t;
-}
-
 } // namespace
 
 GroupWindow::GroupWindow(Kind kind) : kind_(kind)
@@ -59,12 +52,12 @@ GroupWindow::GroupWindow(Kind kind) : kind_(kind)
     fraHidden = new QFrame(this);
     fraHidden->setObjectName(QStringLiteral("fraHidden"));
     placedLabel(fraHidden, QStringLiteral("Group ID"), 0, 0, 1200, 255);
-    txtAccountsGroupID = box(fraHidden, "txtAccountsGroupID");
+    txtAccountsGroupID = namedBox(fraHidden, "txtAccountsGroupID");
     placedLabel(fraHidden, QStringLiteral("Group Name"), 0, 300, 1200, 255);
-    txtAccountsGroupName = box(fraHidden, "txtAccountsGroupName");
+    txtAccountsGroupName = namedBox(fraHidden, "txtAccountsGroupName");
     if (isDetails()) {
         placedLabel(fraHidden, QStringLiteral("DC"), 0, 600, 1200, 255);
-        txtDC = box(fraHidden, "txtDC");
+        txtDC = namedBox(fraHidden, "txtDC");
     }
     fraHidden->hide();
 
@@ -105,7 +98,7 @@ GroupWindow::GroupWindow(Kind kind) : kind_(kind)
     }
     const auto total = [&](const char* name, const QString& caption, double left) {
         placedLabel(this, caption, left, 8280, 2000, 255);
-        QLineEdit* t = box(this, name);
+        QLineEdit* t = namedBox(this, name);
         t->setReadOnly(true);
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         placeInTwips(t, left, 8535, 2000, 375);

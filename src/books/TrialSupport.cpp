@@ -13,6 +13,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
 
@@ -62,6 +63,15 @@ controls::DrawnButton* namedButton(QWidget* parent, const char* name, const QStr
     auto* b = new controls::DrawnButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     return b;
+}
+
+QLineEdit* namedBox(QWidget* parent, const char* name, int maxLength)
+{
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        t->setMaxLength(maxLength);
+    return t;
 }
 
 QLabel* placedLabel(QWidget* parent, const QString& caption, double left, double top, double width, double height)

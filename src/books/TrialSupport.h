@@ -17,6 +17,7 @@
 
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QWidget;
 
@@ -47,6 +48,8 @@ double readGrouped(const QString& shown);
 // Controls of the fixed layouts: named, the label placed in twips.
 QFrame* namedFrame(QWidget* parent, const char* name, bool border = true);
 controls::DrawnButton* namedButton(QWidget* parent, const char* name, const QString& caption);
+// A text box; a maximum length of 0 leaves it unlimited.
+QLineEdit* namedBox(QWidget* parent, const char* name, int maxLength = 0);
 QLabel* placedLabel(QWidget* parent, const QString& caption, double left, double top, double width, double height);
 // The folder picture of a group header row, shown open or closed.
 QPixmap groupFolder(bool open);

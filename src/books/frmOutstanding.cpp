@@ -72,15 +72,6 @@ bool withinBounds(double x, double lower, double upper)
     return x >= lower;
 }
 
-QLineEdit* box(QWidget* parent, const char* name, int maxLength = 0)
-{
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        t->setMaxLength(maxLength);
-    return t;
-}
-
 forms::CheckBox* check(QWidget* parent, const char* name, const QString& caption, long colour)
 {
     auto* c = new forms::CheckBox(caption, parent);
@@ -124,7 +115,7 @@ frmOutstanding::frmOutstanding()
     dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
     dtpToDate->setFocusPolicy(Qt::ClickFocus);
     placeInTwips(dtpToDate, 6360, 420, 1770, 375);
-    txtDate = box(Frame1, "txtDate");
+    txtDate = namedBox(Frame1, "txtDate");
     txtDate->setAlignment(Qt::AlignCenter);
     placeInTwips(txtDate, 6360, 420, 1500, 375);
     txtDate->raise();
@@ -147,20 +138,20 @@ frmOutstanding::frmOutstanding()
     chkSelectAll = check(Frame3, "chkSelectAll", QStringLiteral("Select &All"), 0xC0);
     placeInTwips(chkSelectAll, 120, 120, 2400, 300);
     placedLabel(Frame3, QStringLiteral("Search Account"), 120, 480, 2400, 255);
-    txtSearch = box(Frame3, "txtSearch");
+    txtSearch = namedBox(Frame3, "txtSearch");
     txtSearch->setAlignment(Qt::AlignCenter);
     placeInTwips(txtSearch, 120, 735, 2400, 345);
     placedLabel(Frame3, QStringLiteral("Group"), 120, 1140, 2400, 255);
-    txtSearch1 = box(Frame3, "txtSearch1", 50);
+    txtSearch1 = namedBox(Frame3, "txtSearch1", 50);
     placeInTwips(txtSearch1, 120, 1395, 2400, 345);
     placedLabel(Frame3, QStringLiteral("Mobile"), 120, 1800, 2400, 255);
-    txtSearch2 = box(Frame3, "txtSearch2", 50);
+    txtSearch2 = namedBox(Frame3, "txtSearch2", 50);
     placeInTwips(txtSearch2, 120, 2055, 2400, 345);
     placedLabel(Frame3, QStringLiteral("Show Amount greater than"), 120, 2460, 2400, 255);
-    txtMin = box(Frame3, "txtMin", 50);
+    txtMin = namedBox(Frame3, "txtMin", 50);
     placeInTwips(txtMin, 120, 2715, 2400, 345);
     placedLabel(Frame3, QStringLiteral("Show Amount Less than"), 120, 3120, 2400, 255);
-    txtMax = box(Frame3, "txtMax", 50);
+    txtMax = namedBox(Frame3, "txtMax", 50);
     placeInTwips(txtMax, 120, 3375, 2400, 345);
     chkCustomer = check(Frame3, "chkCustomer", QStringLiteral("Customers"), 0x800000);
     placeInTwips(chkCustomer, 120, 3840, 1200, 300);
@@ -203,12 +194,12 @@ frmOutstanding::frmOutstanding()
     auto* label6 = placedLabel(fraSMS, QStringLiteral("Message to be sent along with Balance to the selected parties"), 120,
                          30, 8000, 255);
     label6->setObjectName(QStringLiteral("Label6"));
-    txtMessage = box(fraSMS, "txtMessage", 50);
+    txtMessage = namedBox(fraSMS, "txtMessage", 50);
     placeInTwips(txtMessage, 120, 300, 8160, 375);
     cmdSendSMS = namedButton(fraSMS, "cmdSendSMS", QStringLiteral("Send S&MS"));
     placeInTwips(cmdSendSMS, 8400, 180, 1400, 495);
     fraSMS->hide();
-    txtBalance = box(Frame2, "txtBalance");
+    txtBalance = namedBox(Frame2, "txtBalance");
     txtBalance->setReadOnly(true);
     txtBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     forms::setForeColor(txtBalance, 0xC0);

@@ -38,10 +38,10 @@ namespace {
 
 constexpr long kFieldColour = 0xF3F3ED;
 
+// The window's boxes stand on the field colour.
 QLineEdit* box(QWidget* parent, const char* name)
 {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
+    QLineEdit* t = namedBox(parent, name);
     forms::setBackColor(t, kFieldColour);
     return t;
 }
