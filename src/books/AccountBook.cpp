@@ -78,17 +78,7 @@ void AccountBookFrame::noteBuild()
 
 void AccountBookFrame::stage(dao::Database& db, const std::vector<StagedRow>& rows)
 {
-    dao::Transaction tx(db);
-    db.Execute(QStringLiteral("Delete From Printing"));
-    for (const StagedRow& r : rows) {
-        QStringList marks;
-        for (qsizetype i = 0; i < r.names.size(); ++i)
-            marks << QStringLiteral("?");
-        db.Execute(QStringLiteral("Insert Into Printing (") + r.names.join(QStringLiteral(", ")) + QStringLiteral(") Values (") +
-                       marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                   r.values);
-    }
-    tx.Commit();
+    books::restage(db, QStringLiteral("Printing"), rows);
 }
 
 QVariantList AccountBookFrame::companyColumns(const QStringList& names)

@@ -7,7 +7,6 @@
 #include "controls/button/DrawnButton.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Recordset.h"
-#include "platform/dao/Transaction.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/vb/vb.h"
 
@@ -191,29 +190,16 @@ std::vector<std::pair<QString, QVariant>> companyHeader(dao::Database& db)
     return out;
 }
 
-void StagedRow::insertInto(dao::Database& db, const QString& table) const
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    db.Execute(QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(table, columns.join(u','), marks.join(u',')),
-               values);
-}
-
 void refillPrinting(dao::Database& db, const std::vector<StagedRow>& rows) { refillPrinting(db, rows, db); }
 
 void refillPrinting(dao::Database& db, const std::vector<StagedRow>& rows, dao::Database& letterhead)
 {
     const auto company = companyHeader(letterhead);
-    dao::Transaction tx(db);
-    db.Execute(QStringLiteral("Delete From Printing"));
-    for (const StagedRow& r : rows) {
-        StagedRow row = r;
+    std::vector<StagedRow> full = rows;
+    for (StagedRow& row : full)
         for (const auto& [c, v] : company)
             row.set(c, v);
-        row.insertInto(db, QStringLiteral("Printing"));
-    }
-    tx.Commit();
+    books::restage(db, QStringLiteral("Printing"), full);
 }
 
 } // namespace palvo::trial

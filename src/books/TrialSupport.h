@@ -5,6 +5,7 @@
 // controls and grids of their fixed layouts, the error box of a build, and
 // the fill of Printing with the organisation's letterhead on every row.
 
+#include "books/StagedRows.h"
 #include "platform/dao/Database.h"
 
 #include <QPixmap>
@@ -75,17 +76,7 @@ void trapBuild(const std::function<void()>& build);
 // matches nothing.
 QString inList(const std::vector<double>& ids, QVariantList& params);
 
-// One staged row: column = value pairs.
-struct StagedRow {
-    QStringList columns;
-    QVariantList values;
-    void set(const QString& column, const QVariant& value)
-    {
-        columns << column;
-        values << value;
-    }
-    void insertInto(dao::Database& db, const QString& table) const;
-};
+using books::StagedRow;
 
 // The organisation's letterhead (c1 to c7, C8, C9) from the first Company
 // row; no row is "no current record".

@@ -198,13 +198,13 @@ void frmHandyCashBook::printBook()
     rows.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         StagedRow r;
-        r.put("T16", title);
+        r.set(QStringLiteral("T16"), title);
         const char* texts[] = {"T1", "T2", "T3", "T4", "T5"};
         for (int c = 1; c <= 5; ++c)
-            r.put(texts[c - 1], lv1->text(i, c));
+            r.set(QLatin1String(texts[c - 1]), lv1->text(i, c));
         const char* names[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "C8", "C9"};
         for (int c = 0; c < 9; ++c)
-            r.put(names[c], company.at(c));
+            r.set(QLatin1String(names[c]), company.at(c));
         rows.push_back(std::move(r));
     }
     stage(require(connections().OrganisationDatabase), rows);
