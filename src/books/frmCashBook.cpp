@@ -271,10 +271,7 @@ void frmCashBook::printBook()
                           vb::CStr(FormatValue(builtFrom_, QStringLiteral("dd-MM-yyyy"))) + QStringLiteral(" To ") +
                           vb::CStr(FormatValue(builtTo_, QStringLiteral("dd-MM-yyyy")));
     const QString openingLine = QStringLiteral("Op. Bal. = ") + txtOpBal->text() + QLatin1Char(' ') + lblDC->text();
-    const QStringList head{QStringLiteral("CompanyName"), QStringLiteral("Address"), QStringLiteral("Address2"),
-                           QStringLiteral("City"),        QStringLiteral("Phone"),   QStringLiteral("Mobile"),
-                           QStringLiteral("Email"),       QStringLiteral("TINNo"),   QStringLiteral("CSTNo")};
-    const QVariantList company = companyColumns(head);
+    const QVariantList company = letterhead();
     std::vector<StagedRow> rows;
     rows.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -297,9 +294,7 @@ void frmCashBook::printBook()
         r.set(QStringLiteral("T11"), lv1->text(i, cBal));
         r.set(QStringLiteral("N6"), leadingNumber(lv1->text(i, cClDr)));
         r.set(QStringLiteral("N7"), leadingNumber(lv1->text(i, cClCr)));
-        const char* names[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "C8", "C9"};
-        for (int c = 0; c < 9; ++c)
-            r.set(QLatin1String(names[c]), company.at(c));
+        putLetterhead(r, company);
         rows.push_back(std::move(r));
     }
     stage(require(connections().OrganisationDatabase), rows);
