@@ -78,17 +78,7 @@ void AccountBookFrame::noteBuild()
 
 void AccountBookFrame::stage(dao::Database& db, const std::vector<StagedRow>& rows)
 {
-    dao::Transaction tx(db);
-    db.Execute(QStringLiteral("Delete From Printing"));
-    for (const StagedRow& r : rows) {
-        QStringList marks;
-        for (qsizetype i = 0; i < r.names.size(); ++i)
-            marks << QStringLiteral("?");
-        db.Execute(QStringLiteral("Insert Into Printing (") + r.names.join(QStringLiteral(", ")) + QStringLiteral(") Values (") +
-                       marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                   r.values);
-    }
-    tx.Commit();
+    books::restage(db, QStringLiteral("Printing"), rows);
 }
 
 QVariantList AccountBookFrame::companyColumns(const QStringList& names)
@@ -100,6 +90,20 @@ QVariantList AccountBookFrame::companyColumns(const QStringList& names)
     for (const QString& n : names)
         out << rs->Fields(n).Value();
     return out;
+}
+
+QVariantList AccountBookFrame::letterhead()
+{
+    return companyColumns({QStringLiteral("CompanyName"), QStringLiteral("Address"), QStringLiteral("Address2"),
+                           QStringLiteral("City"), QStringLiteral("Phone"), QStringLiteral("Mobile"),
+                           QStringLiteral("Email"), QStringLiteral("TINNo"), QStringLiteral("CSTNo")});
+}
+
+void AccountBookFrame::putLetterhead(StagedRow& row, const QVariantList& letterhead)
+{
+    const char* const names[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "C8", "C9"};
+    for (int c = 0; c < 9; ++c)
+        row.set(QLatin1String(names[c]), letterhead.at(c));
 }
 
 } // namespace palvo

@@ -7,6 +7,7 @@
 // and the staging rows of a print.
 
 #include "books/BookFrame.h"
+#include "books/StagedRows.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -45,18 +46,14 @@ protected:
 
     // One print's rows into `db`'s Printing, in one transaction: the
     // previous print's rows stay unless the whole new one is written.
-    struct StagedRow {
-        QStringList names;
-        QVariantList values;
-        void put(const char* name, const QVariant& value)
-        {
-            names << QLatin1String(name);
-            values << value;
-        }
-    };
+    using StagedRow = books::StagedRow;
     static void stage(dao::Database& db, const std::vector<StagedRow>& rows);
     // The Company row's columns named, in order; 3021 without a row.
     static QVariantList companyColumns(const QStringList& names);
+    // The letterhead: the Company row's name, address, city, phone, mobile,
+    // e-mail, TIN and CST numbers, staged as c1 to c7, C8 and C9.
+    static QVariantList letterhead();
+    static void putLetterhead(StagedRow& row, const QVariantList& letterhead);
 
     double builtAccount_ = 0;
     QString builtAccountName_;

@@ -1,5 +1,6 @@
 #include "books/GroupWindows.h"
 
+#include "books/BookText.h"
 #include "books/TrialSupport.h"
 #include "common/modVoucherModify.h"
 #include "common/Connections.h"
@@ -37,27 +38,6 @@ namespace {
 
 constexpr long kFieldColour = 0xF3F3ED;
 
-QLineEdit* box(QWidget* parent, const char* name)
-{
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    return t;
-}
-
-QLabel* label(QWidget* parent, const QString& caption, double l, double t, double w, double h)
-{
-    auto* lb = new QLabel(caption, parent);
-    placeInTwips(lb, l, t, w, h);
-    return lb;
-}
-
-DrawnButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new DrawnButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 } // namespace
 
 GroupWindow::GroupWindow(Kind kind) : kind_(kind)
@@ -71,18 +51,18 @@ GroupWindow::GroupWindow(Kind kind) : kind_(kind)
 
     fraHidden = new QFrame(this);
     fraHidden->setObjectName(QStringLiteral("fraHidden"));
-    label(fraHidden, QStringLiteral("Group ID"), 0, 0, 1200, 255);
-    txtAccountsGroupID = box(fraHidden, "txtAccountsGroupID");
-    label(fraHidden, QStringLiteral("Group Name"), 0, 300, 1200, 255);
-    txtAccountsGroupName = box(fraHidden, "txtAccountsGroupName");
+    placedLabel(fraHidden, QStringLiteral("Group ID"), 0, 0, 1200, 255);
+    txtAccountsGroupID = namedBox(fraHidden, "txtAccountsGroupID");
+    placedLabel(fraHidden, QStringLiteral("Group Name"), 0, 300, 1200, 255);
+    txtAccountsGroupName = namedBox(fraHidden, "txtAccountsGroupName");
     if (isDetails()) {
-        label(fraHidden, QStringLiteral("DC"), 0, 600, 1200, 255);
-        txtDC = box(fraHidden, "txtDC");
+        placedLabel(fraHidden, QStringLiteral("DC"), 0, 600, 1200, 255);
+        txtDC = namedBox(fraHidden, "txtDC");
     }
     fraHidden->hide();
 
     if (isDetails()) {
-        label(this, QStringLiteral("To Date"), 8760, 120, 1770, 255);
+        placedLabel(this, QStringLiteral("To Date"), 8760, 120, 1770, 255);
         dtpToDate = new forms::DatePicker(this);
         dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
         dtpToDate->setToolTip(QStringLiteral("Click to Choose Date"));
@@ -92,13 +72,13 @@ GroupWindow::GroupWindow(Kind kind) : kind_(kind)
         forms::setBackColor(picGrdClr, kFieldColour);
         picGrdClr->hide();
     }
-    cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
+    cmdOK = namedButton(this, "cmdOK", QStringLiteral("&OK"));
     placeInTwips(cmdOK, 10680, 300, 1200, 495);
     if (kind_ != PrimaryOpening) {
-        cmdPrint = button(this, "cmdPrint", kind_ == AccountsOpening ? QStringLiteral("Print") : QStringLiteral("&Print"));
+        cmdPrint = namedButton(this, "cmdPrint", kind_ == AccountsOpening ? QStringLiteral("Print") : QStringLiteral("&Print"));
         placeInTwips(cmdPrint, 12000, 300, 1200, 495);
     }
-    cmdClose = button(this, "cmdClose", QString());
+    cmdClose = namedButton(this, "cmdClose", QString());
     cmdClose->setPicture(style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolTip(QStringLiteral("Close"));
     placeInTwips(cmdClose, 13920, 240, 600, 600);
@@ -117,8 +97,8 @@ GroupWindow::GroupWindow(Kind kind) : kind_(kind)
         placeInTwips(chkShowZero, 120, 8460, 4000, 300);
     }
     const auto total = [&](const char* name, const QString& caption, double left) {
-        label(this, caption, left, 8280, 2000, 255);
-        QLineEdit* t = box(this, name);
+        placedLabel(this, caption, left, 8280, 2000, 255);
+        QLineEdit* t = namedBox(this, name);
         t->setReadOnly(true);
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         placeInTwips(t, left, 8535, 2000, 375);
@@ -190,10 +170,14 @@ void GroupWindow::run()
                                    {g});
         if (rs->Eof())
             Raise(dao::jet::NoCurrentRecord, QStringLiteral("No current record."));
-        const QString name = text(rs->Fields(0).Value());
+        const QString name = books::textOf(rs->Fields(0).Value());
         txtAccountsGroupName->setText(name);
         lblHeader->setText(name.toUpper());
     }
+    txtTotalDr->clear();
+    txtTotalCr->clear();
+    txtBalance->clear();
+    lv1->clearItems();
     if (isPrimary())
         listGroups(ids);
     else
@@ -245,10 +229,6 @@ void addOpening(forms::ListView* lv, const QString& id, const QString& name, dou
 void GroupWindow::listAccounts(const std::vector<double>& tree)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
-    txtTotalDr->clear();
-    txtTotalCr->clear();
-    txtBalance->clear();
-    lv1->clearItems();
     QVariantList params;
     QString sql = QStringLiteral("Select AccountID, AccountName, OpBal, DC From Account Where AccountsGroupID")
                   + inList(tree, params);
@@ -261,7 +241,7 @@ void GroupWindow::listAccounts(const std::vector<double>& tree)
     const QString side = txtDC ? txtDC->text() : QString();
     for (auto rs = db.OpenRecordset(sql, params); !rs->Eof(); rs->MoveNext()) {
         const double id = num(rs->Fields(0).Value());
-        const QString name = text(rs->Fields(1).Value());
+        const QString name = books::textOf(rs->Fields(1).Value());
         if (kind_ == AccountsDetails) {
             const double b = num(GetBalanceAsOn(id, D));
             if (side.isEmpty()) {
@@ -291,10 +271,6 @@ void GroupWindow::listAccounts(const std::vector<double>& tree)
 void GroupWindow::listGroups(const std::vector<double>& tree)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
-    txtTotalDr->clear();
-    txtTotalCr->clear();
-    txtBalance->clear();
-    lv1->clearItems();
     QVariantList params;
     const QString sql = QStringLiteral("Select AccountsGroupID, AccountsGroupName from AccountsGroup Where AccountsGroupID")
                         + inList(tree, params) + QStringLiteral(" Order by AccountsGroupName");
@@ -305,12 +281,12 @@ void GroupWindow::listGroups(const std::vector<double>& tree)
     double debit = 0, credit = 0;
     for (auto groups = db.OpenRecordset(sql, params); !groups->Eof(); groups->MoveNext()) {
         const double groupId = num(groups->Fields(0).Value());
-        addLine(lv1, QStringLiteral("G ") + CStr(groupId), text(groups->Fields(1).Value()), 0, QString());
+        addLine(lv1, QStringLiteral("G ") + CStr(groupId), books::textOf(groups->Fields(1).Value()), 0, QString());
         for (auto rs = db.OpenRecordset(
                  QStringLiteral("Select AccountID, AccountName, OpBal, DC from Account where AccountsGroupID = ?"), {groupId});
              !rs->Eof(); rs->MoveNext()) {
             const double id = num(rs->Fields(0).Value());
-            const QString name = blanks + text(rs->Fields(1).Value());
+            const QString name = blanks + books::textOf(rs->Fields(1).Value());
             if (kind_ == PrimaryDetails) {
                 const double b = num(GetBalanceAsOn(id, D));
                 if (b == 0)

@@ -1,10 +1,20 @@
 #include "books/TrialSupport.h"
 
+#include "common/FixedLayout.h"
 #include "common/FormatValue.h"
+#include "controls/GridImageList.h"
+#include "controls/ZeroDave.h"
+#include "controls/button/DrawnButton.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Recordset.h"
-#include "platform/dao/Transaction.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/vb/vb.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
 
 #include <cmath>
 
@@ -27,8 +37,6 @@ QString whereClause(const QStringList& conditions)
 
 double num(const QVariant& v) { return IsNullOrEmpty(v) ? 0.0 : CDbl(v); }
 
-QString text(const QVariant& v) { return IsNullOrEmpty(v) ? QString() : CStr(v); }
-
 QString plainAmount(double x) { return FormatValue(Round(std::fabs(x), 2), QStringLiteral("0.00")).toString(); }
 
 QString groupedAmount(double x) { return FormatValue(Round(std::fabs(x), 2), QStringLiteral("#,##0.00")).toString(); }
@@ -38,6 +46,122 @@ double readGrouped(const QString& shown)
     QString t = shown;
     t.remove(u',');
     return Val(t.trimmed());
+}
+
+QFrame* namedFrame(QWidget* parent, const char* name, bool border)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    if (border)
+        f->setFrameShape(QFrame::StyledPanel);
+    return f;
+}
+
+controls::DrawnButton* namedButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new controls::DrawnButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QLineEdit* namedBox(QWidget* parent, const char* name, int maxLength)
+{
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        t->setMaxLength(maxLength);
+    return t;
+}
+
+QLabel* placedLabel(QWidget* parent, const QString& caption, double left, double top, double width, double height)
+{
+    auto* lb = new QLabel(caption, parent);
+    placeInTwips(lb, left, top, width, height);
+    return lb;
+}
+
+QPixmap groupFolder(bool open)
+{
+    QPixmap folder(16, 16);
+    folder.fill(Qt::transparent);
+    QPainter p(&folder);
+    p.setBrush(open ? QColor(0xF0, 0xD0, 0x70) : QColor(0xE0, 0xB0, 0x40));
+    p.setPen(QColor(0x80, 0x60, 0x10));
+    p.drawRect(1, 4, 13, 10);
+    if (open)
+        p.drawLine(3, 8, 12, 8);
+    p.end();
+    return folder;
+}
+
+void prepareGrid(controls::ZeroDave* g, controls::GridImageList* images, bool grouped)
+{
+    g->setRedraw(false);
+    g->ClearAll();
+    g->setImageList(images);
+    g->setMinRowHeight(315);
+    g->setAllowColumnResizing(false);
+    g->setAllowEdit(false);
+    g->setScrollBarStyle(0);
+    g->setFocusRectStyle(1);
+    g->setFocusRectMode(1);
+    g->setFocusRowHighlight(true);
+    g->setAllowColumnSort(false);
+    g->setBackColorEvenRowsEnabled(!grouped);
+    g->setFocusRowHighlightKeepTextForecolor(true);
+    g->setAlphaBlendSelection(true);
+}
+
+void addHiddenColumn(controls::ZeroDave* g, const char* caption)
+{
+    g->AddColumn(QLatin1String(caption), 0, 4, 0, QString(), QString(), 4, false, 0, false, true);
+}
+
+int addGroupHeader(controls::ZeroDave* g, double groupId, const QString& cells)
+{
+    const int r = g->AddItem(cells);
+    g->setRowGroupHeader(r, true);
+    g->setRowData(r, int(groupId));
+    g->setRowLocked(r, false);
+    g->setRowImage(r, 1);
+    g->setRowHeight(r, 30);
+    g->setRowBackColor(r, 0xF3F3ED);
+    g->setRowFontBold(r, true);
+    g->setRowVisible(r, true);
+    g->setRowForeColor(r, 0x80);
+    return r;
+}
+
+BuildEnd::~BuildEnd()
+{
+    if (grid)
+        grid->setRedraw(true);
+    bar->hide();
+}
+
+namespace {
+
+void buildError(long number, const QString& description)
+{
+    forms::dialogs().MsgBox(QStringLiteral("Error No. : ") + QString::number(number) + QLatin1Char('\r') + description
+                                + QStringLiteral("\r\rIf you continuously experience such errors then please contact "
+                                                 "your Program vendor."),
+                            vbOKOnly);
+}
+
+} // namespace
+
+void trapBuild(const std::function<void()>& build)
+{
+    try {
+        build();
+    } catch (const Error& e) {
+        buildError(e.Number(), e.Description());
+    } catch (const std::bad_alloc&) {
+        buildError(7, QStringLiteral("Out of memory"));
+    } catch (const std::exception& e) {
+        buildError(51, QString::fromLocal8Bit(e.what()));
+    }
 }
 
 QString inList(const std::vector<double>& ids, QVariantList& params)
@@ -66,25 +190,16 @@ std::vector<std::pair<QString, QVariant>> companyHeader(dao::Database& db)
     return out;
 }
 
-void refillPrinting(dao::Database& db, const std::vector<StagedRow>& rows)
+void refillPrinting(dao::Database& db, const std::vector<StagedRow>& rows) { refillPrinting(db, rows, db); }
+
+void refillPrinting(dao::Database& db, const std::vector<StagedRow>& rows, dao::Database& letterhead)
 {
-    const auto company = companyHeader(db);
-    dao::Transaction tx(db);
-    db.Execute(QStringLiteral("Delete From Printing"));
-    for (const StagedRow& r : rows) {
-        QStringList columns = r.columns;
-        QVariantList values = r.values;
-        for (const auto& [c, v] : company) {
-            columns << c;
-            values << v;
-        }
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        db.Execute(QStringLiteral("Insert Into Printing (%1) Values (%2)").arg(columns.join(u','), marks.join(u',')),
-                   values);
-    }
-    tx.Commit();
+    const auto company = companyHeader(letterhead);
+    std::vector<StagedRow> full = rows;
+    for (StagedRow& row : full)
+        for (const auto& [c, v] : company)
+            row.set(c, v);
+    books::restage(db, QStringLiteral("Printing"), full);
 }
 
 } // namespace palvo::trial

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <initializer_list>
-
 namespace palvo::books {
 
 // The voucher row's columns the rules read.
@@ -29,9 +27,6 @@ enum class ParticularsRules {
     LedgerPreviousYear,   // the ledger's postings of the previous year's database
     LedgerOpeningRow,     // the ledger built with an opening row
 };
-
-// A text value equal to one of the kinds (Null, a number or a date is none).
-bool isOneOf(const QVariant& v, std::initializer_list<const char*> kinds);
 
 // Never Null; empty when the rule gives nothing.
 QString GetVoucherParticulars(const ParticularsVoucher& voucher, const ParticularsPosting& posting, ParticularsRules rules);

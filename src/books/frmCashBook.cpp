@@ -8,6 +8,7 @@
 #include "common/ShowReportViewer.h"
 #include "common/modAccounts.h"
 #include "common/modDateFunctions.h"
+#include "common/modNarration.h"
 #include "common/modLookups.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
@@ -169,9 +170,9 @@ void frmCashBook::FillCashBook(double openingValue)
         days_.back().close = carried;
 
         const QVariant& kind = rows.posting().tranType;
-        const bool quick = isOneOf(kind, {"Quick Receipt", "Quick Payment"});
+        const bool quick = isKind(kind, {"Quick Receipt", "Quick Payment"});
         const bool perOther =
-            quick || isOneOf(kind, {"Payment", "Receipt", "Journal", "Contra", "Cash Payment", "Cash Receipt", "Cheque Payment"});
+            quick || isKind(kind, {"Payment", "Receipt", "Journal", "Contra", "Cash Payment", "Cash Receipt", "Cheque Payment"});
         const std::vector<const OtherSide*> others = rows.others();
         const quint32 narration = pool_.add(GetVoucherParticulars(rows.voucher(), rows.posting(), ParticularsRules::CashBook));
         const quint32 type = pool_.add(GetVoucherTypeCode(vb::CStr(kind)));
@@ -270,35 +271,30 @@ void frmCashBook::printBook()
                           vb::CStr(FormatValue(builtFrom_, QStringLiteral("dd-MM-yyyy"))) + QStringLiteral(" To ") +
                           vb::CStr(FormatValue(builtTo_, QStringLiteral("dd-MM-yyyy")));
     const QString openingLine = QStringLiteral("Op. Bal. = ") + txtOpBal->text() + QLatin1Char(' ') + lblDC->text();
-    const QStringList head{QStringLiteral("CompanyName"), QStringLiteral("Address"), QStringLiteral("Address2"),
-                           QStringLiteral("City"),        QStringLiteral("Phone"),   QStringLiteral("Mobile"),
-                           QStringLiteral("Email"),       QStringLiteral("TINNo"),   QStringLiteral("CSTNo")};
-    const QVariantList company = companyColumns(head);
+    const QVariantList company = letterhead();
     std::vector<StagedRow> rows;
     rows.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         const Line& l = lines_.at(size_t(i));
         StagedRow r;
-        r.put("T16", title);
+        r.set(QStringLiteral("T16"), title);
         // The line's own date, not its text read back.
-        r.put("FromDate", vb::FromOleDate(double(l.day)));
-        r.put("N1", double(i + 1));
-        r.put("T2", lv1->text(i, cType));
-        r.put("T3", lv1->text(i, cName));
-        r.put("N2", leadingNumber(lv1->text(i, cReceipt)));
-        r.put("N3", leadingNumber(lv1->text(i, cPayment)));
-        r.put("T4", lv1->text(i, cBalance));
+        r.set(QStringLiteral("FromDate"), vb::FromOleDate(double(l.day)));
+        r.set(QStringLiteral("N1"), double(i + 1));
+        r.set(QStringLiteral("T2"), lv1->text(i, cType));
+        r.set(QStringLiteral("T3"), lv1->text(i, cName));
+        r.set(QStringLiteral("N2"), leadingNumber(lv1->text(i, cReceipt)));
+        r.set(QStringLiteral("N3"), leadingNumber(lv1->text(i, cPayment)));
+        r.set(QStringLiteral("T4"), lv1->text(i, cBalance));
         if (!lv1->text(i, cNarration).isEmpty())
-            r.put("T6", QStringLiteral("        (") + lv1->text(i, cNarration) + QLatin1Char(')'));
-        r.put("T8", openingLine);
-        r.put("N4", leadingNumber(lv1->text(i, cDrOpBal)));
-        r.put("N5", leadingNumber(lv1->text(i, cCrOpBal)));
-        r.put("T11", lv1->text(i, cBal));
-        r.put("N6", leadingNumber(lv1->text(i, cClDr)));
-        r.put("N7", leadingNumber(lv1->text(i, cClCr)));
-        const char* names[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "C8", "C9"};
-        for (int c = 0; c < 9; ++c)
-            r.put(names[c], company.at(c));
+            r.set(QStringLiteral("T6"), QStringLiteral("        (") + lv1->text(i, cNarration) + QLatin1Char(')'));
+        r.set(QStringLiteral("T8"), openingLine);
+        r.set(QStringLiteral("N4"), leadingNumber(lv1->text(i, cDrOpBal)));
+        r.set(QStringLiteral("N5"), leadingNumber(lv1->text(i, cCrOpBal)));
+        r.set(QStringLiteral("T11"), lv1->text(i, cBal));
+        r.set(QStringLiteral("N6"), leadingNumber(lv1->text(i, cClDr)));
+        r.set(QStringLiteral("N7"), leadingNumber(lv1->text(i, cClCr)));
+        putLetterhead(r, company);
         rows.push_back(std::move(r));
     }
     stage(require(connections().OrganisationDatabase), rows);

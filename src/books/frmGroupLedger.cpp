@@ -1,5 +1,6 @@
 #include "books/frmGroupLedger.h"
 
+#include "books/BookText.h"
 #include "books/modLedgerRows.h"
 #include "common/Connections.h"
 #include "common/Session.h"
@@ -179,7 +180,7 @@ void frmGroupLedger::cmdOK_Click()
                                                         " Where AccountsGroupID = ? Order By AccountName"),
                                          {group});
             for (; !rs->Eof(); rs->MoveNext())
-                accounts.append({vb::CDbl(rs->Fields(0).Value()), ledgers::joined(rs->Fields(1).Value())});
+                accounts.append({vb::CDbl(rs->Fields(0).Value()), books::textOf(rs->Fields(1).Value())});
         }
         for (const Account& a : accounts) {
             for (QStringList& row : ledgers::groupHeading(a.name, builtFrom_, builtTo_))

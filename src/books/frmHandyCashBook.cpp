@@ -191,20 +191,16 @@ void frmHandyCashBook::printBook()
     if (n == 0)
         return;
     const QString title = QStringLiteral("CASH BOOK FROM ") + vb::CStr(FormatValue(builtFrom_, QStringLiteral("dd-MM-yyyy")));
-    const QVariantList company = companyColumns({QStringLiteral("CompanyName"), QStringLiteral("Address"), QStringLiteral("Address2"),
-                                                 QStringLiteral("City"), QStringLiteral("Phone"), QStringLiteral("Mobile"),
-                                                 QStringLiteral("Email"), QStringLiteral("TINNo"), QStringLiteral("CSTNo")});
+    const QVariantList company = letterhead();
     std::vector<StagedRow> rows;
     rows.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         StagedRow r;
-        r.put("T16", title);
+        r.set(QStringLiteral("T16"), title);
         const char* texts[] = {"T1", "T2", "T3", "T4", "T5"};
         for (int c = 1; c <= 5; ++c)
-            r.put(texts[c - 1], lv1->text(i, c));
-        const char* names[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "C8", "C9"};
-        for (int c = 0; c < 9; ++c)
-            r.put(names[c], company.at(c));
+            r.set(QLatin1String(texts[c - 1]), lv1->text(i, c));
+        putLetterhead(r, company);
         rows.push_back(std::move(r));
     }
     stage(require(connections().OrganisationDatabase), rows);

@@ -317,33 +317,33 @@ void frmLedger2::printBook()
         rows.reserve(size_t(n));
         for (int i = 0; i < n; ++i) {
             StagedRow r;
-            r.put("T16", title);
-            r.put("T17", period);
+            r.set(QStringLiteral("T16"), title);
+            r.set(QStringLiteral("T17"), period);
             if (!vb::IsNull(contact) && contact.isValid())
-                r.put("T18", contact);
-            r.put("T1", lv1->text(i, 0));
-            r.put("T2", lv1->text(i, 1));
-            r.put("N1", double(i + 1));
-            r.put("T3", lv1->text(i, 3));
+                r.set(QStringLiteral("T18"), contact);
+            r.set(QStringLiteral("T1"), lv1->text(i, 0));
+            r.set(QStringLiteral("T2"), lv1->text(i, 1));
+            r.set(QStringLiteral("N1"), double(i + 1));
+            r.set(QStringLiteral("T3"), lv1->text(i, 3));
             if (!lv1->text(i, 4).isEmpty())
-                r.put("T6", QLatin1Char('(') + lv1->text(i, 4) + QLatin1Char(')'));
-            r.put("T4", lv1->text(i, 5));
-            r.put("T5", lv1->text(i, 6));
-            r.put("T7", lv1->text(i, 7));
-            r.put("T8", totalDr);
-            r.put("T9", totalCr);
-            r.put("T10", balance);
-            r.put("T11", QStringLiteral("Cl. Bal.: ") + balance);
-            r.put("T12", opening);
+                r.set(QStringLiteral("T6"), QLatin1Char('(') + lv1->text(i, 4) + QLatin1Char(')'));
+            r.set(QStringLiteral("T4"), lv1->text(i, 5));
+            r.set(QStringLiteral("T5"), lv1->text(i, 6));
+            r.set(QStringLiteral("T7"), lv1->text(i, 7));
+            r.set(QStringLiteral("T8"), totalDr);
+            r.set(QStringLiteral("T9"), totalCr);
+            r.set(QStringLiteral("T10"), balance);
+            r.set(QStringLiteral("T11"), QStringLiteral("Cl. Bal.: ") + balance);
+            r.set(QStringLiteral("T12"), opening);
             const char* head[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7"};
             for (int c = 0; c < 7; ++c)
-                r.put(head[c], company.at(c));
+                r.set(QLatin1String(head[c]), company.at(c));
             if (!textOf(company.at(7)).isEmpty())
-                r.put("C8", QStringLiteral("TIN No. ") + textOf(company.at(7)));
+                r.set(QStringLiteral("C8"), QStringLiteral("TIN No. ") + textOf(company.at(7)));
             if (!textOf(company.at(8)).isEmpty())
-                r.put("C9", QStringLiteral("CST No. ") + textOf(company.at(8)));
+                r.set(QStringLiteral("C9"), QStringLiteral("CST No. ") + textOf(company.at(8)));
             if (!textOf(company.at(9)).isEmpty())
-                r.put("C10", QStringLiteral("PAN No. ") + textOf(company.at(9)));
+                r.set(QStringLiteral("C10"), QStringLiteral("PAN No. ") + textOf(company.at(9)));
             rows.push_back(std::move(r));
         }
     }

@@ -1,5 +1,6 @@
 #include "books/frmLedgerContinous.h"
 
+#include "books/BookText.h"
 #include "books/modLedgerRows.h"
 #include "common/Connections.h"
 #include "common/DateBoxKeyPress.h"
@@ -188,7 +189,7 @@ void frmLedgerContinous::FillSelectionList(const QString& sql)
     lvwTemp->clearItems();
     auto rs = require(connections().OrganisationDatabase).OpenRecordset(sql);
     for (; !rs->Eof(); rs->MoveNext()) {
-        forms::ListItem item = lvwTemp->addItem(ledgers::joined(rs->Fields(1).Value()));
+        forms::ListItem item = lvwTemp->addItem(books::textOf(rs->Fields(1).Value()));
         item.setSubItems(1, vb::CStr(rs->Fields(0).Value()));
     }
 }
@@ -264,7 +265,7 @@ void frmLedgerContinous::cmdOK_Click()
                                                             " Where AccountsGroupID = ?"),
                                              {vb::Val(item.SubItems(1))});
                 for (; !rs->Eof(); rs->MoveNext())
-                    accounts.append({vb::CDbl(rs->Fields(0).Value()), ledgers::joined(rs->Fields(1).Value())});
+                    accounts.append({vb::CDbl(rs->Fields(0).Value()), books::textOf(rs->Fields(1).Value())});
                 for (const auto& [id, name] : accounts) {
                     txtAccountID->setText(vb::CStr(id));
                     txtAccountName->setText(name);

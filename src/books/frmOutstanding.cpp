@@ -1,5 +1,7 @@
 #include "books/frmOutstanding.h"
 
+#include "books/BookText.h"
+#include "books/TrialSupport.h"
 #include "common/Connections.h"
 #include "common/DateBoxKeyPress.h"
 #include "common/FixedLayout.h"
@@ -24,8 +26,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QProgressBar>
 
 #include <cmath>
@@ -34,16 +34,11 @@ namespace palvo {
 
 using controls::ZeroDave;
 using namespace vb;
+using namespace trial;
 
 namespace {
 
 constexpr long kFieldColour = 0xF3F3ED;
-
-double num(const QVariant& v) { return IsNullOrEmpty(v) ? 0.0 : CDbl(v); }
-
-QString text(const QVariant& v) { return IsNullOrEmpty(v) ? QString() : CStr(v); }
-
-QString formatted(double x) { return FormatValue(Round(std::fabs(x), 2), QStringLiteral("0.00")).toString(); }
 
 // The typed text as the start of a Like pattern: what Like would read as a
 // wild card is matched as itself.
@@ -60,7 +55,7 @@ QString beginsWith(const QString& typed)
 }
 
 // An empty box adds no condition, so a Null field drops no party.
-void addBeginsWith(QString& sql, QVariantList& params, const char* column, const QLineEdit* box)
+void andBeginsWith(QString& sql, QVariantList& params, const char* column, const QLineEdit* box)
 {
     if (box->text().isEmpty())
         return;
@@ -77,31 +72,6 @@ bool withinBounds(double x, double lower, double upper)
     return x >= lower;
 }
 
-QFrame* frame(QWidget* parent, const char* name, bool border = true)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
-    if (border)
-        f->setFrameShape(QFrame::StyledPanel);
-    return f;
-}
-
-controls::DrawnButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new controls::DrawnButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-QLineEdit* box(QWidget* parent, const char* name, int maxLength = 0)
-{
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        t->setMaxLength(maxLength);
-    return t;
-}
-
 forms::CheckBox* check(QWidget* parent, const char* name, const QString& caption, long colour)
 {
     auto* c = new forms::CheckBox(caption, parent);
@@ -110,25 +80,7 @@ forms::CheckBox* check(QWidget* parent, const char* name, const QString& caption
     return c;
 }
 
-QLabel* label(QWidget* parent, const QString& caption, double l, double t, double w, double h)
-{
-    auto* lb = new QLabel(caption, parent);
-    placeInTwips(lb, l, t, w, h);
-    return lb;
-}
-
 bool isGrouped(frmOutstanding::View v) { return v % 2 == 0; }
-
-// Turns drawing back on and hides the bar however a build ends.
-struct BuildEnd {
-    ZeroDave* grid;
-    QProgressBar* bar;
-    ~BuildEnd()
-    {
-        grid->setRedraw(true);
-        bar->hide();
-    }
-};
 
 const char* const kFrameNames[] = {"fraReceivableGrouped", "fraReceivableAlphabetical", "fraPaybleGrouped",
                                    "fraPaybleAlphabetical", "fraStandard", "fraStandardAlphabetical",
@@ -148,7 +100,7 @@ frmOutstanding::frmOutstanding()
     resize(forms::twipsToPixels(15210), forms::twipsToPixels(9615));
 
     // Header strip.
-    Frame1 = frame(this, "Frame1");
+    Frame1 = namedFrame(this, "Frame1");
     placeInTwips(Frame1, 120, 0, 15060, 1020);
     auto* image1 = new QLabel(Frame1);
     image1->setObjectName(QStringLiteral("Image1"));
@@ -158,48 +110,48 @@ frmOutstanding::frmOutstanding()
     lblHeader->setFont(windowFont(QStringLiteral("Elephant"), 16, false));
     forms::setForeColor(lblHeader, 0xC00000);
     placeInTwips(lblHeader, 960, 300, 5000, 480);
-    label(Frame1, QStringLiteral("As on"), 6360, 120, 1500, 255);
+    placedLabel(Frame1, QStringLiteral("As on"), 6360, 120, 1500, 255);
     dtpToDate = new forms::DatePicker(Frame1);
     dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
     dtpToDate->setFocusPolicy(Qt::ClickFocus);
     placeInTwips(dtpToDate, 6360, 420, 1770, 375);
-    txtDate = box(Frame1, "txtDate");
+    txtDate = namedBox(Frame1, "txtDate");
     txtDate->setAlignment(Qt::AlignCenter);
     placeInTwips(txtDate, 6360, 420, 1500, 375);
     txtDate->raise();
-    cmdOK = button(Frame1, "cmdOK", QStringLiteral("&OK"));
+    cmdOK = namedButton(Frame1, "cmdOK", QStringLiteral("&OK"));
     placeInTwips(cmdOK, 8400, 300, 1200, 495);
-    cmdPrint = button(Frame1, "cmdPrint", QStringLiteral("&Print"));
+    cmdPrint = namedButton(Frame1, "cmdPrint", QStringLiteral("&Print"));
     placeInTwips(cmdPrint, 9720, 300, 1200, 495);
-    cmdSlips = button(Frame1, "cmdSlips", QStringLiteral("S&lips"));
+    cmdSlips = namedButton(Frame1, "cmdSlips", QStringLiteral("S&lips"));
     placeInTwips(cmdSlips, 11040, 300, 1200, 495);
-    cmdSMS = button(Frame1, "cmdSMS", QStringLiteral("&SMS"));
+    cmdSMS = namedButton(Frame1, "cmdSMS", QStringLiteral("&SMS"));
     placeInTwips(cmdSMS, 12360, 300, 1200, 495);
     cmdSMS->setGradientColor(kFieldColour);
-    cmdClose = button(Frame1, "cmdClose", QString());
+    cmdClose = namedButton(Frame1, "cmdClose", QString());
     cmdClose->setToolTip(QStringLiteral("Close"));
     placeInTwips(cmdClose, 14160, 240, 600, 600);
 
     // Filter panel.
-    Frame3 = frame(this, "Frame3");
+    Frame3 = namedFrame(this, "Frame3");
     placeInTwips(Frame3, 120, 1080, 2655, 8415);
     chkSelectAll = check(Frame3, "chkSelectAll", QStringLiteral("Select &All"), 0xC0);
     placeInTwips(chkSelectAll, 120, 120, 2400, 300);
-    label(Frame3, QStringLiteral("Search Account"), 120, 480, 2400, 255);
-    txtSearch = box(Frame3, "txtSearch");
+    placedLabel(Frame3, QStringLiteral("Search Account"), 120, 480, 2400, 255);
+    txtSearch = namedBox(Frame3, "txtSearch");
     txtSearch->setAlignment(Qt::AlignCenter);
     placeInTwips(txtSearch, 120, 735, 2400, 345);
-    label(Frame3, QStringLiteral("Group"), 120, 1140, 2400, 255);
-    txtSearch1 = box(Frame3, "txtSearch1", 50);
+    placedLabel(Frame3, QStringLiteral("Group"), 120, 1140, 2400, 255);
+    txtSearch1 = namedBox(Frame3, "txtSearch1", 50);
     placeInTwips(txtSearch1, 120, 1395, 2400, 345);
-    label(Frame3, QStringLiteral("Mobile"), 120, 1800, 2400, 255);
-    txtSearch2 = box(Frame3, "txtSearch2", 50);
+    placedLabel(Frame3, QStringLiteral("Mobile"), 120, 1800, 2400, 255);
+    txtSearch2 = namedBox(Frame3, "txtSearch2", 50);
     placeInTwips(txtSearch2, 120, 2055, 2400, 345);
-    label(Frame3, QStringLiteral("Show Amount greater than"), 120, 2460, 2400, 255);
-    txtMin = box(Frame3, "txtMin", 50);
+    placedLabel(Frame3, QStringLiteral("Show Amount greater than"), 120, 2460, 2400, 255);
+    txtMin = namedBox(Frame3, "txtMin", 50);
     placeInTwips(txtMin, 120, 2715, 2400, 345);
-    label(Frame3, QStringLiteral("Show Amount Less than"), 120, 3120, 2400, 255);
-    txtMax = box(Frame3, "txtMax", 50);
+    placedLabel(Frame3, QStringLiteral("Show Amount Less than"), 120, 3120, 2400, 255);
+    txtMax = namedBox(Frame3, "txtMax", 50);
     placeInTwips(txtMax, 120, 3375, 2400, 345);
     chkCustomer = check(Frame3, "chkCustomer", QStringLiteral("Customers"), 0x800000);
     placeInTwips(chkCustomer, 120, 3840, 1200, 300);
@@ -212,7 +164,7 @@ frmOutstanding::frmOutstanding()
     kinds->setObjectName(QStringLiteral("kindButtons"));
     placeInTwips(kinds, 120, 4680, 2400, 2520);
     const auto kind = [&](const char* name, const QString& caption, int i) {
-        controls::DrawnButton* b = button(kinds, name, caption);
+        controls::DrawnButton* b = namedButton(kinds, name, caption);
         b->setMode(controls::DrawnButton::OptionButton);
         placeInTwips(b, 0, i * 630, 2400, 555);
         return b;
@@ -225,7 +177,7 @@ frmOutstanding::frmOutstanding()
 
     // The eight views, one over another.
     for (int v = 0; v < ViewCount; ++v) {
-        frames[v] = frame(this, kFrameNames[v], false);
+        frames[v] = namedFrame(this, kFrameNames[v], false);
         placeInTwips(frames[v], 2760, 1080, 12375, 7695);
         grids[v] = new ZeroDave(frames[v]);
         grids[v]->setObjectName(QLatin1String(kGridNames[v]));
@@ -235,19 +187,19 @@ frmOutstanding::frmOutstanding()
     }
 
     // Bottom strip.
-    Frame2 = frame(this, "Frame2");
+    Frame2 = namedFrame(this, "Frame2");
     placeInTwips(Frame2, 120, 8760, 15135, 735);
-    fraSMS = frame(Frame2, "fraSMS");
+    fraSMS = namedFrame(Frame2, "fraSMS");
     placeInTwips(fraSMS, 2520, 0, 9915, 735);
-    auto* label6 = label(fraSMS, QStringLiteral("Message to be sent along with Balance to the selected parties"), 120,
+    auto* label6 = placedLabel(fraSMS, QStringLiteral("Message to be sent along with Balance to the selected parties"), 120,
                          30, 8000, 255);
     label6->setObjectName(QStringLiteral("Label6"));
-    txtMessage = box(fraSMS, "txtMessage", 50);
+    txtMessage = namedBox(fraSMS, "txtMessage", 50);
     placeInTwips(txtMessage, 120, 300, 8160, 375);
-    cmdSendSMS = button(fraSMS, "cmdSendSMS", QStringLiteral("Send S&MS"));
+    cmdSendSMS = namedButton(fraSMS, "cmdSendSMS", QStringLiteral("Send S&MS"));
     placeInTwips(cmdSendSMS, 8400, 180, 1400, 495);
     fraSMS->hide();
-    txtBalance = box(Frame2, "txtBalance");
+    txtBalance = namedBox(Frame2, "txtBalance");
     txtBalance->setReadOnly(true);
     txtBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     forms::setForeColor(txtBalance, 0xC0);
@@ -261,15 +213,7 @@ frmOutstanding::frmOutstanding()
 
     // Picture 1: the group header rows.
     ImageList1 = std::make_unique<controls::GridImageList>();
-    QPixmap folder(16, 16);
-    folder.fill(Qt::transparent);
-    {
-        QPainter p(&folder);
-        p.setBrush(QColor(0xE0, 0xB0, 0x40));
-        p.setPen(QColor(0x80, 0x60, 0x10));
-        p.drawRect(1, 4, 13, 10);
-    }
-    ImageList1->Add(folder);
+    ImageList1->Add(groupFolder(false));
 
     for (QWidget* w : {static_cast<QWidget*>(txtSearch), static_cast<QWidget*>(txtSearch1),
                        static_cast<QWidget*>(txtSearch2), static_cast<QWidget*>(txtMin), static_cast<QWidget*>(txtMax),
@@ -415,69 +359,23 @@ void frmOutstanding::DrillDown(ZeroDave* g)
     OpenAccountLedger(double(g->RowData(r)));
 }
 
-void frmOutstanding::buildError(long number, const QString& description)
-{
-    forms::dialogs().MsgBox(QStringLiteral("Error No. : ") + QString::number(number) + QLatin1Char('\r') + description
-                                + QStringLiteral("\r\rIf you continuously experience such errors then please contact "
-                                                 "your Program vendor."),
-                            vbOKOnly);
-}
-
 void frmOutstanding::Build(View v)
 {
-    try {
+    trapBuild([&] {
         if (v == StandardGrouped || v == StandardAlphabetical || v == ClassicalGrouped || v == ClassicalAlphabetical)
             buildRegister(v);
         else
             buildBalances(v);
-    } catch (const Error& e) {
-        buildError(e.Number(), e.Description());
-    } catch (const std::bad_alloc&) {
-        buildError(7, QStringLiteral("Out of memory"));
-    } catch (const std::exception& e) {
-        buildError(51, QString::fromLocal8Bit(e.what()));
-    }
+    });
 }
 
 namespace {
 
-// The grid settings every view starts from.
-void prepareGrid(ZeroDave* g, controls::GridImageList* images, bool grouped)
+// The grid settings every view starts from: the trial's, with a check box a row.
+void prepareViewGrid(ZeroDave* g, controls::GridImageList* images, bool grouped)
 {
-    g->setRedraw(false);
-    g->ClearAll();
-    g->setImageList(images);
-    g->setMinRowHeight(315);
-    g->setAllowColumnResizing(false);
-    g->setAllowEdit(false);
-    g->setScrollBarStyle(0);
-    g->setFocusRectStyle(1);
-    g->setFocusRectMode(1);
-    g->setFocusRowHighlight(true);
-    g->setAllowColumnSort(false);
-    g->setBackColorEvenRowsEnabled(!grouped);
-    g->setFocusRowHighlightKeepTextForecolor(true);
-    g->setAlphaBlendSelection(true);
+    prepareGrid(g, images, grouped);
     g->setRowCheckBoxes(true);
-}
-
-void addHiddenColumn(ZeroDave* g, const char* caption)
-{
-    g->AddColumn(QLatin1String(caption), 0, 4, 0, QString(), QString(), 4, false, 0, false, true);
-}
-
-void addGroupHeader(ZeroDave* g, double groupId, const QString& name)
-{
-    const int r = g->AddItem(name);
-    g->setRowGroupHeader(r, true);
-    g->setRowData(r, int(groupId));
-    g->setRowLocked(r, false);
-    g->setRowImage(r, 1);
-    g->setRowHeight(r, 30);
-    g->setRowBackColor(r, kFieldColour);
-    g->setRowFontBold(r, true);
-    g->setRowVisible(r, true);
-    g->setRowForeColor(r, 0x80);
 }
 
 struct Party {
@@ -517,9 +415,9 @@ static void forEachParty(frmOutstanding& w, bool grouped, ZeroDave* g, const QDa
     const auto runSet = [&](const QString& sql, const QVariantList& params) {
         std::vector<Party> parties;
         for (auto rs = db.OpenRecordset(sql, params); !rs->Eof(); rs->MoveNext())
-            parties.push_back({num(rs->Fields("AccountID").Value()), text(rs->Fields("AccountName").Value()),
-                               text(rs->Fields("Mobile").Value()), num(rs->Fields("AccountsGroupID").Value()),
-                               text(rs->Fields("AccountsGroupName").Value())});
+            parties.push_back({num(rs->Fields("AccountID").Value()), books::textOf(rs->Fields("AccountName").Value()),
+                               books::textOf(rs->Fields("Mobile").Value()), num(rs->Fields("AccountsGroupID").Value()),
+                               books::textOf(rs->Fields("AccountsGroupName").Value())});
         if (parties.empty())
             return;
         w.ProgressBar1->setRange(0, int(parties.size()));
@@ -535,16 +433,16 @@ static void forEachParty(frmOutstanding& w, bool grouped, ZeroDave* g, const QDa
     if (!grouped) {
         QString sql = columns + partyAccounts(list);
         QVariantList params;
-        addBeginsWith(sql, params, "AccountName", w.txtSearch);
-        addBeginsWith(sql, params, "AccountsGroupName", w.txtSearch1);
-        addBeginsWith(sql, params, "Mobile", w.txtSearch2);
+        andBeginsWith(sql, params, "AccountName", w.txtSearch);
+        andBeginsWith(sql, params, "AccountsGroupName", w.txtSearch1);
+        andBeginsWith(sql, params, "Mobile", w.txtSearch2);
         runSet(sql + QStringLiteral(" Order By AccountName"), params);
         return;
     }
     QString groupSql = QStringLiteral("Select AccountsGroupID, AccountsGroupName From AccountsGroup Where ")
         + partyGroups(list);
     QVariantList groupParams;
-    addBeginsWith(groupSql, groupParams, "AccountsGroupName", w.txtSearch1);
+    andBeginsWith(groupSql, groupParams, "AccountsGroupName", w.txtSearch1);
     struct Group {
         double id;
         QString name;
@@ -552,15 +450,15 @@ static void forEachParty(frmOutstanding& w, bool grouped, ZeroDave* g, const QDa
     std::vector<Group> groups;
     for (auto rs = db.OpenRecordset(groupSql + QStringLiteral(" Order By AccountsGroupName"), groupParams); !rs->Eof();
          rs->MoveNext())
-        groups.push_back({num(rs->Fields("AccountsGroupID").Value()), text(rs->Fields("AccountsGroupName").Value())});
+        groups.push_back({num(rs->Fields("AccountsGroupID").Value()), books::textOf(rs->Fields("AccountsGroupName").Value())});
     for (const Group& group : groups) {
         if (AreGroupBalancesZero(group.id, D))
             continue;
         addGroupHeader(g, group.id, group.name);
         QString sql = columns + QStringLiteral("AccountsGroupID = ?");
         QVariantList params{group.id};
-        addBeginsWith(sql, params, "AccountName", w.txtSearch);
-        addBeginsWith(sql, params, "Mobile", w.txtSearch2);
+        andBeginsWith(sql, params, "AccountName", w.txtSearch);
+        andBeginsWith(sql, params, "Mobile", w.txtSearch2);
         runSet(sql + QStringLiteral(" Order By AccountName"), params);
     }
 }
@@ -573,7 +471,7 @@ void frmOutstanding::buildBalances(View v)
     const QDateTime D = dtpToDate->Value();
     double total = 0;
     BuildEnd end{g, ProgressBar1};
-    prepareGrid(g, ImageList1.get(), grouped);
+    prepareViewGrid(g, ImageList1.get(), grouped);
     g->AddColumn(QStringLiteral("Account Head"), v == PayableGrouped ? 9000 : 7000, 4, 0);
     g->AddColumn(QStringLiteral("Mobile"), 2500, 4, 0);
     g->AddColumn(QStringLiteral("Balance"), 2500, 6, 1, QStringLiteral("0.00"));
@@ -595,7 +493,7 @@ void frmOutstanding::buildBalances(View v)
         if (grouped)
             cells << CStr(p.groupId) << p.groupName;
         const int r = g->AddItem(cells.join(u'\t'), -1, false, false, false, true, int(p.id));
-        g->setRowTag(r, formatted(balance) + (payable ? QStringLiteral(" Cr.") : QStringLiteral(" Dr.")));
+        g->setRowTag(r, plainAmount(balance) + (payable ? QStringLiteral(" Cr.") : QStringLiteral(" Dr.")));
         total += x;
         if (grouped) {
             g->setRowBackColor(r, 0xFFFFFF);
@@ -607,7 +505,7 @@ void frmOutstanding::buildBalances(View v)
     });
     g->setRedraw(true);
     g->ColForceFit();
-    txtBalance->setText(formatted(total));
+    txtBalance->setText(plainAmount(total));
     built_[v] = {true, txtBalance->text(), D};
 }
 
@@ -619,7 +517,7 @@ void frmOutstanding::buildRegister(View v)
     const QDateTime D = dtpToDate->Value();
     double total = 0;
     BuildEnd end{g, ProgressBar1};
-    prepareGrid(g, ImageList1.get(), grouped);
+    prepareViewGrid(g, ImageList1.get(), grouped);
     g->AddColumn(QStringLiteral("Account Head"), 5000, 4, 0);
     if (classical) {
         g->AddColumn(QStringLiteral("Op. Bal."), 2000, 6, 0);
@@ -647,11 +545,11 @@ void frmOutstanding::buildRegister(View v)
         double debits = 0;
         for (int i = 7; i >= 0; --i) {
             const double d = num(GetDebitBetween(p.id, D.addDays(-i), D.addDays(-i)));
-            debitDays += u'\t' + formatted(d);
+            debitDays += u'\t' + plainAmount(d);
             debits += d;
         }
         const QString tail = u'\t' + CStr(p.id) + u'\t' + CStr(p.groupId) + u'\t' + p.groupName;
-        const QString tag = formatted(B) + QStringLiteral(" Dr.");
+        const QString tag = plainAmount(B) + QStringLiteral(" Dr.");
         if (!classical) {
             const double receipts = Round(std::fabs(num(GetCreditBetween(p.id, D.addDays(-7), D))), 2);
             const QString row = p.name + u'\t' + CStr(Round(std::fabs(O), 2)) + debitDays + u'\t' + CStr(O + debits)
@@ -664,7 +562,7 @@ void frmOutstanding::buildRegister(View v)
             if (grouped)
                 g->setRowForeColor(r, 0x800000);
         } else {
-            const QString opening = formatted(O) + (Round(O, 2) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+            const QString opening = plainAmount(O) + (Round(O, 2) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
             const QString debitRow = p.name + u'\t' + opening + QStringLiteral("\tDr.") + debitDays + u'\t'
                 + CStr(O + debits) + u'\t' + CStr(B) + tail;
             const int r = g->AddItem(debitRow, -1, false, false, false, true, int(p.id));
@@ -678,7 +576,7 @@ void frmOutstanding::buildRegister(View v)
             double credits = 0;
             for (int i = 7; i >= 0; --i) {
                 const double c = num(GetCreditBetween(p.id, D.addDays(-i), D.addDays(-i)));
-                creditDays += u'\t' + formatted(c);
+                creditDays += u'\t' + plainAmount(c);
                 credits += c;
             }
             g->AddItem(QStringLiteral("\t\tCr.") + creditDays + u'\t' + CStr(credits) + u'\t' + tail, -1, false, false,
@@ -687,7 +585,7 @@ void frmOutstanding::buildRegister(View v)
         total += std::fabs(B);
     });
     g->setRedraw(true);
-    txtBalance->setText(formatted(total));
+    txtBalance->setText(plainAmount(total));
     built_[v] = {true, txtBalance->text(), D};
 }
 
@@ -695,7 +593,7 @@ void registerOutstandingForms()
 {
     // Report 201: a row without amount and mobile is a group's heading.
     report::registerFormatHandler(QStringLiteral("outstandingRow"), [](report::BandFormat& f) {
-        if (num(f.row().value(QStringLiteral("N1"))) != 0 || !text(f.row().value(QStringLiteral("T3"))).isEmpty())
+        if (num(f.row().value(QStringLiteral("N1"))) != 0 || !books::textOf(f.row().value(QStringLiteral("T3"))).isEmpty())
             return;
         if (const int i = f.indexOf(QStringLiteral("name")); i >= 0) {
             report::FontStyle bold = f.item(i).font;

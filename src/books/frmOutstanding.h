@@ -132,7 +132,6 @@ protected:
 private:
     void buildBalances(View v);
     void buildRegister(View v);
-    void buildError(long number, const QString& description);
     void stageReport(View v, bool onlyChecked);
 
     std::array<Built, ViewCount> built_{};

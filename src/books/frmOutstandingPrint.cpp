@@ -5,6 +5,8 @@
 
 #include "books/frmOutstanding.h"
 
+#include "books/TrialSupport.h"
+
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/Session.h"
@@ -31,12 +33,9 @@ namespace palvo {
 
 using controls::ZeroDave;
 using namespace vb;
+using trial::StagedRow;
 
 namespace {
-
-const char* const kCompanyColumns[] = {"CompanyName", "Address", "Address2", "City", "Phone",
-                                       "Mobile",      "Email",   "TINNo",    "CSTNo"};
-const char* const kCompanyStaging[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "C8", "C9"};
 
 // The account fields a slip carries, and where.
 const char* const kSlipFields[][2] = {
@@ -46,53 +45,6 @@ const char* const kSlipFields[][2] = {
     {"T14", "DLNo2"},    {"T15", "CreditLimit"},  {"T18", "CreditDaysSale"}, {"T19", "CreditDaysPurchase"},
     {"T20", "PrintName"},
 };
-
-// Column = value pairs of one staged row.
-struct StagedRow {
-    QStringList columns;
-    QVariantList values;
-    void set(const QString& column, const QVariant& value)
-    {
-        columns << column;
-        values << value;
-    }
-    void insertInto(dao::Database& db, const QString& table) const
-    {
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        db.Execute(QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(table, columns.join(u','), marks.join(u',')),
-                   values);
-    }
-};
-
-// The organisation's letterhead; a missing Company row is "no current record".
-QVariantList companyHeader(dao::Database& org)
-{
-    auto rs = org.OpenRecordset(QStringLiteral("Select * From Company"));
-    if (rs->Eof())
-        Raise(dao::jet::NoCurrentRecord, QStringLiteral("No current record."));
-    QVariantList out;
-    for (const char* c : kCompanyColumns)
-        out << rs->Fields(QString::fromLatin1(c)).Value();
-    return out;
-}
-
-void setCompany(StagedRow& row, const QVariantList& company)
-{
-    for (int i = 0; i < 9; ++i)
-        row.set(QString::fromLatin1(kCompanyStaging[i]), company[i]);
-}
-
-// Empties the table and adds the rows as one change.
-void refill(dao::Database& db, const QString& table, const std::vector<StagedRow>& rows)
-{
-    dao::Transaction tx(db);
-    db.Execute(QStringLiteral("Delete From ") + table);
-    for (const StagedRow& r : rows)
-        r.insertInto(db, table);
-    tx.Commit();
-}
 
 // The title of the receivable and payable prints and of every slip.
 QString balanceTitle(frmOutstanding::View v)
@@ -122,7 +74,6 @@ bool frmOutstanding::PrintView(View v, bool onlyChecked)
     if (g->Rows() == 0)
         return false;
     dao::Database& org = require(connections().OrganisationDatabase);
-    const QVariantList company = companyHeader(org);
     const Built& b = built_[v];
     std::vector<StagedRow> rows;
     for (int r = 0; r < g->Rows(); ++r) {
@@ -146,10 +97,9 @@ bool frmOutstanding::PrintView(View v, bool onlyChecked)
             row.set(QStringLiteral("T3"), g->CellText(r, 1));
             row.set(QStringLiteral("N1"), Val(g->CellText(r, 2)));
         }
-        setCompany(row, company);
         rows.push_back(std::move(row));
     }
-    refill(org, QStringLiteral("Printing"), rows);
+    trial::refillPrinting(org, rows);
     session().ReportNumber = v >= ClassicalGrouped ? 40 : v >= StandardGrouped ? 39 : 201;
     ShowReportViewer();
     return true;
@@ -171,7 +121,6 @@ bool frmOutstanding::PrintSlips(View v, bool onlyChecked)
     dao::Database& org = require(connections().OrganisationDatabase);
     OpenCompanyListDatabase();
     dao::Database& list = require(connections().CompanyListDatabase);
-    const QVariantList company = companyHeader(org);
     const int amountColumn = isRegister(v) ? g->Cols() - 4 : 2;
     const Built& b = built_[v];
     std::vector<StagedRow> rows;
@@ -189,10 +138,9 @@ bool frmOutstanding::PrintSlips(View v, bool onlyChecked)
         row.set(QStringLiteral("N1"), Val(g->CellText(r, amountColumn)));
         for (const auto& [column, field] : kSlipFields)
             row.set(QString::fromLatin1(column), CStr(GetAccountField(double(g->RowData(r)), QString::fromLatin1(field))));
-        setCompany(row, company);
         rows.push_back(std::move(row));
     }
-    refill(list, QStringLiteral("Printing"), rows);
+    trial::refillPrinting(list, rows, org);
     const report::Design design = loadReportFile(QStringLiteral("Slips.rpt"));
     report::run(design, std::make_shared<const report::DataSet>(report::readStagingTable(list, QStringLiteral("Printing"))),
                 report::Destination::Preview);

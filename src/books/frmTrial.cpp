@@ -24,8 +24,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QProgressBar>
 #include <QStyle>
 
@@ -40,41 +38,18 @@ namespace {
 
 constexpr long kFieldColour = 0xF3F3ED;
 
-QFrame* frame(QWidget* parent, const char* name, bool border = true)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
-    if (border)
-        f->setFrameShape(QFrame::StyledPanel);
-    return f;
-}
-
-DrawnButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new DrawnButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
+// The window's boxes stand on the field colour.
 QLineEdit* box(QWidget* parent, const char* name)
 {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
+    QLineEdit* t = namedBox(parent, name);
     forms::setBackColor(t, kFieldColour);
     return t;
-}
-
-QLabel* label(QWidget* parent, const QString& caption, double l, double t, double w, double h)
-{
-    auto* lb = new QLabel(caption, parent);
-    placeInTwips(lb, l, t, w, h);
-    return lb;
 }
 
 // A read-only total box with its caption above it.
 QLineEdit* totalBox(QWidget* parent, const char* name, const QString& caption, double left, double top)
 {
-    label(parent, caption, left, top, 1800, 255);
+    placedLabel(parent, caption, left, top, 1800, 255);
     QLineEdit* t = box(parent, name);
     t->setReadOnly(true);
     t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -111,14 +86,14 @@ frmTrial::frmTrial()
     resize(forms::twipsToPixels(15210), forms::twipsToPixels(9615));
 
     // Top strip.
-    QFrame* top = frame(this, "Frame1");
+    QFrame* top = namedFrame(this, "Frame1");
     placeInTwips(top, 120, 0, 15060, 1020);
     lblHeader = new QLabel(QStringLiteral("TRIAL BALANCE"), top);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
     lblHeader->setFont(windowFont(QStringLiteral("Elephant"), 16, false));
     forms::setForeColor(lblHeader, 0xC00000);
     placeInTwips(lblHeader, 240, 300, 4200, 480);
-    lblFromDate = label(top, QStringLiteral("From"), 4560, 120, 1500, 255);
+    lblFromDate = placedLabel(top, QStringLiteral("From"), 4560, 120, 1500, 255);
     lblFromDate->setObjectName(QStringLiteral("lblFromDate"));
     dtpFromDate = new forms::DatePicker(top);
     dtpFromDate->setObjectName(QStringLiteral("dtpFromDate"));
@@ -128,7 +103,7 @@ frmTrial::frmTrial()
     txtFromDate->setAlignment(Qt::AlignCenter);
     placeInTwips(txtFromDate, 4560, 420, 1500, 375);
     txtFromDate->raise();
-    lblToDate = label(top, QStringLiteral("To"), 6480, 120, 1500, 255);
+    lblToDate = placedLabel(top, QStringLiteral("To"), 6480, 120, 1500, 255);
     lblToDate->setObjectName(QStringLiteral("lblToDate"));
     dtpToDate = new forms::DatePicker(top);
     dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
@@ -140,25 +115,25 @@ frmTrial::frmTrial()
     txtDate->raise();
     for (forms::DatePicker* p : {dtpFromDate, dtpToDate})
         p->setToolTip(QStringLiteral("Click to Choose Date"));
-    cmdOK = button(top, "cmdOK", QStringLiteral("&OK"));
+    cmdOK = namedButton(top, "cmdOK", QStringLiteral("&OK"));
     placeInTwips(cmdOK, 8520, 300, 1200, 495);
-    cmdPrint = button(top, "cmdPrint", QStringLiteral("&Print"));
+    cmdPrint = namedButton(top, "cmdPrint", QStringLiteral("&Print"));
     placeInTwips(cmdPrint, 9840, 300, 1200, 495);
-    cmdClose = button(top, "cmdClose", QString());
+    cmdClose = namedButton(top, "cmdClose", QString());
     cmdClose->setPicture(style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolTip(QStringLiteral("Close"));
     placeInTwips(cmdClose, 14160, 240, 600, 600);
 
     // Left panel.
-    QFrame* left = frame(this, "Frame3");
+    QFrame* left = namedFrame(this, "Frame3");
     placeInTwips(left, 120, 1080, 2655, 8415);
-    label(left, QStringLiteral("Search Account"), 120, 120, 2400, 255);
+    placedLabel(left, QStringLiteral("Search Account"), 120, 120, 2400, 255);
     txtSearch = box(left, "txtSearch");
     placeInTwips(txtSearch, 120, 375, 2400, 345);
-    label(left, QStringLiteral("Group"), 120, 780, 2400, 255);
+    placedLabel(left, QStringLiteral("Group"), 120, 780, 2400, 255);
     txtSearch1 = box(left, "txtSearch1");
     placeInTwips(txtSearch1, 120, 1035, 2400, 345);
-    label(left, QStringLiteral("City"), 120, 1440, 2400, 255);
+    placedLabel(left, QStringLiteral("City"), 120, 1440, 2400, 255);
     txtSearch2 = box(left, "txtSearch2");
     placeInTwips(txtSearch2, 120, 1695, 2400, 345);
     chkHideZero = new forms::CheckBox(QStringLiteral("Hide &Zero Balance Accounts"), left);
@@ -174,7 +149,7 @@ frmTrial::frmTrial()
     views->setObjectName(QStringLiteral("viewButtons"));
     placeInTwips(views, 120, 2940, 2400, 2520);
     const auto view = [&](const char* name, const QString& caption, int i) {
-        DrawnButton* b = button(views, name, caption);
+        DrawnButton* b = namedButton(views, name, caption);
         b->setMode(DrawnButton::OptionButton);
         placeInTwips(b, 0, i * 630, 2400, 555);
         return b;
@@ -196,23 +171,13 @@ frmTrial::frmTrial()
 
     // Pictures 1 and 2: a group shown open and closed.
     ImageList1 = std::make_unique<controls::GridImageList>();
-    for (bool open : {false, true}) {
-        QPixmap folder(16, 16);
-        folder.fill(Qt::transparent);
-        QPainter p(&folder);
-        p.setBrush(open ? QColor(0xF0, 0xD0, 0x70) : QColor(0xE0, 0xB0, 0x40));
-        p.setPen(QColor(0x80, 0x60, 0x10));
-        p.drawRect(1, 4, 13, 10);
-        if (open)
-            p.drawLine(3, 8, 12, 8);
-        p.end();
-        ImageList1->Add(folder);
-    }
+    for (bool open : {false, true})
+        ImageList1->Add(groupFolder(open));
 
     // The seven views, one over another: a grid or list and its totals.
     const double viewLeft = 2760, viewTop = 1080, viewWidth = 12375, listHeight = 7095;
     for (int v = 0; v < ViewCount; ++v) {
-        frames[v] = frame(this, kFrameNames[v], false);
+        frames[v] = namedFrame(this, kFrameNames[v], false);
         placeInTwips(frames[v], viewLeft, viewTop, viewWidth, 8040);
         frames[v]->hide();
     }
@@ -461,14 +426,6 @@ void frmTrial::cmdPrint_Click()
     }
 }
 
-void frmTrial::buildError(long number, const QString& description)
-{
-    forms::dialogs().MsgBox(QStringLiteral("Error No. : ") + QString::number(number) + QLatin1Char('\r') + description
-                                + QStringLiteral("\r\rIf you continuously experience such errors then please contact "
-                                                 "your Program vendor."),
-                            vbOKOnly);
-}
-
 // --- Row handlers -------------------------------------------------------------
 
 void frmTrial::GridHeaderClick(ZeroDave* g)
@@ -511,19 +468,8 @@ void frmTrial::OpenFromOpeningGrid(ZeroDave* g)
     OpenAccountForModify(CDbl(id));
 }
 
-void frmTrial::lv1_DblClick()
-{
-    forms::guard(this, [this] {
-        if (lv1->ListItemsCount() == 0)
-            return;
-        const forms::ListItem item = lv1->SelectedItem();
-        if (!item)
-            return;
-        const double id = Val(item.Text());
-        if (id != 0)
-            OpenAccountLedger(id);
-    });
-}
+// The summary's rows open their ledgers as the consolidated lists' do.
+void frmTrial::lv1_DblClick() { OpenFromConsolidatedList(lv1); }
 
 void frmTrial::OpenFromConsolidatedList(forms::ListView* list)
 {

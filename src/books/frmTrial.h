@@ -136,7 +136,6 @@ protected:
 
 private:
     void buildGrid(View v);
-    void buildError(long number, const QString& description);
     void printGrid(View v, const QString& title);
     void printConsolidated(View v, const QString& title);
 

@@ -1,9 +1,9 @@
 // The builders of the trial balance's seven views. Every amount comes from
 // the accounting queries, each account's balance taken once per build.
 
-#include "books/TrialSupport.h"
+#include "books/BookText.h"
 #include "books/frmTrial.h"
-
+#include "books/TrialSupport.h"
 #include "common/Connections.h"
 #include "common/modAccounts.h"
 #include "controls/GridImageList.h"
@@ -31,8 +31,6 @@ using namespace trial;
 
 namespace {
 
-constexpr long kFieldColour = 0xF3F3ED;
-
 struct Account {
     double id;
     QString name;
@@ -55,8 +53,8 @@ std::vector<Account> readAccounts(dao::Database& db, const QStringList& conditio
     for (auto rs = db.OpenRecordset(kAccountColumns + whereClause(conditions) + QStringLiteral(" Order By AccountName"),
                                     params);
          !rs->Eof(); rs->MoveNext())
-        out.push_back({num(rs->Fields(0).Value()), text(rs->Fields(1).Value()), text(rs->Fields(2).Value()),
-                       num(rs->Fields(3).Value()), text(rs->Fields(4).Value())});
+        out.push_back({num(rs->Fields(0).Value()), books::textOf(rs->Fields(1).Value()), books::textOf(rs->Fields(2).Value()),
+                       num(rs->Fields(3).Value()), books::textOf(rs->Fields(4).Value())});
     return out;
 }
 
@@ -91,21 +89,9 @@ std::vector<Group> readGroups(dao::Database& db, const QString& groupFilter)
                                         + whereClause(conditions) + QStringLiteral(" Order By AccountsGroupName"),
                                     params);
          !rs->Eof(); rs->MoveNext())
-        out.push_back({num(rs->Fields(0).Value()), text(rs->Fields(1).Value())});
+        out.push_back({num(rs->Fields(0).Value()), books::textOf(rs->Fields(1).Value())});
     return out;
 }
-
-// Drawing back on and the bar hidden however a build ends.
-struct BuildEnd {
-    ZeroDave* grid;
-    QProgressBar* bar;
-    ~BuildEnd()
-    {
-        if (grid)
-            grid->setRedraw(true);
-        bar->hide();
-    }
-};
 
 void startBar(QProgressBar* bar, size_t rows)
 {
@@ -118,42 +104,15 @@ void startBar(QProgressBar* bar, size_t rows)
 
 void stepBar(QProgressBar* bar) { bar->setValue(bar->value() + 1); }
 
-void prepareGrid(ZeroDave* g, controls::GridImageList* images, bool grouped)
-{
-    if (grouped) {
-        g->ClearAll();
-        g->setImageList(images);
-        g->setRedraw(false);
-    } else {
-        g->setRedraw(false);
-        g->ClearAll();
-        g->setImageList(images);
-    }
-    g->setMinRowHeight(315);
-    g->setAllowColumnResizing(false);
-    g->setAllowEdit(false);
-    g->setScrollBarStyle(0);
-    g->setFocusRectStyle(1);
-    g->setFocusRectMode(1);
-    g->setFocusRowHighlight(true);
-    g->setAllowColumnSort(false);
-    g->setBackColorEvenRowsEnabled(!grouped);
-    g->setFocusRowHighlightKeepTextForecolor(true);
-    g->setAlphaBlendSelection(true);
-}
-
 void addColumns(ZeroDave* g, bool grouped, float nameWidth, float amountWidth)
 {
     g->AddColumn(QStringLiteral("Account Head"), nameWidth, 4, 0);
     g->AddColumn(QStringLiteral("Dr. Amt."), amountWidth, 6, 0);
     g->AddColumn(QStringLiteral("Cr. Amt."), amountWidth, 6, 0);
-    const auto hidden = [g](const char* caption) {
-        g->AddColumn(QLatin1String(caption), 0, 4, 0, QString(), QString(), 4, false, 0, false, true);
-    };
-    hidden("AccountID");
+    addHiddenColumn(g, "AccountID");
     if (grouped) {
-        hidden("AccountsGroupID");
-        hidden("AccountsGroupName");
+        addHiddenColumn(g, "AccountsGroupID");
+        addHiddenColumn(g, "AccountsGroupName");
     }
 }
 
@@ -165,16 +124,7 @@ QString sides(double x, bool debit)
 
 void addGroupHeader(ZeroDave* g, const Group& group, double amount)
 {
-    const int r = g->AddItem(group.name + u'\t' + sides(amount, amount >= 0));
-    g->setRowGroupHeader(r, true);
-    g->setRowData(r, int(group.id));
-    g->setRowLocked(r, false);
-    g->setRowImage(r, 1);
-    g->setRowHeight(r, 30);
-    g->setRowBackColor(r, kFieldColour);
-    g->setRowFontBold(r, true);
-    g->setRowVisible(r, true);
-    g->setRowForeColor(r, 0x80);
+    trial::addGroupHeader(g, group.id, group.name + u'\t' + sides(amount, amount >= 0));
 }
 
 struct Totals {
@@ -228,7 +178,7 @@ void finishGrid(ZeroDave* g, QLineEdit* dr, QLineEdit* cr, const Totals& t)
 
 void frmTrial::buildGrid(View v)
 {
-    try {
+    trapBuild([&] {
         switch (v) {
         case ClosingGrouped:
         case ClosingAlphabetical: {
@@ -341,13 +291,7 @@ void frmTrial::buildGrid(View v)
         default:
             break;
         }
-    } catch (const Error& e) {
-        buildError(e.Number(), e.Description());
-    } catch (const std::bad_alloc&) {
-        buildError(7, QStringLiteral("Out of memory"));
-    } catch (const std::exception& e) {
-        buildError(51, QString::fromLocal8Bit(e.what()));
-    }
+    });
 }
 
 void frmTrial::BuildClosingGrouped() { buildGrid(ClosingGrouped); }

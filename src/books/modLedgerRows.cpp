@@ -1,5 +1,6 @@
 #include "books/modLedgerRows.h"
 
+#include "books/BookText.h"
 #include "common/Connections.h"
 #include "common/QuerySupport.h"
 #include "common/modAccounts.h"
@@ -47,8 +48,6 @@ QStringList emptyRow(int count)
 }
 
 } // namespace
-
-QString joined(const QVariant& v) { return vb::IsNull(v) || !v.isValid() ? QString() : vb::CStr(v); }
 
 bool blank(const QVariant& v) { return vb::IsNull(v) || !v.isValid() || v.toString().isEmpty(); }
 
@@ -148,9 +147,9 @@ QStringList postingRow(const Posting& p, int count, const PostingColumns& c, dou
 QString cashParticulars(const Posting& p)
 {
     if (!blank(p.chequeNo))
-        return QStringLiteral("Chq No. ") + joined(p.chequeNo) + QStringLiteral(" Dated: ") + joined(p.chequeDate) +
-               QStringLiteral(" Bank: ") + joined(p.bankName);
-    return joined(p.longNarration);
+        return QStringLiteral("Chq No. ") + books::textOf(p.chequeNo) + QStringLiteral(" Dated: ") + books::textOf(p.chequeDate) +
+               QStringLiteral(" Bank: ") + books::textOf(p.bankName);
+    return books::textOf(p.longNarration);
 }
 
 // What the group and continuous ledgers write alike for cash, cheque payment
@@ -161,11 +160,11 @@ std::optional<QString> paymentParticulars(const Posting& p, const QString& type)
         return cashParticulars(p);
     if (p.tranType == QLatin1String("Cheque Payment")) {
         if (!blank(p.vOn1))
-            return QStringLiteral("Chq No. ") + joined(p.on1) + QStringLiteral("; ") + joined(p.shortNarration);
-        return joined(p.longNarration);
+            return QStringLiteral("Chq No. ") + books::textOf(p.on1) + QStringLiteral("; ") + books::textOf(p.shortNarration);
+        return books::textOf(p.longNarration);
     }
     if (type == QLatin1String("Payment") || type == QLatin1String("Receipt"))
-        return blank(p.shortNarration) ? joined(p.longNarration) : joined(p.shortNarration);
+        return blank(p.shortNarration) ? books::textOf(p.longNarration) : books::textOf(p.shortNarration);
     return std::nullopt;
 }
 
@@ -177,8 +176,8 @@ QString groupParticulars(const Posting& p)
 {
     const QString type = textOf(p.type);
     const QString sub = textOf(p.subType);
-    const QString billNo = joined(p.billNo);
-    const QString ln = joined(p.longNarration);
+    const QString billNo = books::textOf(p.billNo);
+    const QString ln = books::textOf(p.longNarration);
     const auto withNarration = [&](const QString& s) {
         return blank(p.longNarration) ? s : s + QStringLiteral(";   ") + ln;
     };
@@ -187,7 +186,7 @@ QString groupParticulars(const Posting& p)
         if (sub == QLatin1String("Target") || sub == QLatin1String("Retail")) {
             if (!blank(p.farmerName))
                 return withNarration(QStringLiteral("Bill No. ") + billNo + QStringLiteral(" Name: ") +
-                                     joined(p.farmerName));
+                                     books::textOf(p.farmerName));
             if (blank(p.billNo))
                 return ln;
             return withNarration(QStringLiteral("Bill No. ") + billNo);
@@ -199,7 +198,7 @@ QString groupParticulars(const Posting& p)
                 return ln;
             if (blank(p.billDate))
                 return QStringLiteral("Bill No. ") + billNo + QStringLiteral(";  ") + ln;
-            const QString dated = QStringLiteral("Bill No. ") + billNo + QStringLiteral(" Dt: ") + joined(p.billDate);
+            const QString dated = QStringLiteral("Bill No. ") + billNo + QStringLiteral(" Dt: ") + books::textOf(p.billDate);
             return blank(p.longNarration) ? dated : dated + QChar(13) + ln;
         }
         return QString();
@@ -209,21 +208,21 @@ QString groupParticulars(const Posting& p)
     if (type == QLatin1String("Quick Receipt") || type == QLatin1String("Quick Payment")) {
         QString suffix;
         if (!vb::IsNull(p.on3) && p.on3.isValid() && vb::CDbl(p.on3) != 0)
-            suffix = QStringLiteral("{Amt:") + joined(p.on2) + QStringLiteral(" + CD:") + joined(p.on3) + u'}';
+            suffix = QStringLiteral("{Amt:") + books::textOf(p.on2) + QStringLiteral(" + CD:") + books::textOf(p.on3) + u'}';
         else if (!blank(p.ot4))
             suffix = (type == QLatin1String("Quick Receipt") ? QStringLiteral("By Rcpt. No.: ")
                                                               : QStringLiteral("To Rcpt. No.: ")) +
-                     joined(p.ot4) + QStringLiteral("; ");
+                     books::textOf(p.ot4) + QStringLiteral("; ");
         if (!blank(p.ot1)) {
             const bool emptyDate = !vb::IsNull(p.ot2) && p.ot2.isValid() && p.ot2.toString().isEmpty();
             if (emptyDate)
-                return QStringLiteral("Chq No.: ") + joined(p.ot1) + QStringLiteral(", ") + joined(p.ot3) + u';' +
+                return QStringLiteral("Chq No.: ") + books::textOf(p.ot1) + QStringLiteral(", ") + books::textOf(p.ot3) + u';' +
                        suffix;
-            return QStringLiteral("Chq No.: ") + joined(p.ot1) + QStringLiteral(", Dt.") + joined(p.ot2) +
-                   QStringLiteral("; ") + joined(p.ot3) + u';' + suffix;
+            return QStringLiteral("Chq No.: ") + books::textOf(p.ot1) + QStringLiteral(", Dt.") + books::textOf(p.ot2) +
+                   QStringLiteral("; ") + books::textOf(p.ot3) + u';' + suffix;
         }
         if (!blank(p.shortNarration))
-            return joined(p.shortNarration) + QStringLiteral("; ") + suffix;
+            return books::textOf(p.shortNarration) + QStringLiteral("; ") + suffix;
         if (!blank(p.longNarration))
             return ln + QStringLiteral("; ") + suffix;
         return suffix;
@@ -234,10 +233,10 @@ QString groupParticulars(const Posting& p)
     if (bank.contains(type)) {
         QString cheque;
         if (!blank(p.chequeNo) && !vb::IsNull(p.chequeDate) && p.chequeDate.isValid())
-            cheque = QStringLiteral("Chq No. ") + joined(p.chequeNo) + QStringLiteral("; Dated: ") +
-                     joined(p.chequeDate) + u';';
+            cheque = QStringLiteral("Chq No. ") + books::textOf(p.chequeNo) + QStringLiteral("; Dated: ") +
+                     books::textOf(p.chequeDate) + u';';
         else if (!blank(p.chequeNo))
-            cheque = QStringLiteral("Chq No. ") + joined(p.chequeNo);
+            cheque = QStringLiteral("Chq No. ") + books::textOf(p.chequeNo);
         if (blank(p.longNarration))
             return cheque;
         return cheque.isEmpty() ? ln : cheque + QStringLiteral("; ") + ln;
@@ -245,20 +244,20 @@ QString groupParticulars(const Posting& p)
     if (!blank(p.billNo)) {
         QString s = QStringLiteral("Bill No. ") + billNo;
         if (!blank(p.billDate))
-            s += QStringLiteral(" Dt: ") + joined(p.billDate);
+            s += QStringLiteral(" Dt: ") + books::textOf(p.billDate);
         return s;
     }
     if (!blank(p.longNarration))
         return ln;
-    return joined(p.shortNarration);
+    return books::textOf(p.shortNarration);
 }
 
 QString continuousParticulars(const Posting& p)
 {
     const QString type = textOf(p.type);
     const QString sub = textOf(p.subType);
-    const QString billNo = joined(p.billNo);
-    const QString ln = joined(p.longNarration);
+    const QString billNo = books::textOf(p.billNo);
+    const QString ln = books::textOf(p.longNarration);
     const auto withNarration = [&](const QString& s) {
         return blank(p.longNarration) ? s : s + QStringLiteral(";   ") + ln;
     };
@@ -270,14 +269,14 @@ QString continuousParticulars(const Posting& p)
         if (sub == QLatin1String("Target") || sub == QLatin1String("Retail")) {
             if (!blank(p.farmerName))
                 return withNarration(QStringLiteral("Bill No. ") + billNo + QStringLiteral(" Name: ") +
-                                     joined(p.farmerName));
+                                     books::textOf(p.farmerName));
             return withNarration(billText);
         }
         if (sub == QLatin1String("Commodity"))
             return withNarration(billText);
         if (sub == QLatin1String("Multi") || sub == QLatin1String("Multi Sale")) {
             if (!blank(p.billNo))
-                return QStringLiteral("Bill No. ") + billNo + QStringLiteral(" Dt: ") + joined(p.billDate) + QChar(13) +
+                return QStringLiteral("Bill No. ") + billNo + QStringLiteral(" Dt: ") + books::textOf(p.billDate) + QChar(13) +
                        ln;
             return ln;
         }
@@ -289,17 +288,17 @@ QString continuousParticulars(const Posting& p)
         // A Null gross amount compares as unknown: no note.
         QString note;
         if (!vb::IsNull(p.on2) && p.on2.isValid() && vb::CDbl(p.on2) != p.amount)
-            note = u'{' + joined(p.on2) + u'+' + joined(p.on3) + u'}';
+            note = u'{' + books::textOf(p.on2) + u'+' + books::textOf(p.on3) + u'}';
         const bool ot1Null = vb::IsNull(p.ot1) || !p.ot1.isValid();
         const bool ot4Null = vb::IsNull(p.ot4) || !p.ot4.isValid();
-        const QString sn = joined(p.shortNarration);
+        const QString sn = books::textOf(p.shortNarration);
         if (!ot1Null && !p.ot1.toString().isEmpty())
-            return QStringLiteral("Chq No.: ") + joined(p.ot1) + QStringLiteral(", Dt.") + joined(p.ot2) +
-                   QStringLiteral("; ") + joined(p.ot3) + u';' + note;
+            return QStringLiteral("Chq No.: ") + books::textOf(p.ot1) + QStringLiteral(", Dt.") + books::textOf(p.ot2) +
+                   QStringLiteral("; ") + books::textOf(p.ot3) + u';' + note;
         if (!ot1Null)
             return sn.isEmpty() ? note : sn + QStringLiteral("; ") + note;
         if (!ot4Null && !p.ot4.toString().isEmpty())
-            return QStringLiteral("Rcpt. No. : ") + joined(p.ot4) + QStringLiteral("; ") + sn + QStringLiteral("; ") +
+            return QStringLiteral("Rcpt. No. : ") + books::textOf(p.ot4) + QStringLiteral("; ") + sn + QStringLiteral("; ") +
                    note;
         if (ot4Null) {
             if (!sn.isEmpty())
@@ -313,10 +312,10 @@ QString continuousParticulars(const Posting& p)
         return sn.isEmpty() ? note : sn + QStringLiteral("; ") + note;
     }
     if (!blank(p.billNo))
-        return QStringLiteral("Bill No. ") + billNo + QStringLiteral(" Dated: ") + joined(p.billDate);
+        return QStringLiteral("Bill No. ") + billNo + QStringLiteral(" Dated: ") + books::textOf(p.billDate);
     if (!blank(p.longNarration))
         return ln;
-    return joined(p.shortNarration);
+    return books::textOf(p.shortNarration);
 }
 
 QString capitalParticulars(const Posting& p)
@@ -324,13 +323,13 @@ QString capitalParticulars(const Posting& p)
     const QString type = textOf(p.type);
     const auto billOrNarration = [&] {
         if (!blank(p.billNo))
-            return QStringLiteral("Bill No. ") + joined(p.billNo) + QStringLiteral(" Dated: ") + joined(p.billDate);
-        return joined(p.longNarration);
+            return QStringLiteral("Bill No. ") + books::textOf(p.billNo) + QStringLiteral(" Dated: ") + books::textOf(p.billDate);
+        return books::textOf(p.longNarration);
     };
     if (type == QLatin1String("Purchase"))
         return billOrNarration();
     if (type == QLatin1String("Sale"))
-        return QStringLiteral("Bill No. ") + joined(p.vchNo) + QStringLiteral(" Dated: ") +
+        return QStringLiteral("Bill No. ") + books::textOf(p.vchNo) + QStringLiteral(" Dated: ") +
                dayText(p.voucherDate.toDateTime());
     if (type == QLatin1String("Cash Payment") || type == QLatin1String("Cash Receipt"))
         return cashParticulars(p);
@@ -339,7 +338,7 @@ QString capitalParticulars(const Posting& p)
                                  QStringLiteral("Debit Note"),  QStringLiteral("Credit Note"),
                                  QStringLiteral("Quick Payment"), QStringLiteral("Quick Receipt")};
     if (own.contains(type))
-        return blank(p.shortNarration) ? joined(p.longNarration) : joined(p.shortNarration);
+        return blank(p.shortNarration) ? books::textOf(p.longNarration) : books::textOf(p.shortNarration);
     return billOrNarration();
 }
 
@@ -375,7 +374,7 @@ void buildGroupLedger(const GroupLedgerInput& in, const std::function<void(QStri
                                               : GetBalanceBefore(in.account, in.from));
     figures.opBal = balanceText(opening);
     const QString idText = vb::CStr(in.account);
-    const QString city = joined(GetAccountField(in.account, QStringLiteral("City")));
+    const QString city = books::textOf(GetAccountField(in.account, QStringLiteral("City")));
     const QString mark = QStringLiteral("Y");
     {
         QStringList row = emptyRow(Count);
@@ -384,7 +383,7 @@ void buildGroupLedger(const GroupLedgerInput& in, const std::function<void(QStri
         row[opening >= 0 ? Debit : Credit] = amountText(std::fabs(opening));
         row[Balance] = figures.opBal;
         row[AccountID] = idText;
-        row[Title] = joined(GetAccountName(in.account)) + QStringLiteral(" : ") + city;
+        row[Title] = books::textOf(GetAccountName(in.account)) + QStringLiteral(" : ") + city;
         row[Mark] = mark;
         add(std::move(row));
     }

@@ -46,8 +46,6 @@ void readPostings(dao::Database& db, double account, const QDateTime& from, cons
                   const std::function<void(const Posting&)>& each);
 long countPostings(dao::Database& db, double account, const QDateTime& from, const QDateTime& to);
 
-// A stored value joined into a text: Null adds nothing.
-QString joined(const QVariant& v);
 // Null or the empty text.
 bool blank(const QVariant& v);
 // A balance routine's value: an empty one (its failure, already shown) counts 0.

@@ -4,19 +4,6 @@
 
 namespace palvo {
 
-namespace {
-
-// A field as a piece of text: Null adds nothing, numbers their plain
-// decimal text, dates their short-date text.
-QString piece(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
-
-bool filled(const QVariant& v)
-{
-    if (vb::IsNullOrEmpty(v))
-        return false;
-    return !(vb::IsStringValue(v) && v.toString().isEmpty());
-}
-
 bool isKind(const QVariant& v, std::initializer_list<const char*> kinds)
 {
     if (!vb::IsStringValue(v))
@@ -28,33 +15,46 @@ bool isKind(const QVariant& v, std::initializer_list<const char*> kinds)
     return false;
 }
 
+bool isFilled(const QVariant& v)
+{
+    if (vb::IsNullOrEmpty(v))
+        return false;
+    return !(vb::IsStringValue(v) && v.toString().isEmpty());
+}
+
+namespace {
+
+// A field as a piece of text: Null adds nothing, numbers their plain
+// decimal text, dates their short-date text.
+QString piece(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
+
 struct Voucher {
     QVariant kind, subType, farmer, billNo, billDate, longNarration, chequeNo, chequeDate, bank, on1;
 
-    QString longRule() const { return filled(longNarration) ? piece(longNarration) : QString(); }
+    QString longRule() const { return isFilled(longNarration) ? piece(longNarration) : QString(); }
 };
 
 QString trading(const Voucher& v)
 {
     const QString bill = QStringLiteral("Bill No. ") + piece(v.billNo);
     if (isKind(v.subType, {"Target", "Retail"})) {
-        if (filled(v.farmer)) {
+        if (isFilled(v.farmer)) {
             const QString head = bill + QStringLiteral(" Name: ") + piece(v.farmer);
-            return filled(v.longNarration) ? head + QStringLiteral(";   ") + piece(v.longNarration) : head;
+            return isFilled(v.longNarration) ? head + QStringLiteral(";   ") + piece(v.longNarration) : head;
         }
-        if (filled(v.billNo))
-            return filled(v.longNarration) ? bill + QStringLiteral(";   ") + piece(v.longNarration) : bill;
+        if (isFilled(v.billNo))
+            return isFilled(v.longNarration) ? bill + QStringLiteral(";   ") + piece(v.longNarration) : bill;
         return v.longRule();
     }
     if (isKind(v.subType, {"Commodity"}))
-        return filled(v.longNarration) ? bill + QStringLiteral(";   ") + piece(v.longNarration) : bill;
+        return isFilled(v.longNarration) ? bill + QStringLiteral(";   ") + piece(v.longNarration) : bill;
     if (isKind(v.subType, {"Multi", "Multi Sale"})) {
-        if (!filled(v.billNo))
+        if (!isFilled(v.billNo))
             return v.longRule();
-        if (!filled(v.billDate))
+        if (!isFilled(v.billDate))
             return bill + QStringLiteral(";  ") + piece(v.longNarration);
         const QString head = bill + QStringLiteral(" Dt: ") + piece(v.billDate);
-        return filled(v.longNarration) ? head + QStringLiteral("\r") + piece(v.longNarration) : head;
+        return isFilled(v.longNarration) ? head + QStringLiteral("\r") + piece(v.longNarration) : head;
     }
     return QString();
 }
@@ -68,14 +68,14 @@ QString quick(const Voucher& v, dao::Recordset& tran)
                + piece(discount) + QStringLiteral("}");
     } else {
         const QVariant receiptNo = tran.Fields(QStringLiteral("OT4")).Value();
-        if (filled(receiptNo))
+        if (isFilled(receiptNo))
             tail = (isKind(v.kind, {"Quick Receipt"}) ? QStringLiteral("By Rcpt. No.: ") : QStringLiteral("To Rcpt. No.: "))
                    + piece(receiptNo) + QStringLiteral("; ");
     }
-    if (filled(v.chequeNo))
+    if (isFilled(v.chequeNo))
         return QStringLiteral("Chq No.: ") + piece(v.chequeNo) + QStringLiteral(", Dt.") + piece(v.chequeDate)
                + QStringLiteral("; ") + piece(v.bank) + QStringLiteral(";") + tail;
-    if (filled(v.longNarration))
+    if (isFilled(v.longNarration))
         return piece(v.longNarration) + QStringLiteral("; ") + tail;
     return tail;
 }
@@ -83,12 +83,12 @@ QString quick(const Voucher& v, dao::Recordset& tran)
 QString bankEntry(const Voucher& v)
 {
     QString cheque;
-    if (!vb::IsNullOrEmpty(v.chequeDate) && filled(v.chequeNo))
+    if (!vb::IsNullOrEmpty(v.chequeDate) && isFilled(v.chequeNo))
         cheque = QStringLiteral("Chq No. ") + piece(v.chequeNo) + QStringLiteral("; Dated: ") + piece(v.chequeDate)
                  + QStringLiteral(";");
-    else if (filled(v.chequeNo))
+    else if (isFilled(v.chequeNo))
         cheque = QStringLiteral("Chq No. ") + piece(v.chequeNo);
-    if (!filled(v.longNarration))
+    if (!isFilled(v.longNarration))
         return cheque;
     return cheque.isEmpty() ? piece(v.longNarration) : cheque + QStringLiteral("; ") + piece(v.longNarration);
 }
@@ -114,7 +114,7 @@ QString BuildNarration(double VoucherID, dao::Recordset& tranRs, dao::Database& 
     if (isKind(v.kind, {"Sale", "Purchase", "Sale Return", "Purchase Return"}))
         return trading(v);
     if (isKind(v.kind, {"Cash Payment", "Cash Receipt"})) {
-        if (filled(v.chequeNo))
+        if (isFilled(v.chequeNo))
             return QStringLiteral("Chq No. ") + piece(v.chequeNo) + QStringLiteral(" Dated: ") + piece(v.chequeDate)
                    + QStringLiteral(" Bank: ") + piece(v.bank);
         return v.longRule();
@@ -131,9 +131,9 @@ QString BuildNarration(double VoucherID, dao::Recordset& tranRs, dao::Database& 
         return quick(v, tranRs);
     if (isKind(v.kind, {"Chq Issd", "Chq Recd", "Deposit", "Withdrawl", "Bank Exp.", "Online Trf", "DD Issd"}))
         return bankEntry(v);
-    if (filled(v.billNo)) {
+    if (isFilled(v.billNo)) {
         QString text = QStringLiteral("Bill No. ") + piece(v.billNo);
-        if (filled(v.billDate))
+        if (isFilled(v.billDate))
             text += QStringLiteral(" Dt: ") + piece(v.billDate);
         return text;
     }

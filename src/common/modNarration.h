@@ -8,8 +8,16 @@
 #include "platform/dao/Recordset.h"
 
 #include <QString>
+#include <QVariant>
+
+#include <initializer_list>
 
 namespace palvo {
+
+// A text value equal to one of the kinds (Null, a number or a date is none).
+bool isKind(const QVariant& v, std::initializer_list<const char*> kinds);
+// Not Null and its text not empty (a number or a date always is).
+bool isFilled(const QVariant& v);
 
 // `tranRs` stands on the posting being described (only read, never moved);
 // `db` holds the voucher. Never Null, possibly empty. Traps nothing: a
