@@ -41,8 +41,6 @@ namespace palvo {
 
 namespace {
 
-const QString AccountVouchers = QStringLiteral("Account Vouchers");
-
 template <class T>
 T* named(T* w, const char* name)
 {
@@ -52,10 +50,7 @@ T* named(T* w, const char* name)
 
 dao::Database& orgDb() { return require(connections().OrganisationDatabase); }
 
-bool refused(const char* action)
-{
-    return IsRefused(GetUserRight(session().CurrentUserPosition, AccountVouchers, QLatin1String(action)));
-}
+bool refused(const char* action) { return VoucherRightRefused(QLatin1String(action)); }
 
 QLineEdit* totalBox(QWidget* parent, const char* name)
 {
@@ -348,23 +343,7 @@ void QuickEntryWindow::setLocked(QLineEdit* box, bool locked)
         forms::setBackColor(box, 0xE0E0E0);
 }
 
-bool QuickEntryWindow::financialYearRefuses()
-{
-    auto fy = orgDb().OpenRecordset(QStringLiteral("Select * From FinancialYear"));
-    const QDateTime start = fy->Fields(QStringLiteral("StartDate")).Value().toDateTime();
-    const QDateTime end = fy->Fields(QStringLiteral("EndDate")).Value().toDateTime();
-    fy->Close();
-    const QDateTime date = dtpDate->Value();
-    if (date >= start && date <= end)
-        return false;
-    forms::dialogs().MsgBox(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
-                                           "Date must be within ") +
-                                FormatValue(start, QStringLiteral("dd-MM-yyyy")).toString() + QStringLiteral(" and ") +
-                                FormatValue(end, QStringLiteral("dd-MM-yyyy")).toString(),
-                            vb::vbCritical);
-    txtDate->setFocus();
-    return true;
-}
+bool QuickEntryWindow::financialYearRefuses() { return OutsideFinancialYear(orgDb(), dtpDate->Value(), txtDate); }
 
 bool QuickEntryWindow::writeEntry(QuickEntry& e)
 {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+class QLineEdit;
+
 namespace palvo {
 
 namespace dao {
@@ -88,6 +90,14 @@ QString amountText(double amount);
 double numericValue(const QString& text);
 // "(Cur. Bal. = Rs. 1500.00 Dr.)" with the amount formatted by `format`.
 QString balanceCaption(const QVariant& balance, const QString& format);
+
+// Whether the user's position is refused `action` ("Add", "Modify",
+// "Delete", "View", "Print") on the account vouchers.
+bool VoucherRightRefused(const QString& action);
+
+// The date check of the entry windows: a date outside the financial year
+// shows its limits and puts the focus on `dateBox`. True when refused.
+bool OutsideFinancialYear(dao::Database& db, const QDateTime& date, QLineEdit* dateBox);
 
 // ---- numbering ----
 // The kind's stored mode, as text ("" for Null or no row).

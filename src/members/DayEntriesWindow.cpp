@@ -39,8 +39,6 @@ namespace palvo {
 
 namespace {
 
-const QString AccountVouchers = QStringLiteral("Account Vouchers");
-
 template <class T>
 T* named(T* w, const char* name)
 {
@@ -186,7 +184,7 @@ dao::Database& DayEntriesWindow::orgDb() const { return require(connections().Or
 
 bool DayEntriesWindow::refused(const char* action) const
 {
-    return IsRefused(GetUserRight(session().CurrentUserPosition, AccountVouchers, QLatin1String(action)));
+    return VoucherRightRefused(QLatin1String(action));
 }
 
 void DayEntriesWindow::setDayColumns(std::initializer_list<DayColumn> columns)
