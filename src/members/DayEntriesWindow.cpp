@@ -14,6 +14,7 @@
 #include "common/modRecordFields.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
+#include "members/memberWidgets.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/ComboBox.h"
@@ -37,14 +38,10 @@
 
 namespace palvo {
 
-namespace {
+using memberWidgets::named;
+using memberWidgets::text;
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+namespace {
 
 QLineEdit* totalBox(QWidget* parent, const char* name)
 {
@@ -58,8 +55,6 @@ QLineEdit* totalBox(QWidget* parent, const char* name)
 } // namespace
 
 double boxNumber(const QLineEdit* box) { return numericValue(box->text()); }
-
-QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
 
 // A busy day lists thousands of rows: whole numbers and whole paise, nearly
 // every value, are written directly; anything else goes through the
@@ -102,7 +97,7 @@ DayEntriesWindow::DayEntriesWindow(const DayEntriesKind& kind) : kind_(kind)
     forms::setComboStyle(cboAccountName, forms::ComboStyle::DropdownList);
     cboShortNarration = named(new QComboBox(this), "cboShortNarration");
     forms::setComboStyle(cboShortNarration, forms::ComboStyle::DropdownCombo);
-    cmdSave = named(new controls::DrawnButton(QStringLiteral("&Save"), this), "cmdSave");
+    cmdSave = named(new controls::DrawnButton(memberWidgets::kSave, this), "cmdSave");
     cmdClose = named(new controls::DrawnButton(this), "cmdClose");
     cmdClose->setPicture(style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolTip(QStringLiteral("Close"));
@@ -212,7 +207,7 @@ dao::Recordset& DayEntriesWindow::openStoredEntry(double VoucherID)
         followIdentifierBox();
         vb::Raise(3021, QStringLiteral("No current record."));
     }
-    txtVoucherID->setText(textOf(rs->Fields(QStringLiteral("VoucherID")).Value()));
+    txtVoucherID->setText(text(rs->Fields(QStringLiteral("VoucherID")).Value()));
     setUpdateMode(true);
     return *rs;
 }
@@ -223,17 +218,17 @@ void DayEntriesWindow::showStoredDay(dao::Recordset& rs)
     if (!vb::IsNullOrEmpty(date))
         dtpDate->setValue(date.toDateTime());
     txtDate->setText(FormatDisplayDate(date));
-    txtTranType->setText(textOf(rs.Fields(QStringLiteral("TransactionType")).Value()));
+    txtTranType->setText(text(rs.Fields(QStringLiteral("TransactionType")).Value()));
 }
 
 bool DayEntriesWindow::loaded() const
 {
-    return cmdSave->text() == QLatin1String("&Update") && boxNumber(txtVoucherID) != 0;
+    return cmdSave->text() == memberWidgets::kUpdate && boxNumber(txtVoucherID) != 0;
 }
 
 void DayEntriesWindow::setUpdateMode(bool update)
 {
-    cmdSave->setText(update ? QStringLiteral("&Update") : QStringLiteral("&Save"));
+    cmdSave->setText(update ? memberWidgets::kUpdate : memberWidgets::kSave);
     cmdSave->setVisible(!refused(update ? "Modify" : "Add"));
 }
 

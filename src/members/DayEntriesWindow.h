@@ -178,7 +178,5 @@ double boxNumber(const QLineEdit* box);
 // writes it), or an amount in "0.00"; Null and Empty as nothing.
 QString listText(const QVariant& v);
 QString listAmount(const QVariant& v);
-// A stored value for an entry box: Null and Empty as nothing.
-QString textOf(const QVariant& v);
 
 } // namespace palvo

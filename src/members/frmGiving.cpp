@@ -13,6 +13,7 @@
 #include "common/modListView.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
+#include "members/memberWidgets.h"
 #include "members/modGiving.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Colours.h"
@@ -39,14 +40,10 @@
 
 namespace palvo {
 
-namespace {
+using memberWidgets::named;
+using memberWidgets::text;
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+namespace {
 
 const DayEntriesKind& givingKind()
 {
@@ -437,22 +434,22 @@ void frmGiving::ModifyFields(double VoucherID)
     cmdPrint->setVisible(!refused("Print"));
     dao::Recordset& rs = openStoredEntry(VoucherID);
     auto f = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).Value(); };
-    txtVchNo->setText(textOf(f("VchNo")));
+    txtVchNo->setText(text(f("VchNo")));
     showStoredDay(rs);
     fillLists();
-    txtReceiptNo->setText(textOf(f("PurchaseBillNo")));
+    txtReceiptNo->setText(text(f("PurchaseBillNo")));
     // Every field from the stored row: a Null column shows nothing rather
     // than what the previous entry left there.
-    txtEnvNo->setText(textOf(f("EnvNo")));
+    txtEnvNo->setText(text(f("EnvNo")));
     selectStored(cboPersonName, f("PersonID"));
     selectStored(cboAccountName, f("PartyID"));
     selectStored(cboAccountName1, f("AccountID"));
-    txtChequeNo->setText(textOf(f("ChequeNo")));
-    txtChequeDt->setText(textOf(f("ChequeDate")));
-    cboBankName->setEditText(textOf(f("BankName")));
-    txtDiscountAmount->setText(textOf(f("BillSundryAmount")));
-    txtAmount->setText(textOf(f("BasicAmount")));
-    cboShortNarration->setEditText(textOf(f("LongNarration")));
+    txtChequeNo->setText(text(f("ChequeNo")));
+    txtChequeDt->setText(text(f("ChequeDate")));
+    cboBankName->setEditText(text(f("BankName")));
+    txtDiscountAmount->setText(text(f("BillSundryAmount")));
+    txtAmount->setText(text(f("BasicAmount")));
+    cboShortNarration->setEditText(text(f("LongNarration")));
     const QVariant chequeDate = f("OD1");
     if (!vb::IsNullOrEmpty(chequeDate))
         dtpChequeDt->setValue(chequeDate.toDateTime());

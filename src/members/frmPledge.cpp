@@ -9,6 +9,7 @@
 #include "common/modListView.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
+#include "members/memberWidgets.h"
 #include "members/modGiving.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ComboBox.h"
@@ -30,14 +31,10 @@
 
 namespace palvo {
 
-namespace {
+using memberWidgets::named;
+using memberWidgets::text;
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+namespace {
 
 const DayEntriesKind& pledgeKind()
 {
@@ -235,24 +232,24 @@ void frmPledge::ModifyFields(double VoucherID)
     fillPersons();
     fillIncomeAccounts();
     FillNarrations();
-    txtEnvNo->setText(textOf(f("EnvNo")));
+    txtEnvNo->setText(text(f("EnvNo")));
     selectStored(cboPersonName, f("PersonID"));
     selectStored(cboAccountName, f("AccountID"));
-    txtAmount->setText(textOf(f("TotalAmount")));
+    txtAmount->setText(text(f("TotalAmount")));
     const QVariant from = f("FromDate");
     const QVariant to = f("ToDate");
     if (!vb::IsNullOrEmpty(from))
         dtpFromDate->setValue(from.toDateTime());
     if (!vb::IsNullOrEmpty(to))
         dtpToDate->setValue(to.toDateTime());
-    const QString stored = textOf(f("Frequency"));
+    const QString stored = text(f("Frequency"));
     // A text this window never writes shows "Weekly", its default.
     QRadioButton* option = stored == QLatin1String("BiWeekly") ? optBiWeekly
                            : stored == QLatin1String("Monthly") ? optMonthly
                            : stored == QLatin1String("Yearly")  ? optYearly
                                                                 : optWeekly;
     option->setChecked(true);
-    cboShortNarration->setEditText(textOf(f("LongNarration")));
+    cboShortNarration->setEditText(text(f("LongNarration")));
     FillDayList();
 }
 
