@@ -261,28 +261,45 @@ void DayEntriesWindow::takeDateFromBox()
     showDateInBox();
 }
 
+void DayEntriesWindow::startLoad()
+{
+    applyRights(false);
+    setupDayList();
+    LVDr->addItem(QString());
+    BandListViewRows(LVDr, picGrdClr, false, -1);
+    LVDr->clearItems();
+    ApplyFormColours(this);
+    Move(0, 12);
+    OpenOrganisationDatabase();
+    for (QWidget* b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
+        b->setEnabled(true);
+}
+
 // ---- the upper half ----
+
+void DayEntriesWindow::focusColour(QLineEdit* box)
+{
+    hooks(box).GotFocus = [this, box] {
+        ApplyFormColours(this);
+        SelectAllAndFocusColour(box);
+    };
+}
+
+void DayEntriesWindow::focusColour(QComboBox* list)
+{
+    hooks(list).GotFocus = [this, list] {
+        ApplyFormColours(this);
+        ComboGotFocus(list);
+    };
+}
 
 void DayEntriesWindow::wireSharedFields(double accountGroup)
 {
-    auto focusBox = [this](QLineEdit* box) {
-        return [this, box] {
-            ApplyFormColours(this);
-            forms::setBackColor(box, FocusColourValue());
-            box->selectAll();
-        };
-    };
-    auto focusList = [this](QComboBox* list) {
-        return [this, list] {
-            ApplyFormColours(this);
-            ComboGotFocus(list);
-        };
-    };
-    hooks(txtEnvNo).GotFocus = focusBox(txtEnvNo);
-    hooks(txtAmount).GotFocus = focusBox(txtAmount);
+    focusColour(txtEnvNo);
+    focusColour(txtAmount);
     hooks(txtAmount).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
-    hooks(cboPersonName).GotFocus = focusList(cboPersonName);
-    hooks(cboAccountName).GotFocus = focusList(cboAccountName);
+    focusColour(cboPersonName);
+    focusColour(cboAccountName);
     hooks(cboShortNarration).GotFocus = [this] {
         ApplyFormColours(this);
         DropDownCombo(cboShortNarration);
@@ -329,6 +346,26 @@ void DayEntriesWindow::fillIncomeAccounts()
               false, QString(), 0);
 }
 
+void DayEntriesWindow::FillNarrations()
+{
+    forms::Clear(cboShortNarration);
+    auto rs = orgDb().OpenRecordset(
+        QStringLiteral("SELECT StdNarrationName FROM StdNarration Where Entry = ? Order By StdNarrationName"),
+        {kind_.transactionType});
+    for (; !rs->Eof(); rs->MoveNext())
+        if (!vb::IsNull(rs->Fields(0).Value()))
+            forms::AddItem(cboShortNarration, rs->Fields(0).Value().toString());
+    cboShortNarration->setEditText(QString());
+    AutoSizeComboDropDown(cboShortNarration);
+}
+
+void DayEntriesWindow::clearUpperHalf()
+{
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (box->objectName().startsWith(QLatin1String("txt")))
+            box->clear();
+}
+
 void DayEntriesWindow::selectStored(QComboBox* combo, const QVariant& id)
 {
     forms::setListIndex(combo, FindComboIndexById(combo, vb::CDbl(vb::Nz(id, 0))));
@@ -360,9 +397,14 @@ void DayEntriesWindow::refillAccountLists(int which)
     if (which != 1)
         return;
     fillIncomeAccounts();
+    selectReturnedMaster(cboAccountName);
+}
+
+void DayEntriesWindow::selectReturnedMaster(QComboBox* list)
+{
     const double returned = masterHandOff().ReturnedMasterId;
     if (returned != 0)
-        forms::setListIndex(cboAccountName, FindComboIndexById(cboAccountName, returned));
+        forms::setListIndex(list, FindComboIndexById(list, returned));
 }
 
 void DayEntriesWindow::Form_Activate()

@@ -165,30 +165,15 @@ frmGiving::frmGiving() : DayEntriesWindow(givingKind())
     forms::setTabStop(dtpDate, false);
 
     wireSharedFields(26);
-    auto focusBox = [this](QLineEdit* box) {
-        return [this, box] {
-            ApplyFormColours(this);
-            forms::setBackColor(box, FocusColourValue());
-            box->selectAll();
-        };
-    };
-    hooks(txtDate).GotFocus = [this] {
-        ApplyFormColours(this);
-        SelectAllAndFocusColour(txtDate);
-    };
-    hooks(txtDiscountAmount).GotFocus = focusBox(txtDiscountAmount);
-    hooks(txtChequeNo).GotFocus = focusBox(txtChequeNo);
-    hooks(txtChequeDt).GotFocus = focusBox(txtChequeDt);
+    for (QLineEdit* box : {txtDate, txtDiscountAmount, txtChequeNo, txtChequeDt})
+        focusColour(box);
     hooks(cboBankName).GotFocus = [this] {
         ApplyFormColours(this);
         forms::setBackColor(cboBankName, FocusColourValue());
         if (QLineEdit* e = cboBankName->lineEdit())
             e->selectAll();
     };
-    hooks(cboAccountName1).GotFocus = [this] {
-        ApplyFormColours(this);
-        ComboGotFocus(cboAccountName1);
-    };
+    focusColour(cboAccountName1);
     hooks(txtDate).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
     hooks(txtChequeDt).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
     hooks(txtDiscountAmount).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
@@ -246,20 +231,12 @@ frmGiving::frmGiving() : DayEntriesWindow(givingKind())
 
 void frmGiving::Form_Load()
 {
-    applyRights(false);
+    startLoad();
     cmdPrint->setVisible(!refused("Print"));
-    setupDayList();
-    LVDr->addItem(QString());
-    BandListViewRows(LVDr, picGrdClr, false, -1);
-    LVDr->clearItems();
-    ApplyFormColours(this);
-    Move(0, 12);
-    OpenOrganisationDatabase();
     const QVariant day = GetDefaultToDate();
     txtDate->setText(FormatDisplayDate(day));
     if (!vb::IsNullOrEmpty(day))
         dtpDate->setValue(day.toDateTime());
-    EnableNavigationButtons();
     fraCheque->hide();
     fraPrint->hide();
     fillLists();
@@ -290,25 +267,6 @@ void frmGiving::fillBankNames()
 {
     FillComboText(cboBankName, QStringLiteral("Select Distinct BankName From Voucher Order By BankName"), false);
     cboBankName->setEditText(QString());
-}
-
-void frmGiving::FillNarrations()
-{
-    forms::Clear(cboShortNarration);
-    auto rs = orgDb().OpenRecordset(
-        QStringLiteral("SELECT * FROM StdNarration Where Entry IN('Giving') Order By StdNarrationName"));
-    dao::Field& name = rs->Fields(QStringLiteral("StdNarrationName"));
-    for (; !rs->Eof(); rs->MoveNext())
-        if (!vb::IsNull(name.Value()))
-            forms::AddItem(cboShortNarration, name.Value().toString());
-    cboShortNarration->setEditText(QString());
-    AutoSizeComboDropDown(cboShortNarration);
-}
-
-void frmGiving::EnableNavigationButtons()
-{
-    for (QWidget* b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
-        b->setEnabled(true);
 }
 
 void frmGiving::showWeekday()
@@ -350,21 +308,15 @@ void frmGiving::refillAccountLists(int which)
         return;
     }
     fillPaymentModes();
-    const double returned = masterHandOff().ReturnedMasterId;
-    if (returned != 0)
-        forms::setListIndex(cboAccountName1, FindComboIndexById(cboAccountName1, returned));
+    selectReturnedMaster(cboAccountName1);
 }
 
-void frmGiving::ClearEntryFields()
+void frmGiving::clearUpperHalf()
 {
-    for (QLineEdit* box : findChildren<QLineEdit*>())
-        if (box->objectName().startsWith(QLatin1String("txt")))
-            box->clear();
+    DayEntriesWindow::clearUpperHalf();
     lblBalance->clear();
     lblBalance1->clear();
 }
-
-void frmGiving::clearUpperHalf() { ClearEntryFields(); }
 
 void frmGiving::cmdSave_Click()
 {
@@ -417,7 +369,7 @@ void frmGiving::cmdSave_Click()
     SaveGiving(db, g, loaded() ? boxNumber(txtVoucherID) : 0);
     wait.restore();
     forms::dialogs().MsgBox(QStringLiteral(" Saved Successfully"), vb::vbInformation, QString());
-    ClearEntryFields();
+    clearUpperHalf();
     FillNarrations();
     fillBankNames();
     showDateInBox();

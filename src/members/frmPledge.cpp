@@ -118,14 +118,7 @@ frmPledge::frmPledge() : DayEntriesWindow(pledgeKind())
 
 void frmPledge::Form_Load()
 {
-    applyRights(false);
-    setupDayList();
-    LVDr->addItem(QString());
-    BandListViewRows(LVDr, picGrdClr, false, -1);
-    LVDr->clearItems();
-    ApplyFormColours(this);
-    Move(0, 12);
-    OpenOrganisationDatabase();
+    startLoad();
     const QDate today = QDate::currentDate();
     dtpDate->setValue(today);
     dtpFromDate->setValue(today);
@@ -133,7 +126,6 @@ void frmPledge::Form_Load()
     showDateInBox();
     dtpToDate->setValue(sameDayNextYear(today));
     optWeekly->setChecked(true);
-    EnableNavigation();
     fillPersons();
     fillIncomeAccounts();
     FillNarrations();
@@ -142,33 +134,6 @@ void frmPledge::Form_Load()
     FillDayList();
     initialFocus = txtEnvNo;
 }
-
-void frmPledge::EnableNavigation()
-{
-    for (QWidget* b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
-        b->setEnabled(true);
-}
-
-void frmPledge::FillNarrations()
-{
-    forms::Clear(cboShortNarration);
-    auto rs = orgDb().OpenRecordset(QStringLiteral(
-        "SELECT StdNarrationName as a FROM StdNarration Where Entry IN('Pledge') Order By StdNarrationName"));
-    for (; !rs->Eof(); rs->MoveNext())
-        if (!vb::IsNull(rs->Fields(0).Value()))
-            forms::AddItem(cboShortNarration, rs->Fields(0).Value().toString());
-    cboShortNarration->setEditText(QString());
-    AutoSizeComboDropDown(cboShortNarration);
-}
-
-void frmPledge::ClearTextBoxes()
-{
-    for (QLineEdit* box : findChildren<QLineEdit*>())
-        if (box->objectName().startsWith(QLatin1String("txt")))
-            box->clear();
-}
-
-void frmPledge::clearUpperHalf() { ClearTextBoxes(); }
 
 QString frmPledge::frequency() const
 {
@@ -213,7 +178,7 @@ void frmPledge::cmdSave_Click()
     SavePledge(orgDb(), p, loaded() ? boxNumber(txtVoucherID) : 0);
     wait.restore();
     forms::dialogs().MsgBox(QStringLiteral("Pledge Saved Successfully"), vb::vbInformation, QString());
-    ClearTextBoxes();
+    clearUpperHalf();
     FillNarrations();
     showDateInBox();
     setUpdateMode(false);
