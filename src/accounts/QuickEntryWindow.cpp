@@ -598,10 +598,7 @@ void QuickEntryWindow::cmdDelete_Click()
 {
     if (refused("Delete"))
         return;
-    QList<double> ticked;
-    for (int i = 1; i <= LVDr->ListItemsCount(); ++i)
-        if (LVDr->ListItems(i).Checked())
-            ticked << numericValue(LVDr->ListItems(i).Text());
+    const QList<double> ticked = tickedVoucherIDs(LVDr);
     const QString title = windowTitle();
     if (!ticked.isEmpty()) {
         if (forms::dialogs().MsgBox(QStringLiteral("You have selected to delete ") + QString::number(ticked.size()) +

@@ -1,6 +1,7 @@
 #include "members/DayEntriesWindow.h"
 
 #include "accounts/modMasterHandOff.h"
+#include "accounts/modQuickEntry.h"
 #include "accounts/modVoucher.h"
 #include "common/BuildNumericFilter.h"
 #include "common/Connections.h"
@@ -502,10 +503,7 @@ void DayEntriesWindow::moveToDay(int step)
 
 void DayEntriesWindow::cmdDelete_Click()
 {
-    QList<double> ticked;
-    for (int i = 1; i <= LVDr->ListItemsCount(); ++i)
-        if (LVDr->ListItems(i).Checked())
-            ticked << numericValue(LVDr->ListItems(i).Text());
+    const QList<double> ticked = tickedVoucherIDs(LVDr);
     const QString title = windowTitle();
     bool toDefaultDate = true;
     if (!ticked.isEmpty()) {
