@@ -1,5 +1,6 @@
 #include "accounts/QuickEntryWindow.h"
 
+#include "accounts/ChequeBoxes.h"
 #include "accounts/modMasterHandOff.h"
 #include "accounts/modVoucher.h"
 #include "common/Connections.h"
@@ -183,13 +184,7 @@ QuickEntryWindow::QuickEntryWindow()
         lblDay->setText(WeekdayText(dtpDate->Value()));
         // The day list follows when the cash or bank account is confirmed.
     };
-    hooks(txtChequeDt).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
-    hooks(txtChequeDt).LostFocus = [this] {
-        if (!txtChequeDt->text().isEmpty())
-            txtChequeDt->setText(ParseDateEntry(txtChequeDt, dtpChequeDt));
-        else
-            dtpChequeDt->setValue(dtpDate->Value());
-    };
+    wireChequeDateBox(this, txtChequeDt, dtpChequeDt, dtpDate);
     for (QLineEdit* box : {txtAmount, txtDiscountAmount, txtPaymentAmount})
         hooks(box).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
     hooks(LVDr).DblClick = [this] { LVDr_DblClick(); };

@@ -1,5 +1,6 @@
 #include "members/frmGiving.h"
 
+#include "accounts/ChequeBoxes.h"
 #include "accounts/modMasterHandOff.h"
 #include "accounts/modVoucher.h"
 #include "common/Connections.h"
@@ -167,15 +168,8 @@ frmGiving::frmGiving() : DayEntriesWindow(givingKind())
     wireSharedFields(26);
     for (QLineEdit* box : {txtDate, txtDiscountAmount, txtChequeNo, txtChequeDt})
         focusColour(box);
-    hooks(cboBankName).GotFocus = [this] {
-        ApplyFormColours(this);
-        forms::setBackColor(cboBankName, FocusColourValue());
-        if (QLineEdit* e = cboBankName->lineEdit())
-            e->selectAll();
-    };
     focusColour(cboAccountName1);
     hooks(txtDate).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
-    hooks(txtChequeDt).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
     hooks(txtDiscountAmount).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
     hooks(txtDate).LostFocus = [this] {
         txtDate->setText(ParseDateEntry(txtDate, dtpDate));
@@ -190,12 +184,7 @@ frmGiving::frmGiving() : DayEntriesWindow(givingKind())
         showWeekday();
         FillDayList();
     };
-    hooks(txtChequeDt).LostFocus = [this] {
-        if (!txtChequeDt->text().isEmpty())
-            txtChequeDt->setText(ParseDateEntry(txtChequeDt, dtpChequeDt));
-        else
-            dtpChequeDt->setValue(dtpDate->Value());
-    };
+    wireChequeDateBox(this, txtChequeDt, dtpChequeDt, dtpDate);
     auto accountKeys = hooks(cboAccountName).KeyDown;
     hooks(cboAccountName).KeyDown = [this, accountKeys](int& KeyCode, int Shift) {
         if (KeyCode == vb::vbKeyReturn)
@@ -214,15 +203,7 @@ frmGiving::frmGiving() : DayEntriesWindow(givingKind())
         }
     };
     hooks(cboAccountName1).LostFocus = [this] { cboAccountName1_Enter(); };
-    hooks(cboBankName).KeyDown = [this](int& KeyCode, int) {
-        if (KeyCode == vb::vbKeyReturn) {
-            fraCheque->hide();
-            cboAccountName1->setFocus();
-        } else if (KeyCode == vb::vbKeyDelete || KeyCode == vb::vbKeyBack) {
-            session().SkipAutoComplete = true;
-        }
-    };
-    hooks(cboBankName).Change = [this] { ComboAutoComplete(cboBankName); };
+    wireBankNameBox(this, cboBankName, fraCheque, cboAccountName1);
     hooks(cmdPrint).Click = [this] { cmdPrint_Click(); };
     hooks(Image5).Click = [this] { fraPrint->hide(); };
     hooks(cmdPrint1).Click = [this] { printReceipts(report::Destination::Printer); };
@@ -252,7 +233,7 @@ void frmGiving::fillLists()
     fillIncomeAccounts();
     fillPaymentModes();
     FillNarrations();
-    fillBankNames();
+    fillBankNames(cboBankName);
 }
 
 void frmGiving::fillPaymentModes()
@@ -261,12 +242,6 @@ void frmGiving::fillPaymentModes()
               QStringLiteral("Select AccountID, AccountName From Account Where AccountsGroupID IN(11,12,28) Order By"
                              " AccountName"),
               false, QString(), 0);
-}
-
-void frmGiving::fillBankNames()
-{
-    FillComboText(cboBankName, QStringLiteral("Select Distinct BankName From Voucher Order By BankName"), false);
-    cboBankName->setEditText(QString());
 }
 
 void frmGiving::showWeekday()
@@ -371,7 +346,7 @@ void frmGiving::cmdSave_Click()
     forms::dialogs().MsgBox(QStringLiteral(" Saved Successfully"), vb::vbInformation, QString());
     clearUpperHalf();
     FillNarrations();
-    fillBankNames();
+    fillBankNames(cboBankName);
     showDateInBox();
     setUpdateMode(false);
     FillDayList();

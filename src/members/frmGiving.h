@@ -61,7 +61,6 @@ protected:
 
 private:
     void fillPaymentModes();
-    void fillBankNames();
     void fillLists();
     void showWeekday();
     // "(Bal. = Rs. 1,500.00 Dr.)" of the list's account, when it exists.
