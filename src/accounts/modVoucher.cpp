@@ -164,10 +164,10 @@ QString amountText(double amount) { return vb::CStr(vb::Round(amount, 2)); }
 
 double numericValue(const QString& text) { return vb::Val(text); }
 
-QString balanceCaption(const QVariant& balance, const QString& format)
+QString balanceCaption(const QVariant& balance, const QString& format, const QString& label)
 {
     const double b = vb::IsNullOrEmpty(balance) ? 0 : vb::CDbl(balance);
-    return QStringLiteral("(Cur. Bal. = Rs. ") + FormatValue(std::abs(b), format).toString() +
+    return u'(' + label + QStringLiteral(" = Rs. ") + FormatValue(std::abs(b), format).toString() +
            (b >= 0 ? QStringLiteral(" Dr.)") : QStringLiteral(" Cr.)"));
 }
 

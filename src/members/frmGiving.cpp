@@ -37,8 +37,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace palvo {
 
 using memberWidgets::named;
@@ -258,10 +256,7 @@ void frmGiving::showBalance(QComboBox* list, QLabel* label)
     if (rs->Eof())
         return;
     rs->Close();
-    const QVariant balance = GetAccountBalance(id);
-    const double b = vb::IsNullOrEmpty(balance) ? 0 : vb::CDbl(balance);
-    label->setText(QStringLiteral("(Bal. = Rs. ") + FormatValue(std::abs(b), QStringLiteral("#,##0.00")).toString() +
-                   (b >= 0 ? QStringLiteral(" Dr.)") : QStringLiteral(" Cr.)")));
+    label->setText(balanceCaption(GetAccountBalance(id), QStringLiteral("#,##0.00"), QStringLiteral("Bal.")));
 }
 
 void frmGiving::cboAccountName1_Enter()
