@@ -1,5 +1,6 @@
 #include "accounts/QuickEntryWindow.h"
 
+#include "accounts/ChequeBoxes.h"
 #include "accounts/modMasterHandOff.h"
 #include "accounts/modVoucher.h"
 #include "common/Connections.h"
@@ -41,8 +42,6 @@ namespace palvo {
 
 namespace {
 
-const QString AccountVouchers = QStringLiteral("Account Vouchers");
-
 template <class T>
 T* named(T* w, const char* name)
 {
@@ -52,10 +51,7 @@ T* named(T* w, const char* name)
 
 dao::Database& orgDb() { return require(connections().OrganisationDatabase); }
 
-bool refused(const char* action)
-{
-    return IsRefused(GetUserRight(session().CurrentUserPosition, AccountVouchers, QLatin1String(action)));
-}
+bool refused(const char* action) { return VoucherRightRefused(QLatin1String(action)); }
 
 QLineEdit* totalBox(QWidget* parent, const char* name)
 {
@@ -188,13 +184,7 @@ QuickEntryWindow::QuickEntryWindow()
         lblDay->setText(WeekdayText(dtpDate->Value()));
         // The day list follows when the cash or bank account is confirmed.
     };
-    hooks(txtChequeDt).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
-    hooks(txtChequeDt).LostFocus = [this] {
-        if (!txtChequeDt->text().isEmpty())
-            txtChequeDt->setText(ParseDateEntry(txtChequeDt, dtpChequeDt));
-        else
-            dtpChequeDt->setValue(dtpDate->Value());
-    };
+    wireChequeDateBox(this, txtChequeDt, dtpChequeDt, dtpDate);
     for (QLineEdit* box : {txtAmount, txtDiscountAmount, txtPaymentAmount})
         hooks(box).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
     hooks(LVDr).DblClick = [this] { LVDr_DblClick(); };
@@ -348,23 +338,7 @@ void QuickEntryWindow::setLocked(QLineEdit* box, bool locked)
         forms::setBackColor(box, 0xE0E0E0);
 }
 
-bool QuickEntryWindow::financialYearRefuses()
-{
-    auto fy = orgDb().OpenRecordset(QStringLiteral("Select * From FinancialYear"));
-    const QDateTime start = fy->Fields(QStringLiteral("StartDate")).Value().toDateTime();
-    const QDateTime end = fy->Fields(QStringLiteral("EndDate")).Value().toDateTime();
-    fy->Close();
-    const QDateTime date = dtpDate->Value();
-    if (date >= start && date <= end)
-        return false;
-    forms::dialogs().MsgBox(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
-                                           "Date must be within ") +
-                                FormatValue(start, QStringLiteral("dd-MM-yyyy")).toString() + QStringLiteral(" and ") +
-                                FormatValue(end, QStringLiteral("dd-MM-yyyy")).toString(),
-                            vb::vbCritical);
-    txtDate->setFocus();
-    return true;
-}
+bool QuickEntryWindow::financialYearRefuses() { return OutsideFinancialYear(orgDb(), dtpDate->Value(), txtDate); }
 
 bool QuickEntryWindow::writeEntry(QuickEntry& e)
 {
@@ -619,10 +593,7 @@ void QuickEntryWindow::cmdDelete_Click()
 {
     if (refused("Delete"))
         return;
-    QList<double> ticked;
-    for (int i = 1; i <= LVDr->ListItemsCount(); ++i)
-        if (LVDr->ListItems(i).Checked())
-            ticked << numericValue(LVDr->ListItems(i).Text());
+    const QList<double> ticked = tickedVoucherIDs(LVDr);
     const QString title = windowTitle();
     if (!ticked.isEmpty()) {
         if (forms::dialogs().MsgBox(QStringLiteral("You have selected to delete ") + QString::number(ticked.size()) +

@@ -38,7 +38,6 @@ namespace palvo {
 
 namespace {
 
-const QString AccountVouchers = QStringLiteral("Account Vouchers");
 const QString D = QStringLiteral("D");
 const QString C = QStringLiteral("C");
 
@@ -217,7 +216,7 @@ QString frmPayment::header() const { return lblHeader->text(); }
 
 void frmPayment::Form_Load()
 {
-    if (IsRefused(GetUserRight(session().CurrentUserPosition, AccountVouchers, QStringLiteral("Add"))))
+    if (VoucherRightRefused(QStringLiteral("Add")))
         cmdSave->hide();
     EntryFormLoadHook();
     session().CallerFormCode = 1;
@@ -492,20 +491,9 @@ void frmPayment::cmdSave_Click()
         }
     }
 
-    auto fy = db.OpenRecordset(QStringLiteral("Select * From FinancialYear"));
-    const QDateTime start = fy->Fields(QStringLiteral("StartDate")).Value().toDateTime();
-    const QDateTime end = fy->Fields(QStringLiteral("EndDate")).Value().toDateTime();
-    fy->Close();
     const QDateTime date = dtpDate->Value();
-    if (date < start || date > end) {
-        forms::dialogs().MsgBox(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
-                                               "Date must be within ") +
-                                    FormatValue(start, QStringLiteral("dd-MM-yyyy")).toString() +
-                                    QStringLiteral(" and ") + FormatValue(end, QStringLiteral("dd-MM-yyyy")).toString(),
-                                vb::vbCritical);
-        txtDate->setFocus();
+    if (OutsideFinancialYear(db, date, txtDate))
         return;
-    }
 
     const VoucherKind* kind = voucherKindByCaption(header());
     // A number typed by hand may have been taken since the box was left.

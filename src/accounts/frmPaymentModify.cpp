@@ -39,7 +39,6 @@ namespace palvo {
 
 namespace {
 
-const QString AccountVouchers = QStringLiteral("Account Vouchers");
 const QString D = QStringLiteral("D");
 const QString C = QStringLiteral("C");
 
@@ -52,10 +51,7 @@ T* named(T* w, const char* name)
 
 dao::Database& orgDb() { return require(connections().OrganisationDatabase); }
 
-bool refused(const QString& action)
-{
-    return IsRefused(GetUserRight(session().CurrentUserPosition, AccountVouchers, action));
-}
+bool refused(const QString& action) { return VoucherRightRefused(action); }
 
 // The accounts offered, as a Where clause on the account's own group, by the
 // kind and the side counted; every account when restricted entries are off.
@@ -548,20 +544,9 @@ void frmPaymentModify::cmdUpdate_Click()
         return;
     }
     dao::Database& db = orgDb();
-    auto fy = db.OpenRecordset(QStringLiteral("Select * From FinancialYear"));
-    const QDateTime start = fy->Fields(QStringLiteral("StartDate")).Value().toDateTime();
-    const QDateTime end = fy->Fields(QStringLiteral("EndDate")).Value().toDateTime();
-    fy->Close();
     const QDateTime date = dtpDate->Value();
-    if (date < start || date > end) {
-        forms::dialogs().MsgBox(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
-                                               "Date must be within ") +
-                                    FormatValue(start, QStringLiteral("dd-MM-yyyy")).toString() +
-                                    QStringLiteral(" and ") + FormatValue(end, QStringLiteral("dd-MM-yyyy")).toString(),
-                                vb::vbCritical);
-        txtDate->setFocus();
+    if (OutsideFinancialYear(db, date, txtDate))
         return;
-    }
     const double id = numericValue(txtVoucherID->text());
     const VoucherKind* kind = voucherKindByType(txtTranType->text());
     if (LVDr->ListItemsCount() > 0 && kind && ManualNumberTaken(db, *kind, txtVchNo->text(), id)) {

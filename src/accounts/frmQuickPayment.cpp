@@ -1,5 +1,6 @@
 #include "accounts/frmQuickPayment.h"
 
+#include "accounts/ChequeBoxes.h"
 #include "accounts/modVoucher.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
@@ -107,21 +108,7 @@ frmQuickPayment::frmQuickPayment()
         ApplyFormColours(this);
         DropDownCombo(cboShortNarration);
     };
-    hooks(cboBankName).GotFocus = [this] {
-        ApplyFormColours(this);
-        forms::setBackColor(cboBankName, FocusColourValue());
-        if (QLineEdit* edit = cboBankName->lineEdit())
-            edit->selectAll();
-    };
-    hooks(cboBankName).KeyDown = [this](int& KeyCode, int) {
-        if (KeyCode == vb::vbKeyReturn) {
-            fraCheque->hide();
-            cboAccountName->setFocus();
-        } else if (KeyCode == vb::vbKeyDelete || KeyCode == vb::vbKeyBack) {
-            session().SkipAutoComplete = true;
-        }
-    };
-    hooks(cboBankName).Change = [this] { ComboAutoComplete(cboBankName); };
+    wireBankNameBox(this, cboBankName, fraCheque, cboAccountName);
     hooks(txtAmount).Change = [this] { recompute(); };
     hooks(txtDiscountAmount).Change = [this] {
         recompute();
@@ -195,8 +182,7 @@ void frmQuickPayment::loadLists()
                          : QStringLiteral("SELECT AccountID, AccountName FROM Account Order By AccountName"),
               false, QString(), mode);
     LoadNarrations();
-    FillComboText(cboBankName, QStringLiteral("Select Distinct BankName From Voucher Order By BankName"), false);
-    cboBankName->setEditText(QString());
+    fillBankNames(cboBankName);
 }
 
 void frmQuickPayment::LoadNarrations()
@@ -214,8 +200,7 @@ void frmQuickPayment::LoadNarrations()
 void frmQuickPayment::afterReset()
 {
     LoadNarrations();
-    FillComboText(cboBankName, QStringLiteral("Select Distinct BankName From Voucher Order By BankName"), false);
-    cboBankName->setEditText(QString());
+    fillBankNames(cboBankName);
 }
 
 void frmQuickPayment::recompute()

@@ -391,6 +391,14 @@ QList<DayListRow> tickedDayRows(const forms::ListView* dayList)
     return out;
 }
 
+QList<double> tickedVoucherIDs(const forms::ListView* dayList)
+{
+    QList<double> ids;
+    for (const DayListRow& r : tickedDayRows(dayList))
+        ids << r.VoucherID;
+    return ids;
+}
+
 int StageCheques(const QList<DayListRow>& rows, const QDateTime& entryDate)
 {
     return stage(rows, [&](dao::Database& list, dao::Database& org, const DayListRow& r, dao::Recordset& v) {

@@ -148,6 +148,8 @@ struct DayListRow {
 };
 // The ticked rows of a day list, by position.
 QList<DayListRow> tickedDayRows(const forms::ListView* dayList);
+// Their VoucherIDs, in the list's order: what a deletion of ticked rows removes.
+QList<double> tickedVoucherIDs(const forms::ListView* dayList);
 // Empties Printing and stages one cheque per row whose voucher exists, in
 // one transaction (no rows: the table is left empty). Returns the rows
 // staged.

@@ -1,9 +1,14 @@
 #include "accounts/modVoucher.h"
 
 #include "common/FormatValue.h"
+#include "common/Session.h"
+#include "common/modVoucherModify.h"
 #include "platform/dao/dao.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/ListView.h"
 #include "platform/vb/vb.h"
+
+#include <QLineEdit>
 
 #include <cmath>
 
@@ -159,10 +164,10 @@ QString amountText(double amount) { return vb::CStr(vb::Round(amount, 2)); }
 
 double numericValue(const QString& text) { return vb::Val(text); }
 
-QString balanceCaption(const QVariant& balance, const QString& format)
+QString balanceCaption(const QVariant& balance, const QString& format, const QString& label)
 {
     const double b = vb::IsNullOrEmpty(balance) ? 0 : vb::CDbl(balance);
-    return QStringLiteral("(Cur. Bal. = Rs. ") + FormatValue(std::abs(b), format).toString() +
+    return u'(' + label + QStringLiteral(" = Rs. ") + FormatValue(std::abs(b), format).toString() +
            (b >= 0 ? QStringLiteral(" Dr.)") : QStringLiteral(" Cr.)"));
 }
 
@@ -213,6 +218,28 @@ QString removeSelectedVoucherLine(forms::ListView* list, int KeyCode)
     const QString side = item.SubItems(lines::DC);
     list->removeItem(item.Index());
     return side;
+}
+
+bool VoucherRightRefused(const QString& action)
+{
+    return IsRefused(GetUserRight(session().CurrentUserPosition, QStringLiteral("Account Vouchers"), action));
+}
+
+bool OutsideFinancialYear(dao::Database& db, const QDateTime& date, QLineEdit* dateBox)
+{
+    auto fy = db.OpenRecordset(QStringLiteral("Select * From FinancialYear"));
+    const QDateTime start = fy->Fields(QStringLiteral("StartDate")).Value().toDateTime();
+    const QDateTime end = fy->Fields(QStringLiteral("EndDate")).Value().toDateTime();
+    fy->Close();
+    if (date.date() >= start.date() && date.date() <= end.date())
+        return false;
+    forms::dialogs().MsgBox(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+                                           "Date must be within ") +
+                                FormatValue(start, QStringLiteral("dd-MM-yyyy")).toString() + QStringLiteral(" and ") +
+                                FormatValue(end, QStringLiteral("dd-MM-yyyy")).toString(),
+                            vb::vbCritical);
+    dateBox->setFocus();
+    return true;
 }
 
 } // namespace palvo

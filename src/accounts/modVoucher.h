@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+class QLineEdit;
+
 namespace palvo {
 
 namespace dao {
@@ -86,8 +88,17 @@ QString removeSelectedVoucherLine(forms::ListView* list, int KeyCode);
 QString amountText(double amount);
 // The numeric value of a text: its leading number, 0 when it has none.
 double numericValue(const QString& text);
-// "(Cur. Bal. = Rs. 1500.00 Dr.)" with the amount formatted by `format`.
-QString balanceCaption(const QVariant& balance, const QString& format);
+// "(Cur. Bal. = Rs. 1500.00 Dr.)" with the amount formatted by `format`
+// (the giving window's reads "Bal." for "Cur. Bal.").
+QString balanceCaption(const QVariant& balance, const QString& format, const QString& label = QStringLiteral("Cur. Bal."));
+
+// Whether the user's position is refused `action` ("Add", "Modify",
+// "Delete", "View", "Print") on the account vouchers.
+bool VoucherRightRefused(const QString& action);
+
+// The date check of the entry windows: a date outside the financial year
+// shows its limits and puts the focus on `dateBox`. True when refused.
+bool OutsideFinancialYear(dao::Database& db, const QDateTime& date, QLineEdit* dateBox);
 
 // ---- numbering ----
 // The kind's stored mode, as text ("" for Null or no row).

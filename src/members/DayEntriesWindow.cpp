@@ -1,6 +1,7 @@
 #include "members/DayEntriesWindow.h"
 
 #include "accounts/modMasterHandOff.h"
+#include "accounts/modQuickEntry.h"
 #include "accounts/modVoucher.h"
 #include "common/BuildNumericFilter.h"
 #include "common/Connections.h"
@@ -14,6 +15,7 @@
 #include "common/modRecordFields.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
+#include "members/memberWidgets.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/ComboBox.h"
@@ -37,16 +39,10 @@
 
 namespace palvo {
 
+using memberWidgets::named;
+using memberWidgets::text;
+
 namespace {
-
-const QString AccountVouchers = QStringLiteral("Account Vouchers");
-
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 QLineEdit* totalBox(QWidget* parent, const char* name)
 {
@@ -60,8 +56,6 @@ QLineEdit* totalBox(QWidget* parent, const char* name)
 } // namespace
 
 double boxNumber(const QLineEdit* box) { return numericValue(box->text()); }
-
-QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
 
 // A busy day lists thousands of rows: whole numbers and whole paise, nearly
 // every value, are written directly; anything else goes through the
@@ -104,7 +98,7 @@ DayEntriesWindow::DayEntriesWindow(const DayEntriesKind& kind) : kind_(kind)
     forms::setComboStyle(cboAccountName, forms::ComboStyle::DropdownList);
     cboShortNarration = named(new QComboBox(this), "cboShortNarration");
     forms::setComboStyle(cboShortNarration, forms::ComboStyle::DropdownCombo);
-    cmdSave = named(new controls::DrawnButton(QStringLiteral("&Save"), this), "cmdSave");
+    cmdSave = named(new controls::DrawnButton(memberWidgets::kSave, this), "cmdSave");
     cmdClose = named(new controls::DrawnButton(this), "cmdClose");
     cmdClose->setPicture(style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolTip(QStringLiteral("Close"));
@@ -186,7 +180,7 @@ dao::Database& DayEntriesWindow::orgDb() const { return require(connections().Or
 
 bool DayEntriesWindow::refused(const char* action) const
 {
-    return IsRefused(GetUserRight(session().CurrentUserPosition, AccountVouchers, QLatin1String(action)));
+    return VoucherRightRefused(QLatin1String(action));
 }
 
 void DayEntriesWindow::setDayColumns(std::initializer_list<DayColumn> columns)
@@ -214,7 +208,7 @@ dao::Recordset& DayEntriesWindow::openStoredEntry(double VoucherID)
         followIdentifierBox();
         vb::Raise(3021, QStringLiteral("No current record."));
     }
-    txtVoucherID->setText(textOf(rs->Fields(QStringLiteral("VoucherID")).Value()));
+    txtVoucherID->setText(text(rs->Fields(QStringLiteral("VoucherID")).Value()));
     setUpdateMode(true);
     return *rs;
 }
@@ -225,17 +219,17 @@ void DayEntriesWindow::showStoredDay(dao::Recordset& rs)
     if (!vb::IsNullOrEmpty(date))
         dtpDate->setValue(date.toDateTime());
     txtDate->setText(FormatDisplayDate(date));
-    txtTranType->setText(textOf(rs.Fields(QStringLiteral("TransactionType")).Value()));
+    txtTranType->setText(text(rs.Fields(QStringLiteral("TransactionType")).Value()));
 }
 
 bool DayEntriesWindow::loaded() const
 {
-    return cmdSave->text() == QLatin1String("&Update") && boxNumber(txtVoucherID) != 0;
+    return cmdSave->text() == memberWidgets::kUpdate && boxNumber(txtVoucherID) != 0;
 }
 
 void DayEntriesWindow::setUpdateMode(bool update)
 {
-    cmdSave->setText(update ? QStringLiteral("&Update") : QStringLiteral("&Save"));
+    cmdSave->setText(update ? memberWidgets::kUpdate : memberWidgets::kSave);
     cmdSave->setVisible(!refused(update ? "Modify" : "Add"));
 }
 
@@ -268,28 +262,45 @@ void DayEntriesWindow::takeDateFromBox()
     showDateInBox();
 }
 
+void DayEntriesWindow::startLoad()
+{
+    applyRights(false);
+    setupDayList();
+    LVDr->addItem(QString());
+    BandListViewRows(LVDr, picGrdClr, false, -1);
+    LVDr->clearItems();
+    ApplyFormColours(this);
+    Move(0, 12);
+    OpenOrganisationDatabase();
+    for (QWidget* b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
+        b->setEnabled(true);
+}
+
 // ---- the upper half ----
+
+void DayEntriesWindow::focusColour(QLineEdit* box)
+{
+    hooks(box).GotFocus = [this, box] {
+        ApplyFormColours(this);
+        SelectAllAndFocusColour(box);
+    };
+}
+
+void DayEntriesWindow::focusColour(QComboBox* list)
+{
+    hooks(list).GotFocus = [this, list] {
+        ApplyFormColours(this);
+        ComboGotFocus(list);
+    };
+}
 
 void DayEntriesWindow::wireSharedFields(double accountGroup)
 {
-    auto focusBox = [this](QLineEdit* box) {
-        return [this, box] {
-            ApplyFormColours(this);
-            forms::setBackColor(box, FocusColourValue());
-            box->selectAll();
-        };
-    };
-    auto focusList = [this](QComboBox* list) {
-        return [this, list] {
-            ApplyFormColours(this);
-            ComboGotFocus(list);
-        };
-    };
-    hooks(txtEnvNo).GotFocus = focusBox(txtEnvNo);
-    hooks(txtAmount).GotFocus = focusBox(txtAmount);
+    focusColour(txtEnvNo);
+    focusColour(txtAmount);
     hooks(txtAmount).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
-    hooks(cboPersonName).GotFocus = focusList(cboPersonName);
-    hooks(cboAccountName).GotFocus = focusList(cboAccountName);
+    focusColour(cboPersonName);
+    focusColour(cboAccountName);
     hooks(cboShortNarration).GotFocus = [this] {
         ApplyFormColours(this);
         DropDownCombo(cboShortNarration);
@@ -336,6 +347,26 @@ void DayEntriesWindow::fillIncomeAccounts()
               false, QString(), 0);
 }
 
+void DayEntriesWindow::FillNarrations()
+{
+    forms::Clear(cboShortNarration);
+    auto rs = orgDb().OpenRecordset(
+        QStringLiteral("SELECT StdNarrationName FROM StdNarration Where Entry = ? Order By StdNarrationName"),
+        {kind_.transactionType});
+    for (; !rs->Eof(); rs->MoveNext())
+        if (!vb::IsNull(rs->Fields(0).Value()))
+            forms::AddItem(cboShortNarration, rs->Fields(0).Value().toString());
+    cboShortNarration->setEditText(QString());
+    AutoSizeComboDropDown(cboShortNarration);
+}
+
+void DayEntriesWindow::clearUpperHalf()
+{
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (box->objectName().startsWith(QLatin1String("txt")))
+            box->clear();
+}
+
 void DayEntriesWindow::selectStored(QComboBox* combo, const QVariant& id)
 {
     forms::setListIndex(combo, FindComboIndexById(combo, vb::CDbl(vb::Nz(id, 0))));
@@ -367,9 +398,14 @@ void DayEntriesWindow::refillAccountLists(int which)
     if (which != 1)
         return;
     fillIncomeAccounts();
+    selectReturnedMaster(cboAccountName);
+}
+
+void DayEntriesWindow::selectReturnedMaster(QComboBox* list)
+{
     const double returned = masterHandOff().ReturnedMasterId;
     if (returned != 0)
-        forms::setListIndex(cboAccountName, FindComboIndexById(cboAccountName, returned));
+        forms::setListIndex(list, FindComboIndexById(list, returned));
 }
 
 void DayEntriesWindow::Form_Activate()
@@ -467,10 +503,7 @@ void DayEntriesWindow::moveToDay(int step)
 
 void DayEntriesWindow::cmdDelete_Click()
 {
-    QList<double> ticked;
-    for (int i = 1; i <= LVDr->ListItemsCount(); ++i)
-        if (LVDr->ListItems(i).Checked())
-            ticked << numericValue(LVDr->ListItems(i).Text());
+    const QList<double> ticked = tickedVoucherIDs(LVDr);
     const QString title = windowTitle();
     bool toDefaultDate = true;
     if (!ticked.isEmpty()) {

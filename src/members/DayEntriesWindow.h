@@ -104,8 +104,9 @@ protected:
     virtual void setupDayList() = 0;
     virtual QStringList dayRow(dao::Recordset& rs) = 0;
     // Empties every text box of the upper half (and the filters and totals).
-    virtual void clearUpperHalf() = 0;
-    virtual void FillNarrations() = 0;
+    virtual void clearUpperHalf();
+    // The standard narrations of the window's kind in the comment list.
+    void FillNarrations();
     // The confirmations of the deletion by the button.
     QString tickedQuestion(int count) const;
     virtual QString loadedQuestion() const = 0;
@@ -116,6 +117,8 @@ protected:
     // The account lists of the activation: the income accounts (and the
     // giving window's payment modes).
     virtual void refillAccountLists(int which);
+    // The account the master returned, when it did, chosen in the refilled list.
+    void selectReturnedMaster(QComboBox* list);
 
     // One column of the day list.
     struct DayColumn {
@@ -151,6 +154,15 @@ protected:
     // date the box shows.
     void takeDateFromBox();
 
+    // The start of both loads: the rights, the day list's columns and bands,
+    // the colours, the place, the organisation's database and the moves.
+    void startLoad();
+
+    // On entering the field the window takes its field colours, then the
+    // field its focus colour (a box's text selected, a list's shown).
+    void focusColour(QLineEdit* box);
+    void focusColour(QComboBox* list);
+
     // The shared key and focus handling of the upper half; `accountGroup`
     // is the group the account master preselects on F3.
     void wireSharedFields(double accountGroup);
@@ -178,7 +190,5 @@ double boxNumber(const QLineEdit* box);
 // writes it), or an amount in "0.00"; Null and Empty as nothing.
 QString listText(const QVariant& v);
 QString listAmount(const QVariant& v);
-// A stored value for an entry box: Null and Empty as nothing.
-QString textOf(const QVariant& v);
 
 } // namespace palvo

@@ -2,6 +2,8 @@
 
 // Small helpers the household window's files share.
 
+#include "members/memberWidgets.h"
+
 #include <QPixmap>
 #include <QString>
 #include <QVariant>
@@ -11,12 +13,10 @@ class QLineEdit;
 
 namespace palvo::household {
 
-// A field value as a box shows it: Null and Empty give "".
-QString text(const QVariant& v);
+using memberWidgets::text;
+using memberWidgets::whole;
 // An identifier or number box's text read as a number (its leading number, 0 for none).
 double number(const QLineEdit* box);
-// A whole number as the boxes show identifiers.
-QString whole(double id);
 // "Y" for a ticked box, "N" otherwise.
 QString flag(int checkValue);
 // The stock picture: a house for a family, a head for a person.

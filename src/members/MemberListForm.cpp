@@ -27,6 +27,8 @@ namespace palvo {
 using forms::dialogs;
 using namespace vb;
 
+using memberWidgets::beginsWithPattern;
+using memberWidgets::drawn;
 using memberWidgets::kSave;
 using memberWidgets::kUpdate;
 
@@ -66,27 +68,6 @@ MemberListKind described(const QString& word, const QString& form, const QString
     k.deleteQuestion2 = QStringLiteral("Are you sure you want to Delete this %1?").arg(word);
     k.deleted = QStringLiteral("%1 Deleted").arg(word);
     return k;
-}
-
-// A Like pattern that matches the names beginning with `text`: the pattern
-// characters of the search text stand for themselves.
-QString beginsWithPattern(const QString& text)
-{
-    QString p;
-    for (QChar c : text) {
-        if (c == u'[' || c == u'*' || c == u'?' || c == u'#')
-            p += u'[' + QString(c) + u']';
-        else
-            p += c;
-    }
-    return p + u'*';
-}
-
-controls::DrawnButton* button(const QString& name, const QString& caption)
-{
-    auto* b = new controls::DrawnButton(caption);
-    b->setObjectName(name);
-    return b;
 }
 
 QLineEdit* box(const QString& name)
@@ -210,7 +191,7 @@ MemberListForm::MemberListForm(const MemberListKind& kind)
 
     auto* Frame5 = new QFrame;
     Frame5->setObjectName(QStringLiteral("Frame5"));
-    cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("X"));
+    cmdClose = drawn(QStringLiteral("cmdClose"), QStringLiteral("X"));
     auto* headerRow = new QHBoxLayout(Frame5);
     headerRow->addWidget(lblHeader, 1);
     headerRow->addWidget(cmdClose);
@@ -250,7 +231,7 @@ MemberListForm::MemberListForm(const MemberListKind& kind)
         info->addWidget(txtDescription, row++, 1);
         order << txtDescription;
     }
-    cmdSave = button(QStringLiteral("cmdSave"), kSave);
+    cmdSave = drawn(QStringLiteral("cmdSave"), kSave);
     info->addWidget(cmdSave, 0, 2, row, 1);
 
     auto* Frame2 = new QFrame;

@@ -36,6 +36,8 @@ using namespace vb;
 using controls::ZeroDave;
 
 using memberWidgets::named;
+using memberWidgets::text;
+using memberWidgets::whole;
 using memberWidgets::drawn;
 using memberWidgets::kNew;
 using memberWidgets::kSave;
@@ -52,9 +54,7 @@ QComboBox* list(const QString& name)
     return c;
 }
 
-QString text(const QVariant& v) { return IsNullOrEmpty(v) ? QString() : CStr(v); }
 double number(const QVariant& v) { return IsNullOrEmpty(v) ? 0.0 : CDbl(v); }
-QString whole(double id) { return QString::number(id, 'f', 0); }
 
 // The node pictures: the owner, a family, a spouse, a child.
 QList<QIcon> nodePictures()

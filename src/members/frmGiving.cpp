@@ -1,5 +1,6 @@
 #include "members/frmGiving.h"
 
+#include "accounts/ChequeBoxes.h"
 #include "accounts/modMasterHandOff.h"
 #include "accounts/modVoucher.h"
 #include "common/Connections.h"
@@ -13,6 +14,7 @@
 #include "common/modListView.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
+#include "members/memberWidgets.h"
 #include "members/modGiving.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Colours.h"
@@ -35,18 +37,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace palvo {
 
-namespace {
+using memberWidgets::named;
+using memberWidgets::text;
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+namespace {
 
 const DayEntriesKind& givingKind()
 {
@@ -168,32 +164,10 @@ frmGiving::frmGiving() : DayEntriesWindow(givingKind())
     forms::setTabStop(dtpDate, false);
 
     wireSharedFields(26);
-    auto focusBox = [this](QLineEdit* box) {
-        return [this, box] {
-            ApplyFormColours(this);
-            forms::setBackColor(box, FocusColourValue());
-            box->selectAll();
-        };
-    };
-    hooks(txtDate).GotFocus = [this] {
-        ApplyFormColours(this);
-        SelectAllAndFocusColour(txtDate);
-    };
-    hooks(txtDiscountAmount).GotFocus = focusBox(txtDiscountAmount);
-    hooks(txtChequeNo).GotFocus = focusBox(txtChequeNo);
-    hooks(txtChequeDt).GotFocus = focusBox(txtChequeDt);
-    hooks(cboBankName).GotFocus = [this] {
-        ApplyFormColours(this);
-        forms::setBackColor(cboBankName, FocusColourValue());
-        if (QLineEdit* e = cboBankName->lineEdit())
-            e->selectAll();
-    };
-    hooks(cboAccountName1).GotFocus = [this] {
-        ApplyFormColours(this);
-        ComboGotFocus(cboAccountName1);
-    };
+    for (QLineEdit* box : {txtDate, txtDiscountAmount, txtChequeNo, txtChequeDt})
+        focusColour(box);
+    focusColour(cboAccountName1);
     hooks(txtDate).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
-    hooks(txtChequeDt).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
     hooks(txtDiscountAmount).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
     hooks(txtDate).LostFocus = [this] {
         txtDate->setText(ParseDateEntry(txtDate, dtpDate));
@@ -208,12 +182,7 @@ frmGiving::frmGiving() : DayEntriesWindow(givingKind())
         showWeekday();
         FillDayList();
     };
-    hooks(txtChequeDt).LostFocus = [this] {
-        if (!txtChequeDt->text().isEmpty())
-            txtChequeDt->setText(ParseDateEntry(txtChequeDt, dtpChequeDt));
-        else
-            dtpChequeDt->setValue(dtpDate->Value());
-    };
+    wireChequeDateBox(this, txtChequeDt, dtpChequeDt, dtpDate);
     auto accountKeys = hooks(cboAccountName).KeyDown;
     hooks(cboAccountName).KeyDown = [this, accountKeys](int& KeyCode, int Shift) {
         if (KeyCode == vb::vbKeyReturn)
@@ -232,15 +201,7 @@ frmGiving::frmGiving() : DayEntriesWindow(givingKind())
         }
     };
     hooks(cboAccountName1).LostFocus = [this] { cboAccountName1_Enter(); };
-    hooks(cboBankName).KeyDown = [this](int& KeyCode, int) {
-        if (KeyCode == vb::vbKeyReturn) {
-            fraCheque->hide();
-            cboAccountName1->setFocus();
-        } else if (KeyCode == vb::vbKeyDelete || KeyCode == vb::vbKeyBack) {
-            session().SkipAutoComplete = true;
-        }
-    };
-    hooks(cboBankName).Change = [this] { ComboAutoComplete(cboBankName); };
+    wireBankNameBox(this, cboBankName, fraCheque, cboAccountName1);
     hooks(cmdPrint).Click = [this] { cmdPrint_Click(); };
     hooks(Image5).Click = [this] { fraPrint->hide(); };
     hooks(cmdPrint1).Click = [this] { printReceipts(report::Destination::Printer); };
@@ -249,20 +210,12 @@ frmGiving::frmGiving() : DayEntriesWindow(givingKind())
 
 void frmGiving::Form_Load()
 {
-    applyRights(false);
+    startLoad();
     cmdPrint->setVisible(!refused("Print"));
-    setupDayList();
-    LVDr->addItem(QString());
-    BandListViewRows(LVDr, picGrdClr, false, -1);
-    LVDr->clearItems();
-    ApplyFormColours(this);
-    Move(0, 12);
-    OpenOrganisationDatabase();
     const QVariant day = GetDefaultToDate();
     txtDate->setText(FormatDisplayDate(day));
     if (!vb::IsNullOrEmpty(day))
         dtpDate->setValue(day.toDateTime());
-    EnableNavigationButtons();
     fraCheque->hide();
     fraPrint->hide();
     fillLists();
@@ -278,7 +231,7 @@ void frmGiving::fillLists()
     fillIncomeAccounts();
     fillPaymentModes();
     FillNarrations();
-    fillBankNames();
+    fillBankNames(cboBankName);
 }
 
 void frmGiving::fillPaymentModes()
@@ -287,31 +240,6 @@ void frmGiving::fillPaymentModes()
               QStringLiteral("Select AccountID, AccountName From Account Where AccountsGroupID IN(11,12,28) Order By"
                              " AccountName"),
               false, QString(), 0);
-}
-
-void frmGiving::fillBankNames()
-{
-    FillComboText(cboBankName, QStringLiteral("Select Distinct BankName From Voucher Order By BankName"), false);
-    cboBankName->setEditText(QString());
-}
-
-void frmGiving::FillNarrations()
-{
-    forms::Clear(cboShortNarration);
-    auto rs = orgDb().OpenRecordset(
-        QStringLiteral("SELECT * FROM StdNarration Where Entry IN('Giving') Order By StdNarrationName"));
-    dao::Field& name = rs->Fields(QStringLiteral("StdNarrationName"));
-    for (; !rs->Eof(); rs->MoveNext())
-        if (!vb::IsNull(name.Value()))
-            forms::AddItem(cboShortNarration, name.Value().toString());
-    cboShortNarration->setEditText(QString());
-    AutoSizeComboDropDown(cboShortNarration);
-}
-
-void frmGiving::EnableNavigationButtons()
-{
-    for (QWidget* b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
-        b->setEnabled(true);
 }
 
 void frmGiving::showWeekday()
@@ -328,10 +256,7 @@ void frmGiving::showBalance(QComboBox* list, QLabel* label)
     if (rs->Eof())
         return;
     rs->Close();
-    const QVariant balance = GetAccountBalance(id);
-    const double b = vb::IsNullOrEmpty(balance) ? 0 : vb::CDbl(balance);
-    label->setText(QStringLiteral("(Bal. = Rs. ") + FormatValue(std::abs(b), QStringLiteral("#,##0.00")).toString() +
-                   (b >= 0 ? QStringLiteral(" Dr.)") : QStringLiteral(" Cr.)")));
+    label->setText(balanceCaption(GetAccountBalance(id), QStringLiteral("#,##0.00"), QStringLiteral("Bal.")));
 }
 
 void frmGiving::cboAccountName1_Enter()
@@ -353,21 +278,15 @@ void frmGiving::refillAccountLists(int which)
         return;
     }
     fillPaymentModes();
-    const double returned = masterHandOff().ReturnedMasterId;
-    if (returned != 0)
-        forms::setListIndex(cboAccountName1, FindComboIndexById(cboAccountName1, returned));
+    selectReturnedMaster(cboAccountName1);
 }
 
-void frmGiving::ClearEntryFields()
+void frmGiving::clearUpperHalf()
 {
-    for (QLineEdit* box : findChildren<QLineEdit*>())
-        if (box->objectName().startsWith(QLatin1String("txt")))
-            box->clear();
+    DayEntriesWindow::clearUpperHalf();
     lblBalance->clear();
     lblBalance1->clear();
 }
-
-void frmGiving::clearUpperHalf() { ClearEntryFields(); }
 
 void frmGiving::cmdSave_Click()
 {
@@ -420,9 +339,9 @@ void frmGiving::cmdSave_Click()
     SaveGiving(db, g, loaded() ? boxNumber(txtVoucherID) : 0);
     wait.restore();
     forms::dialogs().MsgBox(QStringLiteral(" Saved Successfully"), vb::vbInformation, QString());
-    ClearEntryFields();
+    clearUpperHalf();
     FillNarrations();
-    fillBankNames();
+    fillBankNames(cboBankName);
     showDateInBox();
     setUpdateMode(false);
     FillDayList();
@@ -437,22 +356,22 @@ void frmGiving::ModifyFields(double VoucherID)
     cmdPrint->setVisible(!refused("Print"));
     dao::Recordset& rs = openStoredEntry(VoucherID);
     auto f = [&rs](const char* name) { return rs.Fields(QLatin1String(name)).Value(); };
-    txtVchNo->setText(textOf(f("VchNo")));
+    txtVchNo->setText(text(f("VchNo")));
     showStoredDay(rs);
     fillLists();
-    txtReceiptNo->setText(textOf(f("PurchaseBillNo")));
+    txtReceiptNo->setText(text(f("PurchaseBillNo")));
     // Every field from the stored row: a Null column shows nothing rather
     // than what the previous entry left there.
-    txtEnvNo->setText(textOf(f("EnvNo")));
+    txtEnvNo->setText(text(f("EnvNo")));
     selectStored(cboPersonName, f("PersonID"));
     selectStored(cboAccountName, f("PartyID"));
     selectStored(cboAccountName1, f("AccountID"));
-    txtChequeNo->setText(textOf(f("ChequeNo")));
-    txtChequeDt->setText(textOf(f("ChequeDate")));
-    cboBankName->setEditText(textOf(f("BankName")));
-    txtDiscountAmount->setText(textOf(f("BillSundryAmount")));
-    txtAmount->setText(textOf(f("BasicAmount")));
-    cboShortNarration->setEditText(textOf(f("LongNarration")));
+    txtChequeNo->setText(text(f("ChequeNo")));
+    txtChequeDt->setText(text(f("ChequeDate")));
+    cboBankName->setEditText(text(f("BankName")));
+    txtDiscountAmount->setText(text(f("BillSundryAmount")));
+    txtAmount->setText(text(f("BasicAmount")));
+    cboShortNarration->setEditText(text(f("LongNarration")));
     const QVariant chequeDate = f("OD1");
     if (!vb::IsNullOrEmpty(chequeDate))
         dtpChequeDt->setValue(chequeDate.toDateTime());

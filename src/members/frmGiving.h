@@ -54,17 +54,13 @@ protected:
     void setupDayList() override;
     QStringList dayRow(dao::Recordset& rs) override;
     void clearUpperHalf() override;
-    void FillNarrations() override;
     QString loadedQuestion() const override;
     void deleteEntries(dao::Database& db, const QList<double>& ids) override;
     bool defaultDateAfterTickedDeletion() const override { return true; }
     void refillAccountLists(int which) override;
 
 private:
-    void ClearEntryFields();
-    void EnableNavigationButtons();
     void fillPaymentModes();
-    void fillBankNames();
     void fillLists();
     void showWeekday();
     // "(Bal. = Rs. 1,500.00 Dr.)" of the list's account, when it exists.

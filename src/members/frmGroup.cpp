@@ -32,6 +32,7 @@ using namespace vb;
 using controls::ZeroDave;
 
 using memberWidgets::named;
+using memberWidgets::text;
 using memberWidgets::drawn;
 using memberWidgets::kNew;
 using memberWidgets::kSave;
@@ -51,7 +52,6 @@ ZeroDave* grid(const QString& name)
     return g;
 }
 
-QString text(const QVariant& v) { return IsNullOrEmpty(v) ? QString() : CStr(v); }
 
 // The columns of a table in their order, with their field types.
 QList<QPair<QString, int>> tableColumns(dao::Database& db, const QString& table)

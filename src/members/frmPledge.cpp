@@ -9,6 +9,7 @@
 #include "common/modListView.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
+#include "members/memberWidgets.h"
 #include "members/modGiving.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ComboBox.h"
@@ -30,14 +31,10 @@
 
 namespace palvo {
 
-namespace {
+using memberWidgets::named;
+using memberWidgets::text;
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+namespace {
 
 const DayEntriesKind& pledgeKind()
 {
@@ -121,14 +118,7 @@ frmPledge::frmPledge() : DayEntriesWindow(pledgeKind())
 
 void frmPledge::Form_Load()
 {
-    applyRights(false);
-    setupDayList();
-    LVDr->addItem(QString());
-    BandListViewRows(LVDr, picGrdClr, false, -1);
-    LVDr->clearItems();
-    ApplyFormColours(this);
-    Move(0, 12);
-    OpenOrganisationDatabase();
+    startLoad();
     const QDate today = QDate::currentDate();
     dtpDate->setValue(today);
     dtpFromDate->setValue(today);
@@ -136,7 +126,6 @@ void frmPledge::Form_Load()
     showDateInBox();
     dtpToDate->setValue(sameDayNextYear(today));
     optWeekly->setChecked(true);
-    EnableNavigation();
     fillPersons();
     fillIncomeAccounts();
     FillNarrations();
@@ -145,33 +134,6 @@ void frmPledge::Form_Load()
     FillDayList();
     initialFocus = txtEnvNo;
 }
-
-void frmPledge::EnableNavigation()
-{
-    for (QWidget* b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
-        b->setEnabled(true);
-}
-
-void frmPledge::FillNarrations()
-{
-    forms::Clear(cboShortNarration);
-    auto rs = orgDb().OpenRecordset(QStringLiteral(
-        "SELECT StdNarrationName as a FROM StdNarration Where Entry IN('Pledge') Order By StdNarrationName"));
-    for (; !rs->Eof(); rs->MoveNext())
-        if (!vb::IsNull(rs->Fields(0).Value()))
-            forms::AddItem(cboShortNarration, rs->Fields(0).Value().toString());
-    cboShortNarration->setEditText(QString());
-    AutoSizeComboDropDown(cboShortNarration);
-}
-
-void frmPledge::ClearTextBoxes()
-{
-    for (QLineEdit* box : findChildren<QLineEdit*>())
-        if (box->objectName().startsWith(QLatin1String("txt")))
-            box->clear();
-}
-
-void frmPledge::clearUpperHalf() { ClearTextBoxes(); }
 
 QString frmPledge::frequency() const
 {
@@ -216,7 +178,7 @@ void frmPledge::cmdSave_Click()
     SavePledge(orgDb(), p, loaded() ? boxNumber(txtVoucherID) : 0);
     wait.restore();
     forms::dialogs().MsgBox(QStringLiteral("Pledge Saved Successfully"), vb::vbInformation, QString());
-    ClearTextBoxes();
+    clearUpperHalf();
     FillNarrations();
     showDateInBox();
     setUpdateMode(false);
@@ -235,24 +197,24 @@ void frmPledge::ModifyFields(double VoucherID)
     fillPersons();
     fillIncomeAccounts();
     FillNarrations();
-    txtEnvNo->setText(textOf(f("EnvNo")));
+    txtEnvNo->setText(text(f("EnvNo")));
     selectStored(cboPersonName, f("PersonID"));
     selectStored(cboAccountName, f("AccountID"));
-    txtAmount->setText(textOf(f("TotalAmount")));
+    txtAmount->setText(text(f("TotalAmount")));
     const QVariant from = f("FromDate");
     const QVariant to = f("ToDate");
     if (!vb::IsNullOrEmpty(from))
         dtpFromDate->setValue(from.toDateTime());
     if (!vb::IsNullOrEmpty(to))
         dtpToDate->setValue(to.toDateTime());
-    const QString stored = textOf(f("Frequency"));
+    const QString stored = text(f("Frequency"));
     // A text this window never writes shows "Weekly", its default.
     QRadioButton* option = stored == QLatin1String("BiWeekly") ? optBiWeekly
                            : stored == QLatin1String("Monthly") ? optMonthly
                            : stored == QLatin1String("Yearly")  ? optYearly
                                                                 : optWeekly;
     option->setChecked(true);
-    cboShortNarration->setEditText(textOf(f("LongNarration")));
+    cboShortNarration->setEditText(text(f("LongNarration")));
     FillDayList();
 }
 

@@ -31,15 +31,9 @@ protected:
     void Form_Load() override;
     void setupDayList() override;
     QStringList dayRow(dao::Recordset& rs) override;
-    void clearUpperHalf() override;
-    void FillNarrations() override;
     QString loadedQuestion() const override;
     void deleteEntries(dao::Database& db, const QList<double>& ids) override;
     bool defaultDateAfterTickedDeletion() const override { return false; }
-
-private:
-    void ClearTextBoxes();
-    void EnableNavigation();
 };
 
 } // namespace palvo

@@ -28,8 +28,10 @@ using forms::dialogs;
 using namespace vb;
 using controls::ZeroDave;
 
+using memberWidgets::beginsWithPattern;
 using memberWidgets::drawn;
 using memberWidgets::kSave;
+using memberWidgets::text;
 using memberWidgets::kUpdate;
 
 namespace {
@@ -39,21 +41,6 @@ QLineEdit* box(const QString& name, QWidget* parent = nullptr)
     auto* b = new QLineEdit(parent);
     b->setObjectName(name);
     return b;
-}
-
-QString text(const QVariant& v) { return IsNullOrEmpty(v) ? QString() : CStr(v); }
-
-// A Like pattern of the values beginning with `typed`: its pattern characters stand for themselves.
-QString beginsWith(const QString& typed)
-{
-    QString p;
-    for (QChar c : typed) {
-        if (c == u'[' || c == u'*' || c == u'?' || c == u'#')
-            p += u'[' + QString(c) + u']';
-        else
-            p += c;
-    }
-    return p + u'*';
 }
 
 } // namespace
@@ -173,7 +160,7 @@ void frmService::ListServices()
     auto rs = require(connections().OrganisationDatabase)
                   .OpenRecordset(QStringLiteral("Select ServiceID, ServiceName, EventName From Service"
                                                 " Where ServiceName Like ? And EventName Like ? Order By ServiceName"),
-                                 {beginsWith(txtSearch->text()), beginsWith(txtSearch1->text())});
+                                 {beginsWithPattern(txtSearch->text()), beginsWithPattern(txtSearch1->text())});
     LV1->setRedraw(false);
     LV1->Clear();
     for (; !rs->Eof(); rs->MoveNext())

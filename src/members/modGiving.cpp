@@ -2,15 +2,12 @@
 
 #include "accounts/modQuickEntry.h"
 #include "common/Connections.h"
-#include "common/FormatValue.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/report/RecordsetSource.h"
 #include "platform/report/Report.h"
 #include "platform/vb/vb.h"
 #include "reports/ReportDesigns.h"
-
-#include <QLineEdit>
 
 #include <cmath>
 
@@ -96,23 +93,6 @@ void DeletePledges(dao::Database& db, const QList<double>& voucherIDs)
     for (double id : voucherIDs)
         db.Execute(QStringLiteral("Delete From Pledge Where VoucherID = ?"), {id});
     tx.Commit();
-}
-
-bool OutsideFinancialYear(dao::Database& db, const QDateTime& date, QLineEdit* dateBox)
-{
-    auto fy = db.OpenRecordset(QStringLiteral("Select * From FinancialYear"));
-    const QDateTime start = fy->Fields(QStringLiteral("StartDate")).Value().toDateTime();
-    const QDateTime end = fy->Fields(QStringLiteral("EndDate")).Value().toDateTime();
-    fy->Close();
-    if (date.date() >= start.date() && date.date() <= end.date())
-        return false;
-    forms::dialogs().MsgBox(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
-                                           "Date must be within ") +
-                                FormatValue(start, QStringLiteral("dd-MM-yyyy")).toString() + QStringLiteral(" and ") +
-                                FormatValue(end, QStringLiteral("dd-MM-yyyy")).toString(),
-                            vb::vbCritical);
-    dateBox->setFocus();
-    return true;
 }
 
 int PrintGivingReceipts(const forms::ListView* dayList, const QDateTime& windowDate, report::Destination destination)

@@ -11,8 +11,6 @@
 #include <QString>
 #include <QVariant>
 
-class QLineEdit;
-
 namespace palvo {
 
 namespace dao {
@@ -76,10 +74,6 @@ struct Pledge {
 // one rewritten under `replaceVoucherID`. Returns the VoucherID.
 double SavePledge(dao::Database& db, const Pledge& p, double replaceVoucherID = 0);
 void DeletePledges(dao::Database& db, const QList<double>& voucherIDs);
-
-// The date check of both entry windows: a date outside the financial year
-// shows its limits and puts the focus on `dateBox`. True when refused.
-bool OutsideFinancialYear(dao::Database& db, const QDateTime& date, QLineEdit* dateBox);
 
 // Stages the ticked givings of the day list as receipts in the company
 // list's Printing (the giver's name and family address as payer) and runs
