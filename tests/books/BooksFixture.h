@@ -18,6 +18,7 @@
 #include "platform/forms/ModelListView.h"
 #include "platform/vb/vb.h"
 #include "shell/MdiMain.h"
+#include "support/MainWindowRoad.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
 #include "support/WindowTest.h"
@@ -116,13 +117,12 @@ public:
     OtherWindow() { createHeader(QStringLiteral("OTHER")); }
 };
 
-class BooksTest : public ::testing::Test {
+class BooksTest : public ::testing::Test, protected MainWindowRoad {
 protected:
     TempProgramFolder programFolder;
     ScriptedDialogs boxes;
     ScopedDialogs installBoxes{boxes};
     QString folder;
-    MdiMain* main = nullptr;
 
     void SetUp() override
     {
@@ -152,15 +152,9 @@ protected:
 
     void TearDown() override
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
-        settle();
-        delete main;
-        main = nullptr;
-        settle();
+        closeMain();
         forms::FormRegistry::instance().unregisterForm(QStringLiteral("frmCRViewer"));
         forms::FormRegistry::instance().unregisterForm(QStringLiteral("frmPaymentModify"));
-        forms::FormRegistry::instance().unregisterForm(QStringLiteral("frmCompanyMaster"));
         forms::setErrorHandler({});
         resetVoucherHandOff();
         resetConnections();
@@ -170,24 +164,7 @@ protected:
     dao::Database& db() { return *connections().OrganisationDatabase; }
     VoucherWriter write() { return VoucherWriter(db()); }
 
-    void openMain()
-    {
-        forms::registerForm(QStringLiteral("frmCompanyMaster"), [] { return static_cast<forms::Form*>(new OtherWindow); });
-        main = new MdiMain;
-        main->resize(1200, 800);
-        main->Load();
-        showActive(main);
-        main->SetMenusOrganisationOpen();
-        settle();
-    }
-
-    void choose(const QString& name)
-    {
-        QAction* a = main->menuAction(name);
-        ASSERT_TRUE(a) << name.toStdString();
-        a->trigger();
-        settle();
-    }
+    void openMain() { MainWindowRoad::openMain(1200, 800); }
 
     template <class T>
     T* openWindow(const QString& name, const QString& header = QString())
