@@ -26,6 +26,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/ListView.h"
+#include "support/BookStandIn.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,20 +34,10 @@
 namespace palvo::test::books {
 
 // A ledger or cash book: the account its OK saw.
-class LedgerStub : public forms::Form, public BookWindow {
+class LedgerStub : public BookStandIn {
 public:
-    LedgerStub()
-    {
-        createHeader(QStringLiteral("LEDGER"));
-        cboAccountName = new QComboBox(this);
-        cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
-    }
-    void cmdOK_Click() override
-    {
-        const int i = forms::ListIndex(cboAccountName);
-        account = i >= 0 ? double(forms::ItemData(cboAccountName, i)) : -1;
-    }
-    QComboBox* cboAccountName;
+    LedgerStub() : BookStandIn(QStringLiteral("LEDGER")) {}
+    void cmdOK_Click() override { account = chosenAccount(); }
     double account = -1;
 };
 
