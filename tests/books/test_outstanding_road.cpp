@@ -30,31 +30,8 @@ TEST_F(OutstandingRoad, TheMenuItemShowsTheOneWindowAndBringsItForward)
     EXPECT_EQ(item->text(), QStringLiteral("Outstanding Anal&ysis"));
     EXPECT_EQ(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+Y")));
 
-    choose(QStringLiteral("mnuOutstandingAnalysis"));
-    ASSERT_EQ(open().size(), 1);
-    auto* w = dynamic_cast<frmOutstanding*>(open().front());
-    ASSERT_TRUE(w);
-    EXPECT_EQ(main->activeForm(), w);
-    w->cmdOK_Click();
-    w->txtSearch->setText(QStringLiteral("kept"));
-
-    auto* other = new forms::Form;
-    other->setCaption(QStringLiteral("OTHER"));
-    other->Show();
-    settle();
-    EXPECT_NE(main->activeForm(), w);
-    choose(QStringLiteral("mnuOutstandingAnalysis"));
-    ASSERT_EQ(open().size(), 1);
-    EXPECT_EQ(open().front(), w);
-    EXPECT_EQ(main->activeForm(), w);
-    EXPECT_EQ(w->txtSearch->text(), QStringLiteral("kept"));
-
-    w->Unload();
-    settle();
-    choose(QStringLiteral("mnuOutstandingAnalysis"));
-    ASSERT_EQ(open().size(), 1);
-    w = dynamic_cast<frmOutstanding*>(open().front());
-    EXPECT_TRUE(w->txtSearch->text().isEmpty());
+    frmOutstanding* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showsTheOneWindow(QStringLiteral("mnuOutstandingAnalysis"), w));
     EXPECT_EQ(w->grids[frmOutstanding::ReceivableAlphabetical]->Cols(), 0);
 }
 

@@ -32,31 +32,8 @@ TEST_F(TrialRoad, TheMenuItemShowsTheOneWindowAndTheOpenersShowTheGroupWindows)
     ASSERT_TRUE(item);
     EXPECT_EQ(item->text(), QStringLiteral("&Trial Balance"));
 
-    choose(QStringLiteral("mnuTrialBalance"));
-    ASSERT_EQ(open().size(), 1);
-    auto* w = dynamic_cast<frmTrial*>(open().front());
-    ASSERT_TRUE(w);
-    EXPECT_EQ(main->activeForm(), w);
-    w->cmdOK_Click();
-    w->txtSearch->setText(QStringLiteral("kept"));
-
-    auto* other = new forms::Form;
-    other->setCaption(QStringLiteral("OTHER"));
-    other->Show();
-    settle();
-    EXPECT_NE(main->activeForm(), w);
-    choose(QStringLiteral("mnuTrialBalance"));
-    ASSERT_EQ(open().size(), 1);
-    EXPECT_EQ(open().front(), w);
-    EXPECT_EQ(main->activeForm(), w);
-    EXPECT_EQ(w->txtSearch->text(), QStringLiteral("kept"));
-
-    w->Unload();
-    settle();
-    choose(QStringLiteral("mnuTrialBalance"));
-    ASSERT_EQ(open().size(), 1);
-    w = dynamic_cast<frmTrial*>(open().front());
-    EXPECT_TRUE(w->txtSearch->text().isEmpty());
+    frmTrial* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showsTheOneWindow(QStringLiteral("mnuTrialBalance"), w));
     EXPECT_EQ(w->GridClosingAlphabetical->Rows(), 0);
 
     // Each opener call a new details window; the one opening window reused.
