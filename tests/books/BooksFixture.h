@@ -166,6 +166,19 @@ protected:
 
     void openMain() { MainWindowRoad::openMain(1200, 800); }
 
+    // Another window in front, then `w` active again, as the user switches
+    // back to a book; the other window is made once and stays open.
+    OtherWindow* otherWindow = nullptr;
+    void switchBackTo(forms::Form* w)
+    {
+        if (!otherWindow)
+            otherWindow = new OtherWindow;
+        otherWindow->Show();
+        settle();
+        showActive(w);
+        settle();
+    }
+
     template <class T>
     T* openWindow(const QString& name, const QString& header = QString())
     {
