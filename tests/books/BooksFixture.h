@@ -16,6 +16,8 @@
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/ModelListView.h"
+#include "platform/report/RecordsetSource.h"
+#include "platform/report/Report.h"
 #include "platform/vb/vb.h"
 #include "shell/MdiMain.h"
 #include "support/MainWindowRoad.h"
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 
 #include <initializer_list>
 
@@ -116,6 +119,22 @@ class OtherWindow : public forms::Form {
 public:
     OtherWindow() { createHeader(QStringLiteral("OTHER")); }
 };
+
+// A books design laid out over the Printing table of `staging`, written to
+// a PDF in `dir` and read back through pdftotext.
+inline QString pdfText(const QString& design, dao::Database& staging, const QString& dir)
+{
+    const report::Design d = report::loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/books/designs/") + design);
+    const report::DataSet rows = report::readStagingTable(staging, QStringLiteral("Printing"));
+    const report::Document doc = report::layout(d, rows);
+    const QString pdf = dir + QLatin1Char('/') + design + QStringLiteral(".pdf");
+    QString error;
+    EXPECT_TRUE(report::writePdf(doc, pdf, &error)) << error.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 class BooksTest : public ::testing::Test, protected MainWindowRoad {
 protected:
