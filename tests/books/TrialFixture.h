@@ -249,4 +249,16 @@ protected:
     static int openCount(const QString& name) { return int(forms::FormRegistry::instance().loadedForms(name).size()); }
 };
 
+// The same with the trial balance open on the period From to D.
+class TrialOpenTest : public TrialTest {
+protected:
+    void SetUp() override
+    {
+        TrialTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(openTrial());
+    }
+};
+
 } // namespace palvo::test::books
