@@ -167,21 +167,6 @@ protected:
         return out;
     }
 
-    // The rows of a staging table, each as column=value of the columns asked.
-    static QStringList staged(dao::Database& db, const QString& table, const QStringList& columns)
-    {
-        QStringList out;
-        for (auto rs = db.OpenRecordset(QStringLiteral("Select * From ") + table); !rs->Eof(); rs->MoveNext()) {
-            QStringList cells;
-            for (const QString& c : columns) {
-                const QVariant v = rs->Fields(c).Value();
-                cells << (vb::IsNull(v) ? QStringLiteral("<null>") : vb::CStr(v));
-            }
-            out << cells.join(u'|');
-        }
-        return out;
-    }
-
     StubBook* lastBook(const QString& name)
     {
         const QList<forms::Form*> open = forms::FormRegistry::instance().loadedForms(name);

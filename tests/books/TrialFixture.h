@@ -167,18 +167,10 @@ protected:
         }
         return out;
     }
+    // The rows staged in Printing.
     static QStringList staged(const QStringList& columns)
     {
-        QStringList out;
-        for (auto rs = org().OpenRecordset(QStringLiteral("Select * From Printing")); !rs->Eof(); rs->MoveNext()) {
-            QStringList cells;
-            for (const QString& c : columns) {
-                const QVariant v = rs->Fields(c).Value();
-                cells << (vb::IsNull(v) ? QStringLiteral("<null>") : vb::CStr(v));
-            }
-            out << cells.join(u'|');
-        }
-        return out;
+        return ReportsTest::staged(org(), QStringLiteral("Printing"), columns);
     }
 
     // Sums straight from Account and Tran, in paise.
