@@ -9,6 +9,7 @@
 #include "common/AccountsFixture.h"
 #include "common/ShowError.h"
 #include "platform/forms/Guard.h"
+#include "support/MainWindowRoad.h"
 #include "support/WindowTest.h"
 #include "platform/forms/FormRegistry.h"
 #include "shell/MdiMain.h"
@@ -106,32 +107,16 @@ protected:
 // A fixture with the main window up, its menus open, over an organisation
 // list stand-in: the menu commands' road.
 template <class Base>
-class OnMainWindow : public Base {
+class OnMainWindow : public Base, protected MainWindowRoad {
 protected:
-    class Blank : public forms::Form {
-    public:
-        Blank() { createHeader(QStringLiteral("ORGANISATION LIST")); }
-    };
-
-    MdiMain* main = nullptr;
     void SetUp() override
     {
         Base::SetUp();
-        forms::registerForm(QStringLiteral("frmCompanyMaster"), [] { return static_cast<forms::Form*>(new Blank); });
-        main = new MdiMain;
-        main->resize(1000, 700);
-        main->Load();
-        showActive(main);
-        main->SetMenusOrganisationOpen();
-        settle();
+        openMain(1000, 700);
     }
     void TearDown() override
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
-        delete main;
-        settle();
-        forms::FormRegistry::instance().unregisterForm(QStringLiteral("frmCompanyMaster"));
+        closeMain();
         Base::TearDown();
     }
     QList<forms::Form*> open(const char* name) { return forms::FormRegistry::instance().loadedForms(QString::fromLatin1(name)); }

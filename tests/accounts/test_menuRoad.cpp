@@ -21,16 +21,7 @@
 namespace palvo::test {
 namespace {
 
-class MenuRoad : public OnMainWindow<VoucherTest> {
-protected:
-    void choose(const char* name)
-    {
-        QAction* a = main->menuAction(QString::fromLatin1(name));
-        ASSERT_TRUE(a) << name;
-        a->trigger();
-        settle();
-    }
-};
+using MenuRoad = OnMainWindow<VoucherTest>;
 
 TEST_F(MenuRoad, TheSixCommandsShowTheOneEntryWindowUnderTheirKind)
 {
@@ -43,7 +34,7 @@ TEST_F(MenuRoad, TheSixCommandsShowTheOneEntryWindowUnderTheirKind)
                     {"mnuDebitNote", "DEBIT NOTE", "D"}, {"mnuCreditNote", "CREDIT NOTE", "C"}};
     frmPayment* first = nullptr;
     for (const auto& c : commands) {
-        choose(c.menu);
+        choose(QString::fromLatin1(c.menu));
         ASSERT_EQ(open("frmPayment").size(), 1) << c.menu;
         auto* w = static_cast<frmPayment*>(open("frmPayment")[0]);
         if (!first)
@@ -56,7 +47,7 @@ TEST_F(MenuRoad, TheSixCommandsShowTheOneEntryWindowUnderTheirKind)
         forms::Form* other = forms::newForm(QStringLiteral("frmCompanyMaster"));
         other->Show();
         settle();
-        choose(c.menu);
+        choose(QString::fromLatin1(c.menu));
         EXPECT_EQ(w->cboDC->currentText(), QString::fromLatin1(c.side)) << c.menu;
         other->Unload();
         settle();

@@ -16,8 +16,11 @@
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/ModelListView.h"
+#include "platform/report/RecordsetSource.h"
+#include "platform/report/Report.h"
 #include "platform/vb/vb.h"
 #include "shell/MdiMain.h"
+#include "support/MainWindowRoad.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
 #include "support/WindowTest.h"
@@ -27,6 +30,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 
 #include <initializer_list>
 
@@ -116,13 +120,28 @@ public:
     OtherWindow() { createHeader(QStringLiteral("OTHER")); }
 };
 
-class BooksTest : public ::testing::Test {
+// A books design laid out over the Printing table of `staging`, written to
+// a PDF in `dir` and read back through pdftotext.
+inline QString pdfText(const QString& design, dao::Database& staging, const QString& dir)
+{
+    const report::Design d = report::loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/books/designs/") + design);
+    const report::DataSet rows = report::readStagingTable(staging, QStringLiteral("Printing"));
+    const report::Document doc = report::layout(d, rows);
+    const QString pdf = dir + QLatin1Char('/') + design + QStringLiteral(".pdf");
+    QString error;
+    EXPECT_TRUE(report::writePdf(doc, pdf, &error)) << error.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class BooksTest : public ::testing::Test, protected MainWindowRoad {
 protected:
     TempProgramFolder programFolder;
     ScriptedDialogs boxes;
     ScopedDialogs installBoxes{boxes};
     QString folder;
-    MdiMain* main = nullptr;
 
     void SetUp() override
     {
@@ -152,15 +171,9 @@ protected:
 
     void TearDown() override
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
-        settle();
-        delete main;
-        main = nullptr;
-        settle();
+        closeMain();
         forms::FormRegistry::instance().unregisterForm(QStringLiteral("frmCRViewer"));
         forms::FormRegistry::instance().unregisterForm(QStringLiteral("frmPaymentModify"));
-        forms::FormRegistry::instance().unregisterForm(QStringLiteral("frmCompanyMaster"));
         forms::setErrorHandler({});
         resetVoucherHandOff();
         resetConnections();
@@ -170,22 +183,18 @@ protected:
     dao::Database& db() { return *connections().OrganisationDatabase; }
     VoucherWriter write() { return VoucherWriter(db()); }
 
-    void openMain()
-    {
-        forms::registerForm(QStringLiteral("frmCompanyMaster"), [] { return static_cast<forms::Form*>(new OtherWindow); });
-        main = new MdiMain;
-        main->resize(1200, 800);
-        main->Load();
-        showActive(main);
-        main->SetMenusOrganisationOpen();
-        settle();
-    }
+    void openMain() { MainWindowRoad::openMain(1200, 800); }
 
-    void choose(const QString& name)
+    // Another window in front, then `w` active again, as the user switches
+    // back to a book; the other window is made once and stays open.
+    OtherWindow* otherWindow = nullptr;
+    void switchBackTo(forms::Form* w)
     {
-        QAction* a = main->menuAction(name);
-        ASSERT_TRUE(a) << name.toStdString();
-        a->trigger();
+        if (!otherWindow)
+            otherWindow = new OtherWindow;
+        otherWindow->Show();
+        settle();
+        showActive(w);
         settle();
     }
 

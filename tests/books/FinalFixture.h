@@ -18,6 +18,7 @@
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
+#include "support/BookStandIn.h"
 
 #include <QComboBox>
 #include <QProgressBar>
@@ -26,25 +27,13 @@
 namespace palvo::test::books {
 
 // A group, ledger or statement window of another issue: what it was handed.
-class HandedWindow : public forms::Form, public BookWindow {
+class HandedWindow : public BookStandIn {
 public:
-    explicit HandedWindow(const QString& header)
-    {
-        createHeader(header);
-        cboAccountName = new QComboBox(this);
-        cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
-        txtAccountsGroupID = new QLineEdit(this);
-        txtAccountsGroupID->setObjectName(QStringLiteral("txtAccountsGroupID"));
-        txtDC = new QLineEdit(this);
-        txtDC->setObjectName(QStringLiteral("txtDC"));
-        dtpToDate = new forms::DatePicker(this);
-        dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
-    }
+    explicit HandedWindow(const QString& header) : BookStandIn(header) {}
     void cmdOK_Click() override
     {
-        const int i = forms::ListIndex(cboAccountName);
         log().append({lblHeader->text(), txtAccountsGroupID->text(),
-                      i >= 0 ? vb::CStr(double(forms::ItemData(cboAccountName, i))) : QString(),
+                      forms::ListIndex(cboAccountName) >= 0 ? vb::CStr(chosenAccount()) : QString(),
                       FormatValue(dtpToDate->Value(), QStringLiteral("dd-MM-yyyy")).toString()});
     }
     static QList<QStringList>& log()
@@ -52,11 +41,6 @@ public:
         static QList<QStringList> l;
         return l;
     }
-
-    QComboBox* cboAccountName;
-    QLineEdit* txtAccountsGroupID;
-    QLineEdit* txtDC;
-    forms::DatePicker* dtpToDate;
 
 protected:
     void Form_Load() override { log().append({lblHeader->text(), QStringLiteral("loaded")}); }

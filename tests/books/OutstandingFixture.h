@@ -16,6 +16,7 @@
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DatePicker.h"
+#include "support/BookStandIn.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,32 +24,16 @@
 namespace palvo::test::books {
 
 // A ledger or group window: what its OK saw.
-class StubBook : public forms::Form, public BookWindow {
+class StubBook : public BookStandIn {
 public:
-    StubBook()
-    {
-        createHeader(QStringLiteral("BOOK"));
-        cboAccountName = new QComboBox(this);
-        cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
-        txtAccountsGroupID = new QLineEdit(this);
-        txtAccountsGroupID->setObjectName(QStringLiteral("txtAccountsGroupID"));
-        txtDC = new QLineEdit(this);
-        txtDC->setObjectName(QStringLiteral("txtDC"));
-        dtpToDate = new forms::DatePicker(this);
-        dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
-    }
+    StubBook() : BookStandIn(QStringLiteral("BOOK")) {}
     void cmdOK_Click() override
     {
-        const int i = forms::ListIndex(cboAccountName);
-        account = i >= 0 ? double(forms::ItemData(cboAccountName, i)) : -1;
+        account = chosenAccount();
         group = txtAccountsGroupID->text();
         side = txtDC->text();
         date = dtpToDate->Value();
     }
-    QComboBox* cboAccountName;
-    QLineEdit* txtAccountsGroupID;
-    QLineEdit* txtDC;
-    forms::DatePicker* dtpToDate;
     double account = -1;
     QString group, side;
     QDateTime date;
@@ -179,21 +164,6 @@ protected:
         QStringList out;
         for (int r = 0; r < g->Rows(); ++r)
             out << (g->RowGroupHeader(r) ? QStringLiteral("# ") : QString()) + g->CellText(r, 0);
-        return out;
-    }
-
-    // The rows of a staging table, each as column=value of the columns asked.
-    static QStringList staged(dao::Database& db, const QString& table, const QStringList& columns)
-    {
-        QStringList out;
-        for (auto rs = db.OpenRecordset(QStringLiteral("Select * From ") + table); !rs->Eof(); rs->MoveNext()) {
-            QStringList cells;
-            for (const QString& c : columns) {
-                const QVariant v = rs->Fields(c).Value();
-                cells << (vb::IsNull(v) ? QStringLiteral("<null>") : vb::CStr(v));
-            }
-            out << cells.join(u'|');
-        }
         return out;
     }
 

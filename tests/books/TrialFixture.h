@@ -26,6 +26,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/ListView.h"
+#include "support/BookStandIn.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,20 +34,10 @@
 namespace palvo::test::books {
 
 // A ledger or cash book: the account its OK saw.
-class LedgerStub : public forms::Form, public BookWindow {
+class LedgerStub : public BookStandIn {
 public:
-    LedgerStub()
-    {
-        createHeader(QStringLiteral("LEDGER"));
-        cboAccountName = new QComboBox(this);
-        cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
-    }
-    void cmdOK_Click() override
-    {
-        const int i = forms::ListIndex(cboAccountName);
-        account = i >= 0 ? double(forms::ItemData(cboAccountName, i)) : -1;
-    }
-    QComboBox* cboAccountName;
+    LedgerStub() : BookStandIn(QStringLiteral("LEDGER")) {}
+    void cmdOK_Click() override { account = chosenAccount(); }
     double account = -1;
 };
 
@@ -176,18 +167,10 @@ protected:
         }
         return out;
     }
+    // The rows staged in Printing.
     static QStringList staged(const QStringList& columns)
     {
-        QStringList out;
-        for (auto rs = org().OpenRecordset(QStringLiteral("Select * From Printing")); !rs->Eof(); rs->MoveNext()) {
-            QStringList cells;
-            for (const QString& c : columns) {
-                const QVariant v = rs->Fields(c).Value();
-                cells << (vb::IsNull(v) ? QStringLiteral("<null>") : vb::CStr(v));
-            }
-            out << cells.join(u'|');
-        }
-        return out;
+        return ReportsTest::staged(org(), QStringLiteral("Printing"), columns);
     }
 
     // Sums straight from Account and Tran, in paise.
@@ -256,6 +239,18 @@ protected:
         return open.isEmpty() ? nullptr : dynamic_cast<T*>(open.back());
     }
     static int openCount(const QString& name) { return int(forms::FormRegistry::instance().loadedForms(name).size()); }
+};
+
+// The same with the trial balance open on the period From to D.
+class TrialOpenTest : public TrialTest {
+protected:
+    void SetUp() override
+    {
+        TrialTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(openTrial());
+    }
 };
 
 } // namespace palvo::test::books

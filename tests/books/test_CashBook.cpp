@@ -124,19 +124,12 @@ TEST_F(CashBook, RowsOpenTheirVoucherAndActivationRebuildsOnlyWithAnAccount)
 {
     auto* w = openWindow<frmCashBook>(QStringLiteral("frmCashBook"));
     session().BooksNeedRefresh = true;
-    auto* other = new OtherWindow;
-    other->Show();
-    settle();
-    showActive(w);
-    settle();
+    switchBackTo(w);
     EXPECT_EQ(w->lv1->ListItemsCount(), 0);
     EXPECT_TRUE(boxes.boxes().isEmpty());   // no run for account 0
     setPeriod(w->dtpFromDate, w->dtpToDate, day(2024, 5, 1), day(2024, 5, 31));
     w->cboAccountName->setCurrentIndex(w->cboAccountName->findText(QStringLiteral("Cash")));
-    other->Show();
-    settle();
-    showActive(w);
-    settle();
+    switchBackTo(w);
     ASSERT_EQ(w->lv1->ListItemsCount(), 6);
     w->lv1->setSelectedRow(2);
     pressKey(w->lv1, Qt::Key_Return);

@@ -257,16 +257,12 @@ TEST_F(DayBook, DrillDownOpensTheVoucherAndADeletionElsewhereRerunsTheBook)
     // Switching back after a deletion elsewhere runs the book again ...
     db().Execute(QStringLiteral("Delete From Tran Where VoucherID = 3"));
     session().BooksNeedRefresh = true;
-    auto* other = new OtherWindow;
-    other->Show();
-    settle();
-    showActive(w);
-    settle();
+    switchBackTo(w);
     EXPECT_EQ(w->lv1->ListItemsCount(), 6);
     // ... and without the mark it leaves the list alone.
     session().BooksNeedRefresh = false;
     db().Execute(QStringLiteral("Delete From Tran Where VoucherID = 4"));
-    other->Show();
+    otherWindow->Show();
     settle();
     w->Show();
     settle();

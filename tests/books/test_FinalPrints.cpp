@@ -22,19 +22,7 @@ protected:
         db().Execute(QStringLiteral("Insert Into Printing (T1) Values ('earlier')"));
     }
 
-    QString pdfText(const QString& design)
-    {
-        const report::Design d = report::loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/books/designs/") + design);
-        const report::DataSet rows = report::readStagingTable(db(), QStringLiteral("Printing"));
-        const report::Document doc = report::layout(d, rows);
-        const QString pdf = programFolder.file(design + QStringLiteral(".pdf"));
-        QString error;
-        EXPECT_TRUE(report::writePdf(doc, pdf, &error)) << error.toStdString();
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    QString pdfText(const QString& design) { return books::pdfText(design, db(), programFolder.path()); }
 };
 
 const QString N = QStringLiteral("<null>");

@@ -113,11 +113,7 @@ TEST_F(Ledger, MenuShowsOneEmptyWindowAndEachDrillDownAnotherWithItsLedger)
     EXPECT_EQ(shared->cboAccountName->findText(QStringLiteral("N.A.")), -1);
     // Activation with the mark set builds nothing while no account is chosen.
     session().BooksNeedRefresh = true;
-    auto* other = new OtherWindow;
-    other->Show();
-    settle();
-    showActive(shared);
-    settle();
+    switchBackTo(shared);
     EXPECT_EQ(shared->lv1->ListItemsCount(), 0);
     session().BooksNeedRefresh = false;
 
@@ -163,11 +159,7 @@ TEST_F(Ledger, RowsOpenTheirVoucherAndActivationRebuildsWhileTheMarkStays)
 
     db().Execute(QStringLiteral("Delete From Tran Where VoucherID = 6"));
     session().BooksNeedRefresh = true;
-    auto* other = new OtherWindow;
-    other->Show();
-    settle();
-    showActive(w);
-    settle();
+    switchBackTo(w);
     EXPECT_EQ(w->lv1->ListItemsCount(), 2);
     EXPECT_TRUE(session().BooksNeedRefresh);   // left set
 }

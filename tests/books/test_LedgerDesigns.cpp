@@ -23,15 +23,7 @@ class LedgerDesigns : public LedgerTest {
 protected:
     QString pdfText(const QString& design, dao::Database& staging)
     {
-        const report::Design d = report::loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/books/designs/") + design);
-        const report::Document doc = report::layout(d, report::readStagingTable(staging, QStringLiteral("Printing")));
-        const QString pdf = programFolder.file(design + QStringLiteral(".pdf"));
-        QString error;
-        EXPECT_TRUE(report::writePdf(doc, pdf, &error)) << error.toStdString();
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return books::pdfText(design, staging, programFolder.path());
     }
     template <class T>
     T* build(const QString& form, const QString& account, const QDateTime& from, const QDateTime& to)

@@ -20,20 +20,6 @@
 namespace palvo::test::books {
 namespace {
 
-QString pdfText(const QString& design, dao::Database& staging, const QString& dir)
-{
-    const report::Design d = report::loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/books/designs/") + design);
-    const report::DataSet rows = report::readStagingTable(staging, QStringLiteral("Printing"));
-    const report::Document doc = report::layout(d, rows);
-    const QString pdf = dir + QLatin1Char('/') + design + QStringLiteral(".pdf");
-    QString error;
-    EXPECT_TRUE(report::writePdf(doc, pdf, &error)) << error.toStdString();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class Printing : public BooksTest {
 protected:
     void SetUp() override

@@ -14,8 +14,6 @@ namespace {
 
 class GroupWindows : public TrialTest {
 protected:
-    std::shared_ptr<const report::Document> previewed;
-
     template <class T>
     T* details(const QString& name, double group, const QString& side = QString())
     {

@@ -36,8 +36,7 @@ protected:
         b.account(104, QStringLiteral("Sales"), 23, 0.0, QStringLiteral("C"));
         b.voucher(1, day(2024, 4, 20), QStringLiteral("Journal"), {{101, "D", 2000}, {104, "C", 2000}});
         b.option(QStringLiteral("PrintCompanyName"), QStringLiteral("Y"));
-        org().Execute(QStringLiteral("Update Tran Set AccountName = (Select AccountName From Account"
-                                     " Where Account.AccountID = Tran.AccountID)"));
+        b.nameTranAccounts();
     }
 
     template <class W>

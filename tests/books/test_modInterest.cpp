@@ -37,11 +37,7 @@ TEST(InterestFigures, InterestAndDays)
 
 class InterestBooks : public VoucherTest {
 protected:
-    void names()
-    {
-        db().Execute(QStringLiteral("Update Tran Set AccountName = (Select AccountName From Account"
-                                    " Where Account.AccountID = Tran.AccountID)"));
-    }
+    void names() { books().nameTranAccounts(); }
     QStringList simple(const SimpleInput& in)
     {
         QStringList rows;

@@ -48,8 +48,7 @@ protected:
         b.voucher(5, day(2024, 6, 2), QStringLiteral("Receipt"), {{301, "D", 1000}, {86, "C", 1000}});
         org().Execute(QStringLiteral("Update Voucher Set LongNarration = 'opening stock' Where VoucherID = 1"));
         b.option(QStringLiteral("PrintCompanyName"), QStringLiteral("Y"));
-        org().Execute(QStringLiteral("Update Tran Set AccountName = (Select AccountName From Account"
-                                     " Where Account.AccountID = Tran.AccountID)"));
+        b.nameTranAccounts();
     }
 
     template <class W>

@@ -10,15 +10,8 @@ using palvo::report::test::containsInOrder;
 
 namespace {
 
-class TrialPrints : public TrialTest {
+class TrialPrints : public TrialOpenTest {
 protected:
-    void SetUp() override
-    {
-        TrialTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(openTrial());
-    }
     // Prints the view on show and returns the PDF text of the report.
     QString print()
     {

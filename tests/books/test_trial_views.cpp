@@ -15,16 +15,7 @@ using namespace palvo::test::books;
 
 namespace {
 
-class TrialViews : public TrialTest {
-protected:
-    void SetUp() override
-    {
-        TrialTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(openTrial());
-    }
-};
+using TrialViews = TrialOpenTest;
 
 } // namespace
 

@@ -105,6 +105,13 @@ public:
                     {voucher, date, type, account, dc, amount});
     }
 
+    // Every posting's AccountName from its account, as the entry windows write them.
+    void nameTranAccounts()
+    {
+        db_.Execute(QStringLiteral("Update Tran Set AccountName = (Select AccountName From Account"
+                                   " Where Account.AccountID = Tran.AccountID)"));
+    }
+
     void option(const QString& column, const QVariant& value)
     {
         db_.Execute(QStringLiteral("Update Options Set ") + column + QStringLiteral(" = ?"), {value});

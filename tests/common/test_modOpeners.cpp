@@ -7,6 +7,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/MdiHost.h"
+#include "support/BookStandIn.h"
 #include "support/WindowTest.h"
 
 #include <QComboBox>
@@ -66,34 +67,18 @@ protected:
 };
 
 // A book or group window: notes its controls when its OK runs.
-class StubBook : public forms::Form, public BookWindow {
+class StubBook : public test::BookStandIn {
 public:
-    StubBook()
-    {
-        createHeader(QStringLiteral("BOOK"));
-        cboAccountName = new QComboBox(this);
-        cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
-        txtAccountsGroupID = new QLineEdit(this);
-        txtAccountsGroupID->setObjectName(QStringLiteral("txtAccountsGroupID"));
-        txtDC = new QLineEdit(this);
-        txtDC->setObjectName(QStringLiteral("txtDC"));
-        dtpToDate = new forms::DatePicker(this);
-        dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
-    }
+    StubBook() : BookStandIn(QStringLiteral("BOOK")) {}
     void cmdOK_Click() override
     {
         ++okRuns;
-        const int i = forms::ListIndex(cboAccountName);
-        selectedAccount = i >= 0 ? double(forms::ItemData(cboAccountName, i)) : -1;
+        selectedAccount = chosenAccount();
         groupAtOk = txtAccountsGroupID->text();
         sideAtOk = txtDC->text();
         dateAtOk = dtpToDate->Value();
     }
 
-    QComboBox* cboAccountName;
-    QLineEdit* txtAccountsGroupID;
-    QLineEdit* txtDC;
-    forms::DatePicker* dtpToDate;
     int okRuns = 0;
     double selectedAccount = -1;
     QString groupAtOk, sideAtOk;

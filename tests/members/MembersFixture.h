@@ -22,6 +22,7 @@
 #include "platform/vb/vb.h"
 #include "schema/UpdateDatabaseStructure.h"
 #include "shell/MdiMain.h"
+#include "support/MainWindowRoad.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
 #include "support/WindowTest.h"
@@ -32,12 +33,11 @@
 
 namespace palvo::test::members {
 
-class MembersTest : public ::testing::Test {
+class MembersTest : public ::testing::Test, protected MainWindowRoad {
 protected:
     TempProgramFolder programFolder;
     ScriptedDialogs boxes;
     ScopedDialogs installBoxes{boxes};
-    MdiMain* main = nullptr;
 
     void SetUp() override
     {
@@ -45,8 +45,6 @@ protected:
         resetSession();
         forms::setErrorHandler([](forms::Form*, long n, const QString& d) { ShowError(double(n), d); });
         registerMembersForms();
-        // The organisation list the main window opens on loading: a bare stand-in.
-        forms::registerForm(QStringLiteral("frmCompanyMaster"), [] { return new forms::Form; });
         const QString folder = programFolder.path() + QStringLiteral("/Data 1");
         ASSERT_TRUE(placeTemplate(folder));
         ASSERT_TRUE(QFile::copy(shareFolder() + QStringLiteral("/Rivaveved12.mdb"), programFolder.file(QStringLiteral("Rivaveved12.mdb"))));
@@ -59,24 +57,13 @@ protected:
         exec(QStringLiteral("Insert Into FinancialYear (StartDate, EndDate) Values (?, ?)"),
              {QDateTime(QDate(2024, 4, 1), QTime(0, 0), Qt::UTC), QDateTime(QDate(2025, 3, 31), QTime(0, 0), Qt::UTC)});
         session().CurrentUserPosition = QStringLiteral("CLERK");
-        main = new MdiMain;
-        main->resize(1400, 900);
-        main->Load();
-        showActive(main);
-        main->SetMenusOrganisationOpen();
-        settle();
+        openMain(1400, 900);
     }
 
     void TearDown() override
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
-        settle();
-        delete main;
-        main = nullptr;
-        settle();
+        closeMain();
         frmHousehold::setFileOpener({});
-        forms::FormRegistry::instance().unregisterForm(QStringLiteral("frmCompanyMaster"));
         forms::setErrorHandler({});
         resetConnections();
         resetSession();
@@ -104,15 +91,6 @@ protected:
             values << f;
         exec(QStringLiteral("Insert Into UserProfile (Position, Entry, [Add], Modify, [Delete], Print, View) Values (?, ?, ?, ?, ?, ?, ?)"),
              values);
-    }
-
-    // Chooses a menu item as the user would.
-    void choose(const QString& name)
-    {
-        QAction* a = main->menuAction(name);
-        ASSERT_TRUE(a) << name.toStdString();
-        a->trigger();
-        settle();
     }
 
     template <class T>

@@ -108,6 +108,22 @@ protected:
         }
     }
 
+    // The rows of a staging table, each the columns asked joined by "|"
+    // (Null as "<null>").
+    static QStringList staged(dao::Database& db, const QString& table, const QStringList& columns)
+    {
+        QStringList out;
+        for (auto rs = db.OpenRecordset(QStringLiteral("Select * From ") + table); !rs->Eof(); rs->MoveNext()) {
+            QStringList cells;
+            for (const QString& c : columns) {
+                const QVariant v = rs->Fields(c).Value();
+                cells << (vb::IsNull(v) ? QStringLiteral("<null>") : vb::CStr(v));
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
     // A small design file in the program folder's Reports: a heading from
     // c1 and T16, and a detail line of `columns`.
     void writeDesign(const QString& name, const QString& heading, const QStringList& columns,
