@@ -1,6 +1,6 @@
 // The grid filled with 100,000 rows of 10 columns as a book window fills it
 // (Redraw off), sorted by a text and by a number column, and searched.
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 
 #include <QApplication>
 

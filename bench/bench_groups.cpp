@@ -8,7 +8,7 @@
 #include "MembershipSupport.h"
 
 #include "common/Session.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/MembersForms.h"
 #include "members/frmAttendance.h"

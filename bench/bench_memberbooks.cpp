@@ -9,7 +9,7 @@
 #include "MembershipSupport.h"
 
 #include "common/Session.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "members/MemberSearchStrip.h"
 #include "members/MembersForms.h"
 #include "members/frmFamilyBook.h"

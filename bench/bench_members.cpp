@@ -7,7 +7,7 @@
 #include "MembershipSupport.h"
 
 #include "common/Session.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "members/MembersForms.h"
 #include "members/frmHousehold.h"
 #include "platform/forms/FormRegistry.h"

@@ -14,7 +14,7 @@
 #include "common/FormatValue.h"
 #include "common/Session.h"
 #include "common/modAccounts.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/CheckBox.h"

@@ -6,7 +6,7 @@
 
 #include "accounts/frmAccountBook.h"
 #include "accounts/frmAccounts.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"

@@ -7,7 +7,7 @@
 
 #include "accounts/frmOpeningBalances.h"
 #include "common/modAccounts.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "platform/forms/ComboBox.h"
 
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "accounts/frmAdditional.h"
 #include "accounts/frmStdNarration.h"
 #include "accounts/modMasterHandOff.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/ComboBox.h"
 

@@ -11,7 +11,7 @@
 #include "common/FormatValue.h"
 #include "common/modAccounts.h"
 #include "common/modOpeners.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"

@@ -5,7 +5,7 @@
 #include "RoadFixture.h"
 
 #include "books/frmOutstanding.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "shell/MdiMain.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "books/GroupWindows.h"
 #include "books/frmTrial.h"
 #include "common/modOpeners.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "shell/MdiMain.h"
 
 #include <QAction>

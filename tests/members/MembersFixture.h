@@ -9,7 +9,7 @@
 #include "common/MainWindow.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/MemberListForm.h"
 #include "members/MembersForms.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QStringList>

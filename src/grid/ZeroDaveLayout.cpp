@@ -2,9 +2,9 @@
 // Scroll positions count rows and columns; the bars keep the range, page and
 // position of the grid's own model, which is pushed to the Qt bars.
 
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 
-#include "controls/GridImageList.h"
+#include "grid/GridImageList.h"
 #include "platform/forms/Units.h"
 
 #include <QFontMetrics>

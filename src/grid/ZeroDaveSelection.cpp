@@ -1,6 +1,6 @@
 // The current cell and the row selection.
 
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 
 namespace palvo::controls {
 

@@ -1,10 +1,10 @@
 // The paint pass: the grid draws itself into its surface image, which
 // paintEvent copies to the screen.
 
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 
-#include "controls/GridImageList.h"
-#include "controls/ZeroDaveToolTip.h"
+#include "grid/GridImageList.h"
+#include "grid/ZeroDaveToolTip.h"
 
 #include "common/FormatValue.h"
 #include "platform/forms/Units.h"

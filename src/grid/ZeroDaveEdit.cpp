@@ -1,7 +1,7 @@
 // Editing one cell in place, in the grid's own edit box or in a control of
 // the host bound to the column.
 
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // The grid's life, its control-wide settings and their store, the repaint
 // switch and the colour sets.
 
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 
-#include "controls/GridImageList.h"
-#include "controls/ZeroDaveToolTip.h"
+#include "grid/GridImageList.h"
+#include "grid/ZeroDaveToolTip.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // Sorting, search, filter and the CSV export.
 
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/Folders.h"

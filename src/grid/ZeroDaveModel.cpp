@@ -1,9 +1,9 @@
 // The grid's tables, rows, columns and cells.
 
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 
-#include "controls/GridImageList.h"
-#include "controls/ZeroDaveToolTip.h"
+#include "grid/GridImageList.h"
+#include "grid/ZeroDaveToolTip.h"
 #include "common/FormatValue.h"
 #include "platform/forms/Units.h"
 #include "platform/vb/Conversions.h"

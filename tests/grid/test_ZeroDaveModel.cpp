@@ -2,7 +2,7 @@
 
 #include "GridFixture.h"
 
-#include "controls/GridImageList.h"
+#include "grid/GridImageList.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 

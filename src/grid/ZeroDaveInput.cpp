@@ -1,8 +1,8 @@
 // Mouse, keyboard, wheel, focus and scroll-bar input.
 
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 
-#include "controls/ZeroDaveToolTip.h"
+#include "grid/ZeroDaveToolTip.h"
 #include "common/FormatValue.h"
 #include "platform/forms/Keys.h"
 #include "platform/vb/Error.h"

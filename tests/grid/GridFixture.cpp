@@ -1,6 +1,6 @@
 #include "GridFixture.h"
 
-#include "controls/ZeroDaveToolTip.h"
+#include "grid/ZeroDaveToolTip.h"
 
 #include <QFontMetrics>
 

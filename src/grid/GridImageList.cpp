@@ -1,4 +1,4 @@
-#include "controls/GridImageList.h"
+#include "grid/GridImageList.h"
 
 #include <QPainter>
 #include <QPalette>
