@@ -15,6 +15,7 @@
 #include "platform/sys/sys.h"
 #include "platform/vb/Error.h"
 #include "reports/ReportsForms.h"
+#include "school/SchoolForms.h"
 #include "shell/ShellWindows.h"
 #include "shell/frmSplash.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     palvo::registerOutstandingForms();
     palvo::registerInterestForms();
     palvo::registerBooksForms();
+    palvo::registerSchoolForms();
 
     auto* splash = new palvo::frmSplash;
     splash->Show();

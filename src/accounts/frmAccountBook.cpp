@@ -12,7 +12,7 @@
 #include "common/ShowReportViewer.h"
 #include "common/modOpeners.h"
 #include "common/modVoucherModify.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Colours.h"

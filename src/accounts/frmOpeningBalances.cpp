@@ -8,7 +8,7 @@
 #include "common/modAccounts.h"
 #include "common/modOtherYear.h"
 #include "common/modVoucherModify.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"

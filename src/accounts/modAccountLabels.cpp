@@ -4,7 +4,7 @@
 #include "common/FormatValue.h"
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/vb.h"
 

@@ -2,8 +2,8 @@
 
 #include "common/FixedLayout.h"
 #include "common/FormatValue.h"
-#include "controls/GridImageList.h"
-#include "controls/ZeroDave.h"
+#include "grid/GridImageList.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Recordset.h"

@@ -12,7 +12,7 @@
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"
 #include "common/modRecordFields.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/dao/Errors.h"
 #include "platform/report/RecordsetSource.h"

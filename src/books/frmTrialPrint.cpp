@@ -8,7 +8,7 @@
 #include "common/Connections.h"
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/ListView.h"
 #include "platform/vb/vb.h"

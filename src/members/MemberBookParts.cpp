@@ -3,7 +3,7 @@
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/modVoucherModify.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "members/HouseholdParts.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Colours.h"

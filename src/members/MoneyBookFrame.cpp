@@ -6,7 +6,7 @@
 #include "common/FormatValue.h"
 #include "common/MainWindow.h"
 #include "common/modVoucherModify.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/ComboBox.h"

@@ -3,7 +3,7 @@
 #include "common/Connections.h"
 #include "common/modRecordFields.h"
 #include "common/modVoucherModify.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/memberWidgets.h"
 #include "platform/dao/Transaction.h"

@@ -3,7 +3,7 @@
 #include "common/Connections.h"
 #include "common/MainWindow.h"
 #include "common/modVoucherModify.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/MemberBookParts.h"
 #include "platform/dao/dao.h"

@@ -5,7 +5,7 @@
 #include "common/dbModule.h"
 #include "common/modListView.h"
 #include "common/modVoucherModify.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/GroupQuery.h"
 #include "members/memberWidgets.h"

@@ -2,7 +2,7 @@
 
 #include "common/Connections.h"
 #include "common/modVoucherModify.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/frmHousehold.h"
 #include "members/memberWidgets.h"

@@ -4,7 +4,7 @@
 #include "common/MainWindow.h"
 #include "common/Session.h"
 #include "common/modVoucherModify.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/HouseholdParts.h"
 #include "members/memberWidgets.h"

@@ -10,7 +10,7 @@
 #include "common/DateBoxKeyPress.h"
 #include "common/modDateFunctions.h"
 #include "common/modVoucherModify.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Colours.h"

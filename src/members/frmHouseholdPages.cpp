@@ -6,7 +6,7 @@
 #include "common/Connections.h"
 #include "common/modDateFunctions.h"
 #include "common/modRecordFields.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/HouseholdParts.h"
 #include "platform/forms/Dialogs.h"

@@ -7,7 +7,7 @@
 #include "common/QuerySupport.h"
 #include "common/Session.h"
 #include "common/modVoucherModify.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/HouseholdParts.h"
 #include "platform/forms/CheckBox.h"

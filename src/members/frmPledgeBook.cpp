@@ -2,7 +2,7 @@
 
 #include "common/Connections.h"
 #include "common/modOpeners.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"

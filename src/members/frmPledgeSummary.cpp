@@ -3,7 +3,7 @@
 #include "accounts/frmAccounts.h"
 #include "common/Connections.h"
 #include "common/modLookups.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"

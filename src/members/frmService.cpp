@@ -5,7 +5,7 @@
 #include "common/ShowError.h"
 #include "common/dbModule.h"
 #include "common/modVoucherModify.h"
-#include "controls/ZeroDave.h"
+#include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/memberWidgets.h"
 #include "platform/forms/Colours.h"
