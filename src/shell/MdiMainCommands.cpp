@@ -98,6 +98,9 @@ constexpr WindowCommand kWindowCommands[] = {
     {"mnuReportBuilderTool", "frmDesign", Shared, "", Before::Nothing},
     {"mnuResetFinancialYear", "frmResetFinancialYear", Shared, "", Before::Nothing},
     {"mnuOptions", "frmOptions", Shared, "", Before::Nothing},
+    // The maintenance window the error box sends users to (the command
+    // "Maintenance").
+    {"mnuRemoveNull", "frmRemoveNull", Shared, "", Before::Nothing},
     // Utilities (never usable)
     {"mnuPeriod", "frmPeriod", Shared, "", Before::Nothing},
     {"mnuSetting", "frmDefaultBillSundry", Shared, "", Before::Nothing},

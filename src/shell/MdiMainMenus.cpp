@@ -171,6 +171,7 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuhelp", "mnuCalculator", "{IMG:8}&Calculator", "F11", false},
     {"mnuhelp", "mnuResetFinancialYear", "Reset Financial Year", "", false},
     {"mnuhelp", "mnuOptions", "{IMG:61}&Options", "", false},
+    {"mnuhelp", "mnuRemoveNull", "Remove Null", "", false},
 };
 
 const QString kSuperUser = QStringLiteral("SUPER USER");
