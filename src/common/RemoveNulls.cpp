@@ -60,12 +60,29 @@ bool IsDatabaseFailure(long number)
     }
 }
 
-long FillNullsOfRow(dao::Recordset& rs, const std::vector<NullFill>& fills, bool skipRefusals, long* refused)
+// Refusals that depend on the column and the value alone.
+bool refusedByColumn(long number)
 {
+    return number == dao::jet::ConversionError || number == dao::jet::ZeroLength || number == dao::jet::FieldTooSmall
+        || number == dao::jet::NumericOverflow;
+}
+
+long FillNullsOfRow(dao::Recordset& rs, const std::vector<NullFill>& fills, bool skipRefusals, long* refused,
+                    std::vector<char>* known)
+{
+    if (known)
+        known->resize(fills.size(), 0);
     std::vector<const NullFill*> empty;
-    for (const NullFill& f : fills)
-        if (isNullCell(rs, f.field))
-            empty.push_back(&f);
+    for (size_t i = 0; i < fills.size(); ++i) {
+        if (!isNullCell(rs, fills[i].field))
+            continue;
+        if (known && (*known)[i]) {
+            if (refused)
+                ++*refused;
+            continue;
+        }
+        empty.push_back(&fills[i]);
+    }
     if (empty.empty())
         return 0;
     try {
@@ -94,6 +111,8 @@ long FillNullsOfRow(dao::Recordset& rs, const std::vector<NullFill>& fills, bool
                 throw;
             if (refused)
                 ++*refused;
+            if (known && refusedByColumn(e.Number()))
+                (*known)[size_t(f - fills.data())] = 1;
         }
     }
     return filled;
@@ -115,8 +134,9 @@ RemoveNullsResult RemoveNulls(const QString& table)
         for (int f = 1; f < rs->FieldCount(); ++f)
             fills.push_back({f, defaultFor(rs->Fields(f).Type())});
         dao::Transaction transaction(db);
+        std::vector<char> known;
         for (; !rs->Eof(); rs->MoveNext())
-            result.filled += FillNullsOfRow(*rs, fills, true, &result.refused);
+            result.filled += FillNullsOfRow(*rs, fills, true, &result.refused, &known);
         rs.reset();
         transaction.Commit();
     } catch (const vb::Error& e) {

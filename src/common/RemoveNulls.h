@@ -42,7 +42,10 @@ struct NullFill {
 // in one update; when the engine refuses that, field by field in list order,
 // each saved at once, as far as the first refusal, which is raised (counted
 // in `refused` and passed over instead when `skipRefusals`). Returns the
-// fields filled. A database failure is always raised.
-long FillNullsOfRow(dao::Recordset& rs, const std::vector<NullFill>& fills, bool skipRefusals, long* refused = nullptr);
+// fields filled. A database failure is always raised. `known`, when given
+// (one flag per fill, kept from row to row), marks the fills whose value the
+// column refused as such, whatever the row: later rows pass them over at once.
+long FillNullsOfRow(dao::Recordset& rs, const std::vector<NullFill>& fills, bool skipRefusals, long* refused = nullptr,
+                    std::vector<char>* known = nullptr);
 
 } // namespace palvo

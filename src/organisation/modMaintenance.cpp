@@ -128,8 +128,9 @@ void placeholderPass(dao::Database& db, const Fill& fill)
         if (f >= 0)
             fills.push_back({f, fill.text});
     }
+    std::vector<char> known;
     for (; !rs->Eof(); rs->MoveNext())
-        FillNullsOfRow(*rs, fills, true);
+        FillNullsOfRow(*rs, fills, true, nullptr, &known);
 }
 
 const std::vector<Named>& typeFields()
