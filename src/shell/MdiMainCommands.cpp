@@ -98,8 +98,9 @@ constexpr WindowCommand kWindowCommands[] = {
     {"mnuReportBuilderTool", "frmDesign", Shared, "", Before::Nothing},
     {"mnuResetFinancialYear", "frmResetFinancialYear", Shared, "", Before::Nothing},
     {"mnuOptions", "frmOptions", Shared, "", Before::Nothing},
-    // The maintenance window the error box sends users to (the command
-    // "Maintenance").
+    // The desk tool the Utilities menu would offer, and the maintenance
+    // window the error box sends users to (the command "Maintenance").
+    {"mnuHelpConversion", "frmConversions", Shared, "", Before::Nothing},
     {"mnuRemoveNull", "frmRemoveNull", Shared, "", Before::Nothing},
     // Utilities (never usable)
     {"mnuPeriod", "frmPeriod", Shared, "", Before::Nothing},

@@ -169,6 +169,7 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuhelp", "mnuBillFormatDesigner", "", "", false},   // captioned with the designer's name
     {"mnuhelp", "mnuReportBuilderTool", "Report Builder Tool", "", false},
     {"mnuhelp", "mnuCalculator", "{IMG:8}&Calculator", "F11", false},
+    {"mnuhelp", "mnuHelpConversion", "{IMG:29}C&onversion House", "", false},
     {"mnuhelp", "mnuResetFinancialYear", "Reset Financial Year", "", false},
     {"mnuhelp", "mnuOptions", "{IMG:61}&Options", "", false},
     {"mnuhelp", "mnuRemoveNull", "Remove Null", "", false},

@@ -142,7 +142,7 @@ TEST_F(OpenState, MenusFollowThePositionsRights)
         EXPECT_FALSE(main->menuAction("mnuUtilities")->isVisible());
         EXPECT_FALSE(main->menuEnabled("mnuUtilities"));
         EXPECT_FALSE(main->menuAction("mnuOptions")->isVisible());
-        for (const char* help : {"mnuBillFormatDesigner", "mnuReportBuilderTool", "mnuCalculator",
+        for (const char* help : {"mnuBillFormatDesigner", "mnuReportBuilderTool", "mnuCalculator", "mnuHelpConversion",
                                  "mnuResetFinancialYear", "mnuRemoveNull"})
             EXPECT_TRUE(main->menuUsable(help)) << help;
         EXPECT_FALSE(main->menuEnabled("mnuExit"));
