@@ -9,6 +9,7 @@
 #include "GeneratedOrganisation.h"
 
 #include "common/Connections.h"
+#include "controls/button/DrawnButton.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/ModelListView.h"
 #include "school/frmLibrary.h"
@@ -154,8 +155,8 @@ void BM_BookListKeystroke(benchmark::State& state)
     measureAgainstRaw(
         state, file(), sql.c_str(), {},
         [&] {
-            w->txtSearch1->setText(QString());
-            w->txtSearch1->setText(QStringLiteral("T"));
+            // One refill a keystroke: the letter typed in the other case lists the same books.
+            w->txtSearch1->setText(w->txtSearch1->text() == QLatin1String("T") ? QStringLiteral("t") : QStringLiteral("T"));
         },
         [&] { return w->lv1->ListItemsCount(); });
     w->Unload();
@@ -176,12 +177,12 @@ void BM_IssueRegisterKeystroke(benchmark::State& state)
     w->ShowLibraryPanel();
     measureAgainstRaw(
         state, file(),
-        "SELECT * FROM BookVoucher WHERE [Date] BETWEEN ?1 AND ?2 AND TransactionType = 'Issue' AND Name LIKE 'S%'"
+        "SELECT BookVoucherID, [Date], SrNo, CardNo, AccessionNo, Name, RollNo, Title, Author, Subject, Publisher, TotalFine,"
+        " Remarks FROM BookVoucher WHERE [Date] BETWEEN ?1 AND ?2 AND TransactionType = 'Issue' AND Name LIKE 'S%'"
         " ORDER BY [Date], SrNo, BookVoucherID",
         {yearStart(), yearEnd()},
         [&] {
-            w->txtSearch3->setText(QString());
-            w->txtSearch3->setText(QStringLiteral("S"));
+            w->txtSearch3->setText(w->txtSearch3->text() == QLatin1String("S") ? QStringLiteral("s") : QStringLiteral("S"));
         },
         [&] { return w->lv2->ListItemsCount(); });
     w->Unload();

@@ -262,7 +262,7 @@ private:
     double issueCard_ = 0, issueBook_ = 0, receiveCard_ = 0, receiveBook_ = 0;
 
     // Rows of the four lists, cell texts by column.
-    std::vector<QStringList> books_, issues_, receives_, ledger_;
+    std::vector<QString> books_, issues_, receives_, ledger_;
     QList<QLineEdit*> boxes_;
     QList<QComboBox*> bookCombos_;
 };

@@ -58,12 +58,51 @@ void addSearch(QString& sql, QVariantList& params, const QStringList& choices, c
     params << memberWidgets::beginsWithPattern(box->text());
 }
 
-void publish(ModelListView* list, const std::vector<QStringList>& rows)
+// A row is kept as one text, its cells parted by the unit separator: one
+// string a row rather than one a cell, as a list can hold every book.
+constexpr QChar kCellBreak = QChar(0x1F);
+
+QString cellOf(const QString& row, int column)
 {
-    list->lines()->setRows(int(rows.size()), [&rows](int r, int c) {
-        const QStringList& row = rows[size_t(r)];
-        return c < row.size() ? row.at(c) : QString();
-    });
+    qsizetype start = 0;
+    for (int c = 0; c < column; ++c) {
+        start = row.indexOf(kCellBreak, start);
+        if (start < 0)
+            return {};
+        ++start;
+    }
+    const qsizetype end = row.indexOf(kCellBreak, start);
+    return row.mid(start, end < 0 ? -1 : end - start);
+}
+
+// Appends cell `i` of the current row as the boxes show it: Null as "",
+// numbers in their plain text form; a date column as "dd-MM-yyyy".
+void appendCell(QString& row, const dao::Recordset& rs, int i, bool date = false)
+{
+    if (!row.isEmpty() || i > 0)
+        row += kCellBreak;
+    dao::Recordset::Cell cell;
+    if (!date && rs.peek(i, cell)) {
+        switch (cell.kind) {
+        case dao::Recordset::Cell::Null:
+            return;
+        case dao::Recordset::Cell::Text:
+            row += QString::fromUtf8(cell.text.data(), cell.text.size());
+            return;
+        case dao::Recordset::Cell::Integer:
+            row += QString::number(cell.integer);
+            return;
+        default:
+            break;
+        }
+    }
+    const QVariant v = const_cast<dao::Recordset&>(rs).Fields(i).Value();
+    row += date ? shortDate(v) : text(v);
+}
+
+void publish(ModelListView* list, const std::vector<QString>& rows)
+{
+    list->lines()->setRows(int(rows.size()), [&rows](int r, int c) { return cellOf(rows[size_t(r)], c); });
 }
 
 } // namespace
@@ -259,10 +298,9 @@ void frmLibrary::FillBookList()
         addSearch(sql, params, bookSearchColumns(), cboSearch1, txtSearch1);
         auto rs = db().OpenRecordset(sql + QStringLiteral(" Order By AccessionNo, Title"), params);
         for (; !rs->Eof(); rs->MoveNext()) {
-            QStringList row;
-            row.reserve(22);
+            QString row;
             for (int i = 0; i < 22; ++i)
-                row << text(rs->Fields(i).Value());
+                appendCell(row, *rs, i);
             books_.push_back(std::move(row));
         }
     } catch (const vb::Error& e) {
@@ -277,23 +315,28 @@ void frmLibrary::FillBookList()
 
 void frmLibrary::fillRegister(bool issue)
 {
-    std::vector<QStringList>& rows = issue ? issues_ : receives_;
+    std::vector<QString>& rows = issue ? issues_ : receives_;
     ModelListView* list = issue ? lv2 : LV3;
     rows.clear();
     try {
-        QString sql = QStringLiteral("Select * From BookVoucher Where [Date] Between ? And ? And TransactionType = ?");
+        QString sql = QStringLiteral("Select BookVoucherID, [Date], SrNo, CardNo, AccessionNo, Name, RollNo, Title, Author,"
+                                     " Subject, Publisher, TotalFine, Remarks From BookVoucher"
+                                     " Where [Date] Between ? And ? And TransactionType = ?");
         QVariantList params{dayOf(issue ? dtpFromDate : dtpFromDate1), dayOf(issue ? dtpToDate : dtpToDate1),
                             issue ? QStringLiteral("Issue") : QStringLiteral("Receive")};
         addSearch(sql, params, registerSearchColumns(), issue ? cboSearch2 : cboSearch4, issue ? txtSearch2 : txtSearch4);
         addSearch(sql, params, registerSearchColumns(), issue ? cboSearch3 : cboSearch5, issue ? txtSearch3 : txtSearch5);
         auto rs = db().OpenRecordset(sql + QStringLiteral(" Order By [Date], SrNo, BookVoucherID"), params);
-        const auto f = [&rs](const char* name) { return text(rs->Fields(QLatin1String(name)).Value()); };
         for (; !rs->Eof(); rs->MoveNext()) {
-            QStringList row{f("BookVoucherID"), shortDate(rs->Fields(QStringLiteral("Date")).Value()), f("SrNo"),
-                            f("CardNo"), f("AccessionNo"), f("Name"), f("RollNo"), f("Title"), f("Author"),
-                            f("Subject"), f("Publisher"), QString(), QString()};
-            if (!issue)
-                row << f("TotalFine") << f("Remarks");
+            QString row;
+            for (int i = 0; i <= 10; ++i)
+                appendCell(row, *rs, i, i == 1);
+            row += kCellBreak;   // Edition and Year or Days Delayed: left empty
+            row += kCellBreak;
+            if (!issue) {
+                appendCell(row, *rs, 11);
+                appendCell(row, *rs, 12);
+            }
             rows.push_back(std::move(row));
         }
     } catch (const vb::Error& e) {
@@ -329,16 +372,16 @@ void frmLibrary::FillBookLedger()
                             text(rs->Fields(QStringLiteral("Title")).Value()),
                             text(rs->Fields(QStringLiteral("AccessionNo")).Value()),
                             shortDate(rs->Fields(QStringLiteral("Date")).Value())};
-            auto ret = db().OpenRecordset(QStringLiteral("Select * From BookVoucher Where IssueID = ?"), {id});
+            auto ret = db().OpenRecordset(QStringLiteral("Select [Date], DaysDelayed, TotalFine, Remarks From BookVoucher"
+                                                         " Where IssueID = ? Order By BookVoucherID"),
+                                          {id});
             if (ret->Eof())
                 row << QStringLiteral("---") << QStringLiteral("---") << QStringLiteral("---") << QStringLiteral("---")
                     << QStringLiteral("---");
             else
-                row << shortDate(ret->Fields(QStringLiteral("Date")).Value())
-                    << text(ret->Fields(QStringLiteral("DaysDelayed")).Value())
-                    << text(ret->Fields(QStringLiteral("TotalFine")).Value()) << QString()
-                    << text(ret->Fields(QStringLiteral("Remarks")).Value());
-            ledger_.push_back(std::move(row));
+                row << shortDate(ret->Fields(0).Value()) << text(ret->Fields(1).Value()) << text(ret->Fields(2).Value())
+                    << QString() << text(ret->Fields(3).Value());
+            ledger_.push_back(row.join(kCellBreak));
         }
     } catch (const vb::Error& e) {
         publish(lv4, ledger_);
