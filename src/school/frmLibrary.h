@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -27,6 +28,7 @@ class DrawnButton;
 }
 namespace dao {
 class Database;
+class Recordset;
 }
 namespace forms {
 class DatePicker;
@@ -257,6 +259,28 @@ private:
     dao::Database& db();
     // A picker's day at midnight, as the registers store and compare dates.
     static QDateTime dayOf(const forms::DatePicker* picker);
+
+    // The boxes an issue and a return share.
+    struct EntryBoxes {
+        forms::DatePicker* date;
+        QLineEdit* srNo;
+        QLineEdit* admission;
+        QLineEdit* accession;
+        QLineEdit* voucherId;
+        QLineEdit* cardId;
+        QLineEdit* bookId;
+        QLineEdit** student;   // [1] to [6]
+        QLineEdit** book;      // [1] to [4]
+    };
+    EntryBoxes issueBoxes();
+    EntryBoxes receiveBoxes();
+    // The stored entry into the boxes; its row, for the boxes of its kind.
+    std::unique_ptr<dao::Recordset> loadEntry(const EntryBoxes& boxes, double id);
+    // The columns and values of an entry that issues and returns share.
+    void entryRow(const EntryBoxes& boxes, const QString& type, QStringList& columns, QVariantList& values);
+    // A row added under `id`, or rewritten where `key` is `id`.
+    static void writeRow(dao::Database& db, const QString& table, const QString& key, const QVariant& id,
+                         const QStringList& columns, const QVariantList& values, bool adding);
 
     // The member and book of the loaded issue and return: an update keeps them.
     double issueCard_ = 0, issueBook_ = 0, receiveCard_ = 0, receiveBook_ = 0;

@@ -44,8 +44,6 @@ const QString kUpdate = QStringLiteral("&Update");
 // The window's caption is empty: boxes titled with it show an empty title.
 const QString kOwnTitle;
 
-QString whole(const QVariant& v) { return text(v); }
-
 } // namespace
 
 QFrame* frmLibrary::buildBookEntry()
@@ -328,11 +326,17 @@ void frmLibrary::saveBook()
         ~Reenable() { b->setEnabled(true); }
     } reenable{cmdNew};
 
-    const QString columns = QStringLiteral("BookID, [Date], AccessionNo, Barcode, Title, Author, Subject, Publisher, Edition,"
-                                           " [Year], Pages, Vol, [Source], BillNo, Cost, [Class], BookNo, WithdrawlNo,"
-                                           " Remarks, Status, IssueID, Name, RollNo, CardID, CardNo, Location, Topic,"
-                                           " ISBN, IssueDate");
-    QVariantList values{QVariant(), txtDate->text(), txtAccessionNo->text(), txtBarcode->text(), txtTitle->text(),
+    const QStringList columns{QStringLiteral("[Date]"), QStringLiteral("AccessionNo"), QStringLiteral("Barcode"),
+                              QStringLiteral("Title"), QStringLiteral("Author"), QStringLiteral("Subject"),
+                              QStringLiteral("Publisher"), QStringLiteral("Edition"), QStringLiteral("[Year]"),
+                              QStringLiteral("Pages"), QStringLiteral("Vol"), QStringLiteral("[Source]"),
+                              QStringLiteral("BillNo"), QStringLiteral("Cost"), QStringLiteral("[Class]"),
+                              QStringLiteral("BookNo"), QStringLiteral("WithdrawlNo"), QStringLiteral("Remarks"),
+                              QStringLiteral("Status"), QStringLiteral("IssueID"), QStringLiteral("Name"),
+                              QStringLiteral("RollNo"), QStringLiteral("CardID"), QStringLiteral("CardNo"),
+                              QStringLiteral("Location"), QStringLiteral("Topic"), QStringLiteral("ISBN"),
+                              QStringLiteral("IssueDate")};
+    QVariantList values{txtDate->text(), txtAccessionNo->text(), txtBarcode->text(), txtTitle->text(),
                         cboAuthor->currentText(), cboSubject->currentText(), cboPublisher->currentText(),
                         cboEdition->currentText(), txtYear->text(), txtPages->text(), txtVol->text(),
                         cboSource->currentText(), txtBillNo->text(), Val(txtCost->text()), cboClass->currentText(),
@@ -346,25 +350,13 @@ void frmLibrary::saveBook()
            << (adding ? QString() : txtIssueDate->text());
 
     dao::Transaction tx(d);
-    if (adding) {
-        values[0] = memberWidgets::nextNumber(d, QStringLiteral("Book"), QStringLiteral("BookID"));
-        QString marks = QStringLiteral("?");
-        for (int i = 1; i < values.size(); ++i)
-            marks += QStringLiteral(", ?");
-        d.Execute(QStringLiteral("Insert Into Book (") + columns + QStringLiteral(") Values (") + marks + u')', values);
-    } else {
-        values[0] = Val(txtBookID->text());
-        QString sets;
-        const QStringList names = columns.split(QStringLiteral(", "));
-        for (int i = 1; i < names.size(); ++i)
-            sets += (i > 1 ? QStringLiteral(", ") : QString()) + names.at(i) + QStringLiteral(" = ?");
-        QVariantList params = values.mid(1);
-        params << values[0];
-        d.Execute(QStringLiteral("Update Book Set ") + sets + QStringLiteral(" Where BookID = ?"), params);
-        d.Execute(QStringLiteral("Update BookVoucher Set Title = ? Where BookID = ?"), {txtTitle->text(), values[0]});
-    }
+    const double id = adding ? memberWidgets::nextNumber(d, QStringLiteral("Book"), QStringLiteral("BookID"))
+                             : Val(txtBookID->text());
+    writeRow(d, QStringLiteral("Book"), QStringLiteral("BookID"), id, columns, values, adding);
+    if (!adding)
+        d.Execute(QStringLiteral("Update BookVoucher Set Title = ? Where BookID = ?"), {txtTitle->text(), id});
     tx.Commit();
-    txtBookID->setText(whole(values[0]));
+    txtBookID->setText(QString::number(id, 'f', 0));
 
     if (adding) {
         dialogs().MsgBox(QStringLiteral("New Book has been Added Successfully"), vbInformation, kOwnTitle);

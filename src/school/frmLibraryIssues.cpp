@@ -259,6 +259,80 @@ QString admissionOf(dao::Database& db, const QVariant& cardId, const QVariant& c
 
 } // namespace
 
+frmLibrary::EntryBoxes frmLibrary::issueBoxes()
+{
+    return {dtpDate, txtSrNo, txtAdmissionNo, txtAccessionNo1, txtBookVoucherID, txtCardID2, txtBookID2, txtStudent, txtBook};
+}
+
+frmLibrary::EntryBoxes frmLibrary::receiveBoxes()
+{
+    return {dtpDate1, txtSrNo1, txtAdmissionNo2, txtAccessionNo2, txtBookVoucherID1, txtCardID3, txtBookID3, txtStudent1x,
+            txtBook1x};
+}
+
+namespace {
+
+const char* const kStudentColumns[] = {"Name", "GroupName", "RollNo", "Contact1", "Contact2", "Remarks"};
+const char* const kBookColumns[] = {"Title", "Author", "Subject", "Publisher"};
+
+} // namespace
+
+std::unique_ptr<dao::Recordset> frmLibrary::loadEntry(const EntryBoxes& b, double id)
+{
+    b.voucherId->setText(whole(id));
+    auto rs = db().OpenRecordset(QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id});
+    if (rs->Eof())
+        Raise(3021);
+    const auto v = [&rs](const char* name) { return rs->Fields(QLatin1String(name)).Value(); };
+    b.date->setValue(v("Date").toDateTime().date());
+    b.srNo->setText(text(v("SrNo")));
+    b.cardId->setText(text(v("CardID")));
+    b.admission->setText(admissionOf(db(), v("CardID"), v("CardNo")));
+    b.accession->setText(text(v("AccessionNo")));
+    for (int i = 1; i <= 6; ++i)
+        b.student[i]->setText(text(v(kStudentColumns[i - 1])));
+    b.bookId->setText(text(v("BookID")));
+    for (int i = 1; i <= 4; ++i)
+        b.book[i]->setText(text(v(kBookColumns[i - 1])));
+    return rs;
+}
+
+void frmLibrary::entryRow(const EntryBoxes& b, const QString& type, QStringList& columns, QVariantList& values)
+{
+    columns = QStringList{QStringLiteral("[Date]"), QStringLiteral("SrNo"), QStringLiteral("TransactionType"),
+                          QStringLiteral("CardID"), QStringLiteral("CardNo"), QStringLiteral("AccessionNo"),
+                          QStringLiteral("BookID")};
+    values = QVariantList{dayOf(b.date), Val(b.srNo->text()), type, Val(b.cardId->text()), Val(b.admission->text()),
+                          b.accession->text(), Val(b.bookId->text())};
+    // The member's remarks go with an issue only; a return keeps its own.
+    for (int i = 1; i <= (type == kIssue ? 6 : 5); ++i) {
+        columns << QString::fromLatin1(kStudentColumns[i - 1]);
+        values << b.student[i]->text();
+    }
+    for (int i = 1; i <= 4; ++i) {
+        columns << QString::fromLatin1(kBookColumns[i - 1]);
+        values << b.book[i]->text();
+    }
+}
+
+void frmLibrary::writeRow(dao::Database& db, const QString& table, const QString& key, const QVariant& id,
+                          const QStringList& columns, const QVariantList& values, bool adding)
+{
+    if (adding) {
+        QStringList marks;
+        for (int i = 0; i <= columns.size(); ++i)
+            marks << QStringLiteral("?");
+        db.Execute(QStringLiteral("Insert Into ") + table + QStringLiteral(" (") + key + QStringLiteral(", ") +
+                       columns.join(QStringLiteral(", ")) + QStringLiteral(") Values (") + marks.join(QStringLiteral(", ")) +
+                       u')',
+                   QVariantList{id} + values);
+        return;
+    }
+    db.Execute(QStringLiteral("Update ") + table + QStringLiteral(" Set ") + columns.join(QStringLiteral(" = ?, ")) +
+                   QStringLiteral(" = ? Where ") + key + QStringLiteral(" = ?"),
+               values + QVariantList{id});
+}
+
 void frmLibrary::SetNextIssueSrNo() { nextSerial(db(), kIssue, txtSrNo); }
 
 void frmLibrary::SetNextReceiveSrNo() { nextSerial(db(), kReceive, txtSrNo1); }
@@ -352,34 +426,18 @@ void frmLibrary::saveIssue()
                          vbInformation, kOwnTitle);
         return;
     }
+    QStringList columns;
+    QVariantList values;
+    entryRow(issueBoxes(), kIssue, columns, values);
     dao::Database& d = db();
     dao::Transaction tx(d);
     const double id = adding ? nextVoucherId(d) : Val(txtBookVoucherID->text());
-    const QVariantList row{id, dayOf(dtpDate), Val(txtSrNo->text()), kIssue, Val(txtCardID2->text()),
-                           Val(txtAdmissionNo->text()), txtAccessionNo1->text(), txtStudent[1]->text(),
-                           txtStudent[2]->text(), txtStudent[3]->text(), txtStudent[4]->text(), txtStudent[5]->text(),
-                           txtStudent[6]->text(), Val(txtBookID2->text()), txtBook[1]->text(), txtBook[2]->text(),
-                           txtBook[3]->text(), txtBook[4]->text()};
-    const QString columns = QStringLiteral("BookVoucherID, [Date], SrNo, TransactionType, CardID, CardNo, AccessionNo, Name,"
-                                           " GroupName, RollNo, Contact1, Contact2, Remarks, BookID, Title, Author, Subject,"
-                                           " Publisher");
-    if (adding) {
-        d.Execute(QStringLiteral("Insert Into BookVoucher (") + columns +
-                      QStringLiteral(") Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  row);
+    writeRow(d, QStringLiteral("BookVoucher"), QStringLiteral("BookVoucherID"), id, columns, values, adding);
+    if (adding)
         d.Execute(QStringLiteral("Update Book Set Status = 'Issue', IssueID = ?, Name = ?, RollNo = ?, CardID = ?, CardNo = ?,"
                                  " IssueDate = ? Where BookID = ?"),
                   {id, txtStudent[1]->text(), txtStudent[3]->text(), Val(txtCardID2->text()), Val(txtAdmissionNo->text()),
                    dtpDate->Value().toString(QStringLiteral("dd-MM-yyyy")), Val(txtBookID2->text())});
-    } else {
-        QString sets;
-        const QStringList names = columns.split(QStringLiteral(", "));
-        for (int i = 1; i < names.size(); ++i)
-            sets += (i > 1 ? QStringLiteral(", ") : QString()) + names.at(i) + QStringLiteral(" = ?");
-        QVariantList params = row.mid(1);
-        params << id;
-        d.Execute(QStringLiteral("Update BookVoucher Set ") + sets + QStringLiteral(" Where BookVoucherID = ?"), params);
-    }
     tx.Commit();
     txtBookVoucherID->setText(whole(id));
     if (adding) {
@@ -437,23 +495,7 @@ void frmLibrary::LoadIssueVoucher(double id)
     try {
         cmdDelete1->setEnabled(true);
         cmdIssue->setCaption(QStringLiteral("&Update"));
-        txtBookVoucherID->setText(whole(id));
-        auto rs = db().OpenRecordset(QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id});
-        if (rs->Eof())
-            Raise(3021);
-        const auto v = [&rs](const char* name) { return rs->Fields(QLatin1String(name)).Value(); };
-        dtpDate->setValue(v("Date").toDateTime().date());
-        txtSrNo->setText(text(v("SrNo")));
-        txtCardID2->setText(text(v("CardID")));
-        txtAdmissionNo->setText(admissionOf(db(), v("CardID"), v("CardNo")));
-        txtAccessionNo1->setText(text(v("AccessionNo")));
-        const char* const students[] = {"Name", "GroupName", "RollNo", "Contact1", "Contact2", "Remarks"};
-        for (int i = 1; i <= 6; ++i)
-            txtStudent[i]->setText(text(v(students[i - 1])));
-        txtBookID2->setText(text(v("BookID")));
-        const char* const books[] = {"Title", "Author", "Subject", "Publisher"};
-        for (int i = 1; i <= 4; ++i)
-            txtBook[i]->setText(text(v(books[i - 1])));
+        loadEntry(issueBoxes(), id);
         issueCard_ = Val(txtCardID2->text());
         issueBook_ = Val(txtBookID2->text());
     } catch (const vb::Error& e) {
@@ -557,34 +599,19 @@ void frmLibrary::saveReceive()
                          vbInformation, kOwnTitle);
         return;
     }
+    QStringList columns;
+    QVariantList values;
+    entryRow(receiveBoxes(), kReceive, columns, values);
+    columns << QStringLiteral("TotalFine") << QStringLiteral("Remarks") << QStringLiteral("IssueID");
+    values << Val(txtFine->text()) << txtRemarks2->text() << Val(txtIssueID1->text());
     dao::Database& d = db();
     dao::Transaction tx(d);
     const double id = adding ? nextVoucherId(d) : Val(txtBookVoucherID1->text());
-    const QVariantList row{id, dayOf(dtpDate1), Val(txtSrNo1->text()), kReceive, Val(txtCardID3->text()),
-                           Val(txtAdmissionNo2->text()), txtAccessionNo2->text(), txtStudent1x[1]->text(),
-                           txtStudent1x[2]->text(), txtStudent1x[3]->text(), txtStudent1x[4]->text(),
-                           txtStudent1x[5]->text(), Val(txtBookID3->text()), txtBook1x[1]->text(), txtBook1x[2]->text(),
-                           txtBook1x[3]->text(), txtBook1x[4]->text(), Val(txtFine->text()), txtRemarks2->text(),
-                           Val(txtIssueID1->text())};
-    const QString columns = QStringLiteral("BookVoucherID, [Date], SrNo, TransactionType, CardID, CardNo, AccessionNo, Name,"
-                                           " GroupName, RollNo, Contact1, Contact2, BookID, Title, Author, Subject,"
-                                           " Publisher, TotalFine, Remarks, IssueID");
-    if (adding) {
-        d.Execute(QStringLiteral("Insert Into BookVoucher (") + columns +
-                      QStringLiteral(") Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  row);
+    writeRow(d, QStringLiteral("BookVoucher"), QStringLiteral("BookVoucherID"), id, columns, values, adding);
+    if (adding)
         d.Execute(QStringLiteral("Update Book Set Status = 'Available', IssueID = 0, CardID = 0, CardNo = 0, Name = '',"
                                  " IssueDate = '', RollNo = '' Where BookID = ?"),
                   {Val(txtBookID3->text())});
-    } else {
-        QString sets;
-        const QStringList names = columns.split(QStringLiteral(", "));
-        for (int i = 1; i < names.size(); ++i)
-            sets += (i > 1 ? QStringLiteral(", ") : QString()) + names.at(i) + QStringLiteral(" = ?");
-        QVariantList params = row.mid(1);
-        params << id;
-        d.Execute(QStringLiteral("Update BookVoucher Set ") + sets + QStringLiteral(" Where BookVoucherID = ?"), params);
-    }
     tx.Commit();
     txtBookVoucherID1->setText(whole(id));
     if (adding) {
@@ -648,26 +675,10 @@ void frmLibrary::LoadReceiveVoucher(double id)
     try {
         cmdDelete2->setEnabled(true);
         cmdReceive->setCaption(QStringLiteral("&Update"));
-        txtBookVoucherID1->setText(whole(id));
-        auto rs = db().OpenRecordset(QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id});
-        if (rs->Eof())
-            Raise(3021);
-        const auto v = [&rs](const char* name) { return rs->Fields(QLatin1String(name)).Value(); };
-        dtpDate1->setValue(v("Date").toDateTime().date());
-        txtSrNo1->setText(text(v("SrNo")));
-        txtCardID3->setText(text(v("CardID")));
-        txtAdmissionNo2->setText(admissionOf(db(), v("CardID"), v("CardNo")));
-        txtAccessionNo2->setText(text(v("AccessionNo")));
-        const char* const students[] = {"Name", "GroupName", "RollNo", "Contact1", "Contact2", "Remarks"};
-        for (int i = 1; i <= 6; ++i)
-            txtStudent1x[i]->setText(text(v(students[i - 1])));
-        txtBookID3->setText(text(v("BookID")));
-        const char* const books[] = {"Title", "Author", "Subject", "Publisher"};
-        for (int i = 1; i <= 4; ++i)
-            txtBook1x[i]->setText(text(v(books[i - 1])));
-        txtFine->setText(text(v("TotalFine")));
-        txtRemarks2->setText(text(v("Remarks")));
-        txtIssueID1->setText(text(v("IssueID")));
+        auto rs = loadEntry(receiveBoxes(), id);
+        txtFine->setText(text(rs->Fields(QStringLiteral("TotalFine")).Value()));
+        txtRemarks2->setText(text(rs->Fields(QStringLiteral("Remarks")).Value()));
+        txtIssueID1->setText(text(rs->Fields(QStringLiteral("IssueID")).Value()));
         receiveCard_ = Val(txtCardID3->text());
         receiveBook_ = Val(txtBookID3->text());
     } catch (const vb::Error& e) {
