@@ -18,6 +18,7 @@
 
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 
@@ -38,6 +39,8 @@ class ModelListView;
 class frmLibrary : public forms::Form {
 public:
     frmLibrary();
+    // The names of an issue or return panel's boxes (their builder's table).
+    struct EntryNames;
 
     // Header strip.
     controls::DrawnButton* cmdExcel;
@@ -230,6 +233,20 @@ private:
     QFrame* buildBookEntry();
     QFrame* buildIssue();
     QFrame* buildReceive();
+    // Where the builder of an issue or return panel puts its boxes.
+    struct EntrySlots {
+        forms::DatePicker** date;
+        QLineEdit** srNo;
+        QLineEdit** admission;
+        QLineEdit** accession;
+        QLineEdit** voucherId;
+        QLineEdit** cardId;
+        QLineEdit** bookId;
+        QLineEdit** student;   // [1] to [6]
+        QLineEdit** book;      // [1] to [4]
+    };
+    QFrame* buildEntryPanel(const EntryNames& names, const EntrySlots& into, QFrame*& fields, QGridLayout*& grid,
+                            controls::DrawnButton* (&buttons)[6]);
     void connectLists();
     void connectBookEntry();
     void connectIssues();

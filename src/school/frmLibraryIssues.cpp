@@ -43,99 +43,109 @@ QString whole(double v) { return QString::number(v, 'f', 0); }
 
 } // namespace
 
-QFrame* frmLibrary::buildIssue()
+// The boxes an issue and a return share, named as each panel names them:
+// the serial, date, admission and accession boxes, the member's six and the
+// book's four, and the hidden identifiers.
+struct frmLibrary::EntryNames {
+    const char* frame;
+    const char* title;
+    const char* fields;
+    const char* srNo;
+    const char* date;
+    const char* dateCaption;
+    const char* admission;
+    const char* accession;
+    const char* suffix;      // of the member's and book's boxes: "txtStudent" + suffix + n
+    const char* voucherId;
+    const char* cardId;
+    const char* bookId;
+    const char* save;
+    const char* saveCaption;
+    const char* buttons;     // of the delete and stepping buttons: "cmdDelete" + buttons
+};
+
+namespace {
+
+const frmLibrary::EntryNames kIssueNames{"fraBookIssue", "ISSUE BOOK", "fraIssue", "txtSrNo", "dtpDate", "Date Of Issue", "txtAdmissionNo",
+                             "txtAccessionNo1", "", "txtBookVoucherID", "txtCardID2", "txtBookID2", "cmdIssue", "&Issue", "1"};
+const frmLibrary::EntryNames kReceiveNames{"fraReceive", "RECEIVE BOOK", "fraBookReceive", "txtSrNo1", "dtpDate1", "Date",
+                               "txtAdmissionNo2", "txtAccessionNo2", "1", "txtBookVoucherID1", "txtCardID3", "txtBookID3",
+                               "cmdReceive", "&Receive", "2"};
+
+} // namespace
+
+QFrame* frmLibrary::buildEntryPanel(const EntryNames& n, const EntrySlots& into, QFrame*& fields, QGridLayout*& grid,
+                                    DrawnButton* (&buttons)[6])
 {
     LibraryBuilder make(this);
-    QFrame* f = make.frame("fraBookIssue");
+    QFrame* f = make.frame(n.frame);
     auto* v = new QVBoxLayout(f);
-    v->addWidget(make.title(QStringLiteral("ISSUE BOOK")));
-    fraIssue = make.frame("fraIssue");
-    auto* g = new QGridLayout(fraIssue);
-    txtSrNo = make.box("txtSrNo");
-    dtpDate = make.picker("dtpDate");
-    txtAdmissionNo = make.box("txtAdmissionNo");
-    txtAccessionNo1 = make.box("txtAccessionNo1");
-    g->addWidget(make.label(QStringLiteral("Sr No.")), 0, 0);
-    g->addWidget(txtSrNo, 0, 1);
-    g->addWidget(make.label(QStringLiteral("Date Of Issue")), 0, 2);
-    g->addWidget(dtpDate, 0, 3);
-    g->addWidget(make.label(QStringLiteral("Admission No.")), 1, 0);
-    g->addWidget(txtAdmissionNo, 1, 1);
-    g->addWidget(make.label(QStringLiteral("Accession No.")), 1, 2);
-    g->addWidget(txtAccessionNo1, 1, 3);
-    const char* const students[] = {"", "txtStudent1", "txtStudent2", "txtStudent3", "txtStudent4", "txtStudent5", "txtStudent6"};
-    const char* const studentCaptions[] = {"", "Name", "Class", "Roll No.", "Father's Name", "Contact No.", "Remarks"};
-    const char* const books[] = {"", "txtBook1", "txtBook2", "txtBook3", "txtBook4"};
-    const char* const bookCaptions[] = {"", "Title", "Author", "Subject", "Publisher"};
-    txtStudent[0] = nullptr;
-    txtBook[0] = nullptr;
-    for (int i = 1; i <= 6; ++i) {
-        txtStudent[i] = make.box(students[i]);
-        g->addWidget(make.label(QString::fromLatin1(studentCaptions[i])), 1 + i, 0);
-        g->addWidget(txtStudent[i], 1 + i, 1);
-    }
-    for (int i = 1; i <= 4; ++i) {
-        txtBook[i] = make.box(books[i]);
-        g->addWidget(make.label(QString::fromLatin1(bookCaptions[i])), 1 + i, 2);
-        g->addWidget(txtBook[i], 1 + i, 3);
-    }
+    v->addWidget(make.title(QString::fromLatin1(n.title)));
+    fields = make.frame(n.fields);
+    auto* g = grid = new QGridLayout(fields);
+    const auto place = [&](const char* caption, QWidget* w, int row, int col) {
+        g->addWidget(make.label(QString::fromLatin1(caption)), row, col);
+        g->addWidget(w, row, col + 1);
+    };
+    place("Sr No.", *into.srNo = make.box(n.srNo), 0, 0);
+    place(n.dateCaption, *into.date = make.picker(n.date), 0, 2);
+    place("Admission No.", *into.admission = make.box(n.admission), 1, 0);
+    place("Accession No.", *into.accession = make.box(n.accession), 1, 2);
+    const char* const studentCaptions[] = {"Name", "Class", "Roll No.", "Father's Name", "Contact No.", "Remarks"};
+    const char* const bookCaptions[] = {"Title", "Author", "Subject", "Publisher"};
+    into.student[0] = into.book[0] = nullptr;
+    for (int i = 1; i <= 6; ++i)
+        place(studentCaptions[i - 1], into.student[i] = make.box(("txtStudent" + std::string(n.suffix) + std::to_string(i)).c_str()),
+              1 + i, 0);
+    for (int i = 1; i <= 4; ++i)
+        place(bookCaptions[i - 1], into.book[i] = make.box(("txtBook" + std::string(n.suffix) + std::to_string(i)).c_str()),
+              1 + i, 2);
     auto* hidden = new QFrame(f);
     hidden->hide();
-    txtBookVoucherID = make.box("txtBookVoucherID", hidden);
-    txtCardID2 = make.box("txtCardID2", hidden);
-    txtBookID2 = make.box("txtBookID2", hidden);
-    auto* buttons = new QHBoxLayout;
-    cmdIssue = make.button("cmdIssue", QStringLiteral("&Issue"));
-    cmdDelete1 = make.button("cmdDelete1", QStringLiteral("&Delete"));
-    cmdFirst1 = make.button("cmdFirst1", QStringLiteral("|<<"));
-    cmdPrev1 = make.button("cmdPrev1", QStringLiteral("<<"));
-    cmdNext1 = make.button("cmdNext1", QStringLiteral(">>"));
-    cmdLast1 = make.button("cmdLast1", QStringLiteral(">>|"));
-    for (DrawnButton* b : {cmdIssue, cmdDelete1, cmdFirst1, cmdPrev1, cmdNext1, cmdLast1}) {
+    *into.voucherId = make.box(n.voucherId, hidden);
+    *into.cardId = make.box(n.cardId, hidden);
+    *into.bookId = make.box(n.bookId, hidden);
+    auto* row = new QHBoxLayout;
+    const std::string suffix = n.buttons;
+    buttons[0] = make.button(n.save, QString::fromLatin1(n.saveCaption));
+    buttons[1] = make.button(("cmdDelete" + suffix).c_str(), QStringLiteral("&Delete"));
+    buttons[2] = make.button(("cmdFirst" + suffix).c_str(), QStringLiteral("|<<"));
+    buttons[3] = make.button(("cmdPrev" + suffix).c_str(), QStringLiteral("<<"));
+    buttons[4] = make.button(("cmdNext" + suffix).c_str(), QStringLiteral(">>"));
+    buttons[5] = make.button(("cmdLast" + suffix).c_str(), QStringLiteral(">>|"));
+    for (DrawnButton* b : buttons) {
         b->setMinimumSize(90, 32);
-        buttons->addWidget(b);
+        row->addWidget(b);
     }
-    buttons->addStretch();
-    v->addWidget(fraIssue);
-    v->addLayout(buttons);
+    row->addStretch();
+    v->addWidget(fields);
+    v->addLayout(row);
     v->addStretch();
+    return f;
+}
+
+QFrame* frmLibrary::buildIssue()
+{
+    QGridLayout* g = nullptr;
+    DrawnButton* b[6];
+    QFrame* f = buildEntryPanel(kIssueNames,
+                                {&dtpDate, &txtSrNo, &txtAdmissionNo, &txtAccessionNo1,
+                                 &txtBookVoucherID, &txtCardID2, &txtBookID2, txtStudent, txtBook},
+                                fraIssue, g, b);
+    cmdIssue = b[0], cmdDelete1 = b[1], cmdFirst1 = b[2], cmdPrev1 = b[3], cmdNext1 = b[4], cmdLast1 = b[5];
     return f;
 }
 
 QFrame* frmLibrary::buildReceive()
 {
+    QGridLayout* g = nullptr;
+    DrawnButton* b[6];
+    QFrame* f = buildEntryPanel(kReceiveNames,
+                                {&dtpDate1, &txtSrNo1, &txtAdmissionNo2,
+                                 &txtAccessionNo2, &txtBookVoucherID1, &txtCardID3, &txtBookID3, txtStudent1x, txtBook1x},
+                                fraBookReceive, g, b);
+    cmdReceive = b[0], cmdDelete2 = b[1], cmdFirst2 = b[2], cmdPrev2 = b[3], cmdNext2 = b[4], cmdLast2 = b[5];
     LibraryBuilder make(this);
-    QFrame* f = make.frame("fraReceive");
-    auto* v = new QVBoxLayout(f);
-    v->addWidget(make.title(QStringLiteral("RECEIVE BOOK")));
-    fraBookReceive = make.frame("fraBookReceive");
-    auto* g = new QGridLayout(fraBookReceive);
-    txtSrNo1 = make.box("txtSrNo1");
-    dtpDate1 = make.picker("dtpDate1");
-    txtAdmissionNo2 = make.box("txtAdmissionNo2");
-    txtAccessionNo2 = make.box("txtAccessionNo2");
-    g->addWidget(make.label(QStringLiteral("Sr No.")), 0, 0);
-    g->addWidget(txtSrNo1, 0, 1);
-    g->addWidget(make.label(QStringLiteral("Date")), 0, 2);
-    g->addWidget(dtpDate1, 0, 3);
-    g->addWidget(make.label(QStringLiteral("Admission No.")), 1, 0);
-    g->addWidget(txtAdmissionNo2, 1, 1);
-    g->addWidget(make.label(QStringLiteral("Accession No.")), 1, 2);
-    g->addWidget(txtAccessionNo2, 1, 3);
-    const char* const studentCaptions[] = {"", "Name", "Class", "Roll No.", "Father's Name", "Contact No.", "Remarks"};
-    const char* const bookCaptions[] = {"", "Title", "Author", "Subject", "Publisher"};
-    txtStudent1x[0] = nullptr;
-    txtBook1x[0] = nullptr;
-    for (int i = 1; i <= 6; ++i) {
-        txtStudent1x[i] = make.box(("txtStudent1" + std::to_string(i)).c_str());
-        g->addWidget(make.label(QString::fromLatin1(studentCaptions[i])), 1 + i, 0);
-        g->addWidget(txtStudent1x[i], 1 + i, 1);
-    }
-    for (int i = 1; i <= 4; ++i) {
-        txtBook1x[i] = make.box(("txtBook1" + std::to_string(i)).c_str());
-        g->addWidget(make.label(QString::fromLatin1(bookCaptions[i])), 1 + i, 2);
-        g->addWidget(txtBook1x[i], 1 + i, 3);
-    }
     txtFine = make.box("txtFine");
     txtRemarks2 = make.box("txtRemarks2");
     lblIssuedOn = make.label(QString(), "lblIssuedOn");
@@ -146,25 +156,7 @@ QFrame* frmLibrary::buildReceive()
     g->addWidget(lblIssuedOn, 8, 0, 1, 4);
     auto* hidden = new QFrame(f);
     hidden->hide();
-    txtBookVoucherID1 = make.box("txtBookVoucherID1", hidden);
-    txtCardID3 = make.box("txtCardID3", hidden);
-    txtBookID3 = make.box("txtBookID3", hidden);
     txtIssueID1 = make.box("txtIssueID1", hidden);
-    auto* buttons = new QHBoxLayout;
-    cmdReceive = make.button("cmdReceive", QStringLiteral("&Receive"));
-    cmdDelete2 = make.button("cmdDelete2", QStringLiteral("&Delete"));
-    cmdFirst2 = make.button("cmdFirst2", QStringLiteral("|<<"));
-    cmdPrev2 = make.button("cmdPrev2", QStringLiteral("<<"));
-    cmdNext2 = make.button("cmdNext2", QStringLiteral(">>"));
-    cmdLast2 = make.button("cmdLast2", QStringLiteral(">>|"));
-    for (DrawnButton* b : {cmdReceive, cmdDelete2, cmdFirst2, cmdPrev2, cmdNext2, cmdLast2}) {
-        b->setMinimumSize(90, 32);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    v->addWidget(fraBookReceive);
-    v->addLayout(buttons);
-    v->addStretch();
     return f;
 }
 
