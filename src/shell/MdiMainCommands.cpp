@@ -182,6 +182,10 @@ void MdiMain::menuCommand(const QString& name)
             openWindow(QString::fromLatin1(c->form), c->instance, QString::fromLatin1(c->header));
             return;
         }
+        if (name == QLatin1String("mnuLibrary")) {
+            otherCommand(QStringLiteral("Library"));
+            return;
+        }
         for (const char* absent : kAbsentWindowItems)
             if (name == QLatin1String(absent))
                 vb::Raise(vb::err::ObjectRequired);

@@ -79,6 +79,7 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuTransaction", "mnuGiving", "Giving", "Ctrl+G", false},
     {"mnuTransaction", "mnuDSd", "-", "", false},
     {"mnuTransaction", "mnuAttendance", "Attendance", "", false},
+    {"mnuTransaction", "mnuLibrary", "Library", "", false},
     {"mnuTransaction", "mnuSep78232", "Financial &Accounting", "", true},
     {"mnuSep78232", "mnuFinAcc", "{SIDEBAR:TEXT|CAPTION:Financial|Font:Arial|BOLD|FSize:10|Fcolor:16777215|Bcolor:255|GRADIENT}", "", false},
     {"mnuSep78232", "mnuPayment", "Payment", "Ctrl+F5", false},
@@ -421,6 +422,8 @@ void MdiMain::SetMenusOrganisationOpen()
     setMenuEnabled(QStringLiteral("mnuUtilities"), false);
     setMenuEnabled(QStringLiteral("mnuhelp"), true);
     setMenuEnabled(QStringLiteral("mnuDisplay"), !refused("Display Menu", "View"));
+    // The one right the positions window stores for the library.
+    setMenuVisible(QStringLiteral("mnuLibrary"), !refused("Library", "View"));
 
     static const char* const accountingItems[] = {
         "mnuSep78232", "mnuQuickPayment", "mnuQuickReceipt", "mnuBankEntry", "mnuBalanceSheet", "mnuProfitLoss",
