@@ -345,7 +345,7 @@ TEST_F(QuickEntry, ANumberTakenByAnotherInstanceGivesWayToTheNextInTheSave)
     double otherId = 900;
     const auto storeElsewhere = [&](const char* type, double number) {
         other->Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, [Date]) Values (?, ?, ?, ?)"),
-                       {++otherId, QString::fromLatin1(type), number, day(2024, 5, 15)});
+                       {otherId += 100, QString::fromLatin1(type), number, day(2024, 5, 15)});
     };
     mode(QStringLiteral("Receipt"), QStringLiteral("Automatic"));
     frmQuickPayment* q = quick("Quick Receipt");
@@ -364,10 +364,11 @@ TEST_F(QuickEntry, ANumberTakenByAnotherInstanceGivesWayToTheNextInTheSave)
 
     frmBankEntry* b = bank();
     choose(b->cboAccountName1, QStringLiteral("Bank"));
-    b->SetBankEntryNumber();
-    ASSERT_EQ(b->txtVchNo->text(), QStringLiteral("1"));
     enterKind(b, QStringLiteral("Deposit Cash Into Bank"));
     choose(b->cboAccountName, QStringLiteral("Cash"));
+    focus(b->txtAmount);   // past the bank box, whose leaving numbers the entry
+    settle();
+    ASSERT_EQ(b->txtVchNo->text(), QStringLiteral("1"));
     b->txtAmount->setText(QStringLiteral("100"));
     storeElsewhere("Withdrawl", 1);   // the seven kinds share one series
     save(b, QStringLiteral("Deposit Saved Successfully\rSaved as No. 2 in place of No. 1"));
