@@ -10,6 +10,7 @@
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/ShowReportViewer.h"
+#include "common/modAmountText.h"
 #include "common/modOpeners.h"
 #include "common/modVoucherModify.h"
 #include "grid/ZeroDave.h"
@@ -65,13 +66,26 @@ bool isZeroDateValue(const QVariant& v)
 }
 
 // The leading number of a workbook cell: "1,250" gives 1, no number 0.
-double leadingNumber(const QVariant& cell)
+// A number cell as it stands, a text by its leading number with grouping
+// commas dropped ("1,250.00" is 1250); an error cell 0. Empty for what the
+// Currency type cannot hold.
+std::optional<double> cellAmount(const QVariant& cell)
 {
-    if (!cell.isValid() || cell.isNull() || office::IsCellError(cell))
-        return 0;
-    if (cell.typeId() == QMetaType::Double || cell.typeId() == QMetaType::Int || cell.typeId() == QMetaType::LongLong)
-        return cell.toDouble();
-    return vb::Val(cell.toString());
+    if (office::IsCellError(cell))
+        return 0.0;
+    return CellAmount(cell);
+}
+
+// The number cells the import reads: opening balance, credit limit, bill
+// limit, credit days of sale and of purchase.
+constexpr int AmountColumns[] = {3, 24, 25, 26, 27};
+
+QString columnLetters(int column)
+{
+    QString letters;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters;
 }
 
 bool isEmptyCell(const QVariant& cell)
@@ -88,6 +102,15 @@ QString cellText(const QVariant& cell)
     if (cell.typeId() == QMetaType::QString)
         return cell.toString();
     return vb::CStr(cell);
+}
+
+// A refused cell as the message names it: a number beyond every conversion
+// in plain digits ("inf", "1e+20").
+QString refusedText(const QVariant& cell)
+{
+    if (cell.typeId() == QMetaType::Double)
+        return QString::number(cell.toDouble(), 'g', 15);
+    return cellText(cell);
 }
 
 bool isExactText(const QVariant& cell, const char* text)
@@ -512,6 +535,7 @@ void frmAccountBook::cmdImportData_Click()
         ProgressBar1->setVisible(true);
         dao::Database& db = accountsDb();
         long created = 0;
+        QStringList leftOut;
         try {
             // The whole run or nothing: a row the database refuses leaves no
             // half-imported chart behind.
@@ -519,7 +543,14 @@ void frmAccountBook::cmdImportData_Click()
             long row = 2;
             for (long i = 1; i <= n; ++i, ++row) {
                 auto cell = [&](int column) { return sheet.cell(int(row), column); };
-                if (!isEmptyCell(cell(1))) {
+                int refused = 0;
+                for (int c : AmountColumns)
+                    if (refused == 0 && !cellAmount(cell(c)))
+                        refused = c;
+                if (!isEmptyCell(cell(1)) && refused != 0) {
+                    leftOut << QStringLiteral("Row %1, cell %2%1: \"%3\" is not an amount")
+                                   .arg(QString::number(row), columnLetters(refused), refusedText(cell(refused)));
+                } else if (!isEmptyCell(cell(1))) {
                     const QString groupName = cellText(cell(2));
                     double groupId = 0;
                     QString groupStored = groupName;
@@ -536,7 +567,9 @@ void frmAccountBook::cmdImportData_Click()
                     }
                     group->Close();
                     const QString name = cellText(cell(1));
-                    if (db.OpenRecordset(QStringLiteral("Select * From Account Where AccountName = ?"), {name})->Eof()) {
+                    if (accountNameExists(name, 0)) {
+                        leftOut << QStringLiteral("Row %1: an account named \"%2\" exists").arg(QString::number(row), name);
+                    } else {
                         const double id = nextIdentifier(db, "Account", "AccountID");
                         auto rs = db.OpenRecordset(QStringLiteral("Select * From Account"));
                         rs->AddNew();
@@ -551,7 +584,7 @@ void frmAccountBook::cmdImportData_Click()
                         asRead("PrintName", 1);
                         set("AccountsGroupID", groupId);
                         set("AccountsGroupName", groupStored);
-                        const double amount = leadingNumber(cell(3));
+                        const double amount = *cellAmount(cell(3));
                         if (isExactText(cell(4), "D") || isExactText(cell(4), "C")) {
                             set("DC", cell(4).toString());
                             set("OpBal", amount);
@@ -573,10 +606,10 @@ void frmAccountBook::cmdImportData_Click()
                                 party = QLatin1String(t);
                         set("PartyType", party);
                         // One cell gives both, as users' workbooks have it.
-                        const double x = leadingNumber(cell(24));
+                        const double x = *cellAmount(cell(24));
                         set("BillByBill", x == 1 || isExactText(cell(24), "Y"));
                         set("CreditLimit", x);
-                        set("CreditDaysSale", leadingNumber(cell(26)));
+                        set("CreditDaysSale", *cellAmount(cell(26)));
                         set("Tag", QStringLiteral("Y"));
                         rs->Update();
                         ++created;
@@ -594,9 +627,12 @@ void frmAccountBook::cmdImportData_Click()
             results_ = db.OpenRecordset(QStringLiteral("Select * From Account"));
         RemoveNulls(QStringLiteral("Account"));
         wait.restore();
-        forms::dialogs().MsgBox(QString::number(created) + QStringLiteral(" of ") + txtNoOfRecords->text()
-                                    + QStringLiteral(" records successfully fetched"),
-                                vb::vbOKOnly);
+        QString report = QString::number(created) + QStringLiteral(" of ") + txtNoOfRecords->text()
+                         + QStringLiteral(" records successfully fetched");
+        if (!leftOut.isEmpty())
+            report += QStringLiteral("\r") + QString::number(leftOut.size()) + QStringLiteral(" left out:\r")
+                      + leftOut.join(u'\r');
+        forms::dialogs().MsgBox(report, vb::vbOKOnly);
         ProgressBar1->setVisible(false);
     });
 }

@@ -86,11 +86,9 @@ NewOrganisation makeNewOrganisation(const Window& w, Steps& steps)
     w.txtCompanyID->setText(QString::number(id));
     creationStep();
 
-    QString rootText;
-    {
-        auto path = list.OpenRecordset(QStringLiteral("Select * From Path"));
-        rootText = vb::CStr(path->Fields(QStringLiteral("DefaultPath")).Value());
-    }
+    // An empty path (a new install) is the program folder, as the
+    // organisation list takes it.
+    const QString rootText = DataRootText();
     w.txtPath->setText(rootText);
     con.OrganisationFolder = rootText;
 

@@ -29,6 +29,26 @@ protected:
     }
 };
 
+// A new install: the company list's data path is as the program folder
+// came, empty, and nobody has set it; the new year goes beside the program.
+TEST_F(ChangeFinancialYear, ANewInstallWithNoDataPathRollsOverIntoTheProgramFolder)
+{
+    makeOldYear();
+    const QVariant fresh = value(FileInFolder(shareFolder(), QStringLiteral("Rivaveved12.mdb")),
+                                 QStringLiteral("Select DefaultPath From Path"));
+    ASSERT_TRUE(vb::IsNullOrEmpty(fresh) || fresh.toString().isEmpty()) << fresh.toString().toStdString();
+    for (const QVariant& path : {QVariant(QString()), vb::Null()}) {
+        execute(companyList(), QStringLiteral("Update Path Set DefaultPath = ?"), {path});
+        execute(companyList(), QStringLiteral("Delete From Company Where CompanyID <> 1"));
+        rollOver();
+        const QString made = programFolder.file(QStringLiteral("Data 2"));
+        EXPECT_TRUE(QFile::exists(FileInFolder(made, OrganisationDatabaseName))) << messages().join(u'|').toStdString();
+        EXPECT_EQ(value(companyList(), QStringLiteral("Select Path From Company Where CompanyID = 2")).toString(), made);
+        QDir(made).removeRecursively();
+        boxes.clear();
+    }
+}
+
 TEST_F(ChangeFinancialYear, ThePickerProposesTheSameDatesAYearOnAndTheStartMovesTheEnd)
 {
     makeOldYear();
