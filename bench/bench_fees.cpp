@@ -10,6 +10,7 @@
 #include "GeneratedOrganisation.h"
 
 #include "common/Session.h"
+#include "platform/vb/vb.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/FormRegistry.h"

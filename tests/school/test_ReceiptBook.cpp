@@ -111,8 +111,9 @@ TEST_F(ReceiptBookTest, FiltersNarrowByTheBeginningOfTheirColumnAndTheTotalFollo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        const QStringList before = listed(w);
         c.box->setText(QLatin1String(c.text));
-        EXPECT_EQ(listed(w).size(), 4);   // typing runs nothing
+        EXPECT_EQ(listed(w), before);   // typing runs nothing
         ok(w);
         EXPECT_EQ(listed(w), c.ids);
         EXPECT_EQ(w->txtTotalDr->text(), QLatin1String(c.total));
