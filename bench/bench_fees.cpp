@@ -9,7 +9,9 @@
 
 #include "GeneratedOrganisation.h"
 
+#include "common/PageStrip.h"
 #include "common/Session.h"
+#include "platform/dao/Transaction.h"
 #include "platform/vb/vb.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/DatePicker.h"
@@ -26,6 +28,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <string>
@@ -193,6 +197,16 @@ void BM_FeesSave(benchmark::State& state)
         copy.takeReceiptNo = true;
         written << SaveFeesReceipt(db, copy);
     }
+    // The disk's floor under the save: one transaction changing one row, for
+    // comparing the save's wall time on a loaded machine.
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 20; ++i) {
+        dao::Transaction tx(db);
+        db.Execute(QStringLiteral("Update Voucher Set ReceiptNo = ReceiptNo Where VoucherID = ?"), {written.first()});
+        tx.Commit();
+    }
+    state.counters["one_row_commit_ms"] = double(t.nsecsElapsed()) / 1e6 / 20;
     for (double id : written)
         DeleteFeesReceipt(db, id);
     closeOrganisation(state);
@@ -234,10 +248,20 @@ void BM_SearchWindowPage(benchmark::State& state)
     if (!open(state))
         return;
     auto* s = loaded<frmSearch>("frmSearch");
-    const QString typed = state.range(0) == 0 ? QStringLiteral("R") : QStringLiteral("Ra");
-    for (auto _ : state) {
-        s->txtSearch->setText(typed);   // its change searches
+    s->chkEnableFastSearch->setChecked(true);
+    {
+        const QSignalBlocker quiet(s->txtSearch);
+        s->txtSearch->setText(QStringLiteral("R"));
     }
+    s->SearchStudents();
+    // 0: a keystroke's search and its first page; 1: a page link of that search.
+    for (auto _ : state) {
+        if (state.range(0) == 0)
+            s->SearchStudents();
+        else
+            s->ShowStudentsPage(3);
+    }
+    state.counters["found"] = s->fraWindow->T_Results->text().toDouble();
     state.counters["listed"] = s->lv1->ListItemsCount();
     unload(s);
     closeOrganisation(state);
