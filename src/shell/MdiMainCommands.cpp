@@ -67,6 +67,7 @@ constexpr WindowCommand kWindowCommands[] = {
     {"mnuPledge", "frmPledge", New, "", Before::Nothing},
     {"mnuGiving", "frmGiving", New, "", Before::Nothing},
     {"mnuAttendance", "frmAttendance", New, "", Before::Nothing},
+    {"mnuFeesReceipt", "frmMiscFeesReceipt", Shared, "", Before::Nothing},
     {"mnuPayment", "frmPayment", Shared, "PAYMENT", Before::Nothing},
     {"mnuReceipt", "frmPayment", Shared, "RECEIPT", Before::Nothing},
     {"mnuJournal", "frmPayment", Shared, "JOURNAL", Before::Nothing},
@@ -92,6 +93,7 @@ constexpr WindowCommand kWindowCommands[] = {
     {"mnuPledgeBook", "frmPledgeBook", New, "", Before::Nothing},
     {"mnuPledgeSummary", "frmPledgeSummary", New, "", Before::Nothing},
     {"mnuGivingBook", "frmGivingBook", New, "", Before::Nothing},
+    {"mnuFeesReceiptBook", "frmReceiptBook", New, "", Before::Nothing},
     {"mnuHandyCashBook", "frmHandyCashBook", Shared, "", Before::Nothing},
     {"mnuGroupLedger", "frmGroupLedger", Shared, "", Before::Nothing},
     // Help

@@ -80,6 +80,7 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuTransaction", "mnuDSd", "-", "", false},
     {"mnuTransaction", "mnuAttendance", "Attendance", "", false},
     {"mnuTransaction", "mnuLibrary", "Library", "", false},
+    {"mnuTransaction", "mnuFeesReceipt", "Fees Receipt", "", false},
     {"mnuTransaction", "mnuSep78232", "Financial &Accounting", "", true},
     {"mnuSep78232", "mnuFinAcc", "{SIDEBAR:TEXT|CAPTION:Financial|Font:Arial|BOLD|FSize:10|Fcolor:16777215|Bcolor:255|GRADIENT}", "", false},
     {"mnuSep78232", "mnuPayment", "Payment", "Ctrl+F5", false},
@@ -113,6 +114,7 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuDisplay", "mnuPledgeBook", "Pledge Book", "", false},
     {"mnuDisplay", "mnuPledgeSummary", "Pledge Summary", "", false},
     {"mnuDisplay", "mnuGivingBook", "Giving Book", "", false},
+    {"mnuDisplay", "mnuFeesReceiptBook", "Fees Receipt Book", "", false},
     {"mnuDisplay", "mnuAccountBooks", "&Account Books", "", true},
     {"mnuAccountBooks", "mnuAB(0)", "{SIDEBAR:TEXT|CAPTION:Account Books|Font:Arial|BOLD|FSize:10|Fcolor:16777215|Bcolor:255|GRADIENT}", "", false},
     {"mnuAccountBooks", "mnuAB(1)", "Quick Payment Register", "", false},
@@ -202,7 +204,6 @@ void MdiMain::buildMenus()
     // Hidden from the start, and never shown.
     control(QStringLiteral("mnuUtilities")).visible = false;
     control(QStringLiteral("mnuChangeFinancialYear")).visible = false;
-    control(QStringLiteral("mnuOptions")).visible = false;
     refreshMenuStates();
 }
 
@@ -424,6 +425,8 @@ void MdiMain::SetMenusOrganisationOpen()
     setMenuEnabled(QStringLiteral("mnuDisplay"), !refused("Display Menu", "View"));
     // The one right the positions window stores for the library.
     setMenuVisible(QStringLiteral("mnuLibrary"), !refused("Library", "View"));
+    setMenuVisible(QStringLiteral("mnuFeesReceipt"), !allRefused("Fees Receipt"));
+    setMenuVisible(QStringLiteral("mnuFeesReceiptBook"), !refused("Fees Receipt", "View"));
 
     static const char* const accountingItems[] = {
         "mnuSep78232", "mnuQuickPayment", "mnuQuickReceipt", "mnuBankEntry", "mnuBalanceSheet", "mnuProfitLoss",
