@@ -64,6 +64,7 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuAdministration", "mnuGroup", "Group Manager", "", false},
     {"mnuAdministration", "mnuGroupDetails", "Group Details", "", false},
     {"mnuAdministration", "mnuService", "Services && Activities", "", false},
+    {"mnuAdministration", "mnuDocumentTemplates", "Document Templates", "", false},
     {"mnuAdministration", "mnuSep343", "-", "", false},
     {"mnuAdministration", "mnuStdNarration", "Std. Narration", "", false},
     {"mnuAdministration", "mnuUser", "{IMG:19}&User", "", false},
@@ -79,6 +80,7 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuTransaction", "mnuGiving", "Giving", "Ctrl+G", false},
     {"mnuTransaction", "mnuDSd", "-", "", false},
     {"mnuTransaction", "mnuAttendance", "Attendance", "", false},
+    {"mnuTransaction", "mnuDocumentsIssueBook", "Documents Issue Book", "", false},
     {"mnuTransaction", "mnuSep78232", "Financial &Accounting", "", true},
     {"mnuSep78232", "mnuFinAcc", "{SIDEBAR:TEXT|CAPTION:Financial|Font:Arial|BOLD|FSize:10|Fcolor:16777215|Bcolor:255|GRADIENT}", "", false},
     {"mnuSep78232", "mnuPayment", "Payment", "Ctrl+F5", false},
@@ -419,6 +421,8 @@ void MdiMain::SetMenusOrganisationOpen()
     setMenuEnabled(QStringLiteral("mnuUtilities"), false);
     setMenuEnabled(QStringLiteral("mnuhelp"), true);
     setMenuEnabled(QStringLiteral("mnuDisplay"), !refused("Display Menu", "View"));
+    for (const char* n : {"mnuDocumentTemplates", "mnuDocumentsIssueBook"})
+        setMenuVisible(QString::fromLatin1(n), !refused("Documents", "View"));
 
     static const char* const accountingItems[] = {
         "mnuSep78232", "mnuQuickPayment", "mnuQuickReceipt", "mnuBankEntry", "mnuBalanceSheet", "mnuProfitLoss",
