@@ -241,11 +241,25 @@ void frmManualInvoiceRegister::SetDocumentGridColumns(double templateId)
 QString frmManualInvoiceRegister::searchCondition(QVariantList& args) const
 {
     // Each pair may be met by another value row of the document; the typed
-    // texts keep the wild cards of the database's Like.
-    args = {resultTemplate_, cboSearch->currentText() + u'*', txtSearch->text() + u'*',
-            cboSearch1->currentText() + u'*', txtSearch1->text() + u'*'};
-    return QStringLiteral("TemplateID = ? And Entry Like ? And Value Like ?"
-                          " And DocumentID In (Select DocumentID From DocumentDetails Where Entry Like ? And Value Like ?)");
+    // texts keep the wild cards of the database's Like. A pattern of the wild
+    // card alone takes every value that is not Null, and a second pair equal
+    // to the first is met by the row that meets the first.
+    const auto pair = [&args](const QString& entry, const QString& value) {
+        args << entry + u'*';
+        if (value.isEmpty())
+            return QStringLiteral("Entry Like ? And Value Is Not Null");
+        args << value + u'*';
+        return QStringLiteral("Entry Like ? And Value Like ?");
+    };
+    args = {resultTemplate_};
+    QString condition = QStringLiteral("TemplateID = ? And ") + pair(cboSearch->currentText(), txtSearch->text());
+    if (cboSearch1->currentText() != cboSearch->currentText() || txtSearch1->text() != txtSearch->text()) {
+        // A document's value rows all carry its template.
+        args << resultTemplate_;
+        condition += QStringLiteral(" And DocumentID In (Select DocumentID From DocumentDetails Where TemplateID = ? And ")
+            + pair(cboSearch1->currentText(), txtSearch1->text()) + u')';
+    }
+    return condition;
 }
 
 void frmManualInvoiceRegister::DoSearch()
@@ -274,9 +288,10 @@ void frmManualInvoiceRegister::listDocuments(size_t from, size_t to)
     QString sql = QStringLiteral("Select DocumentID, Entry, Value From DocumentDetails Where DocumentID In (");
     QVariantList args;
     if (to - from == result_.size()) {
-        QVariantList searchArgs;
-        sql += QStringLiteral("Select DocumentID From DocumentDetails Where ") + searchCondition(searchArgs) + u')';
-        args = resultArgs_;
+        // The whole list: the documents of the template, those not found are
+        // passed over below.
+        sql += QStringLiteral("Select DocumentID From DocumentDetails Where TemplateID = ?)");
+        args = {resultTemplate_};
     } else {
         QStringList marks;
         for (size_t i = from; i < to; ++i) {

@@ -148,13 +148,14 @@ TEST_F(IssueBook, TwoSearchPairsAnApostropheAndTheOrderOfNumbers)
                             {{QStringLiteral("Name"), QStringLiteral("rita")}, {QStringLiteral("Place"), QStringLiteral("Goa")}},
                             {{QStringLiteral("Name"), QStringLiteral("O'Brien")}, {QStringLiteral("Place"), QStringLiteral("dublin")}},
                             {{QStringLiteral("Name"), QStringLiteral("Rex")}, {QStringLiteral("Place"), QStringLiteral("Durg")}},
-                            {{QStringLiteral("Place"), QStringLiteral("Delhi")}}};
-    const double numbersOf[] = {3, 1, 2, 3, 4};
-    for (int i = 0; i < 5; ++i)
+                            {{QStringLiteral("Place"), QStringLiteral("Delhi")}},
+                            {{QStringLiteral("Name"), QString()}, {QStringLiteral("Place"), QStringLiteral("Delhi")}}};
+    const double numbersOf[] = {3, 1, 2, 3, 4, 5};
+    for (int i = 0; i < 6; ++i)
         addDocument(id, QStringLiteral("Baptism"), numbersOf[i], rows[i]);
     frmManualInvoiceRegister* w = openBook();
     ASSERT_TRUE(w);
-    // No search text: every document with a Name, by number, then identifier.
+    // No search text: every document with a Name that is not Null, by number, then identifier.
     EXPECT_EQ(numbers(w), (QStringList{"1", "2", "3", "3"}));
     EXPECT_EQ(w->Grid->RowData(2), 1);
     EXPECT_EQ(w->Grid->RowData(3), 4);
