@@ -6,6 +6,7 @@
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/MainWindow.h"
+#include "common/PageStrip.h"
 #include "common/RemoveNulls.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
@@ -195,19 +196,10 @@ frmAccountBook::frmAccountBook()
     lv1 = named(new controls::ZeroDave(this), "lv1");
     outer->addWidget(lv1, 1);
 
-    fraWindow = named(new QGroupBox(this), "fraWindow");
-    auto* pl = new QHBoxLayout(fraWindow);
-    pl->addWidget(new QLabel(QStringLiteral("Page No. :"), fraWindow));
-    pageTemplate_ = named(new QLabel(QStringLiteral("0"), fraWindow), "T_Page");
-    pageTemplate_->setVisible(false);
-    pl->addWidget(pageTemplate_);
-    pl->addStretch(1);
-    pl->addWidget(new QLabel(QStringLiteral("Showing :"), fraWindow));
-    T_Showing_Records = named(new QLabel(fraWindow), "T_Showing_Records");
-    pl->addWidget(T_Showing_Records);
-    pl->addWidget(new QLabel(QStringLiteral("Results :"), fraWindow));
-    T_Results = named(new QLabel(fraWindow), "T_Results");
-    pl->addWidget(T_Results);
+    fraWindow = new PageStrip(this, this);
+    fraWindow->onPage = [this](long page) { ShowAccountsPage(page); };
+    T_Showing_Records = fraWindow->T_Showing_Records;
+    T_Results = fraWindow->T_Results;
     outer->addWidget(fraWindow);
 
     auto* buttons = new QHBoxLayout;
@@ -275,7 +267,7 @@ frmAccountBook::frmAccountBook()
 
 void frmAccountBook::Form_Load()
 {
-    pageSize_ = 18;
+    fraWindow->setPageSize(18);
     Move(0, 12);
     const long field = FieldColourValue();
     for (QLineEdit* b : findChildren<QLineEdit*>())
@@ -406,61 +398,17 @@ void frmAccountBook::ShowAccountsPage(long page)
         }
         if (n > 0) {
             results_->MoveFirst();
-            if (pageSize_ * page > 0)
-                results_->Move(pageSize_ * page);
-            for (long added = 0; added < pageSize_ && !results_->Eof(); ++added) {
+            if (fraWindow->firstRow(page) > 0)
+                results_->Move(fraWindow->firstRow(page));
+            for (long added = 0; added < fraWindow->pageSize() && !results_->Eof(); ++added) {
                 addAccountRow(*results_);
                 results_->MoveNext();
             }
         }
-        T_Results->setText(QString::number(n));
-        T_Showing_Records->setText(n == 0 ? QStringLiteral("0")
-                                          : QString::number(pageSize_ * page + 1) + QStringLiteral(" - ")
-                                                + QString::number(std::min(pageSize_ * page + pageSize_, n)));
-        for (QLabel* l : T_Page)
-            l->deleteLater();
-        T_Page.clear();
-        const long pages = (n + pageSize_ - 1) / pageSize_;
-        auto* layout = static_cast<QHBoxLayout*>(fraWindow->layout());
-        int at = layout->indexOf(pageTemplate_) + 1;
-        auto link = [&](const QString& caption, bool current) {
-            auto* l = new QLabel(caption, fraWindow);
-            l->setObjectName(QStringLiteral("T_Page"));
-            l->setCursor(Qt::PointingHandCursor);
-            l->setStyleSheet(current ? QStringLiteral("color: red") : QStringLiteral("color: blue"));
-            layout->insertWidget(at++, l);
-            hooks(l).Click = [this, l] { pageLinkClick(l); };
-            l->setVisible(true);
-            T_Page << l;
-        };
-        if (pages > 0) {
-            const long blockStart = (page / 5) * 5 + 1;
-            if (blockStart > 1)
-                link(QStringLiteral("<<-"), false);
-            for (long p = blockStart; p < blockStart + 5 && p <= pages; ++p)
-                link(QString::number(p), p == page + 1);
-            if (blockStart + 5 <= pages)
-                link(QStringLiteral("->>"), false);
-        }
+        fraWindow->showPage(n, page);
         lv1->setRedraw(true);
         lv1->Refresh();
     });
-}
-
-void frmAccountBook::pageLinkClick(QLabel* link)
-{
-    const int i = int(T_Page.indexOf(link));
-    if (i < 0)
-        return;
-    forms::WaitCursor wait;
-    long page = 0;
-    if (link->text() == QLatin1String("->>"))
-        page = long(vb::Val(T_Page[i - 1]->text()));
-    else if (link->text() == QLatin1String("<<-"))
-        page = long(vb::Val(T_Page[i + 1]->text())) - 2;
-    else
-        page = long(vb::Val(link->text())) - 1;
-    ShowAccountsPage(page);
 }
 
 void frmAccountBook::ShowAllAccounts()

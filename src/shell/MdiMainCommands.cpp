@@ -58,6 +58,7 @@ constexpr WindowCommand kWindowCommands[] = {
     {"mnuGroup", "frmGroup", New, "", Before::Nothing},
     {"mnuGroupDetails", "frmGroupDetails", New, "", Before::Nothing},
     {"mnuService", "frmService", New, "", Before::Nothing},
+    {"mnuDocumentTemplates", "frmTemplate", New, "", Before::Nothing},
     {"mnuStdNarration", "frmStdNarration", Shared, "", Before::Nothing},
     {"mnuUser", "frmUsers", Shared, "", Before::Nothing},
     {"mnuUserProfile", "frmPosition", Shared, "", Before::Nothing},
@@ -68,6 +69,7 @@ constexpr WindowCommand kWindowCommands[] = {
     {"mnuGiving", "frmGiving", New, "", Before::Nothing},
     {"mnuAttendance", "frmAttendance", New, "", Before::Nothing},
     {"mnuFeesReceipt", "frmMiscFeesReceipt", Shared, "", Before::Nothing},
+    {"mnuDocumentsIssueBook", "frmManualInvoiceRegister", New, "", Before::Nothing},
     {"mnuPayment", "frmPayment", Shared, "PAYMENT", Before::Nothing},
     {"mnuReceipt", "frmPayment", Shared, "RECEIPT", Before::Nothing},
     {"mnuJournal", "frmPayment", Shared, "JOURNAL", Before::Nothing},
@@ -128,6 +130,10 @@ const WindowCommand* findWindowCommand(const QString& menu)
 }
 
 } // namespace
+
+void setTakesNoTab(forms::Form* form) { form->setProperty("palvoTakesNoTab", true); }
+
+bool takesTab(const forms::Form* form) { return !form->property("palvoTakesNoTab").toBool(); }
 
 forms::Form* openWindow(const QString& formName, Instance instance, const QString& header)
 {

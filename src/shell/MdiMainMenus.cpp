@@ -64,6 +64,7 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuAdministration", "mnuGroup", "Group Manager", "", false},
     {"mnuAdministration", "mnuGroupDetails", "Group Details", "", false},
     {"mnuAdministration", "mnuService", "Services && Activities", "", false},
+    {"mnuAdministration", "mnuDocumentTemplates", "Document Templates", "", false},
     {"mnuAdministration", "mnuSep343", "-", "", false},
     {"mnuAdministration", "mnuStdNarration", "Std. Narration", "", false},
     {"mnuAdministration", "mnuUser", "{IMG:19}&User", "", false},
@@ -79,6 +80,7 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuTransaction", "mnuGiving", "Giving", "Ctrl+G", false},
     {"mnuTransaction", "mnuDSd", "-", "", false},
     {"mnuTransaction", "mnuAttendance", "Attendance", "", false},
+    {"mnuTransaction", "mnuDocumentsIssueBook", "Documents Issue Book", "", false},
     {"mnuTransaction", "mnuLibrary", "Library", "", false},
     {"mnuTransaction", "mnuFeesReceipt", "Fees Receipt", "", false},
     {"mnuTransaction", "mnuSep78232", "Financial &Accounting", "", true},
@@ -423,6 +425,8 @@ void MdiMain::SetMenusOrganisationOpen()
     setMenuEnabled(QStringLiteral("mnuUtilities"), false);
     setMenuEnabled(QStringLiteral("mnuhelp"), true);
     setMenuEnabled(QStringLiteral("mnuDisplay"), !refused("Display Menu", "View"));
+    for (const char* n : {"mnuDocumentTemplates", "mnuDocumentsIssueBook"})
+        setMenuVisible(QString::fromLatin1(n), !refused("Documents", "View"));
     // The one right the positions window stores for the library.
     setMenuVisible(QStringLiteral("mnuLibrary"), !refused("Library", "View"));
     setMenuVisible(QStringLiteral("mnuFeesReceipt"), !allRefused("Fees Receipt"));

@@ -6,6 +6,7 @@
 
 #include "accounts/frmAccountBook.h"
 #include "accounts/frmAccounts.h"
+#include "common/PageStrip.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/CheckBox.h"
@@ -40,20 +41,12 @@ protected:
         settle();
         return w;
     }
-    QStringList links(frmAccountBook* w)
+    QStringList links(frmAccountBook* w) { return w->fraWindow->linkTexts(); }
+    void follow(frmAccountBook* w, const QString& caption)
     {
-        QStringList out;
-        for (QLabel* l : w->T_Page)
-            out << l->text() + (l->styleSheet().contains(QLatin1String("red")) ? QStringLiteral("*") : QString());
-        return out;
-    }
-    QLabel* link(frmAccountBook* w, const QString& caption)
-    {
-        for (QLabel* l : w->T_Page)
-            if (l->text() == caption)
-                return l;
-        ADD_FAILURE() << "no link " << caption.toStdString();
-        return nullptr;
+        QLabel* l = w->fraWindow->link(caption);
+        ASSERT_TRUE(l) << "no link " << caption.toStdString();
+        w->fraWindow->clickLink(l);
     }
     // n accounts named "Q001" ... of group 16, every one without Address2.
     void parties(int n)
@@ -74,7 +67,7 @@ TEST_F(AccountList, EmptyFieldsDoNotHideAccountsAndPagesHoldEighteen)
     settle();
     EXPECT_EQ(w->T_Results->text(), QStringLiteral("0"));
     EXPECT_EQ(w->T_Showing_Records->text(), QStringLiteral("0"));
-    EXPECT_TRUE(w->T_Page.isEmpty());
+    EXPECT_TRUE(w->fraWindow->T_Page.isEmpty());
 
     parties(100);
     w->txtSearch->setText(QStringLiteral("q0"));   // letter case does not count
@@ -84,13 +77,13 @@ TEST_F(AccountList, EmptyFieldsDoNotHideAccountsAndPagesHoldEighteen)
     EXPECT_EQ(w->lv1->Rows(), 18);
     EXPECT_EQ(w->lv1->CellText(0, 1), QStringLiteral("Q001"));
     EXPECT_EQ(links(w), (QStringList{"1*", "2", "3", "4", "5", "->>"}));
-    w->pageLinkClick(link(w, QStringLiteral("->>")));
+    follow(w, QStringLiteral("->>"));
     EXPECT_EQ(links(w), (QStringList{"<<-", "6*"}));
     EXPECT_EQ(w->T_Showing_Records->text(), QStringLiteral("91 - 100"));
     EXPECT_EQ(w->lv1->Rows(), 10);
-    w->pageLinkClick(link(w, QStringLiteral("<<-")));
+    follow(w, QStringLiteral("<<-"));
     EXPECT_EQ(links(w), (QStringList{"1", "2", "3", "4", "5*", "->>"}));
-    w->pageLinkClick(link(w, QStringLiteral("2")));
+    follow(w, QStringLiteral("2"));
     EXPECT_EQ(w->T_Showing_Records->text(), QStringLiteral("19 - 36"));
     EXPECT_EQ(w->lv1->CellText(0, 1), QStringLiteral("Q019"));
 
