@@ -47,14 +47,14 @@ struct Split {
     double credit = 0;
 };
 
-// Debit and credit balances of the selected accounts as on the day; an
-// account whose balance is zero, Empty or Null is passed over.
-Split splitBalances(dao::Database& db, const QString& sql, const dao::Params& params, const QDateTime& date)
+// Debit and credit balances of the selected accounts; an account whose
+// balance is zero, Empty or Null is passed over.
+Split splitBalances(dao::Database& db, const QString& sql, const dao::Params& params, const AccountBalanceOf& balanceOf)
 {
     Split s;
     auto rs = db.OpenRecordset(sql, params);
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QVariant b = balanceAsOnIn(db, vb::CDbl(rs->Fields(0).Value()), date);
+        const QVariant b = balanceOf(vb::CDbl(rs->Fields(0).Value()));
         if (vb::IsNullOrEmpty(b))
             continue;
         const double x = vb::CDbl(b);
@@ -64,6 +64,17 @@ Split splitBalances(dao::Database& db, const QString& sql, const dao::Params& pa
             s.credit += -x;
     }
     return s;
+}
+
+// The same as on the day.
+Split splitBalances(dao::Database& db, const QString& sql, const dao::Params& params, const QDateTime& date)
+{
+    return splitBalances(db, sql, params, [&](double id) { return balanceAsOnIn(db, id, date); });
+}
+
+AccountBalanceOf asOn(dao::Database& db, const QDateTime& date)
+{
+    return [&db, date](double id) { return balanceAsOnIn(db, id, date); };
 }
 
 double sideResult(const Split& s, const QString& side)
@@ -141,43 +152,71 @@ QVariant GetGroupBalanceAsOn(double AccountsGroupID, const QDateTime& AsOnDate)
     });
 }
 
-QVariant GetGroupTreeBalance(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side)
+QVariant groupTreeBalanceBy(double AccountsGroupID, const QString& Side, const AccountBalanceOf& balanceOf)
 {
     return trapped([&] {
-        return QVariant(sideResult(splitBalances(organisationDb(), treeAccountsSql(organisationDb(), AccountsGroupID), {}, AsOnDate), Side));
+        dao::Database& db = organisationDb();
+        return QVariant(sideResult(splitBalances(db, treeAccountsSql(db, AccountsGroupID), {}, balanceOf), Side));
     });
+}
+
+QVariant groupTreeDebitTotalBy(double AccountsGroupID, const AccountBalanceOf& balanceOf)
+{
+    return trapped([&] {
+        dao::Database& db = organisationDb();
+        return QVariant(splitBalances(db, treeAccountsSql(db, AccountsGroupID), {}, balanceOf).debit);
+    });
+}
+
+QVariant groupTreeCreditTotalBy(double AccountsGroupID, const AccountBalanceOf& balanceOf)
+{
+    return trapped([&] {
+        dao::Database& db = organisationDb();
+        return QVariant(splitBalances(db, treeAccountsSql(db, AccountsGroupID), {}, balanceOf).credit);
+    });
+}
+
+QVariant groupTreeBalanceNoStockDebtorsBy(double AccountsGroupID, const QString& Side, const AccountBalanceOf& balanceOf)
+{
+    return trapped([&] {
+        dao::Database& db = organisationDb();
+        return QVariant(sideResult(splitBalances(db, treeLessSql(db, AccountsGroupID, {15, 16}), {}, balanceOf), Side));
+    });
+}
+
+QVariant groupTreeBalanceNoCreditorsBy(double AccountsGroupID, const QString& Side, const AccountBalanceOf& balanceOf)
+{
+    return trapped([&] {
+        dao::Database& db = organisationDb();
+        return QVariant(sideResult(splitBalances(db, treeLessSql(db, AccountsGroupID, {17}), {}, balanceOf), Side));
+    });
+}
+
+QVariant GetGroupTreeBalance(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side)
+{
+    return trapped([&] { return groupTreeBalanceBy(AccountsGroupID, Side, asOn(organisationDb(), AsOnDate)); });
 }
 
 QVariant GetGroupTreeDebitTotal(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side)
 {
     Q_UNUSED(Side);
-    return trapped([&] {
-        return QVariant(splitBalances(organisationDb(), treeAccountsSql(organisationDb(), AccountsGroupID), {}, AsOnDate).debit);
-    });
+    return trapped([&] { return groupTreeDebitTotalBy(AccountsGroupID, asOn(organisationDb(), AsOnDate)); });
 }
 
 QVariant GetGroupTreeCreditTotal(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side)
 {
     Q_UNUSED(Side);
-    return trapped([&] {
-        return QVariant(splitBalances(organisationDb(), treeAccountsSql(organisationDb(), AccountsGroupID), {}, AsOnDate).credit);
-    });
+    return trapped([&] { return groupTreeCreditTotalBy(AccountsGroupID, asOn(organisationDb(), AsOnDate)); });
 }
 
 QVariant GetGroupTreeBalanceNoStockDebtors(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side)
 {
-    return trapped([&] {
-        const QString sql = treeLessSql(organisationDb(), AccountsGroupID, {15, 16});
-        return QVariant(sideResult(splitBalances(organisationDb(), sql, {}, AsOnDate), Side));
-    });
+    return trapped([&] { return groupTreeBalanceNoStockDebtorsBy(AccountsGroupID, Side, asOn(organisationDb(), AsOnDate)); });
 }
 
 QVariant GetGroupTreeBalanceNoCreditors(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side)
 {
-    return trapped([&] {
-        const QString sql = treeLessSql(organisationDb(), AccountsGroupID, {17});
-        return QVariant(sideResult(splitBalances(organisationDb(), sql, {}, AsOnDate), Side));
-    });
+    return trapped([&] { return groupTreeBalanceNoCreditorsBy(AccountsGroupID, Side, asOn(organisationDb(), AsOnDate)); });
 }
 
 bool AreGroupBalancesZero(double AccountsGroupID, const QDateTime& AsOnDate)

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 
 namespace palvo {
@@ -52,6 +53,15 @@ QVariant GetGroupTreeCreditTotal(double AccountsGroupID, const QDateTime& AsOnDa
 QVariant GetGroupTreeBalanceNoStockDebtors(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side);
 // The tree less the tree of group 17.
 QVariant GetGroupTreeBalanceNoCreditors(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side);
+// The five figures above with each account's balance taken from `balanceOf`
+// instead of read as on a day: a window that has read every account once
+// gives them. A Null or Empty balance is passed over.
+using AccountBalanceOf = std::function<QVariant(double AccountID)>;
+QVariant groupTreeBalanceBy(double AccountsGroupID, const QString& Side, const AccountBalanceOf& balanceOf);
+QVariant groupTreeDebitTotalBy(double AccountsGroupID, const AccountBalanceOf& balanceOf);
+QVariant groupTreeCreditTotalBy(double AccountsGroupID, const AccountBalanceOf& balanceOf);
+QVariant groupTreeBalanceNoStockDebtorsBy(double AccountsGroupID, const QString& Side, const AccountBalanceOf& balanceOf);
+QVariant groupTreeBalanceNoCreditorsBy(double AccountsGroupID, const QString& Side, const AccountBalanceOf& balanceOf);
 // True when no account of the group stands other than zero on the day.
 // Errors reading the group's accounts reach the caller.
 bool AreGroupBalancesZero(double AccountsGroupID, const QDateTime& AsOnDate);

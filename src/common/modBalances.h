@@ -11,7 +11,10 @@
 #include "platform/dao/Database.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QVariant>
+
+#include <memory>
 
 namespace palvo {
 
@@ -36,5 +39,42 @@ QVariant GetOpeningDifference();
 
 QVariant balanceAsOnIn(dao::Database& db, double AccountID, const QDateTime& AsOnDate);
 QVariant balanceBeforeIn(dao::Database& db, double AccountID, const QDateTime& Date);
+
+// --- Several figures of one account from one read ----------------------------
+// Each figure as its own function above gives it, an error included (shown in
+// the box, the figure Empty), from one read of the account's postings summed
+// by day.
+
+// The account's postings up to a day, read once (at the first figure): its
+// balances and side totals up to that day. A figure past the day is read on
+// its own. OrganisationDatabase, or the database given.
+class AccountDays {
+public:
+    AccountDays(double AccountID, const QDateTime& UpTo);
+    AccountDays(dao::Database& db, double AccountID, const QDateTime& UpTo);
+    ~AccountDays();
+    AccountDays(const AccountDays&) = delete;
+    AccountDays& operator=(const AccountDays&) = delete;
+
+    QVariant balanceAsOn(const QDateTime& Day);                                   // GetBalanceAsOn
+    QVariant balanceBefore(const QDateTime& Day);                                 // GetBalanceBefore
+    QVariant debitBetween(const QDateTime& FromDate, const QDateTime& ToDate);    // GetDebitBetween
+    QVariant creditBetween(const QDateTime& FromDate, const QDateTime& ToDate);   // GetCreditBetween
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+struct AccountPeriod {
+    QVariant before;    // GetBalanceBefore(AccountID, FromDate)
+    QVariant asOn;      // GetBalanceAsOn(AccountID, ToDate)
+    QVariant debits;    // GetDebitBetween(AccountID, FromDate, ToDate)
+    QVariant credits;   // GetCreditBetween(AccountID, FromDate, ToDate)
+};
+AccountPeriod GetAccountPeriod(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate);
+// GetBalanceAsOn of each of the days, in their order.
+QList<QVariant> GetBalancesAsOn(double AccountID, const QList<QDateTime>& Days);
+QList<QVariant> balancesAsOnIn(dao::Database& db, double AccountID, const QList<QDateTime>& Days);
 
 } // namespace palvo
