@@ -1,6 +1,7 @@
 #include "common/modBalances.h"
 
 #include "common/QuerySupport.h"
+#include "platform/vb/Date.h"
 #include "platform/vb/vb.h"
 
 #include <algorithm>
@@ -219,8 +220,8 @@ QVariant GetOpeningDifference()
 // --- Several figures from one read ------------------------------------------
 
 // The postings summed by day, in date order, read at the first figure and
-// shared by all; the opening is read with each balance. A read that failed
-// fails each figure taken from it, as separate reads would.
+// shared by all, and the opening read at the first balance. A read that
+// failed fails each figure taken from it, as separate reads would.
 struct AccountDays::Impl {
     // `db` is asked for at the first figure (the organisation's may not be open).
     Impl(std::function<dao::Database&()> db, double accountId, const QDateTime& upTo)
@@ -234,25 +235,23 @@ struct AccountDays::Impl {
         const QDateTime d = dayOf(day);
         if (d > upTo_)
             return palvo::balance(db(), id_, span, d);
-        QVariant opBal;
-        QString dc;
-        accountOpening(db(), id_, opBal, dc);
+        opening();
         read();
         double debit = 0, credit = 0;
         if (blanks_) {
             sideTotals(*db_, id_, span, d, debit, credit);
         } else {
-            double sums[2] = {0, 0};
-            for (const Day& x : days_) {
-                if (span == Span::AsOn ? x.date > d : x.date >= d)
-                    break;
-                sums[Debit] += x.sum[Debit];
-                sums[Credit] += x.sum[Credit];
+            // The days counted: those before the day, or on it too.
+            const double x = vb::ToOleDate(d);
+            const auto end = span == Span::AsOn
+                                 ? std::upper_bound(days_.cbegin(), days_.cend(), x, [](double v, const Day& y) { return v < y.date; })
+                                 : std::lower_bound(days_.cbegin(), days_.cend(), x, [](const Day& y, double v) { return y.date < v; });
+            if (end != days_.cbegin()) {
+                credit = significant15((end - 1)->running[Credit]);
+                debit = significant15((end - 1)->running[Debit]);
             }
-            credit = significant15(sums[Credit]);
-            debit = significant15(sums[Debit]);
         }
-        return signedOpening(debit - credit, opBal, dc);
+        return signedOpening(debit - credit, opBal_, dc_);
     }
 
     // The side's postings from the first day to the second, both included.
@@ -263,17 +262,19 @@ struct AccountDays::Impl {
         read();
         if (blanks_)
             return sideBetween(*db_, side == Debit ? QStringLiteral("D") : QStringLiteral("C"), id_, from, to);
-        const QDateTime f = dayOf(from), t = dayOf(to);
+        const double f = vb::ToOleDate(dayOf(from)), t = vb::ToOleDate(dayOf(to));
         double sum = 0;
-        for (const Day& x : days_)
-            if (x.date >= f && x.date <= t)
-                sum += x.sum[side];
+        auto x = std::lower_bound(days_.cbegin(), days_.cend(), f, [](const Day& y, double v) { return y.date < v; });
+        for (; x != days_.cend() && x->date <= t; ++x)
+            sum += x->sum[side];
         return significant15(sum);
     }
 
+    // A day's sums, and the running totals up to it, added day by day.
     struct Day {
-        QDateTime date;
+        double date;
         double sum[2];
+        double running[2];
     };
 
     dao::Database& db()
@@ -281,6 +282,23 @@ struct AccountDays::Impl {
         if (!db_)
             db_ = &database_();
         return *db_;
+    }
+
+    // The account's opening, read with the first balance.
+    void opening()
+    {
+        if (openingDone_) {
+            if (openingFailed_)
+                std::rethrow_exception(openingFailed_);
+            return;
+        }
+        openingDone_ = true;
+        try {
+            accountOpening(db(), id_, opBal_, dc_);
+        } catch (...) {
+            openingFailed_ = std::current_exception();
+            throw;
+        }
     }
 
     void read()
@@ -305,8 +323,12 @@ struct AccountDays::Impl {
                     return;
                 }
                 const QVariant d = rs->Fields(1).Value(), c = rs->Fields(2).Value();
-                days_.push_back({rs->Fields(0).Value().toDateTime(), {vb::IsNull(d) ? 0 : vb::CDbl(d),
-                                                                        vb::IsNull(c) ? 0 : vb::CDbl(c)}});
+                Day day{vb::ToOleDate(rs->Fields(0).Value().toDateTime()),
+                        {vb::IsNull(d) ? 0 : vb::CDbl(d), vb::IsNull(c) ? 0 : vb::CDbl(c)},
+                        {0, 0}};
+                for (int side : {Debit, Credit})
+                    day.running[side] = (days_.empty() ? 0 : days_.back().running[side]) + day.sum[side];
+                days_.push_back(day);
             }
         } catch (...) {
             failed_ = std::current_exception();
@@ -318,6 +340,10 @@ struct AccountDays::Impl {
     dao::Database* db_ = nullptr;
     double id_;
     QDateTime upTo_;
+    bool openingDone_ = false;
+    std::exception_ptr openingFailed_;
+    QVariant opBal_;
+    QString dc_;
     bool done_ = false;
     bool blanks_ = false;
     std::exception_ptr failed_;
