@@ -11,6 +11,8 @@
 #include "books/VoucherParticulars.h"
 #include "books/frmLogBook.h"
 #include "common/FormatValue.h"
+#include "common/modDateFunctions.h"
+#include "common/modMapped.h"
 #include "common/modAccounts.h"
 #include "common/modBillRefs.h"
 #include "common/modVoucherModify.h"
@@ -236,6 +238,53 @@ TEST_F(LogBookAgree, EveryViewMeetsModAccountsForEveryAccountAndPeriod)
                   w->txtBalance6->text().endsWith(QLatin1String("Cr.")));
     }
     EXPECT_EQ(boxes.boxes().size(), 0) << boxes.messages().join(u'\n').toStdString();
+}
+
+TEST_F(LogBookAgree, TickedMappedViewsOpenAtThePreviousYearsBalance)
+{
+    const QString previous = programFolder.path() + QStringLiteral("/Data 0");
+    ASSERT_TRUE(placeTemplate(previous));
+    {
+        auto old = dao::OpenDatabase(previous + QStringLiteral("/Dazozorovi12.mdb"), false, false, DatabaseConnectText());
+        VoucherWriter w(*old);
+        writeGeneratedVouchers(*old, w, 120);
+        old->Execute(QStringLiteral("Update Account Set OpBal = 400, DC = 'C' Where AccountID = 1"));
+    }
+    db().Execute(QStringLiteral("Update Company Set OM1 = ?, ON1 = 1"), {previous});
+    frmLogBook* w = open();
+    for (auto* b : {w->chkLastYear, w->chkLastYear1, w->chkLastYear2}) {
+        ASSERT_FALSE(b->isHidden());
+        b->setValue(forms::vbChecked);
+    }
+    const QDateTime from = day(2024, 5, 5), to = day(2024, 5, 20);
+    period(w, from, to);
+    for (double a : {1.0, 201.0, 204.0, 206.0}) {
+        account(w, a);
+        const qint64 opening = paiseOf(GetMappedBalanceBefore(a, from));
+        show(w, frmLogBook::Ledger);
+        EXPECT_EQ(signedPaise(w->txtOpBal->text()), opening) << a;
+        // The previous year's postings first, without a voucher number.
+        const auto count = [&](dao::Database& d) {
+            return vb::CDbl(d.OpenRecordset(QStringLiteral("Select Count(*) From Tran Where AccountID = ? And Date Between ? And ?"),
+                                            {a, from, to})->Fields(0).Value());
+        };
+        OpenMappedDatabase();
+        const int old = int(count(*connections().MappedDatabase));
+        ASSERT_EQ(w->lv1->ListItemsCount(), old + int(count(db()))) << a;
+        EXPECT_TRUE(old == 0 || w->lv1->text(old - 1, 2).isEmpty());
+        show(w, frmLogBook::Statement);
+        EXPECT_EQ(signedPaise(w->lv2->text(0, 9)), opening) << a;
+        show(w, frmLogBook::Interest);
+        if (opening != 0) {
+            EXPECT_EQ(w->lv7->text(0, 3), QStringLiteral("Opening Balance"));
+            EXPECT_EQ(qRound64(ReadAmount(w->lv7->text(0, opening > 0 ? 4 : 5)) * 100), std::abs(opening)) << a;
+        }
+    }
+    // Unticked, the previous year's postings are not listed: its opening already holds them.
+    w->chkLastYear->setValue(forms::vbUnchecked);
+    show(w, frmLogBook::Ledger);
+    EXPECT_EQ(signedPaise(w->txtOpBal->text()), paiseOf(GetBalanceBefore(206, from)));
+    EXPECT_EQ(signedPaise(w->txtBalance->text()), paiseOf(GetBalanceAsOn(206, to)));
 }
 
 // ---- the frame ----
@@ -609,6 +658,18 @@ TEST_F(LogBookWindow, BillWiseTicksMakeTheTotalsAndThePosting)
     ASSERT_EQ(v->LVDr->ListItemsCount(), 2);
     EXPECT_EQ(v->LVDr->ListItems(1).Text(), QStringLiteral("101"));
     EXPECT_EQ(v->LVDr->ListItems(1).SubItems(3), QStringLiteral("15.00"));
+    EXPECT_EQ(v->txtDate->text(), FormatDisplayDate(day(2024, 4, 30)));
+    db().Execute(QStringLiteral("Update Account Set OpBal = 10000, DC = 'D' Where AccountID = 1"));
+    boxes.answer(QStringLiteral("Journal Transaction Saved"), vb::vbOK);
+    v->cmdSave_Click();
+    auto rs = db().OpenRecordset(QStringLiteral("Select AccountID, DC, Amount From Tran Where VoucherID ="
+                                                " (Select Max(VoucherID) From Voucher Where TransactionType = 'Journal')"
+                                                " Order By DC Desc"));
+    QStringList saved;
+    for (; !rs->Eof(); rs->MoveNext())
+        saved << vb::CStr(rs->Fields(0).Value()) + QLatin1Char(' ') + vb::CStr(rs->Fields(1).Value()) + QLatin1Char(' ') +
+                     vb::CStr(rs->Fields(2).Value());
+    EXPECT_EQ(saved, (QStringList{"101 D 15", "990 C 15"}));
 }
 
 // ---- nutshell ----
