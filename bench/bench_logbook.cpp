@@ -28,6 +28,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QLineEdit>
 
 namespace {
@@ -242,5 +243,12 @@ BENCHMARK(BM_LogBookOpenAndSwitch)->Apply(switchSizes);
 
 int main(int argc, char** argv)
 {
-    return runBenchmarks(argc, argv, [] { registerBooksForms(); });
+    // A program folder of this build's share folder: the statement stages
+    // Printing3 of its company-list database.
+    static QTemporaryDir home;
+    return runBenchmarks(argc, argv, [] {
+        qputenv("PALVO_HOME", QFile::encodeName(home.path()));
+        sys::EnsureProgramFolder(binDir().filePath(QStringLiteral("../share/palvo")));
+        registerBooksForms();
+    });
 }

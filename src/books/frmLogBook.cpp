@@ -315,6 +315,7 @@ frmLogBook::frmLogBook()
         split->addWidget(lv5, 1);
         MSChart4 = named(new QChartView(f), "MSChart4");
         MSChart4->hide();
+        setUpChart();
         split->addWidget(MSChart4, 2);
         g->addLayout(split, 1);
     }

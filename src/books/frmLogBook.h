@@ -201,6 +201,7 @@ private:
     void drillDown(forms::ModelListView* list, int column);
     // The statement's and the nutshell's own error boxes.
     void ownBox(long number, const QString& description, bool vendorLine);
+    void setUpChart();
     void buildChart();
     double billWiseRate() const;
     bool lastYear(const forms::CheckBox* box) const;

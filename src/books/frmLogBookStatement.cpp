@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace palvo {
@@ -44,41 +45,57 @@ struct TradeTexts {
     QString names, lines, extras;
 };
 
-// The item rows of the vouchers `where` selects, in the order the database
-// returns them.
-QHash<double, std::vector<ItemRow>> itemsOf(dao::Database& db, const QString& where, const QVariantList& params)
+// Runs `select` + " In (?, ...)" for the vouchers, a few hundred at a time.
+template <typename Each>
+void forVouchers(dao::Database& db, const QString& select, const std::vector<double>& ids, Each each)
+{
+    constexpr size_t kChunk = 400;
+    for (size_t at = 0; at < ids.size(); at += kChunk) {
+        QVariantList params;
+        QStringList marks;
+        for (size_t i = at; i < std::min(ids.size(), at + kChunk); ++i) {
+            params << ids[i];
+            marks << QStringLiteral("?");
+        }
+        QString sql = select;
+        auto rs = db.OpenRecordset(sql.replace(QStringLiteral("%IDS%"), marks.join(QStringLiteral(", "))), params);
+        for (; !rs->Eof(); rs->MoveNext())
+            each(*rs);
+    }
+}
+
+// The item rows of the vouchers, in the order the database returns them.
+QHash<double, std::vector<ItemRow>> itemsOf(dao::Database& db, const std::vector<double>& ids)
 {
     QHash<double, std::vector<ItemRow>> out;
-    auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID, ItemName, Qty, Free, SelectedPrice, Price, BasicAmount,"
-                                              " Subtotal, Surcharge From [Transaction] Where VoucherID In (") +
-                                   where + QLatin1Char(')'),
-                               params);
-    for (; !rs->Eof(); rs->MoveNext()) {
+    forVouchers(db, QStringLiteral("Select VoucherID, ItemName, Qty, Free, SelectedPrice, Price, BasicAmount,"
+                                   " Subtotal, Surcharge From [Transaction] Where VoucherID In (%IDS%)"),
+                ids, [&](dao::Recordset& r) {
+        dao::Recordset* rs = &r;
         const auto f = [&](int c) { return rs->Fields(c).Value(); };
         // A bill of the purchase bill window writes Price and Subtotal only.
         const QVariant price = vb::IsNull(f(4)) ? f(5) : f(4);
         const QVariant amount = vb::IsNull(f(6)) ? f(7) : f(6);
         out[vb::CDbl(f(0))].push_back({f(1), f(2), f(3), price, amount, f(8)});
-    }
+    });
     return out;
 }
 
-// The charges net (+ less -) of the vouchers `where` selects.
-QHash<double, double> chargesOf(dao::Database& db, const QString& where, const QVariantList& params)
+// The charges net (+ less -) of the vouchers.
+QHash<double, double> chargesOf(dao::Database& db, const std::vector<double>& ids)
 {
     QHash<double, double> out;
-    auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID, BillSundryType, Sum(Amount) From BillSundryTransaction"
-                                              " Where VoucherID In (") +
-                                   where + QStringLiteral(") Group By VoucherID, BillSundryType"),
-                               params);
-    for (; !rs->Eof(); rs->MoveNext()) {
+    forVouchers(db, QStringLiteral("Select VoucherID, BillSundryType, Sum(Amount) From BillSundryTransaction"
+                                   " Where VoucherID In (%IDS%) Group By VoucherID, BillSundryType"),
+                ids, [&](dao::Recordset& r) {
+        dao::Recordset* rs = &r;
         const QVariant type = rs->Fields(1).Value();
         const double sum = vb::IsNull(rs->Fields(2).Value()) ? 0 : vb::CDbl(rs->Fields(2).Value());
         if (isOneOf(type, {"+"}))
             out[vb::CDbl(rs->Fields(0).Value())] += sum;
         else if (isOneOf(type, {"-"}))
             out[vb::CDbl(rs->Fields(0).Value())] -= sum;
-    }
+    });
     return out;
 }
 
@@ -144,16 +161,17 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
                                std::vector<books::StagedRow>& out)
 {
     const QVariantList period{account, queries::dayOf(from), queries::dayOf(to)};
-    const QString postingVouchers = QStringLiteral("Select VoucherID From Tran Where AccountID = ? And Date Between ? And ?");
     const QString cashKinds = QStringLiteral(
         "'Purchase', 'Sale', 'Purchase Return', 'Sale Return', 'Debit.Note', 'Credit.Note', 'Sale Challan',"
         " 'Purchase Challan', 'Sale Return Challan', 'Purchase Return Challan'");
-    const QString cashBills = QStringLiteral("Select VoucherID From Voucher Where PartyID = ? And TransactionType In (") +
-                              cashKinds + QStringLiteral(") And PaymentTerms = 'Cash' And Date Between ? And ?");
-    const QString both = postingVouchers + QStringLiteral(") Or VoucherID In (") + cashBills;
-    const QVariantList twice = period + period;
-    const auto items = itemsOf(db, both, twice);
-    const auto charges = chargesOf(db, both, twice);
+    // The rows whose item lines, tax and charges are filled in once the
+    // postings are read: the items of just these vouchers are fetched.
+    struct Trade {
+        size_t row;
+        double voucherId;
+        QVariant discount, vat;
+    };
+    std::vector<Trade> trades;
 
     auto rs = db.OpenRecordset(
         QStringLiteral("Select t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, t.ShortNarration, t.ON1, t.ON2, t.ON3,"
@@ -192,16 +210,11 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
             row.set(QStringLiteral("N2"), 0.0);
         }
         if (trading) {
-            const auto it = items.constFind(voucherId);
-            const TradeTexts t = tradeTexts(it == items.cend() ? nullptr : &*it, f(cDiscount), f(cVat),
-                                            charges.value(voucherId, 0.0));
+            trades.push_back({out.size(), voucherId, f(cDiscount), f(cVat)});
             const QString ref = referenceText(kind, f(cBillNo), f(cBillDate), f(cVchNo), f(cShortNarration),
                                               f(cLongNarration));
             row.set(QStringLiteral("T2"), hasOther ? text(other) + ref : ref);
-            row.set(QStringLiteral("M2"), t.names);
-            row.set(QStringLiteral("M3"), t.lines);
             row.set(QStringLiteral("M1"), f(cLongNarration));
-            row.set(QStringLiteral("M4"), t.extras);
         } else {
             // Every other posting is an account row, so that the running
             // balance reaches the closing balance.
@@ -234,19 +247,32 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
     for (; !bills->Eof(); bills->MoveNext()) {
         const auto f = [&](int c) { return bills->Fields(c).Value(); };
         const double voucherId = vb::CDbl(f(0));
-        const auto it = items.constFind(voucherId);
-        const TradeTexts t = tradeTexts(it == items.cend() ? nullptr : &*it, f(5), f(6), charges.value(voucherId, 0.0));
+        trades.push_back({out.size(), voucherId, f(5), f(6)});
         books::StagedRow row;
         row.set(QStringLiteral("N1"), voucherId);
         row.set(QStringLiteral("FromDate"), f(1));
         row.set(QStringLiteral("T1"), GetVoucherTypeCode(vb::CStr(f(2))));
         row.set(QStringLiteral("T2"), QStringLiteral("Cash ") + referenceText(f(2), f(7), f(8), f(3), f(9), f(10)));
-        row.set(QStringLiteral("M2"), t.names);
-        row.set(QStringLiteral("M3"), t.lines);
         row.set(QStringLiteral("N4"), vb::IsNullOrEmpty(f(4)) ? QVariant(0.0) : f(4));
         row.set(QStringLiteral("M1"), f(10));
-        row.set(QStringLiteral("M4"), t.extras);
         out.push_back(std::move(row));
+    }
+
+    std::vector<double> ids;
+    for (const Trade& t : trades)
+        ids.push_back(t.voucherId);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    const auto items = itemsOf(db, ids);
+    const auto charges = chargesOf(db, ids);
+    for (const Trade& trade : trades) {
+        const auto it = items.constFind(trade.voucherId);
+        const TradeTexts t = tradeTexts(it == items.cend() ? nullptr : &*it, trade.discount, trade.vat,
+                                        charges.value(trade.voucherId, 0.0));
+        books::StagedRow& row = out[trade.row];
+        row.set(QStringLiteral("M2"), t.names);
+        row.set(QStringLiteral("M3"), t.lines);
+        row.set(QStringLiteral("M4"), t.extras);
     }
 }
 

@@ -277,11 +277,32 @@ void frmLogBook::BuildDailyBalanceView()
                 continue;
             rows.push_back({books::dayText(qint32(day - QDate(1899, 12, 30).toJulianDay())), sided(b, "#,##0.00"), fixed(b)});
         }
-        publish(lv5);
         buildChart();
     }, Box::Shared);
 }
 
+void frmLogBook::setUpChart()
+{
+    auto* series = new QLineSeries;
+    series->setName(QStringLiteral("Date Col"));
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("Cash Balance Comparision"));
+    chart->addSeries(series);
+    auto* x = new QDateTimeAxis;
+    x->setFormat(QStringLiteral("dd-MM"));
+    x->setTitleText(QStringLiteral("Date"));
+    auto* y = new QValueAxis;
+    y->setTitleText(QStringLiteral("Cash Balance On Date"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    QChart* old = MSChart4->chart();
+    MSChart4->setChart(chart);
+    delete old;
+}
+
+// The chart made with the window takes the listed balances as its points.
 void frmLogBook::buildChart()
 {
     forms::guard(this, [&] {
@@ -290,27 +311,23 @@ void frmLogBook::buildChart()
             MSChart4->hide();
             return;
         }
-        auto* series = new QLineSeries;
-        series->setName(QStringLiteral("Date Col"));
+        QChart* chart = MSChart4->chart();
+        auto* series = static_cast<QLineSeries*>(chart->series().constFirst());
+        QList<QPointF> points;
+        points.reserve(qsizetype(rows.size()));
+        double low = 0, high = 0;
         for (const QStringList& r : rows) {
             const QDate d = QDate::fromString(r.at(0), QStringLiteral("dd-MM-yyyy"));
-            series->append(double(QDateTime(d, QTime(0, 0)).toMSecsSinceEpoch()), vb::Val(r.at(2)));
+            const double v = vb::Val(r.at(2));
+            low = points.isEmpty() ? v : std::min(low, v);
+            high = points.isEmpty() ? v : std::max(high, v);
+            points.append(QPointF(double(QDateTime(d, QTime(0, 0)).toMSecsSinceEpoch()), v));
         }
-        auto* chart = new QChart;
-        chart->setTitle(QStringLiteral("Cash Balance Comparision"));
-        chart->addSeries(series);
-        auto* x = new QDateTimeAxis;
-        x->setFormat(QStringLiteral("dd-MM"));
-        x->setTitleText(QStringLiteral("Date"));
-        auto* y = new QValueAxis;
-        y->setTitleText(QStringLiteral("Cash Balance On Date"));
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
-        series->attachAxis(x);
-        series->attachAxis(y);
-        QChart* old = MSChart4->chart();
-        MSChart4->setChart(chart);
-        delete old;
+        const double first = points.constFirst().x(), last = points.constLast().x();
+        series->replace(points);
+        chart->axes(Qt::Horizontal).constFirst()->setRange(QDateTime::fromMSecsSinceEpoch(qint64(first)),
+                                                           QDateTime::fromMSecsSinceEpoch(qint64(last)));
+        chart->axes(Qt::Vertical).constFirst()->setRange(low, high == low ? low + 1 : high);
         MSChart4->show();
     });
 }

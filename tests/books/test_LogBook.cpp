@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <QtCharts/QChartView>
+#include <QtCharts/QXYSeries>
 
 namespace palvo::test::books {
 namespace {
@@ -532,8 +533,16 @@ TEST_F(LogBookWindow, DailyBalanceFiltersAndChart)
     EXPECT_EQ(cells(w->lv5, {0, 1, 2}), (QList<QStringList>{{"10-04-2024", "1,500.00 Dr.", "1500.00"},
                                                            {"15-04-2024", "200.00 Dr.", "200.00"}}));
     EXPECT_TRUE(w->MSChart4->isVisibleTo(w));
+    const auto points = [w] {
+        QList<double> ys;
+        for (const QPointF& p : static_cast<QXYSeries*>(w->MSChart4->chart()->series().constFirst())->points())
+            ys.append(p.y());
+        return ys;
+    };
+    EXPECT_EQ(points(), (QList<double>{1500, 200}));
     w->optZeroBalance->click();
     EXPECT_EQ(cells(w->lv5, {0, 1}), (QList<QStringList>{{"20-04-2024", "0.00 Dr."}}));
+    EXPECT_EQ(points(), (QList<double>{0}));   // the chart follows each build
     w->chkShowDate->click();   // every day
     EXPECT_EQ(w->lv5->ListItemsCount(), 11);
     EXPECT_EQ(w->lv5->text(10, 0), QStringLiteral("30-04-2024"));
