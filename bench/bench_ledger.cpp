@@ -13,6 +13,7 @@
 
 #include "GeneratedOrganisation.h"
 #include "BenchSupport.h"
+#include "LedgerSql.h"
 
 #include "books/BooksForms.h"
 #include "books/frmCashBook.h"
@@ -78,19 +79,6 @@ double typicalParty()
     return ids.empty() ? 0 : ids[ids.size() / 2];
 }
 
-#define POSTING_COLUMNS                                                                                              \
-    "t.Date, t.TranType, t.VoucherID, t.DC, t.Amount, t.ShortNarration, t.ON1, t.ON2, t.ON3, t.OT1, t.OT2, t.OT3,"   \
-    " t.OT4, v.TransactionType, v.SubType, v.FarmerName, v.PurchaseBillNo, v.PurchaseBillDate, v.LongNarration,"     \
-    " v.ChequeNo, v.ChequeDate, v.BankName, v.ON1,"
-#define RUNNING_SUM                                                                                                  \
-    " SUM(CASE t.DC WHEN 'D' THEN t.Amount ELSE -t.Amount END) OVER (ORDER BY t.Date, t.DC DESC, t.VoucherID"         \
-    " ROWS UNBOUNDED PRECEDING)"
-#define PERIOD " WHERE t.AccountID = ?3 AND t.Date BETWEEN ?1 AND ?2 ORDER BY t.Date, t.DC DESC, t.VoucherID"
-
-const char* kLedgerSql = "SELECT " POSTING_COLUMNS
-                         " (SELECT o.AccountName FROM Tran o WHERE o.VoucherID = t.VoucherID AND o.AccountID <> t.AccountID"
-                         " AND o.DC <> t.DC LIMIT 1)," RUNNING_SUM
-                         " FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID" PERIOD;
 const char* kCashBookSql = "SELECT " POSTING_COLUMNS " o.AccountName, o.Amount, o.ON2," RUNNING_SUM
                            " FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID LEFT JOIN Tran o ON"
                            " o.VoucherID = t.VoucherID AND o.AccountID <> t.AccountID AND o.DC <> t.DC" PERIOD;

@@ -10,6 +10,7 @@
 #include "books/frmHandyCashBook.h"
 #include "books/frmLedger2.h"
 #include "books/frmLedgerContinous.h"
+#include "books/frmLogBook.h"
 #include "books/frmPaymentRegister.h"
 #include "books/frmProfitLoss.h"
 #include "books/frmPurchaseRegister.h"
@@ -37,6 +38,7 @@ void registerBooksForms()
     forms::registerForm<frmGroupLedger>(QStringLiteral("frmGroupLedger"), Instancing::Single);
     forms::registerForm<frmLedgerContinous>(QStringLiteral("frmLedgerContinous"), Instancing::Single);
     forms::registerForm<frmCapitalLedger>(QStringLiteral("frmCapitalLedger"), Instancing::Single);
+    forms::registerForm<frmLogBook>(QStringLiteral("frmLogBook"), Instancing::Single);
 }
 
 } // namespace palvo

@@ -13,7 +13,7 @@ bool emptyText(const QVariant& v) { return vb::IsStringValue(v) && v.toString().
 
 QString narration(const ParticularsVoucher& v) { return isFilled(v.longNarration) ? textOf(v.longNarration) : QString(); }
 
-QString trade(const ParticularsVoucher& v)
+QString trade(const ParticularsVoucher& v, bool commodityAlwaysBill)
 {
     const QString bill = QStringLiteral("Bill No. ") + textOf(v.billNo);
     const QString tail = isFilled(v.longNarration) ? QStringLiteral(";   ") + textOf(v.longNarration) : QString();
@@ -26,7 +26,7 @@ QString trade(const ParticularsVoucher& v)
     }
     if (isKind(v.subType, {"Commodity"}))
         // Without a bill number as the sister sub-types: the narration alone.
-        return isFilled(v.billNo) ? bill + tail : narration(v);
+        return isFilled(v.billNo) || commodityAlwaysBill ? bill + tail : narration(v);
     if (isKind(v.subType, {"Multi", "Multi Sale"})) {
         if (!isFilled(v.billNo))
             return narration(v);
@@ -131,8 +131,9 @@ QString bill(const ParticularsVoucher& v, const ParticularsPosting& t, bool ledg
 QString GetVoucherParticulars(const ParticularsVoucher& v, const ParticularsPosting& t, ParticularsRules rules)
 {
     const bool ledger = rules != ParticularsRules::CashBook;
+    const bool logBook = rules == ParticularsRules::LogBook;
     if (isKind(v.kind, {"Sale", "Purchase", "Sale Return", "Purchase Return"}))
-        return trade(v);
+        return trade(v, logBook);
     if (isKind(v.kind, {"Cash Payment", "Cash Receipt"}))
         return cash(v, rules == ParticularsRules::Ledger || rules == ParticularsRules::LedgerPreviousYear);
     // The cash and bank book switches on the voucher's kind, the ledgers on the posting's.

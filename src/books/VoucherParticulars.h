@@ -26,6 +26,7 @@ enum class ParticularsRules {
     Ledger,               // the ledger's postings of the organisation database
     LedgerPreviousYear,   // the ledger's postings of the previous year's database
     LedgerOpeningRow,     // the ledger built with an opening row
+    LogBook,              // the log book's ledger, of either database
 };
 
 // Never Null; empty when the rule gives nothing.

@@ -1,7 +1,6 @@
 #include "books/frmSimpleInterest.h"
 
-#include "accounts/frmPayment.h"
-#include "accounts/modVoucher.h"
+#include "books/InterestJournal.h"
 #include "books/modInterest.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
@@ -304,38 +303,15 @@ void frmSimpleInterest::ApplyRowGraceDays()
     const int row = lvLines->ListItemsCount() == 0 ? -1 : lvLines->selectedRow();
     if (row < 0)
         return;
-    interest::SimpleRow& item = Lines[size_t(row)];
-    bool debit;
-    if (vb::Val(item.debit) != 0)
-        debit = true;
-    else if (vb::Val(item.credit) != 0)
-        debit = false;
-    else {
-        UpdateInterestTotals();
-        return;
-    }
-    const double grace = vb::Val((debit ? txtGraceDays : txtGraceDays1)->text());
-    const QString prompt = debit ? QStringLiteral("Enter Grace Days (Dr. Balance)")
-                                 : QStringLiteral("Enter Grace Days (Cr. Balance)");
-    const double answer = vb::Val(forms::dialogs().InputBox(prompt, prompt, vb::CStr(grace)));
-    const QDateTime to = dtpToDate->Value();
-    double days;
-    if (answer > 0) {
-        days = vb::Val(item.days) + grace - answer;
-    } else {
-        QDateTime date = interest::dayOf(item.date);
-        if (!date.isValid())
-            vb::Raise(vb::err::TypeMismatch);
-        date = vb::MakeDate(date.date().addDays(qint64(answer)));
-        item.date = interest::dayText(date);
-        days = double(date.date().daysTo(to.date())) - grace;
-    }
-    item.days = vb::CStr(days);
-    const double rate = vb::Val((debit ? txtInterestRate : txtInterestRate1)->text());
-    const double amount = vb::Val(debit ? item.debit : item.credit);
-    (debit ? item.drInterest : item.crInterest) =
-        vb::CStr(interest::interestOn(amount, rate, vb::Val(item.days), vb::Val(cboYearDays->currentText())));
-    lvLines->lines()->rowsChanged(row, row);
+    books::GraceBoxes boxes;
+    boxes.drGrace = vb::Val(txtGraceDays->text());
+    boxes.crGrace = vb::Val(txtGraceDays1->text());
+    boxes.drRate = vb::Val(txtInterestRate->text());
+    boxes.crRate = vb::Val(txtInterestRate1->text());
+    boxes.yearDays = vb::Val(cboYearDays->currentText());
+    boxes.to = dtpToDate->Value();
+    if (books::applyRowGraceDays(Lines[size_t(row)], boxes))
+        lvLines->lines()->rowsChanged(row, row);
     UpdateInterestTotals();
 }
 
@@ -425,42 +401,8 @@ void frmSimpleInterest::lblPost_Click()
     if (!lblPost->isEnabled())
         return;
     forms::guard(this, [&] {
-        auto& registry = forms::FormRegistry::instance();
-        const QList<forms::Form*> open = registry.loadedForms(QStringLiteral("frmPayment"));
-        auto* voucher = dynamic_cast<frmPayment*>(open.isEmpty() ? registry.newForm(QStringLiteral("frmPayment"))
-                                                                 : open.front());
-        if (!voucher)
-            return;
-        if (!voucher->isLoaded())
-            voucher->Load();
-        // Lines of an entry under way are not mixed into the journal.
-        if (voucher->LVDr->ListItemsCount() > 0) {
-            if (forms::dialogs().MsgBox(QStringLiteral("Do you want to Cancel Transaction?"),
-                                        vb::vbYesNo | vb::vbQuestion, QString()) != vb::vbYes)
-                return;
-            voucher->LVDr->clearItems();
-        }
-        voucher->lblHeader->setText(QStringLiteral("JOURNAL"));
-        voucher->txtTranType->setText(QStringLiteral("Journal"));
-        voucher->txtVchNo->clear();
-        voucher->dtpDate->setValue(dtpToDate->Value());
-        voucher->txtDate->setText(FormatDisplayDate(dtpToDate->Value()));
-        voucher->txtLongNarration->clear();
-        const QString amount = money(std::fabs(NetInterest));
-        const QString party = vb::CStr(GetComboId(cboAccountName));
-        const QString name = cboAccountName->currentText();
-        if (NetInterest >= 0) {
-            addVoucherLineItem(voucher->LVDr, party, QStringLiteral("D"), name, amount, QString());
-            addVoucherLineItem(voucher->LVDr, QStringLiteral("990"), QStringLiteral("C"),
-                               QStringLiteral("Interest Receivable A/c"), amount, QString());
-        } else {
-            addVoucherLineItem(voucher->LVDr, QStringLiteral("991"), QStringLiteral("D"),
-                               QStringLiteral("Interest Payable A/c"), amount, QString());
-            addVoucherLineItem(voucher->LVDr, party, QStringLiteral("C"), name, amount, QString());
-        }
-        voucher->txtTotalDrAmount->setText(sideTotalText(voucher->LVDr, lines::Debit));
-        voucher->txtTotalCrAmount->setText(sideTotalText(voucher->LVDr, lines::Credit));
-        voucher->Show();
+        books::postInterestJournal(NetInterest, GetComboId(cboAccountName), cboAccountName->currentText(),
+                                   dtpToDate->Value());
     });
 }
 

@@ -28,11 +28,11 @@ namespace {
 // decimal text, dates their short-date text.
 QString piece(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
 
-struct Voucher {
-    QVariant kind, subType, farmer, billNo, billDate, longNarration, chequeNo, chequeDate, bank, on1;
-
+struct Voucher : NarrationVoucher {
     QString longRule() const { return isFilled(longNarration) ? piece(longNarration) : QString(); }
 };
+
+using PostingField = std::function<QVariant(const QString&)>;
 
 QString trading(const Voucher& v)
 {
@@ -59,15 +59,15 @@ QString trading(const Voucher& v)
     return QString();
 }
 
-QString quick(const Voucher& v, dao::Recordset& tran)
+QString quick(const Voucher& v, const PostingField& tran)
 {
     QString tail;
-    const QVariant discount = tran.Fields(QStringLiteral("ON3")).Value();
+    const QVariant discount = tran(QStringLiteral("ON3"));
     if (vb::IsNumberValue(discount) && vb::CDbl(discount) != 0) {
-        tail = QStringLiteral("{Amt:") + piece(tran.Fields(QStringLiteral("ON2")).Value()) + QStringLiteral(" + CD:")
+        tail = QStringLiteral("{Amt:") + piece(tran(QStringLiteral("ON2"))) + QStringLiteral(" + CD:")
                + piece(discount) + QStringLiteral("}");
     } else {
-        const QVariant receiptNo = tran.Fields(QStringLiteral("OT4")).Value();
+        const QVariant receiptNo = tran(QStringLiteral("OT4"));
         if (isFilled(receiptNo))
             tail = (isKind(v.kind, {"Quick Receipt"}) ? QStringLiteral("By Rcpt. No.: ") : QStringLiteral("To Rcpt. No.: "))
                    + piece(receiptNo) + QStringLiteral("; ");
@@ -110,7 +110,12 @@ QString BuildNarration(double VoucherID, dao::Recordset& tranRs, dao::Database& 
     v.bank = rs->Fields(QStringLiteral("BankName")).Value();
     v.on1 = rs->Fields(QStringLiteral("ON1")).Value();
     rs->Close();
+    return BuildNarration(v, [&tranRs](const QString& name) { return tranRs.Fields(name).Value(); });
+}
 
+QString BuildNarration(const NarrationVoucher& voucher, const std::function<QVariant(const QString&)>& tranRs)
+{
+    const Voucher v{voucher};
     if (isKind(v.kind, {"Sale", "Purchase", "Sale Return", "Purchase Return"}))
         return trading(v);
     if (isKind(v.kind, {"Cash Payment", "Cash Receipt"})) {
@@ -121,8 +126,8 @@ QString BuildNarration(double VoucherID, dao::Recordset& tranRs, dao::Database& 
     }
     if (isKind(v.kind, {"Cheque Payment"})) {
         if (!vb::IsNullOrEmpty(v.on1))
-            return QStringLiteral("Chq No. ") + piece(tranRs.Fields(QStringLiteral("ON1")).Value()) + QStringLiteral("; ")
-                   + piece(tranRs.Fields(QStringLiteral("ShortNarration")).Value());
+            return QStringLiteral("Chq No. ") + piece(tranRs(QStringLiteral("ON1"))) + QStringLiteral("; ")
+                   + piece(tranRs(QStringLiteral("ShortNarration")));
         return v.longRule();
     }
     if (isKind(v.kind, {"Payment", "Receipt"}))

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 
 namespace palvo {
@@ -23,5 +24,12 @@ bool isFilled(const QVariant& v);
 // `db` holds the voucher. Never Null, possibly empty. Traps nothing: a
 // voucher without a row raises 3021 to the caller.
 QString BuildNarration(double VoucherID, dao::Recordset& tranRs, dao::Database& db);
+
+// The same from a voucher row already read: `posting` gives the posting's
+// ON1, ShortNarration, ON2, ON3 and OT4 by name.
+struct NarrationVoucher {
+    QVariant kind, subType, farmer, billNo, billDate, longNarration, chequeNo, chequeDate, bank, on1;
+};
+QString BuildNarration(const NarrationVoucher& voucher, const std::function<QVariant(const QString&)>& posting);
 
 } // namespace palvo

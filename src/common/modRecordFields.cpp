@@ -111,8 +111,10 @@ QVariant GetChallanBillNos(double VoucherID)
                 last = vb::CStr(bills->Fields("PurchaseBillNo").Value());
             return last;
         }
-        auto challans =
-            db.OpenRecordset(QStringLiteral("Select * From Voucher Where StockID = ? Order By VoucherID"), {VoucherID});
+        // A range of one value: with most StockIDs Null an analysed database
+        // counts the equality as a match for every row and scans the table.
+        auto challans = db.OpenRecordset(
+            QStringLiteral("Select * From Voucher Where StockID Between ? And ? Order By VoucherID"), {VoucherID, VoucherID});
         QString all;
         for (; !challans->Eof(); challans->MoveNext()) {
             const QVariant bill = challans->Fields("PurchaseBillNo").Value();

@@ -89,6 +89,7 @@ constexpr WindowCommand kWindowCommands[] = {
     {"mnuLedger", "frmLedger2", Shared, "", Before::Nothing},
     {"mnuCashViewer", "frmCashBook", Shared, "", Before::Nothing},
     {"mnuDayBookDetailed", "frmDayBookDetailed", Shared, "", Before::Nothing},
+    {"mnuLogBook", "frmLogBook", Shared, "", Before::Nothing},
     {"mnuFamilyBook", "frmFamilyBook", New, "", Before::Nothing},
     {"mnuPersonBook", "frmPersonBook", New, "", Before::Nothing},
     {"mnuNeedsReport", "frmNeedBook", New, "", Before::Nothing},

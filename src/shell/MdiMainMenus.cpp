@@ -108,6 +108,7 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuDisplay", "mnuLedger", "Ledger", "", false},
     {"mnuDisplay", "mnuCashViewer", "&Cash/Bank Book", "", false},
     {"mnuDisplay", "mnuDayBookDetailed", "Day &Book Cum Cash Book", "", false},
+    {"mnuDisplay", "mnuLogBook", "Log Book", "", false},
     {"mnuDisplay", "mnuSDf", "-", "", false},
     {"mnuDisplay", "mnuFamilyBook", "Family Book", "", false},
     {"mnuDisplay", "mnuPersonBook", "List Of Persons", "", false},
@@ -435,7 +436,7 @@ void MdiMain::SetMenusOrganisationOpen()
     static const char* const accountingItems[] = {
         "mnuSep78232", "mnuQuickPayment", "mnuQuickReceipt", "mnuBankEntry", "mnuBalanceSheet", "mnuProfitLoss",
         "mnuTradingAccount", "mnuTrialBalance", "mnuOutstandingAnalysis", "mnuDayBookViewer", "mnuDayBookDetailed",
-        "mnuLedger", "mnuGroupLedger", "mnuCashViewer", "mnuHandyCashBook", "mnuAccountBooks", "mnuInterest"};
+        "mnuLogBook", "mnuLedger", "mnuGroupLedger", "mnuCashViewer", "mnuHandyCashBook", "mnuAccountBooks", "mnuInterest"};
     static const char* const masterItems[] = {"mnuAccount", "mnuAccountGroup", "mnuOpeningBalances"};
     if (!allRefused("Account Vouchers")) {
         for (const char* n : accountingItems)

@@ -57,6 +57,10 @@ Create Index [AccountID_DueDate] On [Ref] ([AccountID], [DueDate]);
 Create Index [RefID] On [Ref] ([RefID]);
 Create Index [VoucherID] On [Ref] ([VoucherID]);
 Create Index [VoucherID] On [Transaction] ([VoucherID]);
+-- The challans of a bill, found by the bill they are linked to.
+Create Index [StockID] On [Voucher] ([StockID]);
+-- A party's bills (the cash bills of its statement).
+Create Index [PartyID] On [Voucher] ([PartyID]);
 Create Index [ItemID_Date] On [Transaction] ([ItemID], [Date]);
 Create Index [VoucherID] On [BillSundryTransaction] ([VoucherID]);
 Create Index [VoucherID] On [FeesTransaction] ([VoucherID]);

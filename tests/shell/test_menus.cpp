@@ -17,7 +17,7 @@ namespace {
 
 const QStringList kAccountingItems = {
     "mnuSep78232", "mnuQuickPayment", "mnuQuickReceipt", "mnuBankEntry", "mnuBalanceSheet", "mnuProfitLoss",
-    "mnuTradingAccount", "mnuTrialBalance", "mnuOutstandingAnalysis", "mnuDayBookViewer", "mnuDayBookDetailed",
+    "mnuTradingAccount", "mnuTrialBalance", "mnuOutstandingAnalysis", "mnuDayBookViewer", "mnuDayBookDetailed", "mnuLogBook",
     "mnuLedger", "mnuGroupLedger", "mnuCashViewer", "mnuHandyCashBook", "mnuAccountBooks", "mnuInterest"};
 const QStringList kAccountMasters = {"mnuAccount", "mnuAccountGroup", "mnuOpeningBalances"};
 

@@ -1,0 +1,254 @@
+// The log book on the generated organisation with bills at N vouchers, for
+// the busiest party and the busiest cash account over the year. Each list
+// view is set against one query run directly on SQLite in the same run that
+// gives the same rows ("ratio", the view's time over the query's): the
+// ledger and the interest view against the ledger's yardstick, the
+// statement against the same postings in its order (it also writes
+// Printing3), the handy ledger against the sums by date, kind and side, the
+// daily balance (every day) against the sums by date, the monthly summary
+// against the sums by month and side. The bill-wise views and the nutshell
+// are timed alone ("ms", under 1000), and so are opening the window and a
+// switch to a view already built ("ms", under 200).
+
+#include "GeneratedOrganisation.h"
+#include "BenchSupport.h"
+#include "LedgerSql.h"
+
+#include "books/BooksForms.h"
+#include "books/frmLogBook.h"
+#include "common/Connections.h"
+#include "common/Session.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/ModelListView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QLineEdit>
+
+namespace {
+
+using namespace palvo;
+using namespace palvo::bench;
+
+QString file() { return connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"); }
+
+double pick(const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    const double id = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : 0;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return id;
+}
+
+// The party with the most bills, and the cash or bank account with the most postings.
+double busiestParty()
+{
+    return pick("SELECT AccountID FROM Ref WHERE Method = 'New Ref' GROUP BY AccountID ORDER BY COUNT(*) DESC LIMIT 1");
+}
+double busiestCash()
+{
+    return pick("SELECT t.AccountID FROM Tran t JOIN Account a ON a.AccountID = t.AccountID WHERE a.AccountsGroupID IN"
+                " (11, 12, 28) GROUP BY t.AccountID ORDER BY COUNT(*) DESC LIMIT 1");
+}
+
+const char* kStatementSql =
+    "SELECT t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, t.ShortNarration, t.ON1, t.ON2, t.ON3, t.OT4,"
+    " v.TransactionType, v.SubType, v.FarmerName, v.PurchaseBillNo, v.PurchaseBillDate, v.LongNarration, v.ChequeNo,"
+    " v.ChequeDate, v.BankName, v.ON1, v.VchNo, v.MarginDiscountAmount, v.VatAmount,"
+    " (SELECT o.AccountName FROM Tran o WHERE o.VoucherID = t.VoucherID AND o.AccountID <> t.AccountID AND o.DC <> t.DC"
+    " LIMIT 1) FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID"
+    " WHERE t.AccountID = ?3 AND t.Date BETWEEN ?1 AND ?2 ORDER BY t.Date, t.VoucherID, t.DC";
+const char* kHandySql = "SELECT Date, TranType, SUM(Amount), DC FROM Tran WHERE AccountID = ?3 AND Date BETWEEN ?1 AND ?2"
+                        " GROUP BY Date, TranType, DC ORDER BY Date, TranType, DC";
+const char* kDailySql = "SELECT Date, SUM(CASE DC WHEN 'D' THEN Amount ELSE -Amount END) FROM Tran WHERE AccountID = ?3"
+                        " AND Date BETWEEN ?1 AND ?2 GROUP BY Date ORDER BY Date";
+const char* kMonthlySql = "SELECT CAST((Date - ?1) / 30.44 AS INTEGER) AS m, DC, SUM(Amount) FROM Tran WHERE AccountID = ?3"
+                          " AND ?1 <= ?2 GROUP BY m, DC ORDER BY m";
+
+bool open(benchmark::State& state)
+{
+    if (baseTemplate().isEmpty()) {
+        state.SkipWithError("the base template is not built (target palvo_template)");
+        return false;
+    }
+    benchDialogs().shown = 0;
+    resetConnections();
+    resetSession();
+    session().CurrentUserPosition = QStringLiteral("SUPER USER");
+    connections().OrganisationFolder = organisationWithBills(int(state.range(0)));
+    OpenOrganisationDatabase();
+    if (!connections().OrganisationDatabase) {
+        state.SkipWithError("the organisation did not open");
+        return false;
+    }
+    return true;
+}
+
+void close(benchmark::State& state)
+{
+    if (benchDialogs().shown)
+        state.SkipWithError("the log book showed a box");
+    for (forms::Form* f : forms::loadedForms())
+        f->Unload();
+    resetConnections();
+}
+
+frmLogBook* window(double account, const BookPeriod& p)
+{
+    auto* w = dynamic_cast<frmLogBook*>(forms::newForm(QStringLiteral("frmLogBook")));
+    w->Load();
+    w->dtpFromDate->setValue(vb::MakeDate(p.from));
+    w->dtpToDate->setValue(vb::MakeDate(p.to));
+    for (int i = 0; i < w->cboAccountName->count(); ++i)
+        if (w->cboAccountName->itemData(i).toDouble() == account)
+            w->cboAccountName->setCurrentIndex(i);
+    return w;
+}
+
+void select(frmLogBook* w, frmLogBook::View v)
+{
+    w->toggles[size_t(v)]->setValue(true);
+}
+
+forms::ModelListView* listOf(frmLogBook* w, frmLogBook::View v)
+{
+    switch (v) {
+    case frmLogBook::Ledger: return w->lv1;
+    case frmLogBook::Statement: return w->lv2;
+    case frmLogBook::HandyLedger: return w->lv3;
+    case frmLogBook::DailyBalance: return w->lv5;
+    case frmLogBook::MonthlySummary: return w->lv6;
+    case frmLogBook::Interest: return w->lv7;
+    case frmLogBook::BillWise: return w->chkInterest->Value() == forms::vbChecked ? w->lv4 : w->lv15;
+    default: return w->lv14;
+    }
+}
+
+// range(1): the view; range(2): 0 the busiest party, 1 the busiest cash account.
+void BM_LogBookView(benchmark::State& state)
+{
+    if (!open(state))
+        return;
+    const BookPeriod p = bookPeriod(1);
+    const double account = state.range(2) == 0 ? busiestParty() : busiestCash();
+    const auto v = frmLogBook::View(state.range(1));
+    frmLogBook* w = window(account, p);
+    select(w, v);
+    if (v == frmLogBook::DailyBalance)
+        w->chkShowDate->setValue(forms::vbUnchecked);
+    const char* sql = kLedgerSql;
+    switch (v) {
+    case frmLogBook::Statement: sql = kStatementSql; break;
+    case frmLogBook::HandyLedger: sql = kHandySql; break;
+    case frmLogBook::DailyBalance: sql = kDailySql; break;
+    case frmLogBook::MonthlySummary: sql = kMonthlySql; break;
+    default: break;
+    }
+    measureAgainstRaw(state, file(), sql, {vb::ToOleDate(p.from), vb::ToOleDate(p.to), account}, [&] { w->cmdOK_Click(); },
+                      [&] { return listOf(w, v)->ListItemsCount(); });
+    close(state);
+}
+
+// The bill-wise views (range(1): 0 without, 1 with interest at 18%) and the nutshell (2), for the busiest party.
+void BM_LogBookTimed(benchmark::State& state)
+{
+    if (!open(state))
+        return;
+    const BookPeriod p = bookPeriod(1);
+    frmLogBook* w = window(busiestParty(), p);
+    const int which = int(state.range(1));
+    select(w, which == 2 ? frmLogBook::Nutshell : frmLogBook::BillWise);
+    if (which == 1) {
+        w->chkInterest->setValue(forms::vbChecked);
+        w->txtInterestRate2->setText(QStringLiteral("18"));
+    }
+    const double ms = meanMs(state, [&] { w->cmdOK_Click(); });
+    state.counters["ms"] = ms;
+    state.counters["lines"] = double(listOf(w, which == 2 ? frmLogBook::Nutshell : frmLogBook::BillWise)->ListItemsCount());
+    close(state);
+}
+
+// Opening the window, and a switch back to a view built for the account.
+void BM_LogBookOpenAndSwitch(benchmark::State& state)
+{
+    if (!open(state))
+        return;
+    const BookPeriod p = bookPeriod(1);
+    const double account = busiestParty();
+    const bool switching = state.range(1) == 1;
+    frmLogBook* w = switching ? window(account, p) : nullptr;
+    if (w) {
+        w->cmdOK_Click();   // the ledger
+        select(w, frmLogBook::HandyLedger);
+        w->cmdOK_Click();
+    }
+    int step = 0;
+    const double ms = meanMs(state, [&] {
+        if (!switching) {
+            frmLogBook* opened = window(account, p);
+            opened->Unload();
+            return;
+        }
+        // Toggles between two views built for the account: no query runs.
+        w->toggles[size_t(step++ % 2 ? frmLogBook::HandyLedger : frmLogBook::Ledger)]->click();
+    });
+    state.counters["ms"] = ms;
+    close(state);
+}
+
+void viewSizes(benchmark::internal::Benchmark* b)
+{
+    for (int v : {frmLogBook::Ledger, frmLogBook::Statement, frmLogBook::HandyLedger, frmLogBook::DailyBalance,
+                  frmLogBook::MonthlySummary, frmLogBook::Interest})
+        for (int a : {0, 1})
+            b->Args({1000000, v, a});
+    b->ArgNames({"N", "view", "cash"});
+    b->Unit(benchmark::kMillisecond);
+    b->Iterations(1);
+}
+
+void timedSizes(benchmark::internal::Benchmark* b)
+{
+    for (int which : {0, 1, 2})
+        b->Args({1000000, which});
+    b->ArgNames({"N", "which"});
+    b->Unit(benchmark::kMillisecond);
+    b->Iterations(1);
+}
+
+void switchSizes(benchmark::internal::Benchmark* b)
+{
+    for (int which : {0, 1})
+        b->Args({1000000, which});
+    b->ArgNames({"N", "switch"});
+    b->Unit(benchmark::kMillisecond);
+    b->Iterations(5);
+}
+
+BENCHMARK(BM_LogBookView)->Apply(viewSizes);
+BENCHMARK(BM_LogBookTimed)->Apply(timedSizes);
+BENCHMARK(BM_LogBookOpenAndSwitch)->Apply(switchSizes);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A program folder of this build's share folder: the statement stages
+    // Printing3 of its company-list database.
+    static QTemporaryDir home;
+    return runBenchmarks(argc, argv, [] {
+        qputenv("PALVO_HOME", QFile::encodeName(home.path()));
+        sys::EnsureProgramFolder(binDir().filePath(QStringLiteral("../share/palvo")));
+        registerBooksForms();
+    });
+}

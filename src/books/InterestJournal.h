@@ -1,0 +1,36 @@
+#pragma once
+
+// What the interest windows share: a calculated interest handed to the
+// voucher window as a journal against "Interest Receivable A/c" (990) or
+// "Interest Payable A/c" (991), and F4's grace days of one simple-interest
+// row.
+
+#include "books/modInterest.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace palvo::books {
+
+// Prepares frmPayment as a journal of |interest| on `date`: the party debited
+// and 990 credited for interest of 0 or more, 991 debited and the party
+// credited below 0. Over an entry under way it first asks "Do you want to
+// Cancel Transaction?"; No leaves that entry alone and posts nothing, Yes
+// replaces its lines. False when nothing was posted. Raises on errors.
+bool postInterestJournal(double interest, double partyId, const QString& partyName, const QDateTime& date);
+
+// The boxes F4 reads.
+struct GraceBoxes {
+    double drGrace = 0, crGrace = 0, drRate = 0, crRate = 0, yearDays = 365;
+    QDateTime to;
+};
+
+// F4 on a row: asks its grace days ("Enter Grace Days (Dr. Balance)" or
+// "(Cr. Balance)", the side's grace days as the default; an empty answer,
+// Cancel or a text that is no number count 0). An answer above 0 takes the
+// row's days less the difference to the panel's grace days; 0 or less moves
+// the row's date by the answer and counts the days from it. Days are not cut
+// at 0. False, asking nothing, when the row has neither amount.
+bool applyRowGraceDays(interest::SimpleRow& row, const GraceBoxes& boxes);
+
+} // namespace palvo::books

@@ -1,0 +1,230 @@
+#pragma once
+
+// The party log book: one account over a period in eight views picked by
+// toggles down the left side: the ledger, the statement with item lines and
+// cash bills, the handy ledger of daily totals, the bill-wise log (with or
+// without interest), the daily balance with its chart, the monthly summary,
+// the interest on each posting and the party's nutshell. A view is built on
+// OK, and on a toggle when its last complete build was for another account,
+// period or option; seven views print; two labels hand the interest to the
+// voucher window as a journal.
+
+#include "books/modInterest.h"
+#include "platform/forms/Form.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <array>
+#include <utility>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+
+QT_BEGIN_NAMESPACE
+class QChartView;
+QT_END_NAMESPACE
+
+namespace palvo {
+
+namespace controls {
+class DrawnButton;
+}
+using controls::DrawnButton;
+
+namespace dao {
+class Database;
+}
+namespace books {
+struct StagedRow;
+}
+
+namespace forms {
+class CheckBox;
+class DatePicker;
+class ModelListView;
+} // namespace forms
+
+class frmLogBook : public forms::Form {
+    Q_OBJECT
+public:
+    enum View { Ledger, Statement, HandyLedger, BillWise, DailyBalance, MonthlySummary, Interest, Nutshell, ViewCount };
+
+    frmLogBook();
+    ~frmLogBook() override;
+
+    // Header band.
+    QComboBox* cboAccountName = nullptr;
+    QLineEdit* txtFromDate = nullptr;
+    QLineEdit* txtDate = nullptr;
+    forms::DatePicker* dtpFromDate = nullptr;
+    forms::DatePicker* dtpToDate = nullptr;
+    DrawnButton* cmdOK = nullptr;
+    DrawnButton* cmdPrint = nullptr;
+    DrawnButton* cmdClose = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* lblReplacementBalance = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* imgLogo = nullptr;
+
+    // The toggles and the views' frames, by View.
+    std::array<DrawnButton*, ViewCount> toggles{};
+    std::array<QFrame*, ViewCount> frames{};
+    DrawnButton *cmdLedger = nullptr, *cmdStatement = nullptr, *cmdHandyLedger = nullptr, *cmdBillWiseLog = nullptr,
+                *cmdDailyBalance = nullptr, *cmdMonthlySummary = nullptr, *cmdInterest = nullptr, *cmdNutshell = nullptr;
+
+    // Ledger.
+    forms::ModelListView* lv1 = nullptr;
+    forms::CheckBox* chkLastYear = nullptr;
+    QLineEdit *txtOpBal = nullptr, *txtTotalDr = nullptr, *txtTotalCr = nullptr, *txtBalance = nullptr;
+    // Statement.
+    forms::ModelListView* lv2 = nullptr;
+    forms::CheckBox* chkLastYear2 = nullptr;
+    QLineEdit *txtTotalDr2 = nullptr, *txtTotalCr2 = nullptr, *txtTotalCash = nullptr, *txtBalance2 = nullptr;
+    // Handy ledger.
+    forms::ModelListView* lv3 = nullptr;
+    QLineEdit *txtOpBal3 = nullptr, *txtTotalDr3 = nullptr, *txtTotalCr3 = nullptr, *txtBalance3 = nullptr;
+    // Bill-wise log.
+    QFrame *fraBillWise = nullptr, *fraBillWiseWithInterest = nullptr, *fraInterestRate = nullptr;
+    forms::CheckBox* chkInterest = nullptr;
+    QRadioButton *optShowAll = nullptr, *optPending = nullptr, *optClear = nullptr, *optPayable = nullptr;
+    forms::ModelListView* lv4 = nullptr;
+    forms::ModelListView* lv15 = nullptr;
+    QLineEdit* txtInterestRate2 = nullptr;
+    QLabel* lblPost = nullptr;
+    QLineEdit *txtTotalDr4 = nullptr, *txtTotalCr4 = nullptr, *txtBalance4 = nullptr, *txtInterest4 = nullptr,
+              *txtNetBalance4 = nullptr, *txtInterestBalance = nullptr;
+    QLabel* lblBalance = nullptr;
+    QLineEdit *txtTotalDr15 = nullptr, *txtTotalCr15 = nullptr, *txtBalance15 = nullptr;
+    QLabel* lblBalance15 = nullptr;
+    // Daily balance.
+    QRadioButton *optZeroBalance = nullptr, *optBoth = nullptr, *optDrBalance = nullptr, *OptCrBalance = nullptr;
+    forms::CheckBox* chkShowDate = nullptr;
+    forms::ModelListView* lv5 = nullptr;
+    QChartView* MSChart4 = nullptr;
+    // Monthly summary.
+    forms::ModelListView* lv6 = nullptr;
+    QLineEdit *txtOpBal6 = nullptr, *txtTotalDr6 = nullptr, *txtTotalCr6 = nullptr, *txtBalance6 = nullptr;
+    // Interest.
+    forms::ModelListView* lv7 = nullptr;
+    QLineEdit *txtInterestRate = nullptr, *txtInterestRate1 = nullptr, *txtGraceDays = nullptr, *txtGraceDays1 = nullptr;
+    QComboBox* cboYearDays = nullptr;
+    forms::CheckBox* chkLastYear1 = nullptr;
+    QCheckBox* chkSelectAll = nullptr;
+    QLineEdit *txtTotalDr7 = nullptr, *txtTotalCr7 = nullptr, *txtIntDr = nullptr, *txtIntCr = nullptr,
+              *txtNetInterest = nullptr;
+    QLabel* lblPost1 = nullptr;
+    // Nutshell: lv8 to lv14.
+    std::array<forms::ModelListView*, 7> nutshell{};
+    forms::ModelListView *lv8 = nullptr, *lv9 = nullptr, *lv10 = nullptr, *lv11 = nullptr, *lv12 = nullptr,
+                         *lv13 = nullptr, *lv14 = nullptr;
+
+    double PeriodOpeningBalance = 0;
+    double NetInterestAmount = 0;
+
+    // The rows of every list but the interest list, by list; and the interest rows.
+    std::vector<QStringList>& rowsOf(forms::ModelListView* list);
+    std::vector<interest::SimpleRow> InterestRows;
+
+    View activeView() const;
+    // Whether the view's list was last completely built for the chosen
+    // account, the period and the view's options as they stand.
+    bool isCurrent(View view) const;
+
+    // Refreshes the active view.
+    void cmdOK_Click();
+    void cmdPrint_Click();
+    void lblPost_Click();
+    void lblPost1_Click();
+    void UpdateBillWiseInterestTotals();
+    void UpdateInterestTotals();
+    // F4 on lv7.
+    void ApplyRowGraceDays();
+
+    // Builders, as OK runs them.
+    void BuildLedgerView();
+    void BuildStatementTable();
+    void BuildStatementView();
+    void BuildHandyLedgerView();
+    void BuildBillWiseInterestView();
+    void BuildBillWiseView();
+    void BuildDailyBalanceView();
+    void BuildMonthlySummaryView();
+    void BuildInterestView();
+    void BuildOverview();
+
+    // Prints, as the Print button runs them.
+    void PrintLogBookLedger();
+    void PrintLogBookStatement();
+    void PrintLogBookHandyLedger();
+    void PrintLogBookMonthlySummary();
+    void PrintLogBookInterest();
+    void PrintLogBookBillWise();
+    void PrintLogBookBillWiseInterest();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+
+private:
+    // What a complete build was made for.
+    struct Build {
+        bool done = false;
+        double account = 0;
+        QString accountName;
+        QDateTime from, to;
+        QString options;
+    };
+    enum class Box { Shared, Own, Vendor };
+    // Runs `body`; an error goes to the shared box, the window's own box, or
+    // its own box with the vendor line. True when `body` ran to its end.
+    bool trapped(const std::function<void()>& body, Box box);
+    QString interestCell(int row, int column) const;
+    QString optionsOf(View view) const;
+    Build current(View view) const;
+    const Build& built(View view) const;
+
+    void toggleClicked(View view);
+    void ShowActiveViewFrame();
+    void ResetViewFrames();
+    void runBuilder(View view);
+    void publish(forms::ModelListView* list);
+    void clearList(forms::ModelListView* list);
+    void addRow(forms::ModelListView* list, const QStringList& cells);
+    void drillDown(forms::ModelListView* list, int column);
+    // The statement's and the nutshell's own error boxes.
+    void ownBox(long number, const QString& description, bool vendorLine);
+    void setUpChart();
+    void buildChart();
+    double billWiseRate() const;
+    bool lastYear(const forms::CheckBox* box) const;
+    void statementPass(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
+                       std::vector<books::StagedRow>& out);
+    void LoadAppointments();
+    void LoadAppointments1();
+    void LoadReplacementItems();
+    void loadOverview(bool sales);
+    void loadItemWise(bool sales);
+    void loadVat(bool sales);
+
+    std::array<Build, ViewCount + 1> builds_{};
+    bool buildOk_ = false;
+    bool stagedOk_ = false;
+    // The bill-wise interest build's figures per row of lv4, and its account and To date.
+    std::vector<double> billBalance_, billInterest_;
+    double billAccount_ = 0, billRate_ = 0;
+    // The interest build's Dr. and Cr. rates, as typed.
+    std::pair<QString, QString> interestRateTexts_;
+    QDateTime billTo_;   // the last slot: the bill-wise view without interest
+    std::vector<std::vector<QStringList>> rows_;
+    std::vector<forms::ModelListView*> lists_;
+};
+
+} // namespace palvo

@@ -1,0 +1,339 @@
+// The log book's prints: a view's rows, as its list shows them, staged in
+// Printing with a title, the period, the view's totals and the letterhead,
+// for the account and period the list was built for.
+
+#include "books/LogBookText.h"
+#include "books/StagedRows.h"
+#include "books/frmLogBook.h"
+#include "common/Connections.h"
+#include "common/Session.h"
+#include "common/ShowReportViewer.h"
+#include "common/modNarration.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/ModelListView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace palvo {
+
+using namespace logbook;
+using books::StagedRow;
+
+namespace {
+
+enum class TaxLines { Prefixed, Bare };
+
+// The Company row as c1 to c7 and the tax lines.
+StagedRow letterhead(dao::Database& db, TaxLines tax)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From Company"));
+    if (rs->Eof())
+        vb::Raise(vb::err::NoCurrentRecord);
+    const auto f = [&](const char* name) { return rs->Fields(QLatin1String(name)).Value(); };
+    StagedRow r;
+    const char* names[] = {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email"};
+    const char* columns[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7"};
+    for (int i = 0; i < 7; ++i)
+        r.set(QLatin1String(columns[i]), f(names[i]));
+    if (tax == TaxLines::Bare) {
+        r.set(QStringLiteral("C8"), f("TINNo"));
+        r.set(QStringLiteral("C9"), f("CSTNo"));
+        return r;
+    }
+    for (auto [column, prefix, field] : {std::tuple{"C8", "TIN No. ", "TINNo"}, {"C9", "CST No. ", "CSTNo"},
+                                         {"C10", "PAN No. ", "ITPAN"}})
+        if (!text(f(field)).isEmpty())
+            r.set(QLatin1String(column), QString::fromLatin1(prefix) + text(f(field)));
+    return r;
+}
+
+void append(StagedRow& to, const StagedRow& from)
+{
+    for (int i = 0; i < from.columns.size(); ++i)
+        to.set(from.columns.at(i), from.values.at(i));
+}
+
+} // namespace
+
+// The frame every print shares: nothing for an empty list; the rows staged
+// as one change; the report of `number`.
+static void stagePrint(frmLogBook* w, const std::vector<StagedRow>& rows, double number)
+{
+    books::restage(require(connections().OrganisationDatabase), QStringLiteral("Printing"), rows);
+    session().ReportNumber = number;
+    ShowReportViewer();
+    Q_UNUSED(w);
+}
+
+void frmLogBook::PrintLogBookLedger()
+{
+    const int n = lv1->ListItemsCount();
+    if (n == 0)
+        return;
+    forms::guard(this, [&] {
+        dao::Database& db = require(connections().OrganisationDatabase);
+        const Build& b = builds_[Ledger];
+        auto account = db.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {b.account});
+        if (account->Eof())
+            vb::Raise(vb::err::NoCurrentRecord);
+        const auto field = [&](const char* name) { return account->Fields(QLatin1String(name)).Value(); };
+        const QString title = QStringLiteral("Account of ") + b.accountName + QLatin1Char(' ') + text(field("City"));
+        const QString period = QStringLiteral(" From ") + dmy(b.from) + QStringLiteral(" To ") + dmy(b.to);
+        QString contact;
+        if (isFilled(field("Phone")))
+            contact = QStringLiteral("Ph. ") + text(field("Phone"));
+        if (isFilled(field("Mobile")))
+            contact += QStringLiteral(" (M.) = ") + text(field("Mobile"));
+        if (isFilled(field("TINNo")))
+            contact += QStringLiteral(" (TIN No. = ") + text(field("TINNo")) + QLatin1Char(')');
+        const StagedRow head = letterhead(db, TaxLines::Prefixed);
+        std::vector<StagedRow> rows;
+        rows.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            StagedRow r;
+            r.set(QStringLiteral("T16"), title);
+            r.set(QStringLiteral("T17"), period);
+            if (!contact.isEmpty())
+                r.set(QStringLiteral("T18"), contact);
+            r.set(QStringLiteral("T1"), lv1->text(i, 0));
+            r.set(QStringLiteral("T2"), lv1->text(i, 1));
+            r.set(QStringLiteral("N1"), double(i + 1));
+            r.set(QStringLiteral("T3"), lv1->text(i, 3));
+            if (!lv1->text(i, 4).isEmpty())
+                r.set(QStringLiteral("T6"), QLatin1Char('(') + lv1->text(i, 4) + QLatin1Char(')'));
+            r.set(QStringLiteral("T4"), lv1->text(i, 5));
+            r.set(QStringLiteral("T5"), lv1->text(i, 6));
+            r.set(QStringLiteral("T7"), lv1->text(i, 7));
+            r.set(QStringLiteral("T8"), txtTotalDr->text());
+            r.set(QStringLiteral("T9"), txtTotalCr->text());
+            r.set(QStringLiteral("T10"), txtBalance->text());
+            r.set(QStringLiteral("T11"), QStringLiteral("Cl. Bal.: ") + txtBalance->text());
+            r.set(QStringLiteral("T12"), txtOpBal->text());
+            append(r, head);
+            rows.push_back(std::move(r));
+        }
+        stagePrint(this, rows, 10);
+    });
+}
+
+void frmLogBook::PrintLogBookStatement()
+{
+    const int n = lv2->ListItemsCount();
+    if (n == 0)
+        return;
+    const bool items = forms::dialogs().MsgBox(QStringLiteral("Do you wish to print Item details also..?"),
+                                               vb::vbYesNo | vb::vbQuestion, QStringLiteral("Print Item Details....?")) ==
+                       vb::vbYes;
+    forms::guard(this, [&] {
+        dao::Database& db = require(connections().OrganisationDatabase);
+        const Build& b = builds_[Statement];
+        auto account = db.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {b.account});
+        if (account->Eof())
+            vb::Raise(vb::err::NoCurrentRecord);
+        const QString title = QStringLiteral("Account Statement of ") + b.accountName + QLatin1Char(' ') +
+                              text(account->Fields(QStringLiteral("City")).Value()) + QLatin1Char(' ') +
+                              text(account->Fields(QStringLiteral("Phone")).Value());
+        const QString period = QStringLiteral("From: ") + dmy(b.from) + QStringLiteral(" To ") + dmy(b.to);
+        const StagedRow head = letterhead(db, TaxLines::Prefixed);
+        std::vector<StagedRow> rows;
+        for (int i = 0; i < n; ++i) {
+            StagedRow r;
+            r.set(QStringLiteral("T16"), title);
+            r.set(QStringLiteral("T17"), period);
+            r.set(QStringLiteral("N1"), double(i + 1));
+            const int columns[] = {1, 2, 3, 6, 7, 8, 9};
+            const char* targets[] = {"T1", "T2", "T3", "T4", "T5", "T7", "T8"};
+            for (int c = 0; c < 7; ++c)
+                r.set(QLatin1String(targets[c]), lv2->text(i, columns[c]));
+            if (items && !lv2->text(i, 4).isEmpty()) {
+                r.set(QStringLiteral("M6"), lv2->text(i, 4));
+                r.set(QStringLiteral("M7"), lv2->text(i, 5));
+            }
+            if (items && !lv2->text(i, 10).isEmpty())
+                r.set(QStringLiteral("T9"), lv2->text(i, 10));
+            r.set(QStringLiteral("T10"), txtTotalDr2->text());
+            r.set(QStringLiteral("T11"), txtTotalCr2->text());
+            r.set(QStringLiteral("T12"), txtBalance2->text());
+            r.set(QStringLiteral("T13"), txtTotalCash->text());
+            append(r, head);
+            rows.push_back(std::move(r));
+        }
+        stagePrint(this, rows, 15);
+    });
+}
+
+void frmLogBook::PrintLogBookHandyLedger()
+{
+    const int n = lv3->ListItemsCount();
+    if (n == 0)
+        return;
+    forms::guard(this, [&] {
+        dao::Database& db = require(connections().OrganisationDatabase);
+        const Build& b = builds_[HandyLedger];
+        const StagedRow head = letterhead(db, TaxLines::Bare);
+        std::vector<StagedRow> rows;
+        for (int i = 0; i < n; ++i) {
+            StagedRow r;
+            r.set(QStringLiteral("T16"), QStringLiteral("Account of ") + b.accountName + QStringLiteral(" From "));
+            r.set(QStringLiteral("T17"), dmy(b.from) + QStringLiteral(" To ") + dmy(b.to));
+            const char* targets[] = {"T1", "T3", "T4", "T5", "T7"};
+            for (int c = 0; c < 5; ++c)
+                r.set(QLatin1String(targets[c]), lv3->text(i, c));
+            r.set(QStringLiteral("T11"), txtOpBal3->text());
+            r.set(QStringLiteral("T12"), txtTotalDr3->text());
+            r.set(QStringLiteral("T13"), txtTotalCr3->text());
+            r.set(QStringLiteral("T14"), txtBalance3->text());
+            append(r, head);
+            rows.push_back(std::move(r));
+        }
+        stagePrint(this, rows, 122);
+    });
+}
+
+void frmLogBook::PrintLogBookMonthlySummary()
+{
+    const int n = lv6->ListItemsCount();
+    if (n == 0)
+        return;
+    forms::guard(this, [&] {
+        dao::Database& db = require(connections().OrganisationDatabase);
+        const StagedRow head = letterhead(db, TaxLines::Bare);
+        std::vector<StagedRow> rows;
+        for (int i = 0; i < n; ++i) {
+            StagedRow r;
+            r.set(QStringLiteral("T16"), QStringLiteral("Monthly Summary of ") + builds_[MonthlySummary].accountName);
+            for (int c = 0; c < 4; ++c)
+                r.set(QStringLiteral("T%1").arg(c + 1), lv6->text(i, c));
+            const char* captions[] = {"Month", "Debit", "Credit", "Balance"};
+            for (int c = 0; c < 4; ++c)
+                r.set(QStringLiteral("T%1").arg(23 + c), QString::fromLatin1(captions[c]));
+            append(r, head);
+            rows.push_back(std::move(r));
+        }
+        stagePrint(this, rows, 22);
+    });
+}
+
+void frmLogBook::PrintLogBookInterest()
+{
+    int unticked = 0;
+    for (int i = 0; i < lv7->ListItemsCount(); ++i)
+        if (!lv7->Checked(i))
+            ++unticked;
+    bool skip = false;
+    if (unticked > 0)
+        skip = forms::dialogs().MsgBox(QString::number(unticked) +
+                                           QStringLiteral(" Entrie(s) are unselected in list. \r\rDo you wish to skip "
+                                                          "these entries in printing"),
+                                       vb::vbYesNo | vb::vbQuestion, QStringLiteral("Skip Unselected entries")) == vb::vbYes;
+    if (lv7->ListItemsCount() == 0)
+        return;
+    forms::guard(this, [&] {
+        dao::Database& db = require(connections().OrganisationDatabase);
+        const Build& b = builds_[Interest];
+        StagedRow head;
+        {
+            auto options = db.OpenRecordset(QStringLiteral("Select * From Options"));
+            if (options->Eof())
+                vb::Raise(vb::err::NoCurrentRecord);
+            if (isKind(options->Fields(QStringLiteral("PrintCompanyName")).Value(), {"Y"}))
+                head = letterhead(db, TaxLines::Bare);
+        }
+        // The rates the rows were worked out at.
+        const QString dr = interestRateTexts_.first, cr = interestRateTexts_.second;
+        std::vector<StagedRow> rows;
+        for (int i = 0; i < lv7->ListItemsCount(); ++i) {
+            if (skip && !lv7->Checked(i))
+                continue;
+            const interest::SimpleRow& item = InterestRows[size_t(i)];
+            StagedRow r;
+            r.set(QStringLiteral("T16"), QStringLiteral("Interest Report of ") + b.accountName + QStringLiteral(" From "));
+            r.set(QStringLiteral("T17"), dmy(b.from) + QStringLiteral(" To ") + dmy(b.to));
+            const char* captions[] = {"Date", "Type", "Account", "Dr. Amount", "Cr. Amount", "Days"};
+            for (int c = 0; c < 6; ++c)
+                r.set(QStringLiteral("T%1").arg(23 + c), QString::fromLatin1(captions[c]));
+            r.set(QStringLiteral("T29"), QStringLiteral("Dr. Int. @ ") + dr + QStringLiteral(" % p.a."));
+            r.set(QStringLiteral("T30"), QStringLiteral("Cr. Int. @ ") + cr + QStringLiteral(" % p.a."));
+            r.set(QStringLiteral("T18"), vb::CStr(vb::Val(dr) / 12) + QStringLiteral(" %"));
+            r.set(QStringLiteral("T19"), vb::CStr(vb::Val(cr) / 12) + QStringLiteral(" %"));
+            r.set(QStringLiteral("T1"), item.date);
+            r.set(QStringLiteral("T2"), item.type);
+            r.set(QStringLiteral("N1"), vb::Val(item.voucherId));
+            r.set(QStringLiteral("T3"), item.name);
+            r.set(QStringLiteral("T4"), item.debit);
+            r.set(QStringLiteral("T5"), item.credit);
+            r.set(QStringLiteral("T6"), item.days);
+            r.set(QStringLiteral("T7"), item.drInterest);
+            r.set(QStringLiteral("T8"), item.crInterest);
+            r.set(QStringLiteral("T11"), txtTotalDr7->text());
+            r.set(QStringLiteral("T12"), txtTotalCr7->text());
+            r.set(QStringLiteral("T13"), txtIntDr->text());
+            r.set(QStringLiteral("T14"), txtIntCr->text());
+            r.set(QStringLiteral("T15"), QStringLiteral("Net Interst : ") + txtNetInterest->text());
+            append(r, head);
+            rows.push_back(std::move(r));
+        }
+        stagePrint(this, rows, 48);
+    });
+}
+
+void frmLogBook::PrintLogBookBillWise()
+{
+    const int n = lv15->ListItemsCount();
+    if (n == 0)
+        return;
+    forms::guard(this, [&] {
+        dao::Database& db = require(connections().OrganisationDatabase);
+        const Build& b = builds_[ViewCount];
+        const StagedRow head = letterhead(db, TaxLines::Bare);
+        std::vector<StagedRow> rows;
+        for (int i = 0; i < n; ++i) {
+            StagedRow r;
+            r.set(QStringLiteral("T16"), QStringLiteral("BILL WISE LOG OF ") + b.accountName + QStringLiteral(" From "));
+            r.set(QStringLiteral("T17"), dmy(b.from) + QStringLiteral(" To ") + dmy(b.to));
+            r.set(QStringLiteral("T1"), lv15->text(i, 1));
+            r.set(QStringLiteral("T2"), lv15->text(i, 2));
+            r.set(QStringLiteral("T3"), lv15->text(i, 3));
+            r.set(QStringLiteral("N1"), vb::Val(lv15->text(i, 4)));
+            for (int c = 5; c <= 10; ++c)
+                r.set(QStringLiteral("T%1").arg(c - 1), lv15->text(i, c));
+            r.set(QStringLiteral("T10"), lblBalance15->text());
+            append(r, head);
+            rows.push_back(std::move(r));
+        }
+        stagePrint(this, rows, 27);
+    });
+}
+
+void frmLogBook::PrintLogBookBillWiseInterest()
+{
+    const int n = lv4->ListItemsCount();
+    if (n == 0)
+        return;
+    forms::guard(this, [&] {
+        dao::Database& db = require(connections().OrganisationDatabase);
+        const Build& b = builds_[BillWise];
+        const StagedRow head = letterhead(db, TaxLines::Bare);
+        std::vector<StagedRow> rows;
+        for (int i = 0; i < n; ++i) {
+            StagedRow r;
+            r.set(QStringLiteral("T16"), QStringLiteral("BILL WISE LOG OF ") + b.accountName + QStringLiteral(" From "));
+            r.set(QStringLiteral("T17"), dmy(b.from) + QStringLiteral(" To ") + dmy(b.to));
+            r.set(QStringLiteral("T1"), lv4->text(i, 1));
+            r.set(QStringLiteral("T2"), lv4->text(i, 2));
+            r.set(QStringLiteral("T3"), lv4->text(i, 3));
+            r.set(QStringLiteral("N1"), double(i + 1));
+            for (int c = 5; c <= 12; ++c)
+                r.set(QStringLiteral("T%1").arg(c - 1), lv4->text(i, c));
+            r.set(QStringLiteral("T12"), lblBalance->text());
+            append(r, head);
+            rows.push_back(std::move(r));
+        }
+        stagePrint(this, rows, 238);
+    });
+}
+
+} // namespace palvo

@@ -1,0 +1,343 @@
+// The log book's statement: Printing3 of the company-list database staged
+// with one row per posting (trading postings with their item lines, tax and
+// charges), then the party's cash bills; then listed back under an opening
+// row with a running balance.
+
+#include "books/LogBookText.h"
+#include "books/StagedRows.h"
+#include "books/frmLogBook.h"
+#include "common/Connections.h"
+#include "common/QuerySupport.h"
+#include "common/modAccounts.h"
+#include "common/modLookups.h"
+#include "common/modMapped.h"
+#include "common/modNarration.h"
+#include "common/modVoucherModify.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/ModelListView.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace palvo {
+
+using namespace logbook;
+
+namespace {
+
+bool isOneOf(const QVariant& v, std::initializer_list<const char*> kinds) { return isKind(v, kinds); }
+
+// A number that is neither 0 nor Null.
+bool nonZero(const QVariant& v) { return !vb::IsNullOrEmpty(v) && vb::CDbl(v) != 0; }
+
+struct ItemRow {
+    QVariant name, qty, free, price, amount, surcharge;
+};
+
+struct TradeTexts {
+    QString names, lines, extras;
+};
+
+// Runs `select` + " In (?, ...)" for the vouchers, a few hundred at a time.
+template <typename Each>
+void forVouchers(dao::Database& db, const QString& select, const std::vector<double>& ids, Each each)
+{
+    constexpr size_t kChunk = 400;
+    for (size_t at = 0; at < ids.size(); at += kChunk) {
+        QVariantList params;
+        QStringList marks;
+        for (size_t i = at; i < std::min(ids.size(), at + kChunk); ++i) {
+            params << ids[i];
+            marks << QStringLiteral("?");
+        }
+        QString sql = select;
+        auto rs = db.OpenRecordset(sql.replace(QStringLiteral("%IDS%"), marks.join(QStringLiteral(", "))), params);
+        for (; !rs->Eof(); rs->MoveNext())
+            each(*rs);
+    }
+}
+
+// The item rows of the vouchers, in the order the database returns them.
+QHash<double, std::vector<ItemRow>> itemsOf(dao::Database& db, const std::vector<double>& ids)
+{
+    QHash<double, std::vector<ItemRow>> out;
+    forVouchers(db, QStringLiteral("Select VoucherID, ItemName, Qty, Free, SelectedPrice, Price, BasicAmount,"
+                                   " Subtotal, Surcharge From [Transaction] Where VoucherID In (%IDS%)"),
+                ids, [&](dao::Recordset& r) {
+        dao::Recordset* rs = &r;
+        const auto f = [&](int c) { return rs->Fields(c).Value(); };
+        // A bill of the purchase bill window writes Price and Subtotal only.
+        const QVariant price = vb::IsNull(f(4)) ? f(5) : f(4);
+        const QVariant amount = vb::IsNull(f(6)) ? f(7) : f(6);
+        out[vb::CDbl(f(0))].push_back({f(1), f(2), f(3), price, amount, f(8)});
+    });
+    return out;
+}
+
+// The charges net (+ less -) of the vouchers.
+QHash<double, double> chargesOf(dao::Database& db, const std::vector<double>& ids)
+{
+    QHash<double, double> out;
+    forVouchers(db, QStringLiteral("Select VoucherID, BillSundryType, Sum(Amount) From BillSundryTransaction"
+                                   " Where VoucherID In (%IDS%) Group By VoucherID, BillSundryType"),
+                ids, [&](dao::Recordset& r) {
+        dao::Recordset* rs = &r;
+        const QVariant type = rs->Fields(1).Value();
+        const double sum = vb::IsNull(rs->Fields(2).Value()) ? 0 : vb::CDbl(rs->Fields(2).Value());
+        if (isOneOf(type, {"+"}))
+            out[vb::CDbl(rs->Fields(0).Value())] += sum;
+        else if (isOneOf(type, {"-"}))
+            out[vb::CDbl(rs->Fields(0).Value())] -= sum;
+    });
+    return out;
+}
+
+TradeTexts tradeTexts(const std::vector<ItemRow>* items, const QVariant& discount, const QVariant& vat, double charges)
+{
+    TradeTexts t;
+    double surcharge = 0;
+    if (items) {
+        for (const ItemRow& i : *items) {
+            t.names += text(i.name) + QLatin1Char('\r');
+            t.lines += QLatin1Char('(') + text(i.qty);
+            if (nonZero(i.free))
+                t.lines += QLatin1Char('+') + text(i.free);
+            t.lines += QStringLiteral(" x ") + FormatValue(i.price, QStringLiteral("0.00")).toString() +
+                       QStringLiteral(" = ") + FormatValue(i.amount, QStringLiteral("0.00")).toString() +
+                       QStringLiteral(")\r");
+            if (!vb::IsNullOrEmpty(i.surcharge))
+                surcharge += vb::CDbl(i.surcharge);
+        }
+    }
+    if (nonZero(discount))
+        t.extras += QStringLiteral("(-) Discount =  ") + text(discount) + QLatin1Char('\r');
+    if (nonZero(vat))
+        t.extras += QStringLiteral("(+) VAT = ") + text(vat) + QLatin1Char('\r');
+    if (surcharge != 0)
+        t.extras += QStringLiteral("(+) Srch = ") + vb::CStr(surcharge) + QLatin1Char('\r');
+    if (charges != 0)
+        t.extras += QStringLiteral("(+) Charges : ") + vb::CStr(charges);
+    return t;
+}
+
+bool present(const QVariant& v) { return isFilled(v); }
+
+// The bill reference of a trading voucher or cash bill, by its kind.
+QString referenceText(const QVariant& kind, const QVariant& billNo, const QVariant& billDate, const QVariant& vchNo,
+                      const QVariant& shortNarration, const QVariant& longNarration)
+{
+    if (isOneOf(kind, {"Purchase", "Credit.Note"})) {
+        if (!present(billNo))
+            return QStringLiteral(" [Bill No.: ") + text(vchNo) + QLatin1Char(']');
+        if (present(billDate))
+            return QStringLiteral(" [Bill No.: ") + text(billNo) + QStringLiteral(" Dt. ") + text(billDate) + QLatin1Char(']');
+        return QStringLiteral(" [Bill No.: ") + text(billNo) + QLatin1Char(']');
+    }
+    if (isOneOf(kind, {"Sale", "Sale Return", "Purchase Return"}))
+        return QStringLiteral(" [Bill No.: ") + text(present(billNo) ? billNo : vchNo) + QLatin1Char(']');
+    if (!vb::IsNull(shortNarration) && shortNarration.isValid())
+        return text(shortNarration);
+    if (!vb::IsNull(longNarration) && longNarration.isValid())
+        return text(longNarration);
+    return QString();
+}
+
+enum Col {
+    cVoucherID, cDate, cTranType, cDC, cAmount, cShortNarration, cON1, cON2, cON3, cOT4,
+    cFound, cKind, cSubType, cFarmer, cBillNo, cBillDate, cLongNarration, cChequeNo, cChequeDate, cBank, cVON1,
+    cVchNo, cDiscount, cVat, cOther
+};
+
+} // namespace
+
+void frmLogBook::statementPass(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
+                               std::vector<books::StagedRow>& out)
+{
+    const QVariantList period{account, queries::dayOf(from), queries::dayOf(to)};
+    const QString cashKinds = QStringLiteral(
+        "'Purchase', 'Sale', 'Purchase Return', 'Sale Return', 'Debit.Note', 'Credit.Note', 'Sale Challan',"
+        " 'Purchase Challan', 'Sale Return Challan', 'Purchase Return Challan'");
+    // The rows whose item lines, tax and charges are filled in once the
+    // postings are read: the items of just these vouchers are fetched.
+    struct Trade {
+        size_t row;
+        double voucherId;
+        QVariant discount, vat;
+    };
+    std::vector<Trade> trades;
+
+    auto rs = db.OpenRecordset(
+        QStringLiteral("Select t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, t.ShortNarration, t.ON1, t.ON2, t.ON3,"
+                       " t.OT4, v.VoucherID, v.TransactionType, v.SubType, v.FarmerName, v.PurchaseBillNo,"
+                       " v.PurchaseBillDate, v.LongNarration, v.ChequeNo, v.ChequeDate, v.BankName, v.ON1, v.VchNo,"
+                       " v.MarginDiscountAmount, v.VatAmount, (Select First(o.AccountName) From Tran As o"
+                       " Where o.VoucherID = t.VoucherID And o.AccountID <> t.AccountID And o.DC <> t.DC)"
+                       " From Tran As t Left Join Voucher As v On v.VoucherID = t.VoucherID"
+                       " Where t.AccountID = ? And t.Date Between ? And ? Order By t.Date, t.VoucherID, t.DC"),
+        period);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const auto f = [&](int c) { return rs->Fields(c).Value(); };
+        if (vb::IsNull(f(cFound)))
+            vb::Raise(vb::err::NoCurrentRecord);
+        const QVariant tranType = f(cTranType), kind = f(cKind), dc = f(cDC);
+        const double voucherId = vb::CDbl(f(cVoucherID));
+        const bool accountRow =
+            isOneOf(tranType, {"Payment", "Receipt", "Journal", "Contra", "Debit Note", "Credit Note", "TDS Deduction",
+                               "TDS Submission", "Cheque Payment", "Cash Payment", "Cash Receipt", "Combined Payment",
+                               "Combined Receipt"}) ||
+            isOneOf(kind, {"Chq Issd", "Chq Recd", "Deposit", "Withdrawl", "Bank Exp.", "Online Trf", "Quick Payment",
+                           "Quick Receipt"});
+        const bool trading = !accountRow && isOneOf(tranType, {"Purchase", "Sale", "Purchase Return", "Sale Return",
+                                                               "Debit.Note", "Credit.Note", "I Form", "Bijak"});
+        books::StagedRow row;
+        row.set(QStringLiteral("N1"), voucherId);
+        row.set(QStringLiteral("FromDate"), f(cDate));
+        row.set(QStringLiteral("T1"), GetVoucherTypeCode(vb::CStr(tranType)));
+        const QVariant other = f(cOther);
+        const bool hasOther = !vb::IsNull(other) && other.isValid();
+        if (isOneOf(dc, {"D"})) {
+            row.set(QStringLiteral("N2"), f(cAmount));
+            row.set(QStringLiteral("N3"), 0.0);
+        } else if (isOneOf(dc, {"C"})) {
+            row.set(QStringLiteral("N3"), f(cAmount));
+            row.set(QStringLiteral("N2"), 0.0);
+        }
+        if (trading) {
+            trades.push_back({out.size(), voucherId, f(cDiscount), f(cVat)});
+            const QString ref = referenceText(kind, f(cBillNo), f(cBillDate), f(cVchNo), f(cShortNarration),
+                                              f(cLongNarration));
+            row.set(QStringLiteral("T2"), hasOther ? text(other) + ref : ref);
+            row.set(QStringLiteral("M1"), f(cLongNarration));
+        } else {
+            // Every other posting is an account row, so that the running
+            // balance reaches the closing balance.
+            if (hasOther)
+                row.set(QStringLiteral("T2"), other);
+            NarrationVoucher v{kind,           f(cSubType),  f(cFarmer),     f(cBillNo), f(cBillDate),
+                               f(cLongNarration), f(cChequeNo), f(cChequeDate), f(cBank),   f(cVON1)};
+            const QVariant on1 = f(cON1), shortNarration = f(cShortNarration), on2 = f(cON2), on3 = f(cON3), ot4 = f(cOT4);
+            row.set(QStringLiteral("M1"), BuildNarration(v, [&](const QString& name) -> QVariant {
+                        if (name == QLatin1String("ON1"))
+                            return on1;
+                        if (name == QLatin1String("ShortNarration"))
+                            return shortNarration;
+                        if (name == QLatin1String("ON2"))
+                            return on2;
+                        if (name == QLatin1String("ON3"))
+                            return on3;
+                        return ot4;
+                    }));
+        }
+        out.push_back(std::move(row));
+    }
+
+    auto bills = db.OpenRecordset(
+        QStringLiteral("Select VoucherID, Date, TransactionType, VchNo, TotalAmount, MarginDiscountAmount, VatAmount,"
+                       " PurchaseBillNo, PurchaseBillDate, ShortNarration, LongNarration From Voucher Where PartyID = ?"
+                       " And TransactionType In (") +
+            cashKinds + QStringLiteral(") And PaymentTerms = 'Cash' And Date Between ? And ? Order By Date, VchNo, VoucherID"),
+        period);
+    for (; !bills->Eof(); bills->MoveNext()) {
+        const auto f = [&](int c) { return bills->Fields(c).Value(); };
+        const double voucherId = vb::CDbl(f(0));
+        trades.push_back({out.size(), voucherId, f(5), f(6)});
+        books::StagedRow row;
+        row.set(QStringLiteral("N1"), voucherId);
+        row.set(QStringLiteral("FromDate"), f(1));
+        row.set(QStringLiteral("T1"), GetVoucherTypeCode(vb::CStr(f(2))));
+        row.set(QStringLiteral("T2"), QStringLiteral("Cash ") + referenceText(f(2), f(7), f(8), f(3), f(9), f(10)));
+        row.set(QStringLiteral("N4"), vb::IsNullOrEmpty(f(4)) ? QVariant(0.0) : f(4));
+        row.set(QStringLiteral("M1"), f(10));
+        out.push_back(std::move(row));
+    }
+
+    std::vector<double> ids;
+    for (const Trade& t : trades)
+        ids.push_back(t.voucherId);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    const auto items = itemsOf(db, ids);
+    const auto charges = chargesOf(db, ids);
+    for (const Trade& trade : trades) {
+        const auto it = items.constFind(trade.voucherId);
+        const TradeTexts t = tradeTexts(it == items.cend() ? nullptr : &*it, trade.discount, trade.vat,
+                                        charges.value(trade.voucherId, 0.0));
+        books::StagedRow& row = out[trade.row];
+        row.set(QStringLiteral("M2"), t.names);
+        row.set(QStringLiteral("M3"), t.lines);
+        row.set(QStringLiteral("M4"), t.extras);
+    }
+}
+
+void frmLogBook::BuildStatementTable()
+{
+    clearList(lv2);
+    for (QLineEdit* b : {txtTotalDr2, txtTotalCr2, txtBalance2})
+        b->clear();
+    stagedOk_ = trapped([&] {
+        const double account = GetComboId(cboAccountName);
+        const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
+        std::vector<books::StagedRow> rows;
+        // The previous year's rows only with its opening balance.
+        if (lastYear(chkLastYear2) && IsMappedOrganisation()) {
+            OpenMappedDatabase();
+            statementPass(require(connections().MappedDatabase), account, from, to, rows);
+        }
+        statementPass(require(connections().OrganisationDatabase), account, from, to, rows);
+        OpenCompanyListDatabase();
+        books::restage(require(connections().CompanyListDatabase), QStringLiteral("Printing3"), rows);
+    }, Box::Own);
+    ProgressBar1->hide();
+}
+
+void frmLogBook::BuildStatementView()
+{
+    BuildStatementTable();
+    if (!stagedOk_)
+        return;   // nothing listed: the table may hold another statement
+    std::vector<QStringList>& rows = rowsOf(lv2);
+    buildOk_ = trapped([&] {
+        struct Publish {
+            frmLogBook* w;
+            ~Publish() { w->publish(w->lv2); }
+        } atEnd{this};
+        const double account = GetComboId(cboAccountName);
+        const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
+        const auto balanceText = [](double v) { return fixed(std::fabs(v)) + side(v); };
+        PeriodOpeningBalance = amountOf(lastYear(chkLastYear2) ? GetMappedBalanceBefore(account, from)
+                                                               : GetBalanceBefore(account, from));
+        rows.push_back({QString(), dmy(from), QString(), QStringLiteral("Opening Balance"), QString(), QString(), QString(),
+                        QString(), QString(), balanceText(PeriodOpeningBalance), QString(), QString()});
+        double running = PeriodOpeningBalance, debit = 0, credit = 0, cash = 0;
+        OpenCompanyListDatabase();
+        auto rs = require(connections().CompanyListDatabase)
+                      .OpenRecordset(QStringLiteral("SELECT N1, FromDate, T1, T2, M2, M3, N4, N2, N3, M4, M1 from Printing3"
+                                                    " Order By FromDate, N1"));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const auto f = [&](int c) { return rs->Fields(c).Value(); };
+            const auto amount = [&](int c) { return nonZero(f(c)) ? fixed(vb::CDbl(f(c))) : QString(); };
+            const double n2 = vb::CDbl(f(7)), n3 = vb::CDbl(f(8)), n4 = vb::CDbl(f(6));
+            running += n2 - n3;
+            const QString m4 = text(f(9)), m1 = text(f(10));
+            rows.push_back({text(f(0)), dmy(f(1)), text(f(2)), text(f(3)), text(f(4)), text(f(5)), amount(6), amount(7),
+                            amount(8), balanceText(running), m4.isEmpty() ? m1 : m4, QString()});
+            debit += n2;
+            credit += n3;
+            cash += n4;
+        }
+        txtTotalCash->setText(fixed(cash));
+        txtTotalDr2->setText(fixed(debit));
+        txtTotalCr2->setText(fixed(credit));
+        const double closing = amountOf(GetBalanceAsOn(account, to));
+        txtBalance2->setText(balanceText(closing));
+    }, Box::Own);
+}
+
+} // namespace palvo
