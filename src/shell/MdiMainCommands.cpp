@@ -98,6 +98,10 @@ constexpr WindowCommand kWindowCommands[] = {
     {"mnuReportBuilderTool", "frmDesign", Shared, "", Before::Nothing},
     {"mnuResetFinancialYear", "frmResetFinancialYear", Shared, "", Before::Nothing},
     {"mnuOptions", "frmOptions", Shared, "", Before::Nothing},
+    // The desk tool the Utilities menu would offer, and the maintenance
+    // window the error box sends users to (the command "Maintenance").
+    {"mnuHelpConversion", "frmConversions", Shared, "", Before::Nothing},
+    {"mnuRemoveNull", "frmRemoveNull", Shared, "", Before::Nothing},
     // Utilities (never usable)
     {"mnuPeriod", "frmPeriod", Shared, "", Before::Nothing},
     {"mnuSetting", "frmDefaultBillSundry", Shared, "", Before::Nothing},
@@ -176,6 +180,10 @@ void MdiMain::menuCommand(const QString& name)
                 break;
             }
             openWindow(QString::fromLatin1(c->form), c->instance, QString::fromLatin1(c->header));
+            return;
+        }
+        if (name == QLatin1String("mnuLibrary")) {
+            otherCommand(QStringLiteral("Library"));
             return;
         }
         for (const char* absent : kAbsentWindowItems)

@@ -79,6 +79,7 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuTransaction", "mnuGiving", "Giving", "Ctrl+G", false},
     {"mnuTransaction", "mnuDSd", "-", "", false},
     {"mnuTransaction", "mnuAttendance", "Attendance", "", false},
+    {"mnuTransaction", "mnuLibrary", "Library", "", false},
     {"mnuTransaction", "mnuSep78232", "Financial &Accounting", "", true},
     {"mnuSep78232", "mnuFinAcc", "{SIDEBAR:TEXT|CAPTION:Financial|Font:Arial|BOLD|FSize:10|Fcolor:16777215|Bcolor:255|GRADIENT}", "", false},
     {"mnuSep78232", "mnuPayment", "Payment", "Ctrl+F5", false},
@@ -169,8 +170,10 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuhelp", "mnuBillFormatDesigner", "", "", false},   // captioned with the designer's name
     {"mnuhelp", "mnuReportBuilderTool", "Report Builder Tool", "", false},
     {"mnuhelp", "mnuCalculator", "{IMG:8}&Calculator", "F11", false},
+    {"mnuhelp", "mnuHelpConversion", "{IMG:29}C&onversion House", "", false},
     {"mnuhelp", "mnuResetFinancialYear", "Reset Financial Year", "", false},
     {"mnuhelp", "mnuOptions", "{IMG:61}&Options", "", false},
+    {"mnuhelp", "mnuRemoveNull", "Remove Null", "", false},
 };
 
 const QString kSuperUser = QStringLiteral("SUPER USER");
@@ -419,6 +422,8 @@ void MdiMain::SetMenusOrganisationOpen()
     setMenuEnabled(QStringLiteral("mnuUtilities"), false);
     setMenuEnabled(QStringLiteral("mnuhelp"), true);
     setMenuEnabled(QStringLiteral("mnuDisplay"), !refused("Display Menu", "View"));
+    // The one right the positions window stores for the library.
+    setMenuVisible(QStringLiteral("mnuLibrary"), !refused("Library", "View"));
 
     static const char* const accountingItems[] = {
         "mnuSep78232", "mnuQuickPayment", "mnuQuickReceipt", "mnuBankEntry", "mnuBalanceSheet", "mnuProfitLoss",

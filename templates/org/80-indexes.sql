@@ -69,3 +69,11 @@ Create Index [PersonID_MasterType_MasterID] On [Master] ([PersonID], [MasterType
 Create Index [PersonID] On [Attachment] ([PersonID]);
 Create Index [AccountsGroupID] On [Account] ([AccountsGroupID]);
 Create Index [UnderGroupID] On [AccountsGroup] ([UnderGroupID]);
+-- The library: a copy by accession number (every issue and return looks it
+-- up), the registers by kind and period, a return by its issue, a copy's and
+-- a member's entries.
+Create Index [AccessionNo] On [Book] ([AccessionNo]);
+Create Index [TransactionType_Date] On [BookVoucher] ([TransactionType], [Date]);
+Create Index [IssueID] On [BookVoucher] ([IssueID]);
+Create Index [BookID] On [BookVoucher] ([BookID]);
+Create Index [CardID] On [BookVoucher] ([CardID]);

@@ -45,6 +45,7 @@ TEST_F(Menus, AtStartOnlyTheOrganisationMenuCanBeUsed)
     EXPECT_TRUE(main->menuEnabled("mnuPledge"));
     EXPECT_FALSE(main->menuUsable("mnuPledge"));
     EXPECT_FALSE(main->menuUsable("mnuCalculator"));
+    EXPECT_FALSE(main->menuUsable("mnuRemoveNull"));
 
     // Under the status bar's fixed panels; and no close box.
     QStringList panels;
@@ -141,7 +142,8 @@ TEST_F(OpenState, MenusFollowThePositionsRights)
         EXPECT_FALSE(main->menuAction("mnuUtilities")->isVisible());
         EXPECT_FALSE(main->menuEnabled("mnuUtilities"));
         EXPECT_FALSE(main->menuAction("mnuOptions")->isVisible());
-        for (const char* help : {"mnuBillFormatDesigner", "mnuReportBuilderTool", "mnuCalculator", "mnuResetFinancialYear"})
+        for (const char* help : {"mnuBillFormatDesigner", "mnuReportBuilderTool", "mnuCalculator", "mnuHelpConversion",
+                                 "mnuResetFinancialYear", "mnuRemoveNull"})
             EXPECT_TRUE(main->menuUsable(help)) << help;
         EXPECT_FALSE(main->menuEnabled("mnuExit"));
         EXPECT_FALSE(main->menuEnabled("mnuDeleteCompany"));
