@@ -246,6 +246,57 @@ void DEZI_MemDC::FillGradient(int left, int top, int right, int bottom, long fir
     }
 }
 
+void DEZI_MemDC::BitBlt(DEZI_MemDC* dest, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
+                        Rop rop) const
+{
+    if (!IsCreated() || !dest || !dest->IsCreated())
+        return;
+    const int w = width == 0 ? width_ : width;
+    const int h = height == 0 ? height_ : height;
+    dest->surface_->blt(xDest, yDest, image_->copy(xSrc, ySrc, w, h), rop);
+}
+
+void DEZI_MemDC::TransBlt(DEZI_MemDC* dest, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
+                          long mask) const
+{
+    if (!IsCreated() || !dest || !dest->IsCreated())
+        return;
+    const int w = width == 0 ? width_ : width;
+    const int h = height == 0 ? height_ : height;
+    const long key = TranslateColor(mask);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const long s = surface_->pixel(xSrc + i, ySrc + j); // the source clip does not apply
+            if (s != -1 && s != key)
+                dest->surface_->setPixel(xDest + i, yDest + j, s);
+        }
+}
+
+void DEZI_MemDC::DisabledBlt(DEZI_MemDC* dest, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
+                             long mask, long highlight, long shadow) const
+{
+    if (!IsCreated() || !dest || !dest->IsCreated())
+        return;
+    const int w = width == 0 ? width_ : width;
+    const int h = height == 0 ? height_ : height;
+    const long maskRgb = TranslateColor(mask);
+    auto inShape = [&](int i, int j) {
+        const long s = surface_->pixel(xSrc + i, ySrc + j); // the source clip does not apply
+        return s != -1 && s != 0xFFFFFF && s != maskRgb;
+    };
+    const long light = TranslateColor(highlight);
+    const long dark = TranslateColor(shadow);
+    // The highlight copy is cut at the rectangle's right and bottom.
+    for (int j = 1; j < h; ++j)
+        for (int i = 1; i < w; ++i)
+            if (inShape(i - 1, j - 1))
+                dest->surface_->setPixel(xDest + i, yDest + j, light);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            if (inShape(i, j))
+                dest->surface_->setPixel(xDest + i, yDest + j, dark);
+}
+
 void DEZI_MemDC::SetPixel(int x, int y, long colour)
 {
     if (IsCreated())

@@ -102,6 +102,19 @@ public:
     // A negative left removes the clip.
     void SetClipRect(int left, int top = 0, int right = 0, int bottom = 0);
 
+    // Copies to another surface (no destination: nothing, as there is no
+    // parent surface); a width or height of 0 means this surface's.
+    void BitBlt(DEZI_MemDC* dest, int xDest = 0, int yDest = 0, int width = 0, int height = 0, int xSrc = 0,
+                int ySrc = 0, Rop rop = Rop::SrcCopy) const;
+    // Leaves out the pixels of the key colour.
+    void TransBlt(DEZI_MemDC* dest, int xDest = 0, int yDest = 0, int width = 0, int height = 0, int xSrc = 0,
+                  int ySrc = 0, long mask = 0xFF00FF) const;
+    // The shape (pixels neither white nor the mask colour) embossed: in the
+    // shadow colour over a copy in the highlight colour one pixel right and down.
+    void DisabledBlt(DEZI_MemDC* dest, int xDest = 0, int yDest = 0, int width = 0, int height = 0, int xSrc = 0,
+                     int ySrc = 0, long mask = 0xFFFFFF, long highlight = long(0x80000014),
+                     long shadow = long(0x80000010)) const;
+
     static long TranslateColor(long colour);
     static double HM2Pix(double himetric);
 

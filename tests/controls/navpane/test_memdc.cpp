@@ -233,3 +233,61 @@ TEST_F(MemDC, PixelsAndClipping)
     DEZI_MemDC::NormalizeRect(l, t, r, b);
     EXPECT_EQ(QRect(QPoint(l, t), QPoint(r, b)), QRect(QPoint(1, 2), QPoint(5, 4)));
 }
+
+TEST_F(MemDC, Copies)
+{
+    // A 4 x 3 source: a key-coloured (magenta) frame around a red and a blue pixel.
+    DEZI_MemDC src;
+    src.Init(4, 3);
+    src.Cls(0xFF00FF);
+    src.SetPixel(1, 1, kRed);
+    src.SetPixel(2, 1, kBlue);
+
+    dc.Cls(kWhite);
+    src.TransBlt(&dc, 2, 1);
+    EXPECT_EQ(count(kRed) + count(kBlue), 2);
+    EXPECT_EQ(dc.GetPixel(3, 2), kRed);
+    EXPECT_EQ(dc.GetPixel(4, 2), kBlue);
+    EXPECT_EQ(count(kWhite), 46); // the key colour shows the destination
+
+    dc.Cls(kWhite);
+    src.BitBlt(&dc, 2, 1, 2, 0, 1, 0); // width 2, full height, from x 1
+    EXPECT_EQ(dc.GetPixel(2, 2), kRed);
+    EXPECT_EQ(dc.GetPixel(3, 2), kBlue);
+    EXPECT_EQ(count(0xFF00FF), 4);
+
+    src.BitBlt(nullptr); // no destination: nothing, no crash
+    src.TransBlt(nullptr);
+}
+
+TEST_F(MemDC, DisabledCopyEmbossesTheShape)
+{
+    // White background, a magenta pixel (the mask) and a 2 x 1 black shape.
+    DEZI_MemDC src;
+    src.Init(4, 3);
+    src.Cls(kWhite);
+    src.SetPixel(0, 0, 0xFF00FF);
+    src.SetPixel(1, 1, kBlack);
+    src.SetPixel(2, 1, kBlack);
+
+    dc.Cls(kBlue);
+    src.DisabledBlt(&dc, 0, 0, 0, 0, 0, 0, 0xFF00FF); // default highlight and shadow
+    const long light = 0xFFFFFF, dark = 0x808080; // 3-D highlight, button shadow
+    const std::vector<std::vector<long>> expected = {
+        {kBlue, kBlue, kBlue, kBlue, kBlue, kBlue, kBlue, kBlue},
+        {kBlue, dark, dark, kBlue, kBlue, kBlue, kBlue, kBlue},
+        {kBlue, kBlue, light, light, kBlue, kBlue, kBlue, kBlue},
+    };
+    const auto got = rows();
+    for (int y = 0; y < 3; ++y)
+        EXPECT_EQ(got[size_t(y)], expected[size_t(y)]) << "row " << y;
+    EXPECT_EQ(count(kBlue), 48 - 4);
+
+    // The highlight copy is cut at the rectangle's edge.
+    src.Cls(kWhite);
+    src.SetPixel(3, 2, kBlack);
+    dc.Cls(kBlue);
+    src.DisabledBlt(&dc);
+    EXPECT_EQ(dc.GetPixel(3, 2), dark);
+    EXPECT_EQ(dc.GetPixel(4, 3), kBlue);
+}
