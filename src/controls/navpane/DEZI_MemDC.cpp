@@ -3,6 +3,7 @@
 #include "controls/navpane/mGlobal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace palvo::controls::navpane {
@@ -295,6 +296,34 @@ void DEZI_MemDC::DisabledBlt(DEZI_MemDC* dest, int xDest, int yDest, int width, 
         for (int i = 0; i < w; ++i)
             if (inShape(i, j))
                 dest->surface_->setPixel(xDest + i, yDest + j, dark);
+}
+
+long DEZI_MemDC::greyOf(long c)
+{
+    if (c == -1)
+        return c;
+    const long r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+    if (r == g && g == b && (r % 0x10 == 0 || r == 0xFF) && r != 0x90)
+        return c;
+    const long grey = std::min(255L, long(std::nearbyint(r * 0.33 + g * 0.59 + b * 0.11)));
+    return grey | (grey << 8) | (grey << 16);
+}
+
+bool DEZI_MemDC::PaintIconGrayscale(DEZI_MemDC* dest, const QImage& icon, int x, int y, int height, int width)
+{
+    if (!dest || !dest->IsCreated() || icon.isNull())
+        return false;
+    QImage img = icon.convertToFormat(QImage::Format_ARGB32);
+    if (width > 0 || height > 0)
+        img = img.scaled(width > 0 ? width : img.width(), height > 0 ? height : img.height());
+    for (int j = 0; j < img.height(); ++j)
+        for (int i = 0; i < img.width(); ++i) {
+            const QRgb p = img.pixel(i, j);
+            if (qAlpha(p) < 128)
+                continue; // the mask keeps the destination
+            dest->surface_->setPixel(x + i, y + j, greyOf(vbOf(p)));
+        }
+    return true;
 }
 
 void DEZI_MemDC::SetPixel(int x, int y, long colour)

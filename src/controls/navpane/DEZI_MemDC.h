@@ -115,6 +115,15 @@ public:
                      int ySrc = 0, long mask = 0xFFFFFF, long highlight = long(0x80000014),
                      long shadow = long(0x80000010)) const;
 
+    // Draws the icon greyed (its transparent pixels leave the destination
+    // alone); 0 for a size means the icon's own. False without a
+    // destination or an icon.
+    static bool PaintIconGrayscale(DEZI_MemDC* dest, const QImage& icon, int x = 0, int y = 0, int height = 0,
+                                   int width = 0);
+    // The grey of a colour as the greyed icon shows it; the sixteen plain
+    // greys stay as they are.
+    static long greyOf(long rgb);
+
     static long TranslateColor(long colour);
     static double HM2Pix(double himetric);
 

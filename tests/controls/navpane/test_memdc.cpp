@@ -291,3 +291,39 @@ TEST_F(MemDC, DisabledCopyEmbossesTheShape)
     EXPECT_EQ(dc.GetPixel(3, 2), dark);
     EXPECT_EQ(dc.GetPixel(4, 3), kBlue);
 }
+
+TEST(MemDCGrey, GreyOfColours)
+{
+    struct Case {
+        long in, out;
+    };
+    const Case cases[] = {
+        {0x000000, 0x000000}, {0x808080, 0x808080}, {0xA0A0A0, 0xA0A0A0}, {0xFFFFFF, 0xFFFFFF},
+        {0x909090, 0x949494},  // not one of the plain greys: 144 x 1.03 = 148.32
+        {0xF8F8F8, 0xFFFFFF},  // 255.44 limited to 255
+        {0x0000FF, 0x545454},  // red 255 x 0.33 = 84.15
+        {0x00FF00, 0x969696},  // green 150.45
+        {0xFF0000, 0x1C1C1C},  // blue 28.05
+        {0x123456, 0x3D3D3D},  // 86 x .33 + 52 x .59 + 18 x .11 = 61.04
+        {-1, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DEZI_MemDC::greyOf(c.in), c.out) << std::hex << c.in;
+}
+
+TEST(MemDCGrey, GreyIconKeepsItsMask)
+{
+    DEZI_MemDC dest;
+    dest.Init(4, 4);
+    dest.Cls(0x0000FF);
+    QImage icon(2, 2, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    icon.setPixel(0, 0, qRgb(0x90, 0x90, 0x90));
+    icon.setPixel(1, 1, qRgb(0, 0, 0xFF));
+    EXPECT_TRUE(DEZI_MemDC::PaintIconGrayscale(&dest, icon, 1, 1));
+    EXPECT_EQ(dest.GetPixel(1, 1), 0x949494);
+    EXPECT_EQ(dest.GetPixel(2, 2), 0x1C1C1C);
+    EXPECT_EQ(dest.GetPixel(2, 1), 0x0000FF); // transparent: left alone
+    EXPECT_FALSE(DEZI_MemDC::PaintIconGrayscale(nullptr, icon));
+    EXPECT_FALSE(DEZI_MemDC::PaintIconGrayscale(&dest, QImage()));
+}
