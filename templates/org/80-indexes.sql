@@ -60,6 +60,10 @@ Create Index [VoucherID] On [Transaction] ([VoucherID]);
 Create Index [ItemID_Date] On [Transaction] ([ItemID], [Date]);
 Create Index [VoucherID] On [BillSundryTransaction] ([VoucherID]);
 Create Index [VoucherID] On [FeesTransaction] ([VoucherID]);
+-- A student's fees balance reads the vouchers of its party; a new fees
+-- receipt takes the largest receipt number and settles it at the save.
+Create Index [AccountID] On [Voucher] ([AccountID]);
+Create Index [ReceiptNo] On [Voucher] ([ReceiptNo]);
 Create Index [PersonID] On [Pledge] ([PersonID]);
 -- A family's persons (the household tree), a person by envelope number, a
 -- person's links and attachments.

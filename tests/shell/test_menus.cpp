@@ -37,7 +37,8 @@ TEST_F(Menus, AtStartOnlyTheOrganisationMenuCanBeUsed)
     }
     EXPECT_FALSE(main->menuAction("mnuUtilities")->isVisible());
     EXPECT_FALSE(main->menuAction("mnuChangeFinancialYear")->isVisible());
-    EXPECT_FALSE(main->menuAction("mnuOptions")->isVisible());
+    EXPECT_TRUE(main->menuVisible("mnuOptions"));
+    EXPECT_FALSE(main->menuUsable("mnuOptions"));
     for (const char* item : {"mnuCreateCompany", "mnuOpen", "mnuBackup", "mnuRestore", "mnuMapCompanyPath",
                              "mnuChangeSession", "mnuChangeDatabasePath", "mnuDeleteCompany", "mnuExit"})
         EXPECT_TRUE(main->menuUsable(item)) << item;
@@ -141,9 +142,8 @@ TEST_F(OpenState, MenusFollowThePositionsRights)
             EXPECT_EQ(main->menuVisible(item), c.accountMasters) << item.toStdString();
         EXPECT_FALSE(main->menuAction("mnuUtilities")->isVisible());
         EXPECT_FALSE(main->menuEnabled("mnuUtilities"));
-        EXPECT_FALSE(main->menuAction("mnuOptions")->isVisible());
         for (const char* help : {"mnuBillFormatDesigner", "mnuReportBuilderTool", "mnuCalculator", "mnuHelpConversion",
-                                 "mnuResetFinancialYear", "mnuRemoveNull"})
+                                 "mnuResetFinancialYear", "mnuRemoveNull", "mnuOptions"})
             EXPECT_TRUE(main->menuUsable(help)) << help;
         EXPECT_FALSE(main->menuEnabled("mnuExit"));
         EXPECT_FALSE(main->menuEnabled("mnuDeleteCompany"));
