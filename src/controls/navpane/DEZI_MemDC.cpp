@@ -1,0 +1,364 @@
+#include "controls/navpane/DEZI_MemDC.h"
+
+#include "controls/navpane/mGlobal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace palvo::controls::navpane {
+
+namespace {
+
+constexpr long kButtonFace = long(0x8000000F);
+constexpr long kButtonShadow = long(0x80000010);
+constexpr long kHighlight3D = long(0x80000014);
+constexpr long kDarkShadow3D = long(0x80000015);
+constexpr long kLight3D = long(0x80000016);
+
+// One 16-bit gradient channel of a translated colour, as GDI takes it.
+quint16 channel16(long c, long divisor) { return quint16((c / divisor) % 256 * 256); }
+
+} // namespace
+
+void DEZI_MemDC::Init(int pixelWidth, int pixelHeight)
+{
+    if (IsCreated())
+        Destroy();
+    width_ = pixelWidth;
+    height_ = pixelHeight;
+    const int w = pixelWidth > 0 && pixelHeight > 0 ? pixelWidth : 1;
+    const int h = pixelWidth > 0 && pixelHeight > 0 ? pixelHeight : 1;
+    image_ = std::make_unique<QImage>(w, h, QImage::Format_RGB32);
+    image_->fill(0xFF000000u);
+    surface_ = std::make_unique<Surface>(*image_);
+    backColor_ = 0xFFFFFF;
+    foreColor_ = 0;
+    backStyle_ = 2;
+    position_ = QPoint();
+}
+
+void DEZI_MemDC::Destroy()
+{
+    if (!IsCreated())
+        return;
+    pen_.reset();
+    brush_.reset();
+    surface_.reset();
+    image_.reset();
+}
+
+void DEZI_MemDC::setBackColor(long colour)
+{
+    if (IsCreated())
+        backColor_ = TranslateColor(colour);
+}
+
+void DEZI_MemDC::setForeColor(long colour)
+{
+    if (IsCreated())
+        foreColor_ = TranslateColor(colour);
+}
+
+void DEZI_MemDC::setBackStyle(int mode)
+{
+    if (IsCreated())
+        backStyle_ = mode;
+}
+
+void DEZI_MemDC::setBrush(const std::optional<MemBrush>& brush)
+{
+    if (IsCreated())
+        brush_ = brush;
+}
+
+void DEZI_MemDC::setPen(const std::optional<MemPen>& pen)
+{
+    if (IsCreated())
+        pen_ = pen;
+}
+
+MemBrush DEZI_MemDC::CreateBrush(long colour) { return MemBrush{false, TranslateColor(colour)}; }
+
+MemPen DEZI_MemDC::CreatePen(long colour, int style, int width)
+{
+    return MemPen{TranslateColor(colour), style, width};
+}
+
+long DEZI_MemDC::TranslateColor(long colour) { return navpane::TranslateColor(colour); }
+
+double DEZI_MemDC::HM2Pix(double himetric) { return navpane::HM2Pix(himetric); }
+
+Box DEZI_MemDC::defaulted(int left, int top, int right, int bottom) const
+{
+    return Box{left, top, right < left ? width_ : right, bottom < top ? height_ : bottom};
+}
+
+void DEZI_MemDC::fillWith(const Box& box, const MemBrush& brush)
+{
+    if (!brush.dots) {
+        surface_->fill(box, brush.rgb);
+        return;
+    }
+    // The pattern is fixed to the surface's origin.
+    const Box b{std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, image_->width()),
+                std::min(box.bottom, image_->height())};
+    for (int y = b.top; y < b.bottom; ++y)
+        for (int x = b.left; x < b.right; ++x)
+            surface_->setPixel(x, y, (x + y) % 2 == 0 ? backColor_ : foreColor_);
+}
+
+void DEZI_MemDC::frameWith(const Box& box, const MemBrush& brush)
+{
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    fillWith({box.left, box.top, box.right, box.top + 1}, brush);
+    fillWith({box.left, box.bottom - 1, box.right, box.bottom}, brush);
+    fillWith({box.left, box.top + 1, box.left + 1, box.bottom - 1}, brush);
+    fillWith({box.right - 1, box.top + 1, box.right, box.bottom - 1}, brush);
+}
+
+void DEZI_MemDC::lineWith(int x1, int y1, int x2, int y2, const MemPen& pen)
+{
+    if (pen.style != 5)
+        surface_->line(x1, y1, x2, y2, pen.rgb);
+}
+
+void DEZI_MemDC::FillRect(int left, int top, int right, int bottom, long colour,
+                          const std::optional<MemBrush>& brush)
+{
+    if (!IsCreated())
+        return;
+    const std::optional<MemBrush> use = colour != -1 ? std::optional(CreateBrush(colour)) : brush;
+    if (use)
+        fillWith(defaulted(left, top, right, bottom), *use);
+}
+
+void DEZI_MemDC::Cls(long colour, const std::optional<MemBrush>& brush)
+{
+    FillRect(0, 0, width_, height_, colour, brush);
+}
+
+void DEZI_MemDC::FrameRect(int left, int top, int right, int bottom, long colour,
+                           const std::optional<MemBrush>& brush)
+{
+    if (!IsCreated())
+        return;
+    const std::optional<MemBrush> use = colour != -1 ? std::optional(CreateBrush(colour)) : brush;
+    if (use)
+        frameWith(Box{left, top, right, bottom}, *use);
+}
+
+void DEZI_MemDC::Rectangle(int left, int top, int right, int bottom, long fill,
+                           const std::optional<MemBrush>& brush, long outline,
+                           const std::optional<MemPen>& pen)
+{
+    if (!IsCreated())
+        return;
+    const std::optional<MemBrush> b = fill != -1 ? std::optional(CreateBrush(fill)) : brush;
+    if (b)
+        brush_ = b;
+    const std::optional<MemPen> p = outline != -1 ? std::optional(CreatePen(outline)) : pen;
+    if (p)
+        pen_ = p;
+    const Box box = defaulted(left, top, right, bottom);
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    const MemPen usePen = currentPen();
+    const int inset = usePen.style == 5 ? 0 : 1;
+    fillWith({box.left + inset, box.top + inset, box.right - inset, box.bottom - inset}, currentBrush());
+    if (inset)
+        frameWith(box, MemBrush{false, usePen.rgb});
+}
+
+void DEZI_MemDC::DrawLine(int x1, int y1, int x2, int y2, long colour, const std::optional<MemPen>& pen)
+{
+    if (!IsCreated())
+        return;
+    pen_ = colour != -1 ? std::optional(CreatePen(colour)) : pen;
+    const QPoint from = x1 >= 0 ? QPoint(x1, y1) : position_;
+    lineWith(from.x(), from.y(), x2, y2, currentPen());
+    position_ = QPoint(x2, y2);
+}
+
+void DEZI_MemDC::DrawEdge(int left, int top, int right, int bottom, int edge, int flags)
+{
+    if (!IsCreated())
+        return;
+    Box box = defaulted(left, top, right, bottom);
+    // Outer ring, then inner ring: top-left colour, bottom-right colour.
+    struct Ring {
+        long topLeft = -1, bottomRight = -1;
+    };
+    Ring outer, inner;
+    if (edge & BDR_RAISEDOUTER)
+        outer = {kLight3D, kDarkShadow3D};
+    else if (edge & BDR_SUNKENOUTER)
+        outer = {kButtonShadow, kHighlight3D};
+    if (edge & BDR_RAISEDINNER)
+        inner = {kHighlight3D, kButtonShadow};
+    else if (edge & BDR_SUNKENINNER)
+        inner = {kDarkShadow3D, kLight3D};
+    for (const Ring& ring : {outer, inner}) {
+        if (ring.topLeft == -1 || box.width() <= 0 || box.height() <= 0)
+            continue;
+        const long tl = TranslateColor(ring.topLeft);
+        const long br = TranslateColor(ring.bottomRight);
+        // The bottom-right colour takes the two corners it shares.
+        const int rightEnd = box.right - (flags & BF_RIGHT ? 1 : 0);
+        const int bottomEnd = box.bottom - (flags & BF_BOTTOM ? 1 : 0);
+        if (flags & BF_TOP)
+            surface_->fill({box.left, box.top, rightEnd, box.top + 1}, tl);
+        if (flags & BF_LEFT)
+            surface_->fill({box.left, box.top, box.left + 1, bottomEnd}, tl);
+        if (flags & BF_BOTTOM)
+            surface_->fill({box.left, box.bottom - 1, box.right, box.bottom}, br);
+        if (flags & BF_RIGHT)
+            surface_->fill({box.right - 1, box.top, box.right, box.bottom}, br);
+        box = {box.left + (flags & BF_LEFT ? 1 : 0), box.top + (flags & BF_TOP ? 1 : 0),
+               box.right - (flags & BF_RIGHT ? 1 : 0), box.bottom - (flags & BF_BOTTOM ? 1 : 0)};
+    }
+    if (flags & BF_MIDDLE)
+        surface_->fill(box, TranslateColor(kButtonFace));
+}
+
+void DEZI_MemDC::FillGradient(int left, int top, int right, int bottom, long first, long second, bool vertical)
+{
+    if (!IsCreated())
+        return;
+    const long a = TranslateColor(first);
+    const long b = TranslateColor(second);
+    const quint16 ca[3] = {channel16(a, 1), channel16(a, 256), channel16(a, 65536)};
+    const quint16 cb[3] = {channel16(b, 1), channel16(b, 256), channel16(b, 65536)};
+    const Box box{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    const int span = vertical ? box.height() : box.width();
+    if (span <= 0 || (vertical ? box.width() : box.height()) <= 0)
+        return;
+    for (int i = 0; i < span; ++i) {
+        long rgb = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int v = int(ca[k]) + (int(cb[k]) - int(ca[k])) * i / span;
+            rgb |= long(v >> 8) << (8 * k);
+        }
+        if (vertical)
+            surface_->fill({box.left, box.top + i, box.right, box.top + i + 1}, rgb);
+        else
+            surface_->fill({box.left + i, box.top, box.left + i + 1, box.bottom}, rgb);
+    }
+}
+
+void DEZI_MemDC::BitBlt(DEZI_MemDC* dest, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
+                        Rop rop) const
+{
+    if (!IsCreated() || !dest || !dest->IsCreated())
+        return;
+    const int w = width == 0 ? width_ : width;
+    const int h = height == 0 ? height_ : height;
+    dest->surface_->blt(xDest, yDest, image_->copy(xSrc, ySrc, w, h), rop);
+}
+
+void DEZI_MemDC::TransBlt(DEZI_MemDC* dest, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
+                          long mask) const
+{
+    if (!IsCreated() || !dest || !dest->IsCreated())
+        return;
+    const int w = width == 0 ? width_ : width;
+    const int h = height == 0 ? height_ : height;
+    const long key = TranslateColor(mask);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const long s = surface_->pixel(xSrc + i, ySrc + j); // the source clip does not apply
+            if (s != -1 && s != key)
+                dest->surface_->setPixel(xDest + i, yDest + j, s);
+        }
+}
+
+void DEZI_MemDC::DisabledBlt(DEZI_MemDC* dest, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
+                             long mask, long highlight, long shadow) const
+{
+    if (!IsCreated() || !dest || !dest->IsCreated())
+        return;
+    const int w = width == 0 ? width_ : width;
+    const int h = height == 0 ? height_ : height;
+    const long maskRgb = TranslateColor(mask);
+    auto inShape = [&](int i, int j) {
+        const long s = surface_->pixel(xSrc + i, ySrc + j); // the source clip does not apply
+        return s != -1 && s != 0xFFFFFF && s != maskRgb;
+    };
+    const long light = TranslateColor(highlight);
+    const long dark = TranslateColor(shadow);
+    // The highlight copy is cut at the rectangle's right and bottom.
+    for (int j = 1; j < h; ++j)
+        for (int i = 1; i < w; ++i)
+            if (inShape(i - 1, j - 1))
+                dest->surface_->setPixel(xDest + i, yDest + j, light);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            if (inShape(i, j))
+                dest->surface_->setPixel(xDest + i, yDest + j, dark);
+}
+
+long DEZI_MemDC::greyOf(long c)
+{
+    if (c == -1)
+        return c;
+    const long r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+    if (r == g && g == b && (r % 0x10 == 0 || r == 0xFF) && r != 0x90)
+        return c;
+    const long grey = std::min(255L, long(std::nearbyint(r * 0.33 + g * 0.59 + b * 0.11)));
+    return grey | (grey << 8) | (grey << 16);
+}
+
+bool DEZI_MemDC::PaintIconGrayscale(DEZI_MemDC* dest, const QImage& icon, int x, int y, int height, int width)
+{
+    if (!dest || !dest->IsCreated() || icon.isNull())
+        return false;
+    QImage img = icon.convertToFormat(QImage::Format_ARGB32);
+    if (width > 0 || height > 0)
+        img = img.scaled(width > 0 ? width : img.width(), height > 0 ? height : img.height());
+    for (int j = 0; j < img.height(); ++j)
+        for (int i = 0; i < img.width(); ++i) {
+            const QRgb p = img.pixel(i, j);
+            if (qAlpha(p) < 128)
+                continue; // the mask keeps the destination
+            dest->surface_->setPixel(x + i, y + j, greyOf(vbOf(p)));
+        }
+    return true;
+}
+
+void DEZI_MemDC::SetPixel(int x, int y, long colour)
+{
+    if (IsCreated())
+        surface_->setPixel(x, y, TranslateColor(colour));
+}
+
+long DEZI_MemDC::GetPixel(int x, int y) const
+{
+    if (!IsCreated() || x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
+        return -1;
+    if (surface_->hasClip() && !surface_->clip().contains(QPoint(x, y)))
+        return -1;
+    return surface_->pixel(x, y);
+}
+
+void DEZI_MemDC::NormalizeRect(int& left, int& top, int& right, int& bottom)
+{
+    if (bottom < top)
+        std::swap(top, bottom);
+    if (right < left)
+        std::swap(left, right);
+}
+
+void DEZI_MemDC::SetClipRect(int left, int top, int right, int bottom)
+{
+    if (!IsCreated())
+        return;
+    if (left < 0) {
+        surface_->clearClip();
+        return;
+    }
+    NormalizeRect(left, top, right, bottom);
+    surface_->setClip(QRegion(QRect(left, top, right - left, bottom - top)));
+}
+
+} // namespace palvo::controls::navpane
