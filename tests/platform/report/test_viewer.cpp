@@ -121,8 +121,10 @@ TEST_F(ReportViewerWindow, TheExportDialogsStartInTheDocumentsFolder)
         boxes.fileName(QString());
         viewer.exportCsv();
         ASSERT_GE(boxes.boxes().size(), 2);
-        for (const test::ShownBox& b : boxes.boxes().mid(boxes.boxes().size() - 2))
+        const auto shown = boxes.boxes().mid(boxes.boxes().size() - 2);
+        for (const auto& b : shown) {
             EXPECT_EQ(QFileInfo(b.defaultText).absolutePath(), expected) << b.title.toStdString();
+        }
     }
 }
 
