@@ -271,6 +271,9 @@ protected:
 
 TEST_F(AllWindows, EveryControlFitsItsWindowAndEveryColumnIsReadable)
 {
+    const struct { const char* window; const char* show; const char* hide; } otherViews[] = {
+        {"frmHousehold", "fraPerson", "fraFamily"},
+    };
     const QStringList names = forms::FormRegistry::instance().registeredNames();
     ASSERT_GT(names.size(), 50);
     QStringList faults;
@@ -283,6 +286,17 @@ TEST_F(AllWindows, EveryControlFitsItsWindowAndEveryColumnIsReadable)
             continue;   // it closes itself without what it works on
         checked << name;
         WindowCheck(window, faults).run();
+        // Panels a window shows in place of another, as its commands do.
+        for (const auto& other : otherViews)
+            if (name == QLatin1String(other.window)) {
+                QWidget* shown = window->findChild<QWidget*>(QLatin1String(other.show));
+                QWidget* hidden = window->findChild<QWidget*>(QLatin1String(other.hide));
+                ASSERT_TRUE(shown && hidden) << other.window;
+                hidden->hide();
+                shown->show();
+                settle();
+                WindowCheck(window, faults).run();
+            }
     }
     closeAll();
     EXPECT_GT(checked.size(), 40) << checked.join(QStringLiteral(", ")).toStdString();
