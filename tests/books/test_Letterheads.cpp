@@ -2,12 +2,14 @@
 // each field printed under its own label (the organisation window's), an
 // empty field with no label.
 
+#include "books/frmOutstanding.h"
 #include "platform/report/DataSet.h"
 #include "platform/report/Design.h"
 #include "platform/report/DesignFile.h"
 #include "platform/report/Document.h"
 #include "platform/report/Layout.h"
 #include "platform/vb/vb.h"
+#include "reports/ReportSections.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -42,6 +44,8 @@ TEST(Letterheads, EachFieldUnderItsOwnLabelAndAnEmptyOneWithNone)
         {"c7", "Email:", vb::Null()},        {"C8", "Country:", QStringLiteral("India")},
         {"C9", "Account #:", QString()},     {"C10", "Tax ID:", QStringLiteral("AAACS1234K")},
     };
+    registerReportHandlers();
+    registerOutstandingForms();   // the handlers the designs name
     int designs = 0;
     QDirIterator it(QStringLiteral(PALVO_SOURCE_DIR "/src"), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -54,9 +58,18 @@ TEST(Letterheads, EachFieldUnderItsOwnLabelAndAnEmptyOneWithNone)
         if (!head)
             continue;
         ++designs;
-        const std::optional<QStringList> read = report::columnsRead(design);
-        ASSERT_TRUE(read) << path.toStdString();
-        QStringList columns = *read;
+        // A design with a per-row handler may read any staging column.
+        QStringList columns = report::columnsRead(design).value_or(QStringList());
+        if (columns.isEmpty()) {
+            for (int i = 1; i <= 40; ++i)
+                columns << QStringLiteral("T%1").arg(i) << QStringLiteral("N%1").arg(i);
+            for (int i = 1; i <= 10; ++i)
+                columns << QStringLiteral("M%1").arg(i);
+            for (const report::Band* band : {&design.reportHeader, &design.pageHeader, &design.detail, &design.pageFooter, &design.reportFooter})
+                for (const report::Item& item : band->items)
+                    if (!item.column.isEmpty() && !columns.contains(item.column, Qt::CaseInsensitive))
+                        columns << item.column;
+        }
         for (const auto& f : fields)
             if (!columns.contains(QLatin1String(f.column), Qt::CaseInsensitive))
                 columns << QLatin1String(f.column);
@@ -84,8 +97,9 @@ TEST(Letterheads, EachFieldUnderItsOwnLabelAndAnEmptyOneWithNone)
             }
             const bool filled = !vb::IsNull(f.value) && !f.value.toString().isEmpty();
             EXPECT_EQ(texts.contains(label), filled) << name << ": " << f.label << "\n" << texts.join(u'|').toStdString();
-            if (filled)
+            if (filled) {
                 EXPECT_TRUE(texts.contains(f.value.toString())) << name << ": " << f.value.toString().toStdString();
+            }
         }
         for (const QString& t : texts)
             EXPECT_FALSE(t.contains(QLatin1String("TIN No."))) << name << ": " << t.toStdString();
