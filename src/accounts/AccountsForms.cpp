@@ -1,9 +1,12 @@
 #include "accounts/AccountsForms.h"
 
 #include "accounts/frmBankEntry.h"
+#include "accounts/frmManualInvoice.h"
+#include "accounts/frmManualInvoiceRegister.h"
 #include "accounts/frmPayment.h"
 #include "accounts/frmPaymentModify.h"
 #include "accounts/frmQuickPayment.h"
+#include "accounts/frmTemplate.h"
 #include "accounts/frmVoucherNumbering.h"
 #include "accounts/modMasterHandOff.h"
 #include "platform/forms/FormRegistry.h"
@@ -32,6 +35,15 @@ void registerAccountsForms()
     forms::registerForm<frmPayment>(QStringLiteral("frmPayment"), Instancing::Single);
     forms::registerForm<frmPaymentModify>(QStringLiteral("frmPaymentModify"), Instancing::Multiple);
     forms::registerForm<frmVoucherNumbering>(QStringLiteral("frmVoucherNumbering"), Instancing::Single);
+    registerDocumentForms();
+}
+
+void registerDocumentForms()
+{
+    using forms::Instancing;
+    forms::registerForm<frmTemplate>(QStringLiteral("frmTemplate"), Instancing::Multiple);
+    forms::registerForm<frmManualInvoice>(QStringLiteral("frmManualInvoice"), Instancing::Multiple);
+    forms::registerForm<frmManualInvoiceRegister>(QStringLiteral("frmManualInvoiceRegister"), Instancing::Multiple);
 }
 
 } // namespace palvo

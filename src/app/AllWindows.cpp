@@ -11,6 +11,7 @@
 #include "reports/ReportsForms.h"
 #include "school/SchoolForms.h"
 #include "shell/ShellWindows.h"
+#include "tools/ToolsForms.h"
 
 namespace palvo {
 
@@ -27,6 +28,7 @@ void registerAllWindows()
     registerInterestForms();
     registerBooksForms();
     registerSchoolForms();
+    registerToolsForms();
 }
 
 } // namespace palvo
