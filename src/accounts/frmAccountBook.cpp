@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QStyle>
 
 #include <cmath>
 
@@ -138,6 +139,7 @@ frmAccountBook::frmAccountBook()
     auto* header = new QHBoxLayout;
     header->addWidget(createHeader(QStringLiteral("LIST OF ACCOUNTS")), 1);
     cmdClose = named(new controls::DrawnButton(QString(), this), "cmdClose");
+    controls::makePictureButton(cmdClose, style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolTip(QStringLiteral("Close"));
     header->addWidget(cmdClose);
     outer->addLayout(header);
@@ -176,7 +178,8 @@ frmAccountBook::frmAccountBook()
     auto* sort = new QGroupBox(QStringLiteral("[1] Sort On                    [2]  If 1st is same then Sort By"
                                               "                    [3] If 2nd is Same, then Sort By"),
                                this);
-    auto* so = new QHBoxLayout(sort);
+    // Each sort key over its own order box: one row holds too little room.
+    auto* so = new QGridLayout(sort);
     auto desc = [&](const char* name) {
         return named(new forms::CheckBox(QStringLiteral("Descending Order [Z--->A]"), sort), name);
     };
@@ -186,11 +189,14 @@ frmAccountBook::frmAccountBook()
     chkDesc2 = desc("chkDesc2");
     cboSort3 = list(sort, "cboSort3", fieldItems());
     chkDesc3 = desc("chkDesc3");
-    for (QWidget* w : {static_cast<QWidget*>(cboSort1), static_cast<QWidget*>(chkDesc1), static_cast<QWidget*>(cboSort2),
-                       static_cast<QWidget*>(chkDesc2), static_cast<QWidget*>(cboSort3), static_cast<QWidget*>(chkDesc3)})
-        so->addWidget(w);
+    so->addWidget(cboSort1, 0, 0);
+    so->addWidget(chkDesc1, 1, 0);
+    so->addWidget(cboSort2, 0, 1);
+    so->addWidget(chkDesc2, 1, 1);
+    so->addWidget(cboSort3, 0, 2);
+    so->addWidget(chkDesc3, 1, 2);
     chkEnableFastSearch = named(new forms::CheckBox(QStringLiteral("Enable &Fast Search"), this), "chkEnableFastSearch");
-    so->addWidget(chkEnableFastSearch);
+    so->addWidget(chkEnableFastSearch, 0, 3);
     outer->addWidget(sort);
 
     lv1 = named(new controls::ZeroDave(this), "lv1");

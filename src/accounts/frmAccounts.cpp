@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QVBoxLayout>
+#include <QStyle>
 
 namespace palvo {
 
@@ -162,6 +163,7 @@ frmAccounts::frmAccounts()
     cmdDelete = named(new controls::DrawnButton(QStringLiteral("De&lete"), this), "cmdDelete");
     cmdList = named(new controls::DrawnButton(QStringLiteral("L&ist"), this), "cmdList");
     cmdClose = named(new controls::DrawnButton(QString(), this), "cmdClose");
+    controls::makePictureButton(cmdClose, style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolTip(QStringLiteral("Close"));
     for (auto* b : {cmdAdd, cmdDelete, cmdList})
         buttons->addWidget(b);

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QVBoxLayout>
+#include <QStyle>
 
 namespace palvo {
 
@@ -53,6 +54,7 @@ frmAccountsGroup::frmAccountsGroup()
     auto* header = new QHBoxLayout;
     header->addWidget(createHeader(QStringLiteral("ACCOUNT GROUP")), 1);
     cmdClose = named(new controls::DrawnButton(QString(), this), "cmdClose");
+    controls::makePictureButton(cmdClose, style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolTip(QStringLiteral("Close"));
     header->addWidget(cmdClose);
     outer->addLayout(header);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QStyle>
 
 namespace palvo {
 
@@ -27,6 +28,7 @@ frmAdditional::frmAdditional()
     auto* header = new QHBoxLayout;
     header->addWidget(createHeader(QStringLiteral("ADDITIONAL FIELDS")), 1);
     cmdClose = new controls::DrawnButton(QString(), this);
+    controls::makePictureButton(cmdClose, style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setToolTip(QStringLiteral("Close"));
     header->addWidget(cmdClose);

@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QStyle>
 
 namespace palvo {
 
@@ -109,8 +110,10 @@ frmManualInvoice::frmManualInvoice()
     cmdNew = named(new controls::DrawnButton(kSave, this), "cmdNew");
     cmdPrint = named(new controls::DrawnButton(QStringLiteral("&Print"), this), "cmdPrint");
     cmdDelete = named(new controls::DrawnButton(QString(), this), "cmdDelete");
+    controls::makePictureButton(cmdDelete, style()->standardIcon(QStyle::SP_TrashIcon));
     cmdDelete->setToolTip(QStringLiteral("Delete"));
     cmdClose = named(new controls::DrawnButton(QString(), this), "cmdClose");
+    controls::makePictureButton(cmdClose, style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolTip(QStringLiteral("Close"));
     buttons->addStretch(1);
     for (auto* b : {cmdNew, cmdPrint, cmdDelete, cmdClose})

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QStyle>
 
 #include <algorithm>
 #include <functional>
@@ -79,6 +80,7 @@ frmManualInvoiceRegister::frmManualInvoiceRegister()
     auto* header = new QHBoxLayout;
     header->addWidget(createHeader(QStringLiteral("DOCUMENTS ISSUE BOOK")), 1);
     cmdClose = named(new controls::DrawnButton(QString(), this), "cmdClose");
+    controls::makePictureButton(cmdClose, style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolTip(QStringLiteral("Close"));
     header->addWidget(cmdClose);
     outer->addLayout(header);
@@ -89,6 +91,7 @@ frmManualInvoiceRegister::frmManualInvoiceRegister()
     forms::setComboStyle(cboTemplateName, forms::ComboStyle::DropdownList);
     choose->addWidget(cboTemplateName, 0, 1);
     cmdOK = named(new controls::DrawnButton(QString(), this), "cmdOK");
+    controls::makePictureButton(cmdOK, style()->standardIcon(QStyle::SP_DialogApplyButton));
     cmdOK->setToolTip(QStringLiteral("OK"));
     choose->addWidget(cmdOK, 0, 2);
     chkFastSearch = named(new forms::CheckBox(QStringLiteral("Enable Fast Search"), this), "chkFastSearch");

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QStyle>
 
 #include <cmath>
 
@@ -65,6 +66,7 @@ frmOpeningBalances::frmOpeningBalances()
     header->addWidget(lblAutoUpdate, 1);
     cmdSave = named(new controls::DrawnButton(QStringLiteral("&Save"), this), "cmdSave");
     cmdClose = named(new controls::DrawnButton(QString(), this), "cmdClose");
+    controls::makePictureButton(cmdClose, style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolTip(QStringLiteral("Close"));
     header->addWidget(cmdSave);
     header->addWidget(cmdClose);

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QStyle>
 
 namespace palvo {
 
@@ -73,6 +74,7 @@ frmStdNarration::frmStdNarration()
     auto* header = new QHBoxLayout;
     header->addWidget(createHeader(QStringLiteral("STANDARD NARRATION")), 1);
     cmdClose = named(new controls::DrawnButton(QString(), this), "cmdClose");
+    controls::makePictureButton(cmdClose, style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolTip(QStringLiteral("Close"));
     header->addWidget(cmdClose);
     outer->addLayout(header);

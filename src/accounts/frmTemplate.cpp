@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QStyle>
 
 namespace palvo {
 
@@ -96,6 +97,7 @@ frmTemplate::frmTemplate()
     cmdNew = named(new controls::DrawnButton(kNew, this), "cmdNew");
     cmdDelete = named(new controls::DrawnButton(QStringLiteral("De&lete"), this), "cmdDelete");
     cmdClose = named(new controls::DrawnButton(QString(), this), "cmdClose");
+    controls::makePictureButton(cmdClose, style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolTip(QStringLiteral("Close"));
     buttons->addStretch(1);
     for (auto* b : {cmdNew, cmdDelete, cmdClose})

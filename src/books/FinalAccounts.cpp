@@ -113,11 +113,13 @@ std::vector<std::pair<QString, QVariant>> companyHeader(dao::Database& db, TwoLi
         out.emplace_back(QStringLiteral("C9"), rs->Fields(QStringLiteral("CSTNo")).Value());
         return out;
     }
-    const char* labelled[][3] = {{"C8", "TINNo", "TIN No. "}, {"C9", "CSTNo", "CST No. "}, {"C10", "ITPAN", "PAN No. "}};
-    for (const auto& l : labelled) {
+    // Bare values: the designs print each under the label the organisation
+    // window gives it (TINNo holds the country there), none when empty.
+    const char* other[][2] = {{"C8", "TINNo"}, {"C9", "CSTNo"}, {"C10", "ITPAN"}};
+    for (const auto& l : other) {
         const QVariant v = rs->Fields(QLatin1String(l[1])).Value();
         if (!vb::IsNullOrEmpty(v) && !vb::CStr(v).isEmpty())
-            out.emplace_back(QLatin1String(l[0]), QLatin1String(l[2]) + vb::CStr(v));
+            out.emplace_back(QLatin1String(l[0]), vb::CStr(v));
     }
     return out;
 }

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QStyle>
 
 #include <cmath>
 
@@ -129,6 +130,7 @@ frmOutstanding::frmOutstanding()
     placeInTwips(cmdSMS, 12360, 300, 1200, 495);
     cmdSMS->setGradientColor(kFieldColour);
     cmdClose = namedButton(Frame1, "cmdClose", QString());
+    controls::makePictureButton(cmdClose, style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolTip(QStringLiteral("Close"));
     placeInTwips(cmdClose, 14160, 240, 600, 600);
 
@@ -154,9 +156,9 @@ frmOutstanding::frmOutstanding()
     txtMax = namedBox(Frame3, "txtMax", 50);
     placeInTwips(txtMax, 120, 3375, 2400, 345);
     chkCustomer = check(Frame3, "chkCustomer", QStringLiteral("Customers"), 0x800000);
-    placeInTwips(chkCustomer, 120, 3840, 1200, 300);
+    placeInTwips(chkCustomer, 60, 3840, 1230, 300);
     chkSupplier = check(Frame3, "chkSupplier", QStringLiteral("Suppliers"), 0x800000);
-    placeInTwips(chkSupplier, 1320, 3840, 1200, 300);
+    placeInTwips(chkSupplier, 1290, 3840, 1230, 300);
     chkGroups = check(Frame3, "chkGroups", QStringLiteral("Show in Groups"), 0xC0);
     placeInTwips(chkGroups, 120, 4260, 2400, 300);
     // The four kind buttons are the only option buttons of their panel: one group.

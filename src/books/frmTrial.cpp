@@ -138,7 +138,7 @@ frmTrial::frmTrial()
     placeInTwips(txtSearch2, 120, 1695, 2400, 345);
     chkHideZero = new forms::CheckBox(QStringLiteral("Hide &Zero Balance Accounts"), left);
     chkHideZero->setObjectName(QStringLiteral("chkHideZero"));
-    placeInTwips(chkHideZero, 120, 2160, 2400, 300);
+    placeInTwips(chkHideZero, 60, 2160, 2580, 300);
     chkHideZero->setValue(forms::vbChecked);
     chkGroups = new forms::CheckBox(QStringLiteral("Show in Groups"), left);
     chkGroups->setObjectName(QStringLiteral("chkGroups"));

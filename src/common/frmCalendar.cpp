@@ -43,7 +43,8 @@ frmCalendar::frmCalendar()
     setMdiChild(false);
     setCaption(QStringLiteral("Calendar"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(forms::twipsToPixels(3720), forms::twipsToPixels(3825));
+    // Tall enough for the Close button below the month.
+    setFixedSize(forms::twipsToPixels(3720), forms::twipsToPixels(5175));
     forms::setBackColor(this, forms::vbInactiveBorder);
 
     MonthYearLabel = new QLabel(QStringLiteral("A label for Mon + Yr"), this);

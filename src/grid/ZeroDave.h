@@ -138,6 +138,9 @@ public:
     void setColWordWrap(int vCol, bool value);
 
     void ColWidthAutoSize(int vCol = -1);
+    // Fits the visible columns into the visible width, keeping their
+    // proportions. A grid not shown yet has no width of its own: the fit is
+    // made when it is first shown.
     void ColForceFit();
     void ColOrderSave(const QString& UniqueGridName);
     void ColOrderLoad(const QString& UniqueGridName);
@@ -415,6 +418,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -809,6 +813,7 @@ private:
     bool PaintEnabled = false;
     bool RedrawSetting = false;
     bool MetricsPending = false;
+    bool FitWhenShown = false;
     bool ScrollBarsPending = false;
     bool EnabledSetting = true;
     bool IsEnglishLanguage = true;

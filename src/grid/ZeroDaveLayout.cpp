@@ -373,6 +373,13 @@ void ZeroDave::resizeEvent(QResizeEvent* event)
     Refresh();
 }
 
+void ZeroDave::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (FitWhenShown)
+        ColForceFit();
+}
+
 void ZeroDave::scrollContentsBy(int, int)
 {
     // Scrolling is by whole rows and columns; the next pass draws it.

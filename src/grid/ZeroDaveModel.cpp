@@ -1032,6 +1032,11 @@ void ZeroDave::AutoSizeColumn(int c)
 
 void ZeroDave::ColForceFit()
 {
+    if (!isVisible()) {
+        FitWhenShown = true;
+        return;
+    }
+    FitWhenShown = false;
     SetPaintEnabled(false);
     double total = 0;
     for (const ColumnRecord& col : ColumnTable)

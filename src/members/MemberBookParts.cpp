@@ -78,9 +78,10 @@ void setUpMemberList(controls::ZeroDave* grid, const std::vector<MemberColumn>& 
     grid->setMinRowHeight(260);
     grid->setShowRowNumbers(false);
     grid->setShowRowNumbersVary(false);
+    // A column given no width holds what the code reads back: it stays hidden.
     for (const MemberColumn& c : columns)
         grid->AddColumn(QString::fromLatin1(c.caption), c.width, c.alignment, c.dataType, QString::fromLatin1(c.format), {}, 4,
-                        c.wrap, 0, true, true);
+                        c.wrap, 0, c.width > 0, true);
     grid->setColumnHeaderSmall(false);
     if (!fit)
         grid->ColWidthAutoSize();

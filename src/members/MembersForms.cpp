@@ -29,7 +29,7 @@ void registerMembersForms()
     forms::registerForm<frmGroupDetails>(QStringLiteral("frmGroupDetails"));
     forms::registerForm<frmService>(QStringLiteral("frmService"));
     forms::registerForm<frmAttendance>(QStringLiteral("frmAttendance"));
-    // The membership and giving books: a further window at every opening.
+    // The pledge, giving and member books: a further window at every opening.
     forms::registerForm<frmPledgeBook>(QStringLiteral("frmPledgeBook"));
     forms::registerForm<frmPledgeSummary>(QStringLiteral("frmPledgeSummary"));
     forms::registerForm<frmGivingBook>(QStringLiteral("frmGivingBook"));

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QStyle>
 
 namespace palvo {
 
@@ -32,6 +33,8 @@ frmGroupDetails::frmGroupDetails()
     cboClusterName->setObjectName(QStringLiteral("cboClusterName"));
     forms::setComboStyle(cboClusterName, forms::ComboStyle::DropdownList);
     cmdOK = drawn(QStringLiteral("cmdOK"), QString());
+    controls::makePictureButton(cmdOK, style()->standardIcon(QStyle::SP_DialogApplyButton));
+    cmdOK->setToolTip(QStringLiteral("OK"));
     cmdOK->setMinimumWidth(32);
     cmdNew = drawn(QStringLiteral("cmdNew"), QStringLiteral("&New"));
     cmdExport = drawn(QStringLiteral("cmdExport"), QStringLiteral("&Export"));

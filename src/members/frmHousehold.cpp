@@ -142,7 +142,7 @@ frmHousehold::frmHousehold()
     txtPhoto = named(new QLineEdit(Frame2), QStringLiteral("txtPhoto"));
     Frame2->hide();
 
-    resize(1180, 720);
+    resize(1180, 790);   // the person panel's dates grid below its nineteen rows
     QWidget::setTabOrder(tvFamily, cmdAddFamily);
     connectFields();
 }

@@ -170,7 +170,7 @@ bool frmCRViewer::saveText()
 {
     if (textPages_.isEmpty())
         return false;
-    const QString path = forms::dialogs().GetSaveFileName(QStringLiteral("Save as Text"), sys::DesktopFolder(),
+    const QString path = forms::dialogs().GetSaveFileName(QStringLiteral("Save as Text"), sys::DocumentsFolder(),
                                                           QStringLiteral("Text Files (*.txt)"));
     if (path.isEmpty())
         return false;

@@ -19,7 +19,8 @@ WindowTab::WindowTab(QWidget* parent)
 
 void WindowTab::setCaption(const QString& caption)
 {
-    DrawnButton::setCaption(caption);
+    // A window's header text is shown as written: its "&" is no access key.
+    DrawnButton::setCaption(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
     setToolTip(caption);
 }
 
@@ -36,7 +37,7 @@ void WindowTab::place(double leftTwips, double widthTwips)
 void WindowTab::copyLooks(const WindowTab& from)
 {
     copySettingsFrom(from);
-    setToolTip(from.Caption());
+    setToolTip(from.toolTip());
     setGeometry(from.geometry());
     leftTwips_ = from.leftTwips_;
     widthTwips_ = from.widthTwips_;

@@ -13,6 +13,7 @@ class WindowTab : public controls::DrawnButton {
 public:
     explicit WindowTab(QWidget* parent = nullptr);
 
+    // Shows `caption` as written ("&" doubled for the button).
     void setCaption(const QString& caption);
 
     double LeftTwips() const { return leftTwips_; }

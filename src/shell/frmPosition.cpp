@@ -182,7 +182,7 @@ frmPosition::frmPosition()
     displayLayout->addWidget(lv1, 1);
     right->addWidget(display, 1);
 
-    resize(760, 470);
+    resize(760, 540);
 
     hooks(cmdAdd).Click = [this] { cmdAdd_Click(); };
     hooks(cmdUpdate).Click = [this] { cmdUpdate_Click(); };

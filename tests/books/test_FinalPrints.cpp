@@ -47,7 +47,7 @@ TEST_F(FinalPrints, ThePlainBalanceSheetPairsItsNonZeroRowsUnderTheLastBuild)
     EXPECT_EQ(ViewerStub::shown(), 24);
     const QString t = QStringLiteral("BALANCE SHEET AS ON 31-03-2025");
     const auto row = [&](QStringList a, QStringList b) {
-        return QStringList{t} + a + b + QStringList{"12050.50", "12050.50", "St Mark's", "TIN No. T-1", N};
+        return QStringList{t} + a + b + QStringList{"12050.50", "12050.50", "St Mark's", "T-1", N};
     };
     const QStringList none{N, N};
     EXPECT_EQ(printing(db(), {"T16", "T1", "T3", "T4", "T5", "T6", "T7", "c1", "C8", "C10"}),
@@ -101,7 +101,7 @@ TEST_F(FinalPrints, TheProfitAndLossAndTradingAccountsPrintEveryRowUnderOneNumbe
     pl->cmdPrint->click();
     EXPECT_EQ(ViewerStub::shown(), 25);
     const QString t = QStringLiteral("PROFIT & LOSS A/C AS ON 31-03-2025");
-    const QStringList totals{"6,550.45", "6,550.45", "St Mark's", "TIN No. T-1"};
+    const QStringList totals{"6,550.45", "6,550.45", "St Mark's", "T-1"};
     EXPECT_EQ(printing(db(), {"T16", "T1", "T3", "T4", "T5", "T6", "T7", "c1", "C8"}),
               (QList<QStringList>{QStringList{t, "Gross Profit for the Period", "5,800.45", "Bank Charges", "250.25"} + totals,
                                   QStringList{t, "Donations", "700.30", "Net Profit for the Period", "6,300.20"} + totals,
@@ -116,8 +116,8 @@ TEST_F(FinalPrints, TheProfitAndLossAndTradingAccountsPrintEveryRowUnderOneNumbe
     const QString tt = QStringLiteral("TRADING A/C AS ON 31-03-2025");
     const QStringList tradingTotals{"12,300.55", "12,300.55"};
     EXPECT_EQ(printing(db(), {"T16", "T1", "T3", "T4", "T5", "T6", "T7", "c1", "C8"}),
-              (QList<QStringList>{QStringList{tt, "Sales", "11,500.55", "Opening Stock", "500.00"} + tradingTotals + QStringList{"St Mark's", "TIN No. T-1"},
-                                  QStringList{tt, "Closing Stock", "800.00", "Purchases", "6,000.10"} + tradingTotals + QStringList{"St Mark's", "TIN No. T-1"},
+              (QList<QStringList>{QStringList{tt, "Sales", "11,500.55", "Opening Stock", "500.00"} + tradingTotals + QStringList{"St Mark's", "T-1"},
+                                  QStringList{tt, "Closing Stock", "800.00", "Purchases", "6,000.10"} + tradingTotals + QStringList{"St Mark's", "T-1"},
                                   QStringList{tt, N, N, "Gross Profit for the Period", "5,800.45"} + tradingTotals + QStringList{N, N}}));
 
     // An empty income list prints nothing; a company without its row stages nothing.

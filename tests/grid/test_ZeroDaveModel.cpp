@@ -1,6 +1,7 @@
 // The grid's tables, rows, columns and cells.
 
 #include "GridFixture.h"
+#include "support/WindowTest.h"
 
 #include "grid/GridImageList.h"
 #include "platform/vb/Error.h"
@@ -364,6 +365,26 @@ TEST_F(Columns, ForceFitFillsTheVisibleWidth)
     g->ColForceFit();
     EXPECT_NEAR(g->ColWidth(0) + g->ColWidth(1), g->VisibleWidth(), 2);
     EXPECT_NEAR(g->ColWidth(1) / g->ColWidth(0), 3001.0 / 1001.0, 0.01);
+}
+
+// A window fits its columns at load, before the grid has its size: the fit
+// holds at the first showing, as it does once the grid is shown.
+TEST_F(Columns, ForceFitBeforeTheFirstShowingHoldsWhenShown)
+{
+    QWidget window;
+    window.resize(600, 300);
+    auto* grid = new ZeroDave(&window);
+    grid->setGeometry(0, 0, 600, 300);
+    grid->AddColumn("ID", 0);
+    grid->setColVisible(0, false);
+    grid->AddColumn("Name", 4000);
+    grid->AddColumn("City", 2000);
+    grid->ColForceFit();
+    window.show();
+    palvo::test::settle();
+    EXPECT_FALSE(grid->ColVisible(0));
+    EXPECT_NEAR(grid->ColWidth(1) + grid->ColWidth(2), grid->VisibleWidth(), 4);
+    EXPECT_NEAR(grid->ColWidth(1) / grid->ColWidth(2), 2.0, 0.01);
 }
 
 TEST_F(Columns, OrderAndWidthsRoundTripThroughTheSettings)

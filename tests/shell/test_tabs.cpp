@@ -16,6 +16,7 @@ protected:
         stub("frmGiving", "GIVING");
         stub("frmPaymentRegister", "REGISTER");
         stub("frmTrial", "TRIAL BALANCE");
+        stub("frmProfitLoss", "PROFIT & LOSS");
         openMain();
         // The organisation list the start shows is not wanted here.
         for (StubWindow* w : windows("frmCompanyMaster"))
@@ -186,6 +187,17 @@ TEST_F(Tabs, TheTabsAreDrawnButtons)
     EXPECT_EQ(marked.pixel(marked.width() - 4, marked.height() / 2), QColor(0xFF, 0xFF, 0xC0).rgb());
     EXPECT_EQ(other.pixel(other.width() - 4, other.height() / 2), QColor(0xED, 0xF3, 0xF3).rgb());
     EXPECT_FALSE(grabToPng(main, QStringLiteral("tab-strip")).isEmpty());
+}
+
+// A header's "&" is no access key on its tab: the tab shows the text as written.
+TEST_F(Tabs, ATabShowsItsHeaderTextAsWritten)
+{
+    open("frmProfitLoss");
+    ASSERT_EQ(visibleTabs().size(), 1);
+    WindowTab* tab = visibleTabs()[0];
+    EXPECT_TRUE(controls::DrawnButton::accessKeyOf(tab->Caption()).isNull()) << tab->Caption().toStdString();
+    EXPECT_EQ(QString(tab->Caption()).replace(QStringLiteral("&&"), QStringLiteral("&")), QStringLiteral("PROFIT & LOSS"));
+    EXPECT_EQ(tab->toolTip(), QStringLiteral("PROFIT & LOSS"));
 }
 
 } // namespace

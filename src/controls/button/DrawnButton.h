@@ -44,6 +44,8 @@ private:
 
 class DrawnButton : public QAbstractButton {
     Q_OBJECT
+    // Read by the forms layer: Enter clicks a focused button in mode 0 only.
+    Q_PROPERTY(int Mode READ Mode WRITE setMode)
 public:
     enum Style {
         ClassicBevel = 0,
@@ -140,8 +142,9 @@ public:
     // The access key of a caption: the letter after its last single "&".
     static QChar accessKeyOf(const QString& caption);
 
-    // A click with the mouse's main button, as Qt's click() of other buttons.
-    void click();
+    // A click with the mouse's main button, as Qt's click() of other buttons
+    // (invokable, so that a click by name reaches this one).
+    Q_INVOKABLE void click();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

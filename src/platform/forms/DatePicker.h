@@ -4,7 +4,9 @@
 // Unlike QDateEdit it refuses a write outside MinDate..MaxDate (error 35775)
 // and a year, month or day that gives no date (error 380), leaving its date
 // as it was, instead of clamping silently. Change is raised for the user's
-// changes only.
+// changes only. As the standard picker, a click selects the field under it,
+// and typed digits fill the selected field (day, month or year), moving on
+// to the next field once it is full.
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -57,9 +59,16 @@ protected:
     // Tab (and Enter's Tab) leaves the picker; QDateEdit would first walk
     // through its day, month and year sections.
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void write(const QDate& d);
+    void typeDigit(int digit);
+    void selectField(Section section);
+    QString typed_;                    // the digits typed into the field so far
+    Section typedSection_ = NoSection;
     QString customFormat_ = QStringLiteral("dd-MM-yyyy");
     bool codeWrite_ = false;
 };

@@ -1,6 +1,7 @@
 // The per-form event filter: maps Qt's key, focus and mouse events of the
 // controls to the VB event procedures, in VB's order.
 
+#include "platform/forms/Controls.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
@@ -87,6 +88,12 @@ int vbButtons(Qt::MouseButtons b)
 }
 
 const char* const LastIndexProperty = "palvoHookedIndex";
+
+bool isPlainEnter(const QKeyEvent* e)
+{
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
 
 } // namespace
 
@@ -201,6 +208,15 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
             watch(static_cast<QWidget*>(child));
         break;
     }
+    case QEvent::ShortcutOverride: {
+        // A focused command button keeps Enter from the window's default button.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isPlainEnter(key) && isKeyReceiver(watched) && isCommandButton(controlOf(watched))) {
+            key->accept();
+            return true;
+        }
+        break;
+    }
     case QEvent::KeyPress:
         return keyPress(watched, static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
@@ -248,6 +264,13 @@ bool Form::keyPress(QObject* obj, QKeyEvent* e)
     const QPointer<Form> self(this);
     const QPointer<QObject> target(obj);
     QWidget* control = controlOf(obj);
+    // A focused command button takes Enter as its click, before the window
+    // sees the key (no Enter-as-Tab).
+    if (isPlainEnter(e) && isCommandButton(control)) {
+        if (!e->isAutoRepeat() && control->isEnabled())
+            clickButton(control);
+        return true;
+    }
     const bool onControl = control && control != this;
     const auto h = onControl ? hooksOf(control) : nullptr;
     const bool preview = keyPreview_ || !onControl;

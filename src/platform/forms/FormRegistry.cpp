@@ -21,6 +21,13 @@ void FormRegistry::unregisterForm(const QString& name) { entries_.remove(name); 
 
 bool FormRegistry::isRegistered(const QString& name) const { return entries_.contains(name); }
 
+QStringList FormRegistry::registeredNames() const
+{
+    QStringList names = entries_.keys();
+    names.sort();
+    return names;
+}
+
 Form* FormRegistry::newForm(const QString& name)
 {
     const auto it = entries_.constFind(name);

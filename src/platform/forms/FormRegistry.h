@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -32,6 +33,8 @@ public:
     void registerForm(const QString& name, FormFactory factory, Instancing instancing = Instancing::Multiple);
     void unregisterForm(const QString& name);
     bool isRegistered(const QString& name) const;
+    // Every registered name, sorted.
+    QStringList registeredNames() const;
 
     // A new instance, not yet loaded; nullptr for a name nothing registered.
     Form* newForm(const QString& name);

@@ -1,4 +1,5 @@
 #include "platform/report/ReportViewer.h"
+#include "platform/sys/Folders.h"
 
 #include "platform/forms/Dialogs.h"
 #include "platform/report/Layout.h"
@@ -18,7 +19,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -363,10 +363,7 @@ QString ReportViewer::suggestedFile(const QString& suffix) const
     QString base = doc_ && !doc_->title.isEmpty() ? doc_->title : QStringLiteral("Report");
     base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral(" "));
     base = base.simplified();
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    return QDir(folder).filePath(base + suffix);
+    return QDir(sys::DocumentsFolder()).filePath(base + suffix);
 }
 
 bool ReportViewer::print()

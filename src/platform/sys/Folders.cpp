@@ -108,6 +108,14 @@ QString DesktopFolder()
     return desktop.isEmpty() ? QDir::homePath() : desktop;
 }
 
+QString DocumentsFolder()
+{
+    for (const QString& folder : {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), DesktopFolder()})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
+}
+
 QString MapStoredPath(const QString& stored)
 {
     if (stored.isEmpty())

@@ -24,6 +24,10 @@ QStringList EnsureProgramFolder(const QString& shareFolder = ShareFolder());
 // The user's desktop folder, the home folder when there is none.
 QString DesktopFolder();
 
+// Where a save dialog starts: the user's documents folder, else the desktop,
+// else the home folder (each only when it exists).
+QString DocumentsFolder();
+
 // Settings key of the folder that drive letters map to (default the home folder);
 // "Paths/Drive<letter>" (such as "Paths/DriveD") overrides it for one drive.
 inline constexpr const char* kDrivePrefixKey = "Paths/DrivePrefix";

@@ -2,6 +2,7 @@
 
 #include "ButtonFixture.h"
 
+#include "platform/forms/Form.h"
 #include "support/WindowTest.h"
 
 #include <QLineEdit>
@@ -28,6 +29,34 @@ TEST_F(ButtonEvents, ClickRaisesMouseDownMouseUpClick)
     showActive(host.get());
     click(b);
     EXPECT_EQ(take(), QStringList({"MouseDown 1", "MouseUp 1", "Click &Save"}));
+}
+
+// On a window, Enter on the focused command button is its click, also when
+// the window has another default button; a check-box button keeps Enter-as-Tab.
+TEST_F(ButtonEvents, EnterOnTheFocusedButtonOfAWindowClicksIt)
+{
+    forms::Form window;
+    window.resize(400, 200);
+    DrawnButton* save = make(QStringLiteral("&Save"), &window, 10, 10);
+    DrawnButton* other = make(QStringLiteral("&OK"), &window, 10, 50);
+    other->setDefault(true);
+    DrawnButton* check = make(QStringLiteral("&Lock"), &window, 10, 90);
+    check->setMode(DrawnButton::CheckBox);
+    window.setTabOrder({save, other, check});
+    window.show();
+    showActive(&window);
+
+    focus(save);
+    take();
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(take().contains(QStringLiteral("Click &Save")));
+    EXPECT_EQ(QApplication::focusWidget(), save);
+
+    focus(check);
+    take();
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(check->Value());
+    EXPECT_FALSE(take().contains(QStringLiteral("Click &Lock")));
 }
 
 TEST_F(ButtonEvents, ClickAlsoRaisesClicked)

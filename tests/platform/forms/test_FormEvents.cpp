@@ -2,11 +2,14 @@
 
 #include "SampleFixture.h"
 #include "platform/forms/ComboBox.h"
+#include "platform/forms/DatePicker.h"
 #include "platform/vb/Constants.h"
 #include "platform/vb/Date.h"
 
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QShortcut>
 
 namespace palvo::test {
 namespace {
@@ -83,6 +86,31 @@ TEST_F(SampleWindow, EnterMovesAlongTheTabOrder)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(takeEvents(), (Events{"Form_KeyDown 13", "txtName_KeyDown 13", "Form_KeyPress 13", "txtName_KeyPress 13",
                                     "txtName_LostFocus", "txtCode_GotFocus", "Form_KeyUp 13", "txtCode_KeyUp 13"}));
+}
+
+TEST_F(SampleWindow, EnterOnAFocusedCommandButtonIsItsClick)
+{
+    // A default button elsewhere in the window must not take Enter from it.
+    int defaultPressed = 0;
+    auto* defaultButton = new QShortcut(QKeySequence(Qt::Key_Return), host, nullptr, nullptr, Qt::WindowShortcut);
+    QObject::connect(defaultButton, &QShortcut::activated, [&] { ++defaultPressed; });
+
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        focus(form->cmdDelete);
+        takeEvents();
+        pressKey(key);
+        const QStringList events = takeEvents();
+        EXPECT_EQ(events.value(0), QStringLiteral("cmdDelete_Click")) << events.join(", ").toStdString();
+        EXPECT_FALSE(events.contains(QStringLiteral("Form_KeyDown 13"))) << events.join(", ").toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), form->cmdDelete);   // no Enter-as-Tab
+    }
+    EXPECT_EQ(defaultPressed, 0);
+
+    // A check box keeps Enter-as-Tab.
+    delete defaultButton;
+    focus(form->chkActive);
+    pressKey(Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), form->chkActive);
 }
 
 TEST_F(SampleWindow, EnterOnAControlThatShowsABoxKeepsTheFocus)
@@ -187,6 +215,50 @@ TEST_F(SampleWindow, DatePickerChangeOnlyForTheUser)
     pressKey(Qt::Key_Up);
     EXPECT_TRUE(form->events.contains("dtpDate_Change")) << form->events.join(", ").toStdString();
     EXPECT_NE(form->dtpDate->Value(), vb::MakeDate(2024, 3, 15));
+}
+
+// Clicks the picker's text at character `position`, as the user clicks a field.
+static void clickPickerAt(forms::DatePicker* picker, int position)
+{
+    auto* edit = picker->findChild<QLineEdit*>();
+    ASSERT_TRUE(edit);
+    // The frame and the box's margin lie left of the text.
+    const QFontMetrics fm = edit->fontMetrics();
+    const int x = 4 + fm.horizontalAdvance(edit->text().left(position)) + fm.horizontalAdvance(edit->text().mid(position, 1)) / 2;
+    click(edit, QPoint(x, edit->height() / 2));
+}
+
+TEST_F(SampleWindow, DatePickerTakesTypedDigitsFieldByField)
+{
+    forms::DatePicker* dtp = form->dtpDate;
+    dtp->setValue(QDate(2025, 4, 1));
+    dtp->setMaxDate(QDate(2027, 12, 31));
+    takeEvents();
+
+    // The year clicked and typed over: only the year changes.
+    clickPickerAt(dtp, 8);
+    typeText(QStringLiteral("2026"));
+    EXPECT_EQ(dtp->date(), QDate(2026, 4, 1));
+    EXPECT_TRUE(form->events.contains(QStringLiteral("dtpDate_Change"))) << form->events.join(", ").toStdString();
+
+    // A full field moves on to the next: day, month and year in one go.
+    clickPickerAt(dtp, 1);
+    typeText(QStringLiteral("15082027"));
+    EXPECT_EQ(dtp->date(), QDate(2027, 8, 15));
+    EXPECT_EQ(dtp->text(), QStringLiteral("15-08-2027"));
+
+    // A day the month lacks, or a year past MaxDate, leaves the date as it was.
+    const struct { int position; const char* typed; QDate start; QDate after; } cases[] = {
+        {1, "31", {2027, 2, 10}, {2027, 2, 28}},   // the month's last day
+        {8, "2030", {2027, 2, 10}, {2027, 2, 10}},
+        {4, "13", {2027, 2, 10}, {2027, 3, 10}},   // no 13th month: the 3 starts afresh
+    };
+    for (const auto& c : cases) {
+        dtp->setValue(c.start);
+        clickPickerAt(dtp, c.position);
+        typeText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(dtp->date(), c.after) << c.typed;
+    }
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "ReportFixtures.h"
+#include "platform/sys/Folders.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -98,6 +102,30 @@ TEST_F(ReportViewerWindow, ExportsThePagesToPdf)
     ASSERT_EQ(boxes.messages().size(), 1);
     EXPECT_TRUE(boxes.messages()[0].startsWith(QLatin1String("The PDF file could not be written:")))
         << boxes.messages()[0].toStdString();
+}
+
+// Not the working folder: the user's documents, the desktop when there are none.
+TEST_F(ReportViewerWindow, TheExportDialogsStartInTheDocumentsFolder)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(documents.startsWith(QDir::homePath()));   // the test binary's private home
+    for (bool withDocuments : {false, true}) {
+        if (withDocuments)
+            QDir().mkpath(documents);
+        else
+            QDir(documents).removeRecursively();
+        QDir().mkpath(sys::DesktopFolder());
+        const QString expected = withDocuments ? documents : sys::DesktopFolder();
+        boxes.fileName(QString());
+        viewer.exportPdf();
+        boxes.fileName(QString());
+        viewer.exportCsv();
+        ASSERT_GE(boxes.boxes().size(), 2);
+        const auto shown = boxes.boxes().mid(boxes.boxes().size() - 2);
+        for (const auto& b : shown) {
+            EXPECT_EQ(QFileInfo(b.defaultText).absolutePath(), expected) << b.title.toStdString();
+        }
+    }
 }
 
 TEST_F(ReportViewerWindow, ExportsTheRowsToCsv)

@@ -54,6 +54,33 @@ TEST(ProgramFolder, DefaultsToTheDataLocation)
     EXPECT_TRUE(DesktopFolder().startsWith(QDir::homePath()));
 }
 
+// The test binary's home is a private temporary folder: its Documents and
+// Desktop are laid out here, never the user's.
+TEST(DocumentsFolder, DocumentsElseDesktopElseHome)
+{
+    const QString home = QDir::homePath();
+    ASSERT_TRUE(home.contains(QStringLiteral("palvo-test-home"))) << home.toStdString();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(documents.startsWith(home));
+    const QString desktop = DesktopFolder();
+    const struct { bool documents; bool desktop; QString expected; } cases[] = {
+        {true, true, documents},
+        {false, true, desktop},
+        {false, false, home},
+        {true, false, documents},
+    };
+    for (const auto& c : cases) {
+        QDir(documents).removeRecursively();
+        QDir(desktop).removeRecursively();
+        if (c.documents)
+            QDir().mkpath(documents);
+        if (c.desktop)
+            QDir().mkpath(desktop);
+        EXPECT_EQ(DocumentsFolder(), c.expected) << c.documents << c.desktop;
+    }
+    QDir().mkpath(desktop);
+}
+
 TEST(ProgramFolder, ShareFolderBesideTheBuild)
 {
     if (!QFileInfo(test::shareFolder()).isDir())

@@ -1,0 +1,307 @@
+// Every registered window, opened offscreen at its own size over an
+// organisation from the template: its named controls lie inside it, their
+// texts fit them, every button shows something, and every column of its
+// lists and grids shows at a readable width. A failure names the window and
+// the control.
+
+#include "app/AllWindows.h"
+#include "common/Connections.h"
+#include "common/Session.h"
+#include "common/ShowError.h"
+#include "controls/button/DrawnButton.h"
+#include "grid/ZeroDave.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/Units.h"
+#include "platform/vb/vb.h"
+#include "shell/MdiMain.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProgramFolder.h"
+#include "support/WindowTest.h"
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace palvo::test {
+namespace {
+
+// Boxes a window shows on opening without its context (no voucher handed
+// over, no report to view) are answered and kept, not failed.
+class AnyAnswer : public forms::Dialogs {
+public:
+    QStringList shown;
+    int MsgBox(const QString& prompt, int buttons, const std::optional<QString>&) override
+    {
+        forms::noteBoxShown();
+        shown << prompt;
+        switch (buttons & 7) {
+        case vb::vbYesNo:
+        case vb::vbYesNoCancel: return vb::vbNo;
+        case vb::vbOKCancel: return vb::vbCancel;
+        case vb::vbRetryCancel: return vb::vbCancel;
+        default: return vb::vbOK;
+        }
+    }
+    QString InputBox(const QString&, const QString&, const QString&, bool) override { return nothing(); }
+    QString GetOpenFileName(const QString&, const QString&, const QString&) override { return nothing(); }
+    QString GetSaveFileName(const QString&, const QString&, const QString&) override { return nothing(); }
+    QString BrowseForFolder(const QString&, const QString&) override { return nothing(); }
+    QColor ChooseColor(const QColor&) override
+    {
+        forms::noteBoxShown();
+        return {};
+    }
+    bool PrintDialog(QPrinter&) override
+    {
+        forms::noteBoxShown();
+        return false;
+    }
+
+private:
+    static QString nothing()
+    {
+        forms::noteBoxShown();
+        return {};
+    }
+};
+
+// The smallest column a person can read a heading or an amount in.
+constexpr int MinColumnPixels = 12;
+
+QString describe(const QWidget* w)
+{
+    return QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
+}
+
+QString withoutAccessKeys(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+// A control inside a list, a grid or a scrolled page moves with its contents.
+bool scrolledInside(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const forms::Form*>(p))
+            return true;
+    return false;
+}
+
+class WindowCheck {
+public:
+    WindowCheck(forms::Form* window, QStringList& faults) : window_(window), faults_(faults) {}
+
+    void run()
+    {
+        for (QWidget* w : window_->findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) || !w->isVisibleTo(window_)
+                || scrolledInside(w, window_))
+                continue;
+            inside(w);
+            textFits(w);
+            showsSomething(w);
+        }
+        for (QTreeView* view : window_->findChildren<QTreeView*>())
+            if (view->isVisibleTo(window_))
+                columns(view);
+        for (controls::ZeroDave* grid : window_->findChildren<controls::ZeroDave*>())
+            if (grid->isVisibleTo(window_))
+                columns(grid);
+    }
+
+private:
+    void fault(const QWidget* w, const QString& what) { faults_ << window_->formName() + QStringLiteral(": ") + describe(w) + QLatin1Char(' ') + what; }
+
+    void inside(QWidget* w)
+    {
+        const QRect r(w->mapTo(window_, QPoint(0, 0)), w->size());
+        if (!window_->rect().adjusted(-1, -1, 1, 1).contains(r))
+            fault(w, QStringLiteral("at %1,%2 %3x%4 is cut by the window's %5x%6")
+                         .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                         .arg(window_->width()).arg(window_->height()));
+        else if (QWidget* parent = w->parentWidget(); parent && parent != window_
+                 && !parent->rect().adjusted(-1, -1, 1, 1).contains(w->geometry()))
+            fault(w, QStringLiteral("is cut by %1").arg(describe(parent)));
+    }
+
+    void needs(QWidget* w, const QString& text, int need, int has)
+    {
+        if (need > has)
+            fault(w, QStringLiteral("\"%1\" needs %2 px, has %3").arg(text).arg(need).arg(has));
+    }
+
+    void textFits(QWidget* w)
+    {
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            const QString text = label->text();
+            if (text.isEmpty() || label->wordWrap() || Qt::mightBeRichText(text) || label->textFormat() == Qt::RichText)
+                return;
+            const QString shown = label->buddy() ? withoutAccessKeys(text) : text;
+            int need = 0;
+            for (const QString& line : shown.split(QLatin1Char('\n')))
+                need = std::max(need, label->fontMetrics().horizontalAdvance(line));
+            needs(w, shown, need, label->contentsRect().width() - 2 * label->margin());
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            auto* b = static_cast<QAbstractButton*>(w);
+            if (!b->text().isEmpty())
+                needs(w, withoutAccessKeys(b->text()), b->sizeHint().width(), b->width());
+        } else if (auto* drawn = qobject_cast<controls::DrawnButton*>(w)) {
+            const QString caption = withoutAccessKeys(drawn->Caption()).replace(QStringLiteral("||"), QStringLiteral("\n"));
+            if (caption.isEmpty())
+                return;
+            QFont f = drawn->font();
+            f.setBold(f.bold() || (drawn->FontStyle() & 2));
+            const QFontMetrics fm(f);
+            const int room = drawn->width() - 4;
+            const QRect need = fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap | Qt::AlignCenter, caption);
+            needs(w, caption, need.width(), room);
+            if (need.height() > drawn->height())
+                fault(w, QStringLiteral("\"%1\" needs %2 px of height, has %3").arg(caption).arg(need.height()).arg(drawn->height()));
+        } else if (auto* push = qobject_cast<QPushButton*>(w)) {
+            const QString text = withoutAccessKeys(push->text());
+            if (!text.isEmpty())
+                needs(w, text, push->fontMetrics().horizontalAdvance(text) + (push->icon().isNull() ? 0 : push->iconSize().width() + 4) + 8,
+                      push->width());
+        }
+    }
+
+    void showsSomething(QWidget* w)
+    {
+        if (auto* drawn = qobject_cast<controls::DrawnButton*>(w)) {
+            if (drawn->Caption().isEmpty() && drawn->Picture().isNull() && drawn->PictureIcon().isNull())
+                fault(w, QStringLiteral("shows neither a caption nor a picture"));
+        } else if (auto* push = qobject_cast<QPushButton*>(w)) {
+            if (push->text().isEmpty() && push->icon().isNull())
+                fault(w, QStringLiteral("shows neither a caption nor a picture"));
+        }
+    }
+
+    void columns(QTreeView* view)
+    {
+        QHeaderView* header = view->header();
+        if (!header || header->isHidden())
+            return;
+        for (int c = 0; c < header->count(); ++c) {
+            if (view->isColumnHidden(c) || header->isSectionHidden(c))
+                continue;
+            const QString heading = view->model() ? view->model()->headerData(c, Qt::Horizontal).toString() : QString();
+            if (header->sectionSize(c) < MinColumnPixels)
+                fault(view, QStringLiteral("column %1 \"%2\" is %3 px wide").arg(c).arg(heading).arg(header->sectionSize(c)));
+        }
+    }
+
+    void columns(controls::ZeroDave* grid)
+    {
+        for (int c = 0; c < grid->Cols(); ++c) {
+            if (!grid->ColVisible(c))
+                continue;
+            const int pixels = forms::twipsToPixels(grid->ColWidth(c));
+            if (pixels < MinColumnPixels)
+                fault(grid, QStringLiteral("column %1 \"%2\" is %3 px wide").arg(c).arg(grid->ColHeading(c)).arg(pixels));
+        }
+    }
+
+    forms::Form* window_;
+    QStringList& faults_;
+};
+
+class AllWindows : public ::testing::Test {
+protected:
+    TempProgramFolder programFolder;
+    AnyAnswer boxes;
+    ScopedDialogs installBoxes{boxes};
+    MdiMain* main = nullptr;
+
+    void SetUp() override
+    {
+        resetConnections();
+        resetSession();
+        forms::setErrorHandler([](forms::Form*, long n, const QString& d) { ShowError(double(n), d); });
+        registerAllWindows();
+        const QString folder = programFolder.file(QStringLiteral("Data 1"));
+        ASSERT_TRUE(placeTemplate(folder));
+        const QString members = programFolder.file(QStringLiteral("Rivaveved12.mdb"));
+        ASSERT_TRUE(QFile::copy(shareFolder() + QStringLiteral("/Rivaveved12.mdb"), members));
+        QFile::setPermissions(members, QFile::ReadOwner | QFile::WriteOwner);
+        connections().OrganisationFolder = folder;
+        OpenOrganisationDatabase();
+        ASSERT_TRUE(connections().OrganisationDatabase);
+        dao::Database& db = *connections().OrganisationDatabase;
+        db.Execute(QStringLiteral("Delete From FinancialYear"));
+        db.Execute(QStringLiteral("Insert Into FinancialYear (StartDate, EndDate) Values (?, ?)"),
+                   {vb::MakeDate(2024, 4, 1), vb::MakeDate(2025, 3, 31)});
+        session().CurrentUserPosition = QStringLiteral("SUPER USER");
+
+        main = new MdiMain;
+        main->resize(1280, 860);
+        main->Load();
+        showActive(main);
+        main->SetMenusOrganisationOpen();
+        settle();
+    }
+    void TearDown() override
+    {
+        closeAll();
+        delete main;
+        settle();
+        forms::setErrorHandler({});
+        resetConnections();
+        resetSession();
+    }
+    void closeAll()
+    {
+        for (forms::Form* f : forms::loadedForms())
+            f->Unload();
+        settle();
+    }
+};
+
+TEST_F(AllWindows, EveryControlFitsItsWindowAndEveryColumnIsReadable)
+{
+    const struct { const char* window; const char* show; const char* hide; } otherViews[] = {
+        {"frmHousehold", "fraPerson", "fraFamily"},
+    };
+    const QStringList names = forms::FormRegistry::instance().registeredNames();
+    ASSERT_GT(names.size(), 50);
+    QStringList faults;
+    QStringList checked;
+    for (const QString& name : names) {
+        closeAll();
+        QPointer<forms::Form> window = forms::openForm(name);
+        settle();
+        if (!window || !window->isLoaded() || !window->isVisible())
+            continue;   // it closes itself without what it works on
+        checked << name;
+        WindowCheck(window, faults).run();
+        // Panels a window shows in place of another, as its commands do.
+        for (const auto& other : otherViews)
+            if (name == QLatin1String(other.window)) {
+                QWidget* shown = window->findChild<QWidget*>(QLatin1String(other.show));
+                QWidget* hidden = window->findChild<QWidget*>(QLatin1String(other.hide));
+                ASSERT_TRUE(shown && hidden) << other.window;
+                hidden->hide();
+                shown->show();
+                settle();
+                WindowCheck(window, faults).run();
+            }
+    }
+    closeAll();
+    EXPECT_GT(checked.size(), 40) << checked.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+} // namespace palvo::test
