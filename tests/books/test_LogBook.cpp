@@ -493,6 +493,27 @@ TEST_F(LogBookWindow, StatementListsEveryPostingWithItemLinesAndCashBills)
     EXPECT_EQ(w->lv2->ListItemsCount(), 0);
 }
 
+// The other side named is the voucher's first posting, as written, to another
+// account on the other side; none leaves the text empty.
+TEST_F(LogBookWindow, StatementNamesTheFirstOtherSideOfEachVoucher)
+{
+    write().voucher(20, day(2024, 5, 2), QStringLiteral("Journal"),
+                    {{101, "Ram Traders", "D", 200}, {40, "Rent", "D", 100}, {42, "Bank B", "C", 250}, {41, "Bank A", "C", 50}});
+    write().voucher(21, day(2024, 5, 3), QStringLiteral("Journal"), {{101, "Ram Traders", "C", 80}, {101, "Ram Traders", "D", 80}});
+    write().voucher(22, day(2024, 5, 4), QStringLiteral("Journal"),
+                    {{43, "Wages", "D", 70}, {101, "Ram Traders", "C", 30}, {44, "Tea", "C", 40}});
+
+    frmLogBook* w = open();
+    period(w, day(2024, 5, 1), day(2024, 5, 31));
+    account(w, 101);
+    view(w, frmLogBook::Statement);
+    EXPECT_EQ(cells(w->lv2, {0, 3}), (QList<QStringList>{{"", "Opening Balance"},
+                                                         {"20", "Bank B"},
+                                                         {"21", ""},
+                                                         {"21", ""},
+                                                         {"22", "Wages"}}));
+}
+
 // ---- handy ledger and monthly summary ----
 
 TEST_F(LogBookWindow, HandyLedgerAndMonthlySummaryRows)
