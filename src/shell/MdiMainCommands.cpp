@@ -59,6 +59,8 @@ constexpr WindowCommand kWindowCommands[] = {
     {"mnuGroupDetails", "frmGroupDetails", New, "", Before::Nothing},
     {"mnuService", "frmService", New, "", Before::Nothing},
     {"mnuStdNarration", "frmStdNarration", Shared, "", Before::Nothing},
+    {"mnuChargeHeads", "frmBillSundry", Shared, "", Before::Nothing},
+    {"mnuItemSets", "frmDefaultBillSundry", Shared, "", Before::Nothing},
     {"mnuUser", "frmUsers", Shared, "", Before::Nothing},
     {"mnuUserProfile", "frmPosition", Shared, "", Before::Nothing},
     {"mnuCompanyInfo", "frmCompany", Shared, "", Before::Nothing},
@@ -76,6 +78,7 @@ constexpr WindowCommand kWindowCommands[] = {
     {"mnuQuickPayment", "frmQuickPayment", New, "QUICK PAYMENT", Before::QuickPayment},
     {"mnuQuickReceipt", "frmQuickPayment", New, "QUICK RECEIPT", Before::QuickReceipt},
     {"mnuBankEntry", "frmBankEntry", Shared, "", Before::NewBankEntry},
+    {"mnuStockPurchase", "frmPurchase", New, "", Before::Nothing},
     // Display
     {"mnuBalanceSheet", "frmBalanceSheet", Shared, "", Before::Nothing},
     {"mnuProfitLoss", "frmProfitLoss", Shared, "", Before::Nothing},

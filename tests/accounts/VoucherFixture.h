@@ -15,6 +15,9 @@
 #include "shell/MdiMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
 
 namespace palvo::test {
 
@@ -39,6 +42,24 @@ inline void addVoucherChart(Books& b)
     } catch (const vb::Error&) {
     }
 }
+
+// The account and narration lists drop down when they take the focus; the
+// tests type into the boxes themselves, so each list is closed again at once.
+class ClosesDroppedLists : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType())
+            if (auto* combo = qobject_cast<QComboBox*>(o->parent()))
+                QTimer::singleShot(0, combo, [combo] {
+                    combo->hidePopup();
+                    // The offscreen platform leaves the focus in the closed list.
+                    if (QWidget* f = QApplication::focusWidget(); f && combo->isAncestorOf(f))
+                        combo->setFocus();
+                });
+        return false;
+    }
+};
 
 class VoucherTest : public OrganisationTest {
 protected:
