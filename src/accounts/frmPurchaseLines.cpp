@@ -132,6 +132,8 @@ void frmPurchase::cboItemName_KeyDown(int KeyCode)
         if (GetComboId(cboItemName) == 0)
             return;
         const int row = Grid->Row();
+        // The grid first: the list it hides would pass the focus on elsewhere.
+        Grid->setFocus();
         Grid->UpdateCell();
         Grid->RowColSet(row, icRemarks);
         Grid->setFocus();
@@ -244,6 +246,8 @@ void frmPurchase::cboBillSundryName_KeyDown(int KeyCode)
     if (headId == 0)
         return;
     const int r = Grid2->Row();
+    // The grid first: the list it hides would pass the focus on elsewhere.
+    Grid2->setFocus();
     Grid2->UpdateCell();
     auto head = require(connections().OrganisationDatabase)
                     .OpenRecordset(QStringLiteral("Select * From BillSundry Where BillSundryID = ?"), {headId});

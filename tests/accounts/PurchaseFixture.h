@@ -73,6 +73,10 @@ protected:
         settle();
         qApp->removeEventFilter(&closer);
         VoucherTest::TearDown();
+        // The other tests of this binary expect the masters unregistered.
+        for (const char* name : {"frmAccounts", "frmAccountsGroup", "frmAccountBook", "frmOpeningBalances",
+                                 "frmStdNarration", "frmAdditional", "frmCRViewer"})
+            forms::FormRegistry::instance().unregisterForm(QString::fromLatin1(name));
     }
 
     static QList<frmPurchase*> windows()

@@ -532,7 +532,7 @@ TEST_F(SavedBills, AnotherBillTakingTheNumberMeanwhileMovesAnAutomaticNumberAndR
 TEST_F(SavedBills, BillsWithMinusAndThreeDecimalChargesAgreeWithTheStockAndAccountQueries)
 {
     const double b1 = bill(day(2024, 5, 3), QStringLiteral("Creditor A"), {{1, 10, 40}, {2, 2, 120}}, {{1, "61.725"}, {2, "3.335"}});
-    const double b2 = bill(day(2024, 6, 3), QStringLiteral("Ram Traders"), {{1, 5, 46}}, {{2, "0.125"}});
+    const double b2 = bill(day(2024, 6, 3), QStringLiteral("Creditor A"), {{1, 5, 46}}, {{2, "0.125"}});
     for (double id : {b1, b2}) {
         EXPECT_EQ(imbalance(id), 0);
         EXPECT_DOUBLE_EQ(vb::CDbl(GetBillSundryNet(id)),

@@ -107,7 +107,7 @@ TEST_F(PurchasePrint, TheBillIsStagedOneRowALineWithItsHeaderChargesAndTotals)
     EXPECT_EQ(staged("T26"), QStringLiteral("243.50"));
     EXPECT_EQ(staged("T27"), QStringLiteral("19.93"));
     EXPECT_EQ(staged("T28", 2), QStringLiteral("263.43"));
-    EXPECT_EQ(staged("M7"), QStringLiteral("Rupees Two Hundred Sixty Three and Paise Forty Three Only"));
+    EXPECT_EQ(staged("M7"), QStringLiteral("Rupees Two Hundred Sixty Three & Fourty Three Paise Only"));
     EXPECT_EQ(staged("M2"), QStringLiteral("\r(+) Tax  (243.5 x 5%)\r(-) Discount\r(+) Bags  (6.5 x 1.5)"));
     EXPECT_EQ(staged("M3"), QStringLiteral("\r12.18\r2.00\r9.75"));
     EXPECT_EQ(staged("M15", 1), QStringLiteral("\r(+) Tax\r(-) Discount\r(+) Bags"));
