@@ -336,9 +336,9 @@ void frmPurchase::CalculateBillTotals()
     for (int r = 0; r < Grid2->Rows(); ++r) {
         const QString sign = Grid2->CellText(r, ccSign);
         if (sign == QLatin1String("+"))
-            charges += val(Grid2->CellText(r, ccAmount));
+            charges += roundPaise(val(Grid2->CellText(r, ccAmount)));
         else if (sign == QLatin1String("-"))
-            charges -= val(Grid2->CellText(r, ccAmount));
+            charges -= roundPaise(val(Grid2->CellText(r, ccAmount)));
     }
     lblCharges->setText(FormatValue(roundPaise(charges), QStringLiteral("0.00")).toString());
     lblTotalAmount->setText(

@@ -137,7 +137,7 @@ PurchaseBill frmPurchase::billOnScreen() const
                                         val(Grid2->CellText(r, ccOnValue)),
                                         val(Grid2->CellText(r, ccRate)),
                                         Grid2->CellText(r, ccSign),
-                                        val(Grid2->CellText(r, ccAmount))};
+                                        roundPaise(val(Grid2->CellText(r, ccAmount)))};   // as the totals count it
     }
     return b;
 }

@@ -538,7 +538,7 @@ TEST_F(SavedBills, BillsWithMinusAndThreeDecimalChargesAgreeWithTheStockAndAccou
         EXPECT_DOUBLE_EQ(vb::CDbl(GetBillSundryNet(id)),
                          vb::CDbl(value(QStringLiteral("Select BillSundryAmount From Voucher Where VoucherID = ?"), {id})));
     }
-    EXPECT_DOUBLE_EQ(vb::CDbl(value(QStringLiteral("Select BillSundryAmount From Voucher Where VoucherID = ?"), {b1})), 58.39);   // 61.72 - 3.34 (half-even)
+    EXPECT_DOUBLE_EQ(vb::CDbl(value(QStringLiteral("Select BillSundryAmount From Voucher Where VoucherID = ?"), {b1})), 58.38);   // 61.72 - 3.34 (half-even)
     EXPECT_DOUBLE_EQ(vb::CDbl(GetItemStock(1)), 15);
     EXPECT_DOUBLE_EQ(vb::CDbl(GetItemStock(2)), 2);
     EXPECT_DOUBLE_EQ(vb::CDbl(GetItemValuationPrice(1)), 43);   // the mean of 40 and 46
