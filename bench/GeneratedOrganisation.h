@@ -296,11 +296,20 @@ inline double rawQueryMs(const QString& file, const char* sql, std::initializer_
     return times[1];
 }
 
-// One Group By over the postings, straight on SQLite (median of three).
+// The yardstick of the balance stages: every account's debit and credit
+// totals in one pass over the postings. This is the fastest plain statement
+// that gives them: grouped by AccountID alone it walks the (AccountID, Date,
+// DC, Amount) index in its own order, where "GROUP BY AccountID, DC" sorts
+// every posting in a temporary B-tree first (four to five times slower).
+inline const char* const kOnePassSums =
+    "SELECT AccountID, Sum(CASE WHEN DC = 'D' THEN Amount END), Sum(CASE WHEN DC = 'C' THEN Amount END)"
+    " FROM Tran GROUP BY AccountID";
+
+// The one-pass sums over every posting, straight on SQLite (median of three).
 inline double rawGroupByMs(const QString& file)
 {
     long rows = 0;
-    return rawQueryMs(file, "SELECT AccountID, DC, Sum(Amount) FROM Tran GROUP BY AccountID, DC", {}, &rows);
+    return rawQueryMs(file, kOnePassSums, {}, &rows);
 }
 
 // The periods the books are measured over: May 2024 (kind 0) and the whole

@@ -4,7 +4,7 @@
 //
 // Measured: the balance of one account (a typical party and the busiest cash
 // account), every account's balance as the trial balance takes them, set
-// against one Group By over the postings run directly on SQLite in the same
+// against the one-pass sums over the postings run directly on SQLite in the same
 // run, the balance of a three-level group tree, and the net profit.
 //
 // The generated organisations are kept under the build tree
@@ -75,9 +75,10 @@ void BM_AccountBalance(benchmark::State& state) { accountBalance(state, 16); }
 // The busiest account: a cash account.
 void BM_AccountBalance_Cash(benchmark::State& state) { accountBalance(state, 11); }
 
-// One Group By over the postings, straight on SQLite: the yardstick. The
-// planner's own choice, or a plain scan of the table (NOT INDEXED), which is
-// faster where the planner walks an index that does not cover the query.
+// The one-pass sums of every account as on the year end, straight on SQLite:
+// the yardstick (kOnePassSums with the day). The planner's own choice, or a
+// plain scan of the table (NOT INDEXED), which is faster where the planner
+// walks an index that does not cover the query.
 double rawGroupBy(const QString& file, bool fullScan, long* groups = nullptr)
 {
     sqlite3* db = nullptr;
@@ -87,13 +88,15 @@ double rawGroupBy(const QString& file, bool fullScan, long* groups = nullptr)
     t.start();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
-                       fullScan ? "SELECT AccountID, DC, Sum(Amount) FROM Tran NOT INDEXED WHERE Date <= ?1 GROUP BY AccountID, DC"
-                                : "SELECT AccountID, DC, Sum(Amount) FROM Tran WHERE Date <= ?1 GROUP BY AccountID, DC",
+                       fullScan ? "SELECT AccountID, Sum(CASE WHEN DC = 'D' THEN Amount END), Sum(CASE WHEN DC = 'C' THEN Amount END)"
+                                  " FROM Tran NOT INDEXED WHERE Date <= ?1 GROUP BY AccountID"
+                                : "SELECT AccountID, Sum(CASE WHEN DC = 'D' THEN Amount END), Sum(CASE WHEN DC = 'C' THEN Amount END)"
+                                  " FROM Tran WHERE Date <= ?1 GROUP BY AccountID",
                        -1, &st, nullptr);
     sqlite3_bind_double(st, 1, yearEnd());
     long rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        benchmark::DoNotOptimize(sqlite3_column_double(st, 2));
+        benchmark::DoNotOptimize(sqlite3_column_double(st, 1) - sqlite3_column_double(st, 2));
         ++rows;
     }
     sqlite3_finalize(st);
@@ -143,7 +146,7 @@ bool sameAsRaw(const QString& file)
 
 // Every account's balance as on the year end, one GetBalanceAsOn each, as the
 // trial balance computes them; "ratio" sets it against the faster of the two
-// raw Group By forms, measured in the same run (median of three each).
+// raw one-pass forms, measured in the same run (median of three each).
 void BM_EveryAccountBalance(benchmark::State& state)
 {
     if (!open(state))

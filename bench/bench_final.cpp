@@ -3,9 +3,9 @@
 // the year, N = 1,000,000 vouchers, windows offscreen.
 //
 // Measured: the profit and loss account, the trading account and each of the
-// balance sheet's four builders from OK to the totals shown, set against one
-// Group By over the postings run directly on SQLite in the same run
-// ("ratio"). The stock accounts' postings are moved to the cash account in the
+// balance sheet's four builders from OK to the totals shown, set against the
+// one-pass sums over the postings (kOnePassSums) run directly on SQLite in the
+// same run ("ratio"). The stock accounts' postings are moved to the cash account in the
 // copy, so that the opening stock equals the stock group's balance; then the
 // balance sheet must balance, and the net and gross rows must equal the
 // queries' net and gross profit to the paisa.

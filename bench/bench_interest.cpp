@@ -116,17 +116,35 @@ void unloadAll()
 // The rows the window lists, whichever list it has.
 int listed(PeriodFrame* w) { return w->lvLines ? w->lvLines->ListItemsCount() : w->lv1->ListItemsCount(); }
 
+// The yardstick of the windows on daily balances: the party's balance as on
+// the first day and on every day of the year with postings, in one statement
+// straight on SQLite (the opening, the postings before the year, and a
+// window sum over the year's postings grouped by date). ?1 and ?2 are the
+// year's days, ?3 the account.
+const char* const kDailyBalancesSql =
+    "SELECT t.Date, (SELECT CASE WHEN DC = 'D' THEN OpBal ELSE -OpBal END FROM Account WHERE AccountID = ?3)"
+    " + (SELECT Total(CASE WHEN DC = 'D' THEN Amount ELSE -Amount END) FROM Tran WHERE AccountID = ?3 AND Date < ?1)"
+    " + Sum(Sum(CASE WHEN t.DC = 'D' THEN t.Amount ELSE -t.Amount END)) OVER (ORDER BY t.Date)"
+    " FROM Tran t WHERE t.AccountID = ?3 AND t.Date >= ?1 AND t.Date <= ?2 GROUP BY t.Date";
+
+// The window's OK over its iterations; with `daily`, "ratio" sets it against
+// kDailyBalancesSql measured in the same run.
 template <class W>
-void runWindow(benchmark::State& state, const char* name)
+void runWindow(benchmark::State& state, const char* name, bool daily = false)
 {
     if (!open(state))
         return;
     W* w = window<W>(name);
     int rows = 0;
-    for (auto _ : state) {
+    const auto run = [&] {
         w->cmdOK_Click();
         rows = listed(w);
-    }
+    };
+    if (daily)
+        measureAgainstRaw(state, connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), kDailyBalancesSql,
+                          {yearStart(), yearEnd(), busiestParty()}, run, [&] { return rows; });
+    else
+        meanMs(state, run);
     state.counters["rows"] = rows;
     unloadAll();
     resetConnections();
@@ -135,9 +153,9 @@ void runWindow(benchmark::State& state, const char* name)
 void BM_SimpleInterest(benchmark::State& state) { runWindow<frmSimpleInterest>(state, "frmSimpleInterest"); }
 void BM_OnBalance(benchmark::State& state)
 {
-    runWindow<frmIntrestCalculationOnBalance>(state, "frmIntrestCalculationOnBalance");
+    runWindow<frmIntrestCalculationOnBalance>(state, "frmIntrestCalculationOnBalance", true);
 }
-void BM_Cumulative(benchmark::State& state) { runWindow<frmIntrestCalculation>(state, "frmIntrestCalculation"); }
+void BM_Cumulative(benchmark::State& state) { runWindow<frmIntrestCalculation>(state, "frmIntrestCalculation", true); }
 
 // The same lines put into a list of one widget item per row, as the window
 // listed them before: what the model-backed list saves.
@@ -259,12 +277,14 @@ void BM_PostingSum_RawSqlite(benchmark::State& state)
     sqlite3* h = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "SELECT DC, Sum(Amount), Count(*) FROM Tran WHERE AccountID = ? GROUP BY DC", -1, &st, nullptr);
+    // One pass over the account's stretch of the index: grouping by DC would sort it.
+    sqlite3_prepare_v2(h, "SELECT Sum(CASE WHEN DC = 'D' THEN Amount END), Sum(CASE WHEN DC = 'C' THEN Amount END), Count(*)"
+                          " FROM Tran WHERE AccountID = ?", -1, &st, nullptr);
     for (auto _ : state) {
         sqlite3_bind_double(st, 1, account);
         double s = 0;
         while (sqlite3_step(st) == SQLITE_ROW)
-            s += sqlite3_column_double(st, 1);
+            s += sqlite3_column_double(st, 0) - sqlite3_column_double(st, 1);
         benchmark::DoNotOptimize(s);
         sqlite3_reset(st);
     }

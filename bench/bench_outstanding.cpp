@@ -3,8 +3,8 @@
 // the last day of the year, N = 100,000 and 1,000,000.
 //
 // Measured: each of the eight views from OK to the total shown, set against
-// one Group By over the postings run directly on SQLite in the same run
-// ("ratio"). The total is checked against the group trees of the queries.
+// the one-pass sums over the postings (kOnePassSums) run directly on SQLite in
+// the same run ("ratio"). The total is checked against the group trees of the queries.
 
 #include "BenchSupport.h"
 #include "GeneratedOrganisation.h"

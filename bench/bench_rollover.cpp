@@ -4,7 +4,7 @@
 // Measured: the whole roll-over through its window, from the button to the
 // closing message (the new organisation made, filled, checked and put in
 // place), and its balance stage (every account's closing balance written as
-// its opening balance) set against one Group By over the postings run
+// its opening balance) set against the one-pass sums over the postings run
 // directly on SQLite in the same run ("ratio").
 
 #include "BenchSupport.h"

@@ -1,8 +1,8 @@
 // The trial balance over the generated organisation (300 accounts, N
 // vouchers; GeneratedOrganisation.h), N = 1,000,000, the window offscreen.
 //
-// Measured: each view from OK to its totals shown, set against one Group By
-// over the postings run directly on SQLite in the same run ("ratio"); the
+// Measured: each view from OK to its totals shown, set against the one-pass
+// sums over the postings run directly on SQLite in the same run ("ratio"); the
 // window's opening and the opening view in milliseconds. Each build's totals
 // are checked against the accounting queries.
 

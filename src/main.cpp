@@ -18,6 +18,7 @@
 #include "school/SchoolForms.h"
 #include "shell/ShellWindows.h"
 #include "shell/frmSplash.h"
+#include "tools/ToolsForms.h"
 
 #include <QApplication>
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     palvo::registerInterestForms();
     palvo::registerBooksForms();
     palvo::registerSchoolForms();
+    palvo::registerToolsForms();
 
     auto* splash = new palvo::frmSplash;
     splash->Show();

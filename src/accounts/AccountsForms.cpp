@@ -3,10 +3,13 @@
 #include "accounts/frmBankEntry.h"
 #include "accounts/frmBillSundry.h"
 #include "accounts/frmDefaultBillSundry.h"
+#include "accounts/frmManualInvoice.h"
+#include "accounts/frmManualInvoiceRegister.h"
 #include "accounts/frmPayment.h"
 #include "accounts/frmPaymentModify.h"
 #include "accounts/frmPurchase.h"
 #include "accounts/frmQuickPayment.h"
+#include "accounts/frmTemplate.h"
 #include "accounts/frmVoucherNumbering.h"
 #include "accounts/modMasterHandOff.h"
 #include "platform/forms/FormRegistry.h"
@@ -38,6 +41,15 @@ void registerAccountsForms()
     forms::registerForm<frmPurchase>(QStringLiteral("frmPurchase"), Instancing::Multiple);
     forms::registerForm<frmBillSundry>(QStringLiteral("frmBillSundry"), Instancing::Single);
     forms::registerForm<frmDefaultBillSundry>(QStringLiteral("frmDefaultBillSundry"), Instancing::Single);
+    registerDocumentForms();
+}
+
+void registerDocumentForms()
+{
+    using forms::Instancing;
+    forms::registerForm<frmTemplate>(QStringLiteral("frmTemplate"), Instancing::Multiple);
+    forms::registerForm<frmManualInvoice>(QStringLiteral("frmManualInvoice"), Instancing::Multiple);
+    forms::registerForm<frmManualInvoiceRegister>(QStringLiteral("frmManualInvoiceRegister"), Instancing::Multiple);
 }
 
 } // namespace palvo

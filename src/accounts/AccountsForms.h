@@ -13,5 +13,9 @@ void registerAccountsForms();
 // Registers "frmQuickPayment" (a new window each time) and "frmBankEntry"
 // (one shared window; the voucher opener makes its own).
 void registerQuickEntryForms();
+// Registers the document windows "frmTemplate", "frmManualInvoice" and
+// "frmManualInvoiceRegister", a new window each time (registerAccountsForms
+// does this too).
+void registerDocumentForms();
 
 } // namespace palvo

@@ -339,10 +339,18 @@ bool QuickEntryWindow::writeEntry(QuickEntry& e)
     e.refDC = refSide();
     // Only the chosen party's bills: the list may hold another party's.
     e.refs = tickedAdjustments(lv1);
-    const double id = SaveQuickEntry(orgDb(), e, loaded() ? numericValue(txtVoucherID->text()) : 0);
-    txtVoucherID->setText(vb::CStr(id));
+    double stored = e.VchNo;
+    const double id = SaveQuickEntry(orgDb(), e, loaded() ? numericValue(txtVoucherID->text()) : 0, &stored);
     wait.restore();
-    forms::dialogs().MsgBox(e.TransactionType + QStringLiteral(" Saved Successfully"), vb::vbInformation, QString());
+    if (id == 0) {
+        // Another instance took the typed number since the window checked it.
+        forms::dialogs().MsgBox(QStringLiteral("Vch No Already exists"), vb::vbOKOnly, QString());
+        txtVchNo->setFocus();
+        return false;
+    }
+    txtVoucherID->setText(vb::CStr(id));
+    forms::dialogs().MsgBox(e.TransactionType + QStringLiteral(" Saved Successfully") + savedNumberNote(e.VchNo, stored),
+                            vb::vbInformation, QString());
     resetAfterSave();
     return true;
 }
@@ -549,9 +557,10 @@ void QuickEntryWindow::ModifyFields(double VoucherID)
     txtVoucherID->setText(vb::CStr(id));
     txtTranType->setText(text("TransactionType"));
     const QVariant date = rs->Fields(QStringLiteral("Date")).Value();
-    dtpDate->setValue(date.toDateTime());
+    if (!vb::IsNullOrEmpty(date))
+        dtpDate->setValue(date.toDateTime());
     txtDate->setText(FormatDisplayDate(date));
-    lblDay->setText(WeekdayText(date));
+    lblDay->setText(vb::IsNullOrEmpty(date) ? QString() : WeekdayText(date));
     loadStoredKind(*rs);
     loadLists();
     selectStoredAccount(cboAccountName1, num("AccountID"), rs->Fields(QStringLiteral("AccountName")).Value());

@@ -6,10 +6,12 @@
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/MainWindow.h"
+#include "common/PageStrip.h"
 #include "common/RemoveNulls.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/ShowReportViewer.h"
+#include "common/modAmountText.h"
 #include "common/modOpeners.h"
 #include "common/modVoucherModify.h"
 #include "grid/ZeroDave.h"
@@ -65,13 +67,26 @@ bool isZeroDateValue(const QVariant& v)
 }
 
 // The leading number of a workbook cell: "1,250" gives 1, no number 0.
-double leadingNumber(const QVariant& cell)
+// A number cell as it stands, a text by its leading number with grouping
+// commas dropped ("1,250.00" is 1250); an error cell 0. Empty for what the
+// Currency type cannot hold.
+std::optional<double> cellAmount(const QVariant& cell)
 {
-    if (!cell.isValid() || cell.isNull() || office::IsCellError(cell))
-        return 0;
-    if (cell.typeId() == QMetaType::Double || cell.typeId() == QMetaType::Int || cell.typeId() == QMetaType::LongLong)
-        return cell.toDouble();
-    return vb::Val(cell.toString());
+    if (office::IsCellError(cell))
+        return 0.0;
+    return CellAmount(cell);
+}
+
+// The number cells the import reads: opening balance, credit limit, bill
+// limit, credit days of sale and of purchase.
+constexpr int AmountColumns[] = {3, 24, 25, 26, 27};
+
+QString columnLetters(int column)
+{
+    QString letters;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters;
 }
 
 bool isEmptyCell(const QVariant& cell)
@@ -88,6 +103,15 @@ QString cellText(const QVariant& cell)
     if (cell.typeId() == QMetaType::QString)
         return cell.toString();
     return vb::CStr(cell);
+}
+
+// A refused cell as the message names it: a number beyond every conversion
+// in plain digits ("inf", "1e+20").
+QString refusedText(const QVariant& cell)
+{
+    if (cell.typeId() == QMetaType::Double)
+        return QString::number(cell.toDouble(), 'g', 15);
+    return cellText(cell);
 }
 
 bool isExactText(const QVariant& cell, const char* text)
@@ -172,19 +196,10 @@ frmAccountBook::frmAccountBook()
     lv1 = named(new controls::ZeroDave(this), "lv1");
     outer->addWidget(lv1, 1);
 
-    fraWindow = named(new QGroupBox(this), "fraWindow");
-    auto* pl = new QHBoxLayout(fraWindow);
-    pl->addWidget(new QLabel(QStringLiteral("Page No. :"), fraWindow));
-    pageTemplate_ = named(new QLabel(QStringLiteral("0"), fraWindow), "T_Page");
-    pageTemplate_->setVisible(false);
-    pl->addWidget(pageTemplate_);
-    pl->addStretch(1);
-    pl->addWidget(new QLabel(QStringLiteral("Showing :"), fraWindow));
-    T_Showing_Records = named(new QLabel(fraWindow), "T_Showing_Records");
-    pl->addWidget(T_Showing_Records);
-    pl->addWidget(new QLabel(QStringLiteral("Results :"), fraWindow));
-    T_Results = named(new QLabel(fraWindow), "T_Results");
-    pl->addWidget(T_Results);
+    fraWindow = new PageStrip(this, this);
+    fraWindow->onPage = [this](long page) { ShowAccountsPage(page); };
+    T_Showing_Records = fraWindow->T_Showing_Records;
+    T_Results = fraWindow->T_Results;
     outer->addWidget(fraWindow);
 
     auto* buttons = new QHBoxLayout;
@@ -252,7 +267,7 @@ frmAccountBook::frmAccountBook()
 
 void frmAccountBook::Form_Load()
 {
-    pageSize_ = 18;
+    fraWindow->setPageSize(18);
     Move(0, 12);
     const long field = FieldColourValue();
     for (QLineEdit* b : findChildren<QLineEdit*>())
@@ -383,61 +398,17 @@ void frmAccountBook::ShowAccountsPage(long page)
         }
         if (n > 0) {
             results_->MoveFirst();
-            if (pageSize_ * page > 0)
-                results_->Move(pageSize_ * page);
-            for (long added = 0; added < pageSize_ && !results_->Eof(); ++added) {
+            if (fraWindow->firstRow(page) > 0)
+                results_->Move(fraWindow->firstRow(page));
+            for (long added = 0; added < fraWindow->pageSize() && !results_->Eof(); ++added) {
                 addAccountRow(*results_);
                 results_->MoveNext();
             }
         }
-        T_Results->setText(QString::number(n));
-        T_Showing_Records->setText(n == 0 ? QStringLiteral("0")
-                                          : QString::number(pageSize_ * page + 1) + QStringLiteral(" - ")
-                                                + QString::number(std::min(pageSize_ * page + pageSize_, n)));
-        for (QLabel* l : T_Page)
-            l->deleteLater();
-        T_Page.clear();
-        const long pages = (n + pageSize_ - 1) / pageSize_;
-        auto* layout = static_cast<QHBoxLayout*>(fraWindow->layout());
-        int at = layout->indexOf(pageTemplate_) + 1;
-        auto link = [&](const QString& caption, bool current) {
-            auto* l = new QLabel(caption, fraWindow);
-            l->setObjectName(QStringLiteral("T_Page"));
-            l->setCursor(Qt::PointingHandCursor);
-            l->setStyleSheet(current ? QStringLiteral("color: red") : QStringLiteral("color: blue"));
-            layout->insertWidget(at++, l);
-            hooks(l).Click = [this, l] { pageLinkClick(l); };
-            l->setVisible(true);
-            T_Page << l;
-        };
-        if (pages > 0) {
-            const long blockStart = (page / 5) * 5 + 1;
-            if (blockStart > 1)
-                link(QStringLiteral("<<-"), false);
-            for (long p = blockStart; p < blockStart + 5 && p <= pages; ++p)
-                link(QString::number(p), p == page + 1);
-            if (blockStart + 5 <= pages)
-                link(QStringLiteral("->>"), false);
-        }
+        fraWindow->showPage(n, page);
         lv1->setRedraw(true);
         lv1->Refresh();
     });
-}
-
-void frmAccountBook::pageLinkClick(QLabel* link)
-{
-    const int i = int(T_Page.indexOf(link));
-    if (i < 0)
-        return;
-    forms::WaitCursor wait;
-    long page = 0;
-    if (link->text() == QLatin1String("->>"))
-        page = long(vb::Val(T_Page[i - 1]->text()));
-    else if (link->text() == QLatin1String("<<-"))
-        page = long(vb::Val(T_Page[i + 1]->text())) - 2;
-    else
-        page = long(vb::Val(link->text())) - 1;
-    ShowAccountsPage(page);
 }
 
 void frmAccountBook::ShowAllAccounts()
@@ -512,6 +483,7 @@ void frmAccountBook::cmdImportData_Click()
         ProgressBar1->setVisible(true);
         dao::Database& db = accountsDb();
         long created = 0;
+        QStringList leftOut;
         try {
             // The whole run or nothing: a row the database refuses leaves no
             // half-imported chart behind.
@@ -519,7 +491,14 @@ void frmAccountBook::cmdImportData_Click()
             long row = 2;
             for (long i = 1; i <= n; ++i, ++row) {
                 auto cell = [&](int column) { return sheet.cell(int(row), column); };
-                if (!isEmptyCell(cell(1))) {
+                int refused = 0;
+                for (int c : AmountColumns)
+                    if (refused == 0 && !cellAmount(cell(c)))
+                        refused = c;
+                if (!isEmptyCell(cell(1)) && refused != 0) {
+                    leftOut << QStringLiteral("Row %1, cell %2%1: \"%3\" is not an amount")
+                                   .arg(QString::number(row), columnLetters(refused), refusedText(cell(refused)));
+                } else if (!isEmptyCell(cell(1))) {
                     const QString groupName = cellText(cell(2));
                     double groupId = 0;
                     QString groupStored = groupName;
@@ -536,7 +515,9 @@ void frmAccountBook::cmdImportData_Click()
                     }
                     group->Close();
                     const QString name = cellText(cell(1));
-                    if (db.OpenRecordset(QStringLiteral("Select * From Account Where AccountName = ?"), {name})->Eof()) {
+                    if (accountNameExists(name, 0)) {
+                        leftOut << QStringLiteral("Row %1: an account named \"%2\" exists").arg(QString::number(row), name);
+                    } else {
                         const double id = nextIdentifier(db, "Account", "AccountID");
                         auto rs = db.OpenRecordset(QStringLiteral("Select * From Account"));
                         rs->AddNew();
@@ -551,7 +532,7 @@ void frmAccountBook::cmdImportData_Click()
                         asRead("PrintName", 1);
                         set("AccountsGroupID", groupId);
                         set("AccountsGroupName", groupStored);
-                        const double amount = leadingNumber(cell(3));
+                        const double amount = *cellAmount(cell(3));
                         if (isExactText(cell(4), "D") || isExactText(cell(4), "C")) {
                             set("DC", cell(4).toString());
                             set("OpBal", amount);
@@ -573,10 +554,10 @@ void frmAccountBook::cmdImportData_Click()
                                 party = QLatin1String(t);
                         set("PartyType", party);
                         // One cell gives both, as users' workbooks have it.
-                        const double x = leadingNumber(cell(24));
+                        const double x = *cellAmount(cell(24));
                         set("BillByBill", x == 1 || isExactText(cell(24), "Y"));
                         set("CreditLimit", x);
-                        set("CreditDaysSale", leadingNumber(cell(26)));
+                        set("CreditDaysSale", *cellAmount(cell(26)));
                         set("Tag", QStringLiteral("Y"));
                         rs->Update();
                         ++created;
@@ -594,9 +575,12 @@ void frmAccountBook::cmdImportData_Click()
             results_ = db.OpenRecordset(QStringLiteral("Select * From Account"));
         RemoveNulls(QStringLiteral("Account"));
         wait.restore();
-        forms::dialogs().MsgBox(QString::number(created) + QStringLiteral(" of ") + txtNoOfRecords->text()
-                                    + QStringLiteral(" records successfully fetched"),
-                                vb::vbOKOnly);
+        QString report = QString::number(created) + QStringLiteral(" of ") + txtNoOfRecords->text()
+                         + QStringLiteral(" records successfully fetched");
+        if (!leftOut.isEmpty())
+            report += QStringLiteral("\r") + QString::number(leftOut.size()) + QStringLiteral(" left out:\r")
+                      + leftOut.join(u'\r');
+        forms::dialogs().MsgBox(report, vb::vbOKOnly);
         ProgressBar1->setVisible(false);
     });
 }

@@ -8,8 +8,6 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/Form.h"
 
-#include <QList>
-
 #include <memory>
 
 class QComboBox;
@@ -19,6 +17,8 @@ class QLineEdit;
 class QProgressBar;
 
 namespace palvo {
+
+class PageStrip;
 
 namespace controls {
 class DrawnButton;
@@ -48,11 +48,10 @@ public:
     forms::CheckBox* chkDesc3;
     forms::CheckBox* chkEnableFastSearch;
     controls::ZeroDave* lv1;
-    QGroupBox* fraWindow;
+    PageStrip* fraWindow;
+    // The strip's counts.
     QLabel* T_Showing_Records;
     QLabel* T_Results;
-    // The page links shown, in order (the invisible template not counted).
-    QList<QLabel*> T_Page;
     controls::DrawnButton* cmdNew;
     controls::DrawnButton* cmdLabels;
     controls::DrawnButton* cmdImport;
@@ -71,7 +70,6 @@ public:
     void SearchAccounts();
     void ShowAccountsPage(long page);
     void ShowAllAccounts();
-    void pageLinkClick(QLabel* link);
     void lv1_DblClick();
     void cmdNew_Click();
     void PrintAccountLabels();
@@ -90,8 +88,6 @@ private:
     void addAccountRow(dao::Recordset& rs);
     void searchFrom(QLineEdit* box);
 
-    long pageSize_ = 18;
-    QLabel* pageTemplate_ = nullptr;
     std::unique_ptr<dao::Recordset> results_;
 };
 

@@ -576,6 +576,14 @@ void frmAccounts::cmdAdd_Click()
             txtAccountName->setFocus();
             return;
         }
+        // Checked here too: Save may be clicked without Enter in the name box.
+        if (accountNameExists(txtAccountName->text(),
+                              cmdAdd->Caption() == kSave ? 0 : vb::Val(txtAccountID->text()))) {
+            forms::dialogs().MsgBox(QStringLiteral("Account Already Exists"), vb::vbOKOnly | vb::vbInformation,
+                                    QStringLiteral("Can Not Create Account"));
+            txtAccountName->setFocus();
+            return;
+        }
         if (cboAccountsGroupName->currentText().isEmpty()) {
             inform(QStringLiteral("Choose Group Name"));
             cboAccountsGroupName->setFocus();

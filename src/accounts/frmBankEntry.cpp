@@ -342,6 +342,9 @@ void frmBankEntry::cmdSave_Click()
     if (!txtChequeDt->text().isEmpty())
         e.OD1 = dtpChequeDt->Value();
     e.postings = bankPostings(*k, e, vb::Nz(GetAccountName(7), QString()).toString());
+    // The bank entries number themselves, in the one series of the seven codes.
+    e.numberingMode = QStringLiteral("Automatic");
+    e.series = bankEntrySeries();
     writeEntry(e);
     SetBankEntryNumber();
 }

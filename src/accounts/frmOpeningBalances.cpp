@@ -1,6 +1,7 @@
 #include "accounts/frmOpeningBalances.h"
 
 #include "accounts/modAccountMasters.h"
+#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/MainWindow.h"
 #include "common/Session.h"
@@ -48,12 +49,7 @@ QString plainNumber(double x) { return vb::CStr(x); }
 
 } // namespace
 
-double frmOpeningBalances::balanceOf(const QString& cell)
-{
-    QString t = cell;
-    t.remove(u',');
-    return vb::Val(t);
-}
+double frmOpeningBalances::balanceOf(const QString& cell) { return GroupedAmount(cell); }
 
 frmOpeningBalances::frmOpeningBalances()
 {

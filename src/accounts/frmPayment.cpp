@@ -236,6 +236,10 @@ void frmPayment::Form_Activate()
 {
     RegMDIChild(this);
     startSide();
+    // The kind changed under an entry (Entries > Receipt over a payment): the
+    // number box follows the new kind's series.
+    if (!numberedFor_.isEmpty() && numberedFor_ != header())
+        proposeNumber();
     if (lastMaster_ == Master::Accounts) {
         LoadVoucherAccounts();
         if (masterHandOff().ReturnedMasterId != 0)
@@ -435,14 +439,24 @@ void frmPayment::dtpDate_GotFocus()
 
 void frmPayment::txtVchNo_GotFocus()
 {
-    if (const VoucherKind* kind = voucherKindByCaption(header())) {
-        const QString mode = NumberingMode(orgDb(), kind->numberingColumn);
-        if (mode == QLatin1String("Automatic"))
-            txtVchNo->setText(QString::number(NextVoucherNumber(orgDb(), kind->type)));
-        else if (mode == QLatin1String("Daily"))
-            txtVchNo->setText(QString::number(NextVoucherNumber(orgDb(), kind->type, dtpDate->Value())));
-    }
+    proposeNumber();
     reloadAccounts_ = true;
+}
+
+void frmPayment::proposeNumber()
+{
+    numberedFor_.clear();
+    const VoucherKind* kind = voucherKindByCaption(header());
+    if (!kind)
+        return;
+    const QString mode = NumberingMode(orgDb(), kind->numberingColumn);
+    if (mode == QLatin1String("Automatic"))
+        txtVchNo->setText(QString::number(NextVoucherNumber(orgDb(), kind->type)));
+    else if (mode == QLatin1String("Daily"))
+        txtVchNo->setText(QString::number(NextVoucherNumber(orgDb(), kind->type, dtpDate->Value())));
+    else
+        return;
+    numberedFor_ = header();
 }
 
 void frmPayment::txtVchNo_LostFocus()
@@ -461,6 +475,7 @@ void frmPayment::clearFields()
         box->clear();
     lblBalance->clear();
     lblDay->clear();
+    numberedFor_.clear();
 }
 
 void frmPayment::cmdSave_Click()
@@ -503,6 +518,12 @@ void frmPayment::cmdSave_Click()
         return;
     }
 
+    // The kind changed under the entry (Entries > Receipt over a payment)
+    // and no activation followed: the number follows the new kind's series.
+    const double shown = numericValue(txtVchNo->text());
+    if (!numberedFor_.isEmpty() && numberedFor_ != header())
+        proposeNumber();
+
     forms::WaitCursor wait;
     txtTranType->setText(GetTransactionType(header()));
     if (!entered.isEmpty()) {
@@ -512,10 +533,22 @@ void frmPayment::cmdSave_Click()
         v.Date = date;
         v.LongNarration = txtLongNarration->text();
         v.lines = entered;
-        txtVoucherID->setText(vb::CStr(SaveVoucher(db, v)));
+        // An empty box keeps its 0, as before: the window proposed no number.
+        if (kind && !txtVchNo->text().isEmpty())
+            v.numberingMode = NumberingMode(db, kind->numberingColumn);
+        double stored = 0;
+        const double id = SaveVoucher(db, v, &stored);
         wait.restore();
-        forms::dialogs().MsgBox(txtTranType->text() + QStringLiteral(" Transaction Saved"), vb::vbInformation,
-                                QString());
+        if (id == 0) {
+            // Another instance took the typed number since the check above.
+            forms::dialogs().MsgBox(QStringLiteral("Vch No Already exists"), vb::vbOKOnly, QString());
+            txtVchNo->setFocus();
+            return;
+        }
+        txtVoucherID->setText(vb::CStr(id));
+        forms::dialogs().MsgBox(txtTranType->text() + QStringLiteral(" Transaction Saved") +
+                                    savedNumberNote(shown, stored),
+                                vb::vbInformation, QString());
     } else {
         txtVoucherID->setText(vb::CStr(NewVoucherID(db)));
         wait.restore();

@@ -79,8 +79,12 @@ private:
     void dtpDate_GotFocus();
     void txtVchNo_GotFocus();
     void txtVchNo_LostFocus();
+    // The next number of the kind the header names, under automatic modes.
+    void proposeNumber();
 
     bool reloadAccounts_ = true;
+    // The header whose series the number box holds a number of.
+    QString numberedFor_;
     bool entryStarted_ = false;
     Master lastMaster_ = Master::None;
 };

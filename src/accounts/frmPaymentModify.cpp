@@ -76,12 +76,8 @@ QString offeredAccounts(const QString& header, const QString& shown)
     return notStock;
 }
 
-QString textOf(const QVariant& v)
-{
-    if (vb::IsNull(v))
-        vb::Raise(vb::err::InvalidUseOfNull);
-    return vb::CStr(v);
-}
+// A Null column (a voucher saved without a narration) reads empty.
+QString textOf(const QVariant& v) { return vb::IsNull(v) ? QString() : vb::CStr(v); }
 
 } // namespace
 
@@ -289,11 +285,12 @@ void frmPaymentModify::LoadVoucherForModify()
     if (!rs)
         vb::Raise(vb::err::ObjectNotSet);
     rs->MoveFirst();   // 3021 for a voucher without postings
-    txtVoucherID->setText(vb::CStr(rs->Fields(QStringLiteral("VoucherID")).Value()));
+    txtVoucherID->setText(textOf(rs->Fields(QStringLiteral("VoucherID")).Value()));
     txtTranType->setText(textOf(rs->Fields(QStringLiteral("TransactionType")).Value()));
     txtVchNo->setText(textOf(rs->Fields(QStringLiteral("VchNo")).Value()));
     const QVariant date = rs->Fields(QStringLiteral("Date")).Value();
-    dtpDate->setValue(date.toDateTime());
+    if (!vb::IsNullOrEmpty(date))
+        dtpDate->setValue(date.toDateTime());
     txtDate->setText(FormatDisplayDate(date));
     txtLongNarration->setText(textOf(rs->Fields(QStringLiteral("LongNarration")).Value()));
     for (; !rs->Eof(); rs->MoveNext()) {
@@ -422,7 +419,7 @@ void frmPaymentModify::txtLongNarration_KeyDown(int& KeyCode)
                                                        " And LongNarration <> '' Order By VoucherID Desc"),
                                         {txtTranType->text()});
         if (!rs->Eof())
-            txtLongNarration->setText(vb::CStr(rs->Fields(0).Value()));
+            txtLongNarration->setText(textOf(rs->Fields(0).Value()));
     }
 }
 

@@ -95,8 +95,10 @@ double nextIdentifier(dao::Database& db, const char* table, const char* column)
 
 bool accountNameExists(const QString& name, double exceptId)
 {
+    // Blanks around a name do not make it another name.
     auto rs = accountsDb().OpenRecordset(
-        QStringLiteral("Select AccountID From Account Where AccountName = ? And AccountID <> ?"), {name, exceptId});
+        QStringLiteral("Select AccountID From Account Where UCase(Trim(AccountName)) = ? And AccountID <> ?"),
+        {vb::UCase(vb::Trim(name)), exceptId});
     return !rs->Eof();
 }
 

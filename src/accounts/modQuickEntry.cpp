@@ -26,20 +26,26 @@ QString plain(double v) { return vb::CStr(v); }
 
 } // namespace
 
-double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVoucherID)
+double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVoucherID, double* storedNumber)
 {
     dao::Transaction tx(db);
+    double vchNo = e.VchNo;
+    QVariant billNo = e.PurchaseBillNo;
+    if (replaceVoucherID == 0 && !e.numberingMode.isEmpty()) {
+        const NumberSeries series =
+            e.series.table.isEmpty() ? voucherSeries(e.TransactionType, e.numberingMode, e.Date) : e.series;
+        const std::optional<double> number = SettleSeriesNumber(db, series, e.numberingMode, e.VchNo, QVariant());
+        if (!number)
+            return 0;   // rolled back untouched
+        if (*number != vchNo && !billNo.isNull())
+            billNo = vb::CStr(*number);
+        vchNo = *number;
+    }
     double id = replaceVoucherID;
     if (id != 0)
         deleteRows(db, id);
     else
         id = NewVoucherID(db);
-    double vchNo = e.VchNo;
-    QVariant billNo = e.PurchaseBillNo;
-    if (e.numberInSave && replaceVoucherID == 0) {
-        vchNo = double(NextVoucherNumber(db, e.TransactionType));
-        billNo = vb::CStr(vchNo);
-    }
     QString columns = QStringLiteral("VoucherID, TransactionType, VchNo, PurchaseBillNo, [Date], AccountID,"
                                      " AccountName, PartyID, PartyName, ChequeNo, ChequeDate, BankName, TotalAmount,"
                                      " BasicAmount, BillSundryAmount, LongNarration, OD1");
@@ -74,6 +80,8 @@ double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVouc
                    {id, e.Date, vchNo, e.PartyID, e.PartyName, r.RefID, r.RefNo, r.RefAmount, r.DueDate,
                     r.TransactionID, r.BillBalance, r.BalanceAfter, e.refDC, e.TransactionType});
     tx.Commit();
+    if (storedNumber)
+        *storedNumber = vchNo;
     return id;
 }
 
@@ -163,21 +171,19 @@ bool ChequeNumberTaken(dao::Database& db, const QString& code, double bankID, co
     return !rs->Eof();
 }
 
-double NextBankEntryNumber(dao::Database& db)
+NumberSeries bankEntrySeries()
 {
-    const QStringList codes = bankCodes();
+    NumberSeries s{QStringLiteral("Voucher"), QStringLiteral("VchNo"), QStringLiteral("VoucherID"), QString(), {}};
     QString marks;
-    QVariantList params;
-    for (const QString& c : codes) {
+    for (const QString& c : bankCodes()) {
         marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        params << c;
+        s.scopeArgs << c;
     }
-    auto rs = db.OpenRecordset(
-        QStringLiteral("Select Max(VchNo) as a From Voucher Where TransactionType In (") + marks + QStringLiteral(")"),
-        params);
-    const QVariant a = rs->Fields(QStringLiteral("a")).Value();
-    return vb::IsNullOrEmpty(a) ? 1 : std::floor(vb::CDbl(a)) + 1;
+    s.scope = QStringLiteral("TransactionType In (") + marks + u')';
+    return s;
 }
+
+double NextBankEntryNumber(dao::Database& db) { return std::floor(NextSeriesNumber(db, bankEntrySeries())); }
 
 void setupBillList(forms::ListView* list)
 {

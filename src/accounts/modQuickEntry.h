@@ -5,6 +5,8 @@
 // adjustments, in one transaction), the seven bank kinds, the pending bills
 // of a party and the spreading of an amount over them.
 
+#include "common/modSeriesNumber.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -63,15 +65,21 @@ struct QuickEntry {
     QList<QuickRef> refs;
     // Further columns of the Voucher row (a giving's giver), by column name.
     QList<QPair<QString, QVariant>> voucherColumns;
-    // A new entry takes the next VchNo of its kind inside the save, also as
-    // PurchaseBillNo and the party line's OT4; an update keeps VchNo as given.
-    bool numberInSave = false;
+    // A new entry's VchNo is settled inside the save under this numbering
+    // mode (SettleSeriesNumber) in `series`, the kind's own when its table is
+    // empty; a number it changes is also the PurchaseBillNo and the party
+    // line's OT4. "" and an update keep VchNo as given.
+    QString numberingMode;
+    NumberSeries series;
 };
 
 // Writes the entry in one transaction: a new VoucherID taken inside it, or,
 // for `replaceVoucherID` other than 0, that voucher's old rows deleted first
-// and the entry written again under the same identifier. Returns the id.
-double SaveQuickEntry(dao::Database& db, const QuickEntry& entry, double replaceVoucherID = 0);
+// and the entry written again under the same identifier. Returns the id, or
+// 0 with nothing written when "Manual" numbering refuses the number;
+// `storedNumber` receives the VchNo stored.
+double SaveQuickEntry(dao::Database& db, const QuickEntry& entry, double replaceVoucherID = 0,
+                      double* storedNumber = nullptr);
 // The Voucher, Tran and Ref rows of the entries, all in one transaction.
 void DeleteQuickEntries(dao::Database& db, const QList<double>& voucherIDs);
 
@@ -103,6 +111,7 @@ QList<QuickPosting> bankPostings(const BankKind& kind, const QuickEntry& e, cons
 bool ChequeNumberTaken(dao::Database& db, const QString& code, double bankID, const QString& chequeNo);
 // The next number of the one series the seven bank codes share.
 double NextBankEntryNumber(dao::Database& db);
+NumberSeries bankEntrySeries();
 
 // ---- pending bills (the bill list lv1) ----
 namespace bills {

@@ -70,13 +70,17 @@ void writeLines(dao::Database& db, double id, const VoucherEntry& v)
 
 } // namespace
 
-double SaveVoucher(dao::Database& db, const VoucherEntry& v)
+double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumber)
 {
     dao::Transaction tx(db);
+    const std::optional<double> number = SettleSeriesNumber(
+        db, voucherSeries(v.TransactionType, v.numberingMode, v.Date), v.numberingMode, v.VchNo, QVariant());
+    if (!number)
+        return 0;   // the transaction rolls back untouched
     const double id = NewVoucherID(db);
     db.Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, [Date], LongNarration)"
                               " Values (?, ?, ?, ?, ?)"),
-               {id, v.TransactionType, v.VchNo, v.Date, v.LongNarration});
+               {id, v.TransactionType, *number, v.Date, v.LongNarration});
     writeLines(db, id, v);
     // Both read only the marked rows through the YN3 index, as ranges: an
     // equality on a column that is mostly Null is taken for a whole-table
@@ -85,6 +89,8 @@ double SaveVoucher(dao::Database& db, const VoucherEntry& v)
     db.Execute(QStringLiteral("Update Voucher Set YN2 = True Where YN3 Between True And True"));
     db.Execute(QStringLiteral("Update Voucher Set YN3 = False Where YN3 < False Or YN3 > False"));
     tx.Commit();
+    if (storedNumber)
+        *storedNumber = *number;
     return id;
 }
 
@@ -191,6 +197,17 @@ QString NumberingMode(dao::Database& db, const QString& column)
     return vb::IsNullOrEmpty(mode) ? QString() : mode.toString();
 }
 
+NumberSeries voucherSeries(const QString& type, const QString& mode, const QDateTime& day)
+{
+    NumberSeries s{QStringLiteral("Voucher"), QStringLiteral("VchNo"), QStringLiteral("VoucherID"),
+                   QStringLiteral("TransactionType = ?"), {type}};
+    if (mode == QLatin1String("Daily")) {
+        s.scope += QStringLiteral(" And [Date] Between ? And ?");
+        s.scopeArgs << day << day;
+    }
+    return s;
+}
+
 qint64 NextVoucherNumber(dao::Database& db, const QString& type, const QDateTime& day)
 {
     std::unique_ptr<dao::Recordset> rs;
@@ -202,6 +219,16 @@ qint64 NextVoucherNumber(dao::Database& db, const QString& type, const QDateTime
         rs = db.OpenRecordset(QStringLiteral("Select Max(VchNo) as a From Voucher Where TransactionType = ?"), {type});
     const QVariant a = rs->Fields(QStringLiteral("a")).Value();
     return vb::IsNullOrEmpty(a) ? 1 : qint64(std::floor(vb::CDbl(a))) + 1;
+}
+
+QString savedNumberNote(double shown, double stored)
+{
+    if (shown == stored)
+        return {};
+    QString note = QStringLiteral("\rSaved as No. ") + vb::CStr(stored);
+    if (shown != 0)
+        note += QStringLiteral(" in place of No. ") + vb::CStr(shown);
+    return note;
 }
 
 bool VoucherNumberExists(dao::Database& db, const QString& type, double number, double exceptVoucherID)

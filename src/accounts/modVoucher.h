@@ -5,6 +5,8 @@
 // the writing of a voucher. Each save, update and delete runs in one
 // transaction, so a failure part way leaves the books exactly as they were.
 
+#include "common/modSeriesNumber.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -50,14 +52,18 @@ struct VoucherEntry {
     QDateTime Date;
     QString LongNarration;
     QList<VoucherLine> lines;
+    // The kind's numbering mode as the window read it: the save settles VchNo
+    // in its series inside its transaction (SettleSeriesNumber). "" keeps it.
+    QString numberingMode;
 };
 
 // The largest VoucherID plus 1, or 1 for an empty table: shared by every kind.
 double NewVoucherID(dao::Database& db);
 // Writes the Voucher row, then one Tran row per line in order, then moves the
-// YN3 marks to YN2; the new VoucherID is taken inside the same transaction.
-// Returns it.
-double SaveVoucher(dao::Database& db, const VoucherEntry& v);
+// YN3 marks to YN2; the new VoucherID and the number are settled inside the
+// same transaction. Returns the id, or 0 with nothing written when "Manual"
+// numbering refuses the number; `storedNumber` receives the VchNo stored.
+double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumber = nullptr);
 // Rewrites the five columns of the stored Voucher row (3021 when it is gone)
 // and replaces its Tran rows by the lines.
 void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v);
@@ -105,11 +111,17 @@ bool VoucherRightRefused(const QString& action);
 bool OutsideFinancialYear(dao::Database& db, const QDateTime& date, QLineEdit* dateBox);
 
 // ---- numbering ----
+// The series a number of the kind belongs to: the kind's vouchers, under
+// "Daily" those of the day.
+NumberSeries voucherSeries(const QString& type, const QString& mode, const QDateTime& day);
 // The kind's stored mode, as text ("" for Null or no row).
 QString NumberingMode(dao::Database& db, const QString& column);
 // The largest VchNo of the kind plus 1 (of the date only when `day` is
 // valid), 1 when it has none.
 qint64 NextVoucherNumber(dao::Database& db, const QString& type, const QDateTime& day = {});
+// What a saved message adds when the save stored another number than the
+// window showed: "" when they agree.
+QString savedNumberNote(double shown, double stored);
 // Whether another voucher of the kind carries the number (`exceptVoucherID`
 // is left out).
 bool VoucherNumberExists(dao::Database& db, const QString& type, double number, double exceptVoucherID = 0);

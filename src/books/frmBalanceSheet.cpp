@@ -104,15 +104,23 @@ private:
         return *profit_;
     }
 
-    double balance(double account)
+    // Each account is read once: the group figures and the expansion take
+    // its balance from here.
+    QVariant stored(double account)
     {
         const auto at = balances_.find(account);
         if (at != balances_.end())
             return at->second;
         const QVariant b = balanceAsOnIn(db_, account, date_);
-        const double x = amountOf(b);
-        balances_.emplace(account, x);
-        return x;
+        balances_.emplace(account, b);
+        return b;
+    }
+
+    double balance(double account) { return amountOf(stored(account)); }
+
+    AccountBalanceOf balances()
+    {
+        return [this](double account) { return stored(account); };
     }
 
     void groupRow(FinalList* list, double id, const QString& name, double amount)
@@ -160,27 +168,27 @@ private:
         switch (id) {
         case 1: capital(g); return;
         case 2:
-            groupRow(assets, 2, g.name, amountOf(GetGroupTreeBalanceNoStockDebtors(2, date_, QStringLiteral("A"))));
+            groupRow(assets, 2, g.name, amountOf(groupTreeBalanceNoStockDebtorsBy(2, QStringLiteral("A"), balances())));
             listAccounts(assets, treeLess(2, {15, 16}), Sides::Any, true);
             return;
         case 3:
-            groupRow(liabilities, 3, g.name, amountOf(GetGroupTreeBalanceNoCreditors(3, date_, QStringLiteral("L"))));
+            groupRow(liabilities, 3, g.name, amountOf(groupTreeBalanceNoCreditorsBy(3, QStringLiteral("L"), balances())));
             listAccounts(liabilities, treeLess(3, {17}), Sides::Any, false);
             return;
         case 4:
         case 5:
-            groupRow(assets, g.id, g.name, amountOf(GetGroupTreeBalance(g.id, date_, QStringLiteral("A"))));
+            groupRow(assets, g.id, g.name, amountOf(groupTreeBalanceBy(g.id, QStringLiteral("A"), balances())));
             listAccounts(assets, tree(g.id), Sides::Any, true);
             return;
         case 6:
         case 7:
-            groupRow(liabilities, g.id, g.name, amountOf(GetGroupTreeBalance(g.id, date_, QStringLiteral("L"))));
+            groupRow(liabilities, g.id, g.name, amountOf(groupTreeBalanceBy(g.id, QStringLiteral("L"), balances())));
             listAccounts(liabilities, tree(g.id), Sides::Any, false);
             return;
         case 16: {
-            groupRow(assets, 16, g.name, amountOf(GetGroupTreeDebitTotal(16, date_, QStringLiteral("A"))));
+            groupRow(assets, 16, g.name, amountOf(groupTreeDebitTotalBy(16, balances())));
             listAccounts(assets, tree(16), Sides::Debit, true);
-            const double credit = amountOf(GetGroupTreeCreditTotal(16, date_, QStringLiteral("L")));
+            const double credit = amountOf(groupTreeCreditTotalBy(16, balances()));
             if (credit > 0) {
                 groupRow(liabilities, 16, QStringLiteral("Advance From Customers"), credit);
                 listAccounts(liabilities, tree(16), Sides::Credit, false);
@@ -188,9 +196,9 @@ private:
             return;
         }
         case 17: {
-            groupRow(liabilities, 17, g.name, amountOf(GetGroupTreeCreditTotal(17, date_, QStringLiteral("L"))));
+            groupRow(liabilities, 17, g.name, amountOf(groupTreeCreditTotalBy(17, balances())));
             listAccounts(liabilities, tree(17), Sides::Credit, false);
-            const double debit = amountOf(GetGroupTreeDebitTotal(17, date_, QStringLiteral("A")));
+            const double debit = amountOf(groupTreeDebitTotalBy(17, balances()));
             if (debit > 0) {
                 groupRow(assets, 17, QStringLiteral("Advance To Suppliers"), debit);
                 listAccounts(assets, tree(17), Sides::Debit, true);
@@ -208,7 +216,7 @@ private:
             return;
         }
         default: {
-            const double b = amountOf(GetGroupTreeBalance(g.id, date_, QString()));
+            const double b = amountOf(groupTreeBalanceBy(g.id, QString(), balances()));
             if (b < 0) {
                 groupRow(liabilities, g.id, g.name, std::fabs(b));
                 listAccounts(liabilities, tree(g.id), Sides::Any, false);
@@ -224,7 +232,7 @@ private:
     // the group's own accounts after its share.
     void capital(const GroupRow& g)
     {
-        const double tree1 = amountOf(GetGroupTreeBalance(1, date_, QStringLiteral("L")));
+        const double tree1 = amountOf(groupTreeBalanceBy(1, QStringLiteral("L"), balances()));
         groupRow(w_.LV2, 1, g.name, merged_ ? netProfit() + tree1 : tree1);
         if (!expand_)
             return;
@@ -267,7 +275,7 @@ private:
     const QDateTime date_;
     bool merged_ = false;
     std::optional<double> profit_;
-    std::unordered_map<double, double> balances_;
+    std::unordered_map<double, QVariant> balances_;
 };
 
 const QStringList kColumns = {QStringLiteral("Account ID"), QStringLiteral("Name"), QString(), QStringLiteral("Amount")};

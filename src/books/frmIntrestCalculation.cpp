@@ -170,12 +170,22 @@ void frmIntrestCalculation::cboPeriod_Click()
 
 QList<QDateTime> frmIntrestCalculation::cuts()
 {
-    return interest::accountCuts(require(connections().OrganisationDatabase), GetComboId(cboAccountName),
-                                 dtpFromDate->Value(), dtpToDate->Value());
+    const double account = GetComboId(cboAccountName);
+    const QList<QDateTime> c =
+        interest::accountCuts(require(connections().OrganisationDatabase), account, dtpFromDate->Value(), dtpToDate->Value());
+    // The balances at every cut from one read of the account's postings.
+    cutBalances_.clear();
+    const QList<QVariant> b = GetBalancesAsOn(account, c);
+    for (qsizetype i = 0; i < c.size(); ++i)
+        cutBalances_.insert(c[i], interest::balanceOrZero(b[i]));
+    return c;
 }
 
 double frmIntrestCalculation::balanceAt(const QDateTime& cut)
 {
+    const auto known = cutBalances_.constFind(cut);
+    if (known != cutBalances_.cend())
+        return *known;
     return interest::balanceOrZero(GetBalanceAsOn(GetComboId(cboAccountName), cut));
 }
 

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QVariantList>
 
 namespace palvo {
@@ -45,6 +46,9 @@ protected:
     bool billWise_ = false;
 
 private:
+    // The balances at the cuts, read with them.
+    QMap<QDateTime, double> cutBalances_;
+
     void build(const QString& header);
     void cboPeriod_Click();
 };

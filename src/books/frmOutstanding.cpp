@@ -537,21 +537,23 @@ void frmOutstanding::buildRegister(View v)
     addHiddenColumn(g, "AccountsGroupName");
 
     forEachParty(*this, grouped, g, D, [&](const Party& p) {
-        const double B = num(GetBalanceAsOn(p.id, D));
+        // Every figure of the party's line from one read of its postings.
+        AccountDays days(p.id, D);
+        const double B = num(days.balanceAsOn(D));
         if (!(B > 0) || !withinBounds(B, Val(txtMin->text()), Val(txtMax->text())))
             return;
-        const double O = num(GetBalanceBefore(p.id, D.addDays(-7)));
+        const double O = num(days.balanceBefore(D.addDays(-7)));
         QString debitDays;
         double debits = 0;
         for (int i = 7; i >= 0; --i) {
-            const double d = num(GetDebitBetween(p.id, D.addDays(-i), D.addDays(-i)));
+            const double d = num(days.debitBetween(D.addDays(-i), D.addDays(-i)));
             debitDays += u'\t' + plainAmount(d);
             debits += d;
         }
         const QString tail = u'\t' + CStr(p.id) + u'\t' + CStr(p.groupId) + u'\t' + p.groupName;
         const QString tag = plainAmount(B) + QStringLiteral(" Dr.");
         if (!classical) {
-            const double receipts = Round(std::fabs(num(GetCreditBetween(p.id, D.addDays(-7), D))), 2);
+            const double receipts = Round(std::fabs(num(days.creditBetween(D.addDays(-7), D))), 2);
             const QString row = p.name + u'\t' + CStr(Round(std::fabs(O), 2)) + debitDays + u'\t' + CStr(O + debits)
                 + u'\t' + CStr(receipts) + u'\t' + CStr(B) + tail;
             const int r = g->AddItem(row, -1, false, false, false, true, int(p.id));
@@ -575,7 +577,7 @@ void frmOutstanding::buildRegister(View v)
             QString creditDays;
             double credits = 0;
             for (int i = 7; i >= 0; --i) {
-                const double c = num(GetCreditBetween(p.id, D.addDays(-i), D.addDays(-i)));
+                const double c = num(days.creditBetween(D.addDays(-i), D.addDays(-i)));
                 creditDays += u'\t' + plainAmount(c);
                 credits += c;
             }

@@ -123,17 +123,18 @@ void frmPurchaseRegister::FillPurchaseRegister(dao::Recordset& rs, long rows)
         line.voucherId = vb::CDbl(rs.Fields(QStringLiteral("VoucherID")).Value());
         if (!previous.isValid() || vb::CDbl(previous) != line.voucherId) {
             line.cells[0] = pool_.add(FormatValue(rs.Fields(QStringLiteral("Date")).Value(), QStringLiteral("dd-mm-yyyy")).toString());
-            line.cells[1] = pool_.add(vb::CStr(rs.Fields(QStringLiteral("VchNo")).Value()));
+            line.cells[1] = pool_.add(textOf(rs.Fields(QStringLiteral("VchNo")).Value()));
             // Lines without a party, item or remark are listed: they show empty.
             line.cells[2] = pool_.add(textOf(rs.Fields(QStringLiteral("AccountName")).Value()));
             const QVariant items = GetVoucherField(line.voucherId, QStringLiteral("ItemsAmount"));
             const QVariant sundry = GetVoucherField(line.voucherId, QStringLiteral("BillSundryAmount"));
             const QVariant amount = GetVoucherField(line.voucherId, QStringLiteral("TotalAmount"));
-            line.cells[8] = pool_.add(vb::CStr(items));
-            line.cells[9] = pool_.add(vb::CStr(sundry));
-            line.cells[10] = pool_.add(vb::CStr(amount));
-            charges += toPaise(vb::Val(sundry));
-            total += toPaise(vb::Val(amount));
+            // A Null amount (an older file's) shows empty and counts as nothing.
+            line.cells[8] = pool_.add(textOf(items));
+            line.cells[9] = pool_.add(textOf(sundry));
+            line.cells[10] = pool_.add(textOf(amount));
+            charges += toPaise(vb::Val(vb::Nz(sundry, 0)));
+            total += toPaise(vb::Val(vb::Nz(amount, 0)));
         }
         line.cells[3] = pool_.add(textOf(rs.Fields(QStringLiteral("ItemName")).Value()));
         line.cells[4] = pool_.add(textOf(rs.Fields(QStringLiteral("ShortNarration")).Value()));

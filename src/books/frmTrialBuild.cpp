@@ -315,10 +315,11 @@ void frmTrial::BuildSummary()
         lv1->clearItems();
         double sums[6] = {0, 0, 0, 0, 0, 0};
         for (const Account& a : accounts) {
-            const double opening = num(GetBalanceBefore(a.id, from));
-            const double closing = num(GetBalanceAsOn(a.id, to));
-            const double debits = num(GetDebitBetween(a.id, from, to));
-            const double credits = num(GetCreditBetween(a.id, from, to));
+            const AccountPeriod figures = GetAccountPeriod(a.id, from, to);
+            const double opening = num(figures.before);
+            const double closing = num(figures.asOn);
+            const double debits = num(figures.debits);
+            const double credits = num(figures.credits);
             // Hidden only when every amount of its line is 0, so no total changes.
             if (!(hideZero && opening == 0 && closing == 0 && debits == 0 && credits == 0)) {
                 forms::ListItem item = lv1->addItem(CStr(a.id));
@@ -395,8 +396,9 @@ void frmTrial::BuildConsolidatedGrouped()
             forms::ListItem header = lvConsolidatedGrouped->addItem(QStringLiteral("G ") + CStr(group.id));
             header.setSubItems(1, group.name);
             for (const Account& a : groupAccounts(db, group.id, txtSearch->text(), txtSearch2->text())) {
-                const double opening = num(GetBalanceAsOn(a.id, from));
-                const double closing = num(GetBalanceAsOn(a.id, to));
+                const QList<QVariant> b = GetBalancesAsOn(a.id, {from, to});
+                const double opening = num(b[0]);
+                const double closing = num(b[1]);
                 if (hideZero && opening == 0 && closing == 0)
                     continue;
                 consolidatedLine(lvConsolidatedGrouped, CStr(a.id), QStringLiteral("     ") + a.name, a.city, opening,
@@ -427,8 +429,9 @@ void frmTrial::BuildConsolidatedAlphabetical()
         lvConsolidatedAlphabetical->clearItems();
         double sums[4] = {0, 0, 0, 0};
         for (const Account& a : accounts) {
-            const double opening = num(GetBalanceAsOn(a.id, from));
-            const double closing = num(GetBalanceAsOn(a.id, to));
+            const QList<QVariant> b = GetBalancesAsOn(a.id, {from, to});
+            const double opening = num(b[0]);
+            const double closing = num(b[1]);
             if (!(hideZero && opening == 0 && closing == 0))
                 consolidatedLine(lvConsolidatedAlphabetical, CStr(a.id), a.name, a.city, opening, closing, sums);
             stepBar(ProgressBar1);

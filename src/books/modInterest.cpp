@@ -252,10 +252,13 @@ CompoundTotals onBalance(dao::Database& db, double account, const QDateTime& fro
         }
         add(r);
     };
-    row(from, balanceOrZero(GetBalanceAsOn(account, from)),
-        daysBetween(from, dates.isEmpty() ? to : dates.front()), true);
+    // Every day's balance from one read of the account's postings.
+    QList<QDateTime> days{from};
+    days << dates;
+    const QList<QVariant> balances = GetBalancesAsOn(account, days);
+    row(from, balanceOrZero(balances[0]), daysBetween(from, dates.isEmpty() ? to : dates.front()), true);
     for (int i = 0; i < dates.size(); ++i)
-        row(dates[i], balanceOrZero(GetBalanceAsOn(account, dates[i])),
+        row(dates[i], balanceOrZero(balances[i + 1]),
             daysBetween(dates[i], i + 1 < dates.size() ? dates[i + 1] : to), false);
     return t;
 }

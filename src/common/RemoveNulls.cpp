@@ -1,7 +1,6 @@
 #include "common/RemoveNulls.h"
 
 #include "common/Connections.h"
-#include "platform/dao/dao.h"
 #include "platform/vb/vb.h"
 
 namespace palvo {
@@ -24,7 +23,100 @@ QVariant defaultFor(int type)
     }
 }
 
+bool isNullCell(dao::Recordset& rs, int field)
+{
+    dao::Recordset::Cell cell;
+    if (rs.peek(field, cell))
+        return cell.kind == dao::Recordset::Cell::Null;
+    return vb::IsNull(rs.Fields(field).Value());
+}
+
+void cancelEdit(dao::Recordset& rs)
+{
+    if (rs.EditMode() != dao::dbEditNone)
+        rs.CancelUpdate();
+}
+
 } // namespace
+
+bool IsDatabaseFailure(long number)
+{
+    switch (number) {
+    case vb::err::ObjectNotSet:
+    case vb::err::ReservedError:   // a failure of SQLite with no engine number of its own
+    case dao::jet::FileNotFound:
+    case dao::jet::NotUpdatable:
+    case dao::jet::ResourceExceeded:
+    case dao::jet::NotValidPath:
+    case dao::jet::FileInUse:
+    case dao::jet::Corrupt:
+    case dao::jet::Locked:
+    case dao::jet::UnrecognizedFormat:
+    case dao::jet::ObjectClosed:
+    case dao::jet::NoTransaction:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Refusals that depend on the column and the value alone.
+bool refusedByColumn(long number)
+{
+    return number == dao::jet::ConversionError || number == dao::jet::ZeroLength || number == dao::jet::FieldTooSmall
+        || number == dao::jet::NumericOverflow;
+}
+
+long FillNullsOfRow(dao::Recordset& rs, const std::vector<NullFill>& fills, bool skipRefusals, long* refused,
+                    std::vector<char>* known)
+{
+    if (known)
+        known->resize(fills.size(), 0);
+    std::vector<const NullFill*> empty;
+    for (size_t i = 0; i < fills.size(); ++i) {
+        if (!isNullCell(rs, fills[i].field))
+            continue;
+        if (known && (*known)[i]) {
+            if (refused)
+                ++*refused;
+            continue;
+        }
+        empty.push_back(&fills[i]);
+    }
+    if (empty.empty())
+        return 0;
+    try {
+        rs.Edit();
+        for (const NullFill* f : empty)
+            rs.Fields(f->field).SetValue(f->value);
+        rs.Update();
+        return long(empty.size());
+    } catch (const vb::Error& e) {
+        cancelEdit(rs);
+        if (IsDatabaseFailure(e.Number()))
+            throw;
+    }
+    // Something was refused: each field on its own, so that those before
+    // the refusal are saved.
+    long filled = 0;
+    for (const NullFill* f : empty) {
+        try {
+            rs.Edit();
+            rs.Fields(f->field).SetValue(f->value);
+            rs.Update();
+            ++filled;
+        } catch (const vb::Error& e) {
+            cancelEdit(rs);
+            if (IsDatabaseFailure(e.Number()) || !skipRefusals)
+                throw;
+            if (refused)
+                ++*refused;
+            if (known && refusedByColumn(e.Number()))
+                (*known)[size_t(f - fills.data())] = 1;
+        }
+    }
+    return filled;
+}
 
 RemoveNullsResult RemoveNulls(const QString& table)
 {
@@ -38,31 +130,22 @@ RemoveNullsResult RemoveNulls(const QString& table)
             return result;
         auto rs = db.OpenRecordset(QStringLiteral("Select * From [") + name + QLatin1Char(']'));
         result.tableFound = true;
+        std::vector<NullFill> fills;
+        for (int f = 1; f < rs->FieldCount(); ++f)
+            fills.push_back({f, defaultFor(rs->Fields(f).Type())});
         dao::Transaction transaction(db);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            for (int f = 1; f < rs->FieldCount(); ++f) {
-                try {
-                    dao::Field& field = rs->Fields(f);
-                    if (!vb::IsNull(field.Value()))
-                        continue;
-                    rs->Edit();
-                    try {
-                        field.SetValue(defaultFor(field.Type()));
-                        rs->Update();
-                        ++result.filled;
-                    } catch (const vb::Error&) {
-                        ++result.refused;
-                        if (rs->EditMode() != dao::dbEditNone)
-                            rs->CancelUpdate();
-                    }
-                } catch (const vb::Error&) {
-                    ++result.refused;   // a row that cannot be edited
-                }
-            }
-        }
+        std::vector<char> known;
+        for (; !rs->Eof(); rs->MoveNext())
+            result.filled += FillNullsOfRow(*rs, fills, true, &result.refused, &known);
+        rs.reset();
         transaction.Commit();
-    } catch (const vb::Error&) {
-        // No such table, or the database cannot be read: nothing to report.
+    } catch (const vb::Error& e) {
+        // No such table, or the database cannot be read: nothing to report,
+        // unless the database itself failed.
+        if (IsDatabaseFailure(e.Number())) {
+            result.failure = e.Number();
+            result.failureText = e.Description();
+        }
     }
     return result;
 }

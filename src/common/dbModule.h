@@ -24,6 +24,9 @@ void KeyPressDrCr(int& KeyAscii);
 // Everything but the apostrophe, "#", "[" and "]", control codes included.
 // An input rule only: typed text reaches statements as bound parameters.
 void KeyPressNoSqlQuote(int& KeyAscii);
+// Names and the searches over them: the apostrophe of D'Souza kept; "#",
+// "[" and "]", which a Like pattern reads as wildcards, dropped.
+void KeyPressNameText(int& KeyAscii);
 // Digits, the point and Backspace.
 void KeyPressDecimal(int& KeyAscii);
 // Digits, the comma, the minus sign, the point and Backspace.

@@ -1,7 +1,9 @@
 #pragma once
 
-// Account and group balances, gross and net profit, and the gross profit and
-// closing stock of the trading titles.
+// Group balances and group trees, and gross and net profit. The account
+// balances come from modBalances.h and the stock values (the trading titles
+// by gross-profit ratio among them) from modStock.h; both are included here,
+// so that this header still offers everything the books ask of it.
 //
 // Results are variants: a Double; Null where a Null opening balance runs
 // through the arithmetic; Empty after an error, which has then been shown in
@@ -9,6 +11,8 @@
 // Everything reads OrganisationDatabase as the calling window left it; the
 // "In" forms read the database they are given instead. Nothing is cached.
 
+#include "common/modBalances.h"
+#include "common/modStock.h"
 #include "platform/dao/Database.h"
 
 #include <QDateTime>
@@ -16,31 +20,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 
 namespace palvo {
-
-// --- Account balances ------------------------------------------------------
-
-// OpBal, plus when DC is exactly "D", minus for any other DC.
-QVariant GetOpeningBalance(double AccountID);
-// The signed opening balance plus debits minus credits of every posting.
-QVariant GetAccountBalance(double AccountID);
-// The same, counted in `db` (another year's database of the same layout).
-QVariant GetAccountBalance2(double AccountID, dao::Database& db);
-// Postings dated on or before the day.
-QVariant GetBalanceAsOn(double AccountID, const QDateTime& AsOnDate);
-// Postings dated strictly before the day: the balance brought forward to it.
-QVariant GetBalanceBefore(double AccountID, const QDateTime& Date);
-// The debit (credit) postings from the first day to the second, both
-// included; no opening balance. Credits come back positive.
-QVariant GetDebitBetween(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate);
-QVariant GetCreditBetween(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate);
-// Total OpBal of the "D" accounts minus that of the "C" accounts.
-QVariant GetOpeningDifference();
-
-QVariant balanceAsOnIn(dao::Database& db, double AccountID, const QDateTime& AsOnDate);
-QVariant balanceBeforeIn(dao::Database& db, double AccountID, const QDateTime& Date);
 
 // --- Group balances and group trees ------------------------------------------
 // A group's own accounts are those whose AccountsGroupID is the group; its
@@ -70,6 +53,15 @@ QVariant GetGroupTreeCreditTotal(double AccountsGroupID, const QDateTime& AsOnDa
 QVariant GetGroupTreeBalanceNoStockDebtors(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side);
 // The tree less the tree of group 17.
 QVariant GetGroupTreeBalanceNoCreditors(double AccountsGroupID, const QDateTime& AsOnDate, const QString& Side);
+// The five figures above with each account's balance taken from `balanceOf`
+// instead of read as on a day: a window that has read every account once
+// gives them. A Null or Empty balance is passed over.
+using AccountBalanceOf = std::function<QVariant(double AccountID)>;
+QVariant groupTreeBalanceBy(double AccountsGroupID, const QString& Side, const AccountBalanceOf& balanceOf);
+QVariant groupTreeDebitTotalBy(double AccountsGroupID, const AccountBalanceOf& balanceOf);
+QVariant groupTreeCreditTotalBy(double AccountsGroupID, const AccountBalanceOf& balanceOf);
+QVariant groupTreeBalanceNoStockDebtorsBy(double AccountsGroupID, const QString& Side, const AccountBalanceOf& balanceOf);
+QVariant groupTreeBalanceNoCreditorsBy(double AccountsGroupID, const QString& Side, const AccountBalanceOf& balanceOf);
 // True when no account of the group stands other than zero on the day.
 // Errors reading the group's accounts reach the caller.
 bool AreGroupBalancesZero(double AccountsGroupID, const QDateTime& AsOnDate);
@@ -85,17 +77,5 @@ QVariant GetNetProfit(const QDateTime& AsOnDate);
 
 QVariant grossProfitIn(dao::Database& db, const QDateTime& AsOnDate);
 QVariant netProfitIn(dao::Database& db, const QDateTime& AsOnDate);
-
-// --- Trading titles by gross-profit ratio -------------------------------------
-
-// Sum over the titles of R x GPRatio / (100 + GPRatio), R the absolute balances
-// of the title's 'Right' accounts; 0 without titles.
-QVariant GetGrossProfitByRatio(const QDateTime& AsOnDate);
-// Sum over the titles of L + gross profit - R; Empty without titles.
-QVariant GetClosingStockByRatio(const QDateTime& AsOnDate);
-
-QVariant grossProfitByRatioIn(dao::Database& db, const QDateTime& AsOnDate);
-// The titles read from `titles`, the balances from `balances`.
-QVariant closingStockByRatioIn(dao::Database& titles, dao::Database& balances, const QDateTime& AsOnDate);
 
 } // namespace palvo

@@ -402,11 +402,17 @@ QVariant GetDefaultToDate()
         const QVariant rule = firstValue(db, QStringLiteral("Select * From Options"), "OT15");
         if (!hasVoucher(db))
             return toDate(financialYearStart(db));
-        if (vb::IsStringValue(rule) && rule.toString() == QLatin1String("Show Last Voucher Date"))
-            return toDate(firstValue(
+        // A voucher without a date (older files hold them) passes the choice
+        // on: to the latest date, then to the year's start.
+        if (vb::IsStringValue(rule) && rule.toString() == QLatin1String("Show Last Voucher Date")) {
+            const QVariant last = firstValue(
                 db, QStringLiteral("Select Date From Voucher Where VoucherID = (Select Max(VoucherID) as a From Voucher)"),
-                "Date"));
-        return toDate(firstValue(db, QStringLiteral("Select Max(Date) as a From Voucher"), "a"));
+                "Date");
+            if (!vb::IsNull(last))
+                return toDate(last);
+        }
+        const QVariant latest = firstValue(db, QStringLiteral("Select Max(Date) as a From Voucher"), "a");
+        return toDate(vb::IsNull(latest) ? financialYearStart(db) : latest);
     });
 }
 
@@ -420,7 +426,8 @@ QVariant GetDefaultFromDate()
         dao::Database& db = organisation();
         if (!hasVoucher(db))
             return toDate(financialYearStart(db));
-        return toDate(firstValue(db, QStringLiteral("Select Min(Date) as a From Voucher"), "a"));
+        const QVariant earliest = firstValue(db, QStringLiteral("Select Min(Date) as a From Voucher"), "a");
+        return toDate(vb::IsNull(earliest) ? financialYearStart(db) : earliest);
     });
 }
 

@@ -66,20 +66,20 @@ QString fileNameFor(const QString& title)
     return name.isEmpty() ? QStringLiteral("Export") : name;
 }
 
-void exportList(forms::ListView* list, const QString& title)
+// The workbook of a list of `columns` columns and `rows` rows (both from 1
+// in the calls below), whatever widget holds it.
+void exportList(int columns, int rows, const std::function<QString(int column)>& header,
+                const std::function<QString(int row, int column)>& cell, const QString& title)
 {
     office::XlsxWriter book;
     const int sheet = book.addSheet(QStringLiteral("Sheet1"));
     const office::CellStyle bold{true, {}};
     book.setText(sheet, 1, 1, title, bold);
-    const int columns = list->columnHeaderCount();
-    const int rows = list->ListItemsCount();
-    QTreeWidgetItem* header = list->headerItem();
     for (int c = 2; c <= columns; ++c)
-        book.setText(sheet, 3, c - 1, header->text(c - 1), bold);
+        book.setText(sheet, 3, c - 1, header(c), bold);
     for (int c = 2; c <= columns; ++c) {
         for (int k = 1; k <= rows; ++k) {
-            const QString text = list->ListItems(k).SubItems(c - 1);
+            const QString text = cell(k, c);
             if (text.isEmpty())
                 continue;
             double number = 0;
@@ -119,12 +119,10 @@ void removeBanding(QAbstractItemView* list)
 
 void setSpreadsheetOpener(SpreadsheetOpener o) { opener() = std::move(o); }
 
-void ExportListViewToExcel(forms::ListView* list, const QString& title)
+static void exportGuarded(const std::function<void()>& work)
 {
-    if (list->ListItemsCount() == 0)
-        return;
     try {
-        exportList(list, title);
+        work();
     } catch (const vb::Error& e) {
         try {
             forms::dialogs().MsgBox(
@@ -134,6 +132,31 @@ void ExportListViewToExcel(forms::ListView* list, const QString& title)
         } catch (...) {
         }
     }
+}
+
+void ExportListViewToExcel(forms::ListView* list, const QString& title)
+{
+    if (list->ListItemsCount() == 0)
+        return;
+    exportGuarded([&] {
+        QTreeWidgetItem* header = list->headerItem();
+        exportList(
+            list->columnHeaderCount(), list->ListItemsCount(), [&](int c) { return header->text(c - 1); },
+            [&](int k, int c) { return list->ListItems(k).SubItems(c - 1); }, title);
+    });
+}
+
+void ExportListViewToExcel(forms::ModelListView* list, const QString& title)
+{
+    if (list->ListItemsCount() == 0)
+        return;
+    exportGuarded([&] {
+        const forms::LineListModel* lines = list->lines();
+        exportList(
+            list->columnHeaderCount(), list->ListItemsCount(),
+            [&](int c) { return lines->headerData(c - 1, Qt::Horizontal, Qt::DisplayRole).toString(); },
+            [&](int k, int c) { return list->text(k - 1, c - 1); }, title);
+    });
 }
 
 static void bandRows(QAbstractItemView* list, int rows, QWidget* picture, bool firstRow, long bandColour)

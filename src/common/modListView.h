@@ -23,6 +23,8 @@ class ModelListView;
 // does nothing. The file goes to a new temporary folder. A failure shows
 // "Error No. : " with the number and description.
 void ExportListViewToExcel(forms::ListView* list, const QString& title);
+// The same workbook of a model-backed list.
+void ExportListViewToExcel(forms::ModelListView* list, const QString& title);
 
 // Opens a written workbook; false when no program took it. The default hands
 // it to the desktop (QDesktopServices); tests put in their own.

@@ -91,7 +91,7 @@ QString GetPurchaseBillNo(double VoucherID)
     auto rs = organisation().OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {VoucherID});
     if (rs->Eof())
         return QString();
-    return vb::CStr(rs->Fields("PurchaseBillNo").Value());   // Null raises 94
+    return vb::CStr(vb::Nz(rs->Fields("PurchaseBillNo").Value(), QString()));   // a Null number reads empty
 }
 
 QVariant GetChallanBillNos(double VoucherID)

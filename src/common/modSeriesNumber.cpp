@@ -48,4 +48,17 @@ double TakeSeriesNumber(dao::Database& db, const NumberSeries& s, double propose
     return NextSeriesNumber(db, s);
 }
 
+std::optional<double> SettleSeriesNumber(dao::Database& db, const NumberSeries& s, const QString& mode,
+                                         double proposed, const QVariant& exceptId)
+{
+    if (mode.isEmpty() || mode == QLatin1String("Not Required"))
+        return proposed;
+    if (mode == QLatin1String("Manual")) {
+        if (proposed != 0 && SeriesNumberTaken(db, s, proposed, exceptId))
+            return std::nullopt;
+        return proposed;
+    }
+    return TakeSeriesNumber(db, s, proposed, exceptId);
+}
+
 } // namespace palvo

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace palvo {
 
 namespace dao {
@@ -29,5 +31,11 @@ bool SeriesNumberTaken(dao::Database& db, const NumberSeries& series, double num
 double NextSeriesNumber(dao::Database& db, const NumberSeries& series);
 // Under automatic numbering: `proposed` while no other record holds it, else the next free one.
 double TakeSeriesNumber(dao::Database& db, const NumberSeries& series, double proposed, const QVariant& exceptId);
+// The number a save stores under the series' numbering mode, called inside
+// its transaction: "Manual" keeps a typed number and refuses (nullopt) one
+// another record holds; "Not Required" and "" keep `proposed`; every other
+// mode numbers automatically (TakeSeriesNumber).
+std::optional<double> SettleSeriesNumber(dao::Database& db, const NumberSeries& series, const QString& mode,
+                                         double proposed, const QVariant& exceptId);
 
 } // namespace palvo

@@ -1,8 +1,10 @@
 #include "common/modStock.h"
 
 #include "common/QuerySupport.h"
-#include "common/modAccounts.h"
+#include "common/modBalances.h"
 #include "platform/vb/vb.h"
+
+#include <cmath>
 
 namespace palvo {
 
@@ -211,6 +213,29 @@ double groupFifteenOpening(dao::Database& db)
     return total;
 }
 
+// --- Trading titles ------------------------------------------------------------
+
+// Sum of the absolute balances as on the day of a title's accounts of one side.
+double titleSide(dao::Database& titles, dao::Database& balances, const QString& side, const QVariant& titleId,
+                 const QDateTime& date)
+{
+    auto rs = titles.OpenRecordset(
+        QStringLiteral("Select AccountID From TradingSettings Where Side = '") + side + QStringLiteral("' AND TitleID = ?"),
+        {titleId});
+    double total = 0;
+    for (; !rs->Eof(); rs->MoveNext())
+        total += std::fabs(vb::CDbl(balanceAsOnIn(balances, vb::CDbl(rs->Fields(0).Value()), date)));
+    return total;
+}
+
+double titleGrossProfit(double right, const QVariant& gpRatio)
+{
+    const double ratio = vb::CDbl(gpRatio);
+    if (100 + ratio == 0)
+        vb::Raise(vb::err::DivisionByZero);
+    return significant15(right * ratio / (100 + ratio));
+}
+
 } // namespace
 
 QVariant GetItemStock(double ItemID)
@@ -395,6 +420,51 @@ QVariant GetStockValueAllItems(const QDateTime& AsOnDate)
             total += vb::CDbl(price) * vb::CDbl(qty);
         }
         return QVariant(vb::Round(total, 2));
+    });
+}
+
+// --- Trading titles ------------------------------------------------------------
+
+QVariant grossProfitByRatioIn(dao::Database& db, const QDateTime& AsOnDate)
+{
+    return trapped([&] {
+        double total = 0;
+        auto titles = db.OpenRecordset(QStringLiteral("Select TitleID, GPRatio from Title Order By TitleID"));
+        for (; !titles->Eof(); titles->MoveNext()) {
+            const QVariant id = titles->Fields(0).Value();
+            const double right = titleSide(db, db, QStringLiteral("Right"), id, AsOnDate);
+            total += titleGrossProfit(right, titles->Fields(1).Value());
+        }
+        return QVariant(total);
+    });
+}
+
+QVariant closingStockByRatioIn(dao::Database& titlesDb, dao::Database& balances, const QDateTime& AsOnDate)
+{
+    return trapped([&] {
+        QVariant total;   // Empty without titles
+        auto titles = titlesDb.OpenRecordset(QStringLiteral("Select TitleID, GPRatio from Title Order By TitleID"));
+        for (; !titles->Eof(); titles->MoveNext()) {
+            const QVariant id = titles->Fields(0).Value();
+            const double left = titleSide(titlesDb, balances, QStringLiteral("Left"), id, AsOnDate);
+            const double right = titleSide(titlesDb, balances, QStringLiteral("Right"), id, AsOnDate);
+            const double gp = titleGrossProfit(right, titles->Fields(1).Value());
+            total = vb::CDbl(total) + (left + gp - right);
+        }
+        return total;
+    });
+}
+
+QVariant GetGrossProfitByRatio(const QDateTime& AsOnDate)
+{
+    return trapped([&] { return grossProfitByRatioIn(organisationDb(), AsOnDate); });
+}
+
+QVariant GetClosingStockByRatio(const QDateTime& AsOnDate)
+{
+    return trapped([&] {
+        dao::Database& db = organisationDb();
+        return closingStockByRatioIn(db, db, AsOnDate);
     });
 }
 

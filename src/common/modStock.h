@@ -1,7 +1,7 @@
 #pragma once
 
-// Stock quantities, the valuation price of an item, and the value of the
-// opening and closing stock.
+// Stock quantities, the valuation price of an item, the value of the opening
+// and closing stock, and the trading titles by gross-profit ratio.
 //
 // Results are variants as in modAccounts.h: a Double, Null where a Null column
 // value runs through the arithmetic, Empty after an error already shown in
@@ -71,5 +71,17 @@ QVariant automaticClosingStockIn(dao::Database& db, const QDateTime& AsOnDate);
 // The "Manual" opening stock of `db`: OpBal of the accounts directly in group
 // 15, "D" adding and "C" subtracting.
 QVariant manualOpeningStockIn(dao::Database& db);
+
+// --- Trading titles by gross-profit ratio -------------------------------------
+
+// Sum over the titles of R x GPRatio / (100 + GPRatio), R the absolute balances
+// of the title's 'Right' accounts; 0 without titles.
+QVariant GetGrossProfitByRatio(const QDateTime& AsOnDate);
+// Sum over the titles of L + gross profit - R; Empty without titles.
+QVariant GetClosingStockByRatio(const QDateTime& AsOnDate);
+
+QVariant grossProfitByRatioIn(dao::Database& db, const QDateTime& AsOnDate);
+// The titles read from `titles`, the balances from `balances`.
+QVariant closingStockByRatioIn(dao::Database& titles, dao::Database& balances, const QDateTime& AsOnDate);
 
 } // namespace palvo

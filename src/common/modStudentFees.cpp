@@ -25,8 +25,10 @@ QVariant GetStudentFeesBalance(double AccountID)
         for (; !vouchers->Eof(); vouchers->MoveNext()) {
             if (isText(vouchers->Fields(0).Value(), QStringLiteral("Misc")))
                 continue;
-            total += plain(num(vouchers->Fields(1).Value()));
-            old += plain(num(vouchers->Fields(2).Value()));
+            // Quick entries name a student as their party without these
+            // amounts: nothing owed by them.
+            total += vb::CDbl(vb::Nz(vouchers->Fields(1).Value(), 0));
+            old += vb::CDbl(vb::Nz(vouchers->Fields(2).Value(), 0));
         }
         return total - old;
     } catch (const vb::Error& e) {

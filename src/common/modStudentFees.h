@@ -10,10 +10,9 @@ namespace palvo {
 
 // ON1 of the student's account (Null skipped), plus BalAmt less OldBalance
 // of every voucher whose party the student is, save those whose OT1 is
-// exactly "Misc". A failure (a counted voucher with an empty BalAmt or
-// OldBalance among them) shows "Error No. : " with the number and
-// description and gives Empty, which callers take as 0. The identifier is
-// taken whole, whatever its size.
+// exactly "Misc"; an empty (Null) BalAmt or OldBalance counts 0. A failure
+// shows "Error No. : " with the number and description and gives Empty,
+// which callers take as 0. The identifier is taken whole, whatever its size.
 QVariant GetStudentFeesBalance(double AccountID);
 
 } // namespace palvo

@@ -3,6 +3,7 @@
 #include "grid/ZeroDave.h"
 
 #include "platform/forms/Dialogs.h"
+#include "platform/office/SpreadsheetText.h"
 #include "platform/sys/Folders.h"
 #include "platform/vb/Constants.h"
 #include "platform/vb/Conversions.h"
@@ -310,9 +311,11 @@ void ZeroDave::setSearchColumn(int value)
 namespace {
 
 // A field as a spreadsheet reads it back: quoted when it holds a comma, a
-// quote or a line break, its quotes doubled.
-QString CsvField(const QString& text)
+// quote or a line break, its quotes doubled; a text that would start a
+// formula kept as text.
+QString CsvField(const QString& cell)
 {
+    const QString text = office::SpreadsheetText(cell);
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
         return text;
     QString q = text;

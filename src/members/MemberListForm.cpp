@@ -272,10 +272,10 @@ MemberListForm::MemberListForm(const MemberListKind& kind)
     hooks(cmdSave).GotFocus = [this] { ResetFieldColours(); };
     hooks(txtSearch).Change = [this] { FillList(); };
     hooks(txtName).GotFocus = [this] { nameGotFocus(txtName); };
-    hooks(txtName).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+    hooks(txtName).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
     if (txtDescription && kind_.descriptionFiltered) {
         hooks(txtDescription).GotFocus = [this] { nameGotFocus(txtDescription); };
-        hooks(txtDescription).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+        hooks(txtDescription).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
     }
     connect(lv1, &controls::ZeroDave::DblClick, this, [this] { forms::guard(this, [this] { lv1_DblClick(); }); });
     connect(lv1, &controls::ZeroDave::KeyDown, this, [this](int& KeyCode, int&) {

@@ -41,7 +41,7 @@ MemberSearchStrip::MemberSearchStrip(forms::Form* form, QWidget* parent, std::fu
             if (b->text().isEmpty())
                 b->setText(placeholder);
         };
-        form->hooks(b).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+        form->hooks(b).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
         form->hooks(b).Change = search;
     }
 }

@@ -179,6 +179,8 @@ frmAttendance::frmAttendance()
         if (KeyCode == vbKeyReturn)
             FillServiceList();
     };
+    // An event picked with the mouse lists its services at once, as Enter does.
+    hooks(cboEventName).Click = [this] { FillServiceList(); };
     hooks(cmdNew).Click = [this] { cmdNew_Click(); };
     hooks(cmdOK).Click = [this] { cmdOK_Click(); };
     hooks(chkSelectAll).Click = [this] { TickAllNodes(chkSelectAll->Value() == forms::vbChecked); };

@@ -204,7 +204,7 @@ frmGroup::frmGroup()
             KeyPressDecimal(KeyAscii);
             break;
         default:
-            KeyPressNoSqlQuote(KeyAscii);
+            KeyPressNameText(KeyAscii);
         }
     };
     hooks(LV1).DblClick = [this] { OpenSelectedGroup(); };

@@ -631,10 +631,13 @@ bool frmHousehold::SavePendingRecord()
     // An update of a family whose load failed has no row to write: not stored, the typing stays.
     if (family && !isNew && loadedFamilyId_ == 0)
         return false;
-    if (family)
+    if (family) {
         StoreFamily(isNew);
-    else
+        // The family just stored is the one a person added next belongs to.
+        txtFamilyID1->setText(txtFamilyID->text());
+    } else {
         StorePerson(isNew);
+    }
     ClearPanels();
     cmdDelete->setEnabled(false);
     cmdPrint->setEnabled(false);

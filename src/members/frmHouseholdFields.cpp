@@ -78,7 +78,7 @@ void frmHousehold::connectFields()
     // Key filters.
     for (QLineEdit* b : {txtFirstName, txtMiddleName, txtLastName, txtSuffix, txtPrefferedName, txtMaidenName, txtSalutation,
                          txtWorkPhone, txtExt, txtFax, txtPhone1, txtPhone2, txtMobile, txtEmailWork, txtEmailHome, txtWebPage})
-        hooks(b).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+        hooks(b).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
     const QList<QPair<QLineEdit*, forms::DatePicker*>> dates{
         {txtDOB, dtpDOB}, {txtDOM, dtpDOM}, {txtMemberSince, dtpMemberSince}, {txtDeceasedDate, dtpDeceasedDate}};
     for (const auto& [box, picker] : dates) {

@@ -239,7 +239,11 @@ void frmHousehold::cmdAddPerson_Click()
 {
     if (IsRefused(GetUserRight(session().CurrentUserPosition, kStudent, QStringLiteral("Add"))))
         return;
-    SavePendingRecord();
+    // A person goes to the family shown: a new one is stored first and lends
+    // its identifier; a new one left empty gives none, and the chooser asks.
+    const bool newFamilyShown = txtTask->text() == QLatin1String("Save Family");
+    if (!SavePendingRecord() && newFamilyShown)
+        txtFamilyID1->clear();
     if (tvFamily->NodeCount() == 0) {
         dialogs().MsgBox(QStringLiteral("No Family Exists\rCreate a new family and then add person to it"), vbOKOnly);
         return;

@@ -109,7 +109,7 @@ frmService::frmService()
             txtServiceName->setText(ProperCase(name));
     };
     for (QLineEdit* b : {txtServiceName, txtSearch, txtSearch1})
-        hooks(b).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+        hooks(b).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
     hooks(txtSearch).Change = [this] { ListServices(); };
     hooks(txtSearch1).Change = [this] { ListServices(); };
     connect(LV1, &ZeroDave::DblClick, this, [this] { forms::guard(this, [this] { LV1_Choose(); }); });

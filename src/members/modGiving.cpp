@@ -25,9 +25,10 @@ double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID)
 {
     QuickEntry e;
     e.TransactionType = GivingType;
-    e.VchNo = vb::Val(g.VchNo);
+    // A new giving always takes the next number of its series in the save.
+    e.VchNo = replaceVoucherID != 0 ? vb::Val(g.VchNo) : 0;
     e.PurchaseBillNo = g.VchNo;
-    e.numberInSave = true;
+    e.numberingMode = QStringLiteral("Automatic");
     e.Date = g.Date;
     e.AccountID = g.ModeID;
     e.AccountName = g.ModeName;
@@ -36,7 +37,8 @@ double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID)
     e.ChequeNo = g.ChequeNo;
     e.ChequeDate = g.ChequeDate;
     e.BankName = g.BankName;
-    e.TotalAmount = g.Amount + g.Advantage;
+    // Money as the Currency type holds it: 18482.92 + 0, not 18482.920000000002.
+    e.TotalAmount = (vb::CurrencyFromDouble(g.Amount) + vb::CurrencyFromDouble(g.Advantage)).toDouble();
     e.BasicAmount = g.Amount;
     e.BillSundryAmount = g.Advantage;
     e.LongNarration = g.Comment;

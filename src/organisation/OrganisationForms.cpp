@@ -9,6 +9,7 @@
 #include "organisation/frmCreateCompany.h"
 #include "organisation/frmDeleteCompany.h"
 #include "organisation/frmMapCompanyPath.h"
+#include "organisation/frmRemoveNull.h"
 #include "organisation/frmResetFinancialYear.h"
 #include "organisation/frmRestore.h"
 #include "organisation/frmSelectCompany.h"
@@ -31,6 +32,7 @@ void registerOrganisationForms()
     forms::registerForm<frmChangeFinancialYear>(QStringLiteral("frmChangeFinancialYear"), Instancing::Single);
     forms::registerForm<frmChangeSession>(QStringLiteral("frmChangeSession"), Instancing::Single);
     forms::registerForm<frmResetFinancialYear>(QStringLiteral("frmResetFinancialYear"), Instancing::Single);
+    forms::registerForm<frmRemoveNull>(QStringLiteral("frmRemoveNull"), Instancing::Single);
 }
 
 } // namespace palvo

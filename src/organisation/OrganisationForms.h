@@ -6,7 +6,8 @@ namespace palvo {
 // instance: frmCompanyMaster, frmSelectCompany, frmCreateCompany, frmCompany,
 // frmDeleteCompany, frmChangeDatabasePath, frmMapCompanyPath, frmBackup,
 // frmRestore, and the roll-over windows frmChangeFinancialYear,
-// frmChangeSession and frmResetFinancialYear. Calling it again changes nothing.
+// frmChangeSession and frmResetFinancialYear, and the maintenance window
+// frmRemoveNull. Calling it again changes nothing.
 void registerOrganisationForms();
 
 } // namespace palvo

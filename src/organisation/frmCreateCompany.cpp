@@ -4,6 +4,7 @@
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
+#include "organisation/modOrganisation.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
@@ -125,10 +126,7 @@ void frmCreateCompany::Form_Load()
     Huffman = new clsHuffman(this);
     auto& list = require(connections().CompanyListDatabase);
     rsRegister = list.OpenRecordset(QStringLiteral("Select * From Company Order By CompanyName"));
-    auto path = list.OpenRecordset(QStringLiteral("Select * From Path"));
-    txtPath->setText(vb::CStr(path->Fields(QStringLiteral("DefaultPath")).Value()));
-    if (txtPath->text().isEmpty())
-        txtPath->setText(sys::ProgramFolder());
+    txtPath->setText(DataRootText());   // the program folder for an empty or Null path
     HideSelectCompanyFrame();
     txtCompanyName->setFocus();
 }

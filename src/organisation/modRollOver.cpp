@@ -86,11 +86,9 @@ NewOrganisation makeNewOrganisation(const Window& w, Steps& steps)
     w.txtCompanyID->setText(QString::number(id));
     creationStep();
 
-    QString rootText;
-    {
-        auto path = list.OpenRecordset(QStringLiteral("Select * From Path"));
-        rootText = vb::CStr(path->Fields(QStringLiteral("DefaultPath")).Value());
-    }
+    // An empty path (a new install) is the program folder, as the
+    // organisation list takes it.
+    const QString rootText = DataRootText();
     w.txtPath->setText(rootText);
     con.OrganisationFolder = rootText;
 
@@ -376,19 +374,29 @@ void ClosingBalances(Carry& c)
     QSet<double> carried;
     const bool read = c.steps.run([&] {
         c.to.Execute(QStringLiteral("Update Account Set OpBal = 0, OpBal1 = 0"));
-        // One pass over the postings for every account: the sums
-        // GetAccountBalance takes one account at a time.
-        auto tran = c.from.OpenRecordset(QStringLiteral("Select AccountID, DC, Sum(Amount) as a From Tran Group By AccountID, DC"));
+        // One pass over the postings for every account, in the order of the
+        // (AccountID, Date, DC, Amount) index, without a sort: the sums
+        // GetAccountBalance takes one account at a time. A comparison is 1 or
+        // 0, so Amount * (DC = 'D') adds the debits only. An account with a
+        // posting without an amount is left to GetAccountBalance, which
+        // raises where a side's amounts are all Null.
+        auto tran = c.from.OpenRecordset(QStringLiteral(
+            "Select AccountID, Sum(Amount * (DC = 'D')) as d, Sum(Amount * (DC = 'C')) as c, Sum(Amount Is Null) as n"
+            " From Tran Group By AccountID"));
         for (; !tran->Eof(); tran->MoveNext()) {
             const QVariant id = tran->Fields(0).Value();
-            const QVariant side = tran->Fields(1).Value();
-            if (vb::IsNull(id) || !vb::IsStringValue(side))
+            if (vb::IsNull(id))
                 continue;
             Sides& s = sums[vb::CDbl(id)];
-            if (side.toString().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0)
-                s.credit = tran->Fields(2).Value();
-            else if (side.toString().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0)
-                s.debit = tran->Fields(2).Value();
+            const QVariant blanks = tran->Fields(3).Value();
+            if (!vb::IsNull(blanks) && vb::CDbl(blanks) != 0) {
+                s.debit = vb::Null();
+                continue;
+            }
+            // A side without postings sums to Null (or 0): it counts 0.
+            const QVariant d = tran->Fields(1).Value(), cr = tran->Fields(2).Value();
+            s.debit = vb::IsNull(d) ? QVariant(0.0) : d;
+            s.credit = vb::IsNull(cr) ? QVariant(0.0) : cr;
         }
         auto pl = c.from.OpenRecordset(ProfitAndLossAccounts);
         for (; !pl->Eof(); pl->MoveNext())

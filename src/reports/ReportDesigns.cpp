@@ -3,7 +3,9 @@
 #include "platform/report/DesignFile.h"
 #include "platform/report/TabularDesign.h"
 #include "platform/sys/Folders.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/vb.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,6 +88,25 @@ report::Design loadReportFile(const QString& relative)
 {
     checkReportFilePath(relative);
     return report::loadExternalDesign(sys::ProgramFolder(), relative);
+}
+
+QString browseReportFile(const QString& filter, bool* refused)
+{
+    if (refused)
+        *refused = false;
+    const QString chosen = forms::dialogs().GetOpenFileName(QStringLiteral("Open"), QString(), filter);
+    if (chosen.isEmpty())
+        return {};
+    const QString folder = QDir(sys::ProgramFolder()).absolutePath();
+    const QString file = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
+    if (!file.startsWith(folder + u'/')) {
+        forms::dialogs().MsgBox(QStringLiteral("Choose a report file inside the program folder ") + QDir::toNativeSeparators(folder),
+                                vb::vbExclamation, QString());
+        if (refused)
+            *refused = true;
+        return {};
+    }
+    return QDir::toNativeSeparators(file.mid(folder.size() + 1));
 }
 
 QString rowPictureFile(const QString& folder, const QVariant& name)

@@ -48,6 +48,12 @@ void checkReportFilePath(const QString& relative);
 // after the check above. A missing file raises 53.
 report::Design loadReportFile(const QString& relative);
 
+// The Open dialog for a report file kept relative to the program folder:
+// the choice relative to it, in the platform's separators; empty
+// when cancelled. A file outside the program folder is refused with a
+// message (`refused` set), since it could not be found from there.
+QString browseReportFile(const QString& filter, bool* refused = nullptr);
+
 // The picture file a row names inside a folder of the program folder
 // (Bar\<name>); empty when the name is blank or is no plain file name.
 QString rowPictureFile(const QString& folder, const QVariant& name);

@@ -1,5 +1,7 @@
 #include "reports/frmDesign.h"
 
+#include "reports/ReportDesigns.h"
+
 #include "common/Connections.h"
 #include "common/MainWindow.h"
 #include "common/ShowError.h"
@@ -415,19 +417,9 @@ void frmDesign::cmdClose_Click()
 
 void frmDesign::cmdBrowse_Click()
 {
-    const QString chosen = dialogs().GetOpenFileName(QStringLiteral("Open"), QString(), QStringLiteral("*.RPT (*.rpt)"));
-    if (chosen.isEmpty())
-        return;
-    // Formats are kept relative to the program folder; a file elsewhere
-    // could not be found from there.
-    const QString folder = QDir(sys::ProgramFolder()).absolutePath();
-    const QString file = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
-    if (!file.startsWith(folder + u'/')) {
-        dialogs().MsgBox(QStringLiteral("Choose a report file inside the program folder ") + QDir::toNativeSeparators(folder),
-                         vbExclamation, QString());
-        return;
-    }
-    txtPath->setText(QDir::toNativeSeparators(file.mid(folder.size() + 1)));
+    const QString relative = browseReportFile(QStringLiteral("*.RPT (*.rpt)"));
+    if (!relative.isEmpty())
+        txtPath->setText(relative);
 }
 
 } // namespace palvo

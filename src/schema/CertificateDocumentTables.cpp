@@ -73,12 +73,22 @@ void CreateCertificateTable(DatabaseVariable& db)
 
 void CreateDocumentTable(DatabaseVariable& db)
 {
-    runCreator([&] { createTable(use(db), QStringLiteral("Document"), documentColumns()); });
+    runCreator([&] {
+        createTable(use(db), QStringLiteral("Document"), documentColumns());
+        // A template's documents are numbered by their largest number.
+        use(db).Execute(QStringLiteral("Create Index [TemplateID_VchNo] On [Document] ([TemplateID], [VchNo])"));
+    });
 }
 
 void CreateDocumentDetailsTable(DatabaseVariable& db)
 {
-    runCreator([&] { createTable(use(db), QStringLiteral("DocumentDetails"), documentColumns()); });
+    runCreator([&] {
+        createTable(use(db), QStringLiteral("DocumentDetails"), documentColumns());
+        // A document's values are read by its identifier; the issue book
+        // searches a template's values by column name.
+        use(db).Execute(QStringLiteral("Create Index [DocumentID] On [DocumentDetails] ([DocumentID])"));
+        use(db).Execute(QStringLiteral("Create Index [TemplateID_Entry] On [DocumentDetails] ([TemplateID], [Entry])"));
+    });
 }
 
 } // namespace palvo

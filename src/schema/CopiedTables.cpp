@@ -23,33 +23,34 @@ ColumnList upgrade::transaction4ChargeColumns()
         .dbl(QStringLiteral("RowID"));
 }
 
+// Nothing but name, type code and size is carried over. A source column of
+// the same name as an added one would make the append fail at every run; the
+// copied column stands for it.
+void upgrade::copyTableStructure(dao::Database& d, const QString& name, const QString& source, const ColumnList& extra)
+{
+    auto td = d.CreateTableDef(name);
+    dao::TableDef& from = d.TableDefs(source);
+    QSet<QString> copied;
+    const int n = from.Fields().Count();
+    for (qint16 i = 0; i < n; ++i) {
+        dao::Field& f = from.Fields().Item(i);
+        td->Fields().Append(td->CreateField(f.Name(), f.Type(), f.Size()));
+        copied.insert(f.Name().toLower());
+    }
+    for (const Column& c : extra) {
+        if (!copied.contains(c.name.toLower()))
+            appendColumn(*td, c);
+    }
+    d.TableDefs().Append(td);
+    d.TableDefs().Refresh();
+}
+
 namespace {
 
-// Name, type code and size of each source column, in the source's order;
-// nothing else is carried over. `extra` follows the copied columns.
 void copyTable(DatabaseVariable& db, const QString& name, const QString& source, const ColumnList& extra)
 {
     OpenOrganisationDatabase();
-    runCreator([&] {
-        dao::Database& d = use(db);
-        auto td = d.CreateTableDef(name);
-        dao::TableDef& from = d.TableDefs(source);
-        QSet<QString> copied;
-        const int n = from.Fields().Count();
-        for (qint16 i = 0; i < n; ++i) {
-            dao::Field& f = from.Fields().Item(i);
-            td->Fields().Append(td->CreateField(f.Name(), f.Type(), f.Size()));
-            copied.insert(f.Name().toLower());
-        }
-        // A source column of the same name as an added one would make the
-        // append fail at every run; the copied column stands for it.
-        for (const Column& c : extra) {
-            if (!copied.contains(c.name.toLower()))
-                appendColumn(*td, c);
-        }
-        d.TableDefs().Append(td);
-        d.TableDefs().Refresh();
-    });
+    runCreator([&] { copyTableStructure(use(db), name, source, extra); });
 }
 
 } // namespace

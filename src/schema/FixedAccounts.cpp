@@ -12,16 +12,31 @@ using namespace upgrade;
 
 namespace {
 
-struct FixedAccount {
-    qint16 id;
-    const char* name;
-    qint16 groupId;
-    const char* groupName;
-};
+bool accountExists(dao::Database& d, qint16 id)
+{
+    return d.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ") + QString::number(id))->RecordCount() != 0;
+}
+
+// Each account is looked for by its own id, so that one present account of
+// a pair neither hides the other nor is added a second time.
+void addMissingAccounts(DatabaseVariable& db, std::initializer_list<FixedAccount> accounts)
+{
+    try {
+        dao::Database& d = use(db);
+        for (const FixedAccount& a : accounts) {
+            if (!accountExists(d, a.id))
+                addAccountRow(d, a);
+        }
+    } catch (const vb::Error& e) {
+        ShowError(double(e.Number()), e.Description());
+    }
+}
+
+} // namespace
 
 // Adds one row: the 37 columns in their order, numbers as 16-bit constants,
 // every other text the empty string.
-void addAccountRow(dao::Database& d, const FixedAccount& a)
+void upgrade::addAccountRow(dao::Database& d, const FixedAccount& a)
 {
     const QString name = QString::fromLatin1(a.name);
     const QString empty = QStringLiteral("");
@@ -57,32 +72,17 @@ void addAccountRow(dao::Database& d, const FixedAccount& a)
     rs->Update();
 }
 
-bool accountExists(dao::Database& d, qint16 id)
+const std::vector<FixedAccount>& upgrade::interestAccounts()
 {
-    return d.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ") + QString::number(id))->RecordCount() != 0;
+    static const std::vector<FixedAccount> accounts = {
+        {990, "Interest Receivable A/c", 14, "Loans & Advances (Asset)"},
+        {991, "Interest Payable A/c", 25, "Expenses (Indirect/Admn.)"}};
+    return accounts;
 }
-
-// Each account is looked for by its own id, so that one present account of
-// a pair neither hides the other nor is added a second time.
-void addMissingAccounts(DatabaseVariable& db, std::initializer_list<FixedAccount> accounts)
-{
-    try {
-        dao::Database& d = use(db);
-        for (const FixedAccount& a : accounts) {
-            if (!accountExists(d, a.id))
-                addAccountRow(d, a);
-        }
-    } catch (const vb::Error& e) {
-        ShowError(double(e.Number()), e.Description());
-    }
-}
-
-} // namespace
 
 void AddInterestAccounts(DatabaseVariable& db)
 {
-    addMissingAccounts(db, {{990, "Interest Receivable A/c", 14, "Loans & Advances (Asset)"},
-                            {991, "Interest Payable A/c", 25, "Expenses (Indirect/Admn.)"}});
+    addMissingAccounts(db, {interestAccounts()[0], interestAccounts()[1]});
 }
 
 void AddOldBalanceAccount(DatabaseVariable& db)

@@ -40,7 +40,11 @@ void CreateStdNarrationTable(DatabaseVariable& db)
 
 void CreateTemplateTable(DatabaseVariable& db)
 {
-    runCreator([&] { createTable(use(db), QStringLiteral("Template"), templateColumns()); });
+    runCreator([&] {
+        createTable(use(db), QStringLiteral("Template"), templateColumns());
+        // A template's rows are read and replaced by its identifier.
+        use(db).Execute(QStringLiteral("Create Index [TemplateID] On [Template] ([TemplateID])"));
+    });
 }
 
 } // namespace palvo

@@ -32,6 +32,22 @@ bool alreadyNumbered(dao::Database& d)
 
 } // namespace
 
+void upgrade::numberTransactionRows(dao::Database& d)
+{
+    auto rs = d.OpenRecordset(QStringLiteral("Select * From Transaction Order By Date, VoucherID"));
+    double counter = 1;
+    while (!rs->Eof()) {
+        const QVariant current = rs->Fields(QStringLiteral("TransactionID")).Value();
+        if (!(vb::IsNumberValue(current) && current.toDouble() == counter)) {
+            rs->Edit();
+            rs->Fields(QStringLiteral("TransactionID")).SetValue(counter);
+            rs->Update();
+        }
+        rs->MoveNext();
+        counter += 1;
+    }
+}
+
 void NumberTransactionIDs(DatabaseVariable& db)
 {
     runCreator([&] {
@@ -44,19 +60,7 @@ void NumberTransactionIDs(DatabaseVariable& db)
         // This runs at every login: all rows or none are renumbered, and a
         // row that already has its number is not rewritten.
         dao::Transaction tx(d);
-        auto rs = d.OpenRecordset(QStringLiteral("Select * From Transaction Order By Date, VoucherID"));
-        double counter = 1;
-        while (!rs->Eof()) {
-            const QVariant current = rs->Fields(QStringLiteral("TransactionID")).Value();
-            if (!(vb::IsNumberValue(current) && current.toDouble() == counter)) {
-                rs->Edit();
-                rs->Fields(QStringLiteral("TransactionID")).SetValue(counter);
-                rs->Update();
-            }
-            rs->MoveNext();
-            counter += 1;
-        }
-        rs.reset();
+        numberTransactionRows(d);
         tx.Commit();
     });
 }

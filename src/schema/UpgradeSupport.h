@@ -89,6 +89,27 @@ void keepProbeResult(std::unique_ptr<dao::Recordset> result);
 void probeTable(std::shared_ptr<dao::Database>& db, const QString& table,
                 void (*creator)(std::shared_ptr<dao::Database>&));
 
+// Name, type code and size of each column of `source`, in its order, as a
+// new table `name` with `extra` after them; raises what the engine raises.
+void copyTableStructure(dao::Database& db, const QString& name, const QString& source, const ColumnList& extra);
+
+// One fixed account and the row writer that adds it to Account (its 37
+// columns in their order); raises what the engine raises.
+struct FixedAccount {
+    qint16 id;
+    const char* name;
+    qint16 groupId;
+    const char* groupName;
+};
+void addAccountRow(dao::Database& db, const FixedAccount& account);
+// Accounts 990 and 991, as the upgrade files them.
+const std::vector<FixedAccount>& interestAccounts();
+
+// Numbers Transaction.TransactionID 1, 2, 3 ... by Date, then VoucherID,
+// rewriting only the rows whose number differs; raises what the engine
+// raises. The caller holds the transaction.
+void numberTransactionRows(dao::Database& db);
+
 // The column lists of the created tables, one per table (a few tables share
 // one list under another name).
 ColumnList titleColumns();              // Title, TradingSettings

@@ -58,6 +58,7 @@ constexpr WindowCommand kWindowCommands[] = {
     {"mnuGroup", "frmGroup", New, "", Before::Nothing},
     {"mnuGroupDetails", "frmGroupDetails", New, "", Before::Nothing},
     {"mnuService", "frmService", New, "", Before::Nothing},
+    {"mnuDocumentTemplates", "frmTemplate", New, "", Before::Nothing},
     {"mnuStdNarration", "frmStdNarration", Shared, "", Before::Nothing},
     {"mnuChargeHeads", "frmBillSundry", Shared, "", Before::Nothing},
     {"mnuItemSets", "frmDefaultBillSundry", Shared, "", Before::Nothing},
@@ -69,6 +70,8 @@ constexpr WindowCommand kWindowCommands[] = {
     {"mnuPledge", "frmPledge", New, "", Before::Nothing},
     {"mnuGiving", "frmGiving", New, "", Before::Nothing},
     {"mnuAttendance", "frmAttendance", New, "", Before::Nothing},
+    {"mnuFeesReceipt", "frmMiscFeesReceipt", Shared, "", Before::Nothing},
+    {"mnuDocumentsIssueBook", "frmManualInvoiceRegister", New, "", Before::Nothing},
     {"mnuPayment", "frmPayment", Shared, "PAYMENT", Before::Nothing},
     {"mnuReceipt", "frmPayment", Shared, "RECEIPT", Before::Nothing},
     {"mnuJournal", "frmPayment", Shared, "JOURNAL", Before::Nothing},
@@ -95,12 +98,17 @@ constexpr WindowCommand kWindowCommands[] = {
     {"mnuPledgeBook", "frmPledgeBook", New, "", Before::Nothing},
     {"mnuPledgeSummary", "frmPledgeSummary", New, "", Before::Nothing},
     {"mnuGivingBook", "frmGivingBook", New, "", Before::Nothing},
+    {"mnuFeesReceiptBook", "frmReceiptBook", New, "", Before::Nothing},
     {"mnuHandyCashBook", "frmHandyCashBook", Shared, "", Before::Nothing},
     {"mnuGroupLedger", "frmGroupLedger", Shared, "", Before::Nothing},
     // Help
     {"mnuReportBuilderTool", "frmDesign", Shared, "", Before::Nothing},
     {"mnuResetFinancialYear", "frmResetFinancialYear", Shared, "", Before::Nothing},
     {"mnuOptions", "frmOptions", Shared, "", Before::Nothing},
+    // The desk tool the Utilities menu would offer, and the maintenance
+    // window the error box sends users to (the command "Maintenance").
+    {"mnuHelpConversion", "frmConversions", Shared, "", Before::Nothing},
+    {"mnuRemoveNull", "frmRemoveNull", Shared, "", Before::Nothing},
     // Utilities (never usable)
     {"mnuPeriod", "frmPeriod", Shared, "", Before::Nothing},
     {"mnuSetting", "frmDefaultBillSundry", Shared, "", Before::Nothing},
@@ -125,6 +133,10 @@ const WindowCommand* findWindowCommand(const QString& menu)
 }
 
 } // namespace
+
+void setTakesNoTab(forms::Form* form) { form->setProperty("palvoTakesNoTab", true); }
+
+bool takesTab(const forms::Form* form) { return !form->property("palvoTakesNoTab").toBool(); }
 
 forms::Form* openWindow(const QString& formName, Instance instance, const QString& header)
 {
@@ -179,6 +191,10 @@ void MdiMain::menuCommand(const QString& name)
                 break;
             }
             openWindow(QString::fromLatin1(c->form), c->instance, QString::fromLatin1(c->header));
+            return;
+        }
+        if (name == QLatin1String("mnuLibrary")) {
+            otherCommand(QStringLiteral("Library"));
             return;
         }
         for (const char* absent : kAbsentWindowItems)

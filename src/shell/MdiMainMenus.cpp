@@ -64,6 +64,7 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuAdministration", "mnuGroup", "Group Manager", "", false},
     {"mnuAdministration", "mnuGroupDetails", "Group Details", "", false},
     {"mnuAdministration", "mnuService", "Services && Activities", "", false},
+    {"mnuAdministration", "mnuDocumentTemplates", "Document Templates", "", false},
     {"mnuAdministration", "mnuSep343", "-", "", false},
     {"mnuAdministration", "mnuStdNarration", "Std. Narration", "", false},
     {"mnuAdministration", "mnuChargeHeads", "Other Charges Head", "", false},
@@ -81,6 +82,9 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuTransaction", "mnuGiving", "Giving", "Ctrl+G", false},
     {"mnuTransaction", "mnuDSd", "-", "", false},
     {"mnuTransaction", "mnuAttendance", "Attendance", "", false},
+    {"mnuTransaction", "mnuDocumentsIssueBook", "Documents Issue Book", "", false},
+    {"mnuTransaction", "mnuLibrary", "Library", "", false},
+    {"mnuTransaction", "mnuFeesReceipt", "Fees Receipt", "", false},
     {"mnuTransaction", "mnuSep78232", "Financial &Accounting", "", true},
     {"mnuSep78232", "mnuFinAcc", "{SIDEBAR:TEXT|CAPTION:Financial|Font:Arial|BOLD|FSize:10|Fcolor:16777215|Bcolor:255|GRADIENT}", "", false},
     {"mnuSep78232", "mnuPayment", "Payment", "Ctrl+F5", false},
@@ -115,6 +119,7 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuDisplay", "mnuPledgeBook", "Pledge Book", "", false},
     {"mnuDisplay", "mnuPledgeSummary", "Pledge Summary", "", false},
     {"mnuDisplay", "mnuGivingBook", "Giving Book", "", false},
+    {"mnuDisplay", "mnuFeesReceiptBook", "Fees Receipt Book", "", false},
     {"mnuDisplay", "mnuAccountBooks", "&Account Books", "", true},
     {"mnuAccountBooks", "mnuAB(0)", "{SIDEBAR:TEXT|CAPTION:Account Books|Font:Arial|BOLD|FSize:10|Fcolor:16777215|Bcolor:255|GRADIENT}", "", false},
     {"mnuAccountBooks", "mnuAB(1)", "Quick Payment Register", "", false},
@@ -172,8 +177,10 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuhelp", "mnuBillFormatDesigner", "", "", false},   // captioned with the designer's name
     {"mnuhelp", "mnuReportBuilderTool", "Report Builder Tool", "", false},
     {"mnuhelp", "mnuCalculator", "{IMG:8}&Calculator", "F11", false},
+    {"mnuhelp", "mnuHelpConversion", "{IMG:29}C&onversion House", "", false},
     {"mnuhelp", "mnuResetFinancialYear", "Reset Financial Year", "", false},
     {"mnuhelp", "mnuOptions", "{IMG:61}&Options", "", false},
+    {"mnuhelp", "mnuRemoveNull", "Remove Null", "", false},
 };
 
 const QString kSuperUser = QStringLiteral("SUPER USER");
@@ -202,7 +209,6 @@ void MdiMain::buildMenus()
     // Hidden from the start, and never shown.
     control(QStringLiteral("mnuUtilities")).visible = false;
     control(QStringLiteral("mnuChangeFinancialYear")).visible = false;
-    control(QStringLiteral("mnuOptions")).visible = false;
     refreshMenuStates();
 }
 
@@ -422,6 +428,12 @@ void MdiMain::SetMenusOrganisationOpen()
     setMenuEnabled(QStringLiteral("mnuUtilities"), false);
     setMenuEnabled(QStringLiteral("mnuhelp"), true);
     setMenuEnabled(QStringLiteral("mnuDisplay"), !refused("Display Menu", "View"));
+    for (const char* n : {"mnuDocumentTemplates", "mnuDocumentsIssueBook"})
+        setMenuVisible(QString::fromLatin1(n), !refused("Documents", "View"));
+    // The one right the positions window stores for the library.
+    setMenuVisible(QStringLiteral("mnuLibrary"), !refused("Library", "View"));
+    setMenuVisible(QStringLiteral("mnuFeesReceipt"), !allRefused("Fees Receipt"));
+    setMenuVisible(QStringLiteral("mnuFeesReceiptBook"), !refused("Fees Receipt", "View"));
 
     for (const char* n : {"mnuStockPurchase", "mnuChargeHeads", "mnuItemSets"})
         setMenuVisible(QString::fromLatin1(n), !allRefused("Purchase"));

@@ -9,6 +9,7 @@
 #include "common/Connections.h"
 #include "common/Session.h"
 #include "common/modOpeners.h"
+#include "common/modVoucherModify.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Guard.h"
 #include "platform/sys/sys.h"
@@ -153,6 +154,9 @@ QStringList MdiMain::otherCommandNames()
 void MdiMain::otherCommand(const QString& name, int Index)
 {
     forms::guard(nullptr, [&] {
+        if (name == QLatin1String("Library") &&
+            IsRefused(GetUserRight(session().CurrentUserPosition, QStringLiteral("Library"), QStringLiteral("View"))))
+            return;
         for (const OpenerCommand& c : kOpeners)
             if (name == QLatin1String(c.name)) {
                 openWindow(QString::fromLatin1(c.form), c.instance, QString::fromLatin1(c.header));

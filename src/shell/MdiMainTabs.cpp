@@ -4,6 +4,7 @@
 // click reaches that very window even among several of one form.
 
 #include "shell/MdiMain.h"
+#include "shell/ShellWindows.h"
 
 #include "shell/WindowTab.h"
 
@@ -152,7 +153,7 @@ void MdiMain::RebuildWindowTabs()
     const std::shared_ptr<void> done(nullptr, [this](void*) { rebuilding_ = false; });
     QList<forms::Form*> children;
     for (forms::Form* f : forms::loadedForms())
-        if (f->isMdiChild())
+        if (f->isMdiChild() && takesTab(f))
             children << f;
     // The strip has room for 101 windows; later ones get no tab.
     const int k = int(std::min<qsizetype>(children.size(), MaxTabs));

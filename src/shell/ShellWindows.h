@@ -28,6 +28,11 @@ enum class Instance {
 // nullptr.
 forms::Form* openWindow(const QString& formName, Instance instance, const QString& header = QString());
 
+// A window that takes no tab in the main window's strip says so once,
+// before it is shown; the strip then leaves it out however it is opened.
+void setTakesNoTab(forms::Form* form);
+bool takesTab(const forms::Form* form);
+
 // The file name of the bill-format designer in the program folder (the
 // setting "BillFormatDesignerFile").
 QString billFormatDesignerFile();

@@ -64,6 +64,15 @@ QString CleanBackupName(const QString& name)
     return cleaned;
 }
 
+QString WeekdayBackupSlot(const QString& organisationName, const QString& organisationFolder)
+{
+    const QString name = CleanBackupName(organisationName).trimmed();
+    const QString folder = CleanBackupName(organisationFolder).trimmed();
+    if (name.isEmpty() || folder.isEmpty())
+        return name.isEmpty() ? folder : name;   // a name made only of removed characters
+    return name + QStringLiteral(" (") + folder + u')';
+}
+
 QString WeekdayBackupFile(const QString& folderName, const QDate& day)
 {
     // Weekday names in English whatever the locale, so that the folders stay
@@ -80,9 +89,8 @@ void MakeWeekdayBackup(clsHuffman& codec)
         return;
     try {
         s.SelectedOrganisationName = CleanBackupName(s.SelectedOrganisationName);
-        QString folderName = s.SelectedOrganisationName.trimmed();
-        if (folderName.isEmpty())   // a name made only of removed characters
-            folderName = CleanBackupName(QFileInfo(connections().OrganisationFolder).fileName()).trimmed();
+        const QString folderName =
+            WeekdayBackupSlot(s.SelectedOrganisationName, QFileInfo(connections().OrganisationFolder).fileName());
         if (folderName.isEmpty())
             return;
 

@@ -2,8 +2,10 @@
 
 // The automatic weekday backup the login window makes as it loads: at most
 // one compressed copy of the organisation database a day, in
-// <program folder>/Backup/<organisation name>/<ddd>/Bkp_<dd-MM>.bk, so that
-// the seven weekday folders hold a rolling week.
+// <program folder>/Backup/<slot>/<ddd>/Bkp_<dd-MM>.bk, so that the seven
+// weekday folders hold a rolling week. The slot names the organisation and
+// its folder: a year roll-over leaves two organisations of one name, and each
+// keeps its own week.
 
 #include <QDate>
 #include <QString>
@@ -16,7 +18,12 @@ class clsHuffman;
 // "," and "." removed, and every control character. Not trimmed.
 QString CleanBackupName(const QString& name);
 
-// The day's backup file of the organisation folder name `folderName`.
+// The backup folder of an organisation: its cleaned name with its folder's
+// own name beside it, "St Marks Church (Data 1)"; either alone when the
+// other leaves nothing.
+QString WeekdayBackupSlot(const QString& organisationName, const QString& organisationFolder);
+
+// The day's backup file of the backup folder name `folderName`.
 QString WeekdayBackupFile(const QString& folderName, const QDate& day);
 
 // Makes today's backup of <OrganisationFolder>/Dazozorovi12.mdb unless it

@@ -60,6 +60,10 @@ Create Index [VoucherID] On [Transaction] ([VoucherID]);
 Create Index [ItemID_Date] On [Transaction] ([ItemID], [Date]);
 Create Index [VoucherID] On [BillSundryTransaction] ([VoucherID]);
 Create Index [VoucherID] On [FeesTransaction] ([VoucherID]);
+-- A student's fees balance reads the vouchers of its party; a new fees
+-- receipt takes the largest receipt number and settles it at the save.
+Create Index [AccountID] On [Voucher] ([AccountID]);
+Create Index [ReceiptNo] On [Voucher] ([ReceiptNo]);
 Create Index [PersonID] On [Pledge] ([PersonID]);
 -- A family's persons (the household tree), a person by envelope number, a
 -- person's links and attachments.
@@ -69,3 +73,11 @@ Create Index [PersonID_MasterType_MasterID] On [Master] ([PersonID], [MasterType
 Create Index [PersonID] On [Attachment] ([PersonID]);
 Create Index [AccountsGroupID] On [Account] ([AccountsGroupID]);
 Create Index [UnderGroupID] On [AccountsGroup] ([UnderGroupID]);
+-- The library: a copy by accession number (every issue and return looks it
+-- up), the registers by kind and period, a return by its issue, a copy's and
+-- a member's entries.
+Create Index [AccessionNo] On [Book] ([AccessionNo]);
+Create Index [TransactionType_Date] On [BookVoucher] ([TransactionType], [Date]);
+Create Index [IssueID] On [BookVoucher] ([IssueID]);
+Create Index [BookID] On [BookVoucher] ([BookID]);
+Create Index [CardID] On [BookVoucher] ([CardID]);

@@ -85,6 +85,12 @@ protected:
         db().Execute(QStringLiteral("Update VoucherNumbering Set [") + column + QStringLiteral("] = ?"), {value});
     }
 
+    // A second program instance on the same file: a connection of its own.
+    std::shared_ptr<dao::Database> otherInstance()
+    {
+        return dao::OpenDatabase(folder + QStringLiteral("/Dazozorovi12.mdb"), false, false, DatabaseConnectText());
+    }
+
     QVariant value(const QString& sql, const QVariantList& params = {})
     {
         auto rs = db().OpenRecordset(sql, params);

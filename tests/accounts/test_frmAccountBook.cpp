@@ -6,6 +6,7 @@
 
 #include "accounts/frmAccountBook.h"
 #include "accounts/frmAccounts.h"
+#include "common/PageStrip.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/CheckBox.h"
@@ -25,6 +26,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <limits>
+
 namespace palvo::test {
 namespace {
 
@@ -38,20 +41,12 @@ protected:
         settle();
         return w;
     }
-    QStringList links(frmAccountBook* w)
+    QStringList links(frmAccountBook* w) { return w->fraWindow->linkTexts(); }
+    void follow(frmAccountBook* w, const QString& caption)
     {
-        QStringList out;
-        for (QLabel* l : w->T_Page)
-            out << l->text() + (l->styleSheet().contains(QLatin1String("red")) ? QStringLiteral("*") : QString());
-        return out;
-    }
-    QLabel* link(frmAccountBook* w, const QString& caption)
-    {
-        for (QLabel* l : w->T_Page)
-            if (l->text() == caption)
-                return l;
-        ADD_FAILURE() << "no link " << caption.toStdString();
-        return nullptr;
+        QLabel* l = w->fraWindow->link(caption);
+        ASSERT_TRUE(l) << "no link " << caption.toStdString();
+        w->fraWindow->clickLink(l);
     }
     // n accounts named "Q001" ... of group 16, every one without Address2.
     void parties(int n)
@@ -72,7 +67,7 @@ TEST_F(AccountList, EmptyFieldsDoNotHideAccountsAndPagesHoldEighteen)
     settle();
     EXPECT_EQ(w->T_Results->text(), QStringLiteral("0"));
     EXPECT_EQ(w->T_Showing_Records->text(), QStringLiteral("0"));
-    EXPECT_TRUE(w->T_Page.isEmpty());
+    EXPECT_TRUE(w->fraWindow->T_Page.isEmpty());
 
     parties(100);
     w->txtSearch->setText(QStringLiteral("q0"));   // letter case does not count
@@ -82,13 +77,13 @@ TEST_F(AccountList, EmptyFieldsDoNotHideAccountsAndPagesHoldEighteen)
     EXPECT_EQ(w->lv1->Rows(), 18);
     EXPECT_EQ(w->lv1->CellText(0, 1), QStringLiteral("Q001"));
     EXPECT_EQ(links(w), (QStringList{"1*", "2", "3", "4", "5", "->>"}));
-    w->pageLinkClick(link(w, QStringLiteral("->>")));
+    follow(w, QStringLiteral("->>"));
     EXPECT_EQ(links(w), (QStringList{"<<-", "6*"}));
     EXPECT_EQ(w->T_Showing_Records->text(), QStringLiteral("91 - 100"));
     EXPECT_EQ(w->lv1->Rows(), 10);
-    w->pageLinkClick(link(w, QStringLiteral("<<-")));
+    follow(w, QStringLiteral("<<-"));
     EXPECT_EQ(links(w), (QStringList{"1", "2", "3", "4", "5*", "->>"}));
-    w->pageLinkClick(link(w, QStringLiteral("2")));
+    follow(w, QStringLiteral("2"));
     EXPECT_EQ(w->T_Showing_Records->text(), QStringLiteral("19 - 36"));
     EXPECT_EQ(w->lv1->CellText(0, 1), QStringLiteral("Q019"));
 
@@ -214,7 +209,10 @@ TEST_F(AccountImport, AGeneratedWorkbookAddsNewGroupsAndAccountsOnly)
 
     const double nextGroup = vb::CDbl(cell(QStringLiteral("Select Max(AccountsGroupID) From AccountsGroup"))) + 1;
     w->txtNoOfRecords->setText(QStringLiteral("8abc"));
-    boxes.answer(vb::vbYes).answer(QStringLiteral("3 of 8abc records successfully fetched"), vb::vbOK);
+    boxes.answer(vb::vbYes).answer(QStringLiteral("3 of 8abc records successfully fetched\r2 left out:\r"
+                                                  "Row 3: an account named \"ram traders\" exists\r"
+                                                  "Row 7: an account named \"Anna Varghese\" exists"),
+                                   vb::vbOK);
     w->cmdImportData_Click();
     EXPECT_EQ(count(QStringLiteral("Account")), accounts + 3);
     // One new group, under Sundry Debtors; "Other" came only with a skipped row... and is made all the same.
@@ -239,7 +237,7 @@ TEST_F(AccountImport, AGeneratedWorkbookAddsNewGroupsAndAccountsOnly)
     EXPECT_EQ(anna->Fields("City").Value().toString(), QStringLiteral("Kottayam"));
     auto binu = account("Binu Thomas");
     EXPECT_EQ(binu->Fields("AccountsGroupName").Value().toString(), QStringLiteral("Sundry Debtors"));
-    EXPECT_EQ(vb::CDbl(binu->Fields("OpBal").Value()), 1);   // the leading number of "1,250"
+    EXPECT_EQ(vb::CDbl(binu->Fields("OpBal").Value()), 1250);   // "1,250" read as the opening balances window reads it
     EXPECT_EQ(binu->Fields("DC").Value().toString(), QStringLiteral("D"));
     EXPECT_EQ(binu->Fields("PartyType").Value().toString(), QStringLiteral("N.A."));
     EXPECT_FALSE(vb::CBool(binu->Fields("BillByBill").Value()));
@@ -261,6 +259,57 @@ TEST_F(AccountImport, AGeneratedWorkbookAddsNewGroupsAndAccountsOnly)
     expectBox();
     w->cmdImportData_Click();
     EXPECT_EQ(count(QStringLiteral("Account")), accounts + 3);
+}
+
+// Rows whose amounts the Currency type cannot hold, or whose name another
+// account holds but for case and blanks, are left out and named; the others
+// are imported.
+TEST_F(AccountImport, RowsWithNoAmountOrAHeldNameAreLeftOutAndNamed)
+{
+    const QString path = dir.filePath(QStringLiteral("amounts.xlsx"));
+    office::XlsxWriter x;
+    const int s = x.addSheet(QStringLiteral("Accounts"));
+    const struct {
+        const char* name;
+        int column;
+        QVariant value;
+    } rows[] = {
+        {"Grouped", 3, QStringLiteral("1,250.00")},
+        {"Infinite", 3, std::numeric_limits<double>::infinity()},
+        {"Minus Inf", 3, QStringLiteral("-inf")},
+        {"Not A Number", 3, std::numeric_limits<double>::quiet_NaN()},
+        {"Too Large", 3, 1e20},
+        {"Limit Inf", 24, QStringLiteral("INF")},
+        {" cash ", 3, 10.0},
+        {"Negative", 3, -75.5},
+    };
+    int r = 2;
+    for (const auto& row : rows) {
+        x.setText(s, r, 1, QLatin1String(row.name));
+        x.setText(s, r, 2, QStringLiteral("Parish Members"));
+        x.setValue(s, r, row.column, row.value);
+        ++r;
+    }
+    x.save(path);
+
+    frmAccountBook* w = open();
+    const long accounts = count(QStringLiteral("Account"));
+    w->txtChallanDBPath->setText(path);
+    w->txtNoOfRecords->setText(QStringLiteral("8"));
+    boxes.answer(vb::vbYes).answer(vb::vbOK);
+    w->cmdImportData_Click();
+    EXPECT_EQ(boxes.last().text, QStringLiteral("2 of 8 records successfully fetched\r6 left out:\r"
+                                                "Row 3, cell C3: \"inf\" is not an amount\r"
+                                                "Row 4, cell C4: \"-inf\" is not an amount\r"
+                                                "Row 5, cell C5: \"nan\" is not an amount\r"
+                                                "Row 6, cell C6: \"1e+20\" is not an amount\r"
+                                                "Row 7, cell X7: \"INF\" is not an amount\r"
+                                                "Row 8: an account named \" cash \" exists"));
+    EXPECT_EQ(count(QStringLiteral("Account")), accounts + 2);
+    EXPECT_EQ(vb::CDbl(cell(QStringLiteral("Select OpBal From Account Where AccountName = 'Grouped'"))), 1250);
+    EXPECT_EQ(vb::CDbl(cell(QStringLiteral("Select OpBal From Account Where AccountName = 'Negative'"))), 75.5);
+    EXPECT_EQ(cell(QStringLiteral("Select DC From Account Where AccountName = 'Negative'")).toString(), QStringLiteral("C"));
+    EXPECT_EQ(count(QStringLiteral("Account Where OpBal > 1e15 Or CreditLimit > 1e15")), 0);
 }
 
 // A row the database refuses, after rows it took: a text longer than its

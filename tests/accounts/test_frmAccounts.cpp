@@ -137,6 +137,35 @@ TEST_F(AccountMaster, UpdateKeepsHiddenColumnsAndRenamesEveryCopy)
     EXPECT_EQ(text(QStringLiteral("Select AccountName From Tran Where AccountID = 101")), name);
 }
 
+// Save clicked without Enter in the name box: the name is checked all the same.
+TEST_F(AccountMaster, ANameAnotherAccountHoldsIsRefusedAtSaveNewAndUpdate)
+{
+    const long before = count(QStringLiteral("Account"));
+    for (const char* typed : {"cash", "CASH", " Cash "}) {
+        frmAccounts* w = fresh();
+        w->cmdAdd_Click();
+        w->txtAccountName->setText(QLatin1String(typed));
+        chooseGroup(w, 16);
+        boxes.answer(QStringLiteral("Account Already Exists"), vb::vbOK);
+        w->cmdAdd_Click();
+        EXPECT_EQ(boxes.last().title, QStringLiteral("Can Not Create Account"));
+        EXPECT_EQ(w->cmdAdd->Caption(), QStringLiteral("&Save")) << typed;
+        EXPECT_EQ(count(QStringLiteral("Account")), before) << typed;
+        w->Unload();
+    }
+    // An update to another account's name is refused; to its own name, in other letters, taken.
+    frmAccounts* w = fresh();
+    w->ModifyFields(101);
+    w->txtAccountName->setText(QStringLiteral("bank"));
+    boxes.answer(QStringLiteral("Account Already Exists"), vb::vbOK);
+    w->cmdAdd_Click();
+    EXPECT_EQ(text(QStringLiteral("Select AccountName From Account Where AccountID = 101")), QStringLiteral("Ram Traders"));
+    w->txtAccountName->setText(QStringLiteral("RAM TRADERS"));
+    boxes.answer(QStringLiteral("Account updated"), vb::vbOK);
+    w->cmdAdd_Click();
+    EXPECT_EQ(text(QStringLiteral("Select AccountName From Account Where AccountID = 101")), QStringLiteral("RAM TRADERS"));
+}
+
 TEST_F(AccountMaster, DeletionIsRefusedWhereTheAccountIsUsedOrPredefined)
 {
     Books b = books();

@@ -450,5 +450,37 @@ TEST_F(EntryWindow, ASaveThatFailsHalfWayKeepsTheLinesAndWritesNothing)
     EXPECT_EQ(w->txtTotalDrAmount->text(), QStringLiteral("100"));
 }
 
+TEST_F(EntryWindow, TwoInstancesUnderAutomaticNumberingNeverStoreOneNumberTwice)
+{
+    frmPayment* w = open(QStringLiteral("PAYMENT"));
+    date(w, QStringLiteral("15/5"));
+    EXPECT_EQ(w->txtVchNo->text(), QStringLiteral("1"));
+    pressKey(Qt::Key_Return);
+    settle();
+    line(w, "D", QStringLiteral("Stationery"), QStringLiteral("100"));
+    line(w, "C", QStringLiteral("Cash"), QString());
+
+    // The other instance showed 1 as well and saved first, on the same file.
+    auto other = otherInstance();
+    VoucherEntry v;
+    v.TransactionType = QStringLiteral("Payment");
+    v.VchNo = 1;
+    v.Date = day(2024, 5, 15);
+    v.numberingMode = QStringLiteral("Automatic");
+    v.lines = {{106, QStringLiteral("D"), QStringLiteral("Stationery"), 5, QString()},
+               {1, QStringLiteral("C"), QStringLiteral("Cash"), 5, QString()}};
+    ASSERT_EQ(SaveVoucher(*other, v), 1);
+
+    boxes.answer(QStringLiteral("Payment Transaction Saved\rSaved as No. 2 in place of No. 1"), vb::vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_EQ(boxes.messages().size(), 1);
+    auto rs = db().OpenRecordset(QStringLiteral("Select VchNo From Voucher Where TransactionType = 'Payment' Order By VoucherID"));
+    QStringList numbers;
+    for (; !rs->Eof(); rs->MoveNext())
+        numbers << vb::CStr(rs->Fields(0).Value());
+    EXPECT_EQ(numbers, (QStringList{"1", "2"}));
+}
+
 } // namespace
 } // namespace palvo::test

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include "platform/forms/ListView.h"
 #include "platform/forms/ComboBox.h"
+#include "controls/button/DrawnButton.h"
 
 namespace palvo::test {
 namespace {
@@ -73,6 +74,33 @@ TEST_F(MenuRoad, AStoredVoucherOpensForChangeAndTheNumberingWindowOpens)
     main->menuCommand(QStringLiteral("mnuVoucherNumbering"));
     settle();
     EXPECT_EQ(open("frmVoucherNumbering").size(), 1);
+}
+
+TEST_F(MenuRoad, AnEntryRelabelledToAnotherKindTakesThatKindsNumber)
+{
+    db().Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, Date) Values (1, 'Receipt', 1, ?)"),
+                 {day(2024, 5, 1)});
+    choose(QStringLiteral("mnuPayment"));
+    ASSERT_EQ(open("frmPayment").size(), 1);
+    auto* w = static_cast<frmPayment*>(open("frmPayment")[0]);
+    focus(w->txtDate);
+    typeText(QStringLiteral("15/5\r"));
+    settle();
+    EXPECT_EQ(w->txtVchNo->text(), QStringLiteral("1"));   // the first payment
+    addVoucherLineItem(w->LVDr, QStringLiteral("1"), QStringLiteral("D"), QStringLiteral("Cash"), QStringLiteral("50"), QString());
+    addVoucherLineItem(w->LVDr, QStringLiteral("108"), QStringLiteral("C"), QStringLiteral("Donations"), QStringLiteral("50"), QString());
+    w->txtTotalDrAmount->setText(QStringLiteral("50"));
+    w->txtTotalCrAmount->setText(QStringLiteral("50"));
+
+    choose(QStringLiteral("mnuReceipt"));
+    EXPECT_EQ(w->lblHeader->text(), QStringLiteral("RECEIPT"));
+    // The save numbers it in the receipts' series and says so.
+    boxes.answer(QStringLiteral("Receipt Transaction Saved\rSaved as No. 2 in place of No. 1"), vb::vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select Count(*) From Voucher Where TransactionType = 'Receipt' And VchNo = 1"))), 1);
+    EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select Count(*) From Voucher Where TransactionType = 'Receipt' And VchNo = 2"))), 1);
 }
 
 } // namespace

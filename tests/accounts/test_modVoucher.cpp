@@ -207,5 +207,53 @@ TEST_F(Vouchers, NextNumbersAndTheCheckOfATypedNumber)
     }
 }
 
+TEST_F(Vouchers, TheSaveSettlesTheNumberInItsSeriesAgainstAnotherInstance)
+{
+    // The other instance saved payment 12 of 15 May after this one proposed it.
+    auto other = otherInstance();
+    VoucherEntry first = payment();
+    first.numberingMode = QStringLiteral("Automatic");
+    ASSERT_NE(SaveVoucher(*other, first), 0);
+
+    const struct {
+        const char* mode;
+        const char* type;
+        QDateTime date;
+        double proposed;
+        double stored;   // 0: refused, nothing written
+    } cases[] = {
+        {"Automatic", "Payment", day(2024, 5, 15), 12, 13},
+        {"Automatic", "Payment", day(2024, 5, 15), 0, 14},   // an empty box takes the next
+        {"Automatic", "Receipt", day(2024, 5, 15), 12, 12},  // another kind is another series
+        {"Daily", "Payment", day(2024, 5, 16), 12, 12},      // another day is another series
+        {"Daily", "Payment", day(2024, 5, 15), 12, 15},
+        {"Manual", "Payment", day(2024, 5, 15), 12, 0},
+        {"Manual", "Payment", day(2024, 5, 15), 30, 30},
+        {"Not Required", "Payment", day(2024, 5, 15), 12, 12},
+    };
+    for (const auto& c : cases) {
+        VoucherEntry v = payment();
+        v.TransactionType = QString::fromLatin1(c.type);
+        v.Date = c.date;
+        v.VchNo = c.proposed;
+        v.numberingMode = QString::fromLatin1(c.mode);
+        const long before = count(QStringLiteral("Voucher"));
+        double stored = -1;
+        const double id = SaveVoucher(db(), v, &stored);
+        if (c.stored == 0) {
+            EXPECT_EQ(id, 0) << c.mode;
+            EXPECT_EQ(stored, -1) << c.mode;
+            EXPECT_EQ(count(QStringLiteral("Voucher")), before) << c.mode;
+            continue;
+        }
+        EXPECT_EQ(stored, c.stored) << c.mode << " " << c.proposed;
+        EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select VchNo From Voucher Where VoucherID = ?"), {id})), c.stored)
+            << c.mode;
+    }
+    EXPECT_EQ(savedNumberNote(12, 12), QString());
+    EXPECT_EQ(savedNumberNote(12, 13), QStringLiteral("\rSaved as No. 13 in place of No. 12"));
+    EXPECT_EQ(savedNumberNote(0, 14), QStringLiteral("\rSaved as No. 14"));
+}
+
 } // namespace
 } // namespace palvo::test

@@ -321,6 +321,42 @@ TEST_F(QuickEntry, QuickNumberingFollowsItsModeAndAnAutomaticNumberIsUniquePerPa
     EXPECT_TRUE(w->txtVchNo->text().isEmpty());
 }
 
+TEST_F(QuickEntry, ANumberTakenByAnotherInstanceGivesWayToTheNextInTheSave)
+{
+    auto other = otherInstance();
+    double otherId = 900;
+    const auto storeElsewhere = [&](const char* type, double number) {
+        other->Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, [Date]) Values (?, ?, ?, ?)"),
+                       {otherId += 100, QString::fromLatin1(type), number, day(2024, 5, 15)});
+    };
+    mode(QStringLiteral("Receipt"), QStringLiteral("Automatic"));
+    frmQuickPayment* q = quick("Quick Receipt");
+    choose(q->cboAccountName1, QStringLiteral("Cash"));
+    focus(q->txtVchNo);
+    settle();
+    ASSERT_EQ(q->txtVchNo->text(), QStringLiteral("1"));
+    choose(q->cboAccountName, QStringLiteral("Sales"));
+    q->txtAmount->setText(QStringLiteral("10"));
+    storeElsewhere("Quick Receipt", 1);
+    save(q, QStringLiteral("Quick Receipt Saved Successfully\rSaved as No. 2 in place of No. 1"));
+    const double quickId = vb::CDbl(value(QStringLiteral("Select VoucherID From Voucher Where TransactionType = 'Quick Receipt' And VchNo = 2")));
+    EXPECT_EQ(voucherField(quickId, "PurchaseBillNo"), QStringLiteral("2"));
+    q->Unload();
+    settle();
+
+    frmBankEntry* b = bank();
+    choose(b->cboAccountName1, QStringLiteral("Bank"));
+    enterKind(b, QStringLiteral("Deposit Cash Into Bank"));
+    choose(b->cboAccountName, QStringLiteral("Cash"));
+    focus(b->txtAmount);   // past the bank box, whose leaving numbers the entry
+    settle();
+    ASSERT_EQ(b->txtVchNo->text(), QStringLiteral("1"));
+    b->txtAmount->setText(QStringLiteral("100"));
+    storeElsewhere("Withdrawl", 1);   // the seven kinds share one series
+    save(b, QStringLiteral("Deposit Saved Successfully\rSaved as No. 2 in place of No. 1"));
+    EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select Count(*) From Voucher Where TransactionType = 'Deposit' And VchNo = 2"))), 1);
+}
+
 TEST_F(QuickEntry, CreditLimitAndNegativeCashWarnButDoNotRefuse)
 {
     db().Execute(QStringLiteral("Update Account Set CreditLimit = 500 Where AccountID = 103"));

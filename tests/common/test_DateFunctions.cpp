@@ -103,10 +103,10 @@ TEST_F(DefaultDates, DisplayFormatBySetting)
 
 TEST_F(DefaultDates, FailuresShowTheErrorBoxAndGiveEmpty)
 {
+    // Vouchers without a date give the year's start, with no box.
     voucher(1, vb::Null());
-    boxes.answer(vb::vbOK);
-    EXPECT_TRUE(vb::IsEmpty(GetDefaultToDate()));   // vouchers without a date
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Info No. : 94\r")));
+    EXPECT_EQ(GetDefaultToDate().toDateTime().date(), GetDefaultFromDate().toDateTime().date());
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 
     db().Execute(QStringLiteral("Delete From Options"));
     boxes.answer(vb::vbOK);

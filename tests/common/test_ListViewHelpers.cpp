@@ -4,6 +4,7 @@
 #include "common/modListView.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/ListView.h"
+#include "platform/forms/ModelListView.h"
 #include "platform/office/Workbook.h"
 
 #include <QFile>
@@ -140,6 +141,36 @@ TEST_F(ListViewExport, NoSpreadsheetProgramGivesTheWindowsErrorBox)
         QStringLiteral("\r\rIf you continuously experience such errors then please contact your Program vendor. ")));
     EXPECT_EQ(box.icon(), 0);
     EXPECT_FALSE(box.ownTitle);
+}
+
+TEST_F(ListViewExport, AModelListGivesTheSameWorkbook)
+{
+    const QStringList cells = {QStringLiteral("11"), QStringLiteral("Bible"), QStringLiteral("1234.50"),
+                               QStringLiteral("12"), QStringLiteral("007"), QString()};
+    forms::ModelListView model;
+    ExportListViewToExcel(&model, QStringLiteral("EMPTY"));
+    EXPECT_TRUE(opened.isEmpty());
+    model.addColumnHeader(QStringLiteral("ID"), 0);
+    model.addColumnHeader(QStringLiteral("Name"), 1500);
+    model.addColumnHeader(QStringLiteral("Amount"), 1500, forms::ModelListView::lvwColumnRight);
+    model.lines()->setRows(2, [&](int r, int c) { return cells[r * 3 + c]; });
+    for (int r = 0; r < 2; ++r)
+        row(cells[r * 3], cells[r * 3 + 1], cells[r * 3 + 2]);
+
+    ExportListViewToExcel(&model, QStringLiteral("RECEIPT BOOK"));
+    ExportListViewToExcel(&list, QStringLiteral("RECEIPT BOOK"));
+    ASSERT_EQ(opened.size(), 2);
+    const office::Sheet fromModel = office::ReadWorkbook(opened[0]).sheets[0];
+    const office::Sheet fromWidgets = office::ReadWorkbook(opened[1]).sheets[0];
+    EXPECT_EQ(fromModel.cell(1, 1), QVariant(QStringLiteral("RECEIPT BOOK")));
+    EXPECT_EQ(fromModel.cell(3, 1), QVariant(QStringLiteral("Name")));
+    EXPECT_EQ(fromModel.cell(4, 2), QVariant(1234.5));
+    EXPECT_EQ(fromModel.cell(5, 1), QVariant(QStringLiteral("007")));
+    ASSERT_EQ(fromModel.lastRow(), fromWidgets.lastRow());
+    ASSERT_EQ(fromModel.lastColumn(), fromWidgets.lastColumn());
+    for (int r = 1; r <= fromModel.lastRow(); ++r)
+        for (int c = 1; c <= fromModel.lastColumn(); ++c)
+            EXPECT_EQ(fromModel.cell(r, c), fromWidgets.cell(r, c)) << r << "," << c;
 }
 
 TEST_F(Banding, EverySecondRowTakesThePictureColour)

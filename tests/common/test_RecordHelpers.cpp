@@ -68,7 +68,7 @@ TEST_F(RecordFields, BillNumbersOfVouchersAndChallans)
 
     EXPECT_EQ(GetPurchaseBillNo(10), QStringLiteral("P-10"));
     EXPECT_EQ(GetPurchaseBillNo(99), QString());
-    EXPECT_EQ(RaisedNumber([] { GetPurchaseBillNo(13); }), vb::err::InvalidUseOfNull);
+    EXPECT_EQ(GetPurchaseBillNo(13), QString());   // a Null number reads empty
 
     EXPECT_EQ(GetChallanBillNos(10), QVariant(QStringLiteral("C1, C2, ")));
     EXPECT_EQ(GetChallanBillNos(19), QVariant(QStringLiteral(", ")));   // a Null bill number adds only the separator

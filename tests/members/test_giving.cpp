@@ -99,6 +99,34 @@ TEST_F(Giving, AGivingFromTheMenuPostsItsVoucherAndThreePostingsAndIsNumbered)
     EXPECT_EQ(listedIds(w), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));   // the higher number first
 }
 
+TEST_F(Giving, TheTotalIsStoredAsMoneyAndANumberTakenElsewhereGivesWay)
+{
+    frmGiving* w = openGiving();
+    typeDate(w, QStringLiteral("15/5"));
+    enter(w->txtEnvNo, QStringLiteral("12"));
+    w->txtAmount->setText(QStringLiteral("18000.9"));
+    w->txtDiscountAmount->setText(QStringLiteral("482.02"));   // summed as doubles: 18482.920000000002
+    pick(w->cboAccountName, QStringLiteral("Offertory"));
+    pick(w->cboAccountName1, QStringLiteral("Cash"));
+    // Another instance saved giving 1 on the same file meanwhile.
+    auto other = dao::OpenDatabase(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), false, false,
+                                   DatabaseConnectText());
+    other->Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, [Date]) Values (50, 'Giving', 1, ?)"),
+                   {day(2024, 5, 15)});
+    save(w);
+    EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select TotalAmount From Voucher Where VoucherID = 51"))), 18482.92);
+    EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select Amount From Tran Where VoucherID = 51 And DC = 'C'"))), 18482.92);
+    EXPECT_EQ(str(value(QStringLiteral("Select VchNo From Voucher Where VoucherID = 51"))), QStringLiteral("2"));
+
+    // A giving row of Nulls loads as empty boxes, with no error box.
+    exec(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType) Values (60, 'Giving')"));
+    boxes.clear();
+    w->ModifyFields(60);
+    EXPECT_EQ(boxes.messages(), QStringList());
+    EXPECT_TRUE(w->txtVchNo->text().isEmpty());
+    EXPECT_TRUE(w->txtAmount->text().isEmpty());
+}
+
 TEST_F(Giving, ZeroAmountsAndNoChequeDateWriteOnlyThePostingsThatCarryAnAmount)
 {
     const struct {

@@ -3,6 +3,10 @@
 
 #include "members/GroupsFixture.h"
 
+#include "members/MemberSearchStrip.h"
+#include "members/frmFamilyBook.h"
+#include "members/frmPersonBook.h"
+
 namespace palvo::test::members {
 
 using namespace vb;
@@ -354,7 +358,7 @@ TEST_F(Groups, TheValueBoxFilterFollowsTheFieldsType)
     w->txtValueToSearch->clear();
     pickItem(w->cboSelectFields, QStringLiteral("Gender"));
     typeText(w->txtValueToSearch, QStringLiteral("O'N#e[%]"));
-    EXPECT_EQ(w->txtValueToSearch->text(), QStringLiteral("ONe%"));
+    EXPECT_EQ(w->txtValueToSearch->text(), QStringLiteral("O'Ne%"));
     // The operators change only with Enter in the field box.
     EXPECT_EQ(forms::List(w->cboHowToSearch, 0), QStringLiteral("Sales"));
     enterIn(w->cboSelectFields);
@@ -415,6 +419,59 @@ TEST_F(Groups, AFailedSaveKeepsTheStoredGroupAndTheMode)
     EXPECT_EQ(clusterRows(1), stored);
     EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
     EXPECT_EQ(w->Grid->Rows(), 2);
+}
+
+// A parish name with an apostrophe, typed key by key, is stored as typed
+// and found again through every search over it.
+TEST_F(Groups, AnApostropheInANameIsKeptAndFoundByEverySearch)
+{
+    frmHousehold* h = openHousehold();
+    ASSERT_TRUE(h);
+    click(h->cmdAddFamily);
+    typeText(h->txtFamilyName, QStringLiteral("D'Souza"));
+    click(h->cmdAddPerson);
+    closePopup();
+    typeText(h->txtFirstName, QStringLiteral("Anita"));
+    typeText(h->txtLastName, QStringLiteral("D'Souza"));
+    EXPECT_EQ(h->txtLastName->text(), QStringLiteral("D'Souza"));
+    click(h->cmdClose);
+    EXPECT_EQ(value(QStringLiteral("Select LastName From Person Where FirstName = 'Anita'")), QStringLiteral("D'Souza"));
+    const QVariant family = value(QStringLiteral("Select FamilyID From Family Where FamilyName = ?"), {QStringLiteral("D'Souza")});
+    ASSERT_FALSE(IsNullOrEmpty(family));
+    EXPECT_EQ(CDbl(value(QStringLiteral("Select FamilyID From Person Where FirstName = 'Anita'"))), CDbl(family));
+
+    // The person book and the family book, searched by typing the name.
+    choose(QStringLiteral("mnuPersonBook"));
+    auto* persons = newest<frmPersonBook>();
+    ASSERT_TRUE(persons);
+    focus(persons->strip->txtSearch[MemberSearchStrip::FamilyName]);
+    typeText(persons->strip->txtSearch[MemberSearchStrip::FamilyName], QStringLiteral("D'S"));
+    settle();
+    EXPECT_EQ(persons->strip->txtSearch[MemberSearchStrip::FamilyName]->text(), QStringLiteral("D'S"));
+    EXPECT_EQ(column(persons->Grid1, 0).filter(QStringLiteral("Anita")).size(), 1);
+    EXPECT_EQ(column(persons->Grid1, 0).filter(QStringLiteral("Anna")).size(), 0);
+
+    choose(QStringLiteral("mnuFamilyBook"));
+    auto* families = newest<frmFamilyBook>();
+    ASSERT_TRUE(families);
+    focus(families->strip->txtSearch[MemberSearchStrip::FamilyName]);
+    typeText(families->strip->txtSearch[MemberSearchStrip::FamilyName], QStringLiteral("D'Souza"));
+    settle();
+    EXPECT_EQ(column(families->Grid, 0).filter(QStringLiteral("D'Souza")).size(), 1);
+    EXPECT_EQ(column(families->Grid, 0).filter(QStringLiteral("Abraham")).size(), 0);
+
+    // A group rule typed with the apostrophe lists her in the group details.
+    frmGroup* g = open();
+    ASSERT_TRUE(g);
+    startGroup(g, QStringLiteral("Souza Family"));
+    addCriterion(g, QStringLiteral("LastName"), QStringLiteral("Is Equal To"), QStringLiteral("D'Souza"));
+    save(g);
+    choose(QStringLiteral("mnuGroupDetails"));
+    auto* details = newest<frmGroupDetails>();
+    ASSERT_TRUE(details);
+    pickItem(details->cboClusterName, QStringLiteral("Souza Family"));
+    click(details->cmdOK);
+    EXPECT_EQ(column(details->Grid, 0).filter(QStringLiteral("Anita")).size(), 1);
 }
 
 } // namespace palvo::test::members

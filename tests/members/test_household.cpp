@@ -422,9 +422,9 @@ TEST_F(Household, EntryFieldsComposeFilterAndTidy)
     EXPECT_EQ(w->cboTitle->currentText(), QStringLiteral("Bishop"));   // the first title, taken on focus
     w->cboTitle->setEditText(QString());
 
-    typeText(w->txtFirstName, QStringLiteral("j'o#[h]n"));
-    EXPECT_EQ(w->txtFirstName->text(), QStringLiteral("john"));
-    EXPECT_EQ(w->txtSalutation->text(), QStringLiteral(" john "));   // no title: a leading blank
+    typeText(w->txtFirstName, QStringLiteral("j'o#[h]n"));   // the apostrophe of a name stays
+    EXPECT_EQ(w->txtFirstName->text(), QStringLiteral("j'ohn"));
+    EXPECT_EQ(w->txtSalutation->text(), QStringLiteral(" j'ohn "));   // no title: a leading blank
     w->txtFirstName->setText(QStringLiteral("  mARY ann "));
     focus(w->txtFirstName);
     pressKey(Qt::Key_Return);
@@ -552,6 +552,27 @@ TEST_F(Household, AttachmentsOpenWithTheDesktopNeverAsPrograms)
     EXPECT_EQ(count(QStringLiteral("Attachment")), 2);
     EXPECT_EQ(count(QStringLiteral("Attachment"), QStringLiteral("AttachmentID = 3")), 1);
     EXPECT_TRUE(QFile::exists(script));
+}
+
+// The family selected before is not the one shown: Add Person right after
+// Add Family stores the new family and files the person under it.
+TEST_F(Household, AddPersonAfterAddFamilyFilesThePersonUnderTheNewFamily)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    frmHousehold* w = openHousehold();
+    pick(w, QStringLiteral("A1"));
+    EXPECT_EQ(w->txtFamilyID1->text(), QStringLiteral("1"));
+    click(w->cmdAddFamily);
+    typeText(w->txtFamilyName, QStringLiteral("Pereira"));
+    w->cboFCity->setEditText(QStringLiteral("Goa"));
+    click(w->cmdAddPerson);
+    closePopup();
+    EXPECT_EQ(value(QStringLiteral("Select FamilyName From Family Where FamilyID = 2")), QStringLiteral("Pereira"));
+    EXPECT_EQ(w->txtFamilyID1->text(), QStringLiteral("2"));
+    EXPECT_FALSE(w->fraSelectFamily->isVisible());
+    typePerson(w, QStringLiteral("Rita"), QStringLiteral("Pereira"));
+    click(w->cmdClose);
+    EXPECT_EQ(CDbl(value(QStringLiteral("Select FamilyID From Person Where FirstName = 'Rita'"))), 2);
 }
 
 TEST_F(Household, CloseStoresWhatIsPending)

@@ -168,10 +168,10 @@ TEST_F(MemberLists, KeyFilterAndANullDescription)
 {
     exec(QStringLiteral("Insert Into PersonGroup (PersonGroupID, PersonGroupName) Values (1, 'Choir')"));
     MemberListForm* w = open(kLists[1]);
-    typeText(w->txtName, QStringLiteral("a']#[b"));
-    EXPECT_EQ(w->txtName->text(), QStringLiteral("ab"));
+    typeText(w->txtName, QStringLiteral("a']#[b"));   // a name keeps its apostrophe ("Women's Fellowship")
+    EXPECT_EQ(w->txtName->text(), QStringLiteral("a'b"));
     typeText(w->txtDescription, QStringLiteral("c'd"));
-    EXPECT_EQ(w->txtDescription->text(), QStringLiteral("cd"));
+    EXPECT_EQ(w->txtDescription->text(), QStringLiteral("c'd"));
     EXPECT_EQ(w->lv1->CellText(0, 2), QString());
     w->lv1->RowColSet(0, 1);
     w->lv1_DblClick();

@@ -136,12 +136,12 @@ TEST_F(Services, BothSearchesMatchTheBeginningAsData)
     w->txtSearch->setText(QStringLiteral("M"));
     pickItem(w->cboEventName, QStringLiteral("Activities"));
     typeText(w->txtServiceName, QStringLiteral("men's fellowship\r"));
-    EXPECT_EQ(w->txtServiceName->text(), QStringLiteral("Mens Fellowship"));   // the key filter dropped the quote
+    EXPECT_EQ(w->txtServiceName->text(), QStringLiteral("Men's Fellowship"));   // the apostrophe kept
     boxes.answer(QStringLiteral("New Service has been Added."), vbOK);
     click(w->cmdSave);
     EXPECT_EQ(w->txtSearch1->text(), QString());
     EXPECT_EQ(w->txtSearch->text(), QStringLiteral("M"));
-    EXPECT_EQ(column(w->LV1, 1), (QStringList{"M*A", "Mary's Class", "Mens Fellowship", "Morning Service"}));
+    EXPECT_EQ(column(w->LV1, 1), (QStringList{"M*A", "Mary's Class", "Men's Fellowship", "Morning Service"}));
     typeText(w->txtServiceName, QStringLiteral("YOUTH\r"));
     EXPECT_EQ(w->txtServiceName->text(), QStringLiteral("YOUTH"));
 }

@@ -29,6 +29,26 @@ protected:
     }
 };
 
+// A new install: the company list's data path is as the program folder
+// came, empty, and nobody has set it; the new year goes beside the program.
+TEST_F(ChangeFinancialYear, ANewInstallWithNoDataPathRollsOverIntoTheProgramFolder)
+{
+    makeOldYear();
+    const QVariant fresh = value(FileInFolder(shareFolder(), QStringLiteral("Rivaveved12.mdb")),
+                                 QStringLiteral("Select DefaultPath From Path"));
+    ASSERT_TRUE(vb::IsNullOrEmpty(fresh) || fresh.toString().isEmpty()) << fresh.toString().toStdString();
+    for (const QVariant& path : {QVariant(QString()), vb::Null()}) {
+        execute(companyList(), QStringLiteral("Update Path Set DefaultPath = ?"), {path});
+        execute(companyList(), QStringLiteral("Delete From Company Where CompanyID <> 1"));
+        rollOver();
+        const QString made = programFolder.file(QStringLiteral("Data 2"));
+        EXPECT_TRUE(QFile::exists(FileInFolder(made, OrganisationDatabaseName))) << messages().join(u'|').toStdString();
+        EXPECT_EQ(value(companyList(), QStringLiteral("Select Path From Company Where CompanyID = 2")).toString(), made);
+        QDir(made).removeRecursively();
+        boxes.clear();
+    }
+}
+
 TEST_F(ChangeFinancialYear, ThePickerProposesTheSameDatesAYearOnAndTheStartMovesTheEnd)
 {
     makeOldYear();
@@ -159,6 +179,32 @@ TEST_F(ChangeFinancialYear, OpeningBalancesAgreeWithTheQueriesOnGeneratedBooks)
         EXPECT_DOUBLE_EQ(o.opBal, expected) << id;
     }
     EXPECT_NEAR(debit, credit, 0.001);
+}
+
+// The balance stage sums both sides in one pass: a lower-case side still
+// counts, and a posting without an amount is passed over as the balance
+// passes it over.
+TEST_F(ChangeFinancialYear, LowerCaseSidesAndPostingsWithoutAmountCarryAsTheBalancesGiveThem)
+{
+    makeOldYear();
+    account(5100, 16, 100, "D");
+    account(5101, 16, 0, "C");
+    const struct {
+        double id;
+        const char* dc;
+        QVariant amount;
+    } postings[] = {{5100, "d", 50}, {5100, "D", 30}, {5100, "c", 20}, {5100, "C", 10}, {5100, "C", QVariant()},
+                    {5101, "d", 40}};
+    int v = 0;
+    for (const auto& p : postings)
+        sql(QStringLiteral("Insert Into Tran (VoucherID, Date, AccountID, DC, Amount) Values (?, ?, ?, ?, ?)"),
+            {++v, day(2023, 9, 1), p.id, QString::fromLatin1(p.dc), p.amount.isValid() ? p.amount : vb::Null()});
+    rollOver();
+    for (const auto& [id, opBal] : {std::pair{5100.0, 150.0}, std::pair{5101.0, 40.0}}) {
+        const Open o = opening(id);
+        EXPECT_DOUBLE_EQ(o.opBal, opBal) << id;
+        EXPECT_EQ(o.dc, QStringLiteral("D")) << id;
+    }
 }
 
 // The net profit of 8,000 among the capital accounts by their shares, and

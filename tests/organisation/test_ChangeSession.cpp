@@ -205,10 +205,11 @@ TEST_F(StudentFees, OpeningFeesPlusWhatReceiptsLeftUnpaid)
     receipt(2, QStringLiteral("Misc"), 1000, 0);   // left out
     receipt(3, QStringLiteral("misc"), 0, 300);    // counted: the word must match exactly
     EXPECT_EQ(GetStudentFeesBalance(40000).toDouble(), 0);
+    // A quick entry naming the student leaves both amounts empty: they count 0.
     receipt(4, vb::Null(), vb::Null(), 0);
-    boxes.answer(vb::vbOK);
-    EXPECT_TRUE(vb::IsEmpty(GetStudentFeesBalance(40000)));
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Error No. : 94\r")));
+    db.Execute(QStringLiteral("Insert Into Voucher (VoucherID, AccountID, BalAmt) Values (5, 40000, 120)"));
+    EXPECT_EQ(GetStudentFeesBalance(40000).toDouble(), 120);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "organisation/frmCreateCompany.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/FormRegistry.h"
+
+#include <QFileInfo>
 #include "platform/forms/Guard.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
@@ -185,7 +187,8 @@ TEST_F(LoginRoad, FromTheOrganisationListToTheMainWindowByRights)
     EXPECT_TRUE(main->menuUsable(QStringLiteral("mnuUser")));
 
     // Choosing it from the list made the day's backup.
-    EXPECT_TRUE(QFile::exists(programFolder.file(QStringLiteral("Backup/Grace Chapel/Thu/Bkp_13-06.bk"))));
+    const QString slot = QStringLiteral("Grace Chapel (") + QFileInfo(connections().OrganisationFolder).fileName() + u')';
+    EXPECT_TRUE(QFile::exists(programFolder.file(QStringLiteral("Backup/") + slot + QStringLiteral("/Thu/Bkp_13-06.bk"))));
     EXPECT_EQ(boxes.boxes().size(), 2) << boxes.messages().join(QLatin1Char('|')).toStdString();
 }
 

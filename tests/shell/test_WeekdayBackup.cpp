@@ -4,6 +4,9 @@
 #include "LoginFixture.h"
 
 #include "platform/vb/Constants.h"
+#include "organisation/FileListBoxes.h"
+#include "organisation/OrganisationForms.h"
+#include "organisation/frmRestore.h"
 #include "shell/modWeekdayBackup.h"
 
 #include <QFile>
@@ -52,11 +55,11 @@ protected:
         LoginTest::SetUp();
         addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("pw"));
     }
-    QString weekdayFolder(const QString& name = QStringLiteral("St Marks Church")) const
+    QString weekdayFolder(const QString& name = QStringLiteral("St Marks Church (Data 1)")) const
     {
         return programFolder.path() + QStringLiteral("/Backup/") + name + QStringLiteral("/Thu");
     }
-    QString todaysFile(const QString& name = QStringLiteral("St Marks Church")) const
+    QString todaysFile(const QString& name = QStringLiteral("St Marks Church (Data 1)")) const
     {
         return weekdayFolder(name) + QStringLiteral("/Bkp_13-06.bk");
     }
@@ -72,7 +75,7 @@ protected:
 TEST_F(WeekdayBackupTest, OneBackupADayInTheWeekdayFolder)
 {
     openAndCloseLogin();
-    EXPECT_EQ(WeekdayBackupFile(QStringLiteral("St Marks Church"), QDate(2024, 6, 13)), todaysFile());
+    EXPECT_EQ(WeekdayBackupFile(QStringLiteral("St Marks Church (Data 1)"), QDate(2024, 6, 13)), todaysFile());
     ASSERT_TRUE(QFile::exists(todaysFile()));
     EXPECT_EQ(session().SelectedOrganisationName, "St Marks Church");
     EXPECT_EQ(QDir(weekdayFolder()).entryList(QDir::Files), QStringList{"Bkp_13-06.bk"});
@@ -105,11 +108,11 @@ TEST_F(WeekdayBackupTest, NewBackupReplacesOnlyOlderBackupsOfItsWeekday)
     writeFile(weekdayFolder() + QStringLiteral("/Bkp_06-06.bk"), "a week ago");
     writeFile(weekdayFolder() + QStringLiteral("/Bkp_30-05.bk.tmp"), "left by a failed run");
     writeFile(weekdayFolder() + QStringLiteral("/notes.txt"), "the user's own file");
-    writeFile(programFolder.path() + QStringLiteral("/Backup/St Marks Church/Wed/Bkp_12-06.bk"), "yesterday");
+    writeFile(programFolder.path() + QStringLiteral("/Backup/St Marks Church (Data 1)/Wed/Bkp_12-06.bk"), "yesterday");
 
     openAndCloseLogin();
     EXPECT_EQ(QDir(weekdayFolder()).entryList(QDir::Files), (QStringList{"Bkp_13-06.bk", "notes.txt"}));
-    EXPECT_TRUE(QFile::exists(programFolder.path() + QStringLiteral("/Backup/St Marks Church/Wed/Bkp_12-06.bk")));
+    EXPECT_TRUE(QFile::exists(programFolder.path() + QStringLiteral("/Backup/St Marks Church (Data 1)/Wed/Bkp_12-06.bk")));
 }
 
 TEST_F(WeekdayBackupTest, FailedBackupKeepsTheLastGoodOne)
@@ -140,6 +143,57 @@ TEST_F(WeekdayBackupTest, NamesThatLeaveNoFolderName)
     MakeWeekdayBackup(codec);
     EXPECT_TRUE(QFile::exists(todaysFile(QStringLiteral("Data 1"))));
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(WeekdayBackupTest, TwoOrganisationsOfOneNameEachGetTheirDaysBackup)
+{
+    EXPECT_EQ(WeekdayBackupSlot(QStringLiteral("St. Mark's"), QStringLiteral("Data 2")), QStringLiteral("St Marks (Data 2)"));
+    EXPECT_EQ(WeekdayBackupSlot(QStringLiteral(" ., "), QStringLiteral("Data 2")), QStringLiteral("Data 2"));
+    EXPECT_EQ(WeekdayBackupSlot(QStringLiteral("St. Mark's"), QString()), QStringLiteral("St Marks"));
+    // A slot of the earlier naming, shared by both, stays for the restore window.
+    writeFile(programFolder.path() + QStringLiteral("/Backup/St Marks Church/Wed/Bkp_12-06.bk"), "old slot");
+
+    // The year roll-over left a second folder with the same Company name.
+    const QString second = programFolder.path() + QStringLiteral("/Data 2");
+    QDir().mkpath(second);
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/Dazozorovi12.mdb"), second + QStringLiteral("/Dazozorovi12.mdb")));
+    auto other = dao::OpenDatabase(second + QStringLiteral("/Dazozorovi12.mdb"), false, false, DatabaseConnectText());
+    other->Execute(QStringLiteral("Update Company Set City = 'Next year'"));
+    other.reset();
+
+    clsHuffman codec;
+    MakeWeekdayBackup(codec);
+    connections().OrganisationFolder = second;
+    session().SelectedOrganisationName = QStringLiteral("St. Mark's Church");
+    MakeWeekdayBackup(codec);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    const QString secondFile = todaysFile(QStringLiteral("St Marks Church (Data 2)"));
+    ASSERT_TRUE(QFile::exists(todaysFile()));
+    ASSERT_TRUE(QFile::exists(secondFile));
+    QByteArray packed = readFile(secondFile);
+    codec.DecodeByte(packed, qint32(packed.size()));
+    EXPECT_EQ(packed, readFile(second + QStringLiteral("/Dazozorovi12.mdb")));
+    EXPECT_NE(readFile(todaysFile()), readFile(secondFile));
+
+    // The restore window lists the three slots and the files in each.
+    registerOrganisationForms();
+    auto* restore = static_cast<frmRestore*>(forms::newForm(QStringLiteral("frmRestore")));
+    ASSERT_TRUE(restore);
+    restore->Load();
+    restore->Dir1->setPath(programFolder.path() + QStringLiteral("/Backup"));
+    QStringList listed;
+    for (int i = 0; i < restore->Dir1->count(); ++i)
+        listed << restore->Dir1->item(i)->text();
+    for (const char* slot : {"St Marks Church", "St Marks Church (Data 1)", "St Marks Church (Data 2)"})
+        EXPECT_TRUE(listed.filter(QString::fromLatin1(slot)).size() >= 1) << slot << " in " << listed.join(u',').toStdString();
+    for (const QString& day : {weekdayFolder(), weekdayFolder(QStringLiteral("St Marks Church (Data 2)")),
+                               programFolder.path() + QStringLiteral("/Backup/St Marks Church/Wed")}) {
+        restore->File1->setPath(day);
+        EXPECT_TRUE(restore->File1->selectFile(day.endsWith(QLatin1String("Wed")) ? QStringLiteral("Bkp_12-06.bk")
+                                                                                   : QStringLiteral("Bkp_13-06.bk")))
+            << day.toStdString();
+    }
+    restore->Unload();
 }
 
 TEST_F(WeekdayBackupTest, FolderThatCannotBeMadeIsReportedAndLoginGoesOn)

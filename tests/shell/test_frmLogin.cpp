@@ -215,7 +215,7 @@ TEST_F(LoginTest, ChoosingAnotherOrganisationReplacesAnOpenLogin)
     EXPECT_TRUE(first.isNull() || !first->isLoaded());
     EXPECT_EQ(itemTexts(login), QStringList{"bob"});
     EXPECT_EQ(loadedFormNames().count(QStringLiteral("frmLogin")), 1);
-    EXPECT_TRUE(QFile::exists(programFolder.path() + QStringLiteral("/Backup/Grace Chapel/Thu/Bkp_13-06.bk")));
+    EXPECT_TRUE(QFile::exists(programFolder.path() + QStringLiteral("/Backup/Grace Chapel (Data 2)/Thu/Bkp_13-06.bk")));
 }
 
 TEST_F(LoginTest, CancelReturnsToTheOrganisationList)

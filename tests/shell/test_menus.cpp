@@ -37,7 +37,8 @@ TEST_F(Menus, AtStartOnlyTheOrganisationMenuCanBeUsed)
     }
     EXPECT_FALSE(main->menuAction("mnuUtilities")->isVisible());
     EXPECT_FALSE(main->menuAction("mnuChangeFinancialYear")->isVisible());
-    EXPECT_FALSE(main->menuAction("mnuOptions")->isVisible());
+    EXPECT_TRUE(main->menuVisible("mnuOptions"));
+    EXPECT_FALSE(main->menuUsable("mnuOptions"));
     for (const char* item : {"mnuCreateCompany", "mnuOpen", "mnuBackup", "mnuRestore", "mnuMapCompanyPath",
                              "mnuChangeSession", "mnuChangeDatabasePath", "mnuDeleteCompany", "mnuExit"})
         EXPECT_TRUE(main->menuUsable(item)) << item;
@@ -45,6 +46,7 @@ TEST_F(Menus, AtStartOnlyTheOrganisationMenuCanBeUsed)
     EXPECT_TRUE(main->menuEnabled("mnuPledge"));
     EXPECT_FALSE(main->menuUsable("mnuPledge"));
     EXPECT_FALSE(main->menuUsable("mnuCalculator"));
+    EXPECT_FALSE(main->menuUsable("mnuRemoveNull"));
 
     // Under the status bar's fixed panels; and no close box.
     QStringList panels;
@@ -140,8 +142,8 @@ TEST_F(OpenState, MenusFollowThePositionsRights)
             EXPECT_EQ(main->menuVisible(item), c.accountMasters) << item.toStdString();
         EXPECT_FALSE(main->menuAction("mnuUtilities")->isVisible());
         EXPECT_FALSE(main->menuEnabled("mnuUtilities"));
-        EXPECT_FALSE(main->menuAction("mnuOptions")->isVisible());
-        for (const char* help : {"mnuBillFormatDesigner", "mnuReportBuilderTool", "mnuCalculator", "mnuResetFinancialYear"})
+        for (const char* help : {"mnuBillFormatDesigner", "mnuReportBuilderTool", "mnuCalculator", "mnuHelpConversion",
+                                 "mnuResetFinancialYear", "mnuRemoveNull", "mnuOptions"})
             EXPECT_TRUE(main->menuUsable(help)) << help;
         EXPECT_FALSE(main->menuEnabled("mnuExit"));
         EXPECT_FALSE(main->menuEnabled("mnuDeleteCompany"));

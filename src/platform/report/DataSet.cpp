@@ -1,5 +1,7 @@
 #include "platform/report/DataSet.h"
 
+#include "platform/office/SpreadsheetText.h"
+
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
@@ -108,13 +110,8 @@ QString csvText(const QVariant& v)
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     if (type == QMetaType::QByteArray)
         return {};   // picture bytes mean nothing in a sheet
-    QString s = v.toString();
-    if (type == QMetaType::QString && !s.isEmpty()) {
-        const QChar c = s.front();
-        if (c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r')
-            s.prepend(u'\'');
-    }
-    return s;
+    const QString s = v.toString();
+    return type == QMetaType::QString ? office::SpreadsheetText(s) : s;
 }
 
 QString quoted(const QString& s)

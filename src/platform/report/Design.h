@@ -154,6 +154,7 @@ struct PageSetup {
 struct Design {
     QString name;
     QString title;            // the document's title (PDF properties, the viewer)
+    QString table;            // the staging table the design reads, when its caller lets it choose
     PageSetup page;
     FontStyle font{QStringLiteral("DejaVu Sans"), 9};
     QString dateFormat = QStringLiteral("dd-mm-yyyy");

@@ -327,7 +327,7 @@ Band Reader::band(const QJsonObject& o)
 
 Design Reader::design(const QJsonObject& o)
 {
-    allow(o, {"palvoReport", "name", "title", "page", "font", "dateFormat", "pageHeaderOnFirstPage", "reportHeader",
+    allow(o, {"palvoReport", "name", "title", "table", "page", "font", "dateFormat", "pageHeaderOnFirstPage", "reportHeader",
               "pageHeader", "detail", "pageFooter", "reportFooter", "groups"});
     const int version = integer(o, "palvoReport", 0);
     if (version != kFormatVersion)
@@ -335,6 +335,7 @@ Design Reader::design(const QJsonObject& o)
     Design d;
     d.name = string(o, "name");
     d.title = string(o, "title");
+    d.table = string(o, "table");
     d.page = page(object(o, "page"));
     if (o.contains(QLatin1String("font"))) {
         Scope s(*this, QStringLiteral("font"));
@@ -536,6 +537,8 @@ QByteArray designToJson(const Design& d)
     o[QStringLiteral("name")] = d.name;
     if (!d.title.isEmpty())
         o[QStringLiteral("title")] = d.title;
+    if (!d.table.isEmpty())
+        o[QStringLiteral("table")] = d.table;
     QJsonObject page;
     if (d.page.size == QPageSize::Custom) {
         page[QStringLiteral("size")] = QStringLiteral("Custom");

@@ -9,6 +9,7 @@
 // {
 //   "palvoReport": 1,
 //   "name": "PurchaseRegister", "title": "Purchase Register",
+//   "table": "Printing",   (optional: the staging table, for callers that let the design choose)
 //   "page": { "size": "A4", "orientation": "landscape",
 //             "margins": { "left": 10, "top": 10, "right": 10, "bottom": 10 } },
 //   "font": { "family": "DejaVu Sans", "size": 9 },

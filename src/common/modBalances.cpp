@@ -1,0 +1,425 @@
+#include "common/modBalances.h"
+
+#include "common/QuerySupport.h"
+#include "platform/vb/Date.h"
+#include "platform/vb/vb.h"
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <vector>
+
+namespace palvo {
+
+using namespace queries;
+
+namespace {
+
+// --- Account balances --------------------------------------------------------
+
+enum class Span { All, AsOn, Before };
+
+// Balance statements sum each side in one pass over the account's stretch of
+// the (AccountID, Date, DC, Amount) index: grouping by DC would sort the
+// postings first. A comparison is 1 or 0 in SQLite, so Amount * (DC = 'D')
+// adds the debits and nothing else; DC compares without regard to case, as
+// the column does. A side whose amounts are all Null must still raise 94, so
+// postings without an amount send the read to the counting statement below.
+const QString sumsHead = QStringLiteral(
+    "Select Sum(Amount * (DC = 'D')) as d, Sum(Amount * (DC = 'C')) as c, Sum(Amount Is Null) as n From Tran");
+// The same with the postings of each side counted, with and without an amount.
+const QString countsHead = QStringLiteral(
+    "Select Sum(Amount * (DC = 'D')) as d, Sum(Amount * (DC = 'C')) as c, Sum(DC = 'D') as nd,"
+    " Sum((DC = 'D') * (Amount Is Not Null)) as ad, Sum(DC = 'C') as nc, Sum((DC = 'C') * (Amount Is Not Null)) as ac"
+    " From Tran");
+
+double countOf(const QVariant& v) { return vb::IsNull(v) ? 0 : vb::CDbl(v); }
+
+// A side's total: 0 without postings, 94 when every amount is Null.
+double sideSum(const QVariant& sum, double postings, double withAmount)
+{
+    if (postings == 0)
+        return 0;
+    if (withAmount == 0)
+        return vb::CDbl(vb::Null());
+    return significant15(vb::CDbl(sum));
+}
+
+enum Side { Debit, Credit };
+
+// The sums of the account's postings selected by `where`, and, where some
+// amount is Null, how many postings each side has with and without one.
+struct Sums {
+    QVariant sum[2];
+    double postings[2] = {-1, -1};
+    double withAmount[2] = {0, 0};
+
+    // A side's total: 0 without postings, 94 when every amount is Null.
+    double side(Side s) const
+    {
+        if (postings[s] < 0)   // no Null amount: a side without postings sums to Null or 0
+            return vb::IsNull(sum[s]) ? 0 : significant15(vb::CDbl(sum[s]));
+        return sideSum(sum[s], postings[s], withAmount[s]);
+    }
+};
+
+Sums readSums(dao::Database& db, const QString& where, const dao::Params& params)
+{
+    Sums s;
+    auto rs = db.OpenRecordset(sumsHead + where, params);
+    if (countOf(rs->Fields(2).Value()) == 0) {
+        s.sum[Debit] = rs->Fields(0).Value();
+        s.sum[Credit] = rs->Fields(1).Value();
+        return s;
+    }
+    rs->Close();
+    rs = db.OpenRecordset(countsHead + where, params);
+    for (int i = 0; i < 6; ++i) {
+        const QVariant v = rs->Fields(i).Value();
+        const Side side = i == 0 || i == 2 || i == 3 ? Debit : Credit;
+        if (i < 2)
+            s.sum[side] = v;
+        else if (i == 2 || i == 4)
+            s.postings[side] = countOf(v);
+        else
+            s.withAmount[side] = countOf(v);
+    }
+    return s;
+}
+
+void sideSums(dao::Database& db, const QString& where, const dao::Params& params, double& debit, double& credit)
+{
+    const Sums s = readSums(db, where, params);
+    // Credit first, as the totals are taken.
+    credit = s.side(Credit);
+    debit = s.side(Debit);
+}
+
+// The debit and credit totals of an account's postings; a side without
+// postings counts 0, a side whose amounts are all Null raises 94.
+void sideTotals(dao::Database& db, double accountId, Span span, const QDateTime& date, double& debit, double& credit)
+{
+    static const QString all = QStringLiteral(" Where AccountID = ?");
+    static const QString asOn = QStringLiteral(" Where AccountID = ? And Date <= ?");
+    static const QString before = QStringLiteral(" Where AccountID = ? And Date < ?");
+    if (span == Span::All)
+        sideSums(db, all, {accountId}, debit, credit);
+    else
+        sideSums(db, span == Span::AsOn ? asOn : before, {accountId, dayOf(date)}, debit, credit);
+}
+
+// OpBal as stored (Null included) and DC as text (94 when Null); 3021 when
+// the account has no row.
+void accountOpening(dao::Database& db, double accountId, QVariant& opBal, QString& dc)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select OpBal, DC From Account Where AccountID = ?"), {accountId});
+    opBal = rs->Fields(QStringLiteral("OpBal")).Value();
+    dc = vb::CStr(rs->Fields(QStringLiteral("DC")).Value());
+}
+
+QVariant signedOpening(double movement, const QVariant& opBal, const QString& dc)
+{
+    if (vb::IsNull(opBal))
+        return vb::Null();
+    const double op = vb::CDbl(opBal);
+    return dc == QLatin1String("D") ? movement + op : movement - op;
+}
+
+QVariant balance(dao::Database& db, double accountId, Span span, const QDateTime& date)
+{
+    QVariant opBal;
+    QString dc;
+    accountOpening(db, accountId, opBal, dc);
+    double debit = 0, credit = 0;
+    sideTotals(db, accountId, span, date, debit, credit);
+    return signedOpening(debit - credit, opBal, dc);
+}
+
+QVariant sideBetween(dao::Database& db, const QString& side, double accountId, const QDateTime& from, const QDateTime& to)
+{
+    const Sums s = readSums(db, QStringLiteral(" Where AccountID = ? And Date Between ? And ?"),
+                            {accountId, dayOf(from), dayOf(to)});
+    return s.side(side == QLatin1String("D") ? Debit : Credit);
+}
+
+// The total OpBal of the "D" and of the "C" accounts, each 0 without such
+// accounts and 94 when all of theirs are Null.
+void openingSides(dao::Database& db, double& debit, double& credit)
+{
+    auto rs = db.OpenRecordset(QStringLiteral(
+        "Select Sum(OpBal * (DC = 'D')) as d, Sum(OpBal * (DC = 'C')) as c, Sum(DC = 'D') as nd,"
+        " Sum((DC = 'D') * (OpBal Is Not Null)) as ad, Sum(DC = 'C') as nc, Sum((DC = 'C') * (OpBal Is Not Null)) as ac"
+        " From Account"));
+    credit = sideSum(rs->Fields(1).Value(), countOf(rs->Fields(4).Value()), countOf(rs->Fields(5).Value()));
+    debit = sideSum(rs->Fields(0).Value(), countOf(rs->Fields(2).Value()), countOf(rs->Fields(3).Value()));
+}
+
+} // namespace
+
+// --- Account balances --------------------------------------------------------
+
+QVariant GetOpeningBalance(double AccountID)
+{
+    return trapped([&] {
+        QVariant opBal;
+        QString dc;
+        accountOpening(organisationDb(), AccountID, opBal, dc);
+        return signedOpening(0, opBal, dc);
+    });
+}
+
+QVariant GetAccountBalance(double AccountID)
+{
+    return trapped([&] { return balance(organisationDb(), AccountID, Span::All, QDateTime()); });
+}
+
+QVariant GetAccountBalance2(double AccountID, dao::Database& db)
+{
+    return trapped([&] { return balance(db, AccountID, Span::All, QDateTime()); });
+}
+
+QVariant GetBalanceAsOn(double AccountID, const QDateTime& AsOnDate)
+{
+    return trapped([&] { return balance(organisationDb(), AccountID, Span::AsOn, AsOnDate); });
+}
+
+QVariant GetBalanceBefore(double AccountID, const QDateTime& Date)
+{
+    return trapped([&] { return balance(organisationDb(), AccountID, Span::Before, Date); });
+}
+
+QVariant balanceAsOnIn(dao::Database& db, double AccountID, const QDateTime& AsOnDate)
+{
+    return trapped([&] { return balance(db, AccountID, Span::AsOn, AsOnDate); });
+}
+
+QVariant balanceBeforeIn(dao::Database& db, double AccountID, const QDateTime& Date)
+{
+    return trapped([&] { return balance(db, AccountID, Span::Before, Date); });
+}
+
+QVariant GetDebitBetween(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate)
+{
+    return trapped([&] { return sideBetween(organisationDb(), QStringLiteral("D"), AccountID, FromDate, ToDate); });
+}
+
+QVariant GetCreditBetween(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate)
+{
+    return trapped([&] { return sideBetween(organisationDb(), QStringLiteral("C"), AccountID, FromDate, ToDate); });
+}
+
+QVariant GetOpeningDifference()
+{
+    return trapped([&] {
+        double debit = 0, credit = 0;
+        openingSides(organisationDb(), debit, credit);
+        return QVariant(debit - credit);
+    });
+}
+
+// --- Several figures from one read ------------------------------------------
+
+// The postings summed by day, in date order, read at the first figure and
+// shared by all, and the opening read at the first balance. A read that
+// failed fails each figure taken from it, as separate reads would.
+struct AccountDays::Impl {
+    // `db` is asked for at the first figure (the organisation's may not be open).
+    Impl(std::function<dao::Database&()> db, double accountId, const QDateTime& upTo)
+        : database_(std::move(db)), id_(accountId), upTo_(upTo.isValid() ? dayOf(upTo) : QDateTime())
+    {
+    }
+
+    // The balance as on the day, or before it.
+    QVariant balance(Span span, const QDateTime& day)
+    {
+        const QDateTime d = dayOf(day);
+        if (d > upTo_)
+            return palvo::balance(db(), id_, span, d);
+        opening();
+        read();
+        double debit = 0, credit = 0;
+        if (blanks_) {
+            sideTotals(*db_, id_, span, d, debit, credit);
+        } else {
+            // The days counted: those before the day, or on it too.
+            const double x = vb::ToOleDate(d);
+            const auto end = span == Span::AsOn
+                                 ? std::upper_bound(days_.cbegin(), days_.cend(), x, [](double v, const Day& y) { return v < y.date; })
+                                 : std::lower_bound(days_.cbegin(), days_.cend(), x, [](const Day& y, double v) { return y.date < v; });
+            if (end != days_.cbegin()) {
+                credit = significant15((end - 1)->running[Credit]);
+                debit = significant15((end - 1)->running[Debit]);
+            }
+        }
+        return signedOpening(debit - credit, opBal_, dc_);
+    }
+
+    // The side's postings from the first day to the second, both included.
+    QVariant between(Side side, const QDateTime& from, const QDateTime& to)
+    {
+        if (dayOf(to) > upTo_)
+            return sideBetween(db(), side == Debit ? QStringLiteral("D") : QStringLiteral("C"), id_, from, to);
+        read();
+        if (blanks_)
+            return sideBetween(*db_, side == Debit ? QStringLiteral("D") : QStringLiteral("C"), id_, from, to);
+        const double f = vb::ToOleDate(dayOf(from)), t = vb::ToOleDate(dayOf(to));
+        double sum = 0;
+        auto x = std::lower_bound(days_.cbegin(), days_.cend(), f, [](const Day& y, double v) { return y.date < v; });
+        for (; x != days_.cend() && x->date <= t; ++x)
+            sum += x->sum[side];
+        return significant15(sum);
+    }
+
+    // A day's sums, and the running totals up to it, added day by day.
+    struct Day {
+        double date;
+        double sum[2];
+        double running[2];
+    };
+
+    dao::Database& db()
+    {
+        if (!db_)
+            db_ = &database_();
+        return *db_;
+    }
+
+    // The account's opening, read with the first balance.
+    void opening()
+    {
+        if (openingDone_) {
+            if (openingFailed_)
+                std::rethrow_exception(openingFailed_);
+            return;
+        }
+        openingDone_ = true;
+        try {
+            accountOpening(db(), id_, opBal_, dc_);
+        } catch (...) {
+            openingFailed_ = std::current_exception();
+            throw;
+        }
+    }
+
+    void read()
+    {
+        if (done_) {
+            if (failed_)
+                std::rethrow_exception(failed_);
+            return;
+        }
+        done_ = true;
+        try {
+            // By the index's order of dates: no sort.
+            auto rs = db().OpenRecordset(QStringLiteral("Select Date, Sum(Amount * (DC = 'D')) as d,"
+                                                       " Sum(Amount * (DC = 'C')) as c, Sum(Amount Is Null) as n From Tran"
+                                                       " Where AccountID = ? And Date <= ? Group By Date"),
+                                        {id_, upTo_});
+            for (; !rs->Eof(); rs->MoveNext()) {
+                if (countOf(rs->Fields(3).Value()) != 0) {
+                    // A Null amount: the figures come from their own reads, which raise where it counts.
+                    blanks_ = true;
+                    days_.clear();
+                    return;
+                }
+                const QVariant d = rs->Fields(1).Value(), c = rs->Fields(2).Value();
+                Day day{vb::ToOleDate(rs->Fields(0).Value().toDateTime()),
+                        {vb::IsNull(d) ? 0 : vb::CDbl(d), vb::IsNull(c) ? 0 : vb::CDbl(c)},
+                        {0, 0}};
+                for (int side : {Debit, Credit})
+                    day.running[side] = (days_.empty() ? 0 : days_.back().running[side]) + day.sum[side];
+                days_.push_back(day);
+            }
+        } catch (...) {
+            failed_ = std::current_exception();
+            throw;
+        }
+    }
+
+    std::function<dao::Database&()> database_;
+    dao::Database* db_ = nullptr;
+    double id_;
+    QDateTime upTo_;
+    bool openingDone_ = false;
+    std::exception_ptr openingFailed_;
+    QVariant opBal_;
+    QString dc_;
+    bool done_ = false;
+    bool blanks_ = false;
+    std::exception_ptr failed_;
+    std::vector<Day> days_;
+};
+
+AccountDays::AccountDays(double AccountID, const QDateTime& UpTo)
+    : d_(std::make_unique<Impl>(organisationDb, AccountID, UpTo))
+{
+}
+
+AccountDays::AccountDays(dao::Database& db, double AccountID, const QDateTime& UpTo)
+    : d_(std::make_unique<Impl>([&db]() -> dao::Database& { return db; }, AccountID, UpTo))
+{
+}
+
+AccountDays::~AccountDays() = default;
+
+QVariant AccountDays::balanceAsOn(const QDateTime& Day)
+{
+    return trapped([&] { return d_->balance(Span::AsOn, Day); });
+}
+
+QVariant AccountDays::balanceBefore(const QDateTime& Day)
+{
+    return trapped([&] { return d_->balance(Span::Before, Day); });
+}
+
+QVariant AccountDays::debitBetween(const QDateTime& FromDate, const QDateTime& ToDate)
+{
+    return trapped([&] { return d_->between(Debit, FromDate, ToDate); });
+}
+
+QVariant AccountDays::creditBetween(const QDateTime& FromDate, const QDateTime& ToDate)
+{
+    return trapped([&] { return d_->between(Credit, FromDate, ToDate); });
+}
+
+AccountPeriod GetAccountPeriod(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate)
+{
+    AccountDays days(AccountID, std::max(dayOf(FromDate), dayOf(ToDate)));
+    AccountPeriod p;
+    p.before = days.balanceBefore(FromDate);
+    p.asOn = days.balanceAsOn(ToDate);
+    p.debits = days.debitBetween(FromDate, ToDate);
+    p.credits = days.creditBetween(FromDate, ToDate);
+    return p;
+}
+
+namespace {
+
+QList<QVariant> balancesAsOn(AccountDays& days, const QList<QDateTime>& Days)
+{
+    QList<QVariant> out;
+    for (const QDateTime& d : Days)
+        out << days.balanceAsOn(d);
+    return out;
+}
+
+QDateTime lastOf(const QList<QDateTime>& days)
+{
+    return days.isEmpty() ? QDateTime() : *std::max_element(days.cbegin(), days.cend());
+}
+
+} // namespace
+
+QList<QVariant> balancesAsOnIn(dao::Database& db, double AccountID, const QList<QDateTime>& Days)
+{
+    AccountDays days(db, AccountID, lastOf(Days));
+    return balancesAsOn(days, Days);
+}
+
+QList<QVariant> GetBalancesAsOn(double AccountID, const QList<QDateTime>& Days)
+{
+    AccountDays days(AccountID, lastOf(Days));
+    return balancesAsOn(days, Days);
+}
+
+} // namespace palvo

@@ -1,0 +1,80 @@
+#pragma once
+
+// Account balances: the opening balance, and the postings summed over all
+// dates, up to a day or before it, or between two days. The stock values and
+// the books above both stand on these.
+//
+// Results are variants as in modAccounts.h: a Double; Null where a Null
+// opening balance runs through the arithmetic; Empty after an error, which has
+// then been shown in the error box. Balances are debit-positive.
+
+#include "platform/dao/Database.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QVariant>
+
+#include <memory>
+
+namespace palvo {
+
+// --- Account balances ------------------------------------------------------
+
+// OpBal, plus when DC is exactly "D", minus for any other DC.
+QVariant GetOpeningBalance(double AccountID);
+// The signed opening balance plus debits minus credits of every posting.
+QVariant GetAccountBalance(double AccountID);
+// The same, counted in `db` (another year's database of the same layout).
+QVariant GetAccountBalance2(double AccountID, dao::Database& db);
+// Postings dated on or before the day.
+QVariant GetBalanceAsOn(double AccountID, const QDateTime& AsOnDate);
+// Postings dated strictly before the day: the balance brought forward to it.
+QVariant GetBalanceBefore(double AccountID, const QDateTime& Date);
+// The debit (credit) postings from the first day to the second, both
+// included; no opening balance. Credits come back positive.
+QVariant GetDebitBetween(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate);
+QVariant GetCreditBetween(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate);
+// Total OpBal of the "D" accounts minus that of the "C" accounts.
+QVariant GetOpeningDifference();
+
+QVariant balanceAsOnIn(dao::Database& db, double AccountID, const QDateTime& AsOnDate);
+QVariant balanceBeforeIn(dao::Database& db, double AccountID, const QDateTime& Date);
+
+// --- Several figures of one account from one read ----------------------------
+// Each figure as its own function above gives it, an error included (shown in
+// the box, the figure Empty), from one read of the account's postings summed
+// by day.
+
+// The account's postings up to a day, read once (at the first figure): its
+// balances and side totals up to that day. A figure past the day is read on
+// its own. OrganisationDatabase, or the database given.
+class AccountDays {
+public:
+    AccountDays(double AccountID, const QDateTime& UpTo);
+    AccountDays(dao::Database& db, double AccountID, const QDateTime& UpTo);
+    ~AccountDays();
+    AccountDays(const AccountDays&) = delete;
+    AccountDays& operator=(const AccountDays&) = delete;
+
+    QVariant balanceAsOn(const QDateTime& Day);                                   // GetBalanceAsOn
+    QVariant balanceBefore(const QDateTime& Day);                                 // GetBalanceBefore
+    QVariant debitBetween(const QDateTime& FromDate, const QDateTime& ToDate);    // GetDebitBetween
+    QVariant creditBetween(const QDateTime& FromDate, const QDateTime& ToDate);   // GetCreditBetween
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+struct AccountPeriod {
+    QVariant before;    // GetBalanceBefore(AccountID, FromDate)
+    QVariant asOn;      // GetBalanceAsOn(AccountID, ToDate)
+    QVariant debits;    // GetDebitBetween(AccountID, FromDate, ToDate)
+    QVariant credits;   // GetCreditBetween(AccountID, FromDate, ToDate)
+};
+AccountPeriod GetAccountPeriod(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate);
+// GetBalanceAsOn of each of the days, in their order.
+QList<QVariant> GetBalancesAsOn(double AccountID, const QList<QDateTime>& Days);
+QList<QVariant> balancesAsOnIn(dao::Database& db, double AccountID, const QList<QDateTime>& Days);
+
+} // namespace palvo

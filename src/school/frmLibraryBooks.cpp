@@ -1,0 +1,513 @@
+// The library's book master: a copy entered, changed, deleted and stepped
+// through, with its barcode; and the routines every panel shares.
+
+#include "school/frmLibrary.h"
+#include "school/LibraryBuilder.h"
+
+#include "common/Connections.h"
+#include "common/Session.h"
+#include "common/ShowError.h"
+#include "common/dbModule.h"
+#include "common/modVoucherModify.h"
+#include "controls/button/DrawnButton.h"
+#include "members/memberWidgets.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/Colours.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/ModelListView.h"
+#include "platform/vb/vb.h"
+#include "school/bar39.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace palvo {
+
+using controls::DrawnButton;
+using forms::dialogs;
+using memberWidgets::text;
+using namespace vb;
+
+namespace {
+
+const QString kNew = QStringLiteral("&New");
+const QString kSave = QStringLiteral("&Save");
+const QString kUpdate = QStringLiteral("&Update");
+
+// The window's caption is empty: boxes titled with it show an empty title.
+const QString kOwnTitle;
+
+} // namespace
+
+QFrame* frmLibrary::buildBookEntry()
+{
+    LibraryBuilder make(this);
+    QFrame* f = make.frame("fraForm");
+    auto* v = new QVBoxLayout(f);
+    auto* buttons = new QHBoxLayout;
+    cmdNew = make.button("cmdNew", kNew);
+    cmdDelete = make.button("cmdDelete", QStringLiteral("&Delete"));
+    cmdFirst = make.button("cmdFirst", QStringLiteral("|<<"));
+    cmdPrev = make.button("cmdPrev", QStringLiteral("<<"));
+    cmdNext = make.button("cmdNext", QStringLiteral(">>"));
+    cmdLast = make.button("cmdLast", QStringLiteral(">>|"));
+    for (DrawnButton* b : {cmdNew, cmdDelete, cmdFirst, cmdPrev, cmdNext, cmdLast}) {
+        b->setMinimumSize(90, 32);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+
+    fraBook = make.frame("fraBook");
+    auto* g = new QGridLayout(fraBook);
+    g->addWidget(make.title(QStringLiteral("NEW BOOK ENTRY")), 0, 0, 1, 4);
+    txtDate = make.box("txtDate");
+    txtAccessionNo = make.box("txtAccessionNo");
+    txtBarcode = make.box("txtBarcode");
+    txtTitle = make.box("txtTitle");
+    cboAuthor = make.combo("cboAuthor");
+    cboSubject = make.combo("cboSubject");
+    cboPublisher = make.combo("cboPublisher");
+    cboEdition = make.combo("cboEdition");
+    txtYear = make.box("txtYear");
+    txtPages = make.box("txtPages");
+    txtVol = make.box("txtVol");
+    cboSource = make.combo("cboSource");
+    txtBillNo = make.box("txtBillNo");
+    txtCost = make.box("txtCost");
+    cboClass = make.combo("cboClass");
+    txtBookNo = make.box("txtBookNo");
+    txtWithdrawlNo = make.box("txtWithdrawlNo");
+    cboRemarks = make.combo("cboRemarks");
+    cboLocation = make.combo("cboLocation");
+    cboTopic = make.combo("cboTopic");
+    txtISBN = make.box("txtISBN");
+    bookCombos_ = {cboAuthor, cboSubject, cboPublisher, cboEdition, cboLocation, cboTopic, cboSource, cboClass, cboRemarks};
+    const struct { const char* caption; QWidget* w; } fields[] = {
+        {"Accession No.", txtAccessionNo}, {"Barcode ID", txtBarcode}, {"Title", txtTitle}, {"Author", cboAuthor},
+        {"Subject", cboSubject}, {"Publisher", cboPublisher}, {"Edition", cboEdition}, {"Year", txtYear},
+        {"Pages", txtPages}, {"Vol", txtVol}, {"Location", cboLocation}, {"Topic", cboTopic}, {"ISBN ", txtISBN},
+        {"Source", cboSource}, {"Bill No.", txtBillNo}, {"Cost", txtCost}, {"Class", cboClass},
+        {"Book No.", txtBookNo}, {"Withdrawl No && Date", txtWithdrawlNo}, {"Remarks", cboRemarks}, {"Date", txtDate}};
+    int i = 0;
+    for (const auto& field : fields) {
+        const int row = 1 + i % 11, col = 2 * (i / 11);
+        g->addWidget(make.label(QString::fromLatin1(field.caption)), row, col);
+        g->addWidget(field.w, row, col + 1);
+        ++i;
+    }
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+
+    picBarcodeImage = make.label(QString(), "picBarcodeImage");
+    picBarcodeImage->setAutoFillBackground(true);
+    forms::setBackColor(picBarcodeImage, 0xFFFFFF);
+    picBarcodeImage->setFixedHeight(80);
+    picBarcodeImage->hide();
+    lblLastRegnNo = make.label(QString(), "lblLastRegnNo");
+    lblStatus = make.label(QString(), "lblStatus");
+    lblName = make.label(QString(), "lblName");
+
+    auto* hidden = new QFrame(f);
+    hidden->setObjectName(QStringLiteral("fraHidden"));
+    hidden->hide();
+    txtBookID = make.box("txtBookID", hidden);
+    txtStatus = make.box("txtStatus", hidden);
+    txtIssueID = make.box("txtIssueID", hidden);
+    txtName1 = make.box("txtName1", hidden);
+    txtRollNo1 = make.box("txtRollNo1", hidden);
+    txtCardID1 = make.box("txtCardID1", hidden);
+    txtCardNo1 = make.box("txtCardNo1", hidden);
+    txtIssueDate = make.box("txtIssueDate", hidden);
+
+    v->addLayout(buttons);
+    v->addWidget(fraBook);
+    auto* status = new QHBoxLayout;
+    status->addWidget(lblLastRegnNo, 1);
+    status->addWidget(lblStatus, 1);
+    v->addLayout(status);
+    v->addWidget(lblName);
+    v->addWidget(picBarcodeImage, 0, Qt::AlignLeft);
+    v->addStretch();
+    return f;
+}
+
+void frmLibrary::connectBookEntry()
+{
+    hooks(cmdNew).Click = [this] { cmdNew_Click(); };
+    hooks(cmdDelete).Click = [this] { deleteBook(); };
+    hooks(cmdFirst).Click = [this] { stepBook(0); };
+    hooks(cmdPrev).Click = [this] { stepBook(1); };
+    hooks(cmdNext).Click = [this] { stepBook(2); };
+    hooks(cmdLast).Click = [this] { stepBook(3); };
+
+    const auto selectAll = [](QWidget* w) {
+        if (auto* b = qobject_cast<QLineEdit*>(w))
+            b->selectAll();
+        else if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit())
+            c->lineEdit()->selectAll();
+    };
+    for (QWidget* w : std::initializer_list<QWidget*>{txtAccessionNo, txtTitle, cboAuthor, cboSubject, cboPublisher,
+                                                      cboEdition, txtYear, txtPages, txtVol, cboLocation, cboTopic,
+                                                      txtISBN, cboSource, txtBillNo, txtCost, cboClass, txtBookNo,
+                                                      txtWithdrawlNo, cboRemarks, txtDate})
+        hooks(w).GotFocus = [w, selectAll] { selectAll(w); };
+    for (QWidget* w : std::initializer_list<QWidget*>{txtAccessionNo, txtTitle, cboAuthor, cboPublisher, cboEdition,
+                                                      txtYear, txtPages, txtVol, cboLocation, cboTopic, txtISBN,
+                                                      cboSource, txtBillNo, cboClass, txtBookNo, txtWithdrawlNo,
+                                                      cboRemarks})
+        hooks(w).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+    hooks(txtCost).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+
+    for (QComboBox* c : {cboAuthor, cboSubject, cboPublisher, cboEdition, cboTopic, cboSource, cboClass, cboRemarks}) {
+        hooks(c).KeyDown = [this, c](int& KeyCode, int) {
+            try {
+                if (KeyCode == vbKeyReturn) {
+                    const QString t = c->currentText();
+                    if (t != t.toUpper())
+                        c->setEditText(ProperCase(t));
+                } else if (KeyCode == vbKeyDelete || KeyCode == vbKeyBack) {
+                    session().SkipAutoComplete = true;
+                } else if (KeyCode == vbKeyF2) {
+                    cmdNew->setFocus();
+                }
+            } catch (const vb::Error& e) {
+                ShowError(e.Number(), e.Description());
+            }
+        };
+        if (c != cboRemarks)
+            hooks(c).Change = [c] { ComboAutoComplete(c); };
+    }
+    hooks(txtTitle).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode != vbKeyReturn)
+            return;
+        if (txtTitle->text().isEmpty()) {
+            txtTitle->setFocus();
+            return;
+        }
+        capitalise(txtTitle);
+    };
+    hooks(txtAccessionNo).KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vbKeyReturn && cmdNew->Caption() == kSave && txtBarcode->text().isEmpty())
+            txtBarcode->setText(txtAccessionNo->text());
+    };
+    hooks(txtAccessionNo).LostFocus = [this] { checkAccessionOnLeave(); };
+    hooks(txtBarcode).Change = [this] { ShowBarcodeImage(); };
+}
+
+void frmLibrary::capitalise(QLineEdit* box)
+{
+    const QString t = box->text();
+    if (t != t.toUpper())
+        box->setText(ProperCase(t));
+}
+
+void frmLibrary::ShowBarcodeImage()
+{
+    if (txtBarcode->text().isEmpty()) {
+        picBarcodeImage->hide();
+        return;
+    }
+    picBarcodeImage->show();
+    DrawBarcode39(txtBarcode->text(), picBarcodeImage);
+}
+
+void frmLibrary::ClearLibraryFields()
+{
+    for (QLineEdit* b : boxes_)
+        b->clear();
+    for (QLabel* l : {lblLastRegnNo, lblName, lblStatus, lblIssuedOn})
+        l->clear();
+    for (QComboBox* c : bookCombos_) {
+        c->clear();
+        c->setEditText(QString());
+    }
+    ResetLibraryFieldColours();
+}
+
+void frmLibrary::LockEntryPanels()
+{
+    for (QFrame* f : {fraBook, fraIssue, fraBookReceive})
+        f->setEnabled(false);
+}
+
+void frmLibrary::UnlockEntryPanels()
+{
+    for (QFrame* f : {fraBook, fraIssue, fraBookReceive})
+        f->setEnabled(true);
+}
+
+void frmLibrary::ResetLibraryFieldColours()
+{
+    const long colour = FocusColourValue();
+    for (QLineEdit* b : findChildren<QLineEdit*>())
+        forms::setBackColor(b, colour);
+    for (QComboBox* c : findChildren<QComboBox*>())
+        forms::setBackColor(c, colour);
+}
+
+void frmLibrary::fillValueLists()
+{
+    static const char* const columns[] = {"Author", "Subject", "Publisher", "Edition", "Location", "Topic", "Source", "Class"};
+    for (int i = 0; i < 8; ++i) {
+        const QString c = QString::fromLatin1(columns[i]);
+        FillComboText(bookCombos_.at(i), QStringLiteral("Select Distinct [") + c + QStringLiteral("] From Book Order By [") + c +
+                                             QStringLiteral("]"),
+                      false);
+    }
+}
+
+void frmLibrary::cmdNew_Click()
+{
+    try {
+        if (cmdNew->Caption() == kNew) {
+            UnlockEntryPanels();
+            cmdDelete->setEnabled(false);
+            ClearLibraryFields();
+            txtAccessionNo->setFocus();
+            cmdNew->setCaption(kSave);
+            ResetLibraryFieldColours();
+            auto rs = db().OpenRecordset(QStringLiteral("SELECT * From Book Where BookID = (SELECT Max(BookID) From Book"
+                                                        " Where AccessionNo <> '')"));
+            if (!rs->Eof())
+                lblLastRegnNo->setText(QStringLiteral("Last Accession No. = ") +
+                                       text(rs->Fields(QStringLiteral("AccessionNo")).Value()));
+            txtStatus->setText(QStringLiteral("Available"));
+            fillValueLists();
+            ShowBarcodeImage();
+            return;
+        }
+        saveBook();
+    } catch (const vb::Error& e) {
+        cmdNew->setEnabled(true);
+        showError(e.Number(), e.Description());
+    }
+}
+
+void frmLibrary::saveBook()
+{
+    if (txtTitle->text().isEmpty()) {
+        dialogs().MsgBox(QStringLiteral("Fill up Title"), vbInformation, kOwnTitle);
+        txtTitle->setFocus();
+        return;
+    }
+    const bool adding = cmdNew->Caption() == kSave;
+    if (!adding && txtBookID->text().isEmpty()) {
+        dialogs().MsgBox(QStringLiteral("No Book has been Selected to Update\rPlease Double Click on the book which you wish to Update"),
+                         vbInformation, kOwnTitle);
+        txtTitle->setFocus();
+        return;
+    }
+    if (const QChar c = bar39::unencodable(txtBarcode->text()); !c.isNull()) {
+        dialogs().MsgBox(QStringLiteral("The Barcode ID can not hold the character \"") + c +
+                             QStringLiteral("\": a barcode shows only digits, capitals, blanks and - . $ / + %"),
+                         vbInformation, kOwnTitle);
+        txtBarcode->setFocus();
+        return;
+    }
+    dao::Database& d = db();
+    // Checked here too: a resumed or changed entry never passed the check on leaving the box.
+    auto same = d.OpenRecordset(QStringLiteral("Select BookID From Book Where AccessionNo = ? And BookID <> ?"),
+                                {txtAccessionNo->text(), adding ? -1.0 : Val(txtBookID->text())});
+    if (!same->Eof()) {
+        dialogs().MsgBox(QStringLiteral("Accession No. already Exists"), vbInformation);
+        txtAccessionNo->setFocus();
+        return;
+    }
+    cmdNew->setEnabled(false);
+    struct Reenable {
+        DrawnButton* b;
+        ~Reenable() { b->setEnabled(true); }
+    } reenable{cmdNew};
+
+    const QStringList columns{QStringLiteral("[Date]"), QStringLiteral("AccessionNo"), QStringLiteral("Barcode"),
+                              QStringLiteral("Title"), QStringLiteral("Author"), QStringLiteral("Subject"),
+                              QStringLiteral("Publisher"), QStringLiteral("Edition"), QStringLiteral("[Year]"),
+                              QStringLiteral("Pages"), QStringLiteral("Vol"), QStringLiteral("[Source]"),
+                              QStringLiteral("BillNo"), QStringLiteral("Cost"), QStringLiteral("[Class]"),
+                              QStringLiteral("BookNo"), QStringLiteral("WithdrawlNo"), QStringLiteral("Remarks"),
+                              QStringLiteral("Status"), QStringLiteral("IssueID"), QStringLiteral("Name"),
+                              QStringLiteral("RollNo"), QStringLiteral("CardID"), QStringLiteral("CardNo"),
+                              QStringLiteral("Location"), QStringLiteral("Topic"), QStringLiteral("ISBN"),
+                              QStringLiteral("IssueDate")};
+    QVariantList values{txtDate->text(), txtAccessionNo->text(), txtBarcode->text(), txtTitle->text(),
+                        cboAuthor->currentText(), cboSubject->currentText(), cboPublisher->currentText(),
+                        cboEdition->currentText(), txtYear->text(), txtPages->text(), txtVol->text(),
+                        cboSource->currentText(), txtBillNo->text(), Val(txtCost->text()), cboClass->currentText(),
+                        txtBookNo->text(), txtWithdrawlNo->text(), cboRemarks->currentText()};
+    if (adding)   // a new copy is on the shelf, whatever the boxes were left holding
+        values << QStringLiteral("Available") << 0.0 << QString() << QString() << 0.0 << 0.0;
+    else
+        values << txtStatus->text() << Val(txtIssueID->text()) << txtName1->text() << txtRollNo1->text()
+               << Val(txtCardID1->text()) << Val(txtCardNo1->text());
+    values << cboLocation->currentText() << cboTopic->currentText() << txtISBN->text()
+           << (adding ? QString() : txtIssueDate->text());
+
+    dao::Transaction tx(d);
+    const double id = adding ? memberWidgets::nextNumber(d, QStringLiteral("Book"), QStringLiteral("BookID"))
+                             : Val(txtBookID->text());
+    writeRow(d, QStringLiteral("Book"), QStringLiteral("BookID"), id, columns, values, adding);
+    if (!adding)
+        d.Execute(QStringLiteral("Update BookVoucher Set Title = ? Where BookID = ?"), {txtTitle->text(), id});
+    tx.Commit();
+    txtBookID->setText(QString::number(id, 'f', 0));
+
+    if (adding) {
+        dialogs().MsgBox(QStringLiteral("New Book has been Added Successfully"), vbInformation, kOwnTitle);
+        cmdNew->setEnabled(true);
+        ClearLibraryFields();
+        cmdNew->setCaption(kNew);
+        cmdDelete->setEnabled(false);
+        LockEntryPanels();
+        cmdNew->setFocus();
+        return;
+    }
+    cmdNew->setEnabled(true);
+    cmdDelete->setEnabled(false);
+    cmdNew->setCaption(kNew);
+    ClearLibraryFields();
+    LockEntryPanels();
+    dialogs().MsgBox(QStringLiteral("Book updated Successfully"), vbInformation, kOwnTitle);
+    cmdNew->setFocus();
+}
+
+void frmLibrary::ModifyFields(double BookID)
+{
+    try {
+        fillValueLists();
+        UnlockEntryPanels();
+        cmdNew->setCaption(kUpdate);
+        cmdDelete->setEnabled(true);
+        txtBookID->setText(QString::number(BookID, 'f', 0));
+        auto rs = db().OpenRecordset(QStringLiteral("Select * From Book Where BookID = ?"), {Val(txtBookID->text())});
+        if (rs->Eof())
+            Raise(3021);
+        const auto f = [&rs](const char* name) { return text(rs->Fields(QLatin1String(name)).Value()); };
+        txtBookID->setText(f("BookID"));
+        txtBarcode->setText(f("Barcode"));
+        txtDate->setText(f("Date"));
+        txtAccessionNo->setText(f("AccessionNo"));
+        txtTitle->setText(f("Title"));
+        cboAuthor->setEditText(f("Author"));
+        cboSubject->setEditText(f("Subject"));
+        cboPublisher->setEditText(f("Publisher"));
+        cboEdition->setEditText(f("Edition"));
+        txtYear->setText(f("Year"));
+        txtPages->setText(f("Pages"));
+        txtVol->setText(f("Vol"));
+        cboSource->setEditText(f("Source"));
+        txtBillNo->setText(f("BillNo"));
+        txtCost->setText(f("Cost"));
+        cboClass->setEditText(f("Class"));
+        txtBookNo->setText(f("BookNo"));
+        txtWithdrawlNo->setText(f("WithdrawlNo"));
+        cboRemarks->setEditText(f("Remarks"));
+        txtStatus->setText(f("Status"));
+        txtIssueID->setText(f("IssueID"));
+        txtName1->setText(f("Name"));
+        txtRollNo1->setText(f("RollNo"));
+        txtCardID1->setText(f("CardID"));
+        txtCardNo1->setText(f("CardNo"));
+        cboLocation->setEditText(f("Location"));
+        txtIssueDate->setText(f("IssueDate"));
+        lblStatus->setText(f("Status"));
+        txtBarcode->setText(f("Barcode"));
+        if (f("Status") == QLatin1String("Available"))
+            lblName->clear();
+        else
+            lblName->setText(QStringLiteral("Issued To Card No. ") + f("CardNo") + QStringLiteral(", Name : ") + f("Name") +
+                             QStringLiteral(" As On ") + f("IssueDate"));
+        if (!IsNullOrEmpty(rs->Fields(QStringLiteral("Topic")).Value()))
+            cboTopic->setEditText(f("Topic"));
+        if (!IsNullOrEmpty(rs->Fields(QStringLiteral("ISBN")).Value()))
+            txtISBN->setText(f("ISBN"));
+        ShowBarcodeImage();
+    } catch (const vb::Error& e) {
+        showError(e.Number(), e.Description());
+    }
+}
+
+void frmLibrary::deleteBook()
+{
+    try {
+        if (txtBookID->text().isEmpty()) {
+            dialogs().MsgBox(QStringLiteral("No Book to delete."), vbInformation, kOwnTitle);
+            return;
+        }
+        const double id = Val(txtBookID->text());
+        dao::Database& d = db();
+        if (!d.OpenRecordset(QStringLiteral("Select BookVoucherID From BookVoucher Where BookID = ?"), {id})->Eof()) {
+            dialogs().MsgBox(QStringLiteral("This book has  been used in transactions and can not be deleted"), vbCritical);
+            return;
+        }
+        auto rs = d.OpenRecordset(QStringLiteral("Select Title, Author From Book Where BookID = ?"), {id});
+        if (rs->Eof())
+            Raise(3021);
+        if (dialogs().MsgBox(QStringLiteral("Book Name: ") + text(rs->Fields(0).Value()) + QStringLiteral("\rAuthor: ") +
+                                 text(rs->Fields(1).Value()) + QStringLiteral("\r\rAre you sure you want to Delete this Book?"),
+                             vbYesNo | vbQuestion, kOwnTitle) != vbYes)
+            return;
+        d.Execute(QStringLiteral("Delete From Book Where BookID = ?"), {id});
+        ClearLibraryFields();
+        cmdDelete->setEnabled(false);
+        LockEntryPanels();
+        dialogs().MsgBox(QStringLiteral("Book deleted."), vbInformation, kOwnTitle);
+    } catch (const vb::Error& e) {
+        showError(e.Number(), e.Description());
+    }
+}
+
+void frmLibrary::checkAccessionOnLeave()
+{
+    if (cmdNew->Caption() != kSave)
+        return;
+    auto rs = db().OpenRecordset(QStringLiteral("Select BookID From Book Where AccessionNo = ?"), {txtAccessionNo->text()});
+    if (rs->Eof())
+        return;
+    dialogs().MsgBox(QStringLiteral("Accession No. already Exists"), vbInformation);
+    txtAccessionNo->setFocus();
+}
+
+void frmLibrary::stepBook(int direction)
+{
+    // 0 first, 1 previous, 2 next, 3 last.
+    const double id = Val(txtBookID->text());
+    QString where;
+    QVariantList params;
+    if (id != 0) {
+        where = direction < 2 ? QStringLiteral(" Where BookID < ?") : QStringLiteral(" Where BookID > ?");
+        params << id;
+    }
+    const bool takeFirst = direction == 0 || direction == 2;
+    auto rs = db().OpenRecordset(QStringLiteral("Select BookID From Book") + where + QStringLiteral(" Order By BookID") +
+                                     (takeFirst ? QString() : QStringLiteral(" Desc")),
+                                 params);
+    if (rs->Eof()) {
+        dialogs().MsgBox(QStringLiteral("No More Records"), vbInformation, QStringLiteral("That's All"));
+        return;
+    }
+    const double found = Val(rs->Fields(0).Value());
+    ClearLibraryFields();
+    ModifyFields(found);
+}
+
+void frmLibrary::openBookRow()
+{
+    if (lv1->ListItemsCount() == 0)
+        return;
+    const int row = lv1->selectedRow();
+    if (row < 0)
+        return;
+    OpenedFromList = 4;
+    const double id = Val(lv1->text(row, 0));
+    choosePanel(cmdNewBook);
+    ModifyFields(id);
+}
+
+} // namespace palvo

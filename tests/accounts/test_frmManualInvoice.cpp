@@ -1,0 +1,382 @@
+// The document issue window on its roads: a new document from the issue
+// book's New with its template, number and defaults, a value picked from an
+// earlier document, saved field by field; reopened from the book, updated
+// under its identifier and deleted; saves that fail half way; the numbering;
+// F3 on its template list; and the print: staged, previewed and rendered.
+
+#include "DocumentsFixture.h"
+
+#include "accounts/frmManualInvoice.h"
+#include "accounts/frmManualInvoiceRegister.h"
+#include "accounts/frmTemplate.h"
+#include "accounts/modDocuments.h"
+#include "common/modVoucherModify.h"
+#include "common/Session.h"
+#include "common/modOpeners.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/report/Render.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportFixtures.h"
+#include "support/TempProgramFolder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace palvo::test {
+namespace {
+
+class IssueWindow : public DocumentRoad {
+protected:
+    void SetUp() override
+    {
+        DocumentRoad::SetUp();
+        baptism = addTemplate(QStringLiteral("Baptism"), {{QStringLiteral("Name"), QString()},
+                                                           {QStringLiteral("Father"), QString()},
+                                                           {QStringLiteral("Place"), QStringLiteral("Pune")}});
+        addDocument(baptism, QStringLiteral("Baptism"), 4,
+                    {{QStringLiteral("Name"), QStringLiteral("Anil")}, {QStringLiteral("Father"), QStringLiteral("Mathew")},
+                     {QStringLiteral("Place"), QStringLiteral("Pune")}});
+        addDocument(baptism, QStringLiteral("Baptism"), 5,
+                    {{QStringLiteral("Name"), QStringLiteral("Beena")}, {QStringLiteral("Father"), QStringLiteral("John")},
+                     {QStringLiteral("Place"), QStringLiteral("Goa")}});
+        const double letter = addTemplate(QStringLiteral("Letter"), {{QStringLiteral("Name"), QString()}});
+        addDocument(letter, QStringLiteral("Letter"), 1, {{QStringLiteral("Name"), QStringLiteral("Zed")}});
+    }
+
+    // The book's New, for the template the book opens on (the first by name).
+    frmManualInvoice* newFromBook()
+    {
+        choose(QStringLiteral("mnuDocumentsIssueBook"));
+        auto* book = only<frmManualInvoiceRegister>("frmManualInvoiceRegister");
+        if (!book)
+            return nullptr;
+        click(book->cmdNew);
+        settle();
+        EXPECT_TRUE(openOf<frmManualInvoiceRegister>("frmManualInvoiceRegister").isEmpty());
+        const QList<frmManualInvoice*> all = openOf<frmManualInvoice>("frmManualInvoice");
+        return all.isEmpty() ? nullptr : all.back();
+    }
+    // The value editor's list, dropped down as the edit opens, closed again.
+    static void closeList()
+    {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        settle();
+    }
+    // The value editor of the current row takes `text` and Enter.
+    void enterValue(frmManualInvoice* w, const QString& text)
+    {
+        ASSERT_TRUE(w->Grid->EditPending());
+        closeList();
+        w->cboItemName->setEditText(text);
+        pressKey(w->cboItemName, Qt::Key_Return);
+        settle();
+    }
+    void save(frmManualInvoice* w, int printAnswer = vb::vbNo)
+    {
+        boxes.answer(QStringLiteral("Document Saved Successfully"), vb::vbOK)
+            .answer(QStringLiteral("Do you want to Print Document"), printAnswer);
+        click(w->cmdNew);
+        settle();
+    }
+    QString documentRow(double id)
+    {
+        auto rs = db().OpenRecordset(
+            QStringLiteral("Select TemplateID, TemplateName, VchNo, NoOfFields From Document Where DocumentID = ?"), {id});
+        if (rs->Eof())
+            return {};
+        QStringList cells;
+        for (int i = 0; i < 4; ++i)
+            cells << rs->Fields(i).Value().toString();
+        return cells.join(u'|');
+    }
+    double baptism = 0;
+};
+
+TEST_F(IssueWindow, ANewDocumentFromTheBookIsSavedReopenedUpdatedAndDeleted)
+{
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->cboTemplateName->currentText(), QStringLiteral("Baptism"));
+    EXPECT_EQ(w->txtVchNo->text(), QStringLiteral("6"));
+    EXPECT_EQ(gridRows(w->Grid), (QStringList{"Name|", "Father|", "Place|Pune"}));
+    EXPECT_EQ(w->Grid->CellBackColor(2, 0), 0xECECE1);
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
+    EXPECT_FALSE(w->cmdPrint->isEnabled());
+
+    // Enter in the number opens the first value, offering this template's
+    // earlier values of the label.
+    closeList();
+    pressKey(w->txtVchNo, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(w->Grid->EditPending());
+    QStringList offered;
+    for (int i = 0; i < forms::ListCount(w->cboItemName); ++i)
+        offered << forms::List(w->cboItemName, i);
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{"Anil", "Beena"}));
+    closeList();
+    forms::setListIndex(w->cboItemName, FindComboIndexByText(w->cboItemName, QStringLiteral("Beena")));
+    pressKey(w->cboItemName, Qt::Key_Return);
+    settle();
+    enterValue(w, QStringLiteral("Thomas"));
+    enterValue(w, QStringLiteral("Pune"));
+    EXPECT_TRUE(w->cmdNew->hasFocus());
+    save(w);
+    EXPECT_EQ(boxes.boxes()[boxes.boxes().size() - 2].title, QStringLiteral("Bill Saved"));
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Document Print"));
+    const double id = 4;
+    EXPECT_EQ(documentRow(id), QStringLiteral("%1|Baptism|6|3").arg(baptism));
+    EXPECT_EQ(details(id), (QStringList{"Name=Beena", "Father=Thomas", "Place=Pune"}));
+    EXPECT_FALSE(session().BooksNeedRefresh);
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&New"));
+    EXPECT_FALSE(w->fraItem->isEnabled());
+    EXPECT_EQ(w->Grid->Rows(), 0);
+
+    // Reopened by a double-click in the book, changed and updated under its identifier.
+    choose(QStringLiteral("mnuDocumentsIssueBook"));
+    auto* book = only<frmManualInvoiceRegister>("frmManualInvoiceRegister");
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->Grid->Rows(), 3);
+    EXPECT_EQ(book->Grid->CellText(2, 0), QStringLiteral("6"));
+    book->Grid->setRow(2);
+    doubleClickRow(book->Grid, 2);
+    const QList<frmManualInvoice*> windows = openOf<frmManualInvoice>("frmManualInvoice");
+    ASSERT_EQ(windows.size(), 2);
+    frmManualInvoice* again = windows.back();
+    EXPECT_EQ(again->cmdNew->Caption(), QStringLiteral("&Update"));
+    EXPECT_EQ(again->txtDocumentID->text(), QStringLiteral("4"));
+    EXPECT_EQ(gridRows(again->Grid), (QStringList{"Name|Beena", "Father|Thomas", "Place|Pune"}));
+    again->Grid->setCellText(1, 1, QStringLiteral("Thomas K"));
+    again->txtVchNo->setText(QStringLiteral("6.5"));
+    save(again);
+    EXPECT_EQ(documentRow(id), QStringLiteral("%1|Baptism|6.5|3").arg(baptism));
+    EXPECT_EQ(details(id), (QStringList{"Name=Beena", "Father=Thomas K", "Place=Pune"}));
+    EXPECT_EQ(long(vb::CDbl(value(QStringLiteral("Select Count(*) From Document Where DocumentID = 4")))), 1);
+    EXPECT_TRUE(session().BooksNeedRefresh);
+
+    // Deleted after its question.
+    session().BooksNeedRefresh = false;
+    OpenDocument(id);
+    settle();
+    frmManualInvoice* third = openOf<frmManualInvoice>("frmManualInvoice").back();
+    boxes.answer(QStringLiteral("Are you sure you want to Delete this Document?"), vb::vbYes)
+        .answer(QStringLiteral("Document Deleted."), vb::vbOK);
+    click(third->cmdDelete);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Deleted"));
+    EXPECT_TRUE(documentRow(id).isEmpty());
+    EXPECT_TRUE(details(id).isEmpty());
+    EXPECT_TRUE(session().BooksNeedRefresh);
+    EXPECT_EQ(third->cmdNew->Caption(), QStringLiteral("&New"));
+}
+
+TEST_F(IssueWindow, ASaveFailingHalfWayLeavesBothTablesAndTheWindowAsTheyWere)
+{
+    raw("Create Trigger fail_place Before Insert On DocumentDetails When NEW.Entry = 'Place'"
+        " Begin Select Raise(Abort, 'disk went away'); End;");
+    const QStringList before = rowsOf({"Document", "DocumentDetails"});
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    w->Grid->setCellText(0, 1, QStringLiteral("Carol"));
+    boxes.answer(vb::vbOK);
+    click(w->cmdNew);
+    EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Info No. : "))) << boxes.last().text.toStdString();
+    EXPECT_EQ(rowsOf({"Document", "DocumentDetails"}), before);
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
+    EXPECT_TRUE(w->txtDocumentID->text().isEmpty());
+    EXPECT_EQ(gridRows(w->Grid), (QStringList{"Name|Carol", "Father|", "Place|Pune"}));
+
+    // The update of a stored document: its old rows stay.
+    OpenDocument(1);
+    settle();
+    frmManualInvoice* stored = openOf<frmManualInvoice>("frmManualInvoice").back();
+    stored->Grid->setCellText(0, 1, QStringLiteral("Anil K"));
+    boxes.answer(vb::vbOK);
+    click(stored->cmdNew);
+    EXPECT_EQ(rowsOf({"Document", "DocumentDetails"}), before);
+    EXPECT_EQ(stored->cmdNew->Caption(), QStringLiteral("&Update"));
+    EXPECT_TRUE(stored->cmdDelete->isEnabled());
+    EXPECT_FALSE(session().BooksNeedRefresh);
+}
+
+TEST_F(IssueWindow, NumbersPerTemplateAndTheRefusalsOfASave)
+{
+    // Two windows prepared for one template: the second save moves on to the
+    // next free number; a typed number is kept as typed.
+    frmManualInvoice* first = newFromBook();
+    frmManualInvoice* second = newFromBook();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->txtVchNo->text(), QStringLiteral("6"));
+    save(first);
+    save(second);
+    EXPECT_EQ(value(QStringLiteral("Select VchNo From Document Where DocumentID = 5")).toDouble(), 7);
+    frmManualInvoice* typed = newFromBook();
+    typed->txtVchNo->setText(QStringLiteral("4"));
+    save(typed);
+    EXPECT_EQ(value(QStringLiteral("Select VchNo From Document Where DocumentID = 6")).toDouble(), 4);
+
+    // A template whose documents lack numbers numbers from 1.
+    const double blank = addTemplate(QStringLiteral("Blank"), {{QStringLiteral("A"), QString()}});
+    addDocument(blank, QStringLiteral("Blank"), QVariant(), {{QStringLiteral("A"), QStringLiteral("x")}});
+    FillTemplateCombo(typed->cboTemplateName);
+    forms::setListIndex(typed->cboTemplateName, FindComboIndexById(typed->cboTemplateName, blank));
+    click(typed->cmdNew);   // New
+    EXPECT_EQ(typed->txtVchNo->text(), QStringLiteral("1"));
+
+    // No rows, then no template.
+    typed->SetGrid(0);
+    boxes.answer(QStringLiteral("No Items to Save"), vb::vbOK);
+    click(typed->cmdNew);
+    typed->SetGrid(blank);
+    forms::setListIndex(typed->cboTemplateName, -1);
+    boxes.answer(QStringLiteral("No Template Selected\rSelect a Valid Template Name From List"), vb::vbOK);
+    click(typed->cmdNew);
+
+    // A document whose template is gone selects none: its save asks for one.
+    db().Execute(QStringLiteral("Delete From Template Where TemplateID = ?"), {baptism});
+    OpenDocument(1);
+    settle();
+    frmManualInvoice* orphan = openOf<frmManualInvoice>("frmManualInvoice").back();
+    EXPECT_EQ(forms::ListIndex(orphan->cboTemplateName), -1);
+    EXPECT_EQ(gridRows(orphan->Grid), (QStringList{"Name|Anil", "Father|Mathew", "Place|Pune"}));
+    boxes.answer(QStringLiteral("No Template Selected\rSelect a Valid Template Name From List"), vb::vbOK);
+    click(orphan->cmdNew);
+    EXPECT_EQ(documentRow(1), QStringLiteral("%1|Baptism|4|3").arg(baptism));
+}
+
+TEST_F(IssueWindow, F3OpensANewTemplateWindowAndLeavesTheCallerFlagAlone)
+{
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    focus(w->cboTemplateName);
+    pressKey(Qt::Key_F3);
+    settle();
+    EXPECT_EQ(openOf<frmTemplate>("frmTemplate").size(), 1);
+    EXPECT_EQ(masterHandOff().MasterOpenedFromCaller, 0);
+    // Back in the window, its template list is filled again: a template
+    // saved meanwhile is offered; the grid keeps its rows.
+    addTemplate(QStringLiteral("Aadhar"), {{QStringLiteral("No"), QString()}});
+    activate(w);
+    EXPECT_EQ(forms::ListCount(w->cboTemplateName), 3);
+    EXPECT_EQ(forms::List(w->cboTemplateName, 0), QStringLiteral("Aadhar"));
+    EXPECT_EQ(w->Grid->Rows(), 3);
+}
+
+class DocumentPrint : public IssueWindow {
+protected:
+    void SetUp() override
+    {
+        IssueWindow::SetUp();
+        QDir().mkpath(programFolder.file(QStringLiteral("Reports")));
+        ASSERT_TRUE(QFile::copy(shareFolder() + QStringLiteral("/Reports/Document.json"),
+                                programFolder.file(QStringLiteral("Reports/Document.json"))));
+        db().Execute(QStringLiteral("Update Template Set OM1 = 'Reports\\Document.rpt' Where TemplateID = ?"), {baptism});
+        report::setPreviewHandler([this](std::shared_ptr<const report::Document> d, std::shared_ptr<const report::DataSet>) {
+            previewed = std::move(d);
+        });
+        OpenCompanyListDatabase();
+    }
+    void TearDown() override
+    {
+        report::setPreviewHandler({});
+        IssueWindow::TearDown();
+    }
+    dao::Database& list() { return *connections().CompanyListDatabase; }
+    QStringList staged(const QString& sql)
+    {
+        QStringList out;
+        auto rs = list().OpenRecordset(sql);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->FieldCount(); ++i)
+                cells << rs->Fields(i).Value().toString();
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    frmManualInvoice* stored(double id)
+    {
+        OpenDocument(id);
+        settle();
+        return openOf<frmManualInvoice>("frmManualInvoice").back();
+    }
+    std::shared_ptr<const report::Document> previewed;
+};
+
+TEST_F(DocumentPrint, StagedByRowAndByPositionPreviewedAndRendered)
+{
+    frmManualInvoice* w = stored(2);
+    ASSERT_TRUE(w);
+    books().option(QStringLiteral("AskForBillPrinting"), QStringLiteral("y"));
+    list().Execute(QStringLiteral("Insert Into Printing (T1) Values ('left by another window')"));
+    boxes.answer(QStringLiteral("Do you want to Print Bill"), vb::vbYes);
+    click(w->cmdPrint);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Bill Print"));
+    EXPECT_EQ(staged(QStringLiteral("Select T1, T2, N1, T3, T4, c1, c7, C8, C9, C13 From Printing1 Order By N1")),
+              (QStringList{"Baptism|5|1|Name|Beena|St Mark Church|office@stmark.example|TIN77|CST88|Worship",
+                           "Baptism|5|2|Father|John|St Mark Church|office@stmark.example|TIN77|CST88|Worship",
+                           "Baptism|5|3|Place|Goa|St Mark Church|office@stmark.example|TIN77|CST88|Worship"}));
+    EXPECT_EQ(staged(QStringLiteral("Select T1, T2, T3, T4, T5, T6, T7, N1, c1, c4 From Printing")),
+              QStringList{"Baptism|5||Beena|John|Goa|||St Mark Church|Pune"});
+    ASSERT_TRUE(previewed);
+    const QString pdf = QStringLiteral(PALVO_BUILD_DIR "/test-output/document-print.pdf");
+    QDir().mkpath(QFileInfo(pdf).absolutePath());
+    QString error;
+    ASSERT_TRUE(report::writePdf(*previewed, pdf, &error)) << error.toStdString();
+    const QString text = report::test::pdfPageText(pdf, 1).simplified();
+    EXPECT_TRUE(report::test::containsInOrder(text, {"St Mark Church", "Main Road", "Pune", "TIN77", "Baptism", "No.", "5",
+                                                     "1", "Name", "Beena", "2", "Father", "John", "3", "Place", "Goa"}))
+        << text.toStdString();
+
+    // "N" or nothing: the button does nothing and asks nothing.
+    previewed.reset();
+    for (const QVariant& v : {QVariant(QStringLiteral("N")), QVariant()}) {
+        books().option(QStringLiteral("AskForBillPrinting"), v);
+        const qsizetype shown = boxes.boxes().size();
+        click(w->cmdPrint);
+        EXPECT_EQ(boxes.boxes().size(), shown);
+        EXPECT_FALSE(previewed);
+    }
+}
+
+TEST_F(DocumentPrint, ValuesPastPrintingsTextColumnsStayInPrinting1Only)
+{
+    Columns many;
+    for (int i = 1; i <= 50; ++i)
+        many.append({QStringLiteral("F%1").arg(i), QStringLiteral("v%1").arg(i)});
+    const double wide = addTemplate(QStringLiteral("Wide"), many, QStringLiteral("Reports\\Document.rpt"));
+    const double id = addDocument(wide, QStringLiteral("Wide"), 1, many);
+    frmManualInvoice* w = stored(id);
+    ASSERT_TRUE(w->SendToPrinting());
+    EXPECT_EQ(staged(QStringLiteral("Select Count(*) From Printing1")), QStringList{"50"});
+    EXPECT_EQ(staged(QStringLiteral("Select T4, T50, N1, C1, c1 From Printing")), QStringList{"v1|v47||St Mark Church|St Mark Church"});
+}
+
+TEST_F(DocumentPrint, SavedAndPrintedAtOnceOrRefusedOutsideTheProgramFolder)
+{
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    w->Grid->setCellText(0, 1, QStringLiteral("Carol"));
+    save(w, vb::vbYes);
+    ASSERT_TRUE(previewed);
+    EXPECT_EQ(w->Grid->Rows(), 0);   // emptied after the print
+
+    // A template naming a file outside the program folder: the error box, no report.
+    previewed.reset();
+    db().Execute(QStringLiteral("Update Template Set OM1 = '..\\..\\Document.rpt' Where TemplateID = ?"), {baptism});
+    frmManualInvoice* s = stored(1);
+    books().option(QStringLiteral("AskForBillPrinting"), QStringLiteral("Y"));
+    boxes.answer(vb::vbYes).answer(vb::vbOK);
+    click(s->cmdPrint);
+    EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Info No. : 75"))) << boxes.last().text.toStdString();
+    EXPECT_FALSE(previewed);
+}
+
+} // namespace
+} // namespace palvo::test

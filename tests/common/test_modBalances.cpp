@@ -1,0 +1,222 @@
+// The balance reads: none sorts the postings, and the figures a window takes
+// several at a time from one read are those of the single reads.
+
+#include "AccountsFixture.h"
+
+#include "common/modAccounts.h"
+
+#include <sqlite3.h>
+
+#include <functional>
+
+namespace palvo {
+namespace {
+
+using test::amount;
+using test::day;
+
+// Every statement SQLite starts on a connection opened while tracing was set
+// up, kept while `seen` points somewhere.
+QList<QByteArray>* seen = nullptr;
+
+int traceStatement(unsigned, void*, void* statement, void*)
+{
+    if (seen)
+        seen->append(QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))));
+    return 0;
+}
+
+int traceConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, nullptr);
+    return SQLITE_OK;
+}
+
+using Entry = void (*)();
+
+class BalanceReads : public test::OrganisationTest {
+protected:
+    void SetUp() override
+    {
+        OrganisationTest::SetUp();
+        books().addKnownBooks();
+        // A lower-case side, and an account with a posting without an amount.
+        books().voucher(30, day(2024, 11, 5), QStringLiteral("Journal"), {{101, "c", 25}, {104, "d", 25}});
+        books().account(121, QStringLiteral("Null Amounts"), 100, 0.0, QStringLiteral("D"));
+        books().voucher(31, day(2024, 6, 1), QStringLiteral("Journal"), {{121, "D", 40}});
+        db().Execute(QStringLiteral("Insert Into Tran (VoucherID, Date, AccountID, DC, Amount) Values (31, ?, 121, 'C', Null)"),
+                     {day(2024, 6, 1)});
+        // The organisation opened again, now traced.
+        sqlite3_auto_extension(reinterpret_cast<Entry>(traceConnection));
+        resetConnections();
+        connections().OrganisationFolder = folder;
+        OpenOrganisationDatabase();
+        sqlite3_cancel_auto_extension(reinterpret_cast<Entry>(traceConnection));
+        ASSERT_TRUE(connections().OrganisationDatabase);
+    }
+
+    void TearDown() override
+    {
+        seen = nullptr;
+        OrganisationTest::TearDown();
+    }
+
+    // The statements `body` has SQLite run.
+    QList<QByteArray> statementsOf(const std::function<void()>& body)
+    {
+        QList<QByteArray> statements;
+        seen = &statements;
+        body();
+        seen = nullptr;
+        return statements;
+    }
+
+    // The query plan's lines of a statement, from a connection of our own.
+    QStringList planOf(const QByteArray& sql)
+    {
+        sqlite3* h = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(folder + QStringLiteral("/Dazozorovi12.mdb")).constData(), &h,
+                                  SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        QStringList lines;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, ("EXPLAIN QUERY PLAN " + sql).constData(), -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW)
+                lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        } else {
+            ADD_FAILURE() << sqlite3_errmsg(h) << ": " << sql.constData();
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        return lines;
+    }
+
+    static int postingReads(const QList<QByteArray>& statements)
+    {
+        int n = 0;
+        for (const QByteArray& s : statements)
+            n += s.contains("\"Tran\"") ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(BalanceReads, NoneSortsThePostings)
+{
+    const QDateTime from = day(2024, 5, 15), to = day(2025, 3, 31);
+    // Account 121's credits, all Null, fail the eight figures that sum them.
+    for (int i = 0; i < 8; ++i)
+        expectBox();
+    const QList<QByteArray> statements = statementsOf([&] {
+        for (double account : {1.0, 101.0, 104.0, 121.0}) {
+            GetOpeningBalance(account);
+            GetAccountBalance(account);
+            GetAccountBalance2(account, db());
+            GetBalanceAsOn(account, to);
+            GetBalanceBefore(account, from);
+            balanceAsOnIn(db(), account, to);
+            balanceBeforeIn(db(), account, from);
+            GetDebitBetween(account, from, to);
+            GetCreditBetween(account, from, to);
+            GetAccountPeriod(account, from, to);
+            GetBalancesAsOn(account, {from, to});
+        }
+        GetOpeningDifference();
+    });
+    int checked = 0;
+    for (const QByteArray& sql : statements) {
+        if (!sql.contains("FROM \"Tran\"") && !sql.contains("FROM \"Account\""))
+            continue;   // the layer's own look-ups of the catalogue
+        ++checked;
+        for (const QString& line : planOf(sql))
+            EXPECT_FALSE(line.contains(QStringLiteral("TEMP B-TREE"))) << sql.constData() << "\n" << line.toStdString();
+    }
+    EXPECT_GE(checked, 40);
+}
+
+TEST_F(BalanceReads, SeveralFiguresAsTheSingleReads)
+{
+    // The year's edges, one day, a time of day, a period that ends before it starts.
+    const QList<std::pair<QDateTime, QDateTime>> periods = {
+        {day(2024, 4, 1), day(2025, 3, 31)},
+        {day(2024, 5, 15), day(2024, 5, 15)},
+        {vb::MakeDateTime(QDate(2024, 5, 15), QTime(18, 30)), vb::MakeDateTime(QDate(2024, 12, 1), QTime(9, 0))},
+        {day(2024, 12, 1), day(2024, 6, 1)},
+        {day(2023, 1, 1), day(2026, 1, 1)},
+    };
+    for (double account : {1.0, 101.0, 102.0, 104.0, 115.0}) {
+        for (const auto& [from, to] : periods) {
+            SCOPED_TRACE(QStringLiteral("account %1 from %2 to %3")
+                             .arg(account)
+                             .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate))
+                             .toStdString());
+            AccountPeriod p;
+            const QList<QByteArray> statements = statementsOf([&] { p = GetAccountPeriod(account, from, to); });
+            EXPECT_EQ(postingReads(statements), 1);
+            EXPECT_EQ(amount(p.before), amount(GetBalanceBefore(account, from)));
+            EXPECT_EQ(amount(p.asOn), amount(GetBalanceAsOn(account, to)));
+            EXPECT_EQ(amount(p.debits), amount(GetDebitBetween(account, from, to)));
+            EXPECT_EQ(amount(p.credits), amount(GetCreditBetween(account, from, to)));
+
+            QList<QVariant> b;
+            EXPECT_EQ(postingReads(statementsOf([&] { b = GetBalancesAsOn(account, {to, from, to}); })), 1);
+            ASSERT_EQ(b.size(), 3);
+            EXPECT_EQ(amount(b[0]), amount(GetBalanceAsOn(account, to)));
+            EXPECT_EQ(amount(b[1]), amount(GetBalanceAsOn(account, from)));
+            EXPECT_EQ(amount(b[2]), amount(b[0]));
+        }
+    }
+    EXPECT_TRUE(GetBalancesAsOn(1, {}).isEmpty());
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(BalanceReads, FailuresAsTheSingleReads)
+{
+    const QDateTime from = day(2024, 4, 1), to = day(2025, 3, 31);
+    // A side whose amounts are all Null raises 94 in each figure that sums it;
+    // the debits between stand.
+    expectBox();
+    expectBox();
+    const AccountPeriod nullSide = GetAccountPeriod(121, from, to);
+    EXPECT_TRUE(test::isEmptyResult(nullSide.asOn));
+    EXPECT_TRUE(test::isEmptyResult(nullSide.credits));
+    EXPECT_EQ(amount(nullSide.debits), 40);
+    // Before the posting neither side has one.
+    EXPECT_EQ(amount(nullSide.before), 0);
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Info No. : 94")));
+    expectBox();
+    const QList<QVariant> days = GetBalancesAsOn(121, {from, to});
+    EXPECT_EQ(amount(days[0]), 0);
+    EXPECT_TRUE(test::isEmptyResult(days[1]));
+    EXPECT_EQ(boxes.boxes().size(), 3);
+
+    // An unknown account: 3021 for each balance; the sums between are 0.
+    expectBox();
+    expectBox();
+    const AccountPeriod unknown = GetAccountPeriod(999, from, to);
+    EXPECT_TRUE(test::isEmptyResult(unknown.before));
+    EXPECT_TRUE(test::isEmptyResult(unknown.asOn));
+    EXPECT_EQ(amount(unknown.debits), 0);
+    EXPECT_EQ(boxes.boxes().size(), 5);
+
+    // A Null opening balance: Null balances, no box.
+    db().Execute(QStringLiteral("Update Account Set OpBal = Null Where AccountID = 101"));
+    const AccountPeriod nullOpening = GetAccountPeriod(101, from, to);
+    EXPECT_TRUE(vb::IsNull(nullOpening.before));
+    EXPECT_TRUE(vb::IsNull(nullOpening.asOn));
+    EXPECT_EQ(amount(nullOpening.debits), amount(GetDebitBetween(101, from, to)));
+    EXPECT_TRUE(vb::IsNull(GetBalancesAsOn(101, {to})[0]));
+    EXPECT_EQ(boxes.boxes().size(), 5);
+
+    // No database: 91 for each figure.
+    resetConnections();
+    for (int i = 0; i < 4; ++i)
+        expectBox();
+    const AccountPeriod closed = GetAccountPeriod(1, from, to);
+    EXPECT_TRUE(test::isEmptyResult(closed.credits));
+    EXPECT_EQ(boxes.boxes().size(), 9);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Info No. : 91")));
+}
+
+} // namespace
+} // namespace palvo
