@@ -151,6 +151,9 @@ private:
     void removeLineAsked(controls::ZeroDave* grid);
 
     double suggestedNumber_ = 0;
+    // Set while Enter on an item or head list takes its choice: a list
+    // closed otherwise over a line that names nothing chose nothing.
+    bool listChosen_ = false;
     double loadedVoucherID_ = 0;   // the bill "&Update" rewrites; 0 for none
     QObject* spaceKeys_ = nullptr;
 };

@@ -122,6 +122,10 @@ void frmPurchase::Grid_AfterEdit(int Row, int Col, QString& vNewValue)
 {
     if (Col != icName)
         return;
+    if (!listChosen_ && Grid->CellText(Row, icName).isEmpty()) {
+        vNewValue.clear();
+        return;
+    }
     vNewValue = cboItemName->currentText();
     Grid->setCellText(Row, icID, plain(GetComboId(cboItemName)));
 }
@@ -134,7 +138,9 @@ void frmPurchase::cboItemName_KeyDown(int KeyCode)
         const int row = Grid->Row();
         // The grid first: the list it hides would pass the focus on elsewhere.
         Grid->setFocus();
+        listChosen_ = true;
         Grid->UpdateCell();
+        listChosen_ = false;
         Grid->RowColSet(row, icRemarks);
         Grid->setFocus();
     } else if (KeyCode == vb::vbKeySpace) {
@@ -220,6 +226,10 @@ void frmPurchase::Grid2_BeforeEdit(int Row, int Col)
 void frmPurchase::Grid2_AfterEdit(int Row, int Col, QString& vNewValue)
 {
     if (Col == ccName) {
+        if (!listChosen_ && Grid2->CellText(Row, ccName).isEmpty()) {
+            vNewValue.clear();
+            return;
+        }
         vNewValue = cboBillSundryName->currentText();
         Grid2->setCellText(Row, ccID, plain(GetComboId(cboBillSundryName)));
     } else if (Col == ccAmount && !vNewValue.trimmed().isEmpty()) {
@@ -248,7 +258,9 @@ void frmPurchase::cboBillSundryName_KeyDown(int KeyCode)
     const int r = Grid2->Row();
     // The grid first: the list it hides would pass the focus on elsewhere.
     Grid2->setFocus();
+    listChosen_ = true;
     Grid2->UpdateCell();
+    listChosen_ = false;
     auto head = require(connections().OrganisationDatabase)
                     .OpenRecordset(QStringLiteral("Select * From BillSundry Where BillSundryID = ?"), {headId});
     if (head->Eof())

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QTimer>
 
@@ -52,9 +53,18 @@ public:
         if (e->type() == QEvent::Show && o->isWidgetType())
             if (auto* combo = qobject_cast<QComboBox*>(o->parent()))
                 QTimer::singleShot(0, combo, [combo] {
+                    const bool hadFocus = QApplication::focusWidget() == combo->view();
                     combo->hidePopup();
-                    // The offscreen platform leaves the focus in the closed list.
-                    if (QWidget* f = QApplication::focusWidget(); f && combo->isAncestorOf(f))
+                    // The offscreen platform gives no window back the activation
+                    // when a list closes: the list's window takes it, and the
+                    // list the focus it had.
+                    QCoreApplication::processEvents();   // the platform's late "no window active"
+                    QWidget* top = combo->window();
+                    for (int i = 0; i < 5 && !top->isActiveWindow(); ++i) {
+                        top->activateWindow();
+                        QCoreApplication::processEvents();
+                    }
+                    if (hadFocus && QApplication::focusWidget() != combo)
                         combo->setFocus();
                 });
         return false;
