@@ -32,9 +32,10 @@ inline void addPurchaseChart(Books& b)
     auto& db = b.db();
     for (const char* unit : {"1, 'Kg'", "2, 'Bag'", "3, 'Ltr'"})
         db.Execute(QStringLiteral("Insert Into Unit (UnitID, UnitName) Values (") + QLatin1String(unit) + u')');
+    // No opening stock, as an item master writes it (a Null opening makes the stock Null).
     for (const char* item : {"1, 'Rice', 'Tata', 1, 2, 1, 40", "2, 'Oil', 'Dhara', 3, 0, 3, 120", "3, 'Salt', 'Tata', Null, Null, Null, 5"})
-        db.Execute(QStringLiteral("Insert Into Items (ItemID, ItemName, ItemCompanyName, PrimaryUnitID, AlternateUnitID,"
-                                  " PerUnitID, SalePrice) Values (") +
+        db.Execute(QStringLiteral("Insert Into Items (OpStock, OpStockValue, ItemID, ItemName, ItemCompanyName, PrimaryUnitID,"
+                                  " AlternateUnitID, PerUnitID, SalePrice) Values (0, 0, ") +
                    QLatin1String(item) + u')');
     b.account(110, QStringLiteral("Freight Inward"), 25, 0.0, QStringLiteral("D"));
     b.account(111, QStringLiteral("Discount Received"), 27, 0.0, QStringLiteral("C"));

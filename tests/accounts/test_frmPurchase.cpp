@@ -234,6 +234,7 @@ TEST_F(Purchase, TheSaveRefusesWithoutPartyItemsOrAValidDateAndWritesNothing)
 {
     frmPurchase* w = openNew();
     const QStringList before = everything();
+    forms::setListIndex(w->cboAccountName, -1);   // the focused list took its first name
     boxes.answer(QStringLiteral("Party Name is not Valid"), vb::vbOK);
     w->cmdNew->click();
     party(w, QStringLiteral("Creditor A"));
@@ -245,6 +246,7 @@ TEST_F(Purchase, TheSaveRefusesWithoutPartyItemsOrAValidDateAndWritesNothing)
     boxes.answer(QStringLiteral("No Items to Save"), vb::vbOK);
     w->cmdNew->click();
     w->dtpDate->setMinDate(QDate(2000, 1, 1));
+    w->dtpDate->setMaxDate(QDate(2100, 1, 1));
     w->dtpDate->setValue(day(2025, 4, 1));
     w->Grid->setCellText(0, frmPurchase::icQty, QStringLiteral("1"));
     boxes.answer(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
@@ -403,12 +405,17 @@ TEST_F(SavedBills, NavigationPagesThroughBillsAByIdentifierOrderedByDate)
     EXPECT_EQ(shown(), c);
     w->cmdFirst->click();   // below c: a, b by date
     EXPECT_EQ(shown(), a);
-    // Page keys: Shift+Page Up the last above, Page Down the previous.
+    // Page keys, candidates by date: Page Up the next above, Shift+Page Down
+    // the first below, Shift+Page Up the last above, Page Down the last below.
     focus(w->txtVchNo);
+    pressKey(Qt::Key_PageUp);
+    EXPECT_EQ(shown(), c);   // above a: c (1 April), b (10 April)
+    pressKey(Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_EQ(shown(), a);   // below c: a (5 April), b (10 April)
     pressKey(Qt::Key_PageUp, Qt::ShiftModifier);
-    EXPECT_EQ(shown(), c);
-    pressKey(Qt::Key_PageDown);
     EXPECT_EQ(shown(), b);
+    pressKey(Qt::Key_PageDown);
+    EXPECT_EQ(shown(), a);   // below b: a alone
     boxes.answer(QStringLiteral("Do you want to Cancel Transaction?"), vb::vbYes);
     w->cmdClose->click();
     w->cmdLast->click();
