@@ -1,10 +1,13 @@
 #include "accounts/AccountsForms.h"
 
 #include "accounts/frmBankEntry.h"
+#include "accounts/frmBillSundry.h"
+#include "accounts/frmDefaultBillSundry.h"
 #include "accounts/frmManualInvoice.h"
 #include "accounts/frmManualInvoiceRegister.h"
 #include "accounts/frmPayment.h"
 #include "accounts/frmPaymentModify.h"
+#include "accounts/frmPurchase.h"
 #include "accounts/frmQuickPayment.h"
 #include "accounts/frmTemplate.h"
 #include "accounts/frmVoucherNumbering.h"
@@ -35,6 +38,9 @@ void registerAccountsForms()
     forms::registerForm<frmPayment>(QStringLiteral("frmPayment"), Instancing::Single);
     forms::registerForm<frmPaymentModify>(QStringLiteral("frmPaymentModify"), Instancing::Multiple);
     forms::registerForm<frmVoucherNumbering>(QStringLiteral("frmVoucherNumbering"), Instancing::Single);
+    forms::registerForm<frmPurchase>(QStringLiteral("frmPurchase"), Instancing::Multiple);
+    forms::registerForm<frmBillSundry>(QStringLiteral("frmBillSundry"), Instancing::Single);
+    forms::registerForm<frmDefaultBillSundry>(QStringLiteral("frmDefaultBillSundry"), Instancing::Single);
     registerDocumentForms();
 }
 

@@ -5,7 +5,9 @@
 namespace palvo {
 
 // Registers "frmPayment" (one window for the six kinds), "frmPaymentModify"
-// (a new window for each stored voucher) and "frmVoucherNumbering" (one).
+// (a new window for each stored voucher), "frmVoucherNumbering" (one),
+// "frmPurchase" (a new window each time), "frmBillSundry" and
+// "frmDefaultBillSundry" (one each).
 // Calling it again changes nothing.
 void registerAccountsForms();
 // Registers "frmQuickPayment" (a new window each time) and "frmBankEntry"

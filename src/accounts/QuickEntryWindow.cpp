@@ -63,16 +63,9 @@ QLineEdit* totalBox(QWidget* parent, const char* name)
     return box;
 }
 
-// Selects the item carrying the id, adding it from the stored name when the
-// list lacks it (an account a restricted list leaves out).
 void selectStoredAccount(QComboBox* combo, double id, const QVariant& name)
 {
-    int found = FindComboIndexById(combo, id);
-    if (found < 0 && id != 0) {
-        combo->addItem(vb::Nz(name, QString()).toString(), id);
-        found = combo->count() - 1;
-    }
-    forms::setListIndex(combo, found);
+    forms::setListIndex(combo, FindStoredComboIndex(combo, id, name));
 }
 
 } // namespace

@@ -21,6 +21,7 @@ struct MasterHandOff {
     int AccountOpenedForUpdate = 0;     // 1 while an account opened by F1 is to return when saved
     double PreselectGroupId = 0;        // the group the account master selects for a new account
     double ReturnedMasterId = 0;        // the AccountID the account master last created or changed for a caller
+    double ReturnedBillSundryId = 0;    // the charge head the charge-head window last added for a caller
 };
 
 MasterHandOff& masterHandOff();

@@ -8,6 +8,7 @@
 #include "platform/forms/ListView.h"
 #include "platform/vb/vb.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <cmath>
@@ -169,6 +170,16 @@ QString sideTotalText(const forms::ListView* list, int column)
 QString amountText(double amount) { return vb::CStr(vb::Round(amount, 2)); }
 
 double numericValue(const QString& text) { return vb::Val(text); }
+
+int FindStoredComboIndex(QComboBox* combo, double id, const QVariant& name)
+{
+    int found = FindComboIndexById(combo, id);
+    if (found < 0 && id != 0) {
+        combo->addItem(vb::Nz(name, QString()).toString(), id);
+        found = combo->count() - 1;
+    }
+    return found;
+}
 
 QString balanceCaption(const QVariant& balance, const QString& format, const QString& label)
 {

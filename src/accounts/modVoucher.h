@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 
+class QComboBox;
 class QLineEdit;
 
 namespace palvo {
@@ -94,6 +95,9 @@ QString removeSelectedVoucherLine(forms::ListView* list, int KeyCode);
 QString amountText(double amount);
 // The numeric value of a text: its leading number, 0 when it has none.
 double numericValue(const QString& text);
+// The item carrying the stored identifier, added under the stored name when
+// the list lacks it (an account a restricted list leaves out); -1 for 0.
+int FindStoredComboIndex(QComboBox* combo, double id, const QVariant& name);
 // "(Cur. Bal. = Rs. 1500.00 Dr.)" with the amount formatted by `format`
 // (the giving window's reads "Bal." for "Cur. Bal.").
 QString balanceCaption(const QVariant& balance, const QString& format, const QString& label = QStringLiteral("Cur. Bal."));

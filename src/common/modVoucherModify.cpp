@@ -199,9 +199,11 @@ void DropDownCombo(QComboBox* combo)
 {
     if (forms::ListCount(combo) < 1)
         return;
-    // After the focus change that asked for it has finished.
+    // After the focus change that asked for it has finished, and only if the
+    // list still has the focus: one that held it in passing (a grid's edit
+    // box closing hands it on for a moment) drops nothing over the grid.
     QTimer::singleShot(0, combo, [combo] {
-        if (combo->isVisible())
+        if (combo->isVisible() && combo->hasFocus())
             combo->showPopup();
     });
 }

@@ -3,6 +3,7 @@
 
 #include "grid/ZeroDave.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -107,9 +108,10 @@ void ZeroDave::BeginCellEdit(int row, int position)
         ctrl->setEnabled(true);
         ctrl->setVisible(true);
         ctrl->raise();
+        // The focus first: the open list then keeps it.
+        ctrl->setFocus();
         if (auto* combo = qobject_cast<QComboBox*>(ctrl))
             combo->showPopup();
-        ctrl->setFocus();
         EditingControl = ctrl;
     }
     EditInProgress = true;
@@ -161,8 +163,22 @@ bool ZeroDave::EditCurrentCell(bool bAllowMove)
     return true;
 }
 
+// True when the focus is in the control or in a popup of its own (a
+// combo's open list is a window of its own).
+static bool holdsFocus(const QWidget* ctrl)
+{
+    for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w == ctrl)
+            return true;
+    return false;
+}
+
 void ZeroDave::CancelEdit()
 {
+    // The grid takes the focus before its editor hides, so that it does not
+    // pass through the next control of the window on the way back.
+    if (EditingControl && holdsFocus(EditingControl))
+        setFocus();
     if (EditBox)
         EditBox->hide();
     if (EditingControl && EditingControl != EditBox) {
@@ -201,7 +217,7 @@ bool ZeroDave::UpdateCell(bool bAllowMove)
             return false;
     }
     SetPaintEnabled(false);
-    const bool hadFocus = EditingControl && EditingControl->hasFocus();
+    const bool hadFocus = EditingControl && holdsFocus(EditingControl);
     CancelEdit();
     if (hadFocus)
         setFocus();

@@ -60,6 +60,8 @@ constexpr WindowCommand kWindowCommands[] = {
     {"mnuService", "frmService", New, "", Before::Nothing},
     {"mnuDocumentTemplates", "frmTemplate", New, "", Before::Nothing},
     {"mnuStdNarration", "frmStdNarration", Shared, "", Before::Nothing},
+    {"mnuChargeHeads", "frmBillSundry", Shared, "", Before::Nothing},
+    {"mnuItemSets", "frmDefaultBillSundry", Shared, "", Before::Nothing},
     {"mnuUser", "frmUsers", Shared, "", Before::Nothing},
     {"mnuUserProfile", "frmPosition", Shared, "", Before::Nothing},
     {"mnuCompanyInfo", "frmCompany", Shared, "", Before::Nothing},
@@ -79,6 +81,7 @@ constexpr WindowCommand kWindowCommands[] = {
     {"mnuQuickPayment", "frmQuickPayment", New, "QUICK PAYMENT", Before::QuickPayment},
     {"mnuQuickReceipt", "frmQuickPayment", New, "QUICK RECEIPT", Before::QuickReceipt},
     {"mnuBankEntry", "frmBankEntry", Shared, "", Before::NewBankEntry},
+    {"mnuStockPurchase", "frmPurchase", New, "", Before::Nothing},
     // Display
     {"mnuBalanceSheet", "frmBalanceSheet", Shared, "", Before::Nothing},
     {"mnuProfitLoss", "frmProfitLoss", Shared, "", Before::Nothing},

@@ -67,6 +67,8 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuAdministration", "mnuDocumentTemplates", "Document Templates", "", false},
     {"mnuAdministration", "mnuSep343", "-", "", false},
     {"mnuAdministration", "mnuStdNarration", "Std. Narration", "", false},
+    {"mnuAdministration", "mnuChargeHeads", "Other Charges Head", "", false},
+    {"mnuAdministration", "mnuItemSets", "Default Bill Sundry Setting", "", false},
     {"mnuAdministration", "mnuUser", "{IMG:19}&User", "", false},
     {"mnuAdministration", "mnuUserProfile", "User Profile", "", false},
     {"mnuAdministration", "mnuCompanyInfo", "Edit Organisation &Info", "", false},
@@ -94,6 +96,7 @@ constexpr MenuRow kMenuTree[] = {
     {"mnuTransaction", "mnuQuickPayment", "{IMG:35}Quick Payment", "F5", false},
     {"mnuTransaction", "mnuQuickReceipt", "{IMG:38}Quick Receipt", "F6", false},
     {"mnuTransaction", "mnuBankEntry", "{IMG:17}Ba&nk Entry", "Ctrl+N", false},
+    {"mnuTransaction", "mnuStockPurchase", "Stock Purchase", "", false},
 
     {"", "mnuDisplay", "&Display", "", true},
     {"mnuDisplay", "mnuSBar4", "{SIDEBAR:TEXT|CAPTION:Display|Font:Arial|BOLD|FSize:10|Fcolor:16777215|Bcolor:255|GRADIENT}", "", false},
@@ -432,6 +435,9 @@ void MdiMain::SetMenusOrganisationOpen()
     setMenuVisible(QStringLiteral("mnuLibrary"), !refused("Library", "View"));
     setMenuVisible(QStringLiteral("mnuFeesReceipt"), !allRefused("Fees Receipt"));
     setMenuVisible(QStringLiteral("mnuFeesReceiptBook"), !refused("Fees Receipt", "View"));
+
+    for (const char* n : {"mnuStockPurchase", "mnuChargeHeads", "mnuItemSets"})
+        setMenuVisible(QString::fromLatin1(n), !allRefused("Purchase"));
 
     static const char* const accountingItems[] = {
         "mnuSep78232", "mnuQuickPayment", "mnuQuickReceipt", "mnuBankEntry", "mnuBalanceSheet", "mnuProfitLoss",

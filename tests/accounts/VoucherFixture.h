@@ -15,6 +15,10 @@
 #include "shell/MdiMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTimer>
 
 namespace palvo::test {
 
@@ -39,6 +43,33 @@ inline void addVoucherChart(Books& b)
     } catch (const vb::Error&) {
     }
 }
+
+// The account and narration lists drop down when they take the focus; the
+// tests type into the boxes themselves, so each list is closed again at once.
+class ClosesDroppedLists : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType())
+            if (auto* combo = qobject_cast<QComboBox*>(o->parent()))
+                QTimer::singleShot(0, combo, [combo] {
+                    const bool hadFocus = QApplication::focusWidget() == combo->view();
+                    combo->hidePopup();
+                    // The offscreen platform gives no window back the activation
+                    // when a list closes: the list's window takes it, and the
+                    // list the focus it had.
+                    QCoreApplication::processEvents();   // the platform's late "no window active"
+                    QWidget* top = combo->window();
+                    for (int i = 0; i < 5 && !top->isActiveWindow(); ++i) {
+                        top->activateWindow();
+                        QCoreApplication::processEvents();
+                    }
+                    if (hadFocus && QApplication::focusWidget() != combo)
+                        combo->setFocus();
+                });
+        return false;
+    }
+};
 
 class VoucherTest : public OrganisationTest {
 protected:

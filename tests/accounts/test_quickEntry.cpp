@@ -41,24 +41,6 @@
 namespace palvo::test {
 namespace {
 
-// The account and narration lists drop down when they take the focus; the
-// tests type into the boxes themselves, so each list is closed again at once.
-class ClosesDroppedLists : public QObject {
-public:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show && o->isWidgetType())
-            if (auto* combo = qobject_cast<QComboBox*>(o->parent()))
-                QTimer::singleShot(0, combo, [combo] {
-                    combo->hidePopup();
-                    // The offscreen platform leaves the focus in the closed list.
-                    if (QWidget* f = QApplication::focusWidget(); f && combo->isAncestorOf(f))
-                        combo->setFocus();
-                });
-        return false;
-    }
-};
-
 class QuickEntry : public VoucherTest {
 protected:
     ClosesDroppedLists closer;

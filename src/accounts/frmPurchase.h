@@ -1,0 +1,161 @@
+#pragma once
+
+// The stock purchase window: a supplier's bill with its party, number, date,
+// transport, item lines and charge lines, saved as one "Purchase" voucher;
+// it reopens, pages through, deletes and prints saved bills.
+
+#include "common/modOpeners.h"
+#include "platform/forms/Form.h"
+#include "platform/report/Report.h"
+
+#include <QPointer>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace palvo {
+
+namespace controls {
+class DrawnButton;
+class ZeroDave;
+}
+namespace forms {
+class DatePicker;
+}
+struct PurchaseBill;
+
+class frmPurchase : public forms::Form, public RecordWindow {
+    Q_OBJECT
+public:
+    frmPurchase();
+
+    // The columns of the two grids.
+    enum ItemCol { icID = 0, icName, icRemarks, icQty, icRate, icAmount, icDelete };
+    enum ChargeCol { ccName = 0, ccOnValue, ccRate, ccSign, ccAmount, ccID, ccSymbol, ccDelete };
+
+    QGroupBox* fraParty;
+    QComboBox* cboAccountName;
+    QLineEdit* txtVchNo;
+    forms::DatePicker* dtpDate;
+    QLabel* lblDay;
+    QLabel* lblOPBal;
+    QGroupBox* fraItem;
+    controls::ZeroDave* Grid;
+    controls::ZeroDave* Grid2;
+    QLabel* lblNug;
+    QLabel* lblBasic;
+    QLabel* lblCharges;
+    QLabel* lblTotalAmount;
+    QGroupBox* fraTransport;
+    QLineEdit* txtVehicleNo;
+    QComboBox* cboTransport;
+    QLineEdit* txtGRRRNo;
+    QComboBox* cboPaymentTerms;
+    QComboBox* cboStation;
+    QComboBox* cboLongNarration;
+    controls::DrawnButton* cmdContinue;
+    QWidget* Frame2;   // never shown
+    QComboBox* cboItemName;
+    QComboBox* cboBillSundryName;
+    QLineEdit* txtVoucherID;
+    QLineEdit* txtTransactionType;
+    controls::DrawnButton* cmdPrint;
+    QLineEdit* txtFreight;
+    QLabel* lblWeight;
+    controls::DrawnButton* cmdNew;
+    controls::DrawnButton* cmdClose;
+    controls::DrawnButton* cmdDelete;
+    controls::DrawnButton* cmdFirst;
+    controls::DrawnButton* cmdPrev;
+    controls::DrawnButton* cmdNext;
+    controls::DrawnButton* cmdLast;
+
+    // 5 the item list, 7 the party list, 8 the charge-head list: the list
+    // whose master F3 opened, refilled by the next activation (once).
+    int ReturningMasterKind = 0;
+
+    void ModifyFields(double VoucherID) override;
+    void PrepareNewBill();
+    void SetupItemGrid();
+    void SetupChargeGrid();
+    void cmdNew_Click();
+    void SaveBill();
+    void cmdDelete_Click();
+    void cmdPrint_Click();
+    void SendToPrinting();
+    void cmdClose_Click();
+    void cmdContinue_Click();
+    // -1 first, -2 previous, 2 next, 1 last.
+    void moveToBill(int step);
+
+    void ClearBillWindow();
+    void LockBillEntry();
+    void UnlockBillEntry();
+    void DisableNavigation();
+    void EnableNavigation();
+    void SuggestBillNumber();
+    void AddItemLines();
+    void AddChargeLines();
+    void CalculateBillTotals();
+
+    // The destination the window's report control keeps between prints.
+    report::Destination reportDestination = report::Destination::Preview;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+
+private:
+    void buildLayout();
+    void wireEvents();
+    void fillPartyList();
+    void fillChargeHeadList();
+    void fillItemList();
+    void refillTextLists();
+    bool rightRefused(const QString& entry, const QString& action) const;
+    bool backDated(const QDateTime& date) const;
+    void applyBackDateRule();
+    bool saving() const;
+    bool financialYearRefuses();
+    bool lineQualifies(int row) const;
+    PurchaseBill billOnScreen() const;
+    void showBalance();
+    // The save, delete and close buttons disabled while a step runs, each back
+    // as it was however the step ends.
+    class EntryButtonsHeld {
+    public:
+        explicit EntryButtonsHeld(frmPurchase* w);
+        ~EntryButtonsHeld();
+
+    private:
+        frmPurchase* w_;
+        QList<bool> enabled_;
+    };
+    // Starts editing the cell once the key in hand is done, as a posted F2 does.
+    void editLater(controls::ZeroDave* grid, int row, int col);
+
+    void Grid_KeyDown(int KeyCode);
+    void Grid_AfterEdit(int Row, int Col, QString& vNewValue);
+    void Grid_BeforeEdit(int Row, int Col);
+    void Grid2_KeyDown(int KeyCode);
+    void Grid2_AfterEdit(int Row, int Col, QString& vNewValue);
+    void Grid2_BeforeEdit(int Row, int Col);
+    void cboItemName_KeyDown(int KeyCode);
+    void cboBillSundryName_KeyDown(int KeyCode);
+    void cboAccountName_KeyDown(int KeyCode);
+    void spaceInItems();
+    void removeLineAsked(controls::ZeroDave* grid);
+
+    double suggestedNumber_ = 0;
+    // Set while Enter on an item or head list takes its choice: a list
+    // closed otherwise over a line that names nothing chose nothing.
+    bool listChosen_ = false;
+    double loadedVoucherID_ = 0;   // the bill "&Update" rewrites; 0 for none
+    QObject* spaceKeys_ = nullptr;
+};
+
+} // namespace palvo

@@ -1,0 +1,404 @@
+// The purchase window's save, deletion, print, moves between saved bills,
+// closing, the party's balance and the hand-backs of the masters F3 opened.
+
+#include "accounts/frmPurchase.h"
+
+#include "accounts/frmBillSundry.h"
+#include "accounts/modMasterHandOff.h"
+#include "accounts/modPurchase.h"
+#include "accounts/modVoucher.h"
+#include "common/AmountInWords.h"
+#include "common/Connections.h"
+#include "common/FormatValue.h"
+#include "common/MainWindow.h"
+#include "common/QuerySupport.h"
+#include "common/Session.h"
+#include "common/ShowReportViewer.h"
+#include "common/modAccounts.h"
+#include "common/modVoucherModify.h"
+#include "controls/button/DrawnButton.h"
+#include "grid/ZeroDave.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/report/RecordsetSource.h"
+#include "platform/sys/sys.h"
+#include "platform/vb/vb.h"
+#include "reports/ReportDesigns.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace palvo {
+
+namespace {
+
+const QString kNew = QStringLiteral("&New");
+const QString kSave = QStringLiteral("&Save");
+const QString kUpdate = QStringLiteral("&Update");
+const QString kPurchase = QStringLiteral("Purchase");
+
+dao::Database& orgDb() { return require(connections().OrganisationDatabase); }
+double val(const QString& text) { return vb::Val(text); }
+QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
+
+void inform(const QString& text, const QString& title)
+{
+    forms::dialogs().MsgBox(text, vb::vbInformation, title);
+}
+
+} // namespace
+
+// ---- save ----
+
+bool frmPurchase::lineQualifies(int r) const
+{
+    bool priced = false;
+    for (int c : {icQty, icRate, icAmount, icDelete})
+        priced = priced || !Grid->CellText(r, c).isEmpty();
+    // Only a line the save writes lets the bill pass.
+    return priced && val(Grid->CellText(r, icID)) != 0 && !Grid->CellText(r, icName).isEmpty();
+}
+
+void frmPurchase::cmdNew_Click()
+{
+    if (cmdNew->Caption() == kNew) {
+        PrepareNewBill();
+        dtpDate->setFocus();
+        return;
+    }
+    if (GetComboId(cboAccountName) == 0) {
+        forms::dialogs().MsgBox(QStringLiteral("Party Name is not Valid"), vb::vbInformation);
+        cboAccountName->setFocus();
+        return;
+    }
+    if (Grid->Rows() == 0) {
+        forms::dialogs().MsgBox(QStringLiteral("No Items to Save"), vb::vbInformation);
+        Grid->setFocus();
+        return;
+    }
+    if (financialYearRefuses())
+        return;
+    setEnterMovesFocus(false);
+    bool any = false;
+    for (int r = 0; r < Grid->Rows() && !any; ++r)
+        any = lineQualifies(r);
+    if (!any) {
+        forms::dialogs().MsgBox(QStringLiteral("No Items to Save"), vb::vbInformation);
+        Grid->setFocus();
+        return;
+    }
+    setEnterMovesFocus(true);
+    SaveBill();
+}
+
+PurchaseBill frmPurchase::billOnScreen() const
+{
+    PurchaseBill b;
+    b.VoucherID = cmdNew->Caption() == kUpdate ? loadedVoucherID_ : 0;
+    b.TransactionType = txtTransactionType->text();
+    b.VchNo = val(txtVchNo->text());
+    b.Date = dtpDate->Value();
+    b.VehicleNo = txtVehicleNo->text();
+    b.AccountID = GetComboId(cboAccountName);
+    b.AccountName = cboAccountName->currentText();
+    b.TotalNug = val(lblNug->text());
+    b.TotalKg = val(lblWeight->text());
+    b.ItemsAmount = val(lblBasic->text());
+    b.BillSundryAmount = val(lblCharges->text());
+    b.TotalAmount = val(lblTotalAmount->text());
+    b.Transport = cboTransport->currentText();
+    b.GRRRNo = txtGRRRNo->text();
+    b.Freight = txtFreight->text();
+    b.Station = cboStation->currentText();
+    b.PaymentTerms = cboPaymentTerms->currentText();
+    b.LongNarration = cboLongNarration->currentText();
+    for (int r = 0; r < Grid->Rows(); ++r) {
+        const double item = val(Grid->CellText(r, icID));
+        if (item == 0 || Grid->CellText(r, icName).isEmpty())
+            continue;
+        b.items << PurchaseItemLine{r,
+                                    item,
+                                    Grid->CellText(r, icName),
+                                    Grid->CellText(r, icRemarks),
+                                    val(Grid->CellText(r, icQty)),
+                                    val(Grid->CellText(r, icRate)),
+                                    val(Grid->CellText(r, icAmount))};
+    }
+    for (int r = 0; r < Grid2->Rows(); ++r) {
+        const double head = val(Grid2->CellText(r, ccID));
+        if (head == 0 || Grid2->CellText(r, ccName).isEmpty())
+            continue;
+        b.charges << PurchaseChargeLine{head,
+                                        Grid2->CellText(r, ccName),
+                                        val(Grid2->CellText(r, ccOnValue)),
+                                        val(Grid2->CellText(r, ccRate)),
+                                        Grid2->CellText(r, ccSign),
+                                        roundPaise(val(Grid2->CellText(r, ccAmount)))};   // as the totals count it
+    }
+    return b;
+}
+
+void frmPurchase::SaveBill()
+{
+    const bool update = cmdNew->Caption() == kUpdate;
+    // "&Update" rewrites only the bill it loaded.
+    if (update && (loadedVoucherID_ == 0 || val(txtVoucherID->text()) != loadedVoucherID_))
+        return;
+    if (rightRefused(kPurchase, update ? QStringLiteral("Modify") : QStringLiteral("Add")) || backDated(dtpDate->Value()))
+        return;
+    Grid->UpdateCell();
+    Grid2->UpdateCell();
+    CalculateBillTotals();
+    PurchaseBill bill = billOnScreen();
+    try {
+        SavePurchaseBill(orgDb(), bill, NumberingMode(orgDb(), kPurchase));
+    } catch (const PurchaseNumberTaken&) {
+        forms::dialogs().MsgBox(QStringLiteral("Bill No. Already exists"), vb::vbInformation);
+        txtVchNo->setFocus();
+        return;
+    }
+    // Idle only once the bill is written: a failure keeps it on screen.
+    txtVoucherID->setText(vb::CStr(bill.VoucherID));
+    txtVchNo->setText(vb::CStr(bill.VchNo));
+    LockBillEntry();
+    cmdNew->setCaption(kNew);
+    cmdPrint->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    EnableNavigation();
+    if (update)
+        session().BooksNeedRefresh = true;
+    inform(QStringLiteral("Bill Saved Successfully"), QStringLiteral("Bill Saved"));
+    ClearBillWindow();
+    loadedVoucherID_ = 0;
+}
+
+void frmPurchase::cmdDelete_Click()
+{
+    const double id = val(txtVoucherID->text());
+    if (id == 0 || id != loadedVoucherID_)
+        return;
+    if (rightRefused(kPurchase, QStringLiteral("Delete")) || backDated(dtpDate->Value()))
+        return;
+    if (forms::dialogs().MsgBox(QStringLiteral("Date: ") + vb::FormatText(dtpDate->Value(), QStringLiteral("dd-MM-yyyy")) +
+                                    QStringLiteral("\rType: ") + txtTransactionType->text() +
+                                    QStringLiteral("\rAre you sure you want to Delete this Voucher?"),
+                                vb::vbYesNo | vb::vbQuestion, Caption()) != vb::vbYes)
+        return;
+    DeletePurchaseBill(orgDb(), id);
+    ClearBillWindow();
+    loadedVoucherID_ = 0;
+    cmdNew->setCaption(kNew);
+    cmdPrint->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    LockBillEntry();
+    EnableNavigation();
+    session().BooksNeedRefresh = true;
+    inform(QStringLiteral("Voucher Deleted."), QStringLiteral("Deleted"));
+}
+
+// ---- print ----
+
+void frmPurchase::cmdPrint_Click()
+{
+    const QVariant ask = queries::optionsSetting(orgDb(), QStringLiteral("AskForBillPrinting"));
+    if (textOf(ask).toUpper() != QLatin1String("Y"))
+        return;
+    if (forms::dialogs().MsgBox(QStringLiteral("Do you want to Print Bill"), vb::vbYesNo | vb::vbQuestion,
+                                QStringLiteral("Bill Print")) != vb::vbYes)
+        return;
+    if (val(txtVoucherID->text()) != 0)
+        SendToPrinting();
+}
+
+void frmPurchase::SendToPrinting()
+{
+    OpenCompanyListDatabase();
+    if (Grid->Rows() == 0)
+        return;
+    dao::Database& list = require(connections().CompanyListDatabase);
+    dao::Database& org = orgDb();
+    const QString CR = QStringLiteral("\r");
+    // The charges as listed: with their working, their amounts, their names.
+    QString m2, m3, m15;
+    for (int j = 0; j < Grid2->Rows(); ++j) {
+        const QString name = Grid2->CellText(j, ccName), sign = Grid2->CellText(j, ccSign);
+        if (name.isEmpty() || (sign != QLatin1String("-") && sign != QLatin1String("+")))
+            continue;
+        const QString signText = sign == QLatin1String("-") ? QStringLiteral("(-) ") : QStringLiteral("(+) ");
+        const QString symbol = Grid2->CellText(j, ccSymbol);
+        m2 += CR + signText + name;
+        if (symbol != QLatin1String("0"))
+            m2 += QStringLiteral("  (") + Grid2->CellText(j, ccOnValue) + QStringLiteral(" x ") +
+                  Grid2->CellText(j, ccRate) + (symbol == QLatin1String("%") ? QStringLiteral("%)") : QStringLiteral(")"));
+        m3 += CR + vb::FormatText(val(Grid2->CellText(j, ccAmount)), QStringLiteral("0.00"));
+        m15 += CR + signText + name;
+    }
+    auto party = org.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {GetComboId(cboAccountName)});
+    if (party->Eof())
+        vb::Raise(vb::err::NoCurrentRecord);
+    auto company = org.OpenRecordset(QStringLiteral("Select * From Company"));
+    auto p = [&](const char* f) { return party->Fields(QLatin1String(f)).Value(); };
+    auto c = [&](const char* f) { return company->Eof() ? QVariant() : company->Fields(QLatin1String(f)).Value(); };
+    auto two = [&](QLabel* l) { return vb::FormatText(val(l->text()), QStringLiteral("0.00")); };
+    {
+        dao::Transaction tx(list);
+        list.Execute(QStringLiteral("Delete From Printing"));
+        for (int i = 0; i < Grid->Rows(); ++i) {
+            bool blankAmounts = true;
+            for (int col : {icQty, icRate, icAmount, icDelete})
+                blankAmounts = blankAmounts && Grid->CellText(i, col).isEmpty();
+            if (blankAmounts || (Grid->CellText(i, icName).isEmpty() && Grid->CellText(i, icRemarks).isEmpty() &&
+                                 val(Grid->CellText(i, icID)) == 0))
+                continue;
+            auto item = org.OpenRecordset(QStringLiteral("Select ItemCompanyName From Items Where ItemID = ?"),
+                                          {val(Grid->CellText(i, icID))});
+            list.Execute(
+                QStringLiteral("Insert Into Printing (T1, T2, T3, T4, T5, T6, T34, T8, T9, T10, T11, T12, T30, T31, T32,"
+                               " T33, M10, N1, T15, T16, T17, T18, T35, T24, T25, T26, T27, T28, M7, M2, M3, M15,"
+                               " c1, c2, c3, c4, c5, c6, c7, C8, C9, C13) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                               " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {p("AccountName"), p("Address"), p("Address2"), p("City"), p("State"), p("Phone"), p("CSTNo"), p("TINNo"),
+                 vb::FormatText(dtpDate->Value(), QStringLiteral("dd-mmm-yyyy")), txtVchNo->text(), txtVehicleNo->text(),
+                 cboTransport->currentText(), cboPaymentTerms->currentText(), txtGRRRNo->text(), txtFreight->text(),
+                 cboStation->currentText(), cboLongNarration->currentText(), double(i), Grid->CellText(i, icName),
+                 Grid->CellText(i, icRemarks), Grid->CellText(i, icQty),
+                 vb::FormatText(val(Grid->CellText(i, icRate)), QStringLiteral("0.00")),
+                 item->Eof() ? QVariant(QString()) : item->Fields(0).Value(), lblNug->text(), lblWeight->text(),
+                 two(lblBasic), two(lblCharges), two(lblTotalAmount), AmountInWords(vb::CStr(val(lblTotalAmount->text()))),
+                 m2, m3, m15, c("CompanyName"), c("Address"), c("Address2"), c("City"), c("Phone"), c("Mobile"),
+                 c("Email"), c("TINNo"), c("CSTNo"), c("DealsIn")});
+        }
+        tx.Commit();
+    }
+
+    auto options = org.OpenRecordset(QStringLiteral("Select * From Options"));
+    auto o = [&](const char* f) { return options->Eof() ? QVariant() : options->Fields(QLatin1String(f)).Value(); };
+    const QString printWhat = textOf(o("PrintWhat"));
+    const auto runBill = [&] {
+        report::run(loadReportFile(QStringLiteral("Sales_Bill1.rpt")),
+                    std::make_shared<const report::DataSet>(report::readStagingTable(list, QStringLiteral("Printing"))),
+                    reportDestination);
+    };
+    if (textOf(o("OT9")) == QLatin1String("Y")) {
+        reportDestination = report::Destination::Printer;
+        runBill();
+    } else if (printWhat == QLatin1String("Bill")) {
+        session().ReportNumber = 52;
+        ShowReportViewer();
+    } else if (printWhat == QLatin1String("Open Source") && !vb::IsNullOrEmpty(o("N12")) && vb::CDbl(o("N12")) == 1) {
+        runBill();
+    } else if (printWhat == QLatin1String("Open Source")) {
+        session().ExternalReportFile = QStringLiteral("Sales_Bill1.rpt");
+        session().ExternalReportTable = QStringLiteral("Printing");
+        session().ReportNumber = 1001;
+        ShowReportViewer();
+    }
+}
+
+// ---- moves, closing, keys ----
+
+void frmPurchase::moveToBill(int step)
+{
+    const double current = val(txtVoucherID->text());
+    QString sql = QStringLiteral("Select * From Voucher Where TransactionType = 'Purchase'");
+    dao::Params params;
+    if (current != 0) {
+        sql += step < 0 ? QStringLiteral(" And VoucherID < ?") : QStringLiteral(" And VoucherID > ?");
+        params << current;
+    }
+    sql += QStringLiteral(" Order By [Date], VchNo, VoucherID");
+    auto rs = std::shared_ptr<dao::Recordset>(orgDb().OpenRecordset(sql, params));
+    voucherHandOff().VoucherRecordset = rs;
+    if (rs->Eof()) {
+        forms::dialogs().MsgBox(QStringLiteral("No More Records"), vb::vbInformation, QStringLiteral("That's All"));
+        return;
+    }
+    if (step == -2 || step == 1)
+        rs->MoveLast();
+    const double id = vb::CDbl(rs->Fields(QStringLiteral("VoucherID")).Value());
+    ClearBillWindow();
+    if (step == -1)
+        UnlockBillEntry();
+    ModifyFields(id);
+}
+
+void frmPurchase::cmdClose_Click()
+{
+    if (cmdNew->Caption() == kNew) {
+        Unload();
+        return;
+    }
+    if (forms::dialogs().MsgBox(QStringLiteral("Do you want to Cancel Transaction?"), vb::vbYesNo | vb::vbQuestion,
+                                QString()) != vb::vbYes)
+        return;
+    ClearBillWindow();
+    loadedVoucherID_ = 0;
+    LockBillEntry();
+    cmdNew->setCaption(kNew);
+    cmdPrint->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    EnableNavigation();
+}
+
+void frmPurchase::Form_KeyDown(int& KeyCode, int Shift)
+{
+    auto clickIf = [](controls::DrawnButton* b) {
+        if (b->isEnabled())
+            b->click();
+    };
+    if (KeyCode == vb::vbKeyPageDown)
+        clickIf(Shift == 1 ? cmdFirst : cmdPrev);
+    else if (KeyCode == vb::vbKeyPageUp)
+        clickIf(Shift == 1 ? cmdLast : cmdNext);
+}
+
+void frmPurchase::showBalance()
+{
+    const double id = GetComboId(cboAccountName);
+    auto rs = orgDb().OpenRecordset(QStringLiteral("Select AccountID From Account Where AccountID = ?"), {id});
+    if (!rs->Eof())
+        lblOPBal->setText(balanceCaption(GetAccountBalance(id), QStringLiteral("#,##0.00"), QStringLiteral("Bal.")));
+}
+
+void frmPurchase::cboAccountName_KeyDown(int KeyCode)
+{
+    if (KeyCode == vb::vbKeyF3) {
+        ReturningMasterKind = 7;
+        OpenAccountMasterToAdd(17);
+        return;
+    }
+    if (KeyCode != vb::vbKeyReturn || forms::ListIndex(cboAccountName) < 0)
+        return;
+    showBalance();
+    fraTransport->show();
+}
+
+void frmPurchase::Form_Activate()
+{
+    RegMDIChild(this);
+    // A master's hand-back is taken once: later activations keep the user's choice.
+    const int kind = ReturningMasterKind;
+    ReturningMasterKind = 0;
+    MasterHandOff& h = masterHandOff();
+    if (kind == 7) {
+        const double chosen = GetComboId(cboAccountName);
+        fillPartyList();
+        const int found = FindComboIndexById(cboAccountName, h.ReturnedMasterId != 0 ? h.ReturnedMasterId : chosen);
+        if (cboAccountName->count() > 0)
+            forms::setListIndex(cboAccountName, found >= 0 ? found : FindComboIndexById(cboAccountName, chosen));
+        h.ReturnedMasterId = 0;
+    } else if (kind == 8) {
+        const double chosen = GetComboId(cboBillSundryName);
+        fillChargeHeadList();
+        const int found =
+            FindComboIndexById(cboBillSundryName, h.ReturnedBillSundryId != 0 ? h.ReturnedBillSundryId : chosen);
+        forms::setListIndex(cboBillSundryName, found);
+        h.ReturnedBillSundryId = 0;
+    }
+}
+
+} // namespace palvo

@@ -1,0 +1,191 @@
+#include "accounts/modPurchase.h"
+
+#include "accounts/modVoucher.h"
+#include "platform/dao/dao.h"
+#include "platform/vb/vb.h"
+
+namespace palvo {
+
+namespace {
+
+QVariant firstValue(dao::Database& db, const QString& sql, const dao::Params& params = {})
+{
+    auto rs = db.OpenRecordset(sql, params);
+    return rs->Eof() ? QVariant() : rs->Fields(0).Value();
+}
+
+QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
+
+double nextId(dao::Database& db, const QString& table, const QString& column)
+{
+    const QVariant largest = firstValue(db, QStringLiteral("Select Max(") + column + QStringLiteral(") From ") + table);
+    return vb::IsNullOrEmpty(largest) ? 1 : std::floor(vb::CDbl(largest)) + 1;
+}
+
+void deleteBillRows(dao::Database& db, double id)
+{
+    for (const char* table : {"Voucher", "[Transaction]", "BillSundryTransaction", "Tran"})
+        db.Execute(QStringLiteral("Delete From ") + QLatin1String(table) + QStringLiteral(" where VoucherID = ?"), {id});
+}
+
+// The names of the item's primary and alternate units ("" for none).
+QPair<QString, QString> unitNames(dao::Database& db, double itemId)
+{
+    auto item = db.OpenRecordset(QStringLiteral("Select PrimaryUnitID, AlternateUnitID From Items Where ItemID = ?"),
+                                 {itemId});
+    if (item->Eof())
+        return {};
+    auto name = [&](int field) {
+        const QVariant unit = item->Fields(field).Value();
+        if (vb::IsNullOrEmpty(unit))
+            return QString();
+        return textOf(firstValue(db, QStringLiteral("Select UnitName From Unit Where UnitID = ?"), {unit}));
+    };
+    return {name(0), name(1)};
+}
+
+} // namespace
+
+double roundPaise(double x) { return vb::Round(x, 2); }
+
+NumberSeries purchaseSeries()
+{
+    return {QStringLiteral("Voucher"), QStringLiteral("VchNo"), QStringLiteral("VoucherID"),
+            QStringLiteral("TransactionType = ?"), {QStringLiteral("Purchase")}};
+}
+
+double SavePurchaseBill(dao::Database& db, PurchaseBill& bill, const QString& numberingMode)
+{
+    dao::Transaction tx(db);
+    double id = bill.VoucherID;
+    if (id != 0)
+        deleteBillRows(db, id);
+    else
+        id = NewVoucherID(db);
+    const NumberSeries series = purchaseSeries();
+    if (numberingMode == QLatin1String("Automatic"))
+        bill.VchNo = TakeSeriesNumber(db, series, bill.VchNo, id);
+    else if (numberingMode == QLatin1String("Manual") && bill.VchNo != 0 && SeriesNumberTaken(db, series, bill.VchNo, id))
+        throw PurchaseNumberTaken{bill.VchNo};
+
+    db.Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, [Date], VehicleNo, AccountID,"
+                              " AccountName, TotalNug, TotalKg, ItemsAmount, BillSundryAmount, TotalAmount, Transport,"
+                              " GRRRNo, Freight, Station, PaymentTerms, LongNarration)"
+                              " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {id, bill.TransactionType, bill.VchNo, bill.Date, bill.VehicleNo, bill.AccountID, bill.AccountName,
+                bill.TotalNug, bill.TotalKg, bill.ItemsAmount, bill.BillSundryAmount, bill.TotalAmount, bill.Transport,
+                bill.GRRRNo, bill.Freight, bill.Station, bill.PaymentTerms, bill.LongNarration});
+    for (const PurchaseItemLine& l : bill.items) {
+        const auto [primary, alternate] = unitNames(db, l.itemId);
+        db.Execute(QStringLiteral("Insert Into [Transaction] (VoucherID, [Date], VchNo, TransactionType, AccountID,"
+                                  " AccountName, ItemID, ItemName, ShortNarration, Qty, Price, Subtotal, ON1,"
+                                  " per, PrimaryUnitName, AlternateUnitName, SelectedPrice, BasicAmount)"
+                                  " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {id, bill.Date, bill.VchNo, bill.TransactionType, bill.AccountID, bill.AccountName, l.itemId,
+                    l.itemName, l.remark, l.qty, l.price, l.amount, double(l.row), primary, primary, alternate,
+                    l.price, l.amount});
+    }
+    for (const PurchaseChargeLine& c : bill.charges)
+        db.Execute(QStringLiteral("Insert Into BillSundryTransaction (VoucherID, BillSundryID, BillSundryName, OnValue,"
+                                  " Percentage, BillSundryType, Amount) Values (?, ?, ?, ?, ?, ?, ?)"),
+                   {id, c.headId, c.name, c.onValue, c.rate, c.sign, c.amount});
+
+    auto post = [&](double account, const QString& name, double amount, const QString& dc, const QVariant& narration) {
+        db.Execute(QStringLiteral("Insert Into Tran (VoucherID, [Date], TranType, AccountID, AccountName, Amount, DC,"
+                                  " ShortNarration) Values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {id, bill.Date, bill.TransactionType, account, name, amount, dc, narration});
+    };
+    auto accountName = [&](double account) {
+        return textOf(firstValue(db, QStringLiteral("Select AccountName From Account Where AccountID = ?"), {account}));
+    };
+    const double t = bill.TotalAmount, b = bill.ItemsAmount;
+    post(bill.AccountID, accountName(bill.AccountID), std::abs(t), t >= 0 ? QStringLiteral("C") : QStringLiteral("D"),
+         bill.LongNarration);
+    post(PurchasesAccountID, accountName(PurchasesAccountID), std::abs(b),
+         b >= 0 ? QStringLiteral("D") : QStringLiteral("C"), bill.LongNarration);
+    for (const PurchaseChargeLine& c : bill.charges) {
+        auto head = db.OpenRecordset(QStringLiteral("Select AccountID, AccountName From BillSundry Where BillSundryID = ?"),
+                                     {c.headId});
+        if (head->Eof())
+            vb::Raise(vb::err::NoCurrentRecord);
+        post(vb::CDbl(vb::Nz(head->Fields(0).Value(), 0)), textOf(head->Fields(1).Value()), c.amount,
+             c.sign == QLatin1String("+") ? QStringLiteral("D") : QStringLiteral("C"), QVariant());
+    }
+    tx.Commit();
+    bill.VoucherID = id;
+    return id;
+}
+
+void DeletePurchaseBill(dao::Database& db, double VoucherID)
+{
+    dao::Transaction tx(db);
+    deleteBillRows(db, VoucherID);
+    tx.Commit();
+}
+
+double SaveChargeHead(dao::Database& db, const ChargeHead& h)
+{
+    dao::Transaction tx(db);
+    double id = h.BillSundryID;
+    const dao::Params values{h.BillSundryName, h.Percentage, h.Symbol, h.BillSundryType, h.AccountID, h.AccountName,
+                             h.ApplyOn, QStringLiteral("E"), h.OT1, double(h.YN1), h.ON1};
+    if (id == 0) {
+        id = nextId(db, QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"));
+        dao::Params p{id};
+        p << values;
+        db.Execute(QStringLiteral("Insert Into BillSundry (BillSundryID, BillSundryName, Percentage, Symbol,"
+                                  " BillSundryType, AccountID, AccountName, ApplyOn, IE, OT1, YN1, ON1)"
+                                  " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   p);
+    } else {
+        dao::Params p = values;
+        p << id;
+        if (db.Execute(QStringLiteral("Update BillSundry Set BillSundryName = ?, Percentage = ?, Symbol = ?,"
+                                      " BillSundryType = ?, AccountID = ?, AccountName = ?, ApplyOn = ?, IE = ?,"
+                                      " OT1 = ?, YN1 = ?, ON1 = ? Where BillSundryID = ?"),
+                       p) == 0)
+            vb::Raise(vb::err::NoCurrentRecord);
+    }
+    tx.Commit();
+    return id;
+}
+
+bool ChargeHeadInUse(dao::Database& db, double BillSundryID)
+{
+    return !vb::IsNullOrEmpty(
+        firstValue(db, QStringLiteral("Select BillSundryID From BillSundryTransaction Where BillSundryID = ?"),
+                   {BillSundryID}));
+}
+
+void DeleteChargeHead(dao::Database& db, double BillSundryID)
+{
+    dao::Transaction tx(db);
+    db.Execute(QStringLiteral("Delete From BillSundry Where BillSundryID = ?"), {BillSundryID});
+    tx.Commit();
+}
+
+double SaveItemSet(dao::Database& db, double SettingID, const QString& name, const QList<ItemSetLine>& lines)
+{
+    dao::Transaction tx(db);
+    double id = SettingID;
+    if (id != 0)
+        db.Execute(QStringLiteral("Delete From Setting Where SettingID = ?"), {id});
+    else
+        id = nextId(db, QStringLiteral("Setting"), QStringLiteral("SettingID"));
+    double k = 0;
+    for (const ItemSetLine& l : lines)
+        db.Execute(QStringLiteral("Insert Into Setting (SettingID, SettingName, ON1, OT1, ON2, ON3, SerialOrder)"
+                                  " Values (?, ?, ?, ?, ?, ?, ?)"),
+                   {id, name, l.itemId, l.itemName, l.qty, l.rate, ++k});
+    tx.Commit();
+    return id;
+}
+
+void DeleteItemSet(dao::Database& db, double SettingID)
+{
+    dao::Transaction tx(db);
+    db.Execute(QStringLiteral("Delete From Setting Where SettingID = ?"), {SettingID});
+    tx.Commit();
+}
+
+} // namespace palvo

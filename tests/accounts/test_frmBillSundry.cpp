@@ -1,0 +1,239 @@
+// The charge-head window and the item-set window: what each stores, its
+// refusals, loading, changing and deleting, and the account master F3 opens.
+
+#include "PurchaseFixture.h"
+
+#include "accounts/frmAccounts.h"
+#include "accounts/frmBillSundry.h"
+#include "accounts/frmDefaultBillSundry.h"
+#include "platform/forms/ListView.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+namespace palvo::test {
+namespace {
+
+class ChargeHeads : public PurchaseTest {
+protected:
+    frmBillSundry* openHeads()
+    {
+        forms::openForm(QStringLiteral("frmBillSundry"));
+        settle();
+        return static_cast<frmBillSundry*>(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmBillSundry")).value(0));
+    }
+    QString head(double id)
+    {
+        return rows(QStringLiteral("Select BillSundryName, BillSundryType, Symbol, Percentage, AccountID, AccountName,"
+                                   " ApplyOn, IE, OT1, YN1, ON1 From BillSundry Where BillSundryID = ?"),
+                    {id})
+            .value(0);
+    }
+    void newHead(frmBillSundry* h, const QString& name, bool subtractive, const QString& rate, const QString& account)
+    {
+        h->cmdNew->click();
+        h->txtBillSundryName->setText(name);
+        (subtractive ? h->optSubtractive : h->optAdditive)->setChecked(true);
+        h->txtPercentage->setText(rate);
+        forms::setListIndex(h->cboAccountName, h->cboAccountName->findText(account));
+    }
+};
+
+TEST_F(ChargeHeads, ANewHeadStoresItsFieldsAndTheHiddenDefaults)
+{
+    frmBillSundry* h = openHeads();
+    EXPECT_EQ(h->Caption(), QStringLiteral("Other Charges Heading Entry"));
+    EXPECT_EQ(h->lv1->Rows(), 9);
+    EXPECT_FALSE(h->fraInformation->isEnabled());
+    newHead(h, QStringLiteral("Weighing"), true, QStringLiteral("5"), QStringLiteral("Stationery"));
+    boxes.answer(QStringLiteral("New BillSundry has been Added."), vb::vbOK);
+    h->cmdNew->click();
+    EXPECT_EQ(head(10), QStringLiteral("Weighing|-|0|5|106|Stationery|Net|E|Party Cost|False|100"));
+    EXPECT_EQ(h->lv1->Rows(), 10);
+    EXPECT_EQ(h->cmdNew->Caption(), QStringLiteral("&New"));
+    // Deleting the largest head frees its identifier again.
+    h->ModifyFields(10);
+    boxes.answer(QStringLiteral("BillSundry Name: Weighing\rAre you sure you want to Delete this BillSundry?"), vb::vbYes)
+        .answer(QStringLiteral("BillSundry Deleted"), vb::vbOK);
+    h->cmdDelete->click();
+    newHead(h, QStringLiteral("Weighing"), false, QString(), QStringLiteral("Stationery"));
+    boxes.answer(vb::vbOK);
+    h->cmdNew->click();
+    EXPECT_EQ(head(10).left(11), QStringLiteral("Weighing|+|"));
+}
+
+TEST_F(ChargeHeads, TheSaveRefusesEmptyFieldsAndTheNameEnterChecksDuplicates)
+{
+    frmBillSundry* h = openHeads();
+    h->cmdNew->click();
+    boxes.answer(QStringLiteral("Fill up Bill Sundry Name"), vb::vbOK);
+    h->cmdNew->click();
+    h->txtBillSundryName->setText(QStringLiteral("x"));
+    forms::setListIndex(h->cboAccountName, -1);
+    boxes.answer(QStringLiteral("Fill up Account Name"), vb::vbOK);
+    h->cmdNew->click();
+    EXPECT_EQ(count(QStringLiteral("BillSundry")), 9);
+    // The refused account dropped its list; the user comes back to the window.
+    showActive(h);
+    // Enter: proper case unless in capitals; an existing name is refused.
+    for (const auto& [typed, shown] : {std::pair{"freight charges", "Freight Charges"}, std::pair{"FREIGHT", "FREIGHT"}}) {
+        h->txtBillSundryName->setText(QLatin1String(typed));
+        pressKey(h->txtBillSundryName, Qt::Key_Return);
+        EXPECT_EQ(h->txtBillSundryName->text(), QLatin1String(shown));
+    }
+    h->txtBillSundryName->setText(QStringLiteral("cartage"));
+    boxes.answer(QStringLiteral("This Charges Heading already exists"), vb::vbOK);
+    pressKey(h->txtBillSundryName, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), h->txtBillSundryName);
+}
+
+TEST_F(ChargeHeads, AnUpdateKeepsTheLoadedSymbolAndAStoredAccountOutsideTheList)
+{
+    db().Execute(QStringLiteral("Update BillSundry Set AccountID = 999, AccountName = 'Gone', YN1 = -1, OT1 = 'Our Cost', ON1 = Null"
+                                " Where BillSundryID = 3"));
+    frmBillSundry* h = openHeads();
+    h->ModifyFields(3);
+    EXPECT_EQ(h->cmdNew->Caption(), QStringLiteral("&Update"));
+    EXPECT_TRUE(h->optAbsolute->isChecked());
+    EXPECT_EQ(h->cboAccountName->currentText(), QStringLiteral("Gone"));
+    EXPECT_TRUE(h->chkRoundOff->isChecked());
+    EXPECT_EQ(h->txtPercentOf->text(), QStringLiteral("100"));
+    boxes.answer(QStringLiteral("BillSundry Updated"), vb::vbOK);
+    h->cmdNew->click();
+    // "BasicAmount" is none of the five bases the window offers: nothing is chosen.
+    EXPECT_EQ(head(3), QStringLiteral("Tax|+|%|5|999|Gone||E|Our Cost|True|100"));
+    EXPECT_TRUE(h->isLoaded());   // an update never closes the window
+    // New after a round-off head keeps the box ticked.
+    newHead(h, QStringLiteral("Hamali"), false, QStringLiteral("1"), QStringLiteral("Stationery"));
+    boxes.answer(vb::vbOK);
+    h->cmdNew->click();
+    EXPECT_EQ(head(10).section(u'|', 9, 9), QStringLiteral("True"));
+}
+
+TEST_F(ChargeHeads, AHeadInUseIsNotDeletedAndCloseAsksDuringAnEntry)
+{
+    db().Execute(QStringLiteral("Insert Into BillSundryTransaction (VoucherID, BillSundryID, BillSundryName, Amount) Values (1, 1, 'Cartage', 5)"));
+    frmBillSundry* h = openHeads();
+    boxes.answer(QStringLiteral("No BillSundry to Delete."), vb::vbOK);
+    h->cmdDelete->click();
+    h->ModifyFields(1);
+    boxes.answer(QStringLiteral("This BillSundry has been used in Transactions and can not be deleted"), vb::vbOK);
+    h->cmdDelete->click();
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Can Not Delete"));
+    EXPECT_EQ(count(QStringLiteral("BillSundry")), 9);
+    boxes.answer(QStringLiteral("Do you want to Cancel Transaction?"), vb::vbYes);
+    h->cmdClose->click();
+    EXPECT_TRUE(h->isLoaded());
+    EXPECT_EQ(h->cmdNew->Caption(), QStringLiteral("&New"));
+    h->cmdClose->click();
+    settle();
+    EXPECT_TRUE(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmBillSundry")).isEmpty());
+}
+
+TEST_F(ChargeHeads, F3OnTheAccountListOffersGroup25AndTakesTheNewAccountOnce)
+{
+    frmBillSundry* h = openHeads();
+    h->cmdNew->click();
+    showActive(h);
+    focus(h->cboAccountName);
+    pressKey(h->cboAccountName, Qt::Key_F3);
+    settle();
+    const auto masters = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmAccounts"));
+    ASSERT_EQ(masters.size(), 1);
+    EXPECT_EQ(GetComboId(static_cast<frmAccounts*>(masters.front())->cboAccountsGroupName), 25);
+    masterHandOff().ReturnedMasterId = 110;
+    masters.front()->Unload();
+    showActive(h);
+    settle();
+    EXPECT_EQ(h->cboAccountName->currentText(), QStringLiteral("Freight Inward"));
+    forms::setListIndex(h->cboAccountName, h->cboAccountName->findText(QStringLiteral("Stationery")));
+    forms::openForm(QStringLiteral("frmPurchase"));
+    settle();
+    showActive(h);
+    settle();
+    EXPECT_EQ(h->cboAccountName->currentText(), QStringLiteral("Stationery"));
+}
+
+class ItemSets : public PurchaseTest {
+protected:
+    frmDefaultBillSundry* openSets()
+    {
+        forms::openForm(QStringLiteral("frmDefaultBillSundry"));
+        settle();
+        return static_cast<frmDefaultBillSundry*>(
+            forms::FormRegistry::instance().loadedForms(QStringLiteral("frmDefaultBillSundry")).value(0));
+    }
+    static void addItem(frmDefaultBillSundry* w, const QString& item, const QString& qty = QString())
+    {
+        forms::setListIndex(w->cboItemName, w->cboItemName->findText(item));
+        pressKey(w->cboItemName, Qt::Key_Return);   // the item's sale price, quantity 1
+        if (!qty.isEmpty())
+            w->txtQty->setText(qty);
+        w->cmdAddItem->click();
+    }
+    QStringList listed(frmDefaultBillSundry* w)
+    {
+        QStringList out;
+        for (int i = 1; i <= w->lv1->ListItemsCount(); ++i)
+            out << w->lv1->ListItems(i).SubItems(1);
+        return out;
+    }
+};
+
+TEST_F(ItemSets, SetsAreSavedSearchedLoadedUpdatedAndDeleted)
+{
+    frmDefaultBillSundry* w = openSets();
+    EXPECT_FALSE(w->fraDefaultSetting->isEnabled());
+    w->cmdNew->click();
+    boxes.answer(QStringLiteral("Please select a valid Set Name"), vb::vbOK);
+    w->cmdNew->click();
+    w->txtSettingName->setText(QStringLiteral("Class One"));
+    boxes.answer(QStringLiteral("No Items has been configured to save..!\rChoose Items, Enter Default Values and Click on Add Item"), vb::vbOK);
+    w->cmdNew->click();
+    addItem(w, QStringLiteral("Rice"), QStringLiteral("2"));
+    addItem(w, QStringLiteral("Salt"));
+    addItem(w, QStringLiteral("Oil"));
+    boxes.answer(QStringLiteral("Setting has been saved successfully"), vb::vbOK);
+    w->cmdNew->click();
+    EXPECT_EQ(rows(QStringLiteral("Select SettingID, SettingName, ON1, OT1, ON2, ON3, SerialOrder From Setting Order By SerialOrder")),
+              (QStringList{"1|Class One|1|Rice|2|40|1", "1|Class One|3|Salt|1|5|2", "1|Class One|2|Oil|1|120|3"}));
+    w->cmdNew->click();
+    w->txtSettingName->setText(QStringLiteral("Class Two"));
+    addItem(w, QStringLiteral("Oil"));
+    boxes.answer(vb::vbOK);
+    w->cmdNew->click();
+    EXPECT_EQ(listed(w), (QStringList{"Class One", "Class Two"}));
+    w->txtSearch->setText(QStringLiteral("class t"));
+    EXPECT_EQ(listed(w), QStringList{"Class Two"});
+    w->txtSearch->setText(QStringLiteral("x'"));   // a quote is only text
+    EXPECT_TRUE(listed(w).isEmpty());
+    w->txtSearch->clear();
+
+    // Loading one set, then another, shows only the second; an update rewrites it.
+    w->LoadSet(1);
+    w->LoadSet(2);
+    EXPECT_EQ(w->lv2->ListItemsCount(), 1);
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
+    doubleClick(w->lv2, w->lv2->ListItems(1).item());
+    w->txtQty->setText(QStringLiteral("4"));
+    // Delete while an item is edited is refused.
+    boxes.answer(QStringLiteral("Items are locked for editing, first update these Items and then try to delete again"), vb::vbOK);
+    pressKey(w->lv2, Qt::Key_Delete);
+    w->cmdAddItem->click();
+    addItem(w, QStringLiteral("Rice"));
+    boxes.answer(vb::vbOK);
+    w->cmdNew->click();
+    EXPECT_EQ(rows(QStringLiteral("Select ON1, ON2, SerialOrder From Setting Where SettingID = 2 Order By SerialOrder")),
+              (QStringList{"2|4|1", "1|1|2"}));
+
+    boxes.answer(QStringLiteral("No Setting to Delete."), vb::vbOK);
+    w->cmdDelete->click();
+    w->LoadSet(1);
+    boxes.answer(QStringLiteral("Are you sure you want to Delete this Setting?"), vb::vbYes).answer(QStringLiteral("Setting Deleted"), vb::vbOK);
+    w->cmdDelete->click();
+    EXPECT_EQ(listed(w), QStringList{"Class Two"});
+    EXPECT_EQ(count(QStringLiteral("Setting")), 2);
+}
+
+} // namespace
+} // namespace palvo::test
