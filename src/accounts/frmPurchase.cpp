@@ -423,7 +423,7 @@ void frmPurchase::SetupChargeGrid()
     Grid2->AddColumn(QStringLiteral("+/-"), 1000, 5, 0, QString(), QString(), 4, false, 0, true, true);
     Grid2->AddColumn(QStringLiteral("Amount"), 2000, 6, 1);
     Grid2->AddColumn(QStringLiteral("ID"), 0, 4, 1, QString(), QString(), 4, false, 0, false, true);
-    Grid2->AddColumn(QStringLiteral("Symbol"), 0);
+    Grid2->AddColumn(QStringLiteral("Symbol"), 0, 4, 0, QString(), QString(), 4, false, 0, false);
     Grid2->AddColumn(QStringLiteral("Delete"), 700, 5, 6);
     Grid2->BindControl(ccName, cboBillSundryName);
     Grid2->setAllowEdit(true);
