@@ -443,21 +443,13 @@ void frmLogBook::BuildInterestView()
 
 void frmLogBook::UpdateInterestTotals()
 {
-    double sd = 0, sc = 0, id = 0, ic = 0;
-    for (int i = 0; i < lv7->ListItemsCount() && size_t(i) < InterestRows.size(); ++i) {
-        if (!lv7->Checked(i))
-            continue;
-        const interest::SimpleRow& r = InterestRows[size_t(i)];
-        sd += vb::Val(r.debit);
-        sc += vb::Val(r.credit);
-        id += vb::Val(r.drInterest);
-        ic += vb::Val(r.crInterest);
-    }
-    txtTotalDr7->setText(fixed(sd));
-    txtTotalCr7->setText(fixed(sc));
-    txtIntDr->setText(fixed(id));
-    txtIntCr->setText(fixed(ic));
-    NetInterestAmount = id - ic;
+    const interest::SimpleTotals t =
+        interest::sumSimpleRows(InterestRows, lv7->ListItemsCount(), [&](int i) { return lv7->Checked(i); });
+    txtTotalDr7->setText(fixed(t.debit));
+    txtTotalCr7->setText(fixed(t.credit));
+    txtIntDr->setText(fixed(t.drInterest));
+    txtIntCr->setText(fixed(t.crInterest));
+    NetInterestAmount = t.drInterest - t.crInterest;
     txtNetInterest->setText(sided(NetInterestAmount));
 }
 

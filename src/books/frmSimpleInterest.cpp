@@ -279,21 +279,13 @@ void frmSimpleInterest::BuildSimpleInterestList()
 
 void frmSimpleInterest::UpdateInterestTotals()
 {
-    double sd = 0, sc = 0, id = 0, ic = 0;
-    for (int i = 0; i < lvLines->ListItemsCount(); ++i) {
-        if (!lvLines->Checked(i))
-            continue;
-        const interest::SimpleRow& r = Lines[size_t(i)];
-        sd += vb::Val(r.debit);
-        sc += vb::Val(r.credit);
-        id += vb::Val(r.drInterest);
-        ic += vb::Val(r.crInterest);
-    }
-    txtTotalDr->setText(money(sd));
-    txtTotalCr->setText(money(sc));
-    txtIntDr->setText(money(id));
-    txtIntCr->setText(money(ic));
-    NetInterest = id - ic;
+    const interest::SimpleTotals t =
+        interest::sumSimpleRows(Lines, lvLines->ListItemsCount(), [&](int i) { return lvLines->Checked(i); });
+    txtTotalDr->setText(money(t.debit));
+    txtTotalCr->setText(money(t.credit));
+    txtIntDr->setText(money(t.drInterest));
+    txtIntCr->setText(money(t.crInterest));
+    NetInterest = t.drInterest - t.crInterest;
     txtNetInterest->setText(money(std::fabs(NetInterest)) +
                             (NetInterest >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")));
 }

@@ -118,6 +118,21 @@ QDateTime dayOf(const QString& text)
 
 double balanceOrZero(const QVariant& v) { return vb::IsNullOrEmpty(v) ? 0 : vb::CDbl(v); }
 
+SimpleTotals sumSimpleRows(const std::vector<SimpleRow>& rows, int shown, const std::function<bool(int)>& checked)
+{
+    SimpleTotals t;
+    for (int i = 0; i < shown && size_t(i) < rows.size(); ++i) {
+        if (!checked(i))
+            continue;
+        const SimpleRow& r = rows[size_t(i)];
+        t.debit += vb::Val(r.debit);
+        t.credit += vb::Val(r.credit);
+        t.drInterest += vb::Val(r.drInterest);
+        t.crInterest += vb::Val(r.crInterest);
+    }
+    return t;
+}
+
 void buildSimpleInterest(const SimpleInput& in, const std::function<void(const SimpleRow&)>& add)
 {
     const double opening = balanceOrZero(in.lastYear ? GetMappedBalanceBefore(in.account, in.from)

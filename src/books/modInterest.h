@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace palvo::dao {
 class Database;
@@ -42,6 +43,11 @@ struct SimpleRow {
     QString date, type, voucherId, name, debit, credit, days, drInterest, crInterest;
 };
 void buildSimpleInterest(const SimpleInput& in, const std::function<void(const SimpleRow&)>& add);
+// The sums of the rows `checked` picks, read as the list shows them.
+struct SimpleTotals {
+    double debit = 0, credit = 0, drInterest = 0, crInterest = 0;
+};
+SimpleTotals sumSimpleRows(const std::vector<SimpleRow>& rows, int shown, const std::function<bool(int)>& checked);
 
 // ---- interest compounded over rests ----
 struct CompoundRow {
