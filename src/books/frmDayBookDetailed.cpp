@@ -107,40 +107,64 @@ std::vector<char> daysNamed(dao::Recordset& rs, qint32 first, long days)
 // Text columns compare as the database compares them: without regard to case.
 bool sameDC(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// The vouchers and stock lines of the period's postings, read once a build.
-class PeriodSource : public EntrySource {
+// The period's postings of accounts other than cash, read once a build in
+// one statement: by day the credits (left) and then the debits (right), each
+// with whether its voucher has the cash posting on the other side; and the
+// facts of their vouchers, which the texts read.
+class PeriodPostings : public EntrySource {
 public:
-    explicit PeriodSource(dao::Database& db) : db_(db) {}
+    enum Field { VoucherID, TranType, AccountName, Amount, SubType, ShortNarration, Date, DC, CashLeg };
 
-    void load(const QDateTime& from, const QDateTime& to)
+    PeriodPostings(dao::Database& db, const QDateTime& from, const QDateTime& to, const QString& condition, bool byType) : db_(db)
     {
-        const QString periodVouchers = QStringLiteral("(Select VoucherID From Tran Where Date Between ? And ?)");
-        auto v = db_.OpenRecordset(QStringLiteral("Select VoucherID, PurchaseBillNo, PurchaseBillDate, VchNo, LongNarration, SubType,"
-                                                  " MarginDiscountAmount, VatAmount From Voucher Where VoucherID IN ") +
-                                       periodVouchers,
-                                   {from, to});
-        for (; !v->Eof(); v->MoveNext()) {
-            VoucherFacts f{v->Fields(1).Value(), v->Fields(2).Value(), v->Fields(3).Value(), v->Fields(4).Value(),
-                           v->Fields(5).Value(), v->Fields(6).Value(), v->Fields(7).Value()};
-            vouchers_.emplace(numberOf(*v, 0), f);
-        }
-        auto c = db_.OpenRecordset(QStringLiteral("Select VoucherID, DC From Tran Where AccountID = 1 AND VoucherID IN ") + periodVouchers,
-                                   {from, to});
-        for (; !c->Eof(); c->MoveNext()) {
-            const QString dc = textOf(c->Fields(1).Value());
-            if (sameDC(dc, QStringLiteral("D")))
-                cashDebit_.insert(numberOf(*c, 0));
-            else if (sameDC(dc, QStringLiteral("C")))
-                cashCredit_.insert(numberOf(*c, 0));
-        }
+        // The vouchers dated in the period; one dated elsewhere is read when met.
+        auto v = db.OpenRecordset(QStringLiteral("Select VoucherID, PurchaseBillNo, PurchaseBillDate, VchNo, LongNarration, SubType,"
+                                                 " MarginDiscountAmount, VatAmount From Voucher Where Date Between ? And ?"),
+                                  {from, to});
+        for (; !v->Eof(); v->MoveNext())
+            vouchers_.emplace(numberOf(*v, 0), factsOf(*v, 1));
+        rs_ = db.OpenRecordset(
+            QStringLiteral("Select t.VoucherID, t.TranType, t.AccountName, t.Amount, t.SubType, t.ShortNarration, t.Date, t.DC,"
+                           " Exists (Select c.VoucherID From Tran As c Where c.VoucherID = t.VoucherID And c.AccountID = 1"
+                           " And (c.DC = 'C' Or c.DC = 'D') And c.DC <> t.DC) As CashLeg"
+                           " From Tran As t Where t.Date Between ? And ? And t.AccountID <> 1 And (t.DC = 'C' Or t.DC = 'D')") +
+                condition +
+                (byType ? QStringLiteral(" Order By t.Date, t.DC, t.TranType, t.VoucherID") : QStringLiteral(" Order By t.Date, t.DC, t.VoucherID")),
+            {from, to});
     }
-    bool debitsCash(double id) const { return cashDebit_.contains(id); }
-    bool creditsCash(double id) const { return cashCredit_.contains(id); }
+
+    // Moves to the day's first posting of the side (left: credits); false
+    // when it has none left.
+    bool on(qint32 day, bool left)
+    {
+        for (; !rs_->Eof(); rs_->MoveNext()) {
+            qint32 d = 0;
+            if (!wholeDay(*rs_, Date, d) || d < day)
+                continue;
+            if (d > day)
+                return false;
+            const bool credit = sameDC(textOf(rs_->Fields(DC).Value()), QStringLiteral("C"));
+            if (credit == left)
+                return true;
+            if (left)   // the credits of the day are over
+                return false;
+        }
+        return false;
+    }
+    void next() { rs_->MoveNext(); }
+    dao::Recordset& row() { return *rs_; }
+    bool cashLeg() { return numberOf(*rs_, CashLeg) != 0; }
 
     const VoucherFacts* voucher(double id) override
     {
-        const auto it = vouchers_.find(id);
-        return it == vouchers_.end() ? nullptr : &it->second;
+        auto it = vouchers_.find(id);
+        if (it == vouchers_.end()) {
+            auto v = db_.OpenRecordset(QStringLiteral("Select VoucherID, PurchaseBillNo, PurchaseBillDate, VchNo, LongNarration, SubType,"
+                                                      " MarginDiscountAmount, VatAmount From Voucher Where VoucherID = ?"),
+                                       {id});
+            it = vouchers_.emplace(id, v->Eof() ? std::nullopt : std::optional<VoucherFacts>(factsOf(*v, 1))).first;
+        }
+        return it->second ? &*it->second : nullptr;
     }
     std::vector<ItemLine> items(double id) override
     {
@@ -163,10 +187,17 @@ public:
     }
 
 private:
+    static VoucherFacts factsOf(dao::Recordset& v, int first)
+    {
+        return {v.Fields(first).Value(),     v.Fields(first + 1).Value(), v.Fields(first + 2).Value(), v.Fields(first + 3).Value(),
+                v.Fields(first + 4).Value(), v.Fields(first + 5).Value(), v.Fields(first + 6).Value()};
+    }
+
     dao::Database& db_;
-    std::unordered_map<double, VoucherFacts> vouchers_;
+    std::unique_ptr<dao::Recordset> rs_;
+    // Each voucher met, or none for a voucher without a row.
+    std::unordered_map<double, std::optional<VoucherFacts>> vouchers_;
     std::unordered_map<double, std::vector<ItemLine>> items_;
-    QSet<double> cashDebit_, cashCredit_;
 };
 
 qint64 balancePaise(const QVariant& v) { return vb::IsNullOrEmpty(v) ? 0 : toPaise(v); }
@@ -446,8 +477,8 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
     static const QString offCash = QStringLiteral(" AND VoucherID NOT IN (Select VoucherID From Tran Where AccountID = 1)");
     static const QString offCashDay = QStringLiteral(" AND VoucherID IN (Select VoucherID From Tran Where AccountID <> 1)");
     const QString dayCondition = o.filter == Filter::CashOnly ? onCash : o.filter == Filter::CreditOnly ? offCashDay : QString();
-    const QString sideCondition = o.filter == Filter::CashOnly ? onCash : o.filter == Filter::CreditOnly ? offCash : QString();
-    const QString order = o.filter == Filter::AllEntries ? QStringLiteral(" Order By Date, VoucherID") : QStringLiteral(" Order By Date, TranType, VoucherID");
+    QString sideCondition = o.filter == Filter::CashOnly ? onCash : o.filter == Filter::CreditOnly ? offCash : QString();
+    sideCondition.replace(QStringLiteral(" AND VoucherID"), QStringLiteral(" AND t.VoucherID"));
 
     // Everything is read once for the period, each side in its day's order.
     std::vector<char> paged;
@@ -460,22 +491,32 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
     std::optional<AccountDays> cash;
     if (o.balances)
         cash.emplace(db, 1, to);
-    PeriodSource source(db);
-    source.load(vb::MakeDate(from.date()), to);
-    const QString select =
-        QStringLiteral("Select VoucherID, TranType, AccountName, Amount, SubType, ShortNarration, Date From Tran Where Date Between ? And ?");
-    auto left = db.OpenRecordset(select + QStringLiteral(" AND DC = 'C' AND AccountID <> 1") + sideCondition + order,
-                                 {vb::MakeDate(from.date()), to});
-    auto right = db.OpenRecordset(select + QStringLiteral(" AND DC = 'D' AND AccountID <> 1") + sideCondition + order,
-                                  {vb::MakeDate(from.date()), to});
-    // Moves a side to its first posting of the day; false when it has none.
-    const auto onDay = [](dao::Recordset& rs, qint32 day) {
-        for (qint32 d = 0; !rs.Eof(); rs.MoveNext()) {
-            if (!wholeDay(rs, 6, d) || d < day)
-                continue;
-            return d == day;
+    {
+        // Room for the book at once: a row a posting at most, and a page's frame.
+        auto n = db.OpenRecordset(QStringLiteral("Select Count(*) From Tran Where Date Between ? And ?"), {vb::MakeDate(from.date()), to});
+        s.rows.reserve(size_t(numberOf(*n, 0)) + 16 * size_t(days + 1));
+    }
+    PeriodPostings postings(db, vb::MakeDate(from.date()), to, sideCondition, o.filter != Filter::AllEntries);
+    dao::Recordset& rs = postings.row();
+    // A text cell as SQLite holds it: each distinct name converted once.
+    dao::Recordset::Cell cell;
+    const auto setName = [&](int row, int column) {
+        if (rs.peek(PeriodPostings::AccountName, cell) && cell.kind == dao::Recordset::Cell::Text)
+            s.rows[size_t(row)].cells[size_t(column)] = s.pool.addUtf8(cell.text);
+        else
+            s.set(row, column, vb::CStr(rs.Fields(PeriodPostings::AccountName).Value()));
+    };
+    std::unordered_map<std::string, quint32> codes;
+    const auto setType = [&](int row, int column, const QVariant& type) {
+        if (!rs.peek(PeriodPostings::TranType, cell) || cell.kind != dao::Recordset::Cell::Text) {
+            s.set(row, column, GetVoucherTypeCode(vb::CStr(type)));
+            return;
         }
-        return false;
+        const std::string key(cell.text.data(), size_t(cell.text.size()));
+        auto it = codes.find(key);
+        if (it == codes.end())
+            it = codes.emplace(key, s.pool.add(GetVoucherTypeCode(vb::CStr(type)))).first;
+        s.rows[size_t(row)].cells[size_t(column)] = it->second;
     };
 
     for (long offset = 0; offset <= days; ++offset) {
@@ -507,18 +548,18 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
         // The row (0-based here) that the first left posting takes.
         int nextRight = int(s.rows.size());
 
-        for (bool more = onDay(*left, dayNo); more; left->MoveNext(), more = onDay(*left, dayNo)) {
-            PostingFacts p{numberOf(*left, 0), left->Fields(1).Value(), left->Fields(4).Value(), left->Fields(5).Value()};
+        for (bool more = postings.on(dayNo, true); more; postings.next(), more = postings.on(dayNo, true)) {
+            PostingFacts p{numberOf(rs, 0), rs.Fields(1).Value(), rs.Fields(4).Value(), rs.Fields(5).Value()};
             EntryTexts t;
-            BuildDayBookEntryTexts(Side::Left, p, 1, source, t);
+            BuildDayBookEntryTexts(Side::Left, p, 1, postings, t);
             row = s.add();
             s.rows[size_t(row)].leftVoucher = p.VoucherID;
-            s.set(row, 1, vb::CStr(left->Fields(2).Value()));
+            setName(row, 1);
             if (o.leftNullTypeFails || !vb::IsNullOrEmpty(p.TranType))
-                s.set(row, 2, GetVoucherTypeCode(vb::CStr(p.TranType)));
-            const qint64 amount = toPaise(left->Fields(3).Value());
-            if (source.debitsCash(p.VoucherID)) {
-                BuildDayBookEntryTexts(Side::Left, p, 2, source, t);
+                setType(row, 2, p.TranType);
+            const qint64 amount = toPaise(rs.Fields(3).Value());
+            if (postings.cashLeg()) {
+                BuildDayBookEntryTexts(Side::Left, p, 2, postings, t);
                 s.setAmount(row, 3, amount);
                 leftCash += amount;
             } else {
@@ -531,18 +572,18 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
             s.set(row, 16, t.adjustments);
         }
 
-        for (bool more = onDay(*right, dayNo); more; right->MoveNext(), more = onDay(*right, dayNo)) {
-            PostingFacts p{numberOf(*right, 0), right->Fields(1).Value(), right->Fields(4).Value(), right->Fields(5).Value()};
+        for (bool more = postings.on(dayNo, false); more; postings.next(), more = postings.on(dayNo, false)) {
+            PostingFacts p{numberOf(rs, 0), rs.Fields(1).Value(), rs.Fields(4).Value(), rs.Fields(5).Value()};
             EntryTexts t;
-            BuildDayBookEntryTexts(Side::Right, p, 1, source, t);
+            BuildDayBookEntryTexts(Side::Right, p, 1, postings, t);
             row = int(s.rows.size()) <= nextRight ? s.add() : nextRight;
             s.rows[size_t(row)].rightVoucher = p.VoucherID;
-            s.set(row, 6, vb::CStr(right->Fields(2).Value()));
+            setName(row, 6);
             if (o.rightNullTypeFails || !vb::IsNullOrEmpty(p.TranType))
-                s.set(row, 7, GetVoucherTypeCode(vb::CStr(p.TranType)));
-            const qint64 amount = toPaise(right->Fields(3).Value());
-            if (source.creditsCash(p.VoucherID)) {
-                BuildDayBookEntryTexts(Side::Right, p, 2, source, t);
+                setType(row, 7, p.TranType);
+            const qint64 amount = toPaise(rs.Fields(3).Value());
+            if (postings.cashLeg()) {
+                BuildDayBookEntryTexts(Side::Right, p, 2, postings, t);
                 s.setAmount(row, 8, amount);
                 rightCash += amount;
             } else {
