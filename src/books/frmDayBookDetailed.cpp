@@ -121,6 +121,7 @@ public:
         auto v = db.OpenRecordset(QStringLiteral("Select VoucherID, PurchaseBillNo, PurchaseBillDate, VchNo, LongNarration, SubType,"
                                                  " MarginDiscountAmount, VatAmount From Voucher Where Date Between ? And ?"),
                                   {from, to});
+        vouchers_.reserve(4096);
         for (; !v->Eof(); v->MoveNext())
             vouchers_.emplace(numberOf(*v, 0), factsOf(*v, 1));
         rs_ = db.OpenRecordset(
@@ -143,7 +144,10 @@ public:
                 continue;
             if (d > day)
                 return false;
-            const bool credit = sameDC(textOf(rs_->Fields(DC).Value()), QStringLiteral("C"));
+            dao::Recordset::Cell cell;
+            const bool credit = rs_->peek(DC, cell) && cell.kind == dao::Recordset::Cell::Text && cell.text.size() == 1
+                                    ? (cell.text[0] == 'C' || cell.text[0] == 'c')
+                                    : sameDC(textOf(rs_->Fields(DC).Value()), QStringLiteral("C"));
             if (credit == left)
                 return true;
             if (left)   // the credits of the day are over
@@ -506,6 +510,12 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
         else
             s.set(row, column, vb::CStr(rs.Fields(PeriodPostings::AccountName).Value()));
     };
+    // An amount; Null raises 94.
+    const auto amountOf = [&] {
+        if (rs.peek(PeriodPostings::Amount, cell) && cell.kind == dao::Recordset::Cell::Real)
+            return toPaise(cell.real);
+        return toPaise(rs.Fields(PeriodPostings::Amount).Value());
+    };
     std::unordered_map<std::string, quint32> codes;
     const auto setType = [&](int row, int column, const QVariant& type) {
         if (!rs.peek(PeriodPostings::TranType, cell) || cell.kind != dao::Recordset::Cell::Text) {
@@ -557,7 +567,7 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
             setName(row, 1);
             if (o.leftNullTypeFails || !vb::IsNullOrEmpty(p.TranType))
                 setType(row, 2, p.TranType);
-            const qint64 amount = toPaise(rs.Fields(3).Value());
+            const qint64 amount = amountOf();
             if (postings.cashLeg()) {
                 BuildDayBookEntryTexts(Side::Left, p, 2, postings, t);
                 s.setAmount(row, 3, amount);
@@ -581,7 +591,7 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
             setName(row, 6);
             if (o.rightNullTypeFails || !vb::IsNullOrEmpty(p.TranType))
                 setType(row, 7, p.TranType);
-            const qint64 amount = toPaise(rs.Fields(3).Value());
+            const qint64 amount = amountOf();
             if (postings.cashLeg()) {
                 BuildDayBookEntryTexts(Side::Right, p, 2, postings, t);
                 s.setAmount(row, 8, amount);
