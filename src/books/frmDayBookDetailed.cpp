@@ -479,7 +479,11 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
     // The conditions of the filter: on the day test, and on both sides.
     static const QString onCash = QStringLiteral(" AND VoucherID IN (Select VoucherID From Tran Where AccountID = 1)");
     static const QString offCash = QStringLiteral(" AND VoucherID NOT IN (Select VoucherID From Tran Where AccountID = 1)");
-    static const QString offCashDay = QStringLiteral(" AND VoucherID IN (Select VoucherID From Tran Where AccountID <> 1)");
+    // A voucher with a posting to any other account: a posting that is one
+    // itself, or a cash posting whose voucher has one (not the set of every
+    // such voucher, which is nearly all of them).
+    static const QString offCashDay = QStringLiteral(
+        " AND (AccountID <> 1 Or Exists (Select c.VoucherID From Tran As c Where c.VoucherID = Tran.VoucherID And c.AccountID <> 1))");
     const QString dayCondition = o.filter == Filter::CashOnly ? onCash : o.filter == Filter::CreditOnly ? offCashDay : QString();
     QString sideCondition = o.filter == Filter::CashOnly ? onCash : o.filter == Filter::CreditOnly ? offCash : QString();
     sideCondition.replace(QStringLiteral(" AND VoucherID"), QStringLiteral(" AND t.VoucherID"));
