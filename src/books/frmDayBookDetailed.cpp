@@ -32,6 +32,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace palvo {
@@ -107,6 +109,32 @@ std::vector<char> daysNamed(dao::Recordset& rs, qint32 first, long days)
 // Text columns compare as the database compares them: without regard to case.
 bool sameDC(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// Text fields read as values, each distinct text made once and then shared:
+// a book repeats its kinds and narrations on line after line.
+class SharedTexts {
+public:
+    QVariant value(dao::Recordset& rs, int field)
+    {
+        dao::Recordset::Cell cell;
+        if (!rs.peek(field, cell) || cell.kind != dao::Recordset::Cell::Text)
+            return rs.Fields(field).Value();
+        const std::string_view key(cell.text.data(), size_t(cell.text.size()));
+        const auto it = values_.find(key);
+        if (it != values_.end())
+            return it->second;
+        QVariant v = rs.Fields(field).Value();
+        values_.emplace(std::string(key), v);
+        return v;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, QVariant, Hash, std::equal_to<>> values_;
+};
+
 // The period's postings of accounts other than cash, read once a build in
 // one statement: by day the credits (left) and then the debits (right), each
 // with whether its voucher has the cash posting on the other side; and the
@@ -158,9 +186,13 @@ public:
     void next() { rs_->MoveNext(); }
     dao::Recordset& row() { return *rs_; }
     bool cashLeg() { return numberOf(*rs_, CashLeg) != 0; }
+    SharedTexts texts;
 
     const VoucherFacts* voucher(double id) override
     {
+        // The texts ask for one voucher several times over, and its postings follow one another.
+        if (last_ && lastId_ == id)
+            return last_->second ? &*last_->second : nullptr;
         auto it = vouchers_.find(id);
         if (it == vouchers_.end()) {
             auto v = db_.OpenRecordset(QStringLiteral("Select VoucherID, PurchaseBillNo, PurchaseBillDate, VchNo, LongNarration, SubType,"
@@ -168,6 +200,8 @@ public:
                                        {id});
             it = vouchers_.emplace(id, v->Eof() ? std::nullopt : std::optional<VoucherFacts>(factsOf(*v, 1))).first;
         }
+        last_ = &*it;
+        lastId_ = id;
         return it->second ? &*it->second : nullptr;
     }
     std::vector<ItemLine> items(double id) override
@@ -191,16 +225,18 @@ public:
     }
 
 private:
-    static VoucherFacts factsOf(dao::Recordset& v, int first)
+    VoucherFacts factsOf(dao::Recordset& v, int first)
     {
-        return {v.Fields(first).Value(),     v.Fields(first + 1).Value(), v.Fields(first + 2).Value(), v.Fields(first + 3).Value(),
-                v.Fields(first + 4).Value(), v.Fields(first + 5).Value(), v.Fields(first + 6).Value()};
+        return {texts.value(v, first),     texts.value(v, first + 1), texts.value(v, first + 2), texts.value(v, first + 3),
+                texts.value(v, first + 4), texts.value(v, first + 5), texts.value(v, first + 6)};
     }
 
     dao::Database& db_;
     std::unique_ptr<dao::Recordset> rs_;
     // Each voucher met, or none for a voucher without a row.
     std::unordered_map<double, std::optional<VoucherFacts>> vouchers_;
+    const std::pair<const double, std::optional<VoucherFacts>>* last_ = nullptr;   // stable: nodes do not move
+    double lastId_ = 0;
     std::unordered_map<double, std::vector<ItemLine>> items_;
 };
 
@@ -563,7 +599,7 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
         int nextRight = int(s.rows.size());
 
         for (bool more = postings.on(dayNo, true); more; postings.next(), more = postings.on(dayNo, true)) {
-            PostingFacts p{numberOf(rs, 0), rs.Fields(1).Value(), rs.Fields(4).Value(), rs.Fields(5).Value()};
+            PostingFacts p{numberOf(rs, 0), postings.texts.value(rs, 1), postings.texts.value(rs, 4), postings.texts.value(rs, 5)};
             EntryTexts t;
             BuildDayBookEntryTexts(Side::Left, p, 1, postings, t);
             row = s.add();
@@ -587,7 +623,7 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
         }
 
         for (bool more = postings.on(dayNo, false); more; postings.next(), more = postings.on(dayNo, false)) {
-            PostingFacts p{numberOf(rs, 0), rs.Fields(1).Value(), rs.Fields(4).Value(), rs.Fields(5).Value()};
+            PostingFacts p{numberOf(rs, 0), postings.texts.value(rs, 1), postings.texts.value(rs, 4), postings.texts.value(rs, 5)};
             EntryTexts t;
             BuildDayBookEntryTexts(Side::Right, p, 1, postings, t);
             row = int(s.rows.size()) <= nextRight ? s.add() : nextRight;
