@@ -145,11 +145,15 @@ public:
 
     PeriodPostings(dao::Database& db, const QDateTime& from, const QDateTime& to, const QString& condition, bool byType) : db_(db)
     {
-        // The vouchers dated in the period; one dated elsewhere is read when met.
+        // The vouchers dated in the period, in the order of their index; one
+        // dated elsewhere is read when met.
         auto v = db.OpenRecordset(QStringLiteral("Select VoucherID, PurchaseBillNo, PurchaseBillDate, VchNo, LongNarration, SubType,"
-                                                 " MarginDiscountAmount, VatAmount From Voucher Where Date Between ? And ?"),
+                                                 " MarginDiscountAmount, VatAmount From Voucher Where Date Between ? And ? Order By Date"),
                                   {from, to});
-        vouchers_.reserve(4096);
+        {
+            auto n = db.OpenRecordset(QStringLiteral("Select Count(*) From Voucher Where Date Between ? And ?"), {from, to});
+            vouchers_.reserve(size_t(numberOf(*n, 0)) + 64);
+        }
         for (; !v->Eof(); v->MoveNext())
             vouchers_.emplace(numberOf(*v, 0), factsOf(*v, 1));
         rs_ = db.OpenRecordset(
