@@ -152,10 +152,15 @@ public:
                                   {from, to});
         {
             auto n = db.OpenRecordset(QStringLiteral("Select Count(*) From Voucher Where Date Between ? And ?"), {from, to});
-            vouchers_.reserve(size_t(numberOf(*n, 0)) + 64);
+            const size_t count = size_t(numberOf(*n, 0));
+            facts_.reserve(count);
+            ids_.reserve(count);
         }
-        for (; !v->Eof(); v->MoveNext())
-            vouchers_.emplace(numberOf(*v, 0), factsOf(*v, 1));
+        for (; !v->Eof(); v->MoveNext()) {
+            ids_.push_back({numberOf(*v, 0), quint32(facts_.size())});
+            facts_.push_back(factsOf(*v, 1));
+        }
+        std::sort(ids_.begin(), ids_.end());
         rs_ = db.OpenRecordset(
             QStringLiteral("Select t.VoucherID, t.TranType, t.AccountName, t.Amount, t.SubType, t.ShortNarration, t.Date, t.DC,"
                            " Exists (Select c.VoucherID From Tran As c Where c.VoucherID = t.VoucherID And c.AccountID = 1"
@@ -195,18 +200,26 @@ public:
     const VoucherFacts* voucher(double id) override
     {
         // The texts ask for one voucher several times over, and its postings follow one another.
-        if (last_ && lastId_ == id)
-            return last_->second ? &*last_->second : nullptr;
-        auto it = vouchers_.find(id);
-        if (it == vouchers_.end()) {
-            auto v = db_.OpenRecordset(QStringLiteral("Select VoucherID, PurchaseBillNo, PurchaseBillDate, VchNo, LongNarration, SubType,"
-                                                      " MarginDiscountAmount, VatAmount From Voucher Where VoucherID = ?"),
-                                       {id});
-            it = vouchers_.emplace(id, v->Eof() ? std::nullopt : std::optional<VoucherFacts>(factsOf(*v, 1))).first;
+        if (haveLast_ && lastId_ == id)
+            return lastFound_;
+        const auto at = std::lower_bound(ids_.cbegin(), ids_.cend(), std::pair<double, quint32>{id, 0});
+        const VoucherFacts* found = nullptr;
+        if (at != ids_.cend() && at->first == id) {
+            found = &facts_[at->second];
+        } else {
+            auto it = elsewhere_.find(id);
+            if (it == elsewhere_.end()) {
+                auto v = db_.OpenRecordset(QStringLiteral("Select VoucherID, PurchaseBillNo, PurchaseBillDate, VchNo, LongNarration, SubType,"
+                                                          " MarginDiscountAmount, VatAmount From Voucher Where VoucherID = ?"),
+                                           {id});
+                it = elsewhere_.emplace(id, v->Eof() ? std::nullopt : std::optional<VoucherFacts>(factsOf(*v, 1))).first;
+            }
+            found = it->second ? &*it->second : nullptr;
         }
-        last_ = &*it;
+        haveLast_ = true;
         lastId_ = id;
-        return it->second ? &*it->second : nullptr;
+        lastFound_ = found;
+        return found;
     }
     std::vector<ItemLine> items(double id) override
     {
@@ -237,10 +250,14 @@ private:
 
     dao::Database& db_;
     std::unique_ptr<dao::Recordset> rs_;
-    // Each voucher met, or none for a voucher without a row.
-    std::unordered_map<double, std::optional<VoucherFacts>> vouchers_;
-    const std::pair<const double, std::optional<VoucherFacts>>* last_ = nullptr;   // stable: nodes do not move
+    // The period's vouchers by identifier; those dated elsewhere (none for a
+    // voucher without a row) as they are met.
+    std::vector<VoucherFacts> facts_;
+    std::vector<std::pair<double, quint32>> ids_;
+    std::unordered_map<double, std::optional<VoucherFacts>> elsewhere_;
+    bool haveLast_ = false;
     double lastId_ = 0;
+    const VoucherFacts* lastFound_ = nullptr;
     std::unordered_map<double, std::vector<ItemLine>> items_;
 };
 
