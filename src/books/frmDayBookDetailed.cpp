@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QResizeEvent>
-#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -157,6 +156,8 @@ public:
             ids_.reserve(count);
         }
         for (; !v->Eof(); v->MoveNext()) {
+            if (vb::IsNull(v->Fields(0).Value()))   // no posting can name it
+                continue;
             ids_.push_back({numberOf(*v, 0), quint32(facts_.size())});
             facts_.push_back(factsOf(*v, 1));
         }
