@@ -500,6 +500,7 @@ void frmDayBookDetailed::BuildDayBookCumCashBookPlain()
 void frmDayBookDetailed::buildDayPages(const DayPageOptions& o)
 {
     rows_.clear();
+    publish(lv1, rows_);
     // What is built, up to a failure, stays in the list.
     struct Publish {
         forms::ModelListView* list;
@@ -777,6 +778,7 @@ void frmDayBookDetailed::BuildCashAccountDayBook()
     lv1->hide();
     LV2->show();
     cash_.clear();
+    publish(LV2, cash_);
     struct Publish {
         forms::ModelListView* list;
         Sheet& sheet;
