@@ -722,6 +722,37 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
 
 namespace {
 
+// A posting of the cash account in the period, as the cash account's book reads it.
+struct CashRow {
+    qint32 day = 0;
+    int side = 0;   // 1 a receipt (DC "D"), 2 a payment ("C"), 0 neither
+    QVariant VoucherID, AccountID, DC, Amount, TranType, ShortNarration, ON1, ON2, ON3, OT4;
+
+    // The display narration of the voucher whose row `v` stands on, with
+    // this row as its posting.
+    QString narration(dao::Recordset& v) const
+    {
+        const NarrationVoucher n{v.Fields(QStringLiteral("TransactionType")).Value(), v.Fields(QStringLiteral("SubType")).Value(),
+                                 v.Fields(QStringLiteral("FarmerName")).Value(),      v.Fields(QStringLiteral("PurchaseBillNo")).Value(),
+                                 v.Fields(QStringLiteral("PurchaseBillDate")).Value(), v.Fields(QStringLiteral("LongNarration")).Value(),
+                                 v.Fields(QStringLiteral("ChequeNo")).Value(),        v.Fields(QStringLiteral("ChequeDate")).Value(),
+                                 v.Fields(QStringLiteral("BankName")).Value(),        v.Fields(QStringLiteral("ON1")).Value()};
+        return BuildNarration(n, [this](const QString& name) -> QVariant {
+            if (name == QLatin1String("ON1"))
+                return ON1;
+            if (name == QLatin1String("ON2"))
+                return ON2;
+            if (name == QLatin1String("ON3"))
+                return ON3;
+            if (name == QLatin1String("OT4"))
+                return OT4;
+            if (name == QLatin1String("ShortNarration"))
+                return ShortNarration;
+            vb::Raise(3265, QStringLiteral("Item not found in this collection."));
+        });
+    }
+};
+
 // A posting of a voucher on the other side of a cash row.
 struct CounterPosting {
     QVariant AccountID, AccountName, DC, Amount, ShortNarration;
@@ -731,20 +762,35 @@ struct CounterPosting {
 // in the order written: what the counter-postings of each cash row are taken from.
 class VoucherPostings {
 public:
-    void load(dao::Database& db, const QDateTime& from, const QDateTime& to)
+    // The postings of the vouchers not read yet, a few hundred a statement.
+    void load(dao::Database& db, std::vector<double> vouchers)
     {
-        auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID, AccountID, AccountName, DC, Amount, ShortNarration From Tran"
-                                                  " Where VoucherID IN (Select VoucherID From Tran Where AccountID = 1 And Date Between ? And ?)"
-                                                  " Order By VoucherID"),
-                                   {from, to});
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const double id = numberOf(*rs, 0);
-            auto& span = index_[id];
-            if (span.second == 0)
-                span.first = postings_.size();
-            postings_.push_back({rs->Fields(1).Value(), rs->Fields(2).Value(), rs->Fields(3).Value(), rs->Fields(4).Value(),
-                                 rs->Fields(5).Value()});
-            ++span.second;
+        std::sort(vouchers.begin(), vouchers.end());
+        vouchers.erase(std::unique(vouchers.begin(), vouchers.end()), vouchers.end());
+        vouchers.erase(std::remove_if(vouchers.begin(), vouchers.end(), [this](double id) { return index_.count(id) != 0; }),
+                       vouchers.end());
+        constexpr size_t batch = 500;
+        for (size_t start = 0; start < vouchers.size(); start += batch) {
+            const size_t n = std::min(batch, vouchers.size() - start);
+            QString marks = QStringLiteral("?");
+            dao::Params ids{vouchers[start]};
+            for (size_t i = 1; i < n; ++i) {
+                marks += QStringLiteral(", ?");
+                ids.push_back(vouchers[start + i]);
+            }
+            auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID, AccountID, AccountName, DC, Amount, ShortNarration From Tran"
+                                                      " Where VoucherID In (") +
+                                           marks + QStringLiteral(") Order By VoucherID"),
+                                       ids);
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const double id = numberOf(*rs, 0);
+                auto& span = index_[id];
+                if (span.second == 0)
+                    span.first = postings_.size();
+                postings_.push_back({rs->Fields(1).Value(), texts_.value(*rs, 2), texts_.value(*rs, 3), rs->Fields(4).Value(),
+                                     texts_.value(*rs, 5)});
+                ++span.second;
+            }
         }
     }
     // Those of the voucher whose account differs from the cash row's and whose
@@ -767,6 +813,7 @@ public:
     }
 
 private:
+    SharedTexts texts_;
     std::vector<CounterPosting> postings_;
     std::unordered_map<double, std::pair<size_t, size_t>> index_;
 };
@@ -801,28 +848,49 @@ void frmDayBookDetailed::cashAccountPages(const QDateTime& fromDate, long days)
     const qint32 first = dayNumber(from);
     Sheet& s = cash_;
 
-    std::vector<char> paged;
+    // The period's cash rows, read once: by day in the order of their
+    // vouchers, receipts and payments apart.
+    std::vector<CashRow> cashRows;
+    std::vector<char> paged(size_t(days + 1), 0);
+    VoucherPostings postings;
     {
-        auto rs = db.OpenRecordset(QStringLiteral("Select Date From Tran Where AccountID = 1 And Date Between ? And ? Group By Date"),
+        std::vector<double> pending;
+        auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID, Date, AccountID, DC, Amount, TranType, ShortNarration, ON1, ON2, ON3, OT4"
+                                                  " From Tran Where AccountID = 1 And Date Between ? And ? Order By Date, VoucherID"),
                                    {from, to});
-        paged = daysNamed(*rs, first, days);
+        SharedTexts texts;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            qint32 d = 0;
+            if (!wholeDay(*rs, 1, d) || d < first || d - first > days)
+                continue;
+            paged[size_t(d - first)] = 1;
+            CashRow c;
+            c.day = d;
+            c.VoucherID = rs->Fields(0).Value();
+            c.AccountID = rs->Fields(2).Value();
+            c.DC = texts.value(*rs, 3);
+            c.Amount = rs->Fields(4).Value();
+            c.TranType = texts.value(*rs, 5);
+            c.ShortNarration = texts.value(*rs, 6);
+            c.ON1 = rs->Fields(7).Value();
+            c.ON2 = rs->Fields(8).Value();
+            c.ON3 = rs->Fields(9).Value();
+            c.OT4 = texts.value(*rs, 10);
+            const QString dc = textOf(c.DC);
+            c.side = sameDC(dc, QStringLiteral("D")) ? 1 : sameDC(dc, QStringLiteral("C")) ? 2 : 0;
+            if (!vb::IsNull(c.VoucherID))
+                pending.push_back(vb::CDbl(c.VoucherID));
+            cashRows.push_back(std::move(c));
+            // The vouchers' postings while their pages are still at hand.
+            if (pending.size() == 200) {
+                postings.load(db, std::move(pending));
+                pending.clear();
+            }
+        }
+        postings.load(db, std::move(pending));
     }
     AccountDays cash(db, 1, to);
-    VoucherPostings postings;
-    postings.load(db, from, to);
-    const QString select = QStringLiteral("Select VoucherID, Date, AccountID, DC, Amount, TranType, ShortNarration, ON1, ON2, ON3, OT4 From Tran"
-                                          " Where AccountID = 1 And Date Between ? And ? And DC = ");
-    auto receipts = db.OpenRecordset(select + QStringLiteral("'D' Order By Date, VoucherID"), {from, to});
-    auto payments = db.OpenRecordset(select + QStringLiteral("'C' Order By Date, VoucherID"), {from, to});
-    const int dateField = 1;
-    const auto onDay = [](dao::Recordset& rs, qint32 day) {
-        for (qint32 d = 0; !rs.Eof(); rs.MoveNext()) {
-            if (!wholeDay(rs, dateField, d) || d < day)
-                continue;
-            return d == day;
-        }
-        return false;
-    };
+    size_t next = 0;   // the first cash row of the day
 
     for (long offset = 0; offset <= days; ++offset) {
         if (!paged[size_t(offset)])
@@ -875,47 +943,49 @@ void frmDayBookDetailed::cashAccountPages(const QDateTime& fromDate, long days)
         const auto narrationOf = [](const QVariant& v) { return vb::IsNull(v) ? QString() : vb::CStr(v); };
         // The lines of a quick voucher from its Voucher row: the party, the
         // voucher's type and the amount of its items, or else of the cash row.
-        const auto voucherLines = [&](bool receipt, dao::Recordset& cashRow, double voucherID) {
+        // The lines of a quick voucher from its Voucher row: the party, the
+        // voucher's type and the amount of its items, or else of the cash row.
+        const auto voucherLines = [&](bool receipt, const CashRow& c, double voucherID) {
             auto v = db.OpenRecordset(QStringLiteral("Select * from Voucher where VoucherID = ?"), {voucherID});
             for (; !v->Eof(); v->MoveNext()) {
                 const QVariant items = v->Fields(QStringLiteral("ItemsAmount")).Value();
                 Line l{vb::CStr(v->Fields(QStringLiteral("PartyName")).Value()),
                        GetVoucherTypeCode(vb::CStr(v->Fields(QStringLiteral("TransactionType")).Value())),
-                       toPaise(vb::IsNull(items) ? cashRow.Fields(QStringLiteral("Amount")).Value() : items),
-                       BuildNarration(vb::CDbl(v->Fields(QStringLiteral("VoucherID")).Value()), cashRow, db)};
+                       toPaise(vb::IsNull(items) ? c.Amount : items), c.narration(*v)};
                 place(receipt, l);
             }
         };
-        const auto cashRowLines = [&](bool receipt, dao::Recordset& rs) {
-            const double voucherID = numberOf(rs, 0);
-            const QVariant kind = rs.Fields(QStringLiteral("TranType")).Value();
-            const QVariant accountID = rs.Fields(QStringLiteral("AccountID")).Value(), dc = rs.Fields(QStringLiteral("DC")).Value();
+        const auto cashRowLines = [&](bool receipt, const CashRow& c) {
+            const double voucherID = vb::CDbl(c.VoucherID);
+            const QVariant& kind = c.TranType;
             if (isKind(kind, {receipt ? "Combined Receipt" : "Combined Payment"})) {
-                for (const CounterPosting* p : postings.counters(voucherID, accountID, dc))
+                for (const CounterPosting* p : postings.counters(voucherID, c.AccountID, c.DC))
                     place(receipt, {vb::CStr(p->AccountName), GetVoucherTypeCode(vb::CStr(kind)), toPaise(p->Amount),
                                     narrationOf(p->ShortNarration)});
             } else if (receipt && isKind(kind, {"Quick Receipt"})) {
-                voucherLines(receipt, rs, voucherID);
+                voucherLines(receipt, c, voucherID);
             } else if (!receipt && isKind(kind, {"Quick Payment"})) {
                 auto t = db.OpenRecordset(QStringLiteral("Select * from Tran1 where VoucherID = ? AND AccountID <> ? AND DC <> ?"),
-                                          {voucherID, accountID, dc});
+                                          {voucherID, c.AccountID, c.DC});
                 if (t->Eof()) {
-                    voucherLines(receipt, rs, voucherID);
+                    voucherLines(receipt, c, voucherID);
                     return;
                 }
-                for (; !t->Eof(); t->MoveNext())
+                for (; !t->Eof(); t->MoveNext()) {
+                    auto v = db.OpenRecordset(QStringLiteral("Select * from Voucher where VoucherID = ?"),
+                                              {t->Fields(QStringLiteral("VoucherID")).Value()});
                     place(receipt, {vb::CStr(t->Fields(QStringLiteral("AccountName")).Value()),
                                     GetVoucherTypeCode(vb::CStr(t->Fields(QStringLiteral("TranType")).Value())),
-                                    toPaise(t->Fields(QStringLiteral("ON2")).Value()),
-                                    BuildNarration(vb::CDbl(t->Fields(QStringLiteral("VoucherID")).Value()), rs, db)});
+                                    toPaise(t->Fields(QStringLiteral("ON2")).Value()), c.narration(*v)});
+                }
             } else {
-                const auto counters = postings.counters(voucherID, accountID, dc);
+                const auto counters = postings.counters(voucherID, c.AccountID, c.DC);
                 Line l;
-                l.narration = narrationOf(rs.Fields(QStringLiteral("ShortNarration")).Value());
+                l.narration = narrationOf(c.ShortNarration);
                 if (!counters.empty()) {
                     l.name = vb::CStr(counters.front()->AccountName);
                     l.type = GetVoucherTypeCode(vb::CStr(kind));
-                    l.amount = toPaise(rs.Fields(QStringLiteral("Amount")).Value());
+                    l.amount = toPaise(c.Amount);
                     // A payment beside a receipt line takes the counter-posting's narration.
                     if (!receipt && int(s.rows.size()) > nextPayment)
                         l.narration = narrationOf(counters.front()->ShortNarration);
@@ -923,10 +993,14 @@ void frmDayBookDetailed::cashAccountPages(const QDateTime& fromDate, long days)
                 place(receipt, l);
             }
         };
-        for (bool more = onDay(*receipts, dayNo); more; receipts->MoveNext(), more = onDay(*receipts, dayNo))
-            cashRowLines(true, *receipts);
-        for (bool more = onDay(*payments, dayNo); more; payments->MoveNext(), more = onDay(*payments, dayNo))
-            cashRowLines(false, *payments);
+        size_t end = next;
+        while (end < cashRows.size() && cashRows[end].day == dayNo)
+            ++end;
+        for (int side : {1, 2})
+            for (size_t i = next; i < end; ++i)
+                if (cashRows[i].side == side)
+                    cashRowLines(side == 1, cashRows[i]);
+        next = end;
 
         const auto rule = [&s] {
             const int r = s.add();
