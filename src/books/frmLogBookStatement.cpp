@@ -200,6 +200,8 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         const bool trading = !accountRow && isOneOf(tranType, {"Purchase", "Sale", "Purchase Return", "Sale Return",
                                                                "Debit.Note", "Credit.Note", "I Form", "Bijak"});
         books::StagedRow row;
+        row.columns.reserve(10);
+        row.values.reserve(10);
         row.set(QStringLiteral("N1"), voucherId);
         row.set(QStringLiteral("FromDate"), f(cDate));
         row.set(QStringLiteral("T1"), GetVoucherTypeCode(vb::CStr(tranType)));
