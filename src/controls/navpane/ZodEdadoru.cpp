@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -25,6 +24,8 @@ const QString kHeightSample = QStringLiteral("`,Q");
 } // namespace
 
 struct ZodEdadoru::Watchers {
+    DEZI_Subclass parentSubclass;
+    DEZI_Subclass mouseSubclass;
 };
 
 ZodEdadoru::ZodEdadoru(QWidget* parent)
@@ -47,6 +48,8 @@ ZodEdadoru::ZodEdadoru(QWidget* parent)
 
 ZodEdadoru::~ZodEdadoru()
 {
+    watchers_->parentSubclass.UnSubclass();
+    watchers_->mouseSubclass.UnSubclass();
     watchers_.reset();
     // The items hide their panels while the panels still exist.
     items_.reset();
@@ -54,12 +57,10 @@ ZodEdadoru::~ZodEdadoru()
 
 // --- Heights ---------------------------------------------------------------
 
-int ZodEdadoru::textHeight(const QFont& font, const QString& sample) const
+int ZodEdadoru::textHeight(const QFont& font, const QString& sample)
 {
-    if (!memDC_.IsCreated())
-        return 0;
-    Q_UNUSED(sample);
-    return QFontMetrics(font).height();
+    memDC_.setFont(font);
+    return memDC_.TextHeight(sample);
 }
 
 void ZodEdadoru::applyItemHeightRule(const QFont& font)
@@ -390,9 +391,21 @@ void ZodEdadoru::ReadProperties(const ButtonPropertyBag& bag)
 
 void ZodEdadoru::Initialise()
 {
+    DEZI_Subclass& parent = watchers_->parentSubclass;
+    parent.UnSubclass();
+    parent.Subclass(window(), this);
+    // The last, the start of a move or size loop, has no event here.
+    for (long message : {126L, 21L, 794L, 561L})
+        parent.AddMsg(message, 0);
+    // Qt always tells a widget that the pointer left it.
+    DEZI_Subclass& mouse = watchers_->mouseSubclass;
+    mouse.UnSubclass();
+    mouse.Subclass(this, this);
+    mouse.AddMsg(675, 0);
+    mouse.AddMsg(512, 0);
 }
 
-void ZodEdadoru::subclassAfter(QObject* window, long uMsg)
+void ZodEdadoru::iSubclass_After(long&, QObject* window, long uMsg, QEvent*)
 {
     if (window == this) {
         if (uMsg == 512) {

@@ -10,6 +10,7 @@
 // per pixel, as the layout keeps them.
 
 #include "controls/navpane/DEZI_MemDC.h"
+#include "controls/navpane/DEZI_Subclass.h"
 #include "controls/navpane/EDItems.h"
 #include "controls/navpane/PaneLayout.h"
 
@@ -30,7 +31,7 @@ namespace palvo::controls::navpane {
 
 class DEZI_MenuHandler;
 
-class ZodEdadoru : public QWidget, public EDItemsOwner {
+class ZodEdadoru : public QWidget, public EDItemsOwner, public iSubclass {
     Q_OBJECT
 public:
     static constexpr long kPaneError = -2147221504L + 10001;
@@ -142,9 +143,11 @@ public:
     static void setMenuChooserForTesting(MenuChooser chooser);
     void ShowItemMenu();
 
-    // The window messages the pane listens to, as the subclassing delivers
-    // them (after the window had them).
-    void subclassAfter(QObject* window, long uMsg);
+    // The window messages the pane listens to, after the window had them:
+    // its own pointer moving and leaving; the form's palette, theme and
+    // screen changes.
+    void iSubclass_After(long& lReturn, QObject* hwnd, long uMsg, QEvent* event) override;
+    void iSubclass_Before(bool&, long&, QObject*&, long&, QEvent*&) override {}
 
 signals:
     void HoverItem(palvo::controls::navpane::EDItem* oItem);
@@ -174,7 +177,7 @@ private:
     EDItem* HitTestItem(bool& onGrip);
     void ResizeSteps();
     int fit() const;
-    int textHeight(const QFont& font, const QString& sample) const;
+    int textHeight(const QFont& font, const QString& sample);
     void applyItemHeightRule(const QFont& font);
     void applyHeaderHeightRule();
     void changed(const QString& name);

@@ -6,8 +6,6 @@
 
 #include "controls/navpane/mGlobal.h"
 
-#include <QPainter>
-
 #include <cmath>
 
 namespace palvo::controls::navpane {
@@ -31,33 +29,18 @@ void makeSurface(DEZI_MemDC& dc, int w, int h)
     dc.setBackStyle(1);
 }
 
-int surfaceTextHeight(const DEZI_MemDC& dc, const QFont& font, const QString& sample)
+int surfaceTextHeight(DEZI_MemDC& dc, const QFont& font, const QString& sample)
 {
-    Q_UNUSED(sample);
-    return dc.IsCreated() ? QFontMetrics(font).height() : 0;
+    dc.setFont(font);
+    return dc.TextHeight(sample);
 }
 
 void surfaceText(DEZI_MemDC& dc, const QFont& font, long colour, const QString& text, int left, int top,
                  int right, int bottom, int flags)
 {
-    if (!dc.IsCreated() || text.isEmpty() || right <= left || bottom <= top)
-        return;
-    QPainter p(&dc.image());
-    const QRect box(left, top, right - left, bottom - top);
-    p.setClipRect(box);
-    QFont f = font;
-    f.setStyleStrategy(QFont::NoAntialias);
-    p.setFont(f);
-    p.setPen(QColor::fromRgb(rgbOf(colour)));
-    p.drawText(box, ((flags & 2) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, text);
-}
-
-void surfacePicture(DEZI_MemDC& dc, const NavPicture& picture, int x, int y, int size)
-{
-    if (!dc.IsCreated() || picture.isNone())
-        return;
-    QPainter p(&dc.image());
-    p.drawPixmap(QRect(x, y, size, size), picture.pixmap);
+    dc.setFont(font);
+    dc.setForeColor(colour);
+    dc.DrawText(text, left, top, right, bottom, flags);
 }
 
 // An item picture, greyed on a disabled pane.
@@ -66,7 +49,7 @@ void drawPicture(DEZI_MemDC& dc, const NavPicture& picture, int x, int y, int si
     if (picture.isNone())
         return;
     if (enabled)
-        surfacePicture(dc, picture, x, y, size);
+        dc.PaintPicture(picture, x, y, size, size, 0, 0, Rop::SrcCopy, 0);
     else
         DEZI_MemDC::PaintIconGrayscale(&dc, picture.pixmap.toImage(), x, y, size, size);
 }
