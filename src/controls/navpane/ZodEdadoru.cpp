@@ -23,15 +23,9 @@ const QString kHeightSample = QStringLiteral("`,Q");
 
 } // namespace
 
-struct ZodEdadoru::Watchers {
-    DEZI_Subclass parentSubclass;
-    DEZI_Subclass mouseSubclass;
-};
-
 ZodEdadoru::ZodEdadoru(QWidget* parent)
     : QWidget(parent)
     , items_(std::make_unique<EDItems>())
-    , watchers_(std::make_unique<Watchers>())
 {
     reading_ = true; // no reports while the pane is being made
     setMouseTracking(true);
@@ -48,9 +42,9 @@ ZodEdadoru::ZodEdadoru(QWidget* parent)
 
 ZodEdadoru::~ZodEdadoru()
 {
-    watchers_->parentSubclass.UnSubclass();
-    watchers_->mouseSubclass.UnSubclass();
-    watchers_.reset();
+    parentSubclass_.UnSubclass();
+    toolTip_.Destroy();
+    mouseSubclass_.UnSubclass();
     // The items hide their panels while the panels still exist.
     items_.reset();
 }
@@ -391,14 +385,14 @@ void ZodEdadoru::ReadProperties(const ButtonPropertyBag& bag)
 
 void ZodEdadoru::Initialise()
 {
-    DEZI_Subclass& parent = watchers_->parentSubclass;
+    DEZI_Subclass& parent = parentSubclass_;
     parent.UnSubclass();
     parent.Subclass(window(), this);
     // The last, the start of a move or size loop, has no event here.
     for (long message : {126L, 21L, 794L, 561L})
         parent.AddMsg(message, 0);
     // Qt always tells a widget that the pointer left it.
-    DEZI_Subclass& mouse = watchers_->mouseSubclass;
+    DEZI_Subclass& mouse = mouseSubclass_;
     mouse.UnSubclass();
     mouse.Subclass(this, this);
     mouse.AddMsg(675, 0);

@@ -11,6 +11,7 @@
 
 #include "controls/navpane/DEZI_MemDC.h"
 #include "controls/navpane/DEZI_Subclass.h"
+#include "controls/navpane/DEZI_ToolTip.h"
 #include "controls/navpane/EDItems.h"
 #include "controls/navpane/PaneLayout.h"
 
@@ -136,6 +137,8 @@ public:
     // Where the pointer was last seen, in pane pixels; the hit test and the
     // paint read it as the pointer position.
     QPoint pointer() const { return pointer_; }
+    // The tip shown for a hovered small button.
+    const DEZI_ToolTip& ToolTip() const { return toolTip_; }
 
     // The item menu; the chooser shows it and gives the chosen command id
     // (0 for none). Tests put their own in place of the modal popup.
@@ -228,8 +231,9 @@ private:
     QPoint pointer_{-1, -1};
     bool reading_ = false;
 
-    struct Watchers;
-    std::unique_ptr<Watchers> watchers_;
+    DEZI_Subclass parentSubclass_;
+    DEZI_Subclass mouseSubclass_;
+    DEZI_ToolTip toolTip_;
 };
 
 } // namespace palvo::controls::navpane

@@ -188,9 +188,10 @@ void ZodEdadoru::MouseMove(int button, int y)
     }
     if (!onGrip && !splitterDragging_) {
         unsetCursor();
+        DEZI_ToolTip& tip = toolTip_;
         if (!item) {
             DrawPane();
-            // The tool tip goes with the item it was shown for.
+            tip.Destroy();
             if (overItem_)
                 setPointerCursor(false);
             overItem_ = false;
@@ -198,8 +199,20 @@ void ZodEdadoru::MouseMove(int button, int y)
         }
         if (item->Key() != hoverKey_) {
             hoverKey_ = item->Key();
+            const QPointer<ZodEdadoru> alive(this);
             emit HoverItem(item);
+            if (!alive)
+                return;
             DrawPane();
+            tip.Destroy();
+            if (item->ItemState()) {
+                tip.Destroy();
+                tip.setStyle(0);
+                tip.setTipText(item->Caption());
+                tip.setVisibleTime(2000);
+                tip.setDelayTime(300);
+                tip.Create(this);
+            }
         }
         if (overItem_)
             setPointerCursor(true);
