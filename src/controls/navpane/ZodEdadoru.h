@@ -21,7 +21,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 namespace palvo::controls {
@@ -29,8 +28,6 @@ class ButtonPropertyBag;
 }
 
 namespace palvo::controls::navpane {
-
-class DEZI_MenuHandler;
 
 class ZodEdadoru : public QWidget, public EDItemsOwner, public iSubclass {
     Q_OBJECT
@@ -140,10 +137,8 @@ public:
     // The tip shown for a hovered small button.
     const DEZI_ToolTip& ToolTip() const { return toolTip_; }
 
-    // The item menu; the chooser shows it and gives the chosen command id
-    // (0 for none). Tests put their own in place of the modal popup.
-    using MenuChooser = std::function<int(DEZI_MenuHandler&)>;
-    static void setMenuChooserForTesting(MenuChooser chooser);
+    // The item menu, built afresh on a new handler each time and modal
+    // while it is open.
     void ShowItemMenu();
 
     // The window messages the pane listens to, after the window had them:

@@ -4,6 +4,7 @@
 // colours, and the pointer driven by sent mouse events.
 
 #include "controls/navpane/ZodEdadoru.h"
+#include "controls/navpane/DEZI_MenuHandler.h"
 #include "controls/navpane/mGlobal.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ protected:
     {
         host.reset();
         clearThemeForTesting();
-        ZodEdadoru::setMenuChooserForTesting({});
+        DEZI_MenuHandler::setPopUpDriverForTesting({});
     }
 
     // Shows the host so that the pane gets its first resize.
