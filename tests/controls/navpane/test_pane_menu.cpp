@@ -29,6 +29,7 @@ protected:
         add("b", true);
         add("c");
         pane->setVisibleItems(1);
+        pane->Initialise();
     }
 
     // Opens the menu and chooses the entry with the key ("" for none);
@@ -42,6 +43,10 @@ protected:
             if (!h)
                 return nullptr;
             wasShowing = pane->MenuShowing();
+            // The pointer leaving while the button is held keeps the button lit.
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(pane, &leave);
+            keptLit = pane->OverMenuButton();
             drawStyle = h->DrawStyle();
             rightToLeft = h->RightToleft();
             auto entries = [h](QMenu* m) {
@@ -77,6 +82,7 @@ protected:
     QList<Entry> shown;
     QList<Entry> subList;
     bool wasShowing = false;
+    bool keptLit = false;
     long drawStyle = -1;
     bool rightToLeft = false;
 };
@@ -86,6 +92,7 @@ TEST_F(PaneMenu, TheEntriesOfferTheVisibleItemsEveryItemAndLessAndMore)
     pane->ZodEdadoruItems().Item(QStringLiteral("c"))->setVisible(false);
     choose(QString());
     EXPECT_TRUE(wasShowing);
+    EXPECT_TRUE(keptLit);
     EXPECT_FALSE(pane->MenuShowing());
     EXPECT_EQ(drawStyle, 0);
 
