@@ -258,6 +258,7 @@ void ZodEdadoru::ResizeSteps()
         setVisibleItems(maxVisibleItems_);
     memDC_.Init(width(), height());
     memDC_.setBackStyle(1);
+    bands_.clear();
     LayoutItems();
     DrawPane();
     if (!selectedKey_.isEmpty())
