@@ -895,7 +895,7 @@ bool DEZI_MenuHandler::KeyAccelPressed(const QString& text)
     return true;
 }
 
-long DEZI_MenuHandler::PopUpMenu(const QVariant& Index, const QVariant& X, const QVariant& Y, long)
+long DEZI_MenuHandler::PopUpMenu(const QVariant& Index, const QVariant& X, const QVariant& Y, long Options)
 {
     QMenu* menu = nullptr;
     if (!Index.isValid()) {
@@ -921,6 +921,16 @@ long DEZI_MenuHandler::PopUpMenu(const QVariant& Index, const QVariant& X, const
     } catch (const vb::Error&) {
         return 0;
     }
+    // The menu's place against the point, as the alignment options ask.
+    const QSize size = menu->sizeHint();
+    if (Options & 8)
+        at.rx() -= size.width();
+    else if (Options & 4)
+        at.rx() -= size.width() / 2;
+    if (Options & 0x20)
+        at.ry() -= size.height();
+    else if (Options & 0x10)
+        at.ry() -= size.height() / 2;
     const QPointer<DEZI_MenuHandler> self(this);
     ++popUpDepth_;
     QAction* chosen = popUpDriver() ? popUpDriver()(menu, at) : menu->exec(at);

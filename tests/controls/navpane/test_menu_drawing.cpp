@@ -404,5 +404,10 @@ TEST_F(Drawing, AShownMenuIsSizedAndPaintedByTheHandler)
     menu->setActiveAction(actions[0]);
     img = h->menuFace(menu);
     EXPECT_EQ(palvo::controls::vbOf(img.pixel(first.left() + 3, first.top())), kHigh);
+
+    // A changed shortcut text is measured again.
+    h->setItemKeyAccel(3, "Ctrl+Shift+Alt+F12");
+    const long wider = h->MeasureDC().TextWidth("Third") + h->MeasureDC().TextWidth("Ctrl+Shift+Alt+F12") + 32;
+    EXPECT_EQ(menu->actionGeometry(actions[2]).width(), wider);
     menu->close();
 }
