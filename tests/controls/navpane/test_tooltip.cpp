@@ -101,6 +101,22 @@ TEST_F(ToolTip, ShowsAfterTheDelayAndGoesAfterTheVisibleTime)
     EXPECT_FALSE(w->hideTimer()->isActive());
 }
 
+// The pane makes its tip while the pointer is already on it.
+TEST_F(ToolTip, MadeUnderThePointerStartsWaitingAtOnce)
+{
+    moveOver();
+    tip.setTipText(QStringLiteral("Options"));
+    tip.setDelayTime(300);
+    tip.Create(&host);
+    ASSERT_TRUE(tip.TipWindow()->showTimer()->isActive());
+    EXPECT_EQ(tip.TipWindow()->showTimer()->interval(), 300);
+
+    QWidget away;
+    away.show();
+    tip.Create(&away);   // the pointer is not on this one
+    EXPECT_FALSE(tip.TipWindow()->showTimer()->isActive());
+}
+
 TEST_F(ToolTip, TimesOutOnItsOwnTimers)
 {
     tip.setTipText(QStringLiteral("Cash Book"));
