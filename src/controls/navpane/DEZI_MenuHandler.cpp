@@ -181,8 +181,8 @@ DEZI_MenuHandler::DEZI_MenuHandler(QObject* parent)
 DEZI_MenuHandler::~DEZI_MenuHandler()
 {
     for (const QPointer<QWidget>& m : managed_) {
-        if (!m)
-            continue;
+        if (!m || registry().value(m) != this)
+            continue; // gone, or drawn by another handler now
         registry().remove(m);
         m->removeEventFilter(this);
         if (m->style() == handlerStyle())
@@ -219,7 +219,10 @@ void DEZI_MenuHandler::manage(QWidget* menu, bool own)
         connect(m, &QMenu::hovered, this, [this](QAction* a) { NotifyMenuSelect(idOf(a)); });
     else if (auto* bar = qobject_cast<QMenuBar*>(menu))
         connect(bar, &QMenuBar::hovered, this, [this](QAction* a) { NotifyMenuSelect(idOf(a)); });
-    QObject::connect(menu, &QObject::destroyed, this, [menu] { registry().remove(menu); });
+    QObject::connect(menu, &QObject::destroyed, this, [this, menu] {
+        if (registry().value(menu) == this)
+            registry().remove(menu);
+    });
 }
 
 void DEZI_MenuHandler::connectAction(QAction* action)
