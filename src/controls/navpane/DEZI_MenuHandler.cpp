@@ -181,8 +181,8 @@ DEZI_MenuHandler::DEZI_MenuHandler(QObject* parent)
 DEZI_MenuHandler::~DEZI_MenuHandler()
 {
     for (const QPointer<QWidget>& m : managed_) {
-        if (!m)
-            continue;
+        if (!m || registry().value(m) != this)
+            continue; // gone, or drawn by another handler now
         registry().remove(m);
         m->removeEventFilter(this);
         if (m->style() == handlerStyle())
@@ -219,7 +219,10 @@ void DEZI_MenuHandler::manage(QWidget* menu, bool own)
         connect(m, &QMenu::hovered, this, [this](QAction* a) { NotifyMenuSelect(idOf(a)); });
     else if (auto* bar = qobject_cast<QMenuBar*>(menu))
         connect(bar, &QMenuBar::hovered, this, [this](QAction* a) { NotifyMenuSelect(idOf(a)); });
-    QObject::connect(menu, &QObject::destroyed, this, [menu] { registry().remove(menu); });
+    QObject::connect(menu, &QObject::destroyed, this, [this, menu] {
+        if (registry().value(menu) == this)
+            registry().remove(menu);
+    });
 }
 
 void DEZI_MenuHandler::connectAction(QAction* action)
@@ -895,7 +898,7 @@ bool DEZI_MenuHandler::KeyAccelPressed(const QString& text)
     return true;
 }
 
-long DEZI_MenuHandler::PopUpMenu(const QVariant& Index, const QVariant& X, const QVariant& Y, long)
+long DEZI_MenuHandler::PopUpMenu(const QVariant& Index, const QVariant& X, const QVariant& Y, long Options)
 {
     QMenu* menu = nullptr;
     if (!Index.isValid()) {
@@ -921,6 +924,16 @@ long DEZI_MenuHandler::PopUpMenu(const QVariant& Index, const QVariant& X, const
     } catch (const vb::Error&) {
         return 0;
     }
+    // The menu's place against the point, as the alignment options ask.
+    const QSize size = menu->sizeHint();
+    if (Options & 8)
+        at.rx() -= size.width();
+    else if (Options & 4)
+        at.rx() -= size.width() / 2;
+    if (Options & 0x20)
+        at.ry() -= size.height();
+    else if (Options & 0x10)
+        at.ry() -= size.height() / 2;
     const QPointer<DEZI_MenuHandler> self(this);
     ++popUpDepth_;
     QAction* chosen = popUpDriver() ? popUpDriver()(menu, at) : menu->exec(at);

@@ -84,7 +84,9 @@ public:
     // Shows the root menu, or the submenu of the item named, at the point
     // (screen pixels; an absent coordinate is the cursor's) and returns the
     // chosen command id, 0 when nothing was chosen or shown. No
-    // MenuItemClick is raised for the choice.
+    // MenuItemClick is raised for the choice. Of the options only the
+    // alignments count: 4 centred and 8 right of the point, 0x10 centred
+    // and 0x20 above it.
     long PopUpMenu(const QVariant& Index = {}, const QVariant& X = {}, const QVariant& Y = {}, long Options = 0);
     // Lets tests choose from a shown menu without a modal loop: the function
     // gets the menu and the point and returns the chosen action (or none).

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -273,6 +274,11 @@ TEST_F(Handler, PopUpMenuReturnsTheChoiceAndRaisesNoClick)
     EXPECT_EQ(h->PopUpMenu(v("none")), 0);
     EXPECT_EQ(shown, nullptr);
 
+    // Aligned right of and above the point.
+    const QSize size = h->record(top)->hSubMenu->sizeHint();
+    h->PopUpMenu(v("MainMenu"), 300, 400, 8 | 0x20);
+    EXPECT_EQ(at, QPoint(300 - size.width(), 400 - size.height()));
+
     // Nothing chosen.
     DEZI_MenuHandler::setPopUpDriverForTesting([](QMenu*, QPoint) { return nullptr; });
     EXPECT_EQ(h->PopUpMenu(), 0);
@@ -379,4 +385,25 @@ TEST(HandlerKeys, AcceleratorOnlyWhileItsWindowIsActiveAndConsumed)
     QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(clicks.size(), 2);
     EXPECT_TRUE(window.keys.contains(Qt::Key_L));
+}
+
+TEST_F(Handler, BuildOnMakesTheRootTheWindowsMenuBar)
+{
+    DEZI_MenuHandler built;
+    built.CreateFromNothing(); // the root menu alone: not yet created
+    const long file = built.AddItem(0, "&File");
+    built.AddItem(file, "Open");
+    QWidget window;
+    built.BuildOn(&window);
+    auto* bar = qobject_cast<QMenuBar*>(built.rootWidget());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->parentWidget(), &window);
+    EXPECT_EQ(bar->actions().size(), 1);
+    EXPECT_EQ(built.record(file)->hMenu, bar);
+    EXPECT_EQ(built.AddItem(0, "&Edit"), 3);
+    EXPECT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(built.PopUpMenu(), 0); // a menu bar is not shown as a pop-up
+    QWidget other;
+    built.BuildOn(&other); // once only
+    EXPECT_EQ(bar->parentWidget(), &window);
 }
