@@ -307,5 +307,19 @@ TEST_F(PaneCells, ASmallButtonReachingTheMenuButtonIsFoundButNotDrawn)
     EXPECT_EQ(pane->HoverKey(), last->Key());
 }
 
+TEST_F(PaneTest, AnItemTheToolbarRowHasNoRoomForKeepsNoEarlierPlace)
+{
+    show();
+    for (int i = 0; i < 40; ++i)
+        add(QStringLiteral("k%1").arg(i), false, true, qRgb(i * 6, 255 - i * 6, 100));
+    pane->setVisibleItems(8); // items 9 to 19 small, from x 0
+    pane->setVisibleItems(3); // items 4 to 14 small, from x 0
+    EXPECT_EQ(pane->ZodEdadoruItems().Item(16)->ItemRectRight(), 0);
+    // Item 10 is the small button at 138; item 15 once was.
+    const EDItem* tenth = pane->ZodEdadoruItems().Item(10);
+    ASSERT_EQ(tenth->ItemRectLeft(), 138);
+    EXPECT_EQ(pixel(138 + 3, 671 + 6), controls::vbOf(qRgb(9 * 6, 255 - 9 * 6, 100)));
+}
+
 } // namespace
 } // namespace palvo::test::navpane
