@@ -261,7 +261,22 @@ void DEZI_MemDC::BitBlt(DEZI_MemDC* dest, int xDest, int yDest, int width, int h
         return;
     const int w = width == 0 ? width_ : width;
     const int h = height == 0 ? height_ : height;
-    dest->surface_->blt(xDest, yDest, image_->copy(xSrc, ySrc, w, h), rop);
+    // Only pixels that exist on this surface are copied.
+    const QRect from = QRect(xSrc, ySrc, w, h).intersected(image_->rect());
+    if (from.isEmpty())
+        return;
+    xDest += from.x() - xSrc;
+    yDest += from.y() - ySrc;
+    if (rop == Rop::SrcCopy && !dest->surface_->hasClip()) {
+        const QRect to = QRect(xDest, yDest, from.width(), from.height()).intersected(dest->image_->rect());
+        for (int y = to.top(); y <= to.bottom(); ++y) {
+            const QRgb* s = reinterpret_cast<const QRgb*>(image_->constScanLine(from.y() + y - yDest));
+            QRgb* d = reinterpret_cast<QRgb*>(dest->image_->scanLine(y));
+            std::copy_n(s + from.x() + to.left() - xDest, to.width(), d + to.left());
+        }
+        return;
+    }
+    dest->surface_->blt(xDest, yDest, image_->copy(from), rop);
 }
 
 void DEZI_MemDC::TransBlt(DEZI_MemDC* dest, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
