@@ -86,6 +86,26 @@ QAction* actionOfOption(const QStyleOption* option, const QWidget* widget)
     return nullptr;
 }
 
+// What a menu adds to its widest item for the shortcut texts of its actions
+// (the text after a Tab, or the action's own shortcut). The handler's sizes
+// hold the shortcut already, so it is taken off each item first.
+int shortcutColumn(const QWidget* widget)
+{
+    if (!qobject_cast<const QMenu*>(widget))
+        return 0;
+    const QFontMetrics fm = widget->fontMetrics();
+    int tab = 0;
+    for (const QAction* a : widget->actions()) {
+        const QString s = a->text();
+        const qsizetype t = s.indexOf(QLatin1Char('\t'));
+        if (t >= 0)
+            tab = std::max(tab, fm.horizontalAdvance(s.mid(t + 1)));
+        else if (!a->shortcut().isEmpty())
+            tab = std::max(tab, fm.horizontalAdvance(a->shortcut().toString(QKeySequence::NativeText)));
+    }
+    return tab;
+}
+
 // Item sizes from the handler; frames and margins as the handler paints them.
 class HandlerStyle : public QProxyStyle {
 public:
@@ -100,7 +120,8 @@ public:
                 try {
                     if (h->MeasureMenuItem(mis))
                         // A zero width would drop the item from the menu.
-                        return {std::max<int>(1, int(mis.itemWidth)), std::max<int>(1, int(mis.itemHeight))};
+                        return {std::max<int>(1, int(mis.itemWidth) - shortcutColumn(widget)),
+                                std::max<int>(1, int(mis.itemHeight))};
                 } catch (...) {
                 }
             }
@@ -142,7 +163,8 @@ QStyle* handlerStyle()
 // and the handler paints the whole face.
 class HandlerPopup : public QMenu {
 public:
-    using QMenu::QMenu;
+    // Every separator added is shown, the last one too.
+    HandlerPopup() { setSeparatorsCollapsible(false); }
 
 protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override

@@ -3,6 +3,7 @@
 
 #include "controls/navpane/DEZI_MenuHandler.h"
 
+#include "controls/button/Surface.h"
 #include "platform/vb/Error.h"
 
 #include <QApplication>
@@ -264,4 +265,28 @@ TEST_F(Shortcuts, RefusedFilesChangeNothing)
         EXPECT_EQ(h.ItemKeyAccel(1), QStringLiteral("Ctrl+A")) << c.what;
     }
     EXPECT_FALSE(h.LoadShortcuts(dir.filePath(QStringLiteral("missing.dat"))));
+}
+
+TEST(MenuForm, AdoptedMenusAreSizedAndPaintedByTheHandler)
+{
+    Form form;
+    form.show();
+    DEZI_MenuHandler h;
+    h.setBackColor(0xEEEEEE);
+    h.CreateFromForm(&form);
+    QMenu* file = form.file;
+    file->popup(form.mapToGlobal(QPoint(0, 30)));
+    const QList<QAction*> actions = file->actions();
+    EXPECT_EQ(file->actionGeometry(actions[0]).height(), h.ItemHeight());
+    // As wide as its widest item: the shortcut text is not added again.
+    EXPECT_EQ(file->actionGeometry(actions[0]).width(),
+              h.MeasureDC().TextWidth("Open") + h.MeasureDC().TextWidth("Ctrl+O") + 32);
+    // What the menu shows is the handler's face.
+    const QImage shown = file->grab().toImage();
+    const QImage face = h.menuFace(file);
+    const QRect open = file->actionGeometry(actions[0]);
+    EXPECT_EQ(palvo::controls::vbOf(shown.pixel(open.left() + 3, open.top())), 0xEEEEEE);
+    for (const QPoint p : {QPoint(0, 0), QPoint(open.left() + 30, open.center().y()), QPoint(5, open.bottom() + 3)})
+        EXPECT_EQ(shown.pixel(p), face.pixel(p)) << p.x() << "," << p.y();
+    file->close();
 }
