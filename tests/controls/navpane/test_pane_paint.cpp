@@ -81,6 +81,13 @@ TEST_F(PaneTest, AThemeChangeOfTheFormRecomputesTheColoursAndIsReported)
     ASSERT_FALSE(changed.isEmpty());
     EXPECT_EQ(changed.last()[0].toString(), QStringLiteral("Metallic"));
     EXPECT_EQ(pane->themeColours().ButtonColorFrom, 0xE8DCDB);
+
+    // A change of the system colours recomputes them too, unreported.
+    setThemeForTesting(true, QStringLiteral("HomeStead"));
+    QEvent paletteChange(QEvent::PaletteChange);
+    QApplication::sendEvent(host.get(), &paletteChange);
+    EXPECT_EQ(pane->themeColours().ButtonColorFrom, 0xC8EBE4);
+    EXPECT_EQ(changed.last()[0].toString(), QStringLiteral("Metallic"));
 }
 
 TEST_F(PaneTest, AnEmptyPaneShowsItsBandsButNoMenuButton)
