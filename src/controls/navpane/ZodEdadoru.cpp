@@ -258,6 +258,7 @@ void ZodEdadoru::ResizeSteps()
         setVisibleItems(maxVisibleItems_);
     memDC_.Init(width(), height());
     memDC_.setBackStyle(1);
+    bands_.clear();
     LayoutItems();
     DrawPane();
     if (!selectedKey_.isEmpty())
@@ -288,12 +289,15 @@ void ZodEdadoru::KeyPress(int keyAscii)
 
 void ZodEdadoru::keyPressEvent(QKeyEvent* e)
 {
-    // The control characters a key gives, whatever Qt's text holds.
+    // The control characters a key gives, whatever Qt's text holds: Ctrl
+    // with L is 12, with M 13, and Enter 13 (with Ctrl it gives 10).
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     int code = 0;
-    if (ctrl && e->key() == Qt::Key_L)
+    if (ctrl && !alt && e->key() == Qt::Key_L)
         code = 12;
-    else if ((ctrl && e->key() == Qt::Key_M) || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+    else if ((ctrl && !alt && e->key() == Qt::Key_M) || (enter && !ctrl))
         code = 13;
     if (code == 0) {
         QWidget::keyPressEvent(e);

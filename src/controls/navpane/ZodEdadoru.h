@@ -16,12 +16,15 @@
 #include "controls/navpane/PaneLayout.h"
 
 #include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace palvo::controls {
 class ButtonPropertyBag;
@@ -187,6 +190,11 @@ private:
 
     std::unique_ptr<EDItems> items_;
     DEZI_MemDC memDC_;
+    DEZI_MemDC& bandSurface(int w, int h);
+    void bandText(DEZI_MemDC& dc, const QFont& font, long colour, const QString& text, int left, int top, int right,
+                  int bottom, int flags);
+    QHash<QString, QImage> textStamps_;
+    std::vector<std::unique_ptr<DEZI_MemDC>> bands_;
     QFont glyphFont_;
     ThemeColours colours_;
     PaneLayout layout_;

@@ -45,10 +45,13 @@ void ZodEdadoru::LayoutItems()
     g.visibleItems = visibleItems_;
     g.displayHeader = displayHeader_;
     g.headerHeight = headerHeight_;
+    // Every item starts without a place: one the walk does not reach (the
+    // toolbar row is full) would otherwise keep a place from an earlier
+    // layout and be painted over the small button that now lies there.
     QList<PaneItemPlace> places;
     places.reserve(items_->Count());
     for (const auto& item : *items_)
-        places << item->place();
+        places << PaneItemPlace{item->Visible(), PaneRect{}, item->ItemState()};
     layout_ = layoutPane(g, places);
     qsizetype i = 0;
     for (const auto& item : *items_)

@@ -22,27 +22,6 @@ constexpr int kTppy = kTwipsPerPixel;
 
 int roundEven(double v) { return int(std::nearbyint(v)); }
 
-// A band's own surface; transparent text.
-void makeSurface(DEZI_MemDC& dc, int w, int h)
-{
-    dc.Init(w, h);
-    dc.setBackStyle(1);
-}
-
-int surfaceTextHeight(DEZI_MemDC& dc, const QFont& font, const QString& sample)
-{
-    dc.setFont(font);
-    return dc.TextHeight(sample);
-}
-
-void surfaceText(DEZI_MemDC& dc, const QFont& font, long colour, const QString& text, int left, int top,
-                 int right, int bottom, int flags)
-{
-    dc.setFont(font);
-    dc.setForeColor(colour);
-    dc.DrawText(text, left, top, right, bottom, flags);
-}
-
 // An item picture, greyed on a disabled pane.
 void drawPicture(DEZI_MemDC& dc, const NavPicture& picture, int x, int y, int size, bool enabled)
 {
@@ -68,6 +47,57 @@ void drawGlyph(DEZI_MemDC& dc, char glyph, int left, int top, long colour)
 }
 
 } // namespace
+
+void ZodEdadoru::bandText(DEZI_MemDC& dc, const QFont& font, long colour, const QString& text, int left, int top,
+                          int right, int bottom, int flags)
+{
+    if (!dc.IsCreated() || text.isEmpty() || right <= left || bottom <= top)
+        return;
+    // Captions are drawn without smoothing, so the pixels a caption sets in
+    // its box are kept and put down again in the colour of the moment:
+    // laying text out at every paint would cost more than the whole band.
+    const int w = right - left;
+    const int h = bottom - top;
+    const QString key = font.key() + QChar(0x1F) + QString::number(w) + QLatin1Char(',') + QString::number(h)
+                        + QLatin1Char(',') + QString::number(flags) + QChar(0x1F) + text;
+    auto it = textStamps_.constFind(key);
+    if (it == textStamps_.cend()) {
+        if (textStamps_.size() > 512)
+            textStamps_.clear();
+        DEZI_MemDC stamp;
+        stamp.Init(w, h);
+        stamp.Cls(0);
+        stamp.setBackStyle(1);
+        stamp.setFont(font);
+        stamp.setForeColor(0xFFFFFF);
+        int l = 0, t = 0, r = w, b = h;
+        stamp.DrawText(text, l, t, r, b, flags);
+        it = textStamps_.insert(key, stamp.image().copy(0, 0, w, h));
+    }
+    QImage& target = dc.image();
+    const QRgb rgb = rgbOf(colour);
+    const QRect to = QRect(left, top, w, h).intersected(target.rect());
+    for (int y = to.top(); y <= to.bottom(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(it->constScanLine(y - top));
+        QRgb* row = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = to.left(); x <= to.right(); ++x)
+            if (from[x - left] & 0x00FFFFFFu)
+                row[x] = rgb;
+    }
+}
+
+DEZI_MemDC& ZodEdadoru::bandSurface(int w, int h)
+{
+    // Kept from paint to paint: every pixel a band copies is drawn anew.
+    for (const auto& s : bands_)
+        if (s->Width() == w && s->Height() == h)
+            return *s;
+    auto s = std::make_unique<DEZI_MemDC>();
+    s->Init(w, h);
+    s->setBackStyle(1); // text without a background box
+    bands_.push_back(std::move(s));
+    return *bands_.back();
+}
 
 void ZodEdadoru::SetupThemeColors()
 {
@@ -145,41 +175,37 @@ void ZodEdadoru::DrawPane()
     const ThemeColours& c = colours_;
     const bool enabled = isEnabled();
 
-    {   // Background and outline.
-        DEZI_MemDC s;
-        makeSurface(s, sw, sh);
-        s.Rectangle(0, 0, sw, sh, backColor_, std::nullopt, c.BorderColor);
-        s.BitBlt(&memDC_, 0, 0, sw, sh);
-    }
+    // Background and outline. This band covers the whole buffer, so it is
+    // drawn there directly: the same pixels as drawing it apart and copying.
+    memDC_.Rectangle(0, 0, sw, sh, backColor_, std::nullopt, c.BorderColor);
 
+    // Where a band's gradient covers the inside of its outline, only the
+    // outline is drawn: the inside would be painted over at once.
     if (displayHeader_ && headerHeight_ > 0) {
         const int hh = headerHeight_;
-        DEZI_MemDC s;
-        makeSurface(s, sw - 1, hh);
-        s.Rectangle(0, 0, sw - 1, hh, kAppWorkspace, std::nullopt, c.BorderColor);
+        DEZI_MemDC& s = bandSurface(sw - 1, hh);
+        s.FrameRect(0, 0, sw - 1, hh, c.BorderColor);
         s.FillGradient(0, 0, sw - 2, hh, c.HeaderColorFrom, c.HeaderColorTo, true);
         if (EDItem* selected = SelectedItem()) {
             const long fore = enabled ? headerForeColor_ : kGrayText;
             drawPicture(s, selected->Picture(), righToLeft_ ? sw - 23 : 3, hh / 2 - 8, 16, enabled);
-            const int th = surfaceTextHeight(s, headerFont_, QStringLiteral("'jQ"));
-            surfaceText(s, headerFont_, fore, selected->Caption(), righToLeft_ ? 0 : 24, hh / 2 - th / 2, sw - 28,
+            const int th = textHeight(headerFont_, QStringLiteral("'jQ"));
+            bandText(s, headerFont_, fore, selected->Caption(), righToLeft_ ? 0 : 24, hh / 2 - th / 2, sw - 28,
                         hh, righToLeft_ ? 2 : 0);
         }
         s.BitBlt(&memDC_, 1, 1, sw - 1, hh);
     }
 
     {   // The toolbar row; its top line is the line above the row.
-        DEZI_MemDC s;
-        makeSurface(s, sw - 1, 30);
+        DEZI_MemDC& s = bandSurface(sw - 1, 30);
         s.Rectangle(0, 0, sw, 30, kAppWorkspace, std::nullopt, c.BorderColor);
         s.FillGradient(1, 1, sw - 2, 30, c.ButtonColorFrom, c.ButtonColorTo, true);
         s.BitBlt(&memDC_, 1, sh - 31, sw, 30);
     }
 
     {   // The splitter grip with its two rows of dots.
-        DEZI_MemDC s;
-        makeSurface(s, sw - 1, 9);
-        s.Rectangle(0, 0, sw, 10, -1, std::nullopt, c.BorderColor);
+        DEZI_MemDC& s = bandSurface(sw - 1, 9);
+        s.FrameRect(0, 0, sw, 10, c.BorderColor);
         s.FillGradient(1, 1, sw - 1, 9, c.HeaderColorFrom, BlendColor(c.HeaderColorTo, 0, 128), true);
         const int mid = sw / 2;
         for (int i = 1; i <= 26; i += 5) {
@@ -194,6 +220,9 @@ void ZodEdadoru::DrawPane()
     }
 
     const int menuLeft = sw - 15;
+    const QString itemSample = QStringLiteral("`!,");
+    const int normalTh = textHeight(font(), itemSample);
+    const int hoverTh = textHeight(hoverFont_, itemSample);
     for (const auto& owned : *items_) {
         const EDItem& item = *owned;
         if (sw < item.ItemRectLeft())
@@ -231,15 +260,14 @@ void ZodEdadoru::DrawPane()
         else if (hot)
             from = c.HoverColorFrom, to = c.HoverColorTo;
 
-        DEZI_MemDC s;
-        makeSurface(s, w, h);
+        DEZI_MemDC& s = bandSurface(w, h);
         const QFont& cellFont = hot ? hoverFont_ : font();
         if (!small) {
-            s.Rectangle(0, -1, w, h, -1, std::nullopt, c.BorderColor);
+            s.FrameRect(0, -1, w, h, c.BorderColor);
             s.FillGradient(1, 0, w - 1, h - 1, from, to, true);
             drawPicture(s, item.Picture(), righToLeft_ ? sw - 35 : 3, roundEven(h / 2.0 - 12), 24, enabled);
-            const int th = surfaceTextHeight(s, cellFont, QStringLiteral("`!,"));
-            surfaceText(s, cellFont, fore, item.Caption(), righToLeft_ ? 0 : 35, roundEven(h / 2.0 - th / 2.0),
+            const int th = hot ? hoverTh : normalTh;
+            bandText(s, cellFont, fore, item.Caption(), righToLeft_ ? 0 : 35, roundEven(h / 2.0 - th / 2.0),
                         righToLeft_ ? w - 40 : w - 5, h, righToLeft_ ? 2 : 0);
         } else {
             s.FillGradient(0, 0, w, h, from, to, true);
@@ -249,8 +277,7 @@ void ZodEdadoru::DrawPane()
     }
 
     if (items_->Count() > 0) {
-        DEZI_MemDC s;
-        makeSurface(s, 15, 30);
+        DEZI_MemDC& s = bandSurface(15, 30);
         const long fore = enabled ? 0 : kGrayText;
         s.Rectangle(14, 0, 15, 30, -1, std::nullopt, c.BorderColor);
         if (!overMenuButton_)

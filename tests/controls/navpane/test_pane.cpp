@@ -132,6 +132,7 @@ TEST_F(PaneTest, CtrlLAndCtrlMOrEnterTakeAwayAndAddBigButtons)
     QTest::keyClick(pane, Qt::Key_Return);
     EXPECT_EQ(pane->VisibleItems(), 2);
     QTest::keyClick(pane, Qt::Key_M); // no Ctrl: nothing
+    QTest::keyClick(pane, Qt::Key_Return, Qt::ControlModifier); // a line feed, not 13
     EXPECT_EQ(pane->VisibleItems(), 2);
     QTest::keyClick(pane, Qt::Key_Enter);
     QTest::keyClick(pane, Qt::Key_M, Qt::ControlModifier);

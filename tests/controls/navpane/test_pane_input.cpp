@@ -3,6 +3,8 @@
 
 #include "PaneFixture.h"
 
+#include "controls/navpane/ZodEdadoruContainer.h"
+
 namespace palvo::test::navpane {
 namespace {
 
@@ -155,6 +157,42 @@ TEST_F(PaneInput, ASmallButtonShowsItsCaptionAsATip)
 
     move(onA); // a big button has none
     EXPECT_EQ(tip.TipWindow(), nullptr);
+}
+
+TEST(PaneInContainer, TheContainerSizesThePaneBelowItsHeaderAndThePaneWorksThere)
+{
+    clearThemeForTesting();
+    ZodEdadoruContainer box;
+    box.resize(250, 500);
+    box.setFont(QFont(QStringLiteral("Sans"), 10));
+    auto* pane = new ZodEdadoru(&box);
+    box.show();
+    QApplication::processEvents();
+    const int h = box.HeaderHeight();
+    ASSERT_EQ(pane->geometry(), QRect(0, h, 250, 500 - h));
+    for (const char* key : {"a", "b", "c"}) {
+        auto* panel = new QLabel(QString::fromLatin1(key), &box);
+        panel->setObjectName(QString::fromLatin1(key));
+        pane->ZodEdadoruItems().Add(QString::fromLatin1(key), QString::fromLatin1(key), solidIcon(0xFF0000FF), panel);
+    }
+    pane->setVisibleItems(2);
+    pane->Initialise();
+
+    // The second big button, and its panel shown in the pane.
+    const QPoint onB(100, pane->height() - 30 - 20);
+    QSignalSpy selected(pane, &ZodEdadoru::ItemSelected);
+    for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButton b = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(onB), QPointF(pane->mapToGlobal(onB)), b,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pane, &e);
+    }
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(pane->SelectedKey(), QStringLiteral("b"));
+    QWidget* panel = pane->findChild<QWidget*>(QStringLiteral("b"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(pane->childAt(100, 50), panel);
 }
 
 } // namespace

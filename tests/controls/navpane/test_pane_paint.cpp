@@ -81,6 +81,13 @@ TEST_F(PaneTest, AThemeChangeOfTheFormRecomputesTheColoursAndIsReported)
     ASSERT_FALSE(changed.isEmpty());
     EXPECT_EQ(changed.last()[0].toString(), QStringLiteral("Metallic"));
     EXPECT_EQ(pane->themeColours().ButtonColorFrom, 0xE8DCDB);
+
+    // A change of the system colours recomputes them too, unreported.
+    setThemeForTesting(true, QStringLiteral("HomeStead"));
+    QEvent paletteChange(QEvent::PaletteChange);
+    QApplication::sendEvent(host.get(), &paletteChange);
+    EXPECT_EQ(pane->themeColours().ButtonColorFrom, 0xC8EBE4);
+    EXPECT_EQ(changed.last()[0].toString(), QStringLiteral("Metallic"));
 }
 
 TEST_F(PaneTest, AnEmptyPaneShowsItsBandsButNoMenuButton)
@@ -305,6 +312,20 @@ TEST_F(PaneCells, ASmallButtonReachingTheMenuButtonIsFoundButNotDrawn)
     EXPECT_EQ(pixel(1, 671), rgb(pane->themeColours().ButtonColorFrom)); // the first, at 0-22
     move(QPoint(232, 680));
     EXPECT_EQ(pane->HoverKey(), last->Key());
+}
+
+TEST_F(PaneTest, AnItemTheToolbarRowHasNoRoomForKeepsNoEarlierPlace)
+{
+    show();
+    for (int i = 0; i < 40; ++i)
+        add(QStringLiteral("k%1").arg(i), false, true, qRgb(i * 6, 255 - i * 6, 100));
+    pane->setVisibleItems(8); // items 9 to 19 small, from x 0
+    pane->setVisibleItems(3); // items 4 to 14 small, from x 0
+    EXPECT_EQ(pane->ZodEdadoruItems().Item(16)->ItemRectRight(), 0);
+    // Item 10 is the small button at 138; item 15 once was.
+    const EDItem* tenth = pane->ZodEdadoruItems().Item(10);
+    ASSERT_EQ(tenth->ItemRectLeft(), 138);
+    EXPECT_EQ(pixel(138 + 3, 671 + 6), controls::vbOf(qRgb(9 * 6, 255 - 9 * 6, 100)));
 }
 
 } // namespace
