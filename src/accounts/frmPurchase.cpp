@@ -586,8 +586,8 @@ void frmPurchase::ModifyFields(double VoucherID)
                                   cell("Subtotal")}
                           .join(u'\t'));
     }
-    Grid->setRedraw(true);
     AddItemLines();
+    Grid->setRedraw(true);
 
     SetupChargeGrid();
     auto charges = orgDb().OpenRecordset(QStringLiteral("Select * From BillSundryTransaction where VoucherID = ?"), {id});
@@ -602,8 +602,8 @@ void frmPurchase::ModifyFields(double VoucherID)
                                    cell("Amount"), cell("BillSundryID"), symbol}
                            .join(u'\t'));
     }
-    Grid2->setRedraw(true);
     AddChargeLines();
+    Grid2->setRedraw(true);
     CalculateBillTotals();
     if (backDated(dtpDate->Value())) {
         cmdNew->hide();

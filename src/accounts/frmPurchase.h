@@ -142,6 +142,7 @@ private:
     };
     // Starts editing the cell once the key in hand is done, as a posted F2 does.
     void editLater(controls::ZeroDave* grid, int row, int col);
+    void addBlankLines(controls::ZeroDave* grid);
 
     void Grid_KeyDown(int KeyCode);
     void Grid_AfterEdit(int Row, int Col, QString& vNewValue);
