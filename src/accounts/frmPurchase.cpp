@@ -373,40 +373,48 @@ void frmPurchase::keepTextLists(const QVariantList& before, const QStringList& a
 {
     QComboBox* combos[] = {cboTransport, cboPaymentTerms, cboStation};
     for (int i = 0; i < 3; ++i) {
-        QStringList texts;
-        if (!vb::IsNullOrEmpty(before.value(i)))
-            texts << vb::CStr(before.value(i));
-        if (i < after.size() && (texts.isEmpty() || compareNoCase(texts.front(), after.at(i)) != 0))
-            texts << after.at(i);
-        for (const QString& text : texts)
-            settleListText(combos[i], QLatin1String(kTextColumns[i]), text);
+        const QString column = QLatin1String(kTextColumns[i]);
+        const bool had = !vb::IsNullOrEmpty(before.value(i));
+        const QString old = had ? vb::CStr(before.value(i)) : QString();
+        // The bill's old text may have left the bills, or its first holder changed.
+        if (had)
+            settleListText(combos[i], column, old, true);
+        // The bill written last is the last holder of its new text: that
+        // text's item stays as it is, or it is the first.
+        if (i < after.size() && (!had || compareNoCase(old, after.at(i)) != 0))
+            settleListText(combos[i], column, after.at(i), false);
     }
 }
 
 // The texts equal to `text` but for case are one item of a refilled list,
 // shown as the first bill holding one stores it (the column's index and a
 // scan of the table both meet that one first), or no item when none does.
-void frmPurchase::settleListText(QComboBox* combo, const QString& column, const QString& text)
+// Unless `lookUp`, a bill is known to hold `text` and to be its last holder.
+void frmPurchase::settleListText(QComboBox* combo, const QString& column, const QString& text, bool lookUp)
 {
-    auto rs = orgDb().OpenRecordset(
-        QStringLiteral("Select ") + column + QStringLiteral(" From Voucher Where ") + column + QStringLiteral(" = ?"), {text});
-    const bool held = !rs->Eof();
-    const QString shown = held ? vb::CStr(rs->Fields(0).Value()) : QString();
-    rs.reset();
+    bool held = true;
+    QString shown = text;
+    if (lookUp) {
+        auto rs = orgDb().OpenRecordset(
+            QStringLiteral("Select ") + column + QStringLiteral(" From Voucher Where ") + column + QStringLiteral(" = ?"), {text});
+        held = !rs->Eof();
+        shown = held ? vb::CStr(rs->Fields(0).Value()) : QString();
+    }
     int k = 0, order = 1;
     for (; k < combo->count(); ++k)
         if ((order = compareNoCase(combo->itemText(k), text)) >= 0)
             break;
+    const bool listed = k < combo->count() && order == 0;
+    if (listed && !lookUp)
+        return;
     const QString typed = combo->currentText();
     const QSignalBlocker block(combo);
-    if (k < combo->count() && order == 0) {
-        if (held)
-            combo->setItemText(k, shown);
-        else
-            combo->removeItem(k);
-    } else if (held) {
+    if (listed && held)
+        combo->setItemText(k, shown);
+    else if (listed)
+        combo->removeItem(k);
+    else if (held)
         combo->insertItem(k, shown, QVariant::fromValue<qint32>(0));
-    }
     combo->setCurrentIndex(-1);
     combo->setEditText(typed);
 }

@@ -120,7 +120,7 @@ private:
     // draw them, from what the bill held before and holds now.
     // A deletion leaves `after` empty; a Null before is a bill without the text.
     void keepTextLists(const QVariantList& before, const QStringList& after);
-    void settleListText(QComboBox* combo, const QString& column, const QString& text);
+    void settleListText(QComboBox* combo, const QString& column, const QString& text, bool lookUp);
     bool rightRefused(const QString& entry, const QString& action) const;
     bool backDated(const QDateTime& date) const;
     void applyBackDateRule();
