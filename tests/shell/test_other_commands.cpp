@@ -17,7 +17,8 @@ protected:
     void SetUp() override
     {
         OrganisationOpen::SetUp();
-        for (const char* name : {"frmLibrary", "frmLogBook", "frmPaymentRegister", "frmRemoveNull"})
+        for (const char* name : {"frmLibrary", "frmLogBook", "frmPaymentRegister", "frmRemoveNull", "frmDayBookTotal",
+                                 "frmSimpleInterest", "frmAccountBook"})
             stub(name);
         openMain();
         login("SUPER USER");
@@ -49,6 +50,38 @@ TEST_F(OtherCommands, OpenersOfWindowsWithNoMenuItem)
     settle();
     ASSERT_EQ(windows("frmPaymentRegister").size(), 2);
     EXPECT_EQ(windows("frmPaymentRegister")[1]->headerText(), QStringLiteral("QUICK PAYMENT REGISTER"));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(OtherCommands, TheNavigationPaneRunsOnlyWhatTheUsersMenusOffer)
+{
+    // A position refused every voucher right: the accounting items are
+    // hidden, the account masters stay.
+    rights("CLERK", "Account Vouchers", {"N", "N", "N", "N", "N"});
+    login("CLERK");
+    ASSERT_FALSE(main->menuUsable("mnuDayBookViewer"));
+    ASSERT_TRUE(main->menuUsable("mnuAccount"));
+    for (const char* key : {"Day Book", "Payment Book", "Log Book", "Simple Interest", "Cash Book"})
+        main->NavigationPane_ItemSelected(key);
+    settle();
+    EXPECT_TRUE(forms::loadedForms().isEmpty());
+    main->NavigationPane_ItemSelected("Account");
+    settle();
+    EXPECT_EQ(windows("frmAccountBook").size(), 1);
+
+    // The same keys for a user who has the items.
+    login("SUPER USER");
+    main->NavigationPane_ItemSelected("Day Book");
+    main->NavigationPane_ItemSelected("Day Book");
+    main->NavigationPane_ItemSelected("Log Book");
+    main->NavigationPane_ItemSelected("Simple Interest");
+    main->NavigationPane_ItemSelected("Payment Book");
+    settle();
+    EXPECT_EQ(windows("frmDayBookTotal").size(), 1);
+    EXPECT_EQ(windows("frmLogBook").size(), 1);
+    EXPECT_EQ(windows("frmSimpleInterest").size(), 1);
+    ASSERT_EQ(windows("frmPaymentRegister").size(), 1);
+    EXPECT_EQ(windows("frmPaymentRegister")[0]->headerText(), QStringLiteral("QUICK PAYMENT REGISTER"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
