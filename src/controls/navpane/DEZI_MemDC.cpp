@@ -26,21 +26,41 @@ quint16 channel16(long c, long divisor) { return quint16((c / divisor) % 256 * 2
 
 } // namespace
 
-void DEZI_MemDC::Init(int pixelWidth, int pixelHeight)
+void DEZI_MemDC::Init(int pixelWidth, int pixelHeight, DEZI_MemDC* parent, DEZI_MemDC* attachTo)
 {
     if (IsCreated())
         Destroy();
+    // Whatever Destroy had to leave (an attached surface, pixels handed
+    // away) goes now: Init always starts over.
+    surface_.reset();
+    image_.reset();
     width_ = pixelWidth;
     height_ = pixelHeight;
-    const int w = pixelWidth > 0 && pixelHeight > 0 ? pixelWidth : 1;
-    const int h = pixelWidth > 0 && pixelHeight > 0 ? pixelHeight : 1;
-    image_ = std::make_unique<QImage>(w, h, QImage::Format_RGB32);
-    image_->fill(0xFF000000u);
+    if (attachTo && attachTo != this && attachTo->IsCreated()) {
+        image_ = attachTo->image_;
+        ownBitmap_ = false;
+    } else {
+        const int w = pixelWidth > 0 && pixelHeight > 0 ? pixelWidth : 1;
+        const int h = pixelWidth > 0 && pixelHeight > 0 ? pixelHeight : 1;
+        image_ = std::make_shared<QImage>(w, h, QImage::Format_RGB32);
+        image_->fill(0xFF000000u);
+        ownBitmap_ = true;
+    }
     surface_ = std::make_unique<Surface>(*image_);
+    alive_ = std::make_shared<const int>(0);
+    position_ = QPoint();
+    parent_ = parent != this && parent && parent->IsCreated() ? parent : nullptr;
+    parentAlive_ = parent_ ? std::weak_ptr<const int>(parent_->alive_) : std::weak_ptr<const int>();
+    if (parent_) {
+        backColor_ = parent_->backColor_;
+        foreColor_ = parent_->foreColor_;
+        backStyle_ = parent_->backStyle_;
+        font_ = parent_->font_;
+        return;
+    }
     backColor_ = 0xFFFFFF;
     foreColor_ = 0;
     backStyle_ = 2;
-    position_ = QPoint();
     font_ = QApplication::font();
     font_.setStyleStrategy(QFont::NoAntialias);
 }
@@ -51,8 +71,33 @@ void DEZI_MemDC::Destroy()
         return;
     pen_.reset();
     brush_.reset();
+    font_ = QApplication::font();
+    font_.setStyleStrategy(QFont::NoAntialias);
+    if (!ownBitmap_)
+        return; // not ours to delete: the surface stays as it is
     surface_.reset();
     image_.reset();
+    alive_.reset();
+}
+
+std::optional<QImage> DEZI_MemDC::DetachBitmap(std::optional<QImage> newBitmap)
+{
+    if (!IsCreated())
+        return std::nullopt;
+    std::optional<QImage> handed;
+    if (ownBitmap_) {
+        handed = *image_;
+        // What a fresh device context holds before a bitmap goes in.
+        image_ = std::make_shared<QImage>(1, 1, QImage::Format_RGB32);
+        image_->fill(0xFF000000u);
+    }
+    ownBitmap_ = newBitmap && !newBitmap->isNull();
+    if (ownBitmap_)
+        image_ = std::make_shared<QImage>(newBitmap->convertToFormat(QImage::Format_RGB32));
+    else if (!handed)
+        return std::nullopt; // nothing changed hands
+    surface_ = std::make_unique<Surface>(*image_);
+    return handed;
 }
 
 void DEZI_MemDC::setBackColor(long colour)
@@ -257,16 +302,33 @@ void DEZI_MemDC::FillGradient(int left, int top, int right, int bottom, long fir
 void DEZI_MemDC::BitBlt(DEZI_MemDC* dest, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
                         Rop rop) const
 {
+    dest = orParent(dest);
     if (!IsCreated() || !dest || !dest->IsCreated())
         return;
     const int w = width == 0 ? width_ : width;
     const int h = height == 0 ? height_ : height;
-    dest->surface_->blt(xDest, yDest, image_->copy(xSrc, ySrc, w, h), rop);
+    // Only pixels that exist on this surface are copied.
+    const QRect from = QRect(xSrc, ySrc, w, h).intersected(image_->rect());
+    if (from.isEmpty())
+        return;
+    xDest += from.x() - xSrc;
+    yDest += from.y() - ySrc;
+    if (rop == Rop::SrcCopy && !dest->surface_->hasClip()) {
+        const QRect to = QRect(xDest, yDest, from.width(), from.height()).intersected(dest->image_->rect());
+        for (int y = to.top(); y <= to.bottom(); ++y) {
+            const QRgb* s = reinterpret_cast<const QRgb*>(image_->constScanLine(from.y() + y - yDest));
+            QRgb* d = reinterpret_cast<QRgb*>(dest->image_->scanLine(y));
+            std::copy_n(s + from.x() + to.left() - xDest, to.width(), d + to.left());
+        }
+        return;
+    }
+    dest->surface_->blt(xDest, yDest, image_->copy(from), rop);
 }
 
 void DEZI_MemDC::TransBlt(DEZI_MemDC* dest, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
                           long mask) const
 {
+    dest = orParent(dest);
     if (!IsCreated() || !dest || !dest->IsCreated())
         return;
     const int w = width == 0 ? width_ : width;
@@ -283,6 +345,7 @@ void DEZI_MemDC::TransBlt(DEZI_MemDC* dest, int xDest, int yDest, int width, int
 void DEZI_MemDC::DisabledBlt(DEZI_MemDC* dest, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
                              long mask, long highlight, long shadow) const
 {
+    dest = orParent(dest);
     if (!IsCreated() || !dest || !dest->IsCreated())
         return;
     const int w = width == 0 ? width_ : width;
@@ -679,6 +742,7 @@ void DEZI_MemDC::SetDIBits(int xDest, int yDest, int width, int height, const QB
 void DEZI_MemDC::StretchBlt(DEZI_MemDC* dest, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
                             int srcWidth, int srcHeight, Rop rop) const
 {
+    dest = orParent(dest);
     if (!IsCreated() || !dest || !dest->IsCreated())
         return;
     const int w = width == 0 ? width_ : width;
@@ -694,6 +758,8 @@ void DEZI_MemDC::StretchBlt(DEZI_MemDC* dest, int xDest, int yDest, int width, i
 void DEZI_MemDC::LoadBlt(const DEZI_MemDC* source, int xSrc, int ySrc, int xDest, int yDest, int width, int height,
                          Rop rop)
 {
+    if (!source)
+        source = Parent();
     if (!IsCreated() || !source || !source->IsCreated())
         return;
     const int w = width == 0 ? width_ : width;

@@ -59,10 +59,23 @@ public:
     DEZI_MemDC& operator=(const DEZI_MemDC&) = delete;
 
     // Makes a surface of the size (a zero size gives one pixel, as a
-    // compatible bitmap of no size does), black as a new bitmap is.
-    void Init(int pixelWidth = 0, int pixelHeight = 0);
+    // compatible bitmap of no size does), black as a new bitmap is. A parent
+    // lends its back colour, text colour, back style and font, and is where
+    // the transfers go (or come from) when they name no surface; it counts
+    // only while it keeps the surface it had then. Attached, the object
+    // draws on that surface's pixels and makes none of its own.
+    void Init(int pixelWidth = 0, int pixelHeight = 0, DEZI_MemDC* parent = nullptr,
+              DEZI_MemDC* attachTo = nullptr);
+    // Releases the pen, brush and font; the pixels go only when they are
+    // the object's own, so an attached object stays created.
     void Destroy();
     bool IsCreated() const { return image_ != nullptr; }
+    // The parent given to Init while it still has that surface, else none.
+    DEZI_MemDC* Parent() const { return parentAlive_.expired() ? nullptr : parent_; }
+    // Hands the own pixels to the caller (none when the object has none, or
+    // draws on another's) and takes the bitmap given as its own; with none
+    // given the object keeps drawing on a bare one-pixel bitmap.
+    std::optional<QImage> DetachBitmap(std::optional<QImage> newBitmap = std::nullopt);
     int Width() const { return width_; }
     int Height() const { return height_; }
     // The pixels; only while created.
@@ -120,8 +133,8 @@ public:
     // A negative left removes the clip.
     void SetClipRect(int left, int top = 0, int right = 0, int bottom = 0);
 
-    // Copies to another surface (no destination: nothing, as there is no
-    // parent surface); a width or height of 0 means this surface's.
+    // Copies to another surface (none named: the parent, if any); a width
+    // or height of 0 means this surface's.
     void BitBlt(DEZI_MemDC* dest, int xDest = 0, int yDest = 0, int width = 0, int height = 0, int xSrc = 0,
                 int ySrc = 0, Rop rop = Rop::SrcCopy) const;
     // Leaves out the pixels of the key colour.
@@ -192,7 +205,7 @@ public:
     // The source rectangle (0: this surface's size) stretched to the destination's.
     void StretchBlt(DEZI_MemDC* dest, int xDest = 0, int yDest = 0, int width = 0, int height = 0, int xSrc = 0,
                     int ySrc = 0, int srcWidth = 0, int srcHeight = 0, Rop rop = Rop::SrcCopy) const;
-    // From another surface into this one (no source: nothing).
+    // From another surface into this one (none named: the parent, if any).
     void LoadBlt(const DEZI_MemDC* source, int xSrc = 0, int ySrc = 0, int xDest = 0, int yDest = 0, int width = 0,
                  int height = 0, Rop rop = Rop::SrcCopy);
     // A copy of the surface as a bitmap picture; none while not created.
@@ -215,8 +228,16 @@ private:
     void transparentCopy(const QImage& source, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
                          long key);
 
-    std::unique_ptr<QImage> image_;
+    DEZI_MemDC* orParent(DEZI_MemDC* surface) const { return surface ? surface : Parent(); }
+
+    std::shared_ptr<QImage> image_;
     std::unique_ptr<Surface> surface_;
+    bool ownBitmap_ = false;
+    // Stands for this object's surface: a new one at each Init, so that a
+    // child's parent ends with the surface it lent.
+    std::shared_ptr<const int> alive_;
+    DEZI_MemDC* parent_ = nullptr;
+    std::weak_ptr<const int> parentAlive_;
     int width_ = 0;
     int height_ = 0;
     long backColor_ = 0xFFFFFF;
