@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -814,7 +815,7 @@ public:
 
 private:
     SharedTexts texts_;
-    std::vector<CounterPosting> postings_;
+    std::deque<CounterPosting> postings_;   // grows without moving what it holds
     std::unordered_map<double, std::pair<size_t, size_t>> index_;
 };
 
@@ -850,7 +851,7 @@ void frmDayBookDetailed::cashAccountPages(const QDateTime& fromDate, long days)
 
     // The period's cash rows, read once: by day in the order of their
     // vouchers, receipts and payments apart.
-    std::vector<CashRow> cashRows;
+    std::deque<CashRow> cashRows;
     std::vector<char> paged(size_t(days + 1), 0);
     VoucherPostings postings;
     {
