@@ -601,7 +601,7 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
         const qint32 dayNo = first + qint32(offset);
         const QDateTime day = vb::MakeDate(from.date().addDays(offset));
         qint64 leftCash = 0, leftAmount = 0, rightCash = 0, rightAmount = 0;
-        const QString dateText = QStringLiteral("Date:  ") + shownDay(day);
+        const QString dateText = QStringLiteral("Date:  ") + dayText(dayNo);
         int row = s.add();
         s.set(row, 1, dateText);
         s.set(row, 6, dateText);
@@ -899,7 +899,7 @@ void frmDayBookDetailed::cashAccountPages(const QDateTime& fromDate, long days)
         const qint32 dayNo = first + qint32(offset);
         const QDateTime day = vb::MakeDate(from.date().addDays(offset));
         qint64 receiptsTotal = 0, paymentsTotal = 0;
-        const QString dateText = QStringLiteral("Date:  ") + shownDay(day);
+        const QString dateText = QStringLiteral("Date:  ") + dayText(dayNo);
         int row = s.add();
         s.set(row, 1, dateText);
         s.set(row, 6, dateText);
