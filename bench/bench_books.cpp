@@ -1,15 +1,15 @@
 // The day books on the generated organisation of GeneratedOrganisation.h at N
 // vouchers: the day book of a month (about 300,000 lines at N = 1,000,000)
 // and of the year, unsearched and searched on the transaction type; a
-// month's payment register and day book cum cash book, the day book cum cash
-// book's plain builder for a month and the year, its filtered builder in each
-// mode for a month and the cash account's day book for the year. Each is set against
+// month's payment register and day book cum cash book; that book's plain
+// builder for a month and the year, its filtered builder in each mode for a
+// month, and the cash account's day book for the year. Each is set against
 // one query run directly on SQLite in the same run that gives the same lines
 // (the postings in the book's order with the voucher's narration; for the cum
-// cash book with each posting's cash test, and the filter's condition; for the
-// cash account's book its rows joined to their counter-postings): "ratio" is the book's time over
-// the query's (median of three). "rss_mib" is the resident size after the
-// book is listed.
+// cash book with each posting's cash test, and the filter's condition; for
+// the cash account's book its rows joined to their counter-postings):
+// "ratio" is the book's time over the query's (median of three). "rss_mib" is
+// the resident size after the book is listed.
 
 #include "GeneratedOrganisation.h"
 #include "BenchSupport.h"

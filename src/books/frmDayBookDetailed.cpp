@@ -143,10 +143,29 @@ class PeriodPostings : public EntrySource {
 public:
     enum Field { VoucherID, TranType, AccountName, Amount, SubType, ShortNarration, Date, DC, CashLeg };
 
-    PeriodPostings(dao::Database& db, const QDateTime& from, const QDateTime& to, const QString& condition, bool byType) : db_(db)
+    // `fewVouchers`: the postings are of few of the period's vouchers, which
+    // are then read as they are met rather than all at once.
+    PeriodPostings(dao::Database& db, const QDateTime& from, const QDateTime& to, const QString& condition, bool byType,
+                   bool fewVouchers)
+        : db_(db)
     {
-        // The vouchers dated in the period, in the order of their index; one
-        // dated elsewhere is read when met.
+        if (!fewVouchers)
+            readVouchers(from, to);
+        rs_ = db.OpenRecordset(
+            QStringLiteral("Select t.VoucherID, t.TranType, t.AccountName, t.Amount, t.SubType, t.ShortNarration, t.Date, t.DC,"
+                           " Exists (Select c.VoucherID From Tran As c Where c.VoucherID = t.VoucherID And c.AccountID = 1"
+                           " And (c.DC = 'C' Or c.DC = 'D') And c.DC <> t.DC) As CashLeg"
+                           " From Tran As t Where t.Date Between ? And ? And t.AccountID <> 1 And (t.DC = 'C' Or t.DC = 'D')") +
+                condition +
+                (byType ? QStringLiteral(" Order By t.Date, t.DC, t.TranType, t.VoucherID") : QStringLiteral(" Order By t.Date, t.DC, t.VoucherID")),
+            {from, to});
+    }
+
+    // The vouchers dated in the period, in the order of their index; one
+    // dated elsewhere is read when met.
+    void readVouchers(const QDateTime& from, const QDateTime& to)
+    {
+        dao::Database& db = db_;
         auto v = db.OpenRecordset(QStringLiteral("Select VoucherID, PurchaseBillNo, PurchaseBillDate, VchNo, LongNarration, SubType,"
                                                  " MarginDiscountAmount, VatAmount From Voucher Where Date Between ? And ? Order By Date"),
                                   {from, to});
@@ -163,14 +182,6 @@ public:
             facts_.push_back(factsOf(*v, 1));
         }
         std::sort(ids_.begin(), ids_.end());
-        rs_ = db.OpenRecordset(
-            QStringLiteral("Select t.VoucherID, t.TranType, t.AccountName, t.Amount, t.SubType, t.ShortNarration, t.Date, t.DC,"
-                           " Exists (Select c.VoucherID From Tran As c Where c.VoucherID = t.VoucherID And c.AccountID = 1"
-                           " And (c.DC = 'C' Or c.DC = 'D') And c.DC <> t.DC) As CashLeg"
-                           " From Tran As t Where t.Date Between ? And ? And t.AccountID <> 1 And (t.DC = 'C' Or t.DC = 'D')") +
-                condition +
-                (byType ? QStringLiteral(" Order By t.Date, t.DC, t.TranType, t.VoucherID") : QStringLiteral(" Order By t.Date, t.DC, t.VoucherID")),
-            {from, to});
     }
 
     // Moves to the day's first posting of the side (left: credits); false
@@ -564,7 +575,8 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
         auto n = db.OpenRecordset(QStringLiteral("Select Count(*) From Tran Where Date Between ? And ?"), {vb::MakeDate(from.date()), to});
         s.rows.reserve(size_t(numberOf(*n, 0)) + 16 * size_t(days + 1));
     }
-    PeriodPostings postings(db, vb::MakeDate(from.date()), to, sideCondition, o.filter != Filter::AllEntries);
+    PeriodPostings postings(db, vb::MakeDate(from.date()), to, sideCondition, o.filter != Filter::AllEntries,
+                            o.filter == Filter::CashOnly);
     dao::Recordset& rs = postings.row();
     // A text cell as SQLite holds it: each distinct name converted once.
     dao::Recordset::Cell cell;
