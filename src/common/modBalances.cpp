@@ -21,17 +21,21 @@ enum class Span { All, AsOn, Before };
 
 // Balance statements sum each side in one pass over the account's stretch of
 // the (AccountID, Date, DC, Amount) index: grouping by DC would sort the
-// postings first. A comparison is 1 or 0 in SQLite, so Amount * (DC = 'D')
-// adds the debits and nothing else; DC compares without regard to case, as
-// the column does. A side whose amounts are all Null must still raise 94, so
-// postings without an amount send the read to the counting statement below.
-const QString sumsHead = QStringLiteral(
-    "Select Sum(Amount * (DC = 'D')) as d, Sum(Amount * (DC = 'C')) as c, Sum(Amount Is Null) as n From Tran");
+// postings first. IIf(DC = 'D', Amount, Null) passes the debits to the sum
+// and nothing else (it runs as SQLite's CASE, the cheapest per posting); DC
+// compares without regard to case, as the column does. A side without
+// postings sums to Null, which counts 0. A side whose amounts are all Null
+// must still raise 94, so postings without an amount send the read to the
+// counting statement below.
+const QString sideColumns = QStringLiteral("Sum(IIf(DC = 'D', Amount, Null)) as d, Sum(IIf(DC = 'C', Amount, Null)) as c");
+const QString sumsHead = QStringLiteral("Select ") + sideColumns + QStringLiteral(", Sum(Amount Is Null) as n From Tran");
 // The same with the postings of each side counted, with and without an amount.
-const QString countsHead = QStringLiteral(
-    "Select Sum(Amount * (DC = 'D')) as d, Sum(Amount * (DC = 'C')) as c, Sum(DC = 'D') as nd,"
-    " Sum((DC = 'D') * (Amount Is Not Null)) as ad, Sum(DC = 'C') as nc, Sum((DC = 'C') * (Amount Is Not Null)) as ac"
-    " From Tran");
+const QString countsHead = QStringLiteral("Select ") + sideColumns
+    + QStringLiteral(", Sum(DC = 'D') as nd, Sum((DC = 'D') * (Amount Is Not Null)) as ad, Sum(DC = 'C') as nc,"
+                     " Sum((DC = 'C') * (Amount Is Not Null)) as ac From Tran");
+// The account's postings summed by day, in the index's order of dates: no sort.
+const QString daysRead = QStringLiteral("Select Date, ") + sideColumns
+    + QStringLiteral(", Sum(Amount Is Null) as n From Tran Where AccountID = ? And Date <= ? Group By Date");
 
 double countOf(const QVariant& v) { return vb::IsNull(v) ? 0 : vb::CDbl(v); }
 
@@ -310,11 +314,7 @@ struct AccountDays::Impl {
         }
         done_ = true;
         try {
-            // By the index's order of dates: no sort.
-            auto rs = db().OpenRecordset(QStringLiteral("Select Date, Sum(Amount * (DC = 'D')) as d,"
-                                                       " Sum(Amount * (DC = 'C')) as c, Sum(Amount Is Null) as n From Tran"
-                                                       " Where AccountID = ? And Date <= ? Group By Date"),
-                                        {id_, upTo_});
+            auto rs = db().OpenRecordset(daysRead, {id_, upTo_});
             for (; !rs->Eof(); rs->MoveNext()) {
                 if (countOf(rs->Fields(3).Value()) != 0) {
                     // A Null amount: the figures come from their own reads, which raise where it counts.
