@@ -61,6 +61,12 @@ double busiestCash()
                 " (11, 12, 28) GROUP BY t.AccountID ORDER BY COUNT(*) DESC LIMIT 1");
 }
 
+// The yardsticks: each the fastest plain statement for the view's rows.
+// The statement's: the postings in the view's order with their vouchers and
+// the first other-side name by a LIMIT 1 lookup beside each posting (a
+// second read of the period's vouchers' other postings costs more, as it
+// fetches every posting again). Its cash bills find no rows in this data and
+// are left out.
 const char* kStatementSql =
     "SELECT t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, t.ShortNarration, t.ON1, t.ON2, t.ON3, t.OT4,"
     " v.TransactionType, v.SubType, v.FarmerName, v.PurchaseBillNo, v.PurchaseBillDate, v.LongNarration, v.ChequeNo,"
@@ -68,10 +74,14 @@ const char* kStatementSql =
     " (SELECT o.AccountName FROM Tran o WHERE o.VoucherID = t.VoucherID AND o.AccountID <> t.AccountID AND o.DC <> t.DC"
     " LIMIT 1) FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID"
     " WHERE t.AccountID = ?3 AND t.Date BETWEEN ?1 AND ?2 ORDER BY t.Date, t.VoucherID, t.DC";
+// The handy ledger's: the sums by date, kind and side (the kind is not in the
+// account's index, so each posting is read).
 const char* kHandySql = "SELECT Date, TranType, SUM(Amount), DC FROM Tran WHERE AccountID = ?3 AND Date BETWEEN ?1 AND ?2"
                         " GROUP BY Date, TranType, DC ORDER BY Date, TranType, DC";
+// The daily balance's: each day's movement, from the account's index alone.
 const char* kDailySql = "SELECT Date, SUM(CASE DC WHEN 'D' THEN Amount ELSE -Amount END) FROM Tran WHERE AccountID = ?3"
                         " AND Date BETWEEN ?1 AND ?2 GROUP BY Date ORDER BY Date";
+// The monthly summary's: the sums by month and side, from the account's index alone.
 const char* kMonthlySql = "SELECT CAST((Date - ?1) / 30.44 AS INTEGER) AS m, DC, SUM(Amount) FROM Tran WHERE AccountID = ?3"
                           " AND ?1 <= ?2 GROUP BY m, DC ORDER BY m";
 

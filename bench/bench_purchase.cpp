@@ -24,8 +24,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -274,10 +278,23 @@ void BM_DistinctList(benchmark::State& state)
     const QString column = QLatin1String(columns[state.range(0)]);
     const QString sql = QStringLiteral("Select Distinct ") + column + QStringLiteral(" From Voucher Order By ") + column;
     QComboBox combo;
-    const double ms = meanMs(state, [&] { FillComboText(&combo, sql, false); });
+    // The median of the fills, as the raw figure takes the median of its
+    // runs; the first fill also reads the table's layout and lays out the
+    // new box, shown apart as first_ms.
+    std::vector<double> fills;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        FillComboText(&combo, sql, false);
+        fills.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const double first = fills.empty() ? 0 : fills.front();
+    std::sort(fills.begin(), fills.end());
+    const double ms = fills.empty() ? 0 : fills[fills.size() / 2];
     long rows = 0;
     const double raw = rawQueryMs(dataFile(), sql.toLatin1().constData(), {}, &rows);
     state.SetLabel(column.toStdString());
+    state.counters["first_ms"] = first;
     state.counters["ms"] = ms;
     state.counters["raw_ms"] = raw;
     state.counters["ratio"] = raw > 0 ? ms / raw : 0;
@@ -383,7 +400,7 @@ void BM_NextBill(benchmark::State& state)
 
 BENCHMARK(BM_OpenPurchase)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NewBill)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DistinctList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DistinctList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Save20Lines)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Update20Lines)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Reload)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -335,18 +336,87 @@ void frmPurchase::fillPartyList() { FillCombo(cboAccountName, kPartySql, false, 
 void frmPurchase::fillItemList() { FillCombo(cboItemName, kItemSql, false, QStringLiteral("N.A."), 0); }
 void frmPurchase::fillChargeHeadList() { FillCombo(cboBillSundryName, kHeadSql, false, QStringLiteral("N.A."), 0); }
 
-void frmPurchase::refillTextLists()
+namespace {
+
+const char* const kTextColumns[] = {"Transport", "PaymentTerms", "Station"};
+
+// Text columns compare without case as SQLite's NOCASE does: ASCII letters
+// folded, every other byte of the UTF-8 compared as it stands.
+int compareNoCase(const QString& a, const QString& b)
 {
-    // The typed text stays: only the choices are drawn again.
-    for (const auto& [combo, column] : {std::pair{cboTransport, "Transport"}, std::pair{cboPaymentTerms, "PaymentTerms"},
-                                        std::pair{cboStation, "Station"}}) {
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? int(c - 'A' + 'a') : int(static_cast<unsigned char>(c)); };
+    for (qsizetype i = 0; i < x.size() && i < y.size(); ++i)
+        if (const int d = fold(x[i]) - fold(y[i]))
+            return d;
+    return int(x.size() - y.size());
+}
+
+} // namespace
+
+// The distinct texts the bills hold, read once: every later change comes
+// from this window's own saves and deletions (keepTextLists).
+void frmPurchase::fillTextLists()
+{
+    QComboBox* combos[] = {cboTransport, cboPaymentTerms, cboStation};
+    for (int i = 0; i < 3; ++i) {
+        QComboBox* combo = combos[i];
         const QString typed = combo->currentText();
-        FillComboText(combo,
-                      QStringLiteral("Select Distinct ") + QLatin1String(column) + QStringLiteral(" From Voucher Order By ") +
-                          QLatin1String(column),
+        const QString column = QLatin1String(kTextColumns[i]);
+        FillComboText(combo, QStringLiteral("Select Distinct ") + column + QStringLiteral(" From Voucher Order By ") + column,
                       false);
         combo->setEditText(typed);
     }
+}
+
+void frmPurchase::keepTextLists(const QVariantList& before, const QStringList& after)
+{
+    QComboBox* combos[] = {cboTransport, cboPaymentTerms, cboStation};
+    for (int i = 0; i < 3; ++i) {
+        const QString column = QLatin1String(kTextColumns[i]);
+        const bool had = !vb::IsNullOrEmpty(before.value(i));
+        const QString old = had ? vb::CStr(before.value(i)) : QString();
+        // The bill's old text may have left the bills, or its first holder changed.
+        if (had)
+            settleListText(combos[i], column, old, true);
+        // The bill written last is the last holder of its new text: that
+        // text's item stays as it is, or it is the first.
+        if (i < after.size() && (!had || compareNoCase(old, after.at(i)) != 0))
+            settleListText(combos[i], column, after.at(i), false);
+    }
+}
+
+// The texts equal to `text` but for case are one item of a refilled list,
+// shown as the first bill holding one stores it (the column's index and a
+// scan of the table both meet that one first), or no item when none does.
+// Unless `lookUp`, a bill is known to hold `text` and to be its last holder.
+void frmPurchase::settleListText(QComboBox* combo, const QString& column, const QString& text, bool lookUp)
+{
+    bool held = true;
+    QString shown = text;
+    if (lookUp) {
+        auto rs = orgDb().OpenRecordset(
+            QStringLiteral("Select ") + column + QStringLiteral(" From Voucher Where ") + column + QStringLiteral(" = ?"), {text});
+        held = !rs->Eof();
+        shown = held ? vb::CStr(rs->Fields(0).Value()) : QString();
+    }
+    int k = 0, order = 1;
+    for (; k < combo->count(); ++k)
+        if ((order = compareNoCase(combo->itemText(k), text)) >= 0)
+            break;
+    const bool listed = k < combo->count() && order == 0;
+    if (listed && !lookUp)
+        return;
+    const QString typed = combo->currentText();
+    const QSignalBlocker block(combo);
+    if (listed && held)
+        combo->setItemText(k, shown);
+    else if (listed)
+        combo->removeItem(k);
+    else if (held)
+        combo->insertItem(k, shown, QVariant::fromValue<qint32>(0));
+    combo->setCurrentIndex(-1);
+    combo->setEditText(typed);
 }
 
 void frmPurchase::Form_Load()
@@ -368,6 +438,7 @@ void frmPurchase::Form_Load()
     fillPartyList();
     fillItemList();
     fillChargeHeadList();
+    fillTextLists();
     setEnterMovesFocus(true);
     if (voucherHandOff().VoucherOpenedForModify == 1 && voucherHandOff().VoucherRecordset &&
         !voucherHandOff().VoucherRecordset->Eof())
@@ -442,7 +513,7 @@ void frmPurchase::PrepareNewBill()
     cmdNew->setCaption(kSave);
     txtTransactionType->setText(kPurchase);
     loadedVoucherID_ = 0;
-    refillTextLists();
+    loadedTexts_.clear();
     cmdPrint->setEnabled(false);
     cmdDelete->setEnabled(false);
     DisableNavigation();
@@ -474,7 +545,6 @@ void frmPurchase::ModifyFields(double VoucherID)
     voucherHandOff().VoucherRecordset = rs;
     if (rs->Eof())
         return;
-    refillTextLists();
     UnlockBillEntry();
     cmdNew->setCaption(kUpdate);
     cmdPrint->setEnabled(true);
@@ -500,6 +570,9 @@ void frmPurchase::ModifyFields(double VoucherID)
     for (const auto& [combo, column] : texts)
         if (!vb::IsNull(field(column)))
             combo->setEditText(textOf(field(column)));
+    loadedTexts_.clear();
+    for (const char* column : kTextColumns)
+        loadedTexts_ << field(column);
     if (!vb::IsNull(field("GRRRNo")))
         txtGRRRNo->setText(textOf(field("GRRRNo")));
 
@@ -521,8 +594,8 @@ void frmPurchase::ModifyFields(double VoucherID)
                                   cell("Subtotal")}
                           .join(u'\t'));
     }
-    Grid->setRedraw(true);
     AddItemLines();
+    Grid->setRedraw(true);
 
     SetupChargeGrid();
     auto charges = orgDb().OpenRecordset(QStringLiteral("Select * From BillSundryTransaction where VoucherID = ?"), {id});
@@ -537,8 +610,8 @@ void frmPurchase::ModifyFields(double VoucherID)
                                    cell("Amount"), cell("BillSundryID"), symbol}
                            .join(u'\t'));
     }
-    Grid2->setRedraw(true);
     AddChargeLines();
+    Grid2->setRedraw(true);
     CalculateBillTotals();
     if (backDated(dtpDate->Value())) {
         cmdNew->hide();

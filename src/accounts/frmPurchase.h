@@ -115,7 +115,12 @@ private:
     void fillPartyList();
     void fillChargeHeadList();
     void fillItemList();
-    void refillTextLists();
+    void fillTextLists();
+    // After a save or deletion: the lists as a refill over the bills would
+    // draw them, from what the bill held before and holds now.
+    // A deletion leaves `after` empty; a Null before is a bill without the text.
+    void keepTextLists(const QVariantList& before, const QStringList& after);
+    void settleListText(QComboBox* combo, const QString& column, const QString& text, bool lookUp);
     bool rightRefused(const QString& entry, const QString& action) const;
     bool backDated(const QDateTime& date) const;
     void applyBackDateRule();
@@ -137,6 +142,7 @@ private:
     };
     // Starts editing the cell once the key in hand is done, as a posted F2 does.
     void editLater(controls::ZeroDave* grid, int row, int col);
+    void addBlankLines(controls::ZeroDave* grid);
 
     void Grid_KeyDown(int KeyCode);
     void Grid_AfterEdit(int Row, int Col, QString& vNewValue);
@@ -155,6 +161,9 @@ private:
     // closed otherwise over a line that names nothing chose nothing.
     bool listChosen_ = false;
     double loadedVoucherID_ = 0;   // the bill "&Update" rewrites; 0 for none
+    // The loaded bill's transport, payment terms and station, which a save
+    // or deletion may take off their lists.
+    QVariantList loadedTexts_;
     QObject* spaceKeys_ = nullptr;
 };
 

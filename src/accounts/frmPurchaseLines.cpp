@@ -78,20 +78,29 @@ void frmPurchase::editLater(ZeroDave* grid, int row, int col)
     });
 }
 
+// A block of empty lines, the grid drawn once for all of them.
+void frmPurchase::addBlankLines(controls::ZeroDave* grid)
+{
+    const bool redraw = grid->Redraw();
+    if (redraw)
+        grid->setRedraw(false);
+    for (int i = 0; i < kBlock; ++i)
+        grid->AddItem();
+    if (redraw)
+        grid->setRedraw(true);
+    grid->ColForceFit();
+}
+
 void frmPurchase::AddItemLines()
 {
     EntryButtonsHeld held(this);
-    for (int i = 0; i < kBlock; ++i)
-        Grid->AddItem();
-    Grid->ColForceFit();
+    addBlankLines(Grid);
 }
 
 void frmPurchase::AddChargeLines()
 {
     EntryButtonsHeld held(this);
-    for (int i = 0; i < kBlock; ++i)
-        Grid2->AddItem();
-    Grid2->ColForceFit();
+    addBlankLines(Grid2);
 }
 
 void frmPurchase::cmdContinue_Click()

@@ -161,6 +161,7 @@ void frmPurchase::SaveBill()
         txtVchNo->setFocus();
         return;
     }
+    keepTextLists(update ? loadedTexts_ : QVariantList(), {bill.Transport, bill.PaymentTerms, bill.Station});
     // Idle only once the bill is written: a failure keeps it on screen.
     txtVoucherID->setText(vb::CStr(bill.VoucherID));
     txtVchNo->setText(vb::CStr(bill.VchNo));
@@ -189,6 +190,7 @@ void frmPurchase::cmdDelete_Click()
                                 vb::vbYesNo | vb::vbQuestion, Caption()) != vb::vbYes)
         return;
     DeletePurchaseBill(orgDb(), id);
+    keepTextLists(loadedTexts_, {});
     ClearBillWindow();
     loadedVoucherID_ = 0;
     cmdNew->setCaption(kNew);

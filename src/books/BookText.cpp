@@ -11,8 +11,14 @@ qint64 toPaise(double amount)
     // Most amounts are whole paise already: the double nearest to r / 100 is
     // its own rounding, and the decimal rounding below costs more than a
     // book's line.
-    const double r = std::nearbyint(amount * 100.0);
+    const double m = amount * 100.0;
+    const double r = std::nearbyint(m);
     if (std::fabs(r) < 1e15 && r / 100.0 == amount)
+        return qint64(r);
+    // A running sum is a hair off whole paise. Below 1e12 paise the product
+    // and the runtime's 15-digit form each lie within 0.006 of the amount's
+    // paise, so away from a half paisa both round to the same whole number.
+    if (std::fabs(m) < 1e12 && std::fabs(m - r) < 0.49)
         return qint64(r);
     return std::llround(vb::Round(amount, 2) * 100.0);
 }
@@ -35,7 +41,12 @@ QString grouped(qint64 rupees)
     return digits + QLatin1Char(',') + out;
 }
 
-QString paiseTail(qint64 p) { return QStringLiteral(".%1").arg(p % 100, 2, 10, QLatin1Char('0')); }
+QString paiseTail(qint64 p)
+{
+    const int c = int(p % 100);
+    const char16_t tail[] = {u'.', char16_t(u'0' + c / 10), char16_t(u'0' + c % 10)};
+    return QString(reinterpret_cast<const QChar*>(tail), 3);
+}
 
 } // namespace
 
@@ -55,13 +66,53 @@ QString plainAmount(qint64 paise)
     return negative ? QLatin1Char('-') + text : text;
 }
 
-QString dayText(qint32 day)
+QString dateText(const QDate& d)
 {
-    const QDate d = QDate(1899, 12, 30).addDays(day);
-    return QStringLiteral("%1-%2-%3")
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.year(), 4, 10, QLatin1Char('0'));
+    if (d.year() < 0 || d.year() > 9999)
+        return QStringLiteral("%1-%2-%3")
+            .arg(d.day(), 2, 10, QLatin1Char('0'))
+            .arg(d.month(), 2, 10, QLatin1Char('0'))
+            .arg(d.year(), 4, 10, QLatin1Char('0'));
+    // Written digit by digit: a long list has one on every line.
+    QString out(10, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    const auto put = [](char16_t* at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            at[i] = char16_t(u'0' + value % 10);
+    };
+    put(p, d.day(), 2);
+    p[2] = u'-';
+    put(p + 3, d.month(), 2);
+    p[5] = u'-';
+    put(p + 6, d.year(), 4);
+    return out;
+}
+
+QString dayText(qint32 day) { return dateText(QDate(1899, 12, 30).addDays(day)); }
+
+// QDateTime's conversion costs microseconds a day. Within a week whose two
+// ends lie a whole number of days apart no change of offset falls (no zone
+// has changed its offset and back within a week), so the days between follow
+// from the ends; elsewhere each day is converted.
+std::vector<qint64> localMidnights(const std::vector<qint64>& days)
+{
+    constexpr qint64 kDay = 86400000;
+    const auto exact = [](qint64 day) { return QDateTime(QDate::fromJulianDay(day), QTime(0, 0)).toMSecsSinceEpoch(); };
+    std::vector<qint64> out(days.size());
+    size_t start = 0;
+    if (!days.empty())
+        out[0] = exact(days[0]);
+    while (start + 1 < days.size()) {
+        size_t end = start + 1;
+        while (end + 1 < days.size() && days[end + 1] - days[start] <= 7)
+            ++end;
+        out[end] = exact(days[end]);
+        const bool steady = out[end] - out[start] == (days[end] - days[start]) * kDay;
+        for (size_t k = start + 1; k < end; ++k)
+            out[k] = steady ? out[start] + (days[k] - days[start]) * kDay : exact(days[k]);
+        start = end;
+    }
+    return out;
 }
 
 qint32 dayNumber(const QVariant& date) { return qint32(std::floor(vb::ToOleDate(vb::CDate(date)))); }

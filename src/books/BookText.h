@@ -5,6 +5,7 @@
 // that keeps each distinct text of a long book once.
 
 #include <QByteArrayView>
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace palvo::books {
 
@@ -27,7 +29,11 @@ QString indianAmount(qint64 paise);
 QString plainAmount(qint64 paise);
 // Day numbers (OLE dates, whole days) as "dd-mm-yyyy" / "dd-MM-yyyy".
 QString dayText(qint32 day);
+QString dateText(const QDate& date);
 qint32 dayNumber(const QVariant& date);
+// Local midnight of each day (ascending Julian day numbers) in ms since the
+// epoch, as QDateTime(day, 00:00).toMSecsSinceEpoch() gives it.
+std::vector<qint64> localMidnights(const std::vector<qint64>& days);
 
 // Distinct texts kept once; 0 is the empty text.
 class TextPool {

@@ -202,7 +202,8 @@ private:
     // The statement's and the nutshell's own error boxes.
     void ownBox(long number, const QString& description, bool vendorLine);
     void setUpChart();
-    void buildChart();
+    // The listed days (Julian day numbers) and their balances as listed.
+    void buildChart(const std::vector<qint64>& days, const std::vector<double>& balances);
     double billWiseRate() const;
     bool lastYear(const forms::CheckBox* box) const;
     void statementPass(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,

@@ -152,52 +152,8 @@ QString referenceText(const QVariant& kind, const QVariant& billNo, const QVaria
 enum Col {
     cVoucherID, cDate, cTranType, cDC, cAmount, cShortNarration, cON1, cON2, cON3, cOT4,
     cFound, cKind, cSubType, cFarmer, cBillNo, cBillDate, cLongNarration, cChequeNo, cChequeDate, cBank, cVON1,
-    cVchNo, cDiscount, cVat
+    cVchNo, cDiscount, cVat, cOther
 };
-
-// The other side of each of the account's postings: the first posting of the
-// same voucher (in the order they were written) to another account on the
-// other side. Read once for the period's vouchers and matched here, since a
-// correlated lookup per posting costs several times the whole read.
-class OtherSides {
-public:
-    struct Side {
-        QVariant dc, name;
-    };
-
-    void add(double voucherId, QVariant dc, QVariant name) { byVoucher_[voucherId].push_back({std::move(dc), std::move(name)}); }
-
-    // Null where the voucher has no such posting, as the lookup gave.
-    QVariant nameFor(double voucherId, const QVariant& rawVoucherId, const QVariant& dc) const
-    {
-        if (vb::IsNull(rawVoucherId) || vb::IsNull(dc) || !dc.isValid())
-            return {};
-        const auto it = byVoucher_.constFind(voucherId);
-        if (it == byVoucher_.cend())
-            return {};
-        const QString mine = vb::CStr(dc);
-        for (const Side& s : *it)
-            if (!vb::IsNull(s.dc) && s.dc.isValid() && vb::CStr(s.dc).compare(mine, Qt::CaseInsensitive) != 0)
-                return s.name;
-        return {};
-    }
-
-private:
-    QHash<double, std::vector<Side>> byVoucher_;
-};
-
-OtherSides readOtherSides(dao::Database& db, double account, const QVariantList& period)
-{
-    OtherSides sides;
-    auto rs = db.OpenRecordset(
-        QStringLiteral("Select o.VoucherID, o.DC, o.AccountName From Tran As o Where o.AccountID <> ? And o.VoucherID In"
-                       " (Select t.VoucherID From Tran As t Where t.AccountID = ? And t.Date Between ? And ?)"
-                       " Order By o.VoucherID"),
-        QVariantList{account} + period);
-    for (; !rs->Eof(); rs->MoveNext())
-        sides.add(vb::CDbl(rs->Fields(0).Value()), rs->Fields(1).Value(), rs->Fields(2).Value());
-    return sides;
-}
 
 } // namespace
 
@@ -217,12 +173,15 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
     };
     std::vector<Trade> trades;
 
-    const OtherSides others = readOtherSides(db, account, period);
+    // The other side's name by a lookup per posting: the voucher's other rows
+    // lie beside the posting's own, on pages this read has just fetched. (One
+    // read of the period's vouchers, matched here, fetched each posting twice.)
     auto rs = db.OpenRecordset(
         QStringLiteral("Select t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, t.ShortNarration, t.ON1, t.ON2, t.ON3,"
                        " t.OT4, v.VoucherID, v.TransactionType, v.SubType, v.FarmerName, v.PurchaseBillNo,"
                        " v.PurchaseBillDate, v.LongNarration, v.ChequeNo, v.ChequeDate, v.BankName, v.ON1, v.VchNo,"
-                       " v.MarginDiscountAmount, v.VatAmount"
+                       " v.MarginDiscountAmount, v.VatAmount, (Select First(o.AccountName) From Tran As o"
+                       " Where o.VoucherID = t.VoucherID And o.AccountID <> t.AccountID And o.DC <> t.DC)"
                        " From Tran As t Left Join Voucher As v On v.VoucherID = t.VoucherID"
                        " Where t.AccountID = ? And t.Date Between ? And ? Order By t.Date, t.VoucherID, t.DC"),
         period);
@@ -241,10 +200,12 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         const bool trading = !accountRow && isOneOf(tranType, {"Purchase", "Sale", "Purchase Return", "Sale Return",
                                                                "Debit.Note", "Credit.Note", "I Form", "Bijak"});
         books::StagedRow row;
+        row.columns.reserve(10);
+        row.values.reserve(10);
         row.set(QStringLiteral("N1"), voucherId);
         row.set(QStringLiteral("FromDate"), f(cDate));
         row.set(QStringLiteral("T1"), GetVoucherTypeCode(vb::CStr(tranType)));
-        const QVariant other = others.nameFor(voucherId, f(cVoucherID), dc);
+        const QVariant other = f(cOther);
         const bool hasOther = !vb::IsNull(other) && other.isValid();
         if (isOneOf(dc, {"D"})) {
             row.set(QStringLiteral("N2"), f(cAmount));
@@ -282,11 +243,15 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         out.push_back(std::move(row));
     }
 
+    // Ordered by Date + 0 rather than Date (the same order): ordering by the
+    // indexed column itself lets SQLite walk the Date index over every voucher
+    // of the period to save sorting, where the party's or the kinds' index
+    // finds the few cash bills.
     auto bills = db.OpenRecordset(
         QStringLiteral("Select VoucherID, Date, TransactionType, VchNo, TotalAmount, MarginDiscountAmount, VatAmount,"
                        " PurchaseBillNo, PurchaseBillDate, ShortNarration, LongNarration From Voucher Where PartyID = ?"
                        " And TransactionType In (") +
-            cashKinds + QStringLiteral(") And PaymentTerms = 'Cash' And Date Between ? And ? Order By Date, VchNo, VoucherID"),
+            cashKinds + QStringLiteral(") And PaymentTerms = 'Cash' And Date Between ? And ? Order By Date + 0, VchNo, VoucherID"),
         period);
     for (; !bills->Eof(); bills->MoveNext()) {
         const auto f = [&](int c) { return bills->Fields(c).Value(); };

@@ -247,7 +247,8 @@ void frmLogBook::BuildDailyBalanceView()
             else if (isKind(dc, {"C"}))
                 m -= vb::CDbl(sum);
         }
-        std::vector<qint64> days;
+        std::vector<qint64> days, listed;
+        std::vector<double> balances;
         if (chkShowDate->Value() == forms::vbChecked) {
             for (const auto& [day, m] : movement)
                 days.push_back(day);
@@ -262,22 +263,25 @@ void frmLogBook::BuildDailyBalanceView()
                 moved += (next++)->second;
             // The books' own sums carry no more than this many decimals.
             const double b = vb::Round(opening + moved, 9);
-            bool listed;
+            bool shown;
             if (OptCrBalance->isChecked())
-                listed = b < 0;
+                shown = b < 0;
             else if (optDrBalance->isChecked())
-                listed = b > 0;
+                shown = b > 0;
             else if (optBoth->isChecked())
-                listed = b != 0;
+                shown = b != 0;
             else if (optZeroBalance->isChecked())
-                listed = b == 0;
+                shown = b == 0;
             else
-                listed = b != 0;
-            if (!listed)
+                shown = b != 0;
+            if (!shown)
                 continue;
-            rows.push_back({books::dayText(qint32(day - QDate(1899, 12, 30).toJulianDay())), sided(b, "#,##0.00"), fixed(b)});
+            const QString balance = fixed(b);
+            rows.push_back({books::dateText(QDate::fromJulianDay(day)), sided(b, "#,##0.00"), balance});
+            listed.push_back(day);
+            balances.push_back(vb::Val(balance));   // the chart shows the listed figure
         }
-        buildChart();
+        buildChart(listed, balances);
     }, Box::Shared);
 }
 
@@ -303,25 +307,24 @@ void frmLogBook::setUpChart()
 }
 
 // The chart made with the window takes the listed balances as its points.
-void frmLogBook::buildChart()
+void frmLogBook::buildChart(const std::vector<qint64>& days, const std::vector<double>& balances)
 {
     forms::guard(this, [&] {
-        const std::vector<QStringList>& rows = rowsOf(lv5);
-        if (rows.empty()) {
+        if (days.empty()) {
             MSChart4->hide();
             return;
         }
         QChart* chart = MSChart4->chart();
         auto* series = static_cast<QLineSeries*>(chart->series().constFirst());
+        const std::vector<qint64> midnights = books::localMidnights(days);
         QList<QPointF> points;
-        points.reserve(qsizetype(rows.size()));
+        points.reserve(qsizetype(days.size()));
         double low = 0, high = 0;
-        for (const QStringList& r : rows) {
-            const QDate d = QDate::fromString(r.at(0), QStringLiteral("dd-MM-yyyy"));
-            const double v = vb::Val(r.at(2));
+        for (size_t i = 0; i < days.size(); ++i) {
+            const double v = balances[i];
             low = points.isEmpty() ? v : std::min(low, v);
             high = points.isEmpty() ? v : std::max(high, v);
-            points.append(QPointF(double(QDateTime(d, QTime(0, 0)).toMSecsSinceEpoch()), v));
+            points.append(QPointF(double(midnights[i]), v));
         }
         const double first = points.constFirst().x(), last = points.constLast().x();
         series->replace(points);

@@ -211,24 +211,35 @@ void MdiMain::absentWindow(const QString& name, int Index)
 
 void MdiMain::NavigationPane_ItemSelected(const QString& Key)
 {
-    static const QHash<QString, std::function<void(MdiMain*)>> actions = {
-        {QStringLiteral("Account"), [](MdiMain* m) { m->menuCommand(QStringLiteral("mnuAccount")); }},
-        {QStringLiteral("Payment"), [](MdiMain* m) { m->menuCommand(QStringLiteral("mnuQuickPayment")); }},
-        {QStringLiteral("Receipt"), [](MdiMain* m) { m->menuCommand(QStringLiteral("mnuQuickReceipt")); }},
-        {QStringLiteral("Bank Entry"), [](MdiMain* m) { m->menuCommand(QStringLiteral("mnuBankEntry")); }},
-        {QStringLiteral("Log Book"), [](MdiMain* m) { m->otherCommand(QStringLiteral("LogBook")); }},
-        {QStringLiteral("Cash Book"), [](MdiMain* m) { m->menuCommand(QStringLiteral("mnuCashViewer")); }},
-        {QStringLiteral("Day Book"), [](MdiMain* m) { m->menuCommand(QStringLiteral("mnuDayBookViewer")); }},
-        {QStringLiteral("Payment Book"), [](MdiMain* m) { m->mnuAB_Click(1); }},
-        {QStringLiteral("Receipt Book"), [](MdiMain* m) { m->mnuAB_Click(2); }},
-        {QStringLiteral("Outstanding Analysis"),
-         [](MdiMain* m) { m->menuCommand(QStringLiteral("mnuOutstandingAnalysis")); }},
-        {QStringLiteral("Simple Interest"), [](MdiMain* m) { m->otherCommand(QStringLiteral("SimpleInterest")); }},
-        {QStringLiteral("Options"), [](MdiMain* m) { m->menuCommand(QStringLiteral("mnuOptions")); }},
+    // Each key runs only while the menu item it stands for can be chosen, so
+    // a pane offers no more than the menus do to the user logged in. The log
+    // book and the simple interest run their own commands, behind the menu
+    // items that open the same windows.
+    struct Item {
+        const char* menuItem;
+        std::function<void(MdiMain*)> run;
+    };
+    auto command = [](const char* item) {
+        return [item](MdiMain* m) { m->menuCommand(QString::fromLatin1(item)); };
+    };
+    static const QHash<QString, Item> items = {
+        {QStringLiteral("Account"), {"mnuAccount", command("mnuAccount")}},
+        {QStringLiteral("Payment"), {"mnuQuickPayment", command("mnuQuickPayment")}},
+        {QStringLiteral("Receipt"), {"mnuQuickReceipt", command("mnuQuickReceipt")}},
+        {QStringLiteral("Bank Entry"), {"mnuBankEntry", command("mnuBankEntry")}},
+        {QStringLiteral("Log Book"), {"mnuLogBook", [](MdiMain* m) { m->otherCommand(QStringLiteral("LogBook")); }}},
+        {QStringLiteral("Cash Book"), {"mnuCashViewer", command("mnuCashViewer")}},
+        {QStringLiteral("Day Book"), {"mnuDayBookViewer", command("mnuDayBookViewer")}},
+        {QStringLiteral("Payment Book"), {"mnuAB(1)", [](MdiMain* m) { m->mnuAB_Click(1); }}},
+        {QStringLiteral("Receipt Book"), {"mnuAB(2)", [](MdiMain* m) { m->mnuAB_Click(2); }}},
+        {QStringLiteral("Outstanding Analysis"), {"mnuOutstandingAnalysis", command("mnuOutstandingAnalysis")}},
+        {QStringLiteral("Simple Interest"),
+         {"mnuInt(1)", [](MdiMain* m) { m->otherCommand(QStringLiteral("SimpleInterest")); }}},
+        {QStringLiteral("Options"), {"mnuOptions", command("mnuOptions")}},
     };
     // Exact keys only ("Purchase", "Sale" ... and any other key do nothing).
-    if (const auto it = actions.constFind(Key); it != actions.cend())
-        (*it)(this);
+    if (const auto it = items.constFind(Key); it != items.cend() && menuUsable(QString::fromLatin1(it->menuItem)))
+        it->run(this);
 }
 
 void MdiMain::mnuExamination_Click()

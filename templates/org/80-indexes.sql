@@ -85,3 +85,8 @@ Create Index [TransactionType_Date] On [BookVoucher] ([TransactionType], [Date])
 Create Index [IssueID] On [BookVoucher] ([IssueID]);
 Create Index [BookID] On [BookVoucher] ([BookID]);
 Create Index [CardID] On [BookVoucher] ([CardID]);
+-- The purchase window reads its transport, payment terms and station lists
+-- once, and each save or deletion looks up the texts it wrote or removed.
+Create Index [Transport] On [Voucher] ([Transport]);
+Create Index [PaymentTerms] On [Voucher] ([PaymentTerms]);
+Create Index [Station] On [Voucher] ([Station]);

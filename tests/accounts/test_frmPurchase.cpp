@@ -267,6 +267,15 @@ protected:
                 std::initializer_list<std::pair<int, const char*>> charges = {})
     {
         frmPurchase* w = openNew();
+        fill(w, date, partyName, items, charges);
+        save(w);
+        w->Unload();
+        settle();
+        return lastVoucher();
+    }
+    void fill(frmPurchase* w, const QDateTime& date, const QString& partyName,
+              std::initializer_list<std::tuple<int, double, double>> items, std::initializer_list<std::pair<int, const char*>> charges = {})
+    {
         w->dtpDate->setValue(date);
         forms::setListIndex(w->cboAccountName, w->cboAccountName->findText(partyName));
         int r = 0;
@@ -287,10 +296,6 @@ protected:
             w->Grid2->setCellText(r, frmPurchase::ccAmount, QLatin1String(amount));
             ++r;
         }
-        save(w);
-        w->Unload();
-        settle();
-        return lastVoucher();
     }
 };
 
@@ -347,6 +352,84 @@ TEST_F(SavedBills, AStoredPartyOutsideTheListAndNullsLoadAsStored)
     // Null texts come back empty, the number 0; the party is kept.
     EXPECT_EQ(value(QStringLiteral("Select AccountID From Voucher Where VoucherID = ?"), {id}).toDouble(), 103);
     EXPECT_EQ(postings(id).value(0).left(5), QStringLiteral("103 C"));
+}
+
+// The lists are read when the window opens; its own saves and deletions keep
+// them as a fresh read over the bills would draw them.
+TEST_F(SavedBills, TheTransportTermsAndStationListsKeepWhatAFreshReadDraws)
+{
+    const double first = bill(day(2024, 5, 1), QStringLiteral("Creditor A"), {{1, 1, 10}});   // the texts left empty
+    frmPurchase* w = openNew();
+    QComboBox* const combos[] = {w->cboTransport, w->cboPaymentTerms, w->cboStation};
+    const auto shown = [&] {
+        QList<QStringList> out;
+        for (QComboBox* c : combos) {
+            QStringList items;
+            for (int i = 0; i < c->count(); ++i)
+                items << c->itemText(i);
+            out << items;
+        }
+        return out;
+    };
+    const auto fresh = [&] {
+        QList<QStringList> out;
+        for (const char* column : {"Transport", "PaymentTerms", "Station"}) {
+            QComboBox c;
+            FillComboText(&c, QStringLiteral("Select Distinct %1 From Voucher Order By %1").arg(QLatin1String(column)), false);
+            QStringList items;
+            for (int i = 0; i < c.count(); ++i)
+                items << c.itemText(i);
+            out << items;
+        }
+        return out;
+    };
+    const auto texts = [&](const char* transport, const char* terms, const char* station) {
+        w->cboTransport->setEditText(QString::fromUtf8(transport));
+        w->cboPaymentTerms->setEditText(QString::fromUtf8(terms));
+        w->cboStation->setEditText(QString::fromUtf8(station));
+    };
+    const auto saveNew = [&](const char* transport, const char* terms, const char* station) {
+        if (w->cmdNew->Caption() == QStringLiteral("&New"))
+            w->cmdNew->click();
+        fill(w, day(2024, 5, 2), QStringLiteral("Creditor A"), {{1, 1, 10}});
+        texts(transport, terms, station);
+        save(w);
+        return lastVoucher();
+    };
+    EXPECT_EQ(shown(), (QList<QStringList>{{""}, {""}, {""}}));   // an empty text is a text
+
+    const double second = saveNew("roadways", "7 Days", "pune");
+    EXPECT_EQ(shown(), fresh());
+    EXPECT_EQ(shown().value(0), (QStringList{"", "roadways"}));
+    const double third = saveNew("Roadways", "Cash", "Banana");   // the same transport but for case
+    saveNew("Éclair", "cash", "apple");                          // sorted without case, bytes beyond ASCII
+    EXPECT_EQ(shown(), fresh());
+    EXPECT_EQ(shown().value(0), (QStringList{"", "roadways", "Éclair"}));
+    EXPECT_EQ(shown().value(2), (QStringList{"", "apple", "Banana", "pune"}));
+
+    // An update keeps a text another bill holds, drops one no bill holds any
+    // more and shows a text changed only in case as the first holder stores it.
+    w->ModifyFields(second);
+    texts("City Carriers", "7 days", "Satara");
+    save(w);
+    EXPECT_EQ(shown(), fresh());
+    EXPECT_EQ(shown().value(0), (QStringList{"", "City Carriers", "Roadways", "Éclair"}));
+    EXPECT_FALSE(shown().value(2).contains(QStringLiteral("pune")));
+    EXPECT_TRUE(shown().value(1).contains(QStringLiteral("7 days")));
+
+    // Deletions: the empty texts go with the last bill holding them.
+    for (double id : {first, third}) {
+        w->ModifyFields(id);
+        boxes.answer(vb::vbYes).answer(QStringLiteral("Voucher Deleted."), vb::vbOK);
+        w->cmdDelete->click();
+        EXPECT_EQ(shown(), fresh()) << id;
+    }
+    EXPECT_EQ(shown().value(0), (QStringList{"City Carriers", "Éclair"}));
+    // The texts typed stay in their boxes.
+    saveNew("Rail", "", "Typed");
+    EXPECT_EQ(shown(), fresh());
+    EXPECT_EQ(w->cboStation->currentText(), QStringLiteral("Typed"));
+    EXPECT_EQ(w->cboPaymentTerms->currentText(), QString());
 }
 
 TEST_F(SavedBills, ABillWithoutItemLinesReopensFromItsOwnParty)

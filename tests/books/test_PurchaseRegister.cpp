@@ -3,9 +3,13 @@
 
 #include "BooksFixture.h"
 
+#include "accounts/frmPurchase.h"
+#include "accounts/modPurchase.h"
 #include "books/frmPurchaseRegister.h"
 #include "controls/button/DrawnButton.h"
+#include "grid/ZeroDave.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -152,6 +156,103 @@ TEST_F(PurchaseRegister, APrintStagesTheLinesAndAClosingRowInTheCompanyList)
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* s : {"STOCK PURCHASE REGISTER FROM 01-05-2024 TO 31-05-2024", "Ram's Stores", "120.50", "210.5", "Total", "415.50", "428.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+}
+
+// Bills saved as the purchase window saves them, the register run over them
+// and one reopened from it in the purchase window itself.
+class PurchaseRegisterToBill : public BooksTest {
+protected:
+    void SetUp() override
+    {
+        BooksTest::SetUp();
+        forms::registerForm<frmPurchase>(QStringLiteral("frmPurchase"), forms::Instancing::Multiple);
+        write().account(200, QStringLiteral("Supplier A"), 17);
+        write().account(201, QStringLiteral("Supplier B"), 17);
+        db().Execute(QStringLiteral("Insert Into Unit (UnitID, UnitName) Values (1, 'Kg')"));
+        for (const char* item : {"1, 'Rice', 'Tata'", "2, 'Oil', 'Dhara'"})
+            db().Execute(QStringLiteral("Insert Into Items (ItemID, ItemName, ItemCompanyName, PrimaryUnitID, OpStock, OpStockValue)"
+                                        " Values (") + QLatin1String(item) + QStringLiteral(", 1, 0, 0)"));
+        db().Execute(QStringLiteral("Insert Into BillSundry (BillSundryID, BillSundryName, BillSundryType, Symbol, ApplyOn, Percentage,"
+                                    " AccountID, AccountName, IE) Values (1, 'Cartage', '+', '0', 'Net', 0, 1, 'Cash', 'E')"));
+        first = bill(200, QStringLiteral("Supplier A"), day(2024, 5, 1), {{1, "Rice", 2, 40}});
+        second = bill(201, QStringLiteral("Supplier B"), day(2024, 5, 3), {{2, "Oil", 1, 120.5}, {1, "Rice", 3, 41}});
+    }
+    void TearDown() override
+    {
+        BooksTest::TearDown();
+        forms::FormRegistry::instance().unregisterForm(QStringLiteral("frmPurchase"));
+    }
+
+    struct Item {
+        double id;
+        const char* name;
+        double qty, price;
+    };
+    double bill(double party, const QString& name, const QDateTime& date, std::initializer_list<Item> items)
+    {
+        PurchaseBill b;
+        b.Date = date;
+        b.AccountID = party;
+        b.AccountName = name;
+        b.Transport = QStringLiteral("Roadways");
+        int row = 0;
+        for (const Item& i : items) {
+            b.items << PurchaseItemLine{row++, i.id, QLatin1String(i.name), QString(), i.qty, i.price, i.qty * i.price};
+            b.TotalNug += i.qty;
+            b.ItemsAmount += i.qty * i.price;
+        }
+        b.charges << PurchaseChargeLine{1, QStringLiteral("Cartage"), 0, 0, QStringLiteral("+"), 5};
+        b.BillSundryAmount = 5;
+        b.TotalAmount = b.ItemsAmount + 5;
+        return SavePurchaseBill(db(), b, QStringLiteral("Automatic"));
+    }
+
+    double first = 0, second = 0;
+};
+
+TEST_F(PurchaseRegisterToBill, EnterOnALineOfABillShowsThatBillInThePurchaseWindow)
+{
+    openMain();
+    main->otherCommand(QStringLiteral("StockPurchaseRegister"), 0);
+    settle();
+    auto* w = dynamic_cast<frmPurchaseRegister*>(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmPurchaseRegister")).value(0));
+    ASSERT_TRUE(w);
+    w->dtpFromDate->setValue(day(2024, 5, 1));
+    w->dtpToDate->setValue(day(2024, 5, 31));
+    w->cmdOK->click();
+    ASSERT_EQ(w->lv1->ListItemsCount(), 3);
+    ASSERT_EQ(w->lv1->text(2, 0).toDouble(), second);   // the second bill's other line
+    showActive(w);
+    w->lv1->setSelectedRow(2);
+    pressKey(w->lv1, Qt::Key_Return);
+    settle();
+
+    const auto open = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmPurchase"));
+    ASSERT_EQ(open.size(), 1);
+    auto* bill = static_cast<frmPurchase*>(open.value(0));
+    EXPECT_TRUE(bill->isVisible());
+    EXPECT_EQ(bill->txtVoucherID->text().toDouble(), second);
+    EXPECT_EQ(bill->txtVchNo->text(), QStringLiteral("2"));
+    EXPECT_EQ(bill->dtpDate->Value(), day(2024, 5, 3));
+    EXPECT_EQ(bill->cboAccountName->currentText(), QStringLiteral("Supplier B"));
+    EXPECT_EQ(bill->cboTransport->currentText(), QStringLiteral("Roadways"));
+    EXPECT_EQ(bill->cmdNew->Caption(), QStringLiteral("&Update"));
+    EXPECT_EQ(bill->Grid->CellText(0, frmPurchase::icName), QStringLiteral("Oil"));
+    EXPECT_EQ(bill->Grid->CellText(1, frmPurchase::icName), QStringLiteral("Rice"));
+    EXPECT_EQ(bill->Grid->CellText(1, frmPurchase::icQty), QStringLiteral("3"));
+    EXPECT_EQ(bill->Grid2->CellText(0, frmPurchase::ccName), QStringLiteral("Cartage"));
+    EXPECT_EQ(bill->lblBasic->text(), QStringLiteral("243.50"));
+    EXPECT_EQ(bill->lblTotalAmount->text(), QStringLiteral("248.50"));
+
+    // A double-click on the first bill's line opens that one in a window of its own.
+    w->lv1->setSelectedRow(0);
+    doubleClick(w->lv1->viewport(), w->lv1->visualRect(w->lv1->lines()->index(0, 4)).center());
+    settle();
+    QList<double> shown;
+    for (forms::Form* f : forms::FormRegistry::instance().loadedForms(QStringLiteral("frmPurchase")))
+        shown << static_cast<frmPurchase*>(f)->txtVoucherID->text().toDouble();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (QList<double>{first, second}));
 }
 
 } // namespace

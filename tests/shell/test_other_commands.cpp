@@ -2,9 +2,11 @@
 
 #include "ShellFixture.h"
 
+#include "controls/navpane/ZodEdadoru.h"
 #include "platform/sys/sys.h"
 
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace palvo::test::shell {
@@ -17,7 +19,8 @@ protected:
     void SetUp() override
     {
         OrganisationOpen::SetUp();
-        for (const char* name : {"frmLibrary", "frmLogBook", "frmPaymentRegister", "frmRemoveNull"})
+        for (const char* name : {"frmLibrary", "frmLogBook", "frmPaymentRegister", "frmRemoveNull", "frmDayBookTotal",
+                                 "frmSimpleInterest", "frmAccountBook"})
             stub(name);
         openMain();
         login("SUPER USER");
@@ -49,6 +52,38 @@ TEST_F(OtherCommands, OpenersOfWindowsWithNoMenuItem)
     settle();
     ASSERT_EQ(windows("frmPaymentRegister").size(), 2);
     EXPECT_EQ(windows("frmPaymentRegister")[1]->headerText(), QStringLiteral("QUICK PAYMENT REGISTER"));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(OtherCommands, TheNavigationPaneRunsOnlyWhatTheUsersMenusOffer)
+{
+    // A position refused every voucher right: the accounting items are
+    // hidden, the account masters stay.
+    rights("CLERK", "Account Vouchers", {"N", "N", "N", "N", "N"});
+    login("CLERK");
+    ASSERT_FALSE(main->menuUsable("mnuDayBookViewer"));
+    ASSERT_TRUE(main->menuUsable("mnuAccount"));
+    for (const char* key : {"Day Book", "Payment Book", "Log Book", "Simple Interest", "Cash Book"})
+        main->NavigationPane_ItemSelected(key);
+    settle();
+    EXPECT_TRUE(forms::loadedForms().isEmpty());
+    main->NavigationPane_ItemSelected("Account");
+    settle();
+    EXPECT_EQ(windows("frmAccountBook").size(), 1);
+
+    // The same keys for a user who has the items.
+    login("SUPER USER");
+    main->NavigationPane_ItemSelected("Day Book");
+    main->NavigationPane_ItemSelected("Day Book");
+    main->NavigationPane_ItemSelected("Log Book");
+    main->NavigationPane_ItemSelected("Simple Interest");
+    main->NavigationPane_ItemSelected("Payment Book");
+    settle();
+    EXPECT_EQ(windows("frmDayBookTotal").size(), 1);
+    EXPECT_EQ(windows("frmLogBook").size(), 1);
+    EXPECT_EQ(windows("frmSimpleInterest").size(), 1);
+    ASSERT_EQ(windows("frmPaymentRegister").size(), 1);
+    EXPECT_EQ(windows("frmPaymentRegister")[0]->headerText(), QStringLiteral("QUICK PAYMENT REGISTER"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
@@ -127,6 +162,44 @@ TEST_F(OtherCommands, TheExaminationHandOffLeavesOneRowEvenWhenTheProgramIsMissi
     program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     main->mnuExamination_Click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(programFolder.file("exam-ran")); }, 5000));
+}
+
+TEST_F(OtherCommands, ANavigationPaneOpensTheWindowsItsItemsName)
+{
+    using namespace controls::navpane;
+    // Nothing in the program places a pane: a host of the test's own does.
+    QWidget host;
+    host.resize(250, 400);
+    auto* pane = new ZodEdadoru(&host);
+    pane->setGeometry(0, 0, 250, 400);
+    QPixmap icon(32, 32);
+    icon.fill(Qt::darkCyan);
+    for (const char* key : {"Day Book", "Payment Book"})
+        pane->ZodEdadoruItems().Add(QString::fromLatin1(key), QString::fromLatin1(key), NavPicture{icon, 3});
+    host.show();
+    settle();
+    pane->setVisibleItems(2); // big buttons at rows 290-330 and 330-370
+    QObject::connect(pane, &ZodEdadoru::ItemSelected, main,
+                     [this](EDItem* item) { main->NavigationPane_ItemSelected(item->Key()); });
+    auto click = [pane](int y) {
+        const QPointF at(100, y);
+        for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent e(type, at, pane->mapToGlobal(at), button,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(pane, &e);
+        }
+    };
+
+    click(300);
+    click(305);
+    settle();
+    EXPECT_EQ(windows("frmDayBookTotal").size(), 1);
+    click(340);
+    settle();
+    ASSERT_EQ(windows("frmPaymentRegister").size(), 1);
+    EXPECT_EQ(windows("frmPaymentRegister")[0]->headerText(), QStringLiteral("QUICK PAYMENT REGISTER"));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 // means the surface's width (height).
 
 #include "controls/button/Surface.h"
+#include "controls/navpane/NavPicture.h"
 
+#include <QByteArray>
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 
@@ -41,16 +44,38 @@ public:
         BF_LEFT = 1, BF_TOP = 2, BF_RIGHT = 4, BF_BOTTOM = 8, BF_RECT = 15,
         BF_MIDDLE = 0x800, BF_ADJUST = 0x2000,
     };
+    // Text format flags of DrawText.
+    enum : int {
+        DT_LEFT = 0, DT_CENTER = 1, DT_RIGHT = 2, DT_VCENTER = 4, DT_BOTTOM = 8, DT_WORDBREAK = 0x10,
+        DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40, DT_NOCLIP = 0x100, DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800,
+    };
+    // ExtTextOut: fill the rectangle in the back colour; clip to it.
+    enum : int { ETO_OPAQUE = 2, ETO_CLIPPED = 4 };
+    // DrawFrameControl: the push button, pressed or flat.
+    enum : int { DFC_BUTTON = 4, DFCS_BUTTONPUSH = 0x10, DFCS_PUSHED = 0x200, DFCS_FLAT = 0x4000 };
 
     DEZI_MemDC() = default;
     DEZI_MemDC(const DEZI_MemDC&) = delete;
     DEZI_MemDC& operator=(const DEZI_MemDC&) = delete;
 
     // Makes a surface of the size (a zero size gives one pixel, as a
-    // compatible bitmap of no size does), black as a new bitmap is.
-    void Init(int pixelWidth = 0, int pixelHeight = 0);
+    // compatible bitmap of no size does), black as a new bitmap is. A parent
+    // lends its back colour, text colour, back style and font, and is where
+    // the transfers go (or come from) when they name no surface; it counts
+    // only while it keeps the surface it had then. Attached, the object
+    // draws on that surface's pixels and makes none of its own.
+    void Init(int pixelWidth = 0, int pixelHeight = 0, DEZI_MemDC* parent = nullptr,
+              DEZI_MemDC* attachTo = nullptr);
+    // Releases the pen, brush and font; the pixels go only when they are
+    // the object's own, so an attached object stays created.
     void Destroy();
     bool IsCreated() const { return image_ != nullptr; }
+    // The parent given to Init while it still has that surface, else none.
+    DEZI_MemDC* Parent() const { return parentAlive_.expired() ? nullptr : parent_; }
+    // Hands the own pixels to the caller (none when the object has none, or
+    // draws on another's) and takes the bitmap given as its own; with none
+    // given the object keeps drawing on a bare one-pixel bitmap.
+    std::optional<QImage> DetachBitmap(std::optional<QImage> newBitmap = std::nullopt);
     int Width() const { return width_; }
     int Height() const { return height_; }
     // The pixels; only while created.
@@ -92,6 +117,12 @@ public:
     void DrawLine(int x1, int y1, int x2, int y2, long colour = -1,
                   const std::optional<MemPen>& pen = std::nullopt);
     void DrawEdge(int left = 0, int top = 0, int right = -1, int bottom = -1, int edge = 2, int flags = 15);
+    // The outline of the ellipse in the rectangle, not filled; a colour or
+    // pen given becomes the selected one.
+    void DrawEllipse(int left = 0, int top = 0, int right = -1, int bottom = -1, long outline = -1,
+                     const std::optional<MemPen>& pen = std::nullopt);
+    // Only the push button is drawn: raised, or sunken when pushed.
+    void DrawFrameControl(int left = 0, int top = 0, int right = -1, int bottom = -1, int type = 4, int style = 16);
     // Left to right, or top to bottom when vertical.
     void FillGradient(int left, int top, int right, int bottom, long first, long second, bool vertical = false);
 
@@ -102,8 +133,8 @@ public:
     // A negative left removes the clip.
     void SetClipRect(int left, int top = 0, int right = 0, int bottom = 0);
 
-    // Copies to another surface (no destination: nothing, as there is no
-    // parent surface); a width or height of 0 means this surface's.
+    // Copies to another surface (none named: the parent, if any); a width
+    // or height of 0 means this surface's.
     void BitBlt(DEZI_MemDC* dest, int xDest = 0, int yDest = 0, int width = 0, int height = 0, int xSrc = 0,
                 int ySrc = 0, Rop rop = Rop::SrcCopy) const;
     // Leaves out the pixels of the key colour.
@@ -127,6 +158,64 @@ public:
     static long TranslateColor(long colour);
     static double HM2Pix(double himetric);
 
+    // --- Text ---------------------------------------------------------------
+    // The selected font; its size in points from its pixel height at 96
+    // pixels per inch. A new surface has the application's font.
+    QFont Font() const;
+    // Selects the font at -(Size x 96 \ 72) pixels, the size rounded halves
+    // to even first; the weight decides boldness. Nothing while not created.
+    void setFont(const QFont& font);
+    // The font as selected, its pixel size set.
+    const QFont& selectedFont() const { return font_; }
+    // The menu font of the system.
+    static QFont SystemMenuFont();
+    // The height of a line of the font; 0 while not created.
+    int FontHeight() const;
+    int TextWidth(const QString& text) const;
+    int TextHeight(const QString& text) const;
+    // Draws the text in the rectangle in the fore colour (over the back
+    // colour where the back style is opaque); "&" marks the mnemonic unless
+    // DT_NOPREFIX. With DT_CALCRECT nothing is drawn and the rectangle
+    // comes back as the text's.
+    void DrawText(const QString& text, int& left, int& top, int& right, int& bottom, int flags = 0);
+    // The text with its top left at (x, y); ETO_OPAQUE fills the rectangle
+    // first, ETO_CLIPPED keeps the text inside it.
+    void ExtTextOut(const QString& text, int left, int top, int right, int bottom, int x = 0, int y = 0,
+                    int flags = 0);
+
+    // --- Pictures -------------------------------------------------------------
+    // An icon is drawn at the size (its transparent pixels keep what is
+    // there); a bitmap copied from (xSrc, ySrc) by the raster operation, or
+    // leaving out the mask colour when one is given. A metafile draws
+    // nothing. A size of 0 is the picture's own; a surface not yet created
+    // is made at the picture's size.
+    void PaintPicture(const NavPicture& picture, int xDest = 0, int yDest = 0, int width = 0, int height = 0,
+                      int xSrc = 0, int ySrc = 0, Rop rop = Rop::SrcCopy, long mask = -1);
+    // The picture embossed as DisabledBlt draws, its unpainted parts taken
+    // for the mask colour.
+    void PaintDisabledPicture(const NavPicture& picture, int xDest = 0, int yDest = 0, int width = 0,
+                              int height = 0, int xSrc = 0, int ySrc = 0, long mask = 0xFFFFFF,
+                              long highlight = long(0x80000014), long shadow = long(0x80000010));
+    // As PaintPicture's bitmap case, with sizes used as given (0 copies nothing).
+    void PaintBitmap(const QImage& bitmap, int xDest = 0, int yDest = 0, int width = 0, int height = 0,
+                     int xSrc = 0, int ySrc = 0, Rop rop = Rop::SrcCopy, long mask = -1);
+    // 24-bit rows, bottom row first, each filled to a multiple of four
+    // bytes; rows the bytes do not hold are left alone.
+    void SetDIBits(int xDest, int yDest, int width, int height, const QByteArray& bits, Rop rop = Rop::SrcCopy);
+    // The source rectangle (0: this surface's size) stretched to the destination's.
+    void StretchBlt(DEZI_MemDC* dest, int xDest = 0, int yDest = 0, int width = 0, int height = 0, int xSrc = 0,
+                    int ySrc = 0, int srcWidth = 0, int srcHeight = 0, Rop rop = Rop::SrcCopy) const;
+    // From another surface into this one (none named: the parent, if any).
+    void LoadBlt(const DEZI_MemDC* source, int xSrc = 0, int ySrc = 0, int xDest = 0, int yDest = 0, int width = 0,
+                 int height = 0, Rop rop = Rop::SrcCopy);
+    // A copy of the surface as a bitmap picture; none while not created.
+    NavPicture Image() const;
+    static NavPicture BitmapToPicture(const QImage& bitmap);
+    // None for a null icon.
+    static NavPicture IconToPicture(const QPixmap& icon);
+    // The surface as an icon whose pixels of the mask colour are transparent.
+    NavPicture ExtractIcon(long mask) const;
+
 private:
     Box defaulted(int left, int top, int right, int bottom) const;
     void fillWith(const Box& box, const MemBrush& brush);
@@ -134,9 +223,21 @@ private:
     void lineWith(int x1, int y1, int x2, int y2, const MemPen& pen);
     MemBrush currentBrush() const { return brush_.value_or(MemBrush{false, 0xFFFFFF}); }
     MemPen currentPen() const { return pen_.value_or(MemPen{}); }
+    void textIn(const Box& box, int qtFlags, const QString& text, const QRegion* clip);
+    QRect textExtent(const QRect& rect, int qtFlags, const QString& text) const;
+    void transparentCopy(const QImage& source, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
+                         long key);
 
-    std::unique_ptr<QImage> image_;
+    DEZI_MemDC* orParent(DEZI_MemDC* surface) const { return surface ? surface : Parent(); }
+
+    std::shared_ptr<QImage> image_;
     std::unique_ptr<Surface> surface_;
+    bool ownBitmap_ = false;
+    // Stands for this object's surface: a new one at each Init, so that a
+    // child's parent ends with the surface it lent.
+    std::shared_ptr<const int> alive_;
+    DEZI_MemDC* parent_ = nullptr;
+    std::weak_ptr<const int> parentAlive_;
     int width_ = 0;
     int height_ = 0;
     long backColor_ = 0xFFFFFF;
@@ -145,6 +246,7 @@ private:
     std::optional<MemBrush> brush_;
     std::optional<MemPen> pen_;
     QPoint position_;
+    QFont font_;
 };
 
 } // namespace palvo::controls::navpane

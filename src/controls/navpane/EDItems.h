@@ -6,6 +6,8 @@
 
 #include "controls/navpane/PaneLayout.h"
 
+#include "controls/navpane/NavPicture.h"
+
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -16,13 +18,6 @@
 #include <vector>
 
 namespace palvo::controls::navpane {
-
-// A picture with its kind: 1 bitmap, 3 icon (0 none).
-struct NavPicture {
-    QPixmap pixmap;
-    int type = 0;
-    bool isNone() const { return type == 0 || pixmap.isNull(); }
-};
 
 // What the items need of the pane that owns them.
 class EDItemsOwner {

@@ -4,6 +4,7 @@
 #include "platform/forms/Colours.h"
 
 #include <QColor>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,12 @@ void setThemeForTesting(bool themed, const QString& name)
 }
 
 void clearThemeForTesting() { themeForTesting().reset(); }
+
+void SetHandCursor(QWidget* widget, bool hand)
+{
+    if (widget)
+        widget->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
 
 long OleColorToRgb(long colour)
 {

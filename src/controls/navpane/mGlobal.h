@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace palvo::controls::navpane {
 
 // Whether the application is drawn with visual styles. Qt draws none, so
@@ -18,6 +20,9 @@ void GetThemeName();
 // Lets tests stand for a themed system; clearThemeForTesting undoes it.
 void setThemeForTesting(bool themed, const QString& name);
 void clearThemeForTesting();
+
+// The hand cursor over the widget when true, else the arrow.
+void SetHandCursor(QWidget* widget, bool hand);
 
 // An OLE colour (&H00BBGGRR, or &H800000nn for system colour nn) as RGB;
 // -1 when it cannot be translated.
