@@ -129,13 +129,21 @@ void BM_OpenForModify(benchmark::State& state)
 }
 
 // The part of the window's save that reads the books: the cash account's
-// balance over all its postings, for the cash-negative check.
+// balance over all its postings, for the cash-negative check; "ratio" sets
+// it against the one-pass sums of the account straight on SQLite (the
+// fastest plain statement giving its figures) in the same run.
 void BM_CashBalance(benchmark::State& state)
 {
     if (!open(state))
         return;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(GetAccountBalance(1));
+    long rows = 0;
+    const double rawMs = rawQueryMs(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"),
+                                    "SELECT Sum(CASE WHEN DC = 'D' THEN Amount END), Sum(CASE WHEN DC = 'C' THEN Amount END)"
+                                    " FROM Tran WHERE AccountID = 1",
+                                    {}, &rows);
+    const double ms = meanMs(state, [] { benchmark::DoNotOptimize(GetAccountBalance(1)); });
+    state.counters["raw_ms"] = rawMs;
+    state.counters["ratio"] = ms / rawMs;
     close();
 }
 

@@ -1,5 +1,7 @@
 #include "common/FormatValue.h"
 
+#include "common/QuerySupport.h"
+
 #include "platform/forms/Dialogs.h"
 #include "platform/vb/vb.h"
 
@@ -74,6 +76,8 @@ QString indianAmount(const QVariant& value, int decimals, int leadingDigit, int 
 
 double ReadAmount(const QVariant& value)
 {
+    if (value.metaType().id() == QMetaType::Double)
+        return queries::significant15(value.toDouble());   // Val(CStr(value)) without the text
     if (!vb::IsStringValue(value))
         return vb::Val(vb::CStr(value));
     QString text = value.toString();

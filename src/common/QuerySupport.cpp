@@ -4,6 +4,8 @@
 #include "common/ShowError.h"
 #include "platform/vb/vb.h"
 
+#include <charconv>
+#include <cmath>
 #include <new>
 
 namespace palvo::queries {
@@ -50,7 +52,24 @@ bool trappedDo(const std::function<void()>& body)
 
 dao::Database& organisationDb() { return require(connections().OrganisationDatabase); }
 
-double significant15(double x) { return vb::Val(vb::CStr(x)); }
+double significant15(double x)
+{
+    // What Val(CStr(x)) gives, without the text: CStr writes the 15
+    // significant digits of %.14e (whole numbers below 1E+15 as they are),
+    // which to_chars writes alike (exactly rounded, halves to even), and Val
+    // reads them back correctly rounded. Zero, the far edges and what is
+    // no number go by the text.
+    const double a = std::fabs(x);
+    if (!(a > 1e-300 && a < 1e300))
+        return vb::Val(vb::CStr(x));
+    if (a < 1e15 && x == std::trunc(x))
+        return x;
+    char text[40];
+    const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 14);
+    double v = 0;
+    std::from_chars(text, written.ptr, v);
+    return v;
+}
 
 QDateTime dayOf(const QDateTime& date) { return vb::MakeDate(date.date()); }
 

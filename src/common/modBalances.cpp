@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace palvo {
@@ -21,17 +23,35 @@ enum class Span { All, AsOn, Before };
 
 // Balance statements sum each side in one pass over the account's stretch of
 // the (AccountID, Date, DC, Amount) index: grouping by DC would sort the
-// postings first. A comparison is 1 or 0 in SQLite, so Amount * (DC = 'D')
-// adds the debits and nothing else; DC compares without regard to case, as
-// the column does. A side whose amounts are all Null must still raise 94, so
-// postings without an amount send the read to the counting statement below.
-const QString sumsHead = QStringLiteral(
-    "Select Sum(Amount * (DC = 'D')) as d, Sum(Amount * (DC = 'C')) as c, Sum(Amount Is Null) as n From Tran");
+// postings first. IIf(DC = 'D', Amount, Null) passes the debits to the sum
+// and nothing else (it runs as SQLite's CASE, the cheapest per posting); DC
+// compares without regard to case, as the column does. A side without
+// postings sums to Null, which counts 0. A side whose amounts are all Null
+// must still raise 94, so postings without an amount send the read to the
+// counting statement below.
+const QString sideColumns = QStringLiteral("Sum(IIf(DC = 'D', Amount, Null)) as d, Sum(IIf(DC = 'C', Amount, Null)) as c");
+const QString sumsHead = QStringLiteral("Select ") + sideColumns + QStringLiteral(", Sum(Amount Is Null) as n From Tran");
 // The same with the postings of each side counted, with and without an amount.
-const QString countsHead = QStringLiteral(
-    "Select Sum(Amount * (DC = 'D')) as d, Sum(Amount * (DC = 'C')) as c, Sum(DC = 'D') as nd,"
-    " Sum((DC = 'D') * (Amount Is Not Null)) as ad, Sum(DC = 'C') as nc, Sum((DC = 'C') * (Amount Is Not Null)) as ac"
-    " From Tran");
+const QString countsHead = QStringLiteral("Select ") + sideColumns
+    + QStringLiteral(", Sum(DC = 'D') as nd, Sum((DC = 'D') * (Amount Is Not Null)) as ad, Sum(DC = 'C') as nc,"
+                     " Sum((DC = 'C') * (Amount Is Not Null)) as ac From Tran");
+// The account's postings summed by day, in the index's order of dates: no sort.
+const QString daysRead = QStringLiteral("Select Date, ") + sideColumns
+    + QStringLiteral(", Sum(Amount Is Null) as n From Tran Where AccountID = ? And Date <= ? Group By Date");
+
+// Two stretches of an account's postings summed in one statement, each over
+// its own part of the index: those before a day (or up to it), and those
+// after them up to a second day.
+QString stretchesRead(bool firstIncluded)
+{
+    const QString sums = QStringLiteral("(Select ") + sideColumns + QStringLiteral(", Sum(Amount Is Null) as n From Tran");
+    return QStringLiteral("Select a.d as ad, a.c as ac, a.n as an, b.d as bd, b.c as bc, b.n as bn From ") + sums
+        + (firstIncluded ? QStringLiteral(" Where AccountID = ? And Date <= ?) as a, ") : QStringLiteral(" Where AccountID = ? And Date < ?) as a, "))
+        + sums + (firstIncluded ? QStringLiteral(" Where AccountID = ? And Date > ? And Date <= ?) as b")
+                                : QStringLiteral(" Where AccountID = ? And Date >= ? And Date <= ?) as b"));
+}
+const QString stretchesAfter = stretchesRead(false);
+const QString stretchesOn = stretchesRead(true);
 
 double countOf(const QVariant& v) { return vb::IsNull(v) ? 0 : vb::CDbl(v); }
 
@@ -229,10 +249,20 @@ struct AccountDays::Impl {
     {
     }
 
+    // Only the figures at the two edges of the stretches.
+    void plan(const QDateTime& first, bool firstIncluded)
+    {
+        planned_ = true;
+        first_ = dayOf(first);
+        firstSpan_ = firstIncluded ? Span::AsOn : Span::Before;
+    }
+
     // The balance as on the day, or before it.
     QVariant balance(Span span, const QDateTime& day)
     {
         const QDateTime d = dayOf(day);
+        if (planned_)
+            return plannedBalance(span, d);
         if (d > upTo_)
             return palvo::balance(db(), id_, span, d);
         opening();
@@ -254,9 +284,35 @@ struct AccountDays::Impl {
         return signedOpening(debit - credit, opBal_, dc_);
     }
 
+    QVariant plannedBalance(Span span, const QDateTime& d)
+    {
+        // Through the first stretch, or through both.
+        const int stretches = span == firstSpan_ && d == first_ ? 1 : span == Span::AsOn && d == upTo_ ? 2 : 0;
+        if (stretches == 0)
+            return palvo::balance(db(), id_, span, d);
+        opening();
+        read();
+        double debit = 0, credit = 0;
+        if (blanks_) {
+            sideTotals(*db_, id_, span, d, debit, credit);
+        } else {
+            credit = significant15(stretches == 1 ? stretch_[0][Credit] : stretch_[0][Credit] + stretch_[1][Credit]);
+            debit = significant15(stretches == 1 ? stretch_[0][Debit] : stretch_[0][Debit] + stretch_[1][Debit]);
+        }
+        return signedOpening(debit - credit, opBal_, dc_);
+    }
+
     // The side's postings from the first day to the second, both included.
     QVariant between(Side side, const QDateTime& from, const QDateTime& to)
     {
+        if (planned_) {
+            if (firstSpan_ != Span::Before || dayOf(from) != first_ || dayOf(to) != upTo_)
+                return sideBetween(db(), side == Debit ? QStringLiteral("D") : QStringLiteral("C"), id_, from, to);
+            read();
+            if (blanks_)
+                return sideBetween(*db_, side == Debit ? QStringLiteral("D") : QStringLiteral("C"), id_, from, to);
+            return significant15(stretch_[1][side]);
+        }
         if (dayOf(to) > upTo_)
             return sideBetween(db(), side == Debit ? QStringLiteral("D") : QStringLiteral("C"), id_, from, to);
         read();
@@ -309,12 +365,28 @@ struct AccountDays::Impl {
             return;
         }
         done_ = true;
+        if (planned_) {
+            try {
+                auto rs = db().OpenRecordset(firstSpan_ == Span::AsOn ? stretchesOn : stretchesAfter,
+                                             {id_, first_, id_, first_, upTo_});
+                for (int i = 0; i < 2; ++i) {
+                    if (countOf(rs->Fields(3 * i + 2).Value()) != 0) {
+                        blanks_ = true;   // the figures come from their own reads
+                        return;
+                    }
+                    for (int side : {Debit, Credit}) {
+                        const QVariant v = rs->Fields(3 * i + side).Value();
+                        stretch_[i][side] = vb::IsNull(v) ? 0 : vb::CDbl(v);
+                    }
+                }
+            } catch (...) {
+                failed_ = std::current_exception();
+                throw;
+            }
+            return;
+        }
         try {
-            // By the index's order of dates: no sort.
-            auto rs = db().OpenRecordset(QStringLiteral("Select Date, Sum(Amount * (DC = 'D')) as d,"
-                                                       " Sum(Amount * (DC = 'C')) as c, Sum(Amount Is Null) as n From Tran"
-                                                       " Where AccountID = ? And Date <= ? Group By Date"),
-                                        {id_, upTo_});
+            auto rs = db().OpenRecordset(daysRead, {id_, upTo_});
             for (; !rs->Eof(); rs->MoveNext()) {
                 if (countOf(rs->Fields(3).Value()) != 0) {
                     // A Null amount: the figures come from their own reads, which raise where it counts.
@@ -348,6 +420,10 @@ struct AccountDays::Impl {
     bool blanks_ = false;
     std::exception_ptr failed_;
     std::vector<Day> days_;
+    bool planned_ = false;
+    QDateTime first_;
+    Span firstSpan_ = Span::Before;
+    double stretch_[2][2] = {{0, 0}, {0, 0}};   // by stretch and side
 };
 
 AccountDays::AccountDays(double AccountID, const QDateTime& UpTo)
@@ -358,6 +434,14 @@ AccountDays::AccountDays(double AccountID, const QDateTime& UpTo)
 AccountDays::AccountDays(dao::Database& db, double AccountID, const QDateTime& UpTo)
     : d_(std::make_unique<Impl>([&db]() -> dao::Database& { return db; }, AccountID, UpTo))
 {
+}
+
+AccountDays::AccountDays(dao::Database* db, double AccountID, const QDateTime& First, bool FirstIncluded,
+                         const QDateTime& UpTo)
+    : d_(db ? std::make_unique<Impl>([db]() -> dao::Database& { return *db; }, AccountID, UpTo)
+            : std::make_unique<Impl>(organisationDb, AccountID, UpTo))
+{
+    d_->plan(First, FirstIncluded);
 }
 
 AccountDays::~AccountDays() = default;
@@ -384,7 +468,9 @@ QVariant AccountDays::creditBetween(const QDateTime& FromDate, const QDateTime& 
 
 AccountPeriod GetAccountPeriod(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate)
 {
-    AccountDays days(AccountID, std::max(dayOf(FromDate), dayOf(ToDate)));
+    // A period that ends before it starts shares no stretch: read by day.
+    const QDateTime from = dayOf(FromDate), to = dayOf(ToDate);
+    AccountDays days = from <= to ? AccountDays(nullptr, AccountID, from, false, to) : AccountDays(AccountID, from);
     AccountPeriod p;
     p.before = days.balanceBefore(FromDate);
     p.asOn = days.balanceAsOn(ToDate);
@@ -408,16 +494,42 @@ QDateTime lastOf(const QList<QDateTime>& days)
     return days.isEmpty() ? QDateTime() : *std::max_element(days.cbegin(), days.cend());
 }
 
+// The first and the last of the days when there are no other days.
+std::optional<std::pair<QDateTime, QDateTime>> twoDays(const QList<QDateTime>& days)
+{
+    if (days.isEmpty())
+        return std::nullopt;
+    QDateTime first = dayOf(days.front()), last = first;
+    for (const QDateTime& d : days) {
+        const QDateTime x = dayOf(d);
+        if (x != first && x != last) {
+            if (first != last)
+                return std::nullopt;
+            (x < first ? first : last) = x;
+        }
+    }
+    return std::make_pair(first, last);
+}
+
 } // namespace
 
+// Two days or fewer: two stretches; more: the postings by day.
 QList<QVariant> balancesAsOnIn(dao::Database& db, double AccountID, const QList<QDateTime>& Days)
 {
+    if (const auto edges = twoDays(Days)) {
+        AccountDays days(&db, AccountID, edges->first, true, edges->second);
+        return balancesAsOn(days, Days);
+    }
     AccountDays days(db, AccountID, lastOf(Days));
     return balancesAsOn(days, Days);
 }
 
 QList<QVariant> GetBalancesAsOn(double AccountID, const QList<QDateTime>& Days)
 {
+    if (const auto edges = twoDays(Days)) {
+        AccountDays days(nullptr, AccountID, edges->first, true, edges->second);
+        return balancesAsOn(days, Days);
+    }
     AccountDays days(AccountID, lastOf(Days));
     return balancesAsOn(days, Days);
 }

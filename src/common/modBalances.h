@@ -52,6 +52,13 @@ class AccountDays {
 public:
     AccountDays(double AccountID, const QDateTime& UpTo);
     AccountDays(dao::Database& db, double AccountID, const QDateTime& UpTo);
+    // Two stretches of the postings from one read, each summed once: those
+    // before First (on it too when FirstIncluded) and those after them up to
+    // UpTo (First <= UpTo). It gives the balance at First on that side of it,
+    // the balance as on UpTo and, with First excluded, the debits and credits
+    // from First to UpTo; any other figure is read on its own. `db` Null: the
+    // organisation's database.
+    AccountDays(dao::Database* db, double AccountID, const QDateTime& First, bool FirstIncluded, const QDateTime& UpTo);
     ~AccountDays();
     AccountDays(const AccountDays&) = delete;
     AccountDays& operator=(const AccountDays&) = delete;

@@ -3,7 +3,14 @@
 
 #include "AccountsFixture.h"
 
+#include "common/QuerySupport.h"
 #include "common/modAccounts.h"
+#include "platform/vb/vb.h"
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 namespace palvo {
 namespace {
@@ -90,6 +97,30 @@ TEST_F(AccountBalances, SumsReadAsFifteenDigits)
     books().account(120, QStringLiteral("Tenths"), 100, 0.0, QStringLiteral("D"));
     books().voucher(20, day(2024, 6, 1), QStringLiteral("Journal"), {{120, "D", 0.1}, {120, "D", 0.2}});
     EXPECT_EQ(amount(GetAccountBalance(120)), 0.3);
+}
+
+// The sums are read as their text reads back; the reading without the text
+// must give the same double for every value, sums of paise and the edges.
+TEST(FifteenDigits, AsTheTextReadsBack)
+{
+    std::vector<double> values = {0.0, -0.0, 0.1 + 0.2, 1e15, 1e15 + 0.5, 999999999999999.0, 123456789012345.67,
+                                  -1234.565, 1e-5, 1.5e-300, 5e-324, 1e300, 1.7e308, -2.5, 1e16 + 2, 4503599627370497.5,
+                                  // halves at the sixteenth digit
+                                  100000000000000.5, 123456789012345.5, -999999999999998.5, 0.125, 1.0000000000000625};
+    std::mt19937_64 random(49);
+    double sum = 0;
+    for (int i = 0; i < 20000; ++i) {
+        sum += double(std::int64_t(random() % 2000001) - 1000000) / 100;
+        values.push_back(sum);
+        values.push_back(sum / 3);
+        values.push_back(std::ldexp(double(random() >> 11), int(random() % 200) - 100));
+        values.push_back(double(100000000000000 + std::int64_t(random() % 900000000000000)) + 0.5);   // a half at the sixteenth digit
+    }
+    for (double x : values) {
+        const double byText = vb::Val(vb::CStr(x));
+        const double got = queries::significant15(x);
+        EXPECT_TRUE(got == byText && std::signbit(got) == std::signbit(byText)) << std::hexfloat << x;
+    }
 }
 
 TEST_F(AccountBalances, FailuresAndNull)

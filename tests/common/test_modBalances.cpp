@@ -4,6 +4,7 @@
 #include "AccountsFixture.h"
 
 #include "common/modAccounts.h"
+#include "common/modBalances.h"
 
 #include <sqlite3.h>
 
@@ -166,6 +167,29 @@ TEST_F(BalanceReads, SeveralFiguresAsTheSingleReads)
         }
     }
     EXPECT_TRUE(GetBalancesAsOn(1, {}).isEmpty());
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(BalanceReads, TwoStretchesAnswerEveryFigureAsTheSingleReads)
+{
+    const QDateTime first = day(2024, 5, 15), upTo = day(2025, 3, 31), other = day(2024, 11, 5);
+    for (double account : {1.0, 101.0, 104.0}) {
+        for (bool included : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("account %1, first day %2").arg(account).arg(included ? "in" : "out").toStdString());
+            AccountDays days(nullptr, account, first, included, upTo);
+            // The edges from the one read, then figures elsewhere read on their own.
+            EXPECT_EQ(amount(days.balanceAsOn(upTo)), amount(GetBalanceAsOn(account, upTo)));
+            EXPECT_EQ(amount(included ? days.balanceAsOn(first) : days.balanceBefore(first)),
+                      amount(included ? GetBalanceAsOn(account, first) : GetBalanceBefore(account, first)));
+            EXPECT_EQ(amount(days.debitBetween(first, upTo)), amount(GetDebitBetween(account, first, upTo)));
+            EXPECT_EQ(amount(days.creditBetween(first, upTo)), amount(GetCreditBetween(account, first, upTo)));
+            EXPECT_EQ(amount(included ? days.balanceBefore(first) : days.balanceAsOn(first)),
+                      amount(included ? GetBalanceBefore(account, first) : GetBalanceAsOn(account, first)));
+            EXPECT_EQ(amount(days.balanceAsOn(other)), amount(GetBalanceAsOn(account, other)));
+            EXPECT_EQ(amount(days.balanceBefore(upTo)), amount(GetBalanceBefore(account, upTo)));
+            EXPECT_EQ(amount(days.debitBetween(other, upTo)), amount(GetDebitBetween(account, other, upTo)));
+        }
+    }
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 

@@ -656,6 +656,23 @@ private:
         return text;
     }
 
+    // A column or a literal: its value is read, never computed, so it cannot
+    // fail whether or not it is chosen.
+    static bool plainValue(const Expr* e)
+    {
+        switch (stripParens(e)->kind) {
+        case Expr::Column:
+        case Expr::Number:
+        case Expr::String:
+        case Expr::Null:
+        case Expr::Bool:
+        case Expr::Date:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     QString call(const Expr* e)
     {
         const auto it = functions().constFind(e->text);
@@ -664,6 +681,14 @@ private:
         const int n = int(e->args.size());
         if (n < it->minArgs || n > it->maxArgs || (e->args.size() == 1 && e->args[0]->kind == Expr::Star && e->text != QLatin1String("count")))
             raise(jet::SyntaxError, QStringLiteral("wrong number of arguments used with function %1").arg(e->text));
+        // IIf on a comparison choosing between plain values gives what the
+        // function gives (a comparison is 1, 0 or Null; Null chooses the
+        // second value) and runs inside SQLite without a call per row: sums
+        // over a year's postings take it.
+        if (e->text == QLatin1String("iif") && isComparison(stripParens(e->args[0].get())) && plainValue(e->args[1].get())
+            && plainValue(e->args[2].get()))
+            return QStringLiteral("(CASE WHEN ") + expr(e->args[0].get()) + QStringLiteral(" THEN ") + expr(e->args[1].get())
+                + QStringLiteral(" ELSE ") + expr(e->args[2].get()) + QStringLiteral(" END)");
         QString s = QLatin1String(it->sqlite) + u'(';
         for (int i = 0; i < n; ++i)
             s += (i > 0 ? QStringLiteral(", ") : QString()) + expr(e->args[size_t(i)].get());

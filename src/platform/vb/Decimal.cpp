@@ -16,8 +16,10 @@ Decimal ToDecimal(double x, int significant)
     Decimal d;
     if (x == 0 || !std::isfinite(x))
         return d;
+    // As printf's %.*e writes it (the standard says so), without its
+    // multiple-precision arithmetic: amounts are converted by the row.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, x);
+    *std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, significant - 1).ptr = '\0';
     const char* p = buf;
     if (*p == '-') {
         d.negative = true;

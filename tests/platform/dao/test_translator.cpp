@@ -174,6 +174,26 @@ TEST_F(SqlTest, ExpressionsKeepJetSemantics)
     expectError(vb::err::DivisionByZero, [&] { db->OpenRecordset("Select Qty / 0 From Item"); });
 }
 
+// IIf on a comparison between plain values runs as SQLite's own CASE; it
+// must choose as the function does, a Null condition choosing the second
+// value, and a computed value still makes both values be worked out.
+TEST_F(SqlTest, IIfOnAComparisonChoosesAsTheFunction)
+{
+    db->Execute("Insert Into Item (ItemID, ItemName, Qty) Values (6, Null, Null)");
+    auto rs = db->OpenRecordset("Select Sum(IIf(Qty > 20, Qty, Null)) as big, Sum(IIf(Qty <= 20, Null, 1)) as n, "
+                                "Sum(IIf(ItemName = 'item 2', Qty, 0)) as two, Max(IIf(Qty Is Null, 'none', ItemName)) as m, "
+                                "Sum(IIf(Qty > 20, 1, 0)) as nullIsNo From Item");
+    EXPECT_EQ(rs->Fields("big").Value().toDouble(), 30 + 40 + 50);
+    EXPECT_EQ(rs->Fields("n").Value().toDouble(), 4);   // 30, 40, 50 and the Null quantity
+    EXPECT_EQ(rs->Fields("two").Value().toDouble(), 20);
+    EXPECT_EQ(rs->Fields("m").Value().toString(), "none");
+    EXPECT_EQ(rs->Fields("nullIsNo").Value().toDouble(), 3);
+    EXPECT_EQ(db->OpenRecordset("Select IIf(Qty > 20, Qty, Null) as q From Item")->Fields("q").Type(), dbLong);
+    EXPECT_TRUE(QString::fromUtf8(db->translator().translate("Select IIf(Qty > 20, Qty, Null) From Item")->sql).contains("CASE WHEN"));
+    EXPECT_FALSE(QString::fromUtf8(db->translator().translate("Select IIf(Qty > 20, Qty / 2, Null) From Item")->sql).contains("CASE WHEN"));
+    expectError(vb::err::DivisionByZero, [&] { db->OpenRecordset("Select IIf(Qty > 0, 1, Qty / 0) From Item"); });
+}
+
 TEST_F(SqlTest, JoinsOfBothKinds)
 {
     db->Execute("Create Table Sale (ItemID Double, Amount Double)");

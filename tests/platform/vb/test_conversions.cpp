@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
 
 using namespace palvo::vb;
 
@@ -34,6 +39,36 @@ TEST(CStr, NumbersAsPlainDecimalWith15Digits)
         EXPECT_EQ(CStr(c.x), QString::fromLatin1(c.text)) << c.text;
     EXPECT_EQ(Str(5), QStringLiteral(" 5"));
     EXPECT_EQ(Str(-5), QStringLiteral("-5"));
+}
+
+// The digits of a number are those printf's %.14e (and %.6e for a Single)
+// writes, halves at the last digit and the edges of the range included.
+TEST(CStr, DigitsAsPrintfWritesThem)
+{
+    std::vector<double> values = {1e15 + 0.5, 123456789012345.5, -999999999999998.5, 1.5e-300, 9.99e299,
+                                  2.5e-5, 0.125, 1.0 / 3};
+    std::mt19937_64 random(49);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(std::ldexp(double(random() >> 11), int(random() % 2000) - 1000));
+        values.push_back(double(100000000000000 + std::int64_t(random() % 900000000000000)) + 0.5);
+        values.push_back(double(std::int64_t(random() % 100000000)) / 100);
+    }
+    // Val reads back a text of 15 (7) digits as the double nearest to it, so
+    // equal doubles are equal digits.
+    const auto printed = [](double x, int significant) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*e", significant - 1, x);
+        return std::strtod(buf, nullptr);
+    };
+    for (double x : values) {
+        if (std::fabs(x) >= 1e-300 && std::fabs(x) < 1e300) {
+            EXPECT_EQ(Val(CStr(x)), printed(x, 15)) << std::hexfloat << x;
+        }
+        const float f = float(x);
+        if (std::fabs(f) >= 1e-30f && std::fabs(f) < 1e30f) {
+            EXPECT_EQ(Val(CStr(QVariant(f))), printed(double(f), 7)) << std::hexfloat << x;
+        }
+    }
 }
 
 TEST(CStr, VariantKinds)
