@@ -652,8 +652,9 @@ void DEZI_MemDC::transparentCopy(const QImage& source, int xDest, int yDest, int
         }
 }
 
-void DEZI_MemDC::PaintPicture(const NavPicture& picture, int xDest, int yDest, int width, int height, int xSrc,
-                              int ySrc, Rop rop, long mask)
+// The picture's own size in pixels stands in for a width or height of 0;
+// a surface not yet made is made at it.
+void DEZI_MemDC::atPictureSize(const NavPicture& picture, int& width, int& height)
 {
     const int ownWidth = int(std::nearbyint(HM2Pix(std::trunc(picture.type ? picture.himetricWidth() : 0))));
     const int ownHeight = int(std::nearbyint(HM2Pix(std::trunc(picture.type ? picture.himetricHeight() : 0))));
@@ -663,6 +664,12 @@ void DEZI_MemDC::PaintPicture(const NavPicture& picture, int xDest, int yDest, i
         width = ownWidth;
     if (height == 0)
         height = ownHeight;
+}
+
+void DEZI_MemDC::PaintPicture(const NavPicture& picture, int xDest, int yDest, int width, int height, int xSrc,
+                              int ySrc, Rop rop, long mask)
+{
+    atPictureSize(picture, width, height);
     if (picture.pixmap.isNull())
         return;
     switch (picture.type) {
@@ -687,14 +694,7 @@ void DEZI_MemDC::PaintPicture(const NavPicture& picture, int xDest, int yDest, i
 void DEZI_MemDC::PaintDisabledPicture(const NavPicture& picture, int xDest, int yDest, int width, int height,
                                       int xSrc, int ySrc, long mask, long highlight, long shadow)
 {
-    const int ownWidth = int(std::nearbyint(HM2Pix(std::trunc(picture.type ? picture.himetricWidth() : 0))));
-    const int ownHeight = int(std::nearbyint(HM2Pix(std::trunc(picture.type ? picture.himetricHeight() : 0))));
-    if (!IsCreated())
-        Init(ownWidth, ownHeight);
-    if (width == 0)
-        width = ownWidth;
-    if (height == 0)
-        height = ownHeight;
+    atPictureSize(picture, width, height);
     DEZI_MemDC scratch;
     scratch.Init(width, height);
     scratch.Cls(mask);

@@ -228,6 +228,7 @@ private:
     void transparentCopy(const QImage& source, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
                          long key);
 
+    void atPictureSize(const NavPicture& picture, int& width, int& height);
     DEZI_MemDC* orParent(DEZI_MemDC* surface) const { return surface ? surface : Parent(); }
 
     std::shared_ptr<QImage> image_;
