@@ -1,12 +1,15 @@
 // The day books on the generated organisation of GeneratedOrganisation.h at N
 // vouchers: the day book of a month (about 300,000 lines at N = 1,000,000)
 // and of the year, unsearched and searched on the transaction type; a
-// month's payment register and day book cum cash book. Each is set against
+// month's payment register and day book cum cash book; that book's plain
+// builder for a month and the year, its filtered builder in each mode for a
+// month, and the cash account's day book for the year. Each is set against
 // one query run directly on SQLite in the same run that gives the same lines
 // (the postings in the book's order with the voucher's narration; for the cum
-// cash book with each posting's cash test): "ratio" is the book's time over
-// the query's (median of three). "rss_mib" is the resident size after the
-// book is listed.
+// cash book with each posting's cash test, and the filter's condition; for
+// the cash account's book its rows joined to their counter-postings):
+// "ratio" is the book's time over the query's (median of three). "rss_mib" is
+// the resident size after the book is listed.
 
 #include "GeneratedOrganisation.h"
 #include "BenchSupport.h"
@@ -61,6 +64,25 @@ const char* kCashBookSql =
     " EXISTS (SELECT 1 FROM Tran c WHERE c.VoucherID = t.VoucherID AND c.AccountID = 1"
     " AND c.DC = CASE t.DC WHEN 'C' THEN 'D' ELSE 'C' END)"
     " FROM Tran t WHERE t.Date BETWEEN ?1 AND ?2 AND t.AccountID <> 1 ORDER BY t.Date, t.DC, t.VoucherID";
+
+// The cum cash book's postings of vouchers that post to cash (1) or do not (2).
+const char* const kCashBookFilteredSql[] = {
+    kCashBookSql,
+    "SELECT t.VoucherID, t.TranType, t.AccountName, t.Amount, t.DC,"
+    " EXISTS (SELECT 1 FROM Tran c WHERE c.VoucherID = t.VoucherID AND c.AccountID = 1"
+    " AND c.DC = CASE t.DC WHEN 'C' THEN 'D' ELSE 'C' END)"
+    " FROM Tran t WHERE t.Date BETWEEN ?1 AND ?2 AND t.AccountID <> 1"
+    " AND t.VoucherID IN (SELECT VoucherID FROM Tran WHERE AccountID = 1) ORDER BY t.Date, t.DC, t.VoucherID",
+    "SELECT t.VoucherID, t.TranType, t.AccountName, t.Amount, t.DC,"
+    " EXISTS (SELECT 1 FROM Tran c WHERE c.VoucherID = t.VoucherID AND c.AccountID = 1"
+    " AND c.DC = CASE t.DC WHEN 'C' THEN 'D' ELSE 'C' END)"
+    " FROM Tran t WHERE t.Date BETWEEN ?1 AND ?2 AND t.AccountID <> 1"
+    " AND t.VoucherID NOT IN (SELECT VoucherID FROM Tran WHERE AccountID = 1) ORDER BY t.Date, t.DC, t.VoucherID",
+};
+const char* kCashAccountSql =
+    "SELECT c.VoucherID, c.Date, c.DC, c.Amount, c.TranType, c.ShortNarration, o.AccountName, o.Amount, o.ShortNarration"
+    " FROM Tran c LEFT JOIN Tran o ON o.VoucherID = c.VoucherID AND o.AccountID <> c.AccountID AND o.DC <> c.DC"
+    " WHERE c.AccountID = 1 AND c.Date BETWEEN ?1 AND ?2 ORDER BY c.Date, c.DC, c.VoucherID";
 
 bool open(benchmark::State& state)
 {
@@ -137,6 +159,78 @@ void BM_DayBookCumCashBook(benchmark::State& state)
     close(state);
 }
 
+// The plain builder over May (year 0) or the year (1).
+void BM_DayBookCumCashBookPlain(benchmark::State& state)
+{
+    if (!open(state))
+        return;
+    const BookPeriod p = bookPeriod(int(state.range(1)));
+    auto* w = new frmDayBookDetailed;
+    w->Load();
+    w->dtpFromDate->setValue(p.from);
+    w->dtpToDate->setValue(p.to);
+    measure(state, kCashBookSql, p, [&] { w->BuildDayBookCumCashBookPlain(); }, [&] { return w->lv1->ListItemsCount(); });
+    w->Unload();
+    delete w;
+    close(state);
+}
+
+// The filtered builder over May: all entries (0), cash only (1), credit only (2).
+void BM_DayBookCumCashBookFiltered(benchmark::State& state)
+{
+    if (!open(state))
+        return;
+    const BookPeriod p = bookPeriod(0);
+    const int mode = int(state.range(1));
+    auto* w = new frmDayBookDetailed;
+    w->Load();
+    w->dtpFromDate->setValue(p.from);
+    w->dtpToDate->setValue(p.to);
+    w->chkDailySummary->setValue(0);
+    w->chkCash->setValue(mode == 2 ? 0 : 1);
+    w->chkCredit->setValue(mode == 1 ? 0 : 1);
+    measure(state, kCashBookFilteredSql[mode], p, [&] { w->BuildDayBookCumCashBookFiltered(); },
+            [&] { return w->lv1->ListItemsCount(); });
+    w->Unload();
+    delete w;
+    close(state);
+}
+
+void BM_CashAccountDayBook(benchmark::State& state)
+{
+    if (!open(state))
+        return;
+    const BookPeriod p = bookPeriod(1);
+    auto* w = new frmDayBookDetailed;
+    w->Load();
+    w->dtpFromDate->setValue(p.from);
+    w->dtpToDate->setValue(p.to);
+    measure(state, kCashAccountSql, p, [&] { w->BuildCashAccountDayBook(); }, [&] { return w->LV2->ListItemsCount(); });
+    w->Unload();
+    delete w;
+    close(state);
+}
+
+void plainSizes(benchmark::internal::Benchmark* b)
+{
+    for (int n : {10000, 1000000})
+        for (int year : {0, 1})
+            b->Args({n, year});
+    b->ArgNames({"N", "year"});
+    b->Unit(benchmark::kMillisecond);
+    b->Iterations(1);
+}
+
+void filterSizes(benchmark::internal::Benchmark* b)
+{
+    for (int n : {10000, 1000000})
+        for (int mode : {0, 1, 2})
+            b->Args({n, mode});
+    b->ArgNames({"N", "mode"});
+    b->Unit(benchmark::kMillisecond);
+    b->Iterations(1);
+}
+
 void dayBookSizes(benchmark::internal::Benchmark* b)
 {
     for (int n : {10000, 1000000})
@@ -151,6 +245,9 @@ void dayBookSizes(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_DayBook)->Apply(dayBookSizes);
 BENCHMARK(BM_PaymentRegister)->Apply(bookSizes);
 BENCHMARK(BM_DayBookCumCashBook)->Apply(bookSizes);
+BENCHMARK(BM_DayBookCumCashBookPlain)->Apply(plainSizes);
+BENCHMARK(BM_DayBookCumCashBookFiltered)->Apply(filterSizes);
+BENCHMARK(BM_CashAccountDayBook)->Apply(bookSizes);
 
 } // namespace
 

@@ -6,7 +6,9 @@
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"
 #include "common/modAccounts.h"
+#include "common/modBalances.h"
 #include "common/modLookups.h"
+#include "common/modNarration.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/dao/dao.h"
@@ -24,10 +26,14 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QResizeEvent>
-#include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <deque>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace palvo {
@@ -36,18 +42,17 @@ using namespace books;
 
 namespace {
 
-QString sqlDay(const QDateTime& d) { return FormatValue(vb::MakeDate(d.date()), QStringLiteral("yyyy,mm,dd")).toString(); }
 QString shownDay(const QDateTime& d) { return FormatValue(vb::MakeDate(d.date()), QStringLiteral("dd-MM-yyyy")).toString(); }
 
 QString dailySummary(const QDateTime& day, const char* dc)
 {
-    const QString d = sqlDay(day);
+    const QDateTime d = vb::MakeDate(day.date());
     auto rs = require(connections().OrganisationDatabase)
                   .OpenRecordset(QStringLiteral("Select AccountID, AccountName, Sum(Amount) as a From Tran Where DC = '") +
-                                 QLatin1String(dc) +
-                                 QStringLiteral("' AND AccountID IN (Select AccountID From Account Where AccountsGroupID IN (22,23))"
-                                                " AND ((Date Between #") +
-                                 d + QStringLiteral("# And #") + d + QStringLiteral("#)) Group By AccountID, AccountName"));
+                                     QLatin1String(dc) +
+                                     QStringLiteral("' AND AccountID IN (Select AccountID From Account Where AccountsGroupID IN (22,23))"
+                                                    " AND ((Date Between ? And ?)) Group By AccountID, AccountName"),
+                                 {d, d});
     QString out;
     for (; !rs->Eof(); rs->MoveNext()) {
         const QVariant a = rs->Fields(QStringLiteral("a")).Value();
@@ -59,43 +64,175 @@ QString dailySummary(const QDateTime& day, const char* dc)
     return out;
 }
 
-// The day's vouchers and stock lines, read once per day of the build.
-class DaySource : public EntrySource {
-public:
-    explicit DaySource(dao::Database& db) : db_(db) {}
-
-    void load(const QString& d)
-    {
-        vouchers_.clear();
-        items_.clear();
-        cashDebit_.clear();
-        cashCredit_.clear();
-        const QString dayVouchers =
-            QStringLiteral("(Select VoucherID From Tran Where Date Between #") + d + QStringLiteral("# And #") + d + QStringLiteral("#)");
-        auto v = db_.OpenRecordset(QStringLiteral("Select VoucherID, PurchaseBillNo, PurchaseBillDate, VchNo, LongNarration, SubType,"
-                                                  " MarginDiscountAmount, VatAmount From Voucher Where VoucherID IN ") +
-                                   dayVouchers);
-        for (; !v->Eof(); v->MoveNext()) {
-            VoucherFacts f{v->Fields(1).Value(), v->Fields(2).Value(), v->Fields(3).Value(), v->Fields(4).Value(),
-                           v->Fields(5).Value(), v->Fields(6).Value(), v->Fields(7).Value()};
-            vouchers_.emplace(vb::CDbl(v->Fields(0).Value()), f);
-        }
-        auto c = db_.OpenRecordset(QStringLiteral("Select VoucherID, DC From Tran Where AccountID = 1 AND VoucherID IN ") + dayVouchers);
-        for (; !c->Eof(); c->MoveNext()) {
-            const QString dc = textOf(c->Fields(1).Value());
-            if (dc == QLatin1String("D"))
-                cashDebit_.insert(vb::CDbl(c->Fields(0).Value()));
-            else if (dc == QLatin1String("C"))
-                cashCredit_.insert(vb::CDbl(c->Fields(0).Value()));
-        }
+// A date field as a day number; false for Null or a date with a time of day,
+// which no Between over whole days takes.
+bool wholeDay(dao::Recordset& rs, int field, qint32& day)
+{
+    dao::Recordset::Cell cell;
+    if (rs.peek(field, cell) && cell.kind == dao::Recordset::Cell::Integer && cell.integer >= -657434 && cell.integer <= 2958465) {
+        day = qint32(cell.integer);
+        return true;
     }
-    bool debitsCash(double id) const { return cashDebit_.contains(id); }
-    bool creditsCash(double id) const { return cashCredit_.contains(id); }
+    const QVariant v = rs.Fields(field).Value();
+    if (vb::IsNullOrEmpty(v))
+        return false;
+    const double x = vb::ToOleDate(vb::CDate(v));
+    if (x != std::floor(x))
+        return false;
+    day = qint32(x);
+    return true;
+}
+
+// A number field read as SQLite stores it where it can.
+double numberOf(dao::Recordset& rs, int field)
+{
+    dao::Recordset::Cell cell;
+    if (rs.peek(field, cell)) {
+        if (cell.kind == dao::Recordset::Cell::Real)
+            return cell.real;
+        if (cell.kind == dao::Recordset::Cell::Integer)
+            return double(cell.integer);
+    }
+    return vb::CDbl(rs.Fields(field).Value());
+}
+
+// The days of [from, to] that a query of dates (its first column) names.
+std::vector<char> daysNamed(dao::Recordset& rs, qint32 first, long days)
+{
+    std::vector<char> on(size_t(std::max(0L, days + 1)), 0);
+    for (qint32 d = 0; !rs.Eof(); rs.MoveNext())
+        if (wholeDay(rs, 0, d) && d >= first && d - first <= days)
+            on[size_t(d - first)] = 1;
+    return on;
+}
+
+// Text columns compare as the database compares them: without regard to case.
+bool sameDC(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Text fields read as values, each distinct text made once and then shared:
+// a book repeats its kinds and narrations on line after line.
+class SharedTexts {
+public:
+    QVariant value(dao::Recordset& rs, int field)
+    {
+        dao::Recordset::Cell cell;
+        if (!rs.peek(field, cell) || cell.kind != dao::Recordset::Cell::Text)
+            return rs.Fields(field).Value();
+        const std::string_view key(cell.text.data(), size_t(cell.text.size()));
+        const auto it = values_.find(key);
+        if (it != values_.end())
+            return it->second;
+        QVariant v = rs.Fields(field).Value();
+        values_.emplace(std::string(key), v);
+        return v;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, QVariant, Hash, std::equal_to<>> values_;
+};
+
+// The period's postings of accounts other than cash, read once a build in
+// one statement: by day the credits (left) and then the debits (right), each
+// with whether its voucher has the cash posting on the other side; and the
+// facts of their vouchers, which the texts read.
+class PeriodPostings : public EntrySource {
+public:
+    enum Field { VoucherID, TranType, AccountName, Amount, SubType, ShortNarration, Date, DC, CashLeg };
+
+    // `fewVouchers`: the postings are of few of the period's vouchers, which
+    // are then read as they are met rather than all at once.
+    PeriodPostings(dao::Database& db, const QDateTime& from, const QDateTime& to, const QString& condition, bool byType,
+                   bool fewVouchers)
+        : db_(db)
+    {
+        if (!fewVouchers)
+            readVouchers(from, to);
+        rs_ = db.OpenRecordset(
+            QStringLiteral("Select t.VoucherID, t.TranType, t.AccountName, t.Amount, t.SubType, t.ShortNarration, t.Date, t.DC,"
+                           " Exists (Select c.VoucherID From Tran As c Where c.VoucherID = t.VoucherID And c.AccountID = 1"
+                           " And (c.DC = 'C' Or c.DC = 'D') And c.DC <> t.DC) As CashLeg"
+                           " From Tran As t Where t.Date Between ? And ? And t.AccountID <> 1 And (t.DC = 'C' Or t.DC = 'D')") +
+                condition +
+                (byType ? QStringLiteral(" Order By t.Date, t.DC, t.TranType, t.VoucherID") : QStringLiteral(" Order By t.Date, t.DC, t.VoucherID")),
+            {from, to});
+    }
+
+    // The vouchers dated in the period, in the order of their index; one
+    // dated elsewhere is read when met.
+    void readVouchers(const QDateTime& from, const QDateTime& to)
+    {
+        dao::Database& db = db_;
+        auto v = db.OpenRecordset(QStringLiteral("Select VoucherID, PurchaseBillNo, PurchaseBillDate, VchNo, LongNarration, SubType,"
+                                                 " MarginDiscountAmount, VatAmount From Voucher Where Date Between ? And ? Order By Date"),
+                                  {from, to});
+        {
+            auto n = db.OpenRecordset(QStringLiteral("Select Count(*) From Voucher Where Date Between ? And ?"), {from, to});
+            const size_t count = size_t(numberOf(*n, 0));
+            facts_.reserve(count);
+            ids_.reserve(count);
+        }
+        for (; !v->Eof(); v->MoveNext()) {
+            if (vb::IsNull(v->Fields(0).Value()))   // no posting can name it
+                continue;
+            ids_.push_back({numberOf(*v, 0), quint32(facts_.size())});
+            facts_.push_back(factsOf(*v, 1));
+        }
+        std::sort(ids_.begin(), ids_.end());
+    }
+
+    // Moves to the day's first posting of the side (left: credits); false
+    // when it has none left.
+    bool on(qint32 day, bool left)
+    {
+        for (; !rs_->Eof(); rs_->MoveNext()) {
+            qint32 d = 0;
+            if (!wholeDay(*rs_, Date, d) || d < day)
+                continue;
+            if (d > day)
+                return false;
+            dao::Recordset::Cell cell;
+            const bool credit = rs_->peek(DC, cell) && cell.kind == dao::Recordset::Cell::Text && cell.text.size() == 1
+                                    ? (cell.text[0] == 'C' || cell.text[0] == 'c')
+                                    : sameDC(textOf(rs_->Fields(DC).Value()), QStringLiteral("C"));
+            if (credit == left)
+                return true;
+            if (left)   // the credits of the day are over
+                return false;
+        }
+        return false;
+    }
+    void next() { rs_->MoveNext(); }
+    dao::Recordset& row() { return *rs_; }
+    bool cashLeg() { return numberOf(*rs_, CashLeg) != 0; }
+    SharedTexts texts;
 
     const VoucherFacts* voucher(double id) override
     {
-        const auto it = vouchers_.find(id);
-        return it == vouchers_.end() ? nullptr : &it->second;
+        // The texts ask for one voucher several times over, and its postings follow one another.
+        if (haveLast_ && lastId_ == id)
+            return lastFound_;
+        const auto at = std::lower_bound(ids_.cbegin(), ids_.cend(), std::pair<double, quint32>{id, 0});
+        const VoucherFacts* found = nullptr;
+        if (at != ids_.cend() && at->first == id) {
+            found = &facts_[at->second];
+        } else {
+            auto it = elsewhere_.find(id);
+            if (it == elsewhere_.end()) {
+                auto v = db_.OpenRecordset(QStringLiteral("Select VoucherID, PurchaseBillNo, PurchaseBillDate, VchNo, LongNarration, SubType,"
+                                                          " MarginDiscountAmount, VatAmount From Voucher Where VoucherID = ?"),
+                                           {id});
+                it = elsewhere_.emplace(id, v->Eof() ? std::nullopt : std::optional<VoucherFacts>(factsOf(*v, 1))).first;
+            }
+            found = it->second ? &*it->second : nullptr;
+        }
+        haveLast_ = true;
+        lastId_ = id;
+        lastFound_ = found;
+        return found;
     }
     std::vector<ItemLine> items(double id) override
     {
@@ -103,7 +240,7 @@ public:
         if (it != items_.end())
             return it->second;
         std::vector<ItemLine> lines;
-        auto rs = db_.OpenRecordset(QStringLiteral("Select * From Transaction Where VoucherID = ") + vb::CStr(id));
+        auto rs = db_.OpenRecordset(QStringLiteral("Select * From Transaction Where VoucherID = ?"), {id});
         for (; !rs->Eof(); rs->MoveNext())
             lines.push_back({rs->Fields(QStringLiteral("ItemName")).Value(), rs->Fields(QStringLiteral("Qty")).Value(),
                              rs->Fields(QStringLiteral("SelectedPrice")).Value(), rs->Fields(QStringLiteral("BasicAmount")).Value(),
@@ -113,15 +250,28 @@ public:
     }
     QVariant surcharge(double id) override
     {
-        auto rs = db_.OpenRecordset(QStringLiteral("Select Sum(Surcharge) as a From Transaction Where VoucherID = ") + vb::CStr(id));
+        auto rs = db_.OpenRecordset(QStringLiteral("Select Sum(Surcharge) as a From Transaction Where VoucherID = ?"), {id});
         return rs->Eof() ? QVariant() : rs->Fields(0).Value();
     }
 
 private:
+    VoucherFacts factsOf(dao::Recordset& v, int first)
+    {
+        return {texts.value(v, first),     texts.value(v, first + 1), texts.value(v, first + 2), texts.value(v, first + 3),
+                texts.value(v, first + 4), texts.value(v, first + 5), texts.value(v, first + 6)};
+    }
+
     dao::Database& db_;
-    std::unordered_map<double, VoucherFacts> vouchers_;
+    std::unique_ptr<dao::Recordset> rs_;
+    // The period's vouchers by identifier; those dated elsewhere (none for a
+    // voucher without a row) as they are met.
+    std::vector<VoucherFacts> facts_;
+    std::vector<std::pair<double, quint32>> ids_;
+    std::unordered_map<double, std::optional<VoucherFacts>> elsewhere_;
+    bool haveLast_ = false;
+    double lastId_ = 0;
+    const VoucherFacts* lastFound_ = nullptr;
     std::unordered_map<double, std::vector<ItemLine>> items_;
-    QSet<double> cashDebit_, cashCredit_;
 };
 
 qint64 balancePaise(const QVariant& v) { return vb::IsNullOrEmpty(v) ? 0 : toPaise(v); }
@@ -148,16 +298,29 @@ frmDayBookDetailed::frmDayBookDetailed()
                    {"Amount", 1500, forms::ModelListView::lvwColumnRight},  {"", 400, forms::ModelListView::lvwColumnCenter},
                    {"Particulars", 2500, forms::ModelListView::lvwColumnLeft}, {"Type", 1500, forms::ModelListView::lvwColumnLeft},
                    {"Cash", 1500, forms::ModelListView::lvwColumnRight},    {"Amount", 1500, forms::ModelListView::lvwColumnRight}};
-    for (const auto& c : columns)
+    // LV2, the cash account's book, shows its particulars wider and keeps
+    // its narration columns (the Amount ones) at width 0.
+    LV2 = new forms::ModelListView(this);
+    LV2->setObjectName(QStringLiteral("LV2"));
+    for (const auto& c : columns) {
         lv1->addColumnHeader(QLatin1String(c.header), c.width, c.align);
-    for (int i = 10; i < kColumns; ++i)
+        const bool particulars = c.width == 2500, amount = QLatin1String(c.header) == QLatin1String("Amount");
+        LV2->addColumnHeader(QLatin1String(c.header), particulars ? 4000 : amount ? 0 : c.width, c.align);
+    }
+    for (int i = 10; i < kColumns; ++i) {
         lv1->addColumnHeader(QString(), 0);
+        LV2->addColumnHeader(QString(), 0);
+    }
     lv1->addColumnHeader(QStringLiteral("Left VoucherID"), 0);
     lv1->addColumnHeader(QStringLiteral("Right VoucherID"), 0);
     QFont f(QStringLiteral("Trebuchet MS"), 10);
     f.setBold(true);
     lv1->setFont(f);
-    lv1->lines()->setRows(0, [this](int r, int c) { return cell(r, c); });
+    LV2->setFont(f);
+    publish(lv1, rows_);
+    publish(LV2, cash_);
+    body->insertWidget(body->indexOf(lv1) + 1, LV2, 1);
+    LV2->hide();
 
     txtHeading = new QLineEdit(this);
     txtHeading->setObjectName(QStringLiteral("txtHeading"));
@@ -234,7 +397,11 @@ void frmDayBookDetailed::resizeEvent(QResizeEvent* e)
     cmdClose->move(width() - cmdClose->width() - 6, 6);
 }
 
-void frmDayBookDetailed::setUpWindow() { heading(); }
+void frmDayBookDetailed::setUpWindow()
+{
+    LV2->setBandColor(0xF3F3ED);
+    heading();
+}
 
 void frmDayBookDetailed::heading()
 {
@@ -247,16 +414,16 @@ void frmDayBookDetailed::runBook()
     cmdOK->setEnabled(false);
     lblDate->setText(QStringLiteral("From ") + shownDay(dtpFromDate->Value()) + QStringLiteral(" To ") + shownDay(dtpToDate->Value()));
     forms::guard(this, [this] { BuildDayBookCumCashBook(); });
-    lv1->lines()->appendRows(int(rows_.size()));
-    lv1->lines()->rowsChanged(0, int(rows_.size()) - 1);
     cmdOK->setEnabled(true);
 }
 
-QString frmDayBookDetailed::cell(int row, int column) const
+QString frmDayBookDetailed::cell(int row, int column) const { return rows_.cell(row, column); }
+
+QString frmDayBookDetailed::Sheet::cell(int row, int column) const
 {
-    if (row < 0 || row >= int(rows_.size()))
+    if (row < 0 || row >= int(rows.size()))
         return {};
-    const Row& r = rows_[size_t(row)];
+    const Row& r = rows[size_t(row)];
     if (column == kLeftVoucherColumn)
         return r.leftVoucher ? vb::CStr(r.leftVoucher) : QString();
     if (column == kRightVoucherColumn)
@@ -266,30 +433,92 @@ QString frmDayBookDetailed::cell(int row, int column) const
     const int slot = amountSlot(column);
     if (slot >= 0 && (r.amountSet & (1u << slot)))
         return plainAmount(r.amounts[size_t(slot)]);
-    return pool_.at(r.cells[size_t(column)]);
+    return pool.at(r.cells[size_t(column)]);
 }
 
-void frmDayBookDetailed::setAmount(int row, int column, qint64 paise)
+void frmDayBookDetailed::Sheet::setAmount(int row, int column, qint64 paise)
 {
-    Row& r = rows_[size_t(row)];
+    Row& r = rows[size_t(row)];
     const int slot = amountSlot(column);
     r.amounts[size_t(slot)] = paise;
     r.amountSet |= quint8(1u << slot);
 }
 
-int frmDayBookDetailed::addRow()
+int frmDayBookDetailed::Sheet::add()
 {
-    rows_.emplace_back();
-    return int(rows_.size()) - 1;
+    rows.emplace_back();
+    return int(rows.size()) - 1;
 }
 
-void frmDayBookDetailed::set(int row, int column, const QString& text) { rows_[size_t(row)].cells[size_t(column)] = pool_.add(text); }
+void frmDayBookDetailed::Sheet::set(int row, int column, const QString& text) { rows[size_t(row)].cells[size_t(column)] = pool.add(text); }
+
+void frmDayBookDetailed::Sheet::clear()
+{
+    rows.clear();
+    rows.shrink_to_fit();
+    pool.clear();
+}
+
+void frmDayBookDetailed::Sheet::separators()
+{
+    const quint32 bar = pool.add(QStringLiteral("|"));
+    for (size_t i = 0; i + 1 < rows.size(); ++i)
+        if (rows[i].cells[5] == 0)
+            rows[i].cells[5] = bar;
+}
+
+void frmDayBookDetailed::publish(forms::ModelListView* list, Sheet& sheet)
+{
+    const int n = int(sheet.rows.size());
+    list->lines()->setRows(0, [&sheet](int r, int c) { return sheet.cell(r, c); });
+    list->lines()->appendRows(n);
+    if (n > 0)
+        list->lines()->rowsChanged(0, n - 1);
+}
+
+frmDayBookDetailed::Filter frmDayBookDetailed::filterMode() const
+{
+    const bool cash = chkCash->Value() == forms::vbChecked, credit = chkCredit->Value() == forms::vbChecked;
+    const bool noCash = chkCash->Value() == forms::vbUnchecked, noCredit = chkCredit->Value() == forms::vbUnchecked;
+    return cash && noCredit ? Filter::CashOnly : credit && noCash ? Filter::CreditOnly : Filter::AllEntries;
+}
 
 void frmDayBookDetailed::BuildDayBookCumCashBook()
 {
+    DayPageOptions o;
+    o.filter = filterMode();
+    o.balances = chkCash->Value() == forms::vbChecked;
+    o.summaries = chkDailySummary->Value() == forms::vbChecked;
+    buildDayPages(o);
+}
+
+void frmDayBookDetailed::BuildDayBookCumCashBookFiltered()
+{
+    DayPageOptions o;
+    o.filter = filterMode();
+    o.summaries = chkDailySummary->Value() == forms::vbChecked;
+    o.leftNullTypeFails = true;
+    buildDayPages(o);
+}
+
+void frmDayBookDetailed::BuildDayBookCumCashBookPlain()
+{
+    DayPageOptions o;
+    o.leftNullTypeFails = true;
+    o.rightNullTypeFails = true;
+    buildDayPages(o);
+}
+
+void frmDayBookDetailed::buildDayPages(const DayPageOptions& o)
+{
     rows_.clear();
-    pool_.clear();
-    lv1->lines()->setRows(0, [this](int r, int c) { return cell(r, c); });
+    publish(lv1, rows_);
+    // What is built, up to a failure, stays in the list.
+    struct Publish {
+        forms::ModelListView* list;
+        Sheet& sheet;
+        ~Publish() { publish(list, sheet); }
+    } published{lv1, rows_};
     const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
     if (from > to) {
         forms::dialogs().MsgBox(QStringLiteral("From Date can not be greater than TO Date"), vb::vbOKOnly);
@@ -297,199 +526,535 @@ void frmDayBookDetailed::BuildDayBookCumCashBook()
         return;
     }
     const long days = long(from.date().daysTo(to.date()));
+    LV2->hide();
     lv1->show();
     if (days > 0) {
         ProgressBar1->setRange(0, int(days));
         ProgressBar1->setValue(0);
         ProgressBar1->show();
     }
-    const bool cash = chkCash->Value() == forms::vbChecked;
-    const bool credit = chkCredit->Value() == forms::vbChecked;
-    enum { All, CashOnly, CreditOnly } filter = cash && !credit ? CashOnly : credit && !cash ? CreditOnly : All;
-    const char* const tails[3][3] = {
-        {"#)) Order By TranType, VoucherID", "#) AND DC = 'C' AND AccountID <> 1) Order By VoucherID",
-         "#) AND DC = 'D' AND AccountID <> 1) Order By VoucherID"},
-        {"#) AND VoucherID IN (Select VoucherID From Tran Where AccountID = 1)) Order By TranType, VoucherID",
-         "#) AND VoucherID IN (Select VoucherID From Tran Where AccountID = 1) AND DC = 'C' AND AccountID <> 1) Order By TranType, VoucherID",
-         "#) AND VoucherID IN (Select VoucherID From Tran Where AccountID = 1) AND DC = 'D' AND AccountID <> 1) Order By TranType, VoucherID"},
-        {"#) AND VoucherID IN (Select VoucherID From Tran Where AccountID <> 1)) Order By TranType, VoucherID",
-         "#) AND VoucherID NOT IN (Select VoucherID From Tran Where AccountID = 1) AND DC = 'C' AND AccountID <> 1) Order By TranType, VoucherID",
-         "#) AND VoucherID NOT IN (Select VoucherID From Tran Where AccountID = 1) AND DC = 'D' AND AccountID <> 1) Order By TranType, VoucherID"}};
-    dao::Database& db = require(connections().OrganisationDatabase);
-    DaySource source(db);
-    const QString select = QStringLiteral("SELECT VoucherID, TranType, AccountName, Amount, SubType, ShortNarration From Tran Where ((Date Between #");
+    if (!forms::guard(this, [&] { dayPages(o, from, days); }))
+        return;
+    rows_.separators();
+    ProgressBar1->hide();
+    fraDetails->hide();
+}
 
-    // The cash balance before the first day, carried on day by day by each
-    // day's cash postings: the same as the balance before and as on each day,
-    // without summing the account's whole history once a day.
-    qint64 cashBalance = cash ? balancePaise(GetBalanceBefore(1, from)) : 0;
+void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from, long days)
+{
+    dao::Database& db = require(connections().OrganisationDatabase);
+    const QDateTime to = vb::MakeDate(from.date().addDays(days));
+    const qint32 first = dayNumber(vb::MakeDate(from.date()));
+    Sheet& s = rows_;
+
+    // The conditions of the filter: on the day test, and on both sides.
+    static const QString onCash = QStringLiteral(" AND VoucherID IN (Select VoucherID From Tran Where AccountID = 1)");
+    static const QString offCash = QStringLiteral(" AND VoucherID NOT IN (Select VoucherID From Tran Where AccountID = 1)");
+    // A voucher with a posting to any other account: a posting that is one
+    // itself, or a cash posting whose voucher has one (not the set of every
+    // such voucher, which is nearly all of them).
+    static const QString offCashDay = QStringLiteral(
+        " AND (AccountID <> 1 Or Exists (Select c.VoucherID From Tran As c Where c.VoucherID = Tran.VoucherID And c.AccountID <> 1))");
+    const QString dayCondition = o.filter == Filter::CashOnly ? onCash : o.filter == Filter::CreditOnly ? offCashDay : QString();
+    QString sideCondition = o.filter == Filter::CashOnly ? onCash : o.filter == Filter::CreditOnly ? offCash : QString();
+    sideCondition.replace(QStringLiteral(" AND VoucherID"), QStringLiteral(" AND t.VoucherID"));
+
+    // Everything is read once for the period, each side in its day's order.
+    std::vector<char> paged;
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("Select Date From Tran Where Date Between ? And ?") + dayCondition +
+                                       QStringLiteral(" Group By Date"),
+                                   {vb::MakeDate(from.date()), to});
+        paged = daysNamed(*rs, first, days);
+    }
+    std::optional<AccountDays> cash;
+    if (o.balances)
+        cash.emplace(db, 1, to);
+    {
+        // Room for the book at once: a row a posting at most, and a page's frame.
+        auto n = db.OpenRecordset(QStringLiteral("Select Count(*) From Tran Where Date Between ? And ?"), {vb::MakeDate(from.date()), to});
+        s.rows.reserve(size_t(numberOf(*n, 0)) + 16 * size_t(days + 1));
+    }
+    PeriodPostings postings(db, vb::MakeDate(from.date()), to, sideCondition, o.filter != Filter::AllEntries,
+                            o.filter == Filter::CashOnly);
+    dao::Recordset& rs = postings.row();
+    // A text cell as SQLite holds it: each distinct name converted once.
+    dao::Recordset::Cell cell;
+    const auto setName = [&](int row, int column) {
+        if (rs.peek(PeriodPostings::AccountName, cell) && cell.kind == dao::Recordset::Cell::Text)
+            s.rows[size_t(row)].cells[size_t(column)] = s.pool.addUtf8(cell.text);
+        else
+            s.set(row, column, vb::CStr(rs.Fields(PeriodPostings::AccountName).Value()));
+    };
+    // An amount; Null raises 94.
+    const auto amountOf = [&] {
+        if (rs.peek(PeriodPostings::Amount, cell) && cell.kind == dao::Recordset::Cell::Real)
+            return toPaise(cell.real);
+        return toPaise(rs.Fields(PeriodPostings::Amount).Value());
+    };
+    std::unordered_map<std::string, quint32> codes;
+    const auto setType = [&](int row, int column, const QVariant& type) {
+        if (!rs.peek(PeriodPostings::TranType, cell) || cell.kind != dao::Recordset::Cell::Text) {
+            s.set(row, column, GetVoucherTypeCode(vb::CStr(type)));
+            return;
+        }
+        const std::string key(cell.text.data(), size_t(cell.text.size()));
+        auto it = codes.find(key);
+        if (it == codes.end())
+            it = codes.emplace(key, s.pool.add(GetVoucherTypeCode(vb::CStr(type)))).first;
+        s.rows[size_t(row)].cells[size_t(column)] = it->second;
+    };
+
     for (long offset = 0; offset <= days; ++offset) {
+        if (!paged[size_t(offset)]) {
+            ProgressBar1->setValue(int(offset));
+            continue;
+        }
+        const qint32 dayNo = first + qint32(offset);
         const QDateTime day = vb::MakeDate(from.date().addDays(offset));
-        const QString d = sqlDay(day);
-        const QString head = QStringLiteral("# And #") + d;
-        qint64 cashMovement = 0;
-        if (cash) {
-            auto m = db.OpenRecordset(QStringLiteral("Select DC, Sum(Amount) as a From Tran Where AccountID = 1 AND Date Between #") +
-                                      d + head + QStringLiteral("# Group By DC"));
-            for (; !m->Eof(); m->MoveNext()) {
-                const QString dc = textOf(m->Fields(0).Value());
-                const qint64 a = balancePaise(m->Fields(1).Value());
-                if (dc == QLatin1String("D"))
-                    cashMovement += a;
-                else if (dc == QLatin1String("C"))
-                    cashMovement -= a;
-            }
-        }
-        struct Carry {
-            qint64& balance;
-            const qint64& movement;
-            ~Carry() { balance += movement; }
-        } carry{cashBalance, cashMovement};
-        {
-            auto test = db.OpenRecordset(QStringLiteral("SELECT VoucherID From Tran Where ((Date Between #") + d + head +
-                                         QLatin1String(tails[filter][0]));
-            if (test->Eof()) {
-                ProgressBar1->setValue(int(offset));
-                continue;
-            }
-        }
-        source.load(d);
         qint64 leftCash = 0, leftAmount = 0, rightCash = 0, rightAmount = 0;
-        const QString dateText = QStringLiteral("Date:  ") + shownDay(day);
-        int row = addRow();
-        set(row, 1, dateText);
-        set(row, 6, dateText);
-        addRow();
-        if (cash) {
-            const qint64 opening = cashBalance;
-            row = addRow();
+        const QString dateText = QStringLiteral("Date:  ") + dayText(dayNo);
+        int row = s.add();
+        s.set(row, 1, dateText);
+        s.set(row, 6, dateText);
+        s.add();
+        if (o.balances) {
+            const qint64 opening = balancePaise(cash->balanceBefore(day));
+            row = s.add();
             if (opening >= 0) {
-                set(row, 1, QStringLiteral("Opening Balance"));
-                setAmount(row, 3, opening);
+                s.set(row, 1, QStringLiteral("Opening Balance"));
+                s.setAmount(row, 3, opening);
                 leftCash += opening;
             } else {
-                set(row, 6, QStringLiteral("Opening Balance"));
-                setAmount(row, 8, -opening);
+                s.set(row, 6, QStringLiteral("Opening Balance"));
+                s.setAmount(row, 8, -opening);
                 rightCash += -opening;
             }
         }
         // The row (0-based here) that the first left posting takes.
-        int nextRight = int(rows_.size());
+        int nextRight = int(s.rows.size());
 
-        auto left = db.OpenRecordset(select + d + head + QLatin1String(tails[filter][1]));
-        for (; !left->Eof(); left->MoveNext()) {
-            PostingFacts p{vb::CDbl(left->Fields(0).Value()), left->Fields(1).Value(), left->Fields(4).Value(),
-                           left->Fields(5).Value()};
+        for (bool more = postings.on(dayNo, true); more; postings.next(), more = postings.on(dayNo, true)) {
+            PostingFacts p{numberOf(rs, 0), postings.texts.value(rs, 1), postings.texts.value(rs, 4), postings.texts.value(rs, 5)};
             EntryTexts t;
-            BuildDayBookEntryTexts(Side::Left, p, 1, source, t);
-            row = addRow();
-            rows_[size_t(row)].leftVoucher = p.VoucherID;
-            set(row, 1, vb::CStr(left->Fields(2).Value()));
-            if (!vb::IsNullOrEmpty(p.TranType))
-                set(row, 2, GetVoucherTypeCode(vb::CStr(p.TranType)));
-            const qint64 amount = toPaise(left->Fields(3).Value());
-            if (source.debitsCash(p.VoucherID)) {
-                BuildDayBookEntryTexts(Side::Left, p, 2, source, t);
-                setAmount(row, 3, amount);
+            BuildDayBookEntryTexts(Side::Left, p, 1, postings, t);
+            row = s.add();
+            s.rows[size_t(row)].leftVoucher = p.VoucherID;
+            setName(row, 1);
+            if (o.leftNullTypeFails || !vb::IsNullOrEmpty(p.TranType))
+                setType(row, 2, p.TranType);
+            const qint64 amount = amountOf();
+            if (postings.cashLeg()) {
+                BuildDayBookEntryTexts(Side::Left, p, 2, postings, t);
+                s.setAmount(row, 3, amount);
                 leftCash += amount;
             } else {
-                setAmount(row, 4, amount);
+                s.setAmount(row, 4, amount);
                 leftAmount += amount;
             }
-            set(row, 13, t.itemNames);
-            set(row, 14, t.itemCalculations);
-            set(row, 15, t.particulars);
-            set(row, 16, t.adjustments);
+            s.set(row, 13, t.itemNames);
+            s.set(row, 14, t.itemCalculations);
+            s.set(row, 15, t.particulars);
+            s.set(row, 16, t.adjustments);
         }
-        left.reset();
 
-        auto right = db.OpenRecordset(select + d + head + QLatin1String(tails[filter][2]));
-        for (; !right->Eof(); right->MoveNext()) {
-            PostingFacts p{vb::CDbl(right->Fields(0).Value()), right->Fields(1).Value(), right->Fields(4).Value(),
-                           right->Fields(5).Value()};
+        for (bool more = postings.on(dayNo, false); more; postings.next(), more = postings.on(dayNo, false)) {
+            PostingFacts p{numberOf(rs, 0), postings.texts.value(rs, 1), postings.texts.value(rs, 4), postings.texts.value(rs, 5)};
             EntryTexts t;
-            BuildDayBookEntryTexts(Side::Right, p, 1, source, t);
-            row = int(rows_.size()) <= nextRight ? addRow() : nextRight;
-            rows_[size_t(row)].rightVoucher = p.VoucherID;
-            set(row, 6, vb::CStr(right->Fields(2).Value()));
-            if (!vb::IsNullOrEmpty(p.TranType))
-                set(row, 7, GetVoucherTypeCode(vb::CStr(p.TranType)));
-            const qint64 amount = toPaise(right->Fields(3).Value());
-            if (source.creditsCash(p.VoucherID)) {
-                BuildDayBookEntryTexts(Side::Right, p, 2, source, t);
-                setAmount(row, 8, amount);
+            BuildDayBookEntryTexts(Side::Right, p, 1, postings, t);
+            row = int(s.rows.size()) <= nextRight ? s.add() : nextRight;
+            s.rows[size_t(row)].rightVoucher = p.VoucherID;
+            setName(row, 6);
+            if (o.rightNullTypeFails || !vb::IsNullOrEmpty(p.TranType))
+                setType(row, 7, p.TranType);
+            const qint64 amount = amountOf();
+            if (postings.cashLeg()) {
+                BuildDayBookEntryTexts(Side::Right, p, 2, postings, t);
+                s.setAmount(row, 8, amount);
                 rightCash += amount;
             } else {
-                setAmount(row, 9, amount);
+                s.setAmount(row, 9, amount);
                 rightAmount += amount;
             }
-            set(row, 10, t.itemNames);
-            set(row, 11, t.itemCalculations);
-            set(row, 12, t.particulars);
-            set(row, 17, t.adjustments);
+            s.set(row, 10, t.itemNames);
+            s.set(row, 11, t.itemCalculations);
+            s.set(row, 12, t.particulars);
+            s.set(row, 17, t.adjustments);
             ++nextRight;
         }
-        right.reset();
 
-        const auto rule = [this](const QString& text) {
-            const int r = addRow();
+        const auto rule = [&s](const QString& text) {
+            const int r = s.add();
             for (int c : {3, 4, 8, 9})
-                set(r, c, text);
+                s.set(r, c, text);
         };
-        const auto totals = [this](const QString& caption, qint64 a, qint64 b, qint64 c, qint64 e) {
-            const int r = addRow();
-            set(r, 2, caption);
-            set(r, 7, caption);
-            setAmount(r, 3, a);
-            setAmount(r, 4, b);
-            setAmount(r, 8, c);
-            setAmount(r, 9, e);
+        const auto totals = [&s](const QString& caption, qint64 a, qint64 b, qint64 c, qint64 e) {
+            const int r = s.add();
+            s.set(r, 2, caption);
+            s.set(r, 7, caption);
+            s.setAmount(r, 3, a);
+            s.setAmount(r, 4, b);
+            s.setAmount(r, 8, c);
+            s.setAmount(r, 9, e);
         };
-        addRow();
+        s.add();
         rule(QStringLiteral("------------"));
         totals(QStringLiteral("Total:"), leftCash, leftAmount, rightCash, rightAmount);
-        if (cash) {
-            const qint64 closing = cashBalance + cashMovement;
-            row = addRow();
+        if (o.balances) {
+            const qint64 closing = balancePaise(cash->balanceAsOn(day));
+            row = s.add();
             if (closing >= 0) {
-                set(row, 6, QStringLiteral("Closing Balance"));
-                setAmount(row, 8, closing);
+                s.set(row, 6, QStringLiteral("Closing Balance"));
+                s.setAmount(row, 8, closing);
                 rightCash += closing;
             } else {
-                set(row, 1, QStringLiteral("Closing Balance"));
-                setAmount(row, 3, -closing);
+                s.set(row, 1, QStringLiteral("Closing Balance"));
+                s.setAmount(row, 3, -closing);
                 leftCash += -closing;
             }
         }
         rule(QStringLiteral("------------"));
         totals(QStringLiteral("Grand Total"), leftCash, leftAmount, rightCash, rightAmount);
-        row = addRow();
-        set(row, 1, QStringLiteral("=================="));
-        set(row, 6, QStringLiteral("=================="));
+        row = s.add();
+        s.set(row, 1, QStringLiteral("=================="));
+        s.set(row, 6, QStringLiteral("=================="));
         for (int c : {2, 3, 4, 7, 8, 9})
-            set(row, c, QStringLiteral("========="));
-        addRow();
-        if (chkDailySummary->Value() == forms::vbChecked) {
-            row = addRow();
-            set(row, 1, GetDailySaleSummary(day));
-            set(row, 6, GetDailyPurchaseSummary(day));
-            row = addRow();
-            set(row, 1, QStringLiteral("=================="));
-            set(row, 6, QStringLiteral("=================="));
+            s.set(row, c, QStringLiteral("========="));
+        s.add();
+        if (o.summaries) {
+            row = s.add();
+            s.set(row, 1, GetDailySaleSummary(day));
+            s.set(row, 6, GetDailyPurchaseSummary(day));
+            row = s.add();
+            s.set(row, 1, QStringLiteral("=================="));
+            s.set(row, 6, QStringLiteral("=================="));
         }
         ProgressBar1->setValue(int(offset));
     }
-    const quint32 bar = pool_.add(QStringLiteral("|"));
-    for (size_t i = 0; i + 1 < rows_.size(); ++i)
-        if (rows_[i].cells[5] == 0)
-            rows_[i].cells[5] = bar;
-    ProgressBar1->hide();
+}
+
+namespace {
+
+// A posting of the cash account in the period, as the cash account's book reads it.
+struct CashRow {
+    qint32 day = 0;
+    int side = 0;   // 1 a receipt (DC "D"), 2 a payment ("C"), 0 neither
+    QVariant VoucherID, AccountID, DC, Amount, TranType, ShortNarration, ON1, ON2, ON3, OT4;
+
+    // The display narration of the voucher whose row `v` stands on, with
+    // this row as its posting.
+    QString narration(dao::Recordset& v) const
+    {
+        const NarrationVoucher n{v.Fields(QStringLiteral("TransactionType")).Value(), v.Fields(QStringLiteral("SubType")).Value(),
+                                 v.Fields(QStringLiteral("FarmerName")).Value(),      v.Fields(QStringLiteral("PurchaseBillNo")).Value(),
+                                 v.Fields(QStringLiteral("PurchaseBillDate")).Value(), v.Fields(QStringLiteral("LongNarration")).Value(),
+                                 v.Fields(QStringLiteral("ChequeNo")).Value(),        v.Fields(QStringLiteral("ChequeDate")).Value(),
+                                 v.Fields(QStringLiteral("BankName")).Value(),        v.Fields(QStringLiteral("ON1")).Value()};
+        return BuildNarration(n, [this](const QString& name) -> QVariant {
+            if (name == QLatin1String("ON1"))
+                return ON1;
+            if (name == QLatin1String("ON2"))
+                return ON2;
+            if (name == QLatin1String("ON3"))
+                return ON3;
+            if (name == QLatin1String("OT4"))
+                return OT4;
+            if (name == QLatin1String("ShortNarration"))
+                return ShortNarration;
+            vb::Raise(3265, QStringLiteral("Item not found in this collection."));
+        });
+    }
+};
+
+// A posting of a voucher on the other side of a cash row.
+struct CounterPosting {
+    QVariant AccountID, AccountName, DC, Amount, ShortNarration;
+};
+
+// The postings of every voucher that has a cash row in the period, by voucher
+// in the order written: what the counter-postings of each cash row are taken from.
+class VoucherPostings {
+public:
+    // The postings of the vouchers not read yet, a few hundred a statement.
+    void load(dao::Database& db, std::vector<double> vouchers)
+    {
+        std::sort(vouchers.begin(), vouchers.end());
+        vouchers.erase(std::unique(vouchers.begin(), vouchers.end()), vouchers.end());
+        vouchers.erase(std::remove_if(vouchers.begin(), vouchers.end(), [this](double id) { return index_.count(id) != 0; }),
+                       vouchers.end());
+        constexpr size_t batch = 500;
+        for (size_t start = 0; start < vouchers.size(); start += batch) {
+            const size_t n = std::min(batch, vouchers.size() - start);
+            QString marks = QStringLiteral("?");
+            dao::Params ids{vouchers[start]};
+            for (size_t i = 1; i < n; ++i) {
+                marks += QStringLiteral(", ?");
+                ids.push_back(vouchers[start + i]);
+            }
+            auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID, AccountID, AccountName, DC, Amount, ShortNarration From Tran"
+                                                      " Where VoucherID In (") +
+                                           marks + QStringLiteral(") Order By VoucherID"),
+                                       ids);
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const double id = numberOf(*rs, 0);
+                auto& span = index_[id];
+                if (span.second == 0)
+                    span.first = postings_.size();
+                postings_.push_back({rs->Fields(1).Value(), texts_.value(*rs, 2), texts_.value(*rs, 3), rs->Fields(4).Value(),
+                                     texts_.value(*rs, 5)});
+                ++span.second;
+            }
+        }
+    }
+    // Those of the voucher whose account differs from the cash row's and whose
+    // side differs from its side, as the database compares them.
+    std::vector<const CounterPosting*> counters(double voucherID, const QVariant& accountID, const QVariant& dc) const
+    {
+        std::vector<const CounterPosting*> out;
+        const auto it = index_.find(voucherID);
+        if (it == index_.end() || vb::IsNull(accountID) || vb::IsNull(dc))
+            return out;
+        const double account = vb::CDbl(accountID);
+        const QString side = vb::CStr(dc);
+        for (size_t i = it->second.first; i < it->second.first + it->second.second; ++i) {
+            const CounterPosting& p = postings_[i];
+            if (vb::IsNull(p.AccountID) || vb::IsNull(p.DC) || vb::CDbl(p.AccountID) == account || sameDC(vb::CStr(p.DC), side))
+                continue;
+            out.push_back(&p);
+        }
+        return out;
+    }
+
+private:
+    SharedTexts texts_;
+    std::deque<CounterPosting> postings_;   // grows without moving what it holds
+    std::unordered_map<double, std::pair<size_t, size_t>> index_;
+};
+
+} // namespace
+
+void frmDayBookDetailed::BuildCashAccountDayBook()
+{
+    lv1->hide();
+    LV2->show();
+    cash_.clear();
+    publish(LV2, cash_);
+    struct Publish {
+        forms::ModelListView* list;
+        Sheet& sheet;
+        ~Publish() { publish(list, sheet); }
+    } published{LV2, cash_};
+    const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
+    const long days = long(from.date().daysTo(to.date()));
+    if (!forms::guard(this, [&] { cashAccountPages(from, days); }))
+        return;
+    cash_.separators();
     fraDetails->hide();
+}
+
+void frmDayBookDetailed::cashAccountPages(const QDateTime& fromDate, long days)
+{
+    if (days < 0)
+        return;
+    dao::Database& db = require(connections().OrganisationDatabase);
+    const QDateTime from = vb::MakeDate(fromDate.date()), to = vb::MakeDate(fromDate.date().addDays(days));
+    const qint32 first = dayNumber(from);
+    Sheet& s = cash_;
+
+    // The period's cash rows, read once: by day in the order of their
+    // vouchers, receipts and payments apart.
+    std::deque<CashRow> cashRows;
+    std::vector<char> paged(size_t(days + 1), 0);
+    VoucherPostings postings;
+    {
+        std::vector<double> pending;
+        auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID, Date, AccountID, DC, Amount, TranType, ShortNarration, ON1, ON2, ON3, OT4"
+                                                  " From Tran Where AccountID = 1 And Date Between ? And ? Order By Date, VoucherID"),
+                                   {from, to});
+        SharedTexts texts;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            qint32 d = 0;
+            if (!wholeDay(*rs, 1, d) || d < first || d - first > days)
+                continue;
+            paged[size_t(d - first)] = 1;
+            CashRow c;
+            c.day = d;
+            c.VoucherID = rs->Fields(0).Value();
+            c.AccountID = rs->Fields(2).Value();
+            c.DC = texts.value(*rs, 3);
+            c.Amount = rs->Fields(4).Value();
+            c.TranType = texts.value(*rs, 5);
+            c.ShortNarration = texts.value(*rs, 6);
+            c.ON1 = rs->Fields(7).Value();
+            c.ON2 = rs->Fields(8).Value();
+            c.ON3 = rs->Fields(9).Value();
+            c.OT4 = texts.value(*rs, 10);
+            const QString dc = textOf(c.DC);
+            c.side = sameDC(dc, QStringLiteral("D")) ? 1 : sameDC(dc, QStringLiteral("C")) ? 2 : 0;
+            if (!vb::IsNull(c.VoucherID))
+                pending.push_back(vb::CDbl(c.VoucherID));
+            cashRows.push_back(std::move(c));
+            // The vouchers' postings while their pages are still at hand.
+            if (pending.size() == 200) {
+                postings.load(db, std::move(pending));
+                pending.clear();
+            }
+        }
+        postings.load(db, std::move(pending));
+    }
+    AccountDays cash(db, 1, to);
+    size_t next = 0;   // the first cash row of the day
+
+    for (long offset = 0; offset <= days; ++offset) {
+        if (!paged[size_t(offset)])
+            continue;
+        const qint32 dayNo = first + qint32(offset);
+        const QDateTime day = vb::MakeDate(from.date().addDays(offset));
+        qint64 receiptsTotal = 0, paymentsTotal = 0;
+        const QString dateText = QStringLiteral("Date:  ") + dayText(dayNo);
+        int row = s.add();
+        s.set(row, 1, dateText);
+        s.set(row, 6, dateText);
+        s.add();
+        const qint64 opening = balancePaise(cash.balanceBefore(day));
+        row = s.add();
+        if (opening >= 0) {
+            s.set(row, 1, QStringLiteral("Opening Balance"));
+            s.setAmount(row, 3, opening);
+            receiptsTotal += opening;
+        } else {
+            s.set(row, 6, QStringLiteral("Opening Balance"));
+            s.setAmount(row, 8, -opening);
+            paymentsTotal += -opening;
+        }
+        int nextPayment = int(s.rows.size());
+
+        // One line of a cash row: name, type code, amount (nothing for a line
+        // without a counter-posting) and narration, on the side's columns.
+        struct Line {
+            QString name, type;
+            std::optional<qint64> amount;
+            QString narration;
+        };
+        const auto place = [&](bool receipt, const Line& l) {
+            int r;
+            if (receipt) {
+                r = s.add();
+            } else {
+                r = int(s.rows.size()) <= nextPayment ? s.add() : nextPayment;
+                ++nextPayment;
+            }
+            const int c = receipt ? 1 : 6;
+            if (l.amount) {
+                s.set(r, c, l.name);
+                s.set(r, c + 1, l.type);
+                s.setAmount(r, c + 2, *l.amount);
+                (receipt ? receiptsTotal : paymentsTotal) += *l.amount;
+            }
+            s.set(r, c + 3, l.narration);
+        };
+        const auto narrationOf = [](const QVariant& v) { return vb::IsNull(v) ? QString() : vb::CStr(v); };
+        // The lines of a quick voucher from its Voucher row: the party, the
+        // voucher's type and the amount of its items, or else of the cash row.
+        // The lines of a quick voucher from its Voucher row: the party, the
+        // voucher's type and the amount of its items, or else of the cash row.
+        const auto voucherLines = [&](bool receipt, const CashRow& c, double voucherID) {
+            auto v = db.OpenRecordset(QStringLiteral("Select * from Voucher where VoucherID = ?"), {voucherID});
+            for (; !v->Eof(); v->MoveNext()) {
+                const QVariant items = v->Fields(QStringLiteral("ItemsAmount")).Value();
+                Line l{vb::CStr(v->Fields(QStringLiteral("PartyName")).Value()),
+                       GetVoucherTypeCode(vb::CStr(v->Fields(QStringLiteral("TransactionType")).Value())),
+                       toPaise(vb::IsNull(items) ? c.Amount : items), c.narration(*v)};
+                place(receipt, l);
+            }
+        };
+        const auto cashRowLines = [&](bool receipt, const CashRow& c) {
+            const double voucherID = vb::CDbl(c.VoucherID);
+            const QVariant& kind = c.TranType;
+            if (isKind(kind, {receipt ? "Combined Receipt" : "Combined Payment"})) {
+                for (const CounterPosting* p : postings.counters(voucherID, c.AccountID, c.DC))
+                    place(receipt, {vb::CStr(p->AccountName), GetVoucherTypeCode(vb::CStr(kind)), toPaise(p->Amount),
+                                    narrationOf(p->ShortNarration)});
+            } else if (receipt && isKind(kind, {"Quick Receipt"})) {
+                voucherLines(receipt, c, voucherID);
+            } else if (!receipt && isKind(kind, {"Quick Payment"})) {
+                auto t = db.OpenRecordset(QStringLiteral("Select * from Tran1 where VoucherID = ? AND AccountID <> ? AND DC <> ?"),
+                                          {voucherID, c.AccountID, c.DC});
+                if (t->Eof()) {
+                    voucherLines(receipt, c, voucherID);
+                    return;
+                }
+                for (; !t->Eof(); t->MoveNext()) {
+                    auto v = db.OpenRecordset(QStringLiteral("Select * from Voucher where VoucherID = ?"),
+                                              {t->Fields(QStringLiteral("VoucherID")).Value()});
+                    place(receipt, {vb::CStr(t->Fields(QStringLiteral("AccountName")).Value()),
+                                    GetVoucherTypeCode(vb::CStr(t->Fields(QStringLiteral("TranType")).Value())),
+                                    toPaise(t->Fields(QStringLiteral("ON2")).Value()), c.narration(*v)});
+                }
+            } else {
+                const auto counters = postings.counters(voucherID, c.AccountID, c.DC);
+                Line l;
+                l.narration = narrationOf(c.ShortNarration);
+                if (!counters.empty()) {
+                    l.name = vb::CStr(counters.front()->AccountName);
+                    l.type = GetVoucherTypeCode(vb::CStr(kind));
+                    l.amount = toPaise(c.Amount);
+                    // A payment beside a receipt line takes the counter-posting's narration.
+                    if (!receipt && int(s.rows.size()) > nextPayment)
+                        l.narration = narrationOf(counters.front()->ShortNarration);
+                }
+                place(receipt, l);
+            }
+        };
+        size_t end = next;
+        while (end < cashRows.size() && cashRows[end].day == dayNo)
+            ++end;
+        for (int side : {1, 2})
+            for (size_t i = next; i < end; ++i)
+                if (cashRows[i].side == side)
+                    cashRowLines(side == 1, cashRows[i]);
+        next = end;
+
+        const auto rule = [&s] {
+            const int r = s.add();
+            s.set(r, 3, QStringLiteral("------------"));
+            s.set(r, 8, QStringLiteral("------------"));
+        };
+        const auto totals = [&s](const QString& caption, qint64 a, qint64 b) {
+            const int r = s.add();
+            s.set(r, 2, caption);
+            s.set(r, 7, caption);
+            s.setAmount(r, 3, a);
+            s.setAmount(r, 8, b);
+        };
+        s.add();
+        rule();
+        totals(QStringLiteral("Total:"), receiptsTotal, paymentsTotal);
+        const qint64 closing = balancePaise(cash.balanceAsOn(day));
+        row = s.add();
+        if (closing >= 0) {
+            s.set(row, 6, QStringLiteral("Closing Balance"));
+            s.setAmount(row, 8, closing);
+            paymentsTotal += closing;
+        } else {
+            s.set(row, 1, QStringLiteral("Closing Balance"));
+            s.setAmount(row, 3, -closing);
+            receiptsTotal += -closing;
+        }
+        rule();
+        totals(QStringLiteral("Grand Total"), receiptsTotal, paymentsTotal);
+        row = s.add();
+        s.set(row, 1, QStringLiteral("=================="));
+        s.set(row, 6, QStringLiteral("=================="));
+        for (int c : {2, 3, 7, 8})
+            s.set(row, c, QStringLiteral("========="));
+        s.add();
+    }
 }
 
 double frmDayBookDetailed::voucherOfLine(int row, int column) const
 {
-    const Row& r = rows_.at(size_t(row));
+    const Row& r = rows_.rows.at(size_t(row));
     // A double-click opens the half clicked; a key the left half's voucher.
     if (column >= 6 && column <= 9 && r.rightVoucher)
         return r.rightVoucher;

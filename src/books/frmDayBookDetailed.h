@@ -5,6 +5,12 @@
 // right, cash postings in the Cash columns and the rest in the Amount
 // columns, with the day's cash opening and closing balance and totals.
 // An options panel covers the list until a build; Close shows it again.
+//
+// Beside the OK build, two builders lay out the same day pages with the cash
+// balances always shown (one by the cash and credit filters, one plain), and
+// a third builds the cash account's own book in a second list, LV2. No
+// control starts those three: the OK build and the cash and bank book give
+// these books.
 
 #include "books/BookFrame.h"
 #include "books/BookText.h"
@@ -39,7 +45,13 @@ public:
     static constexpr int kRightVoucherColumn = 20;
 
     void BuildDayBookCumCashBook();
+    void BuildDayBookCumCashBookFiltered();
+    void BuildDayBookCumCashBookPlain();
+    void BuildCashAccountDayBook();
     void PrintDayBookCumCashBook();
+
+    // The cash account's book: 19 columns as lv1's, hidden until it is built.
+    forms::ModelListView* LV2 = nullptr;
 
     QFrame* fraDetails = nullptr;
     QLineEdit* txtHeading = nullptr;
@@ -52,7 +64,7 @@ public:
     forms::CheckBox* chkCompanyName = nullptr;
     forms::CheckBox* chkOpenSource = nullptr;
 
-    int rowCount() const { return int(rows_.size()); }
+    int rowCount() const { return int(rows_.rows.size()); }
     QString cell(int row, int column) const;
 
 protected:
@@ -72,13 +84,36 @@ private:
         double leftVoucher = 0;
         double rightVoucher = 0;
     };
+    // The rows behind one list.
+    struct Sheet {
+        std::vector<Row> rows;
+        books::TextPool pool;
+        int add();
+        void set(int row, int column, const QString& text);
+        void setAmount(int row, int column, qint64 paise);
+        QString cell(int row, int column) const;
+        void clear();
+        // "|" in column 5 of every row but the last.
+        void separators();
+    };
+    enum class Filter { AllEntries, CashOnly, CreditOnly };
+    // What tells the day-page builders apart.
+    struct DayPageOptions {
+        Filter filter = Filter::AllEntries;
+        bool balances = true;           // the opening and closing cash rows
+        bool summaries = false;         // the daily sale and purchase summary rows
+        bool leftNullTypeFails = false; // a posting without a type ends the run (94)
+        bool rightNullTypeFails = false;
+    };
+    Filter filterMode() const;
     void heading();
-    int addRow();
-    void set(int row, int column, const QString& text);
-    void setAmount(int row, int column, qint64 paise);
+    void buildDayPages(const DayPageOptions& options);
+    void dayPages(const DayPageOptions& options, const QDateTime& from, long days);
+    void cashAccountPages(const QDateTime& from, long days);
+    static void publish(forms::ModelListView* list, Sheet& sheet);
 
-    std::vector<Row> rows_;
-    books::TextPool pool_;
+    Sheet rows_;    // behind lv1
+    Sheet cash_;    // behind LV2
 };
 
 } // namespace palvo

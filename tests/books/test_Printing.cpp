@@ -103,6 +103,9 @@ protected:
         db().Execute(QStringLiteral("Update Voucher Set TransactionType = 'Purchase' Where VoucherID = 1"));
         db().Execute(QStringLiteral("Insert Into [Transaction] (VoucherID, ItemName, Qty, SelectedPrice, BasicAmount) Values (1, 'Rice', 2, 40, 80)"));
         auto* w = openWindow<frmDayBookDetailed>(QStringLiteral("frmDayBookDetailed"));
+        // The boxes too: the pickers take them again as the options panel hides.
+        w->txtFromDate->setText(QStringLiteral("01/05/2024"));
+        w->txtDate->setText(QStringLiteral("01/05/2024"));
         w->dtpFromDate->setValue(day(2024, 5, 1));
         w->dtpToDate->setValue(day(2024, 5, 1));
         w->chkDailySummary->setValue(0);
@@ -160,6 +163,24 @@ TEST_F(CumCashPrinting, EachOptionChoosesTheFieldsWritten)
     EXPECT_EQ(w->lv1->text(3, 16), QStringLiteral("(-) Discount = 5.00;  "));
     const QString text = pdfText(QStringLiteral("crtDayBookDetailed.json"), db(), programFolder.path());
     for (const char* want : {"MY HEADING", "St Mark's", "Opening Balance", "Closing Balance", "Grand Total", "Rice", "(2 x 40 = 80)", "Discount"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+}
+
+TEST_F(CumCashPrinting, ThePlainBuildPrintsAsTheOkBuildWithBothBoxesAndNoSummary)
+{
+    auto* w = build();
+    const QStringList fields = {"T16", "N1", "M8", "T2", "T3", "T4", "T5", "M9", "T7", "T8", "T9", "T12", "T15", "M2", "M3", "M4", "M5", "M6", "M7"};
+    w->txtHeading->setText(QStringLiteral("PLAIN PAGES"));
+    w->cmdPrint->click();
+    const QList<QStringList> ok = printing(db(), fields);
+    ASSERT_EQ(ok.size(), 12);
+    // The cash account's book in LV2 is never what prints.
+    w->BuildCashAccountDayBook();
+    w->BuildDayBookCumCashBookPlain();
+    w->cmdPrint->click();
+    EXPECT_EQ(printing(db(), fields), ok);
+    const QString text = pdfText(QStringLiteral("crtDayBookDetailed.json"), db(), programFolder.path());
+    for (const char* want : {"PLAIN PAGES", "Opening Balance", "1234.50", "Closing Balance", "Grand Total", "Rice"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
 }
 
