@@ -348,6 +348,17 @@ inline void bookSizes(benchmark::internal::Benchmark* b)
     b->Iterations(1);
 }
 
+// The same, each for a month (year 0) and for the year (year 1).
+inline void bookAndYearSizes(benchmark::internal::Benchmark* b)
+{
+    for (int n : {10000, 1000000})
+        for (int year : {0, 1})
+            b->Args({n, year});
+    b->ArgNames({"N", "year"});
+    b->Unit(benchmark::kMillisecond);
+    b->Iterations(1);
+}
+
 // Opens the organisation database of a folder as the shared connection, with
 // boxes counted; false (and the benchmark skipped) when it does not open.
 inline bool openOrganisation(benchmark::State& state, const QString& folder)

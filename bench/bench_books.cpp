@@ -211,16 +211,6 @@ void BM_CashAccountDayBook(benchmark::State& state)
     close(state);
 }
 
-void plainSizes(benchmark::internal::Benchmark* b)
-{
-    for (int n : {10000, 1000000})
-        for (int year : {0, 1})
-            b->Args({n, year});
-    b->ArgNames({"N", "year"});
-    b->Unit(benchmark::kMillisecond);
-    b->Iterations(1);
-}
-
 void filterSizes(benchmark::internal::Benchmark* b)
 {
     for (int n : {10000, 1000000})
@@ -245,7 +235,7 @@ void dayBookSizes(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_DayBook)->Apply(dayBookSizes);
 BENCHMARK(BM_PaymentRegister)->Apply(bookSizes);
 BENCHMARK(BM_DayBookCumCashBook)->Apply(bookSizes);
-BENCHMARK(BM_DayBookCumCashBookPlain)->Apply(plainSizes);
+BENCHMARK(BM_DayBookCumCashBookPlain)->Apply(bookAndYearSizes);
 BENCHMARK(BM_DayBookCumCashBookFiltered)->Apply(filterSizes);
 BENCHMARK(BM_CashAccountDayBook)->Apply(bookSizes);
 

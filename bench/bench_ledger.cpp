@@ -195,17 +195,7 @@ void BM_PartyLedgerByDrillDown(benchmark::State& state)
     close(state);
 }
 
-void ledgerSizes(benchmark::internal::Benchmark* b)
-{
-    for (int n : {10000, 1000000})
-        for (int year : {0, 1})
-            b->Args({n, year});
-    b->ArgNames({"N", "year"});
-    b->Unit(benchmark::kMillisecond);
-    b->Iterations(1);
-}
-
-BENCHMARK(BM_Ledger)->Apply(ledgerSizes);
+BENCHMARK(BM_Ledger)->Apply(bookAndYearSizes);
 BENCHMARK(BM_CashBook)->Apply(bookSizes);
 BENCHMARK(BM_HandyCashBook)->Apply(bookSizes);
 BENCHMARK(BM_PartyLedgerByDrillDown)->Apply(bookSizes);

@@ -230,6 +230,34 @@ protected:
         return out;
     }
 
+    // Cash of 500 at the start; on 1 May 2024 a receipt of 200 and a payment
+    // of 50 in cash, and a journal of 300 beside them.
+    void writeCashDay()
+    {
+        db().Execute(QStringLiteral("Update Account Set OpBal = 500, DC = 'D' Where AccountID = 1"));
+        VoucherWriter w = write();
+        w.account(104, QStringLiteral("Sales"), 23);
+        w.account(105, QStringLiteral("Sales Two"), 23);
+        w.account(106, QStringLiteral("Expenses"), 25);
+        w.account(101, QStringLiteral("Party"), 16);
+        w.voucher(1, day(2024, 5, 1), QStringLiteral("Receipt"), {{1, "Cash", "D", 200}, {104, "Sales", "C", 200}});
+        w.voucher(2, day(2024, 5, 1), QStringLiteral("Payment"), {{106, "Expenses", "D", 50}, {1, "Cash", "C", 50}});
+        w.voucher(3, day(2024, 5, 1), QStringLiteral("Journal"), {{101, "Party", "D", 300}, {104, "Sales", "C", 300}});
+    }
+
+    // Every cell of the list, the hidden ones included.
+    static QList<QStringList> everything(forms::ModelListView* lv)
+    {
+        QList<QStringList> out;
+        for (int r = 0; r < lv->ListItemsCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < lv->columnHeaderCount(); ++c)
+                row << lv->text(r, c);
+            out << row;
+        }
+        return out;
+    }
+
     // The staged rows as texts: numbers in their plain form, Null as "<null>".
     QList<QStringList> printing(dao::Database& from, const QStringList& columns)
     {

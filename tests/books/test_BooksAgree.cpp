@@ -37,18 +37,6 @@ protected:
     static qint64 paiseOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? 0 : qRound64(vb::CDbl(v) * 100); }
     static QString shown(qint64 paise) { return QString::number(double(paise) / 100.0, 'f', 2); }
 
-    static QList<QStringList> everything(forms::ModelListView* lv)
-    {
-        QList<QStringList> out;
-        for (int r = 0; r < lv->ListItemsCount(); ++r) {
-            QStringList row;
-            for (int c = 0; c < lv->columnHeaderCount(); ++c)
-                row << lv->text(r, c);
-            out << row;
-        }
-        return out;
-    }
-
     // Day pages with their balance rows dropped and the balances taken out of
     // the totals: what the OK build shows with "Show Cash Entries" unticked.
     static QList<QStringList> withoutBalances(QList<QStringList> rows)

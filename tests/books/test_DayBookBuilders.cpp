@@ -25,15 +25,7 @@ protected:
     void SetUp() override
     {
         BooksTest::SetUp();
-        db().Execute(QStringLiteral("Update Account Set OpBal = 500, DC = 'D' Where AccountID = 1"));
-        VoucherWriter w = write();
-        w.account(104, QStringLiteral("Sales"), 23);
-        w.account(105, QStringLiteral("Sales Two"), 23);
-        w.account(106, QStringLiteral("Expenses"), 25);
-        w.account(101, QStringLiteral("Party"), 16);
-        w.voucher(1, day(2024, 5, 1), QStringLiteral("Receipt"), {{1, "Cash", "D", 200}, {104, "Sales", "C", 200}});
-        w.voucher(2, day(2024, 5, 1), QStringLiteral("Payment"), {{106, "Expenses", "D", 50}, {1, "Cash", "C", 50}});
-        w.voucher(3, day(2024, 5, 1), QStringLiteral("Journal"), {{101, "Party", "D", 300}, {104, "Sales", "C", 300}});
+        writeCashDay();
     }
 
     frmDayBookDetailed* open(const QDateTime& from, const QDateTime& to)
@@ -58,18 +50,6 @@ protected:
     }
 
     static QList<QStringList> book(forms::ModelListView* lv) { return cells(lv, {1, 2, 3, 4, 5, 6, 7, 8, 9}); }
-    // Every cell, the hidden ones included.
-    static QList<QStringList> everything(forms::ModelListView* lv)
-    {
-        QList<QStringList> out;
-        for (int r = 0; r < lv->ListItemsCount(); ++r) {
-            QStringList row;
-            for (int c = 0; c < lv->columnHeaderCount(); ++c)
-                row << lv->text(r, c);
-            out << row;
-        }
-        return out;
-    }
 
     // Cash receipts of `amounts` against Sales, and cash payments to Expenses, on one day.
     void receiptsAndPayments(double firstId, const QDateTime& date, int receipts, int payments)

@@ -30,15 +30,7 @@ protected:
     void SetUp() override
     {
         BooksTest::SetUp();
-        db().Execute(QStringLiteral("Update Account Set OpBal = 500, DC = 'D' Where AccountID = 1"));
-        VoucherWriter w = write();
-        w.account(104, QStringLiteral("Sales"), 23);
-        w.account(105, QStringLiteral("Sales Two"), 23);
-        w.account(106, QStringLiteral("Expenses"), 25);
-        w.account(101, QStringLiteral("Party"), 16);
-        w.voucher(1, day(2024, 5, 1), QStringLiteral("Receipt"), {{1, "Cash", "D", 200}, {104, "Sales", "C", 200}});
-        w.voucher(2, day(2024, 5, 1), QStringLiteral("Payment"), {{106, "Expenses", "D", 50}, {1, "Cash", "C", 50}});
-        w.voucher(3, day(2024, 5, 1), QStringLiteral("Journal"), {{101, "Party", "D", 300}, {104, "Sales", "C", 300}});
+        writeCashDay();
     }
 
     frmDayBookDetailed* open(const QDateTime& from, const QDateTime& to, bool summary = false)
