@@ -8,6 +8,8 @@
 #include "platform/office/Workbook.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRandomGenerator>
 
@@ -579,6 +581,8 @@ TEST_F(Library, TheExportTakesThePanelsListUnderItsTitle)
                                                 QStringLiteral("BOOKS ISSUED FROM ") + today + QStringLiteral(" TO ") + today,
                                                 QStringLiteral("BOOKS RECEIVED REGISTER FROM ") + today + QStringLiteral(" TO ") + today,
                                                 QStringLiteral("BOOKS LEDGER OF A-101 FROM ") + today + QStringLiteral(" TO ") + today}));
+    for (const QString& path : opened)
+        QDir(QFileInfo(path).absolutePath()).removeRecursively();
 }
 
 // Random issues and returns through the window: the books' issue columns,
