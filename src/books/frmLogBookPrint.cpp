@@ -280,60 +280,48 @@ void frmLogBook::PrintLogBookInterest()
     });
 }
 
-void frmLogBook::PrintLogBookBillWise()
+// The two bill-wise logs print alike: the list's columns from 5 on as T4
+// onwards, the balance after them. The plain log numbers its lines by its
+// column 4, the interest log by their places.
+static void printBillWise(frmLogBook* w, forms::ModelListView* lv, const QString& accountName, const QDateTime& from,
+                          const QDateTime& to, int lastColumn, bool numberByPlace, const QString& balance,
+                          double report)
 {
-    const int n = lv15->ListItemsCount();
+    const int n = lv->ListItemsCount();
     if (n == 0)
         return;
-    forms::guard(this, [&] {
+    forms::guard(w, [&] {
         dao::Database& db = require(connections().OrganisationDatabase);
-        const Build& b = builds_[ViewCount];
         const StagedRow head = letterhead(db, TaxLines::Bare);
         std::vector<StagedRow> rows;
         for (int i = 0; i < n; ++i) {
             StagedRow r;
-            r.set(QStringLiteral("T16"), QStringLiteral("BILL WISE LOG OF ") + b.accountName + QStringLiteral(" From "));
-            r.set(QStringLiteral("T17"), dmy(b.from) + QStringLiteral(" To ") + dmy(b.to));
-            r.set(QStringLiteral("T1"), lv15->text(i, 1));
-            r.set(QStringLiteral("T2"), lv15->text(i, 2));
-            r.set(QStringLiteral("T3"), lv15->text(i, 3));
-            r.set(QStringLiteral("N1"), vb::Val(lv15->text(i, 4)));
-            for (int c = 5; c <= 10; ++c)
-                r.set(QStringLiteral("T%1").arg(c - 1), lv15->text(i, c));
-            r.set(QStringLiteral("T10"), lblBalance15->text());
+            r.set(QStringLiteral("T16"), QStringLiteral("BILL WISE LOG OF ") + accountName + QStringLiteral(" From "));
+            r.set(QStringLiteral("T17"), dmy(from) + QStringLiteral(" To ") + dmy(to));
+            r.set(QStringLiteral("T1"), lv->text(i, 1));
+            r.set(QStringLiteral("T2"), lv->text(i, 2));
+            r.set(QStringLiteral("T3"), lv->text(i, 3));
+            r.set(QStringLiteral("N1"), numberByPlace ? double(i + 1) : vb::Val(lv->text(i, 4)));
+            for (int c = 5; c <= lastColumn; ++c)
+                r.set(QStringLiteral("T%1").arg(c - 1), lv->text(i, c));
+            r.set(QStringLiteral("T%1").arg(lastColumn), balance);
             append(r, head);
             rows.push_back(std::move(r));
         }
-        stagePrint(this, rows, 27);
+        stagePrint(w, rows, report);
     });
+}
+
+void frmLogBook::PrintLogBookBillWise()
+{
+    const Build& b = builds_[ViewCount];
+    printBillWise(this, lv15, b.accountName, b.from, b.to, 10, false, lblBalance15->text(), 27);
 }
 
 void frmLogBook::PrintLogBookBillWiseInterest()
 {
-    const int n = lv4->ListItemsCount();
-    if (n == 0)
-        return;
-    forms::guard(this, [&] {
-        dao::Database& db = require(connections().OrganisationDatabase);
-        const Build& b = builds_[BillWise];
-        const StagedRow head = letterhead(db, TaxLines::Bare);
-        std::vector<StagedRow> rows;
-        for (int i = 0; i < n; ++i) {
-            StagedRow r;
-            r.set(QStringLiteral("T16"), QStringLiteral("BILL WISE LOG OF ") + b.accountName + QStringLiteral(" From "));
-            r.set(QStringLiteral("T17"), dmy(b.from) + QStringLiteral(" To ") + dmy(b.to));
-            r.set(QStringLiteral("T1"), lv4->text(i, 1));
-            r.set(QStringLiteral("T2"), lv4->text(i, 2));
-            r.set(QStringLiteral("T3"), lv4->text(i, 3));
-            r.set(QStringLiteral("N1"), double(i + 1));
-            for (int c = 5; c <= 12; ++c)
-                r.set(QStringLiteral("T%1").arg(c - 1), lv4->text(i, c));
-            r.set(QStringLiteral("T12"), lblBalance->text());
-            append(r, head);
-            rows.push_back(std::move(r));
-        }
-        stagePrint(this, rows, 238);
-    });
+    const Build& b = builds_[BillWise];
+    printBillWise(this, lv4, b.accountName, b.from, b.to, 12, true, lblBalance->text(), 238);
 }
 
 } // namespace palvo
