@@ -93,16 +93,6 @@ protected:
              values);
     }
 
-    template <class T>
-    T* newest()
-    {
-        T* found = nullptr;
-        for (forms::Form* f : forms::loadedForms())
-            if (auto* t = dynamic_cast<T*>(f))
-                found = t;
-        return found;
-    }
-
     frmHousehold* openHousehold()
     {
         choose(QStringLiteral("mnuFamily"));

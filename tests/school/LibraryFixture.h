@@ -114,15 +114,6 @@ protected:
              values);
     }
 
-    template <class T>
-    T* newest()
-    {
-        T* found = nullptr;
-        for (forms::Form* f : forms::loadedForms())
-            if (auto* t = dynamic_cast<T*>(f))
-                found = t;
-        return found;
-    }
     int openLibraries()
     {
         int n = 0;

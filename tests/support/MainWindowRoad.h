@@ -60,6 +60,17 @@ protected:
         settle();
     }
 
+    // The window of class T loaded last: the one a command has just opened.
+    template <class T>
+    static T* newest()
+    {
+        T* found = nullptr;
+        for (forms::Form* f : forms::loadedForms())
+            if (auto* t = dynamic_cast<T*>(f))
+                found = t;
+        return found;
+    }
+
 private:
     class OrganisationList : public forms::Form {
     public:
