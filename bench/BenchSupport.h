@@ -97,6 +97,23 @@ double meanMs(benchmark::State& state, Run run)
     return state.iterations() ? total / double(state.iterations()) : 0;
 }
 
+// The same, each run after an untimed `prepare`.
+template <typename Prepare, typename Run>
+double meanMs(benchmark::State& state, Prepare prepare, Run run)
+{
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        run();
+        total += double(t.nsecsElapsed()) / 1e6;
+    }
+    return state.iterations() ? total / double(state.iterations()) : 0;
+}
+
 // Runs the registered benchmarks under an offscreen application (windows and
 // fonts need one); setUp runs once the application exists.
 template <typename SetUp>

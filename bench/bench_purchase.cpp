@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -227,21 +228,27 @@ void fillBill(frmPurchase* w)
     }
 }
 
+// The mean against its target in ms.
+void againstTarget(benchmark::State& state, double ms, int targetMs)
+{
+    state.counters["ms"] = ms;
+    state.counters["of_target_" + std::to_string(targetMs) + "ms"] = ms / targetMs;
+}
+
 double lastId() { return vb::CDbl(connections().OrganisationDatabase->OpenRecordset(QStringLiteral("Select Max(VoucherID) From Voucher"))->Fields(0).Value()); }
 
 void BM_OpenPurchase(benchmark::State& state)
 {
     if (!open(state))
         return;
-    double ms = meanMs(state, [&] {
-        frmPurchase* w = openPurchase();
-        state.PauseTiming();
-        w->Unload();
+    frmPurchase* w = nullptr;
+    auto unload = [&] {
+        if (w)
+            w->Unload();
         settleDeletes();
-        state.ResumeTiming();
-    });
-    state.counters["ms"] = ms;
-    state.counters["of_target_200ms"] = ms / 200;
+    };
+    againstTarget(state, meanMs(state, unload, [&] { w = openPurchase(); }), 200);
+    unload();
     closeOrganisation(state);
 }
 
@@ -250,21 +257,15 @@ void BM_NewBill(benchmark::State& state)
     if (!open(state))
         return;
     frmPurchase* w = openPurchase();
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        w->ClearBillWindow();
-        w->LockBillEntry();
-        w->cmdNew->setCaption(QStringLiteral("&New"));
-        QElapsedTimer t;
-        state.ResumeTiming();
-        t.start();
-        w->cmdNew_Click();
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
-    const double ms = total / double(state.iterations());
-    state.counters["ms"] = ms;
-    state.counters["of_target_200ms"] = ms / 200;
+    const double ms = meanMs(
+        state,
+        [&] {
+            w->ClearBillWindow();
+            w->LockBillEntry();
+            w->cmdNew->setCaption(QStringLiteral("&New"));
+        },
+        [&] { w->cmdNew_Click(); });
+    againstTarget(state, ms, 200);
     w->Unload();
     closeOrganisation(state);
 }
@@ -308,24 +309,27 @@ void BM_Save20Lines(benchmark::State& state)
     if (!open(state))
         return;
     frmPurchase* w = openPurchase();
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (w->cmdNew->Caption() == QStringLiteral("&New"))
-            w->PrepareNewBill();
-        fillBill(w);
-        QElapsedTimer t;
-        state.ResumeTiming();
-        t.start();
-        w->cmdNew_Click();
-        total += double(t.nsecsElapsed()) / 1e6;
-        state.PauseTiming();
-        DeletePurchaseBill(*connections().OrganisationDatabase, lastId());
-        state.ResumeTiming();
-    }
-    const double ms = total / double(state.iterations());
-    state.counters["ms"] = ms;
-    state.counters["of_target_20ms"] = ms / 20;
+    // Each saved bill goes again before the next is filled in.
+    bool saved = false;
+    auto dropSaved = [&] {
+        if (saved)
+            DeletePurchaseBill(*connections().OrganisationDatabase, lastId());
+        saved = false;
+    };
+    const double ms = meanMs(
+        state,
+        [&] {
+            dropSaved();
+            if (w->cmdNew->Caption() == QStringLiteral("&New"))
+                w->PrepareNewBill();
+            fillBill(w);
+        },
+        [&] {
+            w->cmdNew_Click();
+            saved = true;
+        });
+    dropSaved();
+    againstTarget(state, ms, 20);
     benchDialogs().shown = 0;   // the "Bill Saved" boxes
     w->Unload();
     closeOrganisation(state);
@@ -339,19 +343,7 @@ void BM_Update20Lines(benchmark::State& state)
     fillBill(w);
     w->cmdNew_Click();
     const double id = lastId();
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        w->ModifyFields(id);
-        QElapsedTimer t;
-        state.ResumeTiming();
-        t.start();
-        w->cmdNew_Click();
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
-    const double ms = total / double(state.iterations());
-    state.counters["ms"] = ms;
-    state.counters["of_target_20ms"] = ms / 20;
+    againstTarget(state, meanMs(state, [&] { w->ModifyFields(id); }, [&] { w->cmdNew_Click(); }), 20);
     DeletePurchaseBill(*connections().OrganisationDatabase, id);
     benchDialogs().shown = 0;
     w->Unload();
@@ -367,8 +359,7 @@ void BM_Reload(benchmark::State& state)
     const double ms = meanMs(state, [&] { w->ModifyFields(id); });
     if (w->Grid->Rows() != kLines + 17)
         state.SkipWithError("the bill did not load its lines");
-    state.counters["ms"] = ms;
-    state.counters["of_target_20ms"] = ms / 20;
+    againstTarget(state, ms, 20);
     w->Unload();
     closeOrganisation(state);
 }
@@ -379,21 +370,10 @@ void BM_NextBill(benchmark::State& state)
         return;
     frmPurchase* w = openPurchase();
     const double id = kVouchers + kBills / 2;
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        w->ModifyFields(id);
-        QElapsedTimer t;
-        state.ResumeTiming();
-        t.start();
-        w->moveToBill(2);
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
+    const double ms = meanMs(state, [&] { w->ModifyFields(id); }, [&] { w->moveToBill(2); });
     if (vb::Val(w->txtVoucherID->text()) <= id)
         state.SkipWithError("the step did not reach a later bill");
-    const double ms = total / double(state.iterations());
-    state.counters["ms"] = ms;
-    state.counters["of_target_50ms"] = ms / 50;
+    againstTarget(state, ms, 50);
     w->Unload();
     closeOrganisation(state);
 }
