@@ -6,6 +6,7 @@
 // row.
 
 #include "books/modInterest.h"
+#include "platform/vb/Conversions.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,6 +25,20 @@ struct GraceBoxes {
     double drGrace = 0, crGrace = 0, drRate = 0, crRate = 0, yearDays = 365;
     QDateTime to;
 };
+
+// The boxes as an interest window shows them: both windows name them alike.
+template <class Window>
+GraceBoxes graceBoxesOf(const Window& w)
+{
+    GraceBoxes boxes;
+    boxes.drGrace = vb::Val(w.txtGraceDays->text());
+    boxes.crGrace = vb::Val(w.txtGraceDays1->text());
+    boxes.drRate = vb::Val(w.txtInterestRate->text());
+    boxes.crRate = vb::Val(w.txtInterestRate1->text());
+    boxes.yearDays = vb::Val(w.cboYearDays->currentText());
+    boxes.to = w.dtpToDate->Value();
+    return boxes;
+}
 
 // F4 on a row: asks its grace days ("Enter Grace Days (Dr. Balance)" or
 // "(Cr. Balance)", the side's grace days as the default; an empty answer,

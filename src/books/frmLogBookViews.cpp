@@ -462,14 +462,7 @@ void frmLogBook::ApplyRowGraceDays()
         const int row = lv7->ListItemsCount() == 0 ? -1 : lv7->selectedRow();
         if (row < 0 || size_t(row) >= InterestRows.size())
             return;
-        books::GraceBoxes boxes;
-        boxes.drGrace = vb::Val(txtGraceDays->text());
-        boxes.crGrace = vb::Val(txtGraceDays1->text());
-        boxes.drRate = vb::Val(txtInterestRate->text());
-        boxes.crRate = vb::Val(txtInterestRate1->text());
-        boxes.yearDays = vb::Val(cboYearDays->currentText());
-        boxes.to = dtpToDate->Value();
-        if (books::applyRowGraceDays(InterestRows[size_t(row)], boxes))
+        if (books::applyRowGraceDays(InterestRows[size_t(row)], books::graceBoxesOf(*this)))
             lv7->lines()->rowsChanged(row, row);
         UpdateInterestTotals();
     });

@@ -295,14 +295,7 @@ void frmSimpleInterest::ApplyRowGraceDays()
     const int row = lvLines->ListItemsCount() == 0 ? -1 : lvLines->selectedRow();
     if (row < 0)
         return;
-    books::GraceBoxes boxes;
-    boxes.drGrace = vb::Val(txtGraceDays->text());
-    boxes.crGrace = vb::Val(txtGraceDays1->text());
-    boxes.drRate = vb::Val(txtInterestRate->text());
-    boxes.crRate = vb::Val(txtInterestRate1->text());
-    boxes.yearDays = vb::Val(cboYearDays->currentText());
-    boxes.to = dtpToDate->Value();
-    if (books::applyRowGraceDays(Lines[size_t(row)], boxes))
+    if (books::applyRowGraceDays(Lines[size_t(row)], books::graceBoxesOf(*this)))
         lvLines->lines()->rowsChanged(row, row);
     UpdateInterestTotals();
 }
