@@ -87,21 +87,9 @@ const char* kHandyCashBookSql = "SELECT Date, DC, TranType, SUM(Amount) FROM Tra
 
 bool open(benchmark::State& state)
 {
-    if (baseTemplate().isEmpty()) {
-        state.SkipWithError("the base template is not built (target palvo_template)");
-        return false;
-    }
-    benchDialogs().shown = 0;
-    resetConnections();
     resetSession();
     session().CurrentUserPosition = QStringLiteral("SUPER USER");
-    connections().OrganisationFolder = organisation(int(state.range(0)), false);
-    OpenOrganisationDatabase();
-    if (!connections().OrganisationDatabase) {
-        state.SkipWithError("the organisation did not open");
-        return false;
-    }
-    return true;
+    return openOrganisation(state, int(state.range(0)));
 }
 
 void close(benchmark::State& state)

@@ -87,21 +87,9 @@ const char* kMonthlySql = "SELECT CAST((Date - ?1) / 30.44 AS INTEGER) AS m, DC,
 
 bool open(benchmark::State& state)
 {
-    if (baseTemplate().isEmpty()) {
-        state.SkipWithError("the base template is not built (target palvo_template)");
-        return false;
-    }
-    benchDialogs().shown = 0;
-    resetConnections();
     resetSession();
     session().CurrentUserPosition = QStringLiteral("SUPER USER");
-    connections().OrganisationFolder = organisationWithBills(int(state.range(0)));
-    OpenOrganisationDatabase();
-    if (!connections().OrganisationDatabase) {
-        state.SkipWithError("the organisation did not open");
-        return false;
-    }
-    return true;
+    return openOrganisation(state, baseTemplate().isEmpty() ? QString() : organisationWithBills(int(state.range(0))));
 }
 
 void close(benchmark::State& state)
