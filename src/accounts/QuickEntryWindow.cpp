@@ -22,6 +22,7 @@
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/Named.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/report/RecordsetSource.h"
 #include "platform/report/Report.h"
@@ -42,12 +43,7 @@ namespace palvo {
 
 namespace {
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 dao::Database& orgDb() { return require(connections().OrganisationDatabase); }
 

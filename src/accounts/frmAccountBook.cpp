@@ -22,6 +22,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/Named.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/office/Workbook.h"
@@ -43,12 +44,7 @@ namespace palvo {
 
 namespace {
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 const QStringList& fieldItems()
 {

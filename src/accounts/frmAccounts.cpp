@@ -18,6 +18,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/Named.h"
 #include "platform/forms/TextBox.h"
 #include "platform/vb/vb.h"
 
@@ -43,12 +44,7 @@ const QString CR = QStringLiteral("\r");
 
 void inform(const QString& text) { forms::dialogs().MsgBox(text, vb::vbOKOnly | vb::vbInformation, QString()); }
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 QString textOf(const QVariant& v) { return vb::IsNull(v) ? QString() : vb::CStr(v); }
 

@@ -15,6 +15,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/Named.h"
 #include "platform/vb/vb.h"
 
 #include <QCheckBox>
@@ -36,15 +37,9 @@ const QString kNew = QStringLiteral("&New");
 const QString kSave = QStringLiteral("&Save");
 const QString kUpdate = QStringLiteral("&Update");
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 dao::Database& orgDb() { return require(connections().OrganisationDatabase); }
-QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
 
 void inform(const QString& text, const QString& title = kTitle)
 {

@@ -10,6 +10,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ListView.h"
+#include "platform/forms/Named.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -30,15 +31,9 @@ const QString kSave = QStringLiteral("&Save");
 const QString kUpdate = QStringLiteral("&Update");
 const QString kAddItem = QStringLiteral("Add &Item");
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 dao::Database& orgDb() { return require(connections().OrganisationDatabase); }
-QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
 
 } // namespace
 

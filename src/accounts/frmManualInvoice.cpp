@@ -15,6 +15,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/Named.h"
 #include "platform/report/RecordsetSource.h"
 #include "platform/report/Report.h"
 #include "platform/vb/vb.h"
@@ -44,12 +45,7 @@ const QString kSave = QStringLiteral("&Save");
 const QString kUpdate = QStringLiteral("&Update");
 constexpr long kEntryColour = 0xECECE1;
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 QString textOf(const QVariant& v) { return IsNull(v) ? QString() : CStr(v); }
 

@@ -15,6 +15,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/Named.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -38,12 +39,7 @@ using namespace vb;
 
 namespace {
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 QString textOf(const QVariant& v) { return IsNull(v) ? QString() : CStr(v); }
 

@@ -15,6 +15,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/Named.h"
 #include "platform/forms/TextBox.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Folders.h"
@@ -35,12 +36,7 @@ namespace palvo {
 
 namespace {
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 enum Column { NameCol = 0, DrCol = 4, CrCol = 5, IdCol = 6 };
 

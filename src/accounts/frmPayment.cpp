@@ -21,6 +21,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/ListView.h"
+#include "platform/forms/Named.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/vb/vb.h"
 
@@ -43,12 +44,7 @@ const QString C = QStringLiteral("C");
 
 QLabel* caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 bool isCreditStart(const QString& header)
 {

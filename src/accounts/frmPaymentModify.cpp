@@ -19,6 +19,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/ListView.h"
+#include "platform/forms/Named.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/vb/vb.h"
 
@@ -42,12 +43,7 @@ namespace {
 const QString D = QStringLiteral("D");
 const QString C = QStringLiteral("C");
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 dao::Database& orgDb() { return require(connections().OrganisationDatabase); }
 

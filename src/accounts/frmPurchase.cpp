@@ -21,6 +21,7 @@
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/Named.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -46,16 +47,10 @@ const QString kSave = QStringLiteral("&Save");
 const QString kUpdate = QStringLiteral("&Update");
 const QString kPurchase = QStringLiteral("Purchase");
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 dao::Database& orgDb() { return require(connections().OrganisationDatabase); }
 
-QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
 double numberOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? 0 : vb::CDbl(v); }
 
 const QString kPartySql = QStringLiteral(

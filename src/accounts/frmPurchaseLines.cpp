@@ -32,7 +32,6 @@ using controls::ZeroDave;
 constexpr int kBlock = 17;
 
 double val(const QString& text) { return vb::Val(text); }
-QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
 // Plain decimal text: no grouping, no forced decimals, 15 significant digits.
 QString plain(double x) { return vb::CStr(x); }
 

@@ -43,7 +43,6 @@ const QString kPurchase = QStringLiteral("Purchase");
 
 dao::Database& orgDb() { return require(connections().OrganisationDatabase); }
 double val(const QString& text) { return vb::Val(text); }
-QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
 
 void inform(const QString& text, const QString& title)
 {

@@ -12,6 +12,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/Named.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -31,12 +32,7 @@ const QString kTitle = QStringLiteral("Standard Narration");
 const QString kSave = QStringLiteral("&Save");
 const QString kUpdate = QStringLiteral("&Update");
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 void inform(const QString& text, const QString& title = kTitle)
 {

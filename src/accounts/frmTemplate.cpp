@@ -11,6 +11,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/ListView.h"
+#include "platform/forms/Named.h"
 #include "platform/vb/vb.h"
 #include "reports/ReportDesigns.h"
 #include "shell/ShellWindows.h"
@@ -36,12 +37,7 @@ const QString kUpdate = QStringLiteral("&Update");
 const QString kAddItem = QStringLiteral("Add &Item");
 const QString kUpdateItem = QStringLiteral("Update &Item");
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 QString textOf(const QVariant& v) { return IsNull(v) ? QString() : CStr(v); }
 

@@ -6,6 +6,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/Named.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -24,12 +25,7 @@ namespace palvo {
 
 namespace {
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 dao::Database& orgDb() { return require(connections().OrganisationDatabase); }
 

@@ -14,7 +14,6 @@ QVariant firstValue(dao::Database& db, const QString& sql, const dao::Params& pa
     return rs->Eof() ? QVariant() : rs->Fields(0).Value();
 }
 
-QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
 
 double nextId(dao::Database& db, const QString& table, const QString& column)
 {
@@ -45,6 +44,8 @@ QPair<QString, QString> unitNames(dao::Database& db, double itemId)
 }
 
 } // namespace
+
+QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
 
 double roundPaise(double x) { return vb::Round(x, 2); }
 

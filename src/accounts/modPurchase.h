@@ -18,6 +18,9 @@ namespace dao {
 class Database;
 }
 
+// A stored value as the purchase windows show it: Null and Empty as "".
+QString textOf(const QVariant& v);
+
 struct PurchaseItemLine {
     int row = 0;            // the line's row in the item grid (Transaction.ON1)
     double itemId = 0;

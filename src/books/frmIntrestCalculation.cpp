@@ -17,6 +17,7 @@
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/ListView.h"
+#include "platform/forms/Named.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -31,12 +32,7 @@ namespace palvo {
 
 namespace {
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 QVariant field(dao::Recordset& rs, const char* name)
 {

@@ -27,6 +27,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/ModelListView.h"
+#include "platform/forms/Named.h"
 #include "platform/forms/WaitCursor.h"
 
 #include <QCheckBox>
@@ -54,12 +55,7 @@ namespace {
 
 constexpr long kFrameColour = 0xF3F3ED;
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 const char* const kFrameNames[] = {"fraLedger",        "fraStatement",      "fraHandyLedger", "fraBillWiseLog",
                                    "fraDailyBalance",  "fraMonthlySummary", "fraInterest",    "fraNutshell"};

@@ -16,6 +16,7 @@
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/ListView.h"
 #include "platform/forms/ModelListView.h"
+#include "platform/forms/Named.h"
 #include "platform/vb/vb.h"
 
 #include <QCheckBox>
@@ -32,12 +33,7 @@ namespace palvo {
 
 namespace {
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 // Home and Shift+End, taking effect after the running handlers.
 void selectLater(QLineEdit* box)

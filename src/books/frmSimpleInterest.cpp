@@ -20,6 +20,7 @@
 #include "platform/forms/Guard.h"
 #include "platform/forms/ListView.h"
 #include "platform/forms/ModelListView.h"
+#include "platform/forms/Named.h"
 #include "platform/vb/vb.h"
 
 #include <QCheckBox>
@@ -40,12 +41,7 @@ namespace {
 // Columns of lv1 from 0.
 enum Col { Date = 0, Type = 1, VoucherID = 2, Name = 3, Debit = 4, Credit = 5, Days = 6, DrInt = 7, CrInt = 8 };
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using forms::named;
 
 QString money(double v) { return FormatValue(vb::Round(v, 2), QStringLiteral("0.00")).toString(); }
 
