@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 
 namespace palvo {
 
@@ -223,10 +224,7 @@ void VoucherBookWindow::fillList(dao::Recordset& rs, long rows, int nullCheck, c
     txtTotalDr->clear();
     txtTotalCr->clear();
     qint64 debit = 0, credit = 0;
-    struct Publish {
-        VoucherBookWindow* w;
-        ~Publish() { w->lv1->lines()->appendRows(int(w->lines_.size())); }
-    } publish{this};
+    const auto publish = qScopeGuard([&] { lv1->lines()->appendRows(int(lines_.size())); });
     // The voucher being read, while its lines may still be dropped.
     size_t groupStart = 0;
     qint64 groupDebit = 0, groupCredit = 0;

@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace palvo {
 
@@ -141,10 +142,7 @@ void frmCashBook::FillCashBook(double openingValue)
             suffix = QStringLiteral(" Cr.");
         }
     }
-    struct Publish {
-        frmCashBook* w;
-        ~Publish() { w->publish(); }
-    } atEnd{this};
+    const auto atEnd = qScopeGuard([&] { publish(); });
     AccountPostings rows(require(connections().OrganisationDatabase), accountId(), dtpFromDate->Value(), dtpToDate->Value(),
                          AccountPostings::Order::DebitsFirst);
     progressStart(rows.count());

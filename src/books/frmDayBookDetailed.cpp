@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -514,11 +515,7 @@ void frmDayBookDetailed::buildDayPages(const DayPageOptions& o)
     rows_.clear();
     publish(lv1, rows_);
     // What is built, up to a failure, stays in the list.
-    struct Publish {
-        forms::ModelListView* list;
-        Sheet& sheet;
-        ~Publish() { publish(list, sheet); }
-    } published{lv1, rows_};
+    const auto published = qScopeGuard([&] { publish(lv1, rows_); });
     const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
     if (from > to) {
         forms::dialogs().MsgBox(QStringLiteral("From Date can not be greater than TO Date"), vb::vbOKOnly);
@@ -839,11 +836,7 @@ void frmDayBookDetailed::BuildCashAccountDayBook()
     LV2->show();
     cash_.clear();
     publish(LV2, cash_);
-    struct Publish {
-        forms::ModelListView* list;
-        Sheet& sheet;
-        ~Publish() { publish(list, sheet); }
-    } published{LV2, cash_};
+    const auto published = qScopeGuard([&] { publish(LV2, cash_); });
     const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
     const long days = long(from.date().daysTo(to.date()));
     if (!forms::guard(this, [&] { cashAccountPages(from, days); }))

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QHash>
 #include <QLabel>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -78,10 +79,7 @@ void frmHandyCashBook::build(bool allDates)
     rows_.clear();
     publish();
     noteBuild();
-    struct Publish {
-        frmHandyCashBook* w;
-        ~Publish() { w->publish(); }
-    } atEnd{this};
+    const auto atEnd = qScopeGuard([&] { publish(); });
     const double account = accountId();
     const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
     const qint32 first = dayNumber(from), last = dayNumber(to);

@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStyle>
 
 #include <cmath>
@@ -220,10 +221,7 @@ void frmLedger2::BuildLedger()
     const qint64 opening = startBuild(lastYear);
     txtOpBal->setText(sided(opening));
     qint64 debit = 0, credit = 0;
-    struct Publish {
-        frmLedger2* w;
-        ~Publish() { w->publish(); }
-    } atEnd{this};
+    const auto atEnd = qScopeGuard([&] { publish(); });
     addPasses(lastYear, ParticularsRules::LedgerPreviousYear, ParticularsRules::Ledger, debit, credit, opening);
     txtBalance->setText(sided(opening + debit - credit));
     txtTotalDr->setText(indianAmount(debit));
@@ -237,10 +235,7 @@ void frmLedger2::BuildLedgerWithOpeningRow()
     const qint64 opening = startBuild(lastYear);
     qint64 debit = qint64(std::llround(ReadAmount(txtTotalDr->text()) * 100));
     qint64 credit = qint64(std::llround(ReadAmount(txtTotalCr->text()) * 100));
-    struct Publish {
-        frmLedger2* w;
-        ~Publish() { w->publish(); }
-    } atEnd{this};
+    const auto atEnd = qScopeGuard([&] { publish(); });
     Line first{};
     first.voucherId = -1;
     first.day = dayNumber(vb::MakeDate(dtpFromDate->Value().date()));

@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -772,10 +773,7 @@ void frmLogBook::BuildLedgerView()
         b->clear();
     std::vector<QStringList>& rows = rowsOf(lv1);
     buildOk_ = trapped([&] {
-        struct Publish {
-            frmLogBook* w;
-            ~Publish() { w->publish(w->lv1); }
-        } atEnd{this};
+        const auto atEnd = qScopeGuard([&] { publish(lv1); });
         const double id = GetComboId(cboAccountName);
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
         // The previous year's postings only with an opening taken from that
@@ -848,10 +846,7 @@ void frmLogBook::BuildHandyLedgerView()
         b->clear();
     std::vector<QStringList>& rows = rowsOf(lv3);
     buildOk_ = trapped([&] {
-        struct Publish {
-            frmLogBook* w;
-            ~Publish() { w->publish(w->lv3); }
-        } atEnd{this};
+        const auto atEnd = qScopeGuard([&] { publish(lv3); });
         const double id = GetComboId(cboAccountName);
         const double opening = amountOf(GetBalanceBefore(id, dtpFromDate->Value()));
         txtOpBal3->setText(plainSided(opening));

@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QProgressBar>
+#include <QScopeGuard>
 
 namespace palvo {
 
@@ -49,10 +50,7 @@ void frmLogBook::BuildOverview()
     clearList(lv14);
     std::vector<QStringList>& rows = rowsOf(lv14);
     buildOk_ = trapped([&] {
-        struct Publish {
-            frmLogBook* w;
-            ~Publish() { w->publish(w->lv14); }
-        } atEnd{this};
+        const auto atEnd = qScopeGuard([&] { publish(lv14); });
         dao::Database& db = require(connections().OrganisationDatabase);
         auto acc = db.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {GetComboId(cboAccountName)});
         const auto f = [&](const char* name) { return acc->Fields(QLatin1String(name)).Value(); };   // 3021 without a row
@@ -144,11 +142,7 @@ void frmLogBook::loadOverview(bool sales)
     forms::ModelListView* list = sales ? lv8 : lv11;
     clearList(list);
     std::vector<QStringList>& rows = rowsOf(list);
-    struct Publish {
-        frmLogBook* w;
-        forms::ModelListView* l;
-        ~Publish() { w->publish(l); }
-    } atEnd{this, list};
+    const auto atEnd = qScopeGuard([&] { publish(list); });
     dao::Database& db = require(connections().OrganisationDatabase);
     const double account = GetComboId(cboAccountName);
     const QDateTime to = dtpToDate->Value();
@@ -229,11 +223,7 @@ void frmLogBook::loadItemWise(bool sales)
     forms::ModelListView* list = sales ? lv9 : lv12;
     clearList(list);
     std::vector<QStringList>& rows = rowsOf(list);
-    struct Publish {
-        frmLogBook* w;
-        forms::ModelListView* l;
-        ~Publish() { w->publish(l); }
-    } atEnd{this, list};
+    const auto atEnd = qScopeGuard([&] { publish(list); });
     dao::Database& db = require(connections().OrganisationDatabase);
     const double account = GetComboId(cboAccountName);
     const QString kind = sales ? QStringLiteral("Sale") : QStringLiteral("Purchase");
@@ -278,11 +268,7 @@ void frmLogBook::loadVat(bool sales)
     clearList(list);
     std::vector<QStringList>& rows = rowsOf(list);
     try {
-        struct Publish {
-            frmLogBook* w;
-            forms::ModelListView* l;
-            ~Publish() { w->publish(l); }
-        } atEnd{this, list};
+        const auto atEnd = qScopeGuard([&] { publish(list); });
         dao::Database& db = require(connections().OrganisationDatabase);
         const QVariantList period{queries::dayOf(dtpFromDate->Value()), queries::dayOf(dtpToDate->Value()),
                                   GetComboId(cboAccountName)};

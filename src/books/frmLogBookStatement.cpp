@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -313,10 +314,7 @@ void frmLogBook::BuildStatementView()
         return;   // nothing listed: the table may hold another statement
     std::vector<QStringList>& rows = rowsOf(lv2);
     buildOk_ = trapped([&] {
-        struct Publish {
-            frmLogBook* w;
-            ~Publish() { w->publish(w->lv2); }
-        } atEnd{this};
+        const auto atEnd = qScopeGuard([&] { publish(lv2); });
         const double account = GetComboId(cboAccountName);
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
         const auto balanceText = [](double v) { return fixed(std::fabs(v)) + side(v); };

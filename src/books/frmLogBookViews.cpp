@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <QScopeGuard>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
@@ -83,10 +84,7 @@ void frmLogBook::BuildBillWiseInterestView()
     lblBalance->clear();
     std::vector<QStringList>& rows = rowsOf(lv4);
     buildOk_ = trapped([&] {
-        struct Publish {
-            frmLogBook* w;
-            ~Publish() { w->publish(w->lv4); }
-        } atEnd{this};
+        const auto atEnd = qScopeGuard([&] { publish(lv4); });
         dao::Database& db = require(connections().OrganisationDatabase);
         billAccount_ = GetComboId(cboAccountName);
         billTo_ = dtpToDate->Value();
@@ -155,10 +153,7 @@ void frmLogBook::BuildBillWiseView()
                                                      " And Date Between ? And ? Order By Date, RefID"),
                                       {account, queries::dayOf(dtpFromDate->Value()), queries::dayOf(to)});
         clearList(lv15);
-        struct Publish {
-            frmLogBook* w;
-            ~Publish() { w->publish(w->lv15); }
-        } atEnd{this};
+        const auto atEnd = qScopeGuard([&] { publish(lv15); });
         double debits = 0, credits = 0, balances = 0;
         for (; !bills->Eof(); bills->MoveNext()) {
             const auto f = [&](const char* name) { return bills->Fields(QLatin1String(name)).Value(); };
@@ -222,10 +217,7 @@ void frmLogBook::BuildDailyBalanceView()
     clearList(lv5);
     std::vector<QStringList>& rows = rowsOf(lv5);
     buildOk_ = trapped([&] {
-        struct Publish {
-            frmLogBook* w;
-            ~Publish() { w->publish(w->lv5); }
-        } atEnd{this};
+        const auto atEnd = qScopeGuard([&] { publish(lv5); });
         dao::Database& db = require(connections().OrganisationDatabase);
         const double account = GetComboId(cboAccountName);
         const QDateTime from = queries::dayOf(dtpFromDate->Value()), to = queries::dayOf(dtpToDate->Value());
@@ -344,10 +336,7 @@ void frmLogBook::BuildMonthlySummaryView()
         b->clear();
     std::vector<QStringList>& rows = rowsOf(lv6);
     buildOk_ = trapped([&] {
-        struct Publish {
-            frmLogBook* w;
-            ~Publish() { w->publish(w->lv6); }
-        } atEnd{this};
+        const auto atEnd = qScopeGuard([&] { publish(lv6); });
         dao::Database& db = require(connections().OrganisationDatabase);
         const double account = GetComboId(cboAccountName);
         auto acc = db.OpenRecordset(QStringLiteral("Select DC From Account Where AccountID = ?"), {account});
@@ -421,17 +410,11 @@ void frmLogBook::BuildInterestView()
     interestRateTexts_ = {txtInterestRate->text(), txtInterestRate1->text()};
     double sd = 0, sc = 0;
     buildOk_ = trapped([&] {
-        struct Publish {
-            frmLogBook* w;
-            double& sd;
-            double& sc;
-            ~Publish()
-            {
-                w->lv7->lines()->setRows(int(w->InterestRows.size()), [w = w](int r, int c) { return w->interestCell(r, c); });
-                w->txtTotalDr7->setText(fixed(sd));
-                w->txtTotalCr7->setText(fixed(sc));
-            }
-        } atEnd{this, sd, sc};
+        const auto atEnd = qScopeGuard([&] {
+            lv7->lines()->setRows(int(InterestRows.size()), [this](int r, int c) { return interestCell(r, c); });
+            txtTotalDr7->setText(fixed(sd));
+            txtTotalCr7->setText(fixed(sc));
+        });
         interest::buildSimpleInterest(in, [&](const interest::SimpleRow& r) {
             InterestRows.push_back(r);
             sd += vb::Val(r.debit);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 
 namespace palvo {
 
@@ -110,10 +111,7 @@ void frmPurchaseRegister::FillPurchaseRegister(dao::Recordset& rs, long rows)
     // A failed fill shows and prints no totals of another.
     for (QLineEdit* t : {txtQty, txtSubTotal, txtCharges, txtTotalAmt})
         t->clear();
-    struct Publish {
-        frmPurchaseRegister* w;
-        ~Publish() { w->lv1->lines()->appendRows(int(w->lines_.size())); }
-    } publish{this};
+    const auto publish = qScopeGuard([&] { lv1->lines()->appendRows(int(lines_.size())); });
     QVariant qty;   // empty until the first line
     qint64 subtotal = 0, charges = 0, total = 0;
     QVariant previous;
