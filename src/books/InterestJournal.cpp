@@ -8,6 +8,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/ListView.h"
+#include "platform/forms/ModelListView.h"
 #include "platform/vb/vb.h"
 
 #include <QLabel>
@@ -85,6 +86,19 @@ bool applyRowGraceDays(interest::SimpleRow& item, const GraceBoxes& b)
     const double amount = vb::Val(debit ? item.debit : item.credit);
     (debit ? item.drInterest : item.crInterest) = vb::CStr(interest::interestOn(amount, rate, days, b.yearDays));
     return true;
+}
+
+bool skipUntickedInPrint(const forms::ModelListView* list)
+{
+    int unticked = 0;
+    for (int i = 0; i < list->ListItemsCount(); ++i)
+        if (!list->Checked(i))
+            ++unticked;
+    return unticked > 0 &&
+           forms::dialogs().MsgBox(QString::number(unticked) +
+                                       QStringLiteral(" Entrie(s) are unselected in list. \r\rDo you wish to skip "
+                                                      "these entries in printing"),
+                                   vb::vbYesNo | vb::vbQuestion, QStringLiteral("Skip Unselected entries")) == vb::vbYes;
 }
 
 } // namespace palvo::books

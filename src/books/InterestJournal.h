@@ -6,10 +6,15 @@
 // row.
 
 #include "books/modInterest.h"
+#include "common/modVoucherModify.h"
 #include "platform/vb/Conversions.h"
 
 #include <QDateTime>
 #include <QString>
+
+namespace palvo::forms {
+class ModelListView;
+}
 
 namespace palvo::books {
 
@@ -39,6 +44,28 @@ GraceBoxes graceBoxesOf(const Window& w)
     boxes.to = w.dtpToDate->Value();
     return boxes;
 }
+
+// A simple-interest build of the window's account, period and boxes; the
+// previous year is the caller's to set.
+template <class Window>
+interest::SimpleInput simpleInputOf(const Window& w)
+{
+    const GraceBoxes b = graceBoxesOf(w);
+    interest::SimpleInput in;
+    in.account = GetComboId(w.cboAccountName);
+    in.from = w.dtpFromDate->Value();
+    in.to = b.to;
+    in.yearDays = b.yearDays;
+    in.drRate = b.drRate;
+    in.crRate = b.crRate;
+    in.drGrace = b.drGrace;
+    in.crGrace = b.crGrace;
+    return in;
+}
+
+// Before a print: with rows left unticked asks whether to skip them; true
+// for Yes.
+bool skipUntickedInPrint(const forms::ModelListView* list);
 
 // F4 on a row: asks its grace days ("Enter Grace Days (Dr. Balance)" or
 // "(Cr. Balance)", the side's grace days as the default; an empty answer,

@@ -2,6 +2,7 @@
 // Printing with a title, the period, the view's totals and the letterhead,
 // for the account and period the list was built for.
 
+#include "books/InterestJournal.h"
 #include "books/LogBookText.h"
 #include "books/StagedRows.h"
 #include "books/frmLogBook.h"
@@ -219,16 +220,7 @@ void frmLogBook::PrintLogBookMonthlySummary()
 
 void frmLogBook::PrintLogBookInterest()
 {
-    int unticked = 0;
-    for (int i = 0; i < lv7->ListItemsCount(); ++i)
-        if (!lv7->Checked(i))
-            ++unticked;
-    bool skip = false;
-    if (unticked > 0)
-        skip = forms::dialogs().MsgBox(QString::number(unticked) +
-                                           QStringLiteral(" Entrie(s) are unselected in list. \r\rDo you wish to skip "
-                                                          "these entries in printing"),
-                                       vb::vbYesNo | vb::vbQuestion, QStringLiteral("Skip Unselected entries")) == vb::vbYes;
+    const bool skip = books::skipUntickedInPrint(lv7);
     if (lv7->ListItemsCount() == 0)
         return;
     forms::guard(this, [&] {

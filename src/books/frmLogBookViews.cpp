@@ -396,15 +396,7 @@ void frmLogBook::BuildInterestView()
         b->clear();
     InterestRows.clear();
     lv7->lines()->setRows(0, [this](int r, int c) { return interestCell(r, c); });
-    interest::SimpleInput in;
-    in.account = GetComboId(cboAccountName);
-    in.from = dtpFromDate->Value();
-    in.to = dtpToDate->Value();
-    in.yearDays = vb::Val(cboYearDays->currentText());
-    in.drRate = vb::Val(txtInterestRate->text());
-    in.crRate = vb::Val(txtInterestRate1->text());
-    in.drGrace = vb::Val(txtGraceDays->text());
-    in.crGrace = vb::Val(txtGraceDays1->text());
+    interest::SimpleInput in = books::simpleInputOf(*this);
     // Previous-year rows only with their opening balance.
     in.lastYear = lastYear(chkLastYear1);
     interestRateTexts_ = {txtInterestRate->text(), txtInterestRate1->text()};

@@ -237,15 +237,7 @@ void frmSimpleInterest::cmdOK_Click()
 void frmSimpleInterest::BuildSimpleInterestList()
 {
     clearList();
-    interest::SimpleInput in;
-    in.account = GetComboId(cboAccountName);
-    in.from = dtpFromDate->Value();
-    in.to = dtpToDate->Value();
-    in.yearDays = vb::Val(cboYearDays->currentText());
-    in.drRate = vb::Val(txtInterestRate->text());
-    in.drGrace = vb::Val(txtGraceDays->text());
-    in.crRate = vb::Val(txtInterestRate1->text());
-    in.crGrace = vb::Val(txtGraceDays1->text());
+    interest::SimpleInput in = books::simpleInputOf(*this);
     // Previous-year rows only with their opening balance: a From date before
     // this year would otherwise count them twice.
     in.lastYear = lastYearTicked();
@@ -313,17 +305,7 @@ void frmSimpleInterest::chkSelectAll_Click()
 
 void frmSimpleInterest::cmdPrint_Click()
 {
-    int unticked = 0;
-    for (int i = 0; i < lvLines->ListItemsCount(); ++i)
-        if (!lvLines->Checked(i))
-            ++unticked;
-    bool skip = false;
-    if (unticked > 0)
-        skip = forms::dialogs().MsgBox(QString::number(unticked) +
-                                           QStringLiteral(" Entrie(s) are unselected in list. \r\rDo you wish to skip "
-                                                          "these entries in printing"),
-                                       vb::vbYesNo | vb::vbQuestion, QStringLiteral("Skip Unselected entries")) ==
-               vb::vbYes;
+    const bool skip = books::skipUntickedInPrint(lvLines);
     if (lvLines->ListItemsCount() == 0)
         return;
     const QString from = FormatValue(dtpFromDate->Value(), QStringLiteral("dd-MM-yyyy")).toString();
