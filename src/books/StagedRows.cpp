@@ -1,7 +1,13 @@
 #include "books/StagedRows.h"
 
+#include "books/BookText.h"
+#include "common/FormatValue.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Transaction.h"
+#include "platform/forms/ModelListView.h"
+#include "platform/vb/vb.h"
+
+#include <tuple>
 
 namespace palvo::books {
 
@@ -37,6 +43,74 @@ void restage(dao::Database& db, const QString& table, const std::vector<StagedRo
         db.Execute(sql, r.values);
     }
     tx.Commit();
+}
+
+std::vector<StagedRow> ledgerPrintRows(dao::Database& db, const forms::ModelListView* list, double account,
+                                       const QString& accountName, const QDateTime& from, const QDateTime& to,
+                                       const LedgerPrintTotals& totals)
+{
+    std::vector<StagedRow> rows;
+    const int n = list->ListItemsCount();
+    if (n == 0)
+        return rows;
+    auto party = db.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {account});
+    if (party->Eof())
+        vb::Raise(vb::err::NoCurrentRecord);
+    const auto field = [&](const char* name) { return party->Fields(QLatin1String(name)).Value(); };
+    const QString title = QStringLiteral("Account of ") + accountName + QLatin1Char(' ') + textOf(field("City"));
+    const QString period = QStringLiteral(" From ") + vb::CStr(FormatValue(from, QStringLiteral("dd-MM-yyyy"))) +
+                           QStringLiteral(" To ") + vb::CStr(FormatValue(to, QStringLiteral("dd-MM-yyyy")));
+    QString contact;
+    const auto step = [&](const char* name, const QString& before, const QString& after) {
+        const QString v = textOf(field(name));
+        if (!v.isEmpty())
+            contact += before + v + after;
+    };
+    step("Phone", QStringLiteral("Ph. "), QString());
+    step("Mobile", QStringLiteral(" (M.) = "), QString());
+    step("TINNo", QStringLiteral(" (TIN No. = "), QStringLiteral(")"));
+
+    auto company = db.OpenRecordset(QStringLiteral("Select * From Company"));
+    if (company->Eof())
+        vb::Raise(vb::err::NoCurrentRecord);
+    StagedRow head;
+    const char* names[] = {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email"};
+    const char* columns[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7"};
+    for (int c = 0; c < 7; ++c)
+        head.set(QLatin1String(columns[c]), company->Fields(QLatin1String(names[c])).Value());
+    for (auto [column, prefix, name] : {std::tuple{"C8", "TIN No. ", "TINNo"}, {"C9", "CST No. ", "CSTNo"},
+                                        {"C10", "PAN No. ", "ITPAN"}}) {
+        const QString v = textOf(company->Fields(QLatin1String(name)).Value());
+        if (!v.isEmpty())
+            head.set(QLatin1String(column), QString::fromLatin1(prefix) + v);
+    }
+
+    rows.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        StagedRow r;
+        r.set(QStringLiteral("T16"), title);
+        r.set(QStringLiteral("T17"), period);
+        if (!contact.isEmpty())
+            r.set(QStringLiteral("T18"), contact);
+        r.set(QStringLiteral("T1"), list->text(i, 0));
+        r.set(QStringLiteral("T2"), list->text(i, 1));
+        r.set(QStringLiteral("N1"), double(i + 1));
+        r.set(QStringLiteral("T3"), list->text(i, 3));
+        if (!list->text(i, 4).isEmpty())
+            r.set(QStringLiteral("T6"), QLatin1Char('(') + list->text(i, 4) + QLatin1Char(')'));
+        r.set(QStringLiteral("T4"), list->text(i, 5));
+        r.set(QStringLiteral("T5"), list->text(i, 6));
+        r.set(QStringLiteral("T7"), list->text(i, 7));
+        r.set(QStringLiteral("T8"), totals.debit);
+        r.set(QStringLiteral("T9"), totals.credit);
+        r.set(QStringLiteral("T10"), totals.balance);
+        r.set(QStringLiteral("T11"), QStringLiteral("Cl. Bal.: ") + totals.balance);
+        r.set(QStringLiteral("T12"), totals.opening);
+        for (int c = 0; c < head.columns.size(); ++c)
+            r.set(head.columns.at(c), head.values.at(c));
+        rows.push_back(std::move(r));
+    }
+    return rows;
 }
 
 } // namespace palvo::books

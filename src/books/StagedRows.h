@@ -3,6 +3,7 @@
 // A print's rows staged for the report window: column = value pairs, and the
 // refill of a staging table as one change.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -11,6 +12,9 @@
 
 namespace palvo::dao {
 class Database;
+}
+namespace palvo::forms {
+class ModelListView;
 }
 
 namespace palvo::books {
@@ -29,5 +33,15 @@ struct StagedRow {
 // Empties the table and adds the rows, in one transaction: the previous
 // rows stay unless the whole new set is written.
 void restage(dao::Database& db, const QString& table, const std::vector<StagedRow>& rows);
+
+// The ledger print of a list laid out as the ledger's, for one account and
+// period: its heading, contact line, the list's lines with the window's
+// totals, and the Company's letterhead on every row.
+struct LedgerPrintTotals {
+    QString debit, credit, balance, opening;
+};
+std::vector<StagedRow> ledgerPrintRows(dao::Database& db, const forms::ModelListView* list, double account,
+                                       const QString& accountName, const QDateTime& from, const QDateTime& to,
+                                       const LedgerPrintTotals& totals);
 
 } // namespace palvo::books

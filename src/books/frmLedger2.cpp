@@ -283,65 +283,10 @@ void frmLedger2::printBook()
 {
     const bool openSource = chkOpenSource->Value() == forms::vbChecked;
     dao::Database& org = require(connections().OrganisationDatabase);
-    const int n = lv1->ListItemsCount();
-    std::vector<StagedRow> rows;
-    if (n > 0) {
-        // The account and period of the list, not what the controls show now.
-        auto account = org.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {builtAccount_});
-        if (account->Eof())
-            vb::Raise(vb::err::NoCurrentRecord);
-        const auto field = [&](const char* name) { return account->Fields(QLatin1String(name)).Value(); };
-        const QString title = QStringLiteral("Account of ") + builtAccountName_ + QLatin1Char(' ') + textOf(field("City"));
-        const QString period = QStringLiteral(" From ") + vb::CStr(FormatValue(builtFrom_, QStringLiteral("dd-MM-yyyy"))) +
-                               QStringLiteral(" To ") + vb::CStr(FormatValue(builtTo_, QStringLiteral("dd-MM-yyyy")));
-        QVariant contact;
-        const auto step = [&](const char* name, const QString& before, const QString& after) {
-            const QString v = textOf(field(name));
-            if (!v.isEmpty())
-                contact = textOf(contact) + before + v + after;
-        };
-        step("Phone", QStringLiteral("Ph. "), QString());
-        step("Mobile", QStringLiteral(" (M.) = "), QString());
-        step("TINNo", QStringLiteral(" (TIN No. = "), QStringLiteral(")"));
-        const QVariantList company = companyColumns({QStringLiteral("CompanyName"), QStringLiteral("Address"),
-                                                     QStringLiteral("Address2"), QStringLiteral("City"), QStringLiteral("Phone"),
-                                                     QStringLiteral("Mobile"), QStringLiteral("Email"), QStringLiteral("TINNo"),
-                                                     QStringLiteral("CSTNo"), QStringLiteral("ITPAN")});
-        const QString totalDr = txtTotalDr->text(), totalCr = txtTotalCr->text(), balance = txtBalance->text(),
-                      opening = txtOpBal->text();
-        rows.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) {
-            StagedRow r;
-            r.set(QStringLiteral("T16"), title);
-            r.set(QStringLiteral("T17"), period);
-            if (!vb::IsNull(contact) && contact.isValid())
-                r.set(QStringLiteral("T18"), contact);
-            r.set(QStringLiteral("T1"), lv1->text(i, 0));
-            r.set(QStringLiteral("T2"), lv1->text(i, 1));
-            r.set(QStringLiteral("N1"), double(i + 1));
-            r.set(QStringLiteral("T3"), lv1->text(i, 3));
-            if (!lv1->text(i, 4).isEmpty())
-                r.set(QStringLiteral("T6"), QLatin1Char('(') + lv1->text(i, 4) + QLatin1Char(')'));
-            r.set(QStringLiteral("T4"), lv1->text(i, 5));
-            r.set(QStringLiteral("T5"), lv1->text(i, 6));
-            r.set(QStringLiteral("T7"), lv1->text(i, 7));
-            r.set(QStringLiteral("T8"), totalDr);
-            r.set(QStringLiteral("T9"), totalCr);
-            r.set(QStringLiteral("T10"), balance);
-            r.set(QStringLiteral("T11"), QStringLiteral("Cl. Bal.: ") + balance);
-            r.set(QStringLiteral("T12"), opening);
-            const char* head[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7"};
-            for (int c = 0; c < 7; ++c)
-                r.set(QLatin1String(head[c]), company.at(c));
-            if (!textOf(company.at(7)).isEmpty())
-                r.set(QStringLiteral("C8"), QStringLiteral("TIN No. ") + textOf(company.at(7)));
-            if (!textOf(company.at(8)).isEmpty())
-                r.set(QStringLiteral("C9"), QStringLiteral("CST No. ") + textOf(company.at(8)));
-            if (!textOf(company.at(9)).isEmpty())
-                r.set(QStringLiteral("C10"), QStringLiteral("PAN No. ") + textOf(company.at(9)));
-            rows.push_back(std::move(r));
-        }
-    }
+    // The account and period of the list, not what the controls show now.
+    const std::vector<StagedRow> rows = ledgerPrintRows(
+        org, lv1, builtAccount_, builtAccountName_, builtFrom_, builtTo_,
+        {txtTotalDr->text(), txtTotalCr->text(), txtBalance->text(), txtOpBal->text()});
     if (openSource) {
         OpenCompanyListDatabase();
         stage(require(connections().CompanyListDatabase), rows);

@@ -71,52 +71,15 @@ static void stagePrint(frmLogBook* w, const std::vector<StagedRow>& rows, double
 
 void frmLogBook::PrintLogBookLedger()
 {
-    const int n = lv1->ListItemsCount();
-    if (n == 0)
+    if (lv1->ListItemsCount() == 0)
         return;
     forms::guard(this, [&] {
-        dao::Database& db = require(connections().OrganisationDatabase);
         const Build& b = builds_[Ledger];
-        auto account = db.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {b.account});
-        if (account->Eof())
-            vb::Raise(vb::err::NoCurrentRecord);
-        const auto field = [&](const char* name) { return account->Fields(QLatin1String(name)).Value(); };
-        const QString title = QStringLiteral("Account of ") + b.accountName + QLatin1Char(' ') + text(field("City"));
-        const QString period = QStringLiteral(" From ") + dmy(b.from) + QStringLiteral(" To ") + dmy(b.to);
-        QString contact;
-        if (isFilled(field("Phone")))
-            contact = QStringLiteral("Ph. ") + text(field("Phone"));
-        if (isFilled(field("Mobile")))
-            contact += QStringLiteral(" (M.) = ") + text(field("Mobile"));
-        if (isFilled(field("TINNo")))
-            contact += QStringLiteral(" (TIN No. = ") + text(field("TINNo")) + QLatin1Char(')');
-        const StagedRow head = letterhead(db, TaxLines::Prefixed);
-        std::vector<StagedRow> rows;
-        rows.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) {
-            StagedRow r;
-            r.set(QStringLiteral("T16"), title);
-            r.set(QStringLiteral("T17"), period);
-            if (!contact.isEmpty())
-                r.set(QStringLiteral("T18"), contact);
-            r.set(QStringLiteral("T1"), lv1->text(i, 0));
-            r.set(QStringLiteral("T2"), lv1->text(i, 1));
-            r.set(QStringLiteral("N1"), double(i + 1));
-            r.set(QStringLiteral("T3"), lv1->text(i, 3));
-            if (!lv1->text(i, 4).isEmpty())
-                r.set(QStringLiteral("T6"), QLatin1Char('(') + lv1->text(i, 4) + QLatin1Char(')'));
-            r.set(QStringLiteral("T4"), lv1->text(i, 5));
-            r.set(QStringLiteral("T5"), lv1->text(i, 6));
-            r.set(QStringLiteral("T7"), lv1->text(i, 7));
-            r.set(QStringLiteral("T8"), txtTotalDr->text());
-            r.set(QStringLiteral("T9"), txtTotalCr->text());
-            r.set(QStringLiteral("T10"), txtBalance->text());
-            r.set(QStringLiteral("T11"), QStringLiteral("Cl. Bal.: ") + txtBalance->text());
-            r.set(QStringLiteral("T12"), txtOpBal->text());
-            append(r, head);
-            rows.push_back(std::move(r));
-        }
-        stagePrint(this, rows, 10);
+        stagePrint(this,
+                   books::ledgerPrintRows(require(connections().OrganisationDatabase), lv1, b.account, b.accountName,
+                                          b.from, b.to,
+                                          {txtTotalDr->text(), txtTotalCr->text(), txtBalance->text(), txtOpBal->text()}),
+                   10);
     });
 }
 
