@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <atomic>
+
 #include <sqlite3.h>
 
 namespace palvo::dao {
@@ -125,6 +127,12 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
 
 int Connection::openCount(const QString& path) { return openFiles().value(canonical(path)); }
 
+quint64 Connection::nextSerial()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 void Connection::configure(bool exclusive)
 {
     registered_ = canonical(path_);
@@ -180,6 +188,9 @@ void Connection::close()
     if (schemaVersion_)
         sqlite3_finalize(schemaVersion_);
     schemaVersion_ = nullptr;
+    if (versions_)
+        sqlite3_finalize(versions_);
+    versions_ = nullptr;
     // Closing a database closes its recordsets: their statements stop reading
     // (so they hold no lock on the file) and are finalized when those go; the
     // connection closes then.
@@ -198,6 +209,29 @@ void Connection::checkSchema()
     if (sqlite3_step(schemaVersion_) == SQLITE_ROW)
         version = sqlite3_column_int64(schemaVersion_, 0);
     sqlite3_reset(schemaVersion_);
+    noteSchema(version);
+}
+
+qint64 Connection::checkSchemaAndData()
+{
+    ensureOpen();
+    // One read of the file's header for both.
+    if (!versions_ && sqlite3_prepare_v3(db_, "SELECT schema_version, data_version FROM pragma_schema_version, pragma_data_version",
+                                         -1, SQLITE_PREPARE_PERSISTENT, &versions_, nullptr) != SQLITE_OK)
+        fail(sqlite3_errcode(db_));
+    qint64 version = knownSchema_;
+    qint64 data = -1;
+    if (sqlite3_step(versions_) == SQLITE_ROW) {
+        version = sqlite3_column_int64(versions_, 0);
+        data = sqlite3_column_int64(versions_, 1);
+    }
+    sqlite3_reset(versions_);
+    noteSchema(version);
+    return data;
+}
+
+void Connection::noteSchema(qint64 version)
+{
     if (version != knownSchema_) {
         if (knownSchema_ != -1)
             schemaChanged();

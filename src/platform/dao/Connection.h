@@ -43,8 +43,12 @@ public:
     // Drops catalogue and translations when the schema changed (also through
     // another connection); called before each statement.
     void checkSchema();
+    // The same, giving the file's data version (PRAGMA data_version) read with it.
+    qint64 checkSchemaAndData();
     void schemaChanged();
     quint64 generation() const { return generation_; }
+    // Distinct for every connection this process opens.
+    quint64 serial() const { return serial_; }
 
     sqlite3_stmt* acquire(const QByteArray& sql, Doing doing = Doing::Query);
     void release(sqlite3_stmt* st, const QByteArray& sql);
@@ -73,6 +77,7 @@ private:
     // double-quoted word always a name, never a text. Raises the open error.
     void openFile(int flags);
     void configure(bool exclusive);
+    void noteSchema(qint64 version);
 
     sqlite3* db_ = nullptr;
     QString path_;
@@ -82,8 +87,11 @@ private:
     FunctionErrors functionErrors_;
     QHash<QByteArray, std::vector<sqlite3_stmt*>> idle_;
     sqlite3_stmt* schemaVersion_ = nullptr;
+    sqlite3_stmt* versions_ = nullptr;
     qint64 knownSchema_ = -1;
     quint64 generation_ = 1;
+    quint64 serial_ = nextSerial();
+    static quint64 nextSerial();
 };
 
 // A prepared statement borrowed from the pool for as long as it lives.

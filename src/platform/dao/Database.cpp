@@ -4,6 +4,7 @@
 #include "platform/dao/Errors.h"
 #include "platform/dao/Password.h"
 #include "platform/dao/Translator.h"
+#include "platform/vb/Error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,13 +91,39 @@ void CompactDatabase(const QString& source, const QString& destination, const QS
 
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const Params& params)
 {
+    const auto open = [&] {
+        auto tr = conn_->translator().translate(sql);
+        if (tr->kind != Translation::Select)
+            raise(jet::InvalidOperation);
+        std::unique_ptr<Recordset> rs(new Recordset(conn_, std::move(tr), params));
+        rs->open();
+        return rs;
+    };
+    conn_->ensureOpen();
+    if (!sqlite3_get_autocommit(conn_->db())) {
+        conn_->checkSchema();
+        return open();
+    }
+    // Outside a transaction a look at the schema before the statement would
+    // be a read of the file of its own: it is taken while the statement's
+    // first row holds the file open instead. A change found then, or a
+    // statement the known schema could not translate, is opened again on the
+    // schema as it stands.
+    const quint64 generation = conn_->generation();
+    std::unique_ptr<Recordset> rs;
+    try {
+        rs = open();
+    } catch (const vb::Error&) {
+        conn_->checkSchema();
+        if (conn_->generation() == generation)
+            throw;
+        return open();
+    }
     conn_->checkSchema();
-    auto tr = conn_->translator().translate(sql);
-    if (tr->kind != Translation::Select)
-        raise(jet::InvalidOperation);
-    std::unique_ptr<Recordset> rs(new Recordset(conn_, std::move(tr), params));
-    rs->open();
-    return rs;
+    if (conn_->generation() == generation)
+        return rs;
+    rs.reset();
+    return open();
 }
 
 long Database::Execute(const QString& sql, const Params& params)
@@ -307,6 +334,25 @@ void Database::Close()
     conn_->transactionDepth = 0;
     conn_->transactionLost = false;
     conn_->close();
+}
+
+ChangeStamp Database::changeStamp()
+{
+    ChangeStamp s = knownStamp();
+    s.dataVersion = conn_->checkSchemaAndData();
+    s.generation = conn_->generation();
+    return s;
+}
+
+ChangeStamp Database::knownStamp() const
+{
+    conn_->ensureOpen();
+    ChangeStamp s;
+    s.connection = conn_->serial();
+    s.generation = conn_->generation();
+    s.changes = sqlite3_total_changes64(conn_->db());
+    s.inTransaction = sqlite3_get_autocommit(conn_->db()) == 0;
+    return s;
 }
 
 Translator& Database::translator()

@@ -16,6 +16,24 @@ namespace palvo::dao {
 class Connection;
 class Translator;
 
+// Where this stamp is equal, the file holds for this connection what it held
+// when the other was taken: it moves with every row changed on the connection
+// (one undone later too), a rollback or schema change, a commit by any other
+// connection, and another opening.
+struct ChangeStamp {
+    quint64 connection = 0;
+    quint64 generation = 0;
+    qint64 dataVersion = -1;
+    qint64 changes = -1;
+    bool inTransaction = true;   // taken outside one, it stands for committed contents
+
+    bool sameContents(const ChangeStamp& o) const
+    {
+        return connection != 0 && connection == o.connection && generation == o.generation &&
+               dataVersion == o.dataVersion && changes == o.changes;
+    }
+};
+
 class Database {
 public:
     ~Database();
@@ -40,6 +58,11 @@ public:
 
     QString Name() const { return name_; }
     void Close();
+
+    ChangeStamp changeStamp();
+    // The same without reading the file: no data version, and the schema as
+    // the last statement found it.
+    ChangeStamp knownStamp() const;
 
     // The statement translator of this connection (tests, benchmarks).
     Translator& translator();

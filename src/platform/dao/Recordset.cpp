@@ -65,48 +65,62 @@ void Recordset::buildFields()
     sqlite3_stmt* st = st_->get();
     columns_ = sqlite3_column_count(st);
     const int visible = columns_ - (tr_->hiddenRowid ? 1 : 0);
-    const TableInfo* table = tr_->table.isEmpty() ? nullptr : conn_->catalogue().table(tr_->table);
+    if (!tr_->fieldLayout || int(tr_->fieldLayout->size()) != visible)
+        tr_->fieldLayout = std::make_shared<const std::vector<Field>>(layoutOf(st, visible));
     fields_.clear();
-    for (int i = 0; i < visible; ++i) {
-        std::unique_ptr<Field> f(new Field());
+    fields_.reserve(size_t(visible));
+    for (const Field& laid : *tr_->fieldLayout) {
+        std::unique_ptr<Field> f(new Field(laid));
         f->recordset_ = this;
-        f->index_ = i;
-        f->fixed_ = true;
-        f->info_.name = QString::fromUtf8(sqlite3_column_name(st, i));
-        bool ascii = true;
-        for (QChar ch : f->info_.name)
-            ascii = ascii && ch.unicode() < 128;
-        if (ascii)
-            f->folded_ = f->info_.name.toLatin1().toLower();
-        const Translation::Column* known = tr_->columnsKnown && size_t(i) < tr_->columns.size() ? &tr_->columns[size_t(i)] : nullptr;
-        if (const char* decl = sqlite3_column_decltype(st, i)) {
-            typeFromDeclared(QString::fromUtf8(decl), f->info_.type, f->info_.size);
-            f->readType_ = f->info_.type;
-        } else if (known && known->type != 0) {
-            f->info_.type = known->type;
-            f->info_.size = known->size ? known->size : defaultSize(known->type);
-            f->readType_ = known->type;
-        } else {
-            f->info_.type = dbText;
-            f->info_.size = 255;
-            f->readType_ = 0;
-        }
-        f->info_.allowZeroLength = isTextType(f->info_.type);
-        f->info_.attributes = 0;
-        if (table && known && !known->source.isEmpty()) {
-            if (const ColumnInfo* c = table->column(known->source)) {
-                f->info_.type = c->type;
-                f->info_.size = c->size;
-                f->info_.allowZeroLength = c->allowZeroLength;
-                f->info_.required = c->required;
-                f->info_.defaultValue = c->defaultValue;
-                f->info_.attributes = c->attributes;
-                f->readType_ = c->type;
-                f->source_ = c->name;
-            }
-        }
         fields_.push_back(std::move(f));
     }
+}
+
+std::vector<Field> Recordset::layoutOf(sqlite3_stmt* st, int visible) const
+{
+    const TableInfo* table = tr_->table.isEmpty() ? nullptr : conn_->catalogue().table(tr_->table);
+    std::vector<Field> layout;
+    layout.reserve(size_t(visible));
+    for (int i = 0; i < visible; ++i) {
+        Field f;
+        f.index_ = i;
+        f.fixed_ = true;
+        f.info_.name = QString::fromUtf8(sqlite3_column_name(st, i));
+        bool ascii = true;
+        for (QChar ch : f.info_.name)
+            ascii = ascii && ch.unicode() < 128;
+        if (ascii)
+            f.folded_ = f.info_.name.toLatin1().toLower();
+        const Translation::Column* known = tr_->columnsKnown && size_t(i) < tr_->columns.size() ? &tr_->columns[size_t(i)] : nullptr;
+        if (const char* decl = sqlite3_column_decltype(st, i)) {
+            typeFromDeclared(QString::fromUtf8(decl), f.info_.type, f.info_.size);
+            f.readType_ = f.info_.type;
+        } else if (known && known->type != 0) {
+            f.info_.type = known->type;
+            f.info_.size = known->size ? known->size : defaultSize(known->type);
+            f.readType_ = known->type;
+        } else {
+            f.info_.type = dbText;
+            f.info_.size = 255;
+            f.readType_ = 0;
+        }
+        f.info_.allowZeroLength = isTextType(f.info_.type);
+        f.info_.attributes = 0;
+        if (table && known && !known->source.isEmpty()) {
+            if (const ColumnInfo* c = table->column(known->source)) {
+                f.info_.type = c->type;
+                f.info_.size = c->size;
+                f.info_.allowZeroLength = c->allowZeroLength;
+                f.info_.required = c->required;
+                f.info_.defaultValue = c->defaultValue;
+                f.info_.attributes = c->attributes;
+                f.readType_ = c->type;
+                f.source_ = c->name;
+            }
+        }
+        layout.push_back(std::move(f));
+    }
+    return layout;
 }
 
 void Recordset::ensureOpen() const

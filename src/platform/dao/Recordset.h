@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace palvo::dao {
 
 class Connection;
@@ -82,6 +84,7 @@ private:
     void open();
     void ensureOpen() const;
     void buildFields();
+    std::vector<Field> layoutOf(sqlite3_stmt* st, int visible) const;
 
     QVariant value(int field) const;
     void setValue(int field, const QVariant& value);

@@ -15,6 +15,8 @@
 
 namespace palvo::dao {
 
+class Field;
+
 struct Translation {
     enum Kind { Select, Insert, InsertSelect, Update, Delete, AlterAdd, CreateTable, DropTable, CreateIndex, DropIndex };
     Kind kind = Select;
@@ -42,6 +44,9 @@ struct Translation {
     bool columnsKnown = false;   // false when a * could not be expanded
     QString table;               // the one table of an updatable recordset
     bool hiddenRowid = false;    // the last SQLite column is that table's rowid
+    // A recordset's fields as the first one opened built them: later ones
+    // copy them (the translation goes with any schema change).
+    mutable std::shared_ptr<const std::vector<Field>> fieldLayout;
 
     // Insert ... Select (also In 'file'): the target and the select that feeds it.
     QString targetTable;
