@@ -400,11 +400,12 @@ QVariant GetDefaultToDate()
         OpenOrganisationDatabase();
         dao::Database& db = organisation();
         const QVariant rule = firstValue(db, QStringLiteral("Select * From Options"), "OT15");
-        if (!hasVoucher(db))
-            return toDate(financialYearStart(db));
         // A voucher without a date (older files hold them) passes the choice
-        // on: to the latest date, then to the year's start.
+        // on: to the latest date, then to the year's start. Without vouchers
+        // the latest date is Null too.
         if (vb::IsStringValue(rule) && rule.toString() == QLatin1String("Show Last Voucher Date")) {
+            if (!hasVoucher(db))
+                return toDate(financialYearStart(db));
             const QVariant last = firstValue(
                 db, QStringLiteral("Select Date From Voucher Where VoucherID = (Select Max(VoucherID) as a From Voucher)"),
                 "Date");
