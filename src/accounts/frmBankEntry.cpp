@@ -262,9 +262,8 @@ void frmBankEntry::txtAmount_Enter()
         const BankKind* k = kind();
         if (k && k->code == QLatin1String("Deposit") && !loaded() && group == 11) {
             const QVariant on7 = queries::optionsSetting(orgDb(), QStringLiteral("ON7"));
-            const QVariant bal = GetAccountBalance(party);
-            if (!vb::IsNullOrEmpty(on7) && vb::CDbl(on7) == 1 &&
-                (vb::IsNullOrEmpty(bal) ? 0 : vb::CDbl(bal)) - numericValue(txtAmount->text()) < 0) {
+            const bool falls = BalanceFallsBelow(party, numericValue(txtAmount->text()));
+            if (!vb::IsNullOrEmpty(on7) && vb::CDbl(on7) == 1 && falls) {
                 forms::dialogs().MsgBox(QStringLiteral("Cash is going negative\r\rYou can disable this warning from"
                                                        " options"),
                                         vb::vbInformation | vb::vbOKOnly, QStringLiteral("Negative Cash Balance"));

@@ -483,12 +483,11 @@ void frmPayment::cmdSave_Click()
     const QList<VoucherLine> entered = voucherLinesOf(LVDr);
     dao::Database& db = orgDb();
 
-    const QVariant cashBalance = GetAccountBalance(1);
     double cashOut = 0;
     for (const VoucherLine& line : entered)
         if (line.AccountID == 1 && line.DC == C)
             cashOut += line.Amount;
-    if ((vb::IsNullOrEmpty(cashBalance) ? 0 : vb::CDbl(cashBalance)) - cashOut < 0) {
+    if (BalanceFallsBelow(1, cashOut)) {
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Warning Where Event = 'Cash Negative'"));
         const QVariant action = rs->Fields(QStringLiteral("Action")).Value();
         if (queries::isText(action, QStringLiteral("Warning Only"))) {

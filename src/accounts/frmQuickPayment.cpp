@@ -277,8 +277,7 @@ void frmQuickPayment::txtPaymentAmount_Enter()
     const QVariant on7 = queries::optionsSetting(orgDb(), QStringLiteral("ON7"));
     if (vb::IsNullOrEmpty(on7) || vb::CDbl(on7) != 1)
         return;
-    const QVariant bal = GetAccountBalance(mode);
-    if ((vb::IsNullOrEmpty(bal) ? 0 : vb::CDbl(bal)) - numericValue(txtPaymentAmount->text()) < 0) {
+    if (BalanceFallsBelow(mode, numericValue(txtPaymentAmount->text()))) {
         forms::dialogs().MsgBox(QStringLiteral("Cash is going negative\r\rYou can disable this warning from options"),
                                 vb::vbInformation | vb::vbOKOnly, QStringLiteral("Negative Cash Balance"));
         cboShortNarration->setFocus();

@@ -2,6 +2,7 @@
 
 #include "common/FormatValue.h"
 #include "common/Session.h"
+#include "common/modBalances.h"
 #include "common/modVoucherModify.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Dialogs.h"
@@ -72,6 +73,7 @@ void writeLines(dao::Database& db, double id, const VoucherEntry& v)
 
 double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumber)
 {
+    KeptSumsWrite kept(db);
     dao::Transaction tx(db);
     const std::optional<double> number = SettleSeriesNumber(
         db, voucherSeries(v.TransactionType, v.numberingMode, v.Date), v.numberingMode, v.VchNo, QVariant());
@@ -81,7 +83,9 @@ double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumbe
     db.Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, [Date], LongNarration)"
                               " Values (?, ?, ?, ?, ?)"),
                {id, v.TransactionType, *number, v.Date, v.LongNarration});
+    kept.before(id);
     writeLines(db, id, v);
+    kept.after(id);
     // Both read only the marked rows through the YN3 index, as ranges: an
     // equality on a column that is mostly Null is taken for a whole-table
     // match, and rewriting every row of a year's vouchers on each save would
@@ -89,6 +93,7 @@ double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumbe
     db.Execute(QStringLiteral("Update Voucher Set YN2 = True Where YN3 Between True And True"));
     db.Execute(QStringLiteral("Update Voucher Set YN3 = False Where YN3 < False Or YN3 > False"));
     tx.Commit();
+    kept.committed();
     if (storedNumber)
         *storedNumber = *number;
     return id;
@@ -96,6 +101,7 @@ double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumbe
 
 void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v)
 {
+    KeptSumsWrite kept(db);
     dao::Transaction tx(db);
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Voucher Where VoucherID = ?"), {VoucherID});
     rs->Edit();   // no current record (3021) when the voucher is gone
@@ -106,17 +112,23 @@ void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v)
     rs->Fields(QStringLiteral("LongNarration")).SetValue(v.LongNarration);
     rs->Update();
     rs->Close();
+    kept.before(VoucherID);
     db.Execute(QStringLiteral("Delete from Tran where VoucherID = ?"), {VoucherID});
     writeLines(db, VoucherID, v);
+    kept.after(VoucherID);
     tx.Commit();
+    kept.committed();
 }
 
 void DeleteVoucher(dao::Database& db, double VoucherID)
 {
+    KeptSumsWrite kept(db);
     dao::Transaction tx(db);
+    kept.before(VoucherID);
     db.Execute(QStringLiteral("Delete from Tran where VoucherID = ?"), {VoucherID});
     db.Execute(QStringLiteral("Delete from Voucher where VoucherID = ?"), {VoucherID});
     tx.Commit();
+    kept.committed();
 }
 
 void setupVoucherLinesList(forms::ListView* list)

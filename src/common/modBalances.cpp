@@ -5,6 +5,9 @@
 #include "platform/vb/vb.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <map>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -532,6 +535,208 @@ QList<QVariant> GetBalancesAsOn(double AccountID, const QList<QDateTime>& Days)
     }
     AccountDays days(AccountID, lastOf(Days));
     return balancesAsOn(days, Days);
+}
+
+// --- The cash check of the entry windows -----------------------------------------
+
+namespace {
+
+// Postings summed as the balance read sums them, with what bounds the
+// rounding of the sums: how many postings went in or out, and the total of
+// their magnitudes.
+struct PostingSums {
+    double d = 0, c = 0;
+    double magnitude = 0;
+    double terms = 0;
+
+    void add(const PostingSums& o, double sign)
+    {
+        d += sign * o.d;
+        c += sign * o.c;
+        magnitude += o.magnitude;
+        terms += o.terms;
+    }
+};
+
+struct KeptAccount {
+    QVariant opBal;
+    QString dc;
+    PostingSums sums;
+};
+
+// The sums of the accounts asked of, for the connection and contents the
+// stamp names.
+struct KeptSums {
+    dao::ChangeStamp stamp;
+    std::map<double, KeptAccount> accounts;
+};
+
+KeptSums& keptSums()
+{
+    static KeptSums kept;
+    return kept;
+}
+
+// The magnitudes as the positive amounts less the negative ones, each summed
+// by SQLite's CASE.
+const QString keptColumns = sideColumns
+    + QStringLiteral(", Sum(Amount Is Null) as n, Sum(IIf(Amount > 0, Amount, Null)) as mp, Sum(IIf(Amount < 0, Amount, Null)) as mn,"
+                     " Count(*) as t");
+
+double numberOf(const QVariant& v) { return vb::IsNull(v) ? 0 : vb::CDbl(v); }
+
+// nullopt when some posting has no amount: the read raises that, not the kept sums.
+std::optional<PostingSums> accountPostings(dao::Database& db, double accountId)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select ") + keptColumns + QStringLiteral(" From Tran Where AccountID = ?"),
+                               {accountId});
+    if (numberOf(rs->Fields(2).Value()) != 0)
+        return std::nullopt;
+    PostingSums s;
+    s.d = numberOf(rs->Fields(0).Value());
+    s.c = numberOf(rs->Fields(1).Value());
+    s.magnitude = numberOf(rs->Fields(3).Value()) - numberOf(rs->Fields(4).Value());
+    s.terms = numberOf(rs->Fields(5).Value());
+    return s;
+}
+
+bool hasTriggers(dao::Database& db)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select Count(*) as n From sqlite_master Where type = 'trigger'"));
+    return numberOf(rs->Fields(0).Value()) != 0;
+}
+
+// The answer of the kept sums, where they hold and give it beyond rounding.
+std::optional<bool> keptAnswer(dao::Database& db, double accountId, double out)
+{
+    try {
+        KeptSums& kept = keptSums();
+        const dao::ChangeStamp now = db.changeStamp();
+        if (!now.sameContents(kept.stamp)) {
+            kept.accounts.clear();
+            kept.stamp = now;
+        }
+        auto it = kept.accounts.find(accountId);
+        if (it == kept.accounts.end()) {
+            // Inside a transaction the contents may yet be undone; a trigger
+            // could change postings behind a writer's report.
+            if (now.inTransaction || hasTriggers(db))
+                return std::nullopt;
+            KeptAccount a;
+            accountOpening(db, accountId, a.opBal, a.dc);
+            const std::optional<PostingSums> sums = accountPostings(db, accountId);
+            if (!sums)
+                return std::nullopt;
+            a.sums = *sums;
+            it = kept.accounts.emplace(accountId, a).first;
+        }
+        const KeptAccount& a = it->second;
+        if (vb::IsNull(a.opBal))
+            return 0 - out < 0;
+        const double op = vb::CDbl(a.opBal);
+        const double movement = a.sums.d - a.sums.c;
+        const double left = (a.dc == QLatin1String("D") ? movement + op : movement - op) - out;
+        // Summed in another order, or rounded to 15 digits as the read rounds
+        // each side, the figure moves by at most a few units of the last
+        // place of the magnitudes summed for each posting.
+        const double bound = (a.sums.magnitude + std::abs(op) + std::abs(out)) * (1e-13 + 4 * (a.sums.terms + 4) * DBL_EPSILON);
+        if (!std::isfinite(bound) || !(std::abs(left) > bound))
+            return std::nullopt;
+        return left < 0;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool BalanceFallsBelow(double AccountID, double out)
+{
+    if (const std::optional<bool> kept = keptAnswer(organisationDb(), AccountID, out))
+        return *kept;
+    const QVariant balance = GetAccountBalance(AccountID);
+    return (vb::IsNullOrEmpty(balance) ? 0 : vb::CDbl(balance)) - out < 0;
+}
+
+struct KeptSumsWrite::Impl {
+    dao::Database& db;
+    dao::ChangeStamp start;
+    bool live = false;
+    std::map<double, PostingSums> moved;
+
+    // Adds (sign 1) or takes away the voucher's postings on the kept accounts.
+    void count(double voucherId, double sign)
+    {
+        if (!live)
+            return;
+        try {
+            auto rs = db.OpenRecordset(QStringLiteral("Select AccountID, IIf(DC = 'D', Amount, Null) as d,"
+                                                      " IIf(DC = 'C', Amount, Null) as c, Amount From Tran Where VoucherID = ?"),
+                                       {voucherId});
+            const auto& accounts = keptSums().accounts;
+            for (; !rs->Eof(); rs->MoveNext()) {
+                // A number as stored, as the balance read's equality takes it.
+                const QVariant account = rs->Fields(0).Value();
+                const int type = account.typeId();
+                if (type != QMetaType::Double && type != QMetaType::Int && type != QMetaType::LongLong)
+                    continue;
+                const double id = account.toDouble();
+                if (accounts.find(id) == accounts.end())
+                    continue;
+                const QVariant amount = rs->Fields(3).Value();
+                if (vb::IsNull(amount)) {
+                    live = false;
+                    return;
+                }
+                PostingSums p;
+                p.d = numberOf(rs->Fields(1).Value());
+                p.c = numberOf(rs->Fields(2).Value());
+                p.magnitude = std::abs(vb::CDbl(amount));
+                p.terms = 1;
+                moved[id].add(p, sign);
+            }
+        } catch (const std::exception&) {
+            live = false;
+        }
+    }
+};
+
+KeptSumsWrite::KeptSumsWrite(dao::Database& db) : d_(new Impl{db, {}, false, {}})
+{
+    try {
+        // Whether another connection committed since is told at the commit.
+        d_->start = db.knownStamp();
+        const dao::ChangeStamp& stamp = keptSums().stamp;
+        d_->live = !d_->start.inTransaction && !keptSums().accounts.empty() && d_->start.connection == stamp.connection &&
+                   d_->start.generation == stamp.generation && d_->start.changes == stamp.changes;
+    } catch (const std::exception&) {
+        d_->live = false;
+    }
+}
+
+KeptSumsWrite::~KeptSumsWrite() = default;
+
+void KeptSumsWrite::before(double VoucherID) { d_->count(VoucherID, -1); }
+void KeptSumsWrite::after(double VoucherID) { d_->count(VoucherID, 1); }
+
+void KeptSumsWrite::committed()
+{
+    if (!d_->live)
+        return;
+    d_->live = false;
+    KeptSums& kept = keptSums();
+    try {
+        const dao::ChangeStamp now = d_->db.changeStamp();
+        // Nothing but this writer's own rows may have changed in between.
+        const dao::ChangeStamp& then = kept.stamp;
+        if (now.inTransaction || now.connection != then.connection || now.generation != then.generation ||
+            now.dataVersion != then.dataVersion || d_->start.changes != then.changes)
+            return;
+        for (const auto& [id, sums] : d_->moved)
+            kept.accounts[id].sums.add(sums, 1);
+        kept.stamp = now;
+    } catch (const std::exception&) {
+    }
 }
 
 } // namespace palvo

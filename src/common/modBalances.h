@@ -84,4 +84,32 @@ AccountPeriod GetAccountPeriod(double AccountID, const QDateTime& FromDate, cons
 QList<QVariant> GetBalancesAsOn(double AccountID, const QList<QDateTime>& Days);
 QList<QVariant> balancesAsOnIn(dao::Database& db, double AccountID, const QList<QDateTime>& Days);
 
+// --- The cash check of the entry windows ----------------------------------------
+// Whether GetAccountBalance(AccountID) less `out` falls below zero, an Empty
+// or Null balance counting 0 (an error shown as the balance shows it). Every
+// voucher save asks it of the cash account, so the account's sums are kept
+// from its last read: they serve while nothing but the voucher writers that
+// report below has changed the file, and only where their rounding could not
+// turn the answer; otherwise the balance is read.
+bool BalanceFallsBelow(double AccountID, double out);
+
+// A voucher writer's report to the kept sums: made before its transaction
+// begins, told of each voucher's postings before and after it changes them,
+// and told of the commit. Any write not reported drops the kept sums.
+class KeptSumsWrite {
+public:
+    explicit KeptSumsWrite(dao::Database& db);
+    ~KeptSumsWrite();
+    KeptSumsWrite(const KeptSumsWrite&) = delete;
+    KeptSumsWrite& operator=(const KeptSumsWrite&) = delete;
+
+    void before(double VoucherID);
+    void after(double VoucherID);
+    void committed();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
 } // namespace palvo

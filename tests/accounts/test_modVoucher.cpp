@@ -3,9 +3,11 @@
 // the numbers of the numbering modes.
 
 #include "VoucherFixture.h"
+#include "common/StatementTrace.h"
 
 #include "accounts/modVoucher.h"
 #include "common/modAccounts.h"
+#include "common/modBalances.h"
 
 #include <map>
 #include <random>
@@ -168,6 +170,134 @@ TEST_F(Vouchers, GeneratedVouchersSavedUpdatedAndDeletedKeepEveryBalanceToThePai
     for (double a : accounts)
         EXPECT_EQ(qRound64(vb::CDbl(GetAccountBalance(a)) * 100), expected[a]) << a;
     EXPECT_EQ(count(QStringLiteral("Voucher")), long(stored.size()));
+}
+
+// The cash check keeps the cash account's sums between voucher saves.
+class CashChecks : public Vouchers {
+protected:
+    void SetUp() override
+    {
+        Vouchers::SetUp();
+        openTraced([&] {
+            resetConnections();
+            connections().OrganisationFolder = folder;
+            OpenOrganisationDatabase();
+        });
+        ASSERT_TRUE(connections().OrganisationDatabase);
+    }
+    void TearDown() override
+    {
+        tracedStatements() = nullptr;
+        Vouchers::TearDown();
+    }
+
+    // The check answers as the balance does just above, at and just below
+    // it (stale sums off by a paisa or more turn one of these), and on
+    // nothing paid out; how many statements reading the postings the first
+    // check ran (the one at the balance reads it: the sums cannot tell 0).
+    int checkedAgainstTheBalance(double account, const std::string& after)
+    {
+        const double balance = vb::CDbl(GetAccountBalance(account));
+        int reads = -1;
+        for (double out : {balance - 0.01, balance, balance + 0.01, 0.0}) {
+            bool falls = false;
+            const int n = postingReads(statementsOf([&] { falls = BalanceFallsBelow(account, out); }));
+            if (reads < 0)
+                reads = n;
+            EXPECT_EQ(falls, balance - out < 0) << after << ": out " << out << " of " << balance;
+        }
+        return reads;
+    }
+};
+
+TEST_F(CashChecks, TheCheckAnswersAsTheBalanceThroughEveryWriteAndReadsOnlyAfterOthers)
+{
+    std::mt19937 rng(26);
+    std::uniform_int_distribution<int> paise(1, 2000000), op(0, 7);
+    const auto cashVoucher = [&] {
+        VoucherEntry v = payment();
+        const double a = paise(rng) / 100.0;
+        v.lines = {{106, QStringLiteral("D"), QString(), a, QString()}, {1, QStringLiteral("C"), QString(), a, QString()}};
+        if (paise(rng) % 3 == 0)
+            std::swap(v.lines[0].AccountID, v.lines[1].AccountID);   // cash received
+        return v;
+    };
+    std::vector<double> stored;
+    checkedAgainstTheBalance(1, "the first read");
+    for (int i = 0; i < 80; ++i) {
+        const int k = stored.empty() ? 0 : op(rng);
+        const double amount = paise(rng) / 100.0;
+        std::string what;
+        switch (k) {
+        case 0:
+        case 1:
+            what = "a voucher saved";
+            stored.push_back(SaveVoucher(db(), cashVoucher()));
+            break;
+        case 2:
+            what = "a voucher changed";
+            UpdateVoucher(db(), stored[size_t(i) % stored.size()], cashVoucher());
+            break;
+        case 3:
+            what = "a voucher deleted";
+            DeleteVoucher(db(), stored.back());
+            stored.pop_back();
+            break;
+        case 4:
+            what = "a posting written by another statement";
+            db().Execute(QStringLiteral("Insert Into Tran (VoucherID, AccountID, DC, Amount) Values (0, 1, 'C', ?)"), {amount});
+            break;
+        case 5:
+            what = "a posting written by another instance";
+            otherInstance()->Execute(QStringLiteral("Insert Into Tran (VoucherID, AccountID, DC, Amount) Values (0, 1, 'd', ?)"),
+                                     {amount});
+            break;
+        case 6: {
+            what = "a voucher saved in a transaction rolled back";
+            db().BeginTrans();
+            SaveVoucher(db(), cashVoucher());
+            db().Rollback();
+            break;
+        }
+        default:
+            what = "the opening changed";
+            db().Execute(QStringLiteral("Update Account Set OpBal = OpBal + ? Where AccountID = 1"), {amount});
+            break;
+        }
+        const int reads = checkedAgainstTheBalance(1, what + " at step " + std::to_string(i));
+        if (k <= 3)
+            EXPECT_EQ(reads, 0) << what << " at step " << i;   // the writer's report moved the kept sums
+        else
+            EXPECT_GE(reads, 1) << what << " at step " << i;
+    }
+}
+
+TEST_F(CashChecks, ABalanceTheSumsCannotGiveIsReadWithItsErrors)
+{
+    // A Null opening counts 0 whatever the postings.
+    db().Execute(QStringLiteral("Update Account Set OpBal = Null Where AccountID = 1"));
+    EXPECT_FALSE(BalanceFallsBelow(1, 0));
+    EXPECT_TRUE(BalanceFallsBelow(1, 0.01));
+    db().Execute(QStringLiteral("Update Account Set OpBal = 5000 Where AccountID = 1"));
+    // Exactly the balance paid out leaves 0, not below it.
+    EXPECT_FALSE(BalanceFallsBelow(1, 5000));
+    EXPECT_TRUE(BalanceFallsBelow(1, 5000.01));
+    // A posting without an amount: the balance's 94 is shown and counts 0.
+    db().Execute(QStringLiteral("Insert Into Tran (VoucherID, AccountID, DC, Amount) Values (0, 1, 'C', Null)"));
+    expectBox();
+    EXPECT_TRUE(BalanceFallsBelow(1, 1));
+    EXPECT_EQ(boxes.messages().size(), 1);
+    db().Execute(QStringLiteral("Delete From Tran Where Amount Is Null"));
+    // A trigger could move postings behind a writer: every check reads.
+    raw("Create Trigger echo After Insert On Voucher Begin Insert Into Tran (VoucherID, AccountID, DC, Amount)"
+        " Values (NEW.VoucherID + 1000, 1, 'C', 1); End;");
+    EXPECT_FALSE(BalanceFallsBelow(1, 5000));
+    SaveVoucher(db(), payment());
+    int reads = 0;
+    bool falls = false;
+    reads = postingReads(statementsOf([&] { falls = BalanceFallsBelow(1, 3499.5); }));
+    EXPECT_EQ(falls, vb::CDbl(GetAccountBalance(1)) - 3499.5 < 0);
+    EXPECT_GE(reads, 1);
 }
 
 TEST_F(Vouchers, NextNumbersAndTheCheckOfATypedNumber)

@@ -2,6 +2,7 @@
 // several at a time from one read are those of the single reads.
 
 #include "AccountsFixture.h"
+#include "StatementTrace.h"
 
 #include "common/modAccounts.h"
 #include "common/modBalances.h"
@@ -15,25 +16,8 @@ namespace {
 
 using test::amount;
 using test::day;
-
-// Every statement SQLite starts on a connection opened while tracing was set
-// up, kept while `seen` points somewhere.
-QList<QByteArray>* seen = nullptr;
-
-int traceStatement(unsigned, void*, void* statement, void*)
-{
-    if (seen)
-        seen->append(QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))));
-    return 0;
-}
-
-int traceConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
-{
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, nullptr);
-    return SQLITE_OK;
-}
-
-using Entry = void (*)();
+using test::postingReads;
+using test::statementsOf;
 
 class BalanceReads : public test::OrganisationTest {
 protected:
@@ -48,28 +32,18 @@ protected:
         db().Execute(QStringLiteral("Insert Into Tran (VoucherID, Date, AccountID, DC, Amount) Values (31, ?, 121, 'C', Null)"),
                      {day(2024, 6, 1)});
         // The organisation opened again, now traced.
-        sqlite3_auto_extension(reinterpret_cast<Entry>(traceConnection));
-        resetConnections();
-        connections().OrganisationFolder = folder;
-        OpenOrganisationDatabase();
-        sqlite3_cancel_auto_extension(reinterpret_cast<Entry>(traceConnection));
+        test::openTraced([&] {
+            resetConnections();
+            connections().OrganisationFolder = folder;
+            OpenOrganisationDatabase();
+        });
         ASSERT_TRUE(connections().OrganisationDatabase);
     }
 
     void TearDown() override
     {
-        seen = nullptr;
+        test::tracedStatements() = nullptr;
         OrganisationTest::TearDown();
-    }
-
-    // The statements `body` has SQLite run.
-    QList<QByteArray> statementsOf(const std::function<void()>& body)
-    {
-        QList<QByteArray> statements;
-        seen = &statements;
-        body();
-        seen = nullptr;
-        return statements;
     }
 
     // The query plan's lines of a statement, from a connection of our own.
@@ -92,13 +66,6 @@ protected:
         return lines;
     }
 
-    static int postingReads(const QList<QByteArray>& statements)
-    {
-        int n = 0;
-        for (const QByteArray& s : statements)
-            n += s.contains("\"Tran\"") ? 1 : 0;
-        return n;
-    }
 };
 
 TEST_F(BalanceReads, NoneSortsThePostings)
@@ -122,6 +89,8 @@ TEST_F(BalanceReads, NoneSortsThePostings)
             GetBalancesAsOn(account, {from, to});
         }
         GetOpeningDifference();
+        for (double account : {1.0, 101.0, 104.0})
+            BalanceFallsBelow(account, 0);   // the cash check's read of the sums it keeps
     });
     int checked = 0;
     for (const QByteArray& sql : statements) {
