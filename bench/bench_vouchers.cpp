@@ -2,7 +2,8 @@
 // vouchers: saving a voucher of 20 lines (the module's one transaction, and
 // the entry window's Save with its cash and year checks), opening a stored
 // voucher in its modification window through the voucher opener, and the
-// same 20-line write done directly on SQLite in the same run as a yardstick.
+// same 20-line write done directly on SQLite in the same run as a yardstick,
+// apart and in turns with the window's Save.
 
 #include "GeneratedOrganisation.h"
 #include "BenchSupport.h"
@@ -27,6 +28,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -74,19 +82,25 @@ void BM_SaveVoucher20(benchmark::State& state)
     close();
 }
 
-void BM_SaveVoucher20_Window(benchmark::State& state)
-{
-    if (!open(state))
-        return;
-    registerAccountsForms();
-    auto* w = static_cast<frmPayment*>(forms::newForm(QStringLiteral("frmPayment")));
-    w->Load();
-    w->lblHeader->setText(QStringLiteral("PAYMENT"));
-    // Cash may go negative on the generated books: the warning is passed over.
-    db().Execute(QStringLiteral("Update Warning Set Action = 'Ignore'"));
-    const VoucherEntry v = twentyLines();
-    for (auto _ : state) {
-        state.PauseTiming();
+// The payment window with the voucher's lines entered, as a user leaves it
+// before Save.
+struct EnteredPayment {
+    frmPayment* w = nullptr;
+    VoucherEntry v = twentyLines();
+
+    EnteredPayment()
+    {
+        registerAccountsForms();
+        w = static_cast<frmPayment*>(forms::newForm(QStringLiteral("frmPayment")));
+        w->Load();
+        w->lblHeader->setText(QStringLiteral("PAYMENT"));
+        // Cash may go negative on the generated books: the warning is passed over.
+        db().Execute(QStringLiteral("Update Warning Set Action = 'Ignore'"));
+    }
+    ~EnteredPayment() { w->Unload(); }
+
+    void enter()
+    {
         w->LVDr->clearItems();
         for (const VoucherLine& l : v.lines)
             addVoucherLineItem(w->LVDr, vb::CStr(l.AccountID), l.DC, l.AccountName, amountText(l.Amount), {});
@@ -94,15 +108,32 @@ void BM_SaveVoucher20_Window(benchmark::State& state)
         w->txtTotalCrAmount->setText(sideTotalText(w->LVDr, lines::Credit));
         w->dtpDate->setValue(v.Date);
         boxes().shown = 0;
-        state.ResumeTiming();
-        w->cmdSave_Click();
-        state.PauseTiming();
-        if (boxes().shown != 1)   // the "Saved" box only
-            state.SkipWithError("the save showed another box");
-        DeleteVoucher(db(), NewVoucherID(db()) - 1);
-        state.ResumeTiming();
     }
-    w->Unload();
+    // After Save: false when it showed another box than "Saved".
+    bool undo()
+    {
+        DeleteVoucher(db(), NewVoucherID(db()) - 1);
+        return boxes().shown == 1;
+    }
+};
+
+void BM_SaveVoucher20_Window(benchmark::State& state)
+{
+    if (!open(state))
+        return;
+    {
+        EnteredPayment p;
+        for (auto _ : state) {
+            state.PauseTiming();
+            p.enter();
+            state.ResumeTiming();
+            p.w->cmdSave_Click();
+            state.PauseTiming();
+            if (!p.undo())
+                state.SkipWithError("the save showed another box");
+            state.ResumeTiming();
+        }
+    }
     close();
 }
 
@@ -147,19 +178,31 @@ void BM_CashBalance(benchmark::State& state)
     close();
 }
 
-void BM_SaveVoucher20_RawSqlite(benchmark::State& state)
-{
-    const QString file = organisation(kVouchers, false) + QStringLiteral("/Dazozorovi12.mdb");
+// The same voucher and twenty postings written straight on SQLite, in one
+// transaction, on a file of its own.
+struct RawVoucherWriter {
     sqlite3* h = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* voucher = nullptr;
     sqlite3_stmt* tran = nullptr;
-    sqlite3_prepare_v2(h, "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, LongNarration)"
-                          " SELECT max(VoucherID) + 1, 'Payment', 1, 45536, 'x' FROM Voucher", -1, &voucher, nullptr);
-    sqlite3_prepare_v2(h, "INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount, ShortNarration)"
-                          " VALUES ((SELECT max(VoucherID) FROM Voucher), 45536, 'Payment', ?, 'Account', 'D', 100, '')",
-                       -1, &tran, nullptr);
-    for (auto _ : state) {
+
+    explicit RawVoucherWriter(const QString& file)
+    {
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_prepare_v2(h, "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, LongNarration)"
+                              " SELECT max(VoucherID) + 1, 'Payment', 1, 45536, 'x' FROM Voucher", -1, &voucher, nullptr);
+        sqlite3_prepare_v2(h, "INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount, ShortNarration)"
+                              " VALUES ((SELECT max(VoucherID) FROM Voucher), 45536, 'Payment', ?, 'Account', 'D', 100, '')",
+                           -1, &tran, nullptr);
+    }
+    ~RawVoucherWriter()
+    {
+        sqlite3_finalize(voucher);
+        sqlite3_finalize(tran);
+        sqlite3_close(h);
+    }
+
+    void write()
+    {
         exec(h, "BEGIN IMMEDIATE");
         sqlite3_step(voucher);
         sqlite3_reset(voucher);
@@ -169,14 +212,83 @@ void BM_SaveVoucher20_RawSqlite(benchmark::State& state)
             sqlite3_reset(tran);
         }
         exec(h, "COMMIT");
-        state.PauseTiming();
+    }
+    void undo()
+    {
         exec(h, "DELETE FROM Tran WHERE VoucherID = (SELECT max(VoucherID) FROM Voucher);"
                 "DELETE FROM Voucher WHERE VoucherID = (SELECT max(VoucherID) FROM Voucher)");
+    }
+};
+
+void BM_SaveVoucher20_RawSqlite(benchmark::State& state)
+{
+    RawVoucherWriter raw(organisation(kVouchers, false) + QStringLiteral("/Dazozorovi12.mdb"));
+    for (auto _ : state) {
+        raw.write();
+        state.PauseTiming();
+        raw.undo();
         state.ResumeTiming();
     }
-    sqlite3_finalize(voucher);
-    sqlite3_finalize(tran);
-    sqlite3_close(h);
+}
+
+// The window's Save and the raw write taken in turns, the raw one on a copy of
+// the file (a write by another connection would drop the window's kept cash
+// sums): the disk's syncs, which take most of either and drift over seconds,
+// weigh on both alike. "ratio" is the window's mean over the raw mean, and
+// "median_ratio" the same of the medians.
+void BM_SaveVoucher20_WindowAgainstRaw(benchmark::State& state)
+{
+    QTemporaryDir copy;
+    const QString rawFile = copy.filePath(QStringLiteral("raw.mdb"));
+    if (!copy.isValid() || !QFile::copy(organisation(kVouchers, false) + QStringLiteral("/Dazozorovi12.mdb"), rawFile)) {
+        state.SkipWithError("the organisation could not be copied");
+        return;
+    }
+    {
+        // The copy's pages on the disk first, or the raw writer's first sync writes them all.
+        QFile f(rawFile);
+        if (f.open(QIODevice::ReadWrite))
+            ::fsync(f.handle());
+    }
+    if (!open(state))
+        return;
+    std::vector<double> windowMs, rawMs;
+    {
+        RawVoucherWriter raw(rawFile);
+        EnteredPayment p;
+        const auto timed = [](auto run) {
+            QElapsedTimer t;
+            t.start();
+            run();
+            return double(t.nsecsElapsed()) / 1e6;
+        };
+        for (auto _ : state) {
+            p.enter();
+            // Each goes first in every other turn.
+            if (windowMs.size() % 2) {
+                rawMs.push_back(timed([&] { raw.write(); }));
+                windowMs.push_back(timed([&] { p.w->cmdSave_Click(); }));
+            } else {
+                windowMs.push_back(timed([&] { p.w->cmdSave_Click(); }));
+                rawMs.push_back(timed([&] { raw.write(); }));
+            }
+            if (!p.undo())
+                state.SkipWithError("the save showed another box");
+            raw.undo();
+        }
+    }
+    close();
+    const auto mean = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); };
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    if (windowMs.empty())
+        return;
+    state.counters["window_ms"] = mean(windowMs);
+    state.counters["raw_ms"] = mean(rawMs);
+    state.counters["ratio"] = mean(windowMs) / mean(rawMs);
+    state.counters["median_ratio"] = median(windowMs) / median(rawMs);
 }
 
 BENCHMARK(BM_SaveVoucher20)->Unit(benchmark::kMillisecond);
@@ -184,6 +296,7 @@ BENCHMARK(BM_SaveVoucher20_Window)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForModify)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CashBalance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveVoucher20_RawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveVoucher20_WindowAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 } // namespace
 
