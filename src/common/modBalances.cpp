@@ -56,7 +56,8 @@ QString stretchesRead(bool firstIncluded)
 const QString stretchesAfter = stretchesRead(false);
 const QString stretchesOn = stretchesRead(true);
 
-double countOf(const QVariant& v) { return vb::IsNull(v) ? 0 : vb::CDbl(v); }
+// A sum or a count as read, Null counting 0.
+double numberOf(const QVariant& v) { return vb::IsNull(v) ? 0 : vb::CDbl(v); }
 
 // A side's total: 0 without postings, 94 when every amount is Null.
 double sideSum(const QVariant& sum, double postings, double withAmount)
@@ -90,7 +91,7 @@ Sums readSums(dao::Database& db, const QString& where, const dao::Params& params
 {
     Sums s;
     auto rs = db.OpenRecordset(sumsHead + where, params);
-    if (countOf(rs->Fields(2).Value()) == 0) {
+    if (numberOf(rs->Fields(2).Value()) == 0) {
         s.sum[Debit] = rs->Fields(0).Value();
         s.sum[Credit] = rs->Fields(1).Value();
         return s;
@@ -103,9 +104,9 @@ Sums readSums(dao::Database& db, const QString& where, const dao::Params& params
         if (i < 2)
             s.sum[side] = v;
         else if (i == 2 || i == 4)
-            s.postings[side] = countOf(v);
+            s.postings[side] = numberOf(v);
         else
-            s.withAmount[side] = countOf(v);
+            s.withAmount[side] = numberOf(v);
     }
     return s;
 }
@@ -173,11 +174,13 @@ void openingSides(dao::Database& db, double& debit, double& credit)
         "Select Sum(OpBal * (DC = 'D')) as d, Sum(OpBal * (DC = 'C')) as c, Sum(DC = 'D') as nd,"
         " Sum((DC = 'D') * (OpBal Is Not Null)) as ad, Sum(DC = 'C') as nc, Sum((DC = 'C') * (OpBal Is Not Null)) as ac"
         " From Account"));
-    credit = sideSum(rs->Fields(1).Value(), countOf(rs->Fields(4).Value()), countOf(rs->Fields(5).Value()));
-    debit = sideSum(rs->Fields(0).Value(), countOf(rs->Fields(2).Value()), countOf(rs->Fields(3).Value()));
+    credit = sideSum(rs->Fields(1).Value(), numberOf(rs->Fields(4).Value()), numberOf(rs->Fields(5).Value()));
+    debit = sideSum(rs->Fields(0).Value(), numberOf(rs->Fields(2).Value()), numberOf(rs->Fields(3).Value()));
 }
 
 } // namespace
+
+QString sideSumsColumns() { return sideColumns; }
 
 // --- Account balances --------------------------------------------------------
 
@@ -268,12 +271,7 @@ struct AccountDays::Impl {
             return plannedBalance(span, d);
         if (d > upTo_)
             return palvo::balance(db(), id_, span, d);
-        opening();
-        read();
-        double debit = 0, credit = 0;
-        if (blanks_) {
-            sideTotals(*db_, id_, span, d, debit, credit);
-        } else {
+        return fromSums(span, d, [&](double& debit, double& credit) {
             // The days counted: those before the day, or on it too.
             const double x = vb::ToOleDate(d);
             const auto end = span == Span::AsOn
@@ -283,8 +281,7 @@ struct AccountDays::Impl {
                 credit = significant15((end - 1)->running[Credit]);
                 debit = significant15((end - 1)->running[Debit]);
             }
-        }
-        return signedOpening(debit - credit, opBal_, dc_);
+        });
     }
 
     QVariant plannedBalance(Span span, const QDateTime& d)
@@ -293,15 +290,24 @@ struct AccountDays::Impl {
         const int stretches = span == firstSpan_ && d == first_ ? 1 : span == Span::AsOn && d == upTo_ ? 2 : 0;
         if (stretches == 0)
             return palvo::balance(db(), id_, span, d);
+        return fromSums(span, d, [&](double& debit, double& credit) {
+            credit = significant15(stretches == 1 ? stretch_[0][Credit] : stretch_[0][Credit] + stretch_[1][Credit]);
+            debit = significant15(stretches == 1 ? stretch_[0][Debit] : stretch_[0][Debit] + stretch_[1][Debit]);
+        });
+    }
+
+    // The balance from the sides `sums` gives out of the read, or from their
+    // own reads where an amount is Null.
+    template <class Sums>
+    QVariant fromSums(Span span, const QDateTime& d, Sums sums)
+    {
         opening();
         read();
         double debit = 0, credit = 0;
-        if (blanks_) {
+        if (blanks_)
             sideTotals(*db_, id_, span, d, debit, credit);
-        } else {
-            credit = significant15(stretches == 1 ? stretch_[0][Credit] : stretch_[0][Credit] + stretch_[1][Credit]);
-            debit = significant15(stretches == 1 ? stretch_[0][Debit] : stretch_[0][Debit] + stretch_[1][Debit]);
-        }
+        else
+            sums(debit, credit);
         return signedOpening(debit - credit, opBal_, dc_);
     }
 
@@ -373,13 +379,12 @@ struct AccountDays::Impl {
                 auto rs = db().OpenRecordset(firstSpan_ == Span::AsOn ? stretchesOn : stretchesAfter,
                                              {id_, first_, id_, first_, upTo_});
                 for (int i = 0; i < 2; ++i) {
-                    if (countOf(rs->Fields(3 * i + 2).Value()) != 0) {
+                    if (numberOf(rs->Fields(3 * i + 2).Value()) != 0) {
                         blanks_ = true;   // the figures come from their own reads
                         return;
                     }
                     for (int side : {Debit, Credit}) {
-                        const QVariant v = rs->Fields(3 * i + side).Value();
-                        stretch_[i][side] = vb::IsNull(v) ? 0 : vb::CDbl(v);
+                        stretch_[i][side] = numberOf(rs->Fields(3 * i + side).Value());
                     }
                 }
             } catch (...) {
@@ -391,15 +396,14 @@ struct AccountDays::Impl {
         try {
             auto rs = db().OpenRecordset(daysRead, {id_, upTo_});
             for (; !rs->Eof(); rs->MoveNext()) {
-                if (countOf(rs->Fields(3).Value()) != 0) {
+                if (numberOf(rs->Fields(3).Value()) != 0) {
                     // A Null amount: the figures come from their own reads, which raise where it counts.
                     blanks_ = true;
                     days_.clear();
                     return;
                 }
-                const QVariant d = rs->Fields(1).Value(), c = rs->Fields(2).Value();
                 Day day{vb::ToOleDate(rs->Fields(0).Value().toDateTime()),
-                        {vb::IsNull(d) ? 0 : vb::CDbl(d), vb::IsNull(c) ? 0 : vb::CDbl(c)},
+                        {numberOf(rs->Fields(1).Value()), numberOf(rs->Fields(2).Value())},
                         {0, 0}};
                 for (int side : {Debit, Credit})
                     day.running[side] = (days_.empty() ? 0 : days_.back().running[side]) + day.sum[side];
@@ -583,8 +587,6 @@ const QString keptColumns = sideColumns
     + QStringLiteral(", Sum(Amount Is Null) as n, Sum(IIf(Amount > 0, Amount, Null)) as mp, Sum(IIf(Amount < 0, Amount, Null)) as mn,"
                      " Count(*) as t");
 
-double numberOf(const QVariant& v) { return vb::IsNull(v) ? 0 : vb::CDbl(v); }
-
 // nullopt when some posting has no amount: the read raises that, not the kept sums.
 std::optional<PostingSums> accountPostings(dao::Database& db, double accountId)
 {
@@ -631,11 +633,11 @@ std::optional<bool> keptAnswer(dao::Database& db, double accountId, double out)
             it = kept.accounts.emplace(accountId, a).first;
         }
         const KeptAccount& a = it->second;
-        if (vb::IsNull(a.opBal))
+        const QVariant balance = signedOpening(a.sums.d - a.sums.c, a.opBal, a.dc);
+        if (vb::IsNull(balance))
             return 0 - out < 0;
         const double op = vb::CDbl(a.opBal);
-        const double movement = a.sums.d - a.sums.c;
-        const double left = (a.dc == QLatin1String("D") ? movement + op : movement - op) - out;
+        const double left = vb::CDbl(balance) - out;
         // Summed in another order, or rounded to 15 digits as the read rounds
         // each side, the figure moves by at most a few units of the last
         // place of the magnitudes summed for each posting.

@@ -376,13 +376,11 @@ void ClosingBalances(Carry& c)
         c.to.Execute(QStringLiteral("Update Account Set OpBal = 0, OpBal1 = 0"));
         // One pass over the postings for every account, in the order of the
         // (AccountID, Date, DC, Amount) index, without a sort: the sums
-        // GetAccountBalance takes one account at a time: IIf(DC = 'D',
-        // Amount, Null) passes the debits only to the sum. An account with a
+        // GetAccountBalance takes one account at a time. An account with a
         // posting without an amount is left to GetAccountBalance, which
         // raises where a side's amounts are all Null.
-        auto tran = c.from.OpenRecordset(QStringLiteral(
-            "Select AccountID, Sum(IIf(DC = 'D', Amount, Null)) as d, Sum(IIf(DC = 'C', Amount, Null)) as c,"
-            " Sum(Amount Is Null) as n From Tran Group By AccountID"));
+        auto tran = c.from.OpenRecordset(QStringLiteral("Select AccountID, ") + sideSumsColumns()
+                                         + QStringLiteral(", Sum(Amount Is Null) as n From Tran Group By AccountID"));
         for (; !tran->Eof(); tran->MoveNext()) {
             const QVariant id = tran->Fields(0).Value();
             if (vb::IsNull(id))
