@@ -14,6 +14,9 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
+#include <vector>
+
 namespace palvo::bench {
 
 // Counts boxes instead of showing them: a box means a step failed.
@@ -83,17 +86,32 @@ inline CountingDialogs& benchDialogs()
     return d;
 }
 
+// The wall time in ms of one `run`.
+template <typename Run>
+double timedMs(Run run)
+{
+    QElapsedTimer t;
+    t.start();
+    run();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The median of some times (0 for none).
+inline double medianOf(std::vector<double> times)
+{
+    if (times.empty())
+        return 0;
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
 // The mean wall time in ms of `run` over the benchmark's iterations.
 template <typename Run>
 double meanMs(benchmark::State& state, Run run)
 {
     double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
+    for (auto _ : state)
+        total += timedMs(run);
     return state.iterations() ? total / double(state.iterations()) : 0;
 }
 
@@ -106,10 +124,7 @@ double meanMs(benchmark::State& state, Prepare prepare, Run run)
         state.PauseTiming();
         prepare();
         state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        run();
-        total += double(t.nsecsElapsed()) / 1e6;
+        total += timedMs(run);
     }
     return state.iterations() ? total / double(state.iterations()) : 0;
 }

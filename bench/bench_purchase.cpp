@@ -24,13 +24,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -283,15 +281,10 @@ void BM_DistinctList(benchmark::State& state)
     // runs; the first fill also reads the table's layout and lays out the
     // new box, shown apart as first_ms.
     std::vector<double> fills;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        FillComboText(&combo, sql, false);
-        fills.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
+    for (auto _ : state)
+        fills.push_back(timedMs([&] { FillComboText(&combo, sql, false); }));
     const double first = fills.empty() ? 0 : fills.front();
-    std::sort(fills.begin(), fills.end());
-    const double ms = fills.empty() ? 0 : fills[fills.size() / 2];
+    const double ms = medianOf(fills);
     long rows = 0;
     const double raw = rawQueryMs(dataFile(), sql.toLatin1().constData(), {}, &rows);
     state.SetLabel(column.toStdString());

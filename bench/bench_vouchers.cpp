@@ -32,7 +32,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -256,21 +255,15 @@ void BM_SaveVoucher20_WindowAgainstRaw(benchmark::State& state)
     {
         RawVoucherWriter raw(rawFile);
         EnteredPayment p;
-        const auto timed = [](auto run) {
-            QElapsedTimer t;
-            t.start();
-            run();
-            return double(t.nsecsElapsed()) / 1e6;
-        };
         for (auto _ : state) {
             p.enter();
             // Each goes first in every other turn.
             if (windowMs.size() % 2) {
-                rawMs.push_back(timed([&] { raw.write(); }));
-                windowMs.push_back(timed([&] { p.w->cmdSave_Click(); }));
+                rawMs.push_back(timedMs([&] { raw.write(); }));
+                windowMs.push_back(timedMs([&] { p.w->cmdSave_Click(); }));
             } else {
-                windowMs.push_back(timed([&] { p.w->cmdSave_Click(); }));
-                rawMs.push_back(timed([&] { raw.write(); }));
+                windowMs.push_back(timedMs([&] { p.w->cmdSave_Click(); }));
+                rawMs.push_back(timedMs([&] { raw.write(); }));
             }
             if (!p.undo())
                 state.SkipWithError("the save showed another box");
@@ -278,17 +271,13 @@ void BM_SaveVoucher20_WindowAgainstRaw(benchmark::State& state)
         }
     }
     close();
-    const auto mean = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); };
-    const auto median = [](std::vector<double> v) {
-        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-        return v[v.size() / 2];
-    };
     if (windowMs.empty())
         return;
+    const auto mean = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); };
     state.counters["window_ms"] = mean(windowMs);
     state.counters["raw_ms"] = mean(rawMs);
     state.counters["ratio"] = mean(windowMs) / mean(rawMs);
-    state.counters["median_ratio"] = median(windowMs) / median(rawMs);
+    state.counters["median_ratio"] = medianOf(windowMs) / medianOf(rawMs);
 }
 
 BENCHMARK(BM_SaveVoucher20)->Unit(benchmark::kMillisecond);
