@@ -45,8 +45,6 @@ QPair<QString, QString> unitNames(dao::Database& db, double itemId)
 
 } // namespace
 
-QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
-
 double roundPaise(double x) { return vb::Round(x, 2); }
 
 NumberSeries purchaseSeries()

@@ -5,6 +5,7 @@
 // write of one record runs in one transaction, its new identifier taken
 // inside it, so a failure leaves the books as they were.
 
+#include "common/QuerySupport.h"
 #include "common/modSeriesNumber.h"
 
 #include <QDateTime>
@@ -19,7 +20,7 @@ class Database;
 }
 
 // A stored value as the purchase windows show it: Null and Empty as "".
-QString textOf(const QVariant& v);
+using queries::textOf;
 
 struct PurchaseItemLine {
     int row = 0;            // the line's row in the item grid (Transaction.ON1)

@@ -160,6 +160,4 @@ void TextPool::clear()
     lastIndex_ = 0;
 }
 
-QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
-
 } // namespace palvo::books

@@ -4,6 +4,8 @@
 // shown with Indian digit grouping, the list's fixed date keys, and a pool
 // that keeps each distinct text of a long book once.
 
+#include "common/QuerySupport.h"
+
 #include <QByteArrayView>
 #include <QDate>
 #include <QHash>
@@ -58,7 +60,7 @@ private:
     quint32 lastIndex_ = 0;
 };
 
-// A field's text: "" for Null.
-QString textOf(const QVariant& v);
+// A field's text: "" for Null and Empty.
+using queries::textOf;
 
 } // namespace palvo::books

@@ -119,6 +119,8 @@ double plain(const Num& n)
     return *n;
 }
 
+QString textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
+
 bool isText(const QVariant& v, const QString& text)
 {
     if (vb::IsNullOrEmpty(v))

@@ -52,6 +52,9 @@ bool isText(const QVariant& v, const QString& text);
 // Two stored values compared as values; a Null on either side is not equal.
 bool sameValue(const QVariant& a, const QVariant& b);
 
+// A stored value's text as a list shows it: "" for Null and Empty.
+QString textOf(const QVariant& v);
+
 // The first row's column `field` of "Select * From Options".
 QVariant optionsSetting(dao::Database& db, const QString& field);
 
