@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLinearGradient>
 #include <QKeyEvent>
@@ -24,7 +23,6 @@
 #include <QPainter>
 #include <QWidget>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -129,31 +127,28 @@ double referencePassMs(const PaneHost& h)
             cells.emplace_back(QPoint(item->ItemRectLeft(), item->ItemRectTop() / kTwipsPerPixel + 1),
                                QPoint(item->ItemRectRight() - 1, item->ItemRectBottom() / kTwipsPerPixel));
     std::vector<double> runs;
-    for (int run = 0; run < 15; ++run) {
-        QElapsedTimer t;
-        t.start();
-        QPainter p(&image);
-        p.setPen(border);
-        p.fillRect(image.rect(), QColor(236, 233, 216));
-        p.drawRect(0, 0, 249, 699);
-        gradient(p, QRect(1, 1, 248, 24), from, to);
-        gradient(p, QRect(1, 669, 248, 30), from, to);
-        gradient(p, QRect(0, pane.SplitterTop() - 7, 250, 9), from, to);
-        for (const QRect& r : cells) {
-            gradient(p, r, from, to);
-            p.drawRect(r.adjusted(0, -1, 0, 0));
-            const int size = r.width() > 30 ? 24 : 16;
-            p.drawPixmap(QRect(r.left() + 3, r.top() + 3, size, size), icon);
-            if (r.width() > 30)
-                p.drawText(r.adjusted(35, 0, -5, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Item"));
-        }
-        gradient(p, QRect(235, 671, 14, 28), from, to);
-        p.end();
-        benchmark::DoNotOptimize(image.constBits());
-        runs.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    for (int run = 0; run < 15; ++run)
+        runs.push_back(palvo::bench::timedMs([&] {
+            QPainter p(&image);
+            p.setPen(border);
+            p.fillRect(image.rect(), QColor(236, 233, 216));
+            p.drawRect(0, 0, 249, 699);
+            gradient(p, QRect(1, 1, 248, 24), from, to);
+            gradient(p, QRect(1, 669, 248, 30), from, to);
+            gradient(p, QRect(0, pane.SplitterTop() - 7, 250, 9), from, to);
+            for (const QRect& r : cells) {
+                gradient(p, r, from, to);
+                p.drawRect(r.adjusted(0, -1, 0, 0));
+                const int size = r.width() > 30 ? 24 : 16;
+                p.drawPixmap(QRect(r.left() + 3, r.top() + 3, size, size), icon);
+                if (r.width() > 30)
+                    p.drawText(r.adjusted(35, 0, -5, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Item"));
+            }
+            gradient(p, QRect(235, 671, 14, 28), from, to);
+            p.end();
+            benchmark::DoNotOptimize(image.constBits());
+        }));
+    return palvo::bench::medianOf(runs);
 }
 
 void BM_DrawPane(benchmark::State& state)
@@ -165,10 +160,7 @@ void BM_DrawPane(benchmark::State& state)
     const double refMs = referencePassMs(h);
     double total = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        h.pane->DrawPane();
-        total += double(t.nsecsElapsed()) / 1e6;
+        total += palvo::bench::timedMs([&] { h.pane->DrawPane(); });
         benchmark::DoNotOptimize(h.pane->memDC().image().constBits());
     }
     const double ms = total / double(state.iterations());

@@ -27,11 +27,6 @@ namespace {
 
 int RoundEven(double x) { return int(std::nearbyint(x)); }
 
-int ButtonMask(Qt::MouseButtons b)
-{
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
-
 } // namespace
 
 void ZeroDave::SetMousePointer(int pointer)
@@ -51,7 +46,7 @@ void ZeroDave::SetMousePointer(int pointer)
 
 void ZeroDave::mousePressEvent(QMouseEvent* e)
 {
-    int b = ButtonMask(e->button());
+    int b = forms::vbButtons(e->button());
     // A press where the mouse has not been seen yet comes after a move there.
     const float x = float(e->position().x()), y = float(e->position().y());
     if (ColumnFromX(x) != MouseColumn || RowFromY(y) != MouseRow)
@@ -61,13 +56,13 @@ void ZeroDave::mousePressEvent(QMouseEvent* e)
 
 void ZeroDave::mouseMoveEvent(QMouseEvent* e)
 {
-    HandleGridMouseMove(ButtonMask(e->buttons()), forms::vbShift(e->modifiers()), float(e->position().x()),
+    HandleGridMouseMove(forms::vbButtons(e->buttons()), forms::vbShift(e->modifiers()), float(e->position().x()),
                         float(e->position().y()));
 }
 
 void ZeroDave::mouseReleaseEvent(QMouseEvent* e)
 {
-    const int b = ButtonMask(e->button());
+    const int b = forms::vbButtons(e->button());
     HandleGridMouseUp(b, forms::vbShift(e->modifiers()), float(e->position().x()), float(e->position().y()));
     // The release of a double click raises MouseUp only.
     if (b == 1 && !InDoubleClick)

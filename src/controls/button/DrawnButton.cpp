@@ -40,16 +40,6 @@ bool isArrow(int key)
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
-int vbButton(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
 } // namespace
 
 // --- The property bag -------------------------------------------------------
@@ -801,13 +791,13 @@ void DrawnButton::mousePressEvent(QMouseEvent* e)
         return;
     }
     afterDoubleClick_ = false;
-    press(vbButton(e->button()), forms::vbShift(e->modifiers()), e->position());
+    press(forms::vbButton(e->button()), forms::vbShift(e->modifiers()), e->position());
 }
 
 void DrawnButton::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPointer<DrawnButton> self(this);
-    const int button = vbButton(e->button());
+    const int button = forms::vbButton(e->button());
     const bool wasHeld = buttonHeld_;
     pushLatch_ = false;
     if (button == 1) {
@@ -858,9 +848,7 @@ void DrawnButton::mouseMoveEvent(QMouseEvent* e)
         startHover(e->buttons() & Qt::LeftButton);
     else if (hovering_ && !inside)
         endHover();   // dragged off while held: the pointer has left
-    int buttons = (e->buttons() & Qt::LeftButton ? 1 : 0) | (e->buttons() & Qt::RightButton ? 2 : 0)
-        | (e->buttons() & Qt::MiddleButton ? 4 : 0);
-    emit MouseMove(buttons, forms::vbShift(e->modifiers()), e->position().x(), e->position().y());
+    emit MouseMove(forms::vbButtons(e->buttons()), forms::vbShift(e->modifiers()), e->position().x(), e->position().y());
 }
 
 void DrawnButton::enterEvent(QEnterEvent* e)

@@ -2,6 +2,7 @@
 
 #include "controls/menus/MenuDrawing.h"
 #include "controls/navpane/mGlobal.h"
+#include "platform/forms/Colours.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -14,12 +15,6 @@
 namespace palvo::controls::navpane {
 
 namespace {
-
-constexpr long kButtonFace = long(0x8000000F);
-constexpr long kButtonShadow = long(0x80000010);
-constexpr long kHighlight3D = long(0x80000014);
-constexpr long kDarkShadow3D = long(0x80000015);
-constexpr long kLight3D = long(0x80000016);
 
 // One 16-bit gradient channel of a translated colour, as GDI takes it.
 quint16 channel16(long c, long divisor) { return quint16((c / divisor) % 256 * 256); }
@@ -141,6 +136,14 @@ long DEZI_MemDC::TranslateColor(long colour) { return navpane::TranslateColor(co
 
 double DEZI_MemDC::HM2Pix(double himetric) { return navpane::HM2Pix(himetric); }
 
+QSize DEZI_MemDC::PictureSize(const NavPicture& picture)
+{
+    if (!picture.type)
+        return {0, 0};
+    return {int(std::nearbyint(HM2Pix(std::trunc(picture.himetricWidth())))),
+            int(std::nearbyint(HM2Pix(std::trunc(picture.himetricHeight()))))};
+}
+
 Box DEZI_MemDC::defaulted(int left, int top, int right, int bottom) const
 {
     return Box{left, top, right < left ? width_ : right, bottom < top ? height_ : bottom};
@@ -244,13 +247,13 @@ void DEZI_MemDC::DrawEdge(int left, int top, int right, int bottom, int edge, in
     };
     Ring outer, inner;
     if (edge & BDR_RAISEDOUTER)
-        outer = {kLight3D, kDarkShadow3D};
+        outer = {forms::vb3DLight, forms::vb3DDKShadow};
     else if (edge & BDR_SUNKENOUTER)
-        outer = {kButtonShadow, kHighlight3D};
+        outer = {forms::vbButtonShadow, forms::vb3DHighlight};
     if (edge & BDR_RAISEDINNER)
-        inner = {kHighlight3D, kButtonShadow};
+        inner = {forms::vb3DHighlight, forms::vbButtonShadow};
     else if (edge & BDR_SUNKENINNER)
-        inner = {kDarkShadow3D, kLight3D};
+        inner = {forms::vb3DDKShadow, forms::vb3DLight};
     for (const Ring& ring : {outer, inner}) {
         if (ring.topLeft == -1 || box.width() <= 0 || box.height() <= 0)
             continue;
@@ -271,7 +274,7 @@ void DEZI_MemDC::DrawEdge(int left, int top, int right, int bottom, int edge, in
                box.right - (flags & BF_RIGHT ? 1 : 0), box.bottom - (flags & BF_BOTTOM ? 1 : 0)};
     }
     if (flags & BF_MIDDLE)
-        surface_->fill(box, TranslateColor(kButtonFace));
+        surface_->fill(box, TranslateColor(forms::vbButtonFace));
 }
 
 void DEZI_MemDC::FillGradient(int left, int top, int right, int bottom, long first, long second, bool vertical)
@@ -596,7 +599,6 @@ void DEZI_MemDC::textIn(const Box& box, int qtFlags, const QString& text, const 
                (qtFlags & ~Qt::AlignHorizontal_Mask & ~Qt::AlignVertical_Mask) | Qt::AlignLeft | Qt::AlignTop
                    | Qt::TextDontClip,
                text);
-    Q_UNUSED(rect);
 }
 
 void DEZI_MemDC::DrawText(const QString& text, int& left, int& top, int& right, int& bottom, int flags)
@@ -656,14 +658,13 @@ void DEZI_MemDC::transparentCopy(const QImage& source, int xDest, int yDest, int
 // a surface not yet made is made at it.
 void DEZI_MemDC::atPictureSize(const NavPicture& picture, int& width, int& height)
 {
-    const int ownWidth = int(std::nearbyint(HM2Pix(std::trunc(picture.type ? picture.himetricWidth() : 0))));
-    const int ownHeight = int(std::nearbyint(HM2Pix(std::trunc(picture.type ? picture.himetricHeight() : 0))));
+    const QSize own = PictureSize(picture);
     if (!IsCreated())
-        Init(ownWidth, ownHeight);
+        Init(own.width(), own.height());
     if (width == 0)
-        width = ownWidth;
+        width = own.width();
     if (height == 0)
-        height = ownHeight;
+        height = own.height();
 }
 
 void DEZI_MemDC::PaintPicture(const NavPicture& picture, int xDest, int yDest, int width, int height, int xSrc,

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QSize>
 
 #include <memory>
 #include <optional>
@@ -157,6 +158,8 @@ public:
 
     static long TranslateColor(long colour);
     static double HM2Pix(double himetric);
+    // A picture's own size in pixels; 0 x 0 for none (type 0).
+    static QSize PictureSize(const NavPicture& picture);
 
     // --- Text ---------------------------------------------------------------
     // The selected font; its size in points from its pixel height at 96

@@ -7,6 +7,7 @@
 #include "controls/navpane/ShortcutFile.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
 
 #include <QActionEvent>
 #include <QApplication>
@@ -23,8 +24,6 @@ namespace palvo::controls::navpane {
 
 namespace {
 
-const char* const kIdProperty = "palvoMenuHandlerId";
-const char* const kCheckedProperty = "palvoMenuHandlerChecked";
 const char* const kBreakProperty = "palvoMenuHandlerBreak";
 
 // The messages the handler asks of its owner window, before its own handling.
@@ -41,30 +40,6 @@ QHash<const QWidget*, QPointer<DEZI_MenuHandler>>& registry()
 {
     static QHash<const QWidget*, QPointer<DEZI_MenuHandler>> all;
     return all;
-}
-
-long idOf(const QAction* a)
-{
-    if (!a)
-        return 0;
-    const QVariant v = a->property(kIdProperty);
-    return v.isValid() ? long(v.toLongLong()) : 0;
-}
-
-bool checkedOf(const QAction* a)
-{
-    const QVariant v = a->property(kCheckedProperty);
-    return v.isValid() ? v.toBool() : a->isCheckable() && a->isChecked();
-}
-
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
 }
 
 // The item a menu's style option stands for: the action itself where the
@@ -116,7 +91,7 @@ public:
             DEZI_MenuHandler* h = DEZI_MenuHandler::handlerOf(widget);
             QAction* a = h ? actionOfOption(option, widget) : nullptr;
             if (h && a && (h->DrawStyle() == 0 || h->DrawStyle() == 1)) {
-                MeasureItemStruct mis{1, idOf(a), size.width(), size.height()};
+                MeasureItemStruct mis{1, DEZI_MenuHandler::actionId(a), size.width(), size.height()};
                 try {
                     if (h->MeasureMenuItem(mis))
                         // A zero width would drop the item from the menu.
@@ -225,6 +200,20 @@ DEZI_MenuHandler* DEZI_MenuHandler::handlerOf(const QWidget* menu)
     return it == registry().constEnd() ? nullptr : it->data();
 }
 
+long DEZI_MenuHandler::actionId(const QAction* a)
+{
+    if (!a)
+        return 0;
+    const QVariant v = a->property(kIdProperty);
+    return v.isValid() ? long(v.toLongLong()) : 0;
+}
+
+bool DEZI_MenuHandler::actionChecked(const QAction* a)
+{
+    const QVariant v = a->property(kCheckedProperty);
+    return v.isValid() ? v.toBool() : a->isCheckable() && a->isChecked();
+}
+
 void DEZI_MenuHandler::setPopUpDriverForTesting(PopUpDriver driver) { popUpDriver() = std::move(driver); }
 
 void DEZI_MenuHandler::manage(QWidget* menu, bool own)
@@ -238,9 +227,9 @@ void DEZI_MenuHandler::manage(QWidget* menu, bool own)
     if (own)
         ownMenus_.push_back(menu);
     if (auto* m = qobject_cast<QMenu*>(menu))
-        connect(m, &QMenu::hovered, this, [this](QAction* a) { NotifyMenuSelect(idOf(a)); });
+        connect(m, &QMenu::hovered, this, [this](QAction* a) { NotifyMenuSelect(actionId(a)); });
     else if (auto* bar = qobject_cast<QMenuBar*>(menu))
-        connect(bar, &QMenuBar::hovered, this, [this](QAction* a) { NotifyMenuSelect(idOf(a)); });
+        connect(bar, &QMenuBar::hovered, this, [this](QAction* a) { NotifyMenuSelect(actionId(a)); });
     QObject::connect(menu, &QObject::destroyed, this, [this, menu] {
         if (registry().value(menu) == this)
             registry().remove(menu);
@@ -252,7 +241,7 @@ void DEZI_MenuHandler::connectAction(QAction* action)
     connect(action, &QAction::triggered, this, [this, action] {
         // A choice in a menu shown by PopUpMenu is only its result.
         if (popUpDepth_ == 0)
-            OnMenuCommand(idOf(action), 0);
+            OnMenuCommand(actionId(action), 0);
     });
 }
 
@@ -329,7 +318,7 @@ long DEZI_MenuHandler::AddItem(long lngParent, const QString& strCaption, const 
                                bool OwnerDraw, const QVariant& OwnerDrawID, const QVariant& OwnerDrawData,
                                bool Break, const QVariant& Description)
 {
-    const bool separator = trimBlanks(strCaption) == QLatin1String("-");
+    const bool separator = vb::Trim(strCaption) == QLatin1String("-");
     QWidget* target = nullptr;
     bool top = false;
     long parentID = 0;
@@ -574,8 +563,9 @@ void DEZI_MenuHandler::setBackGroundPicture(const NavPicture& picture)
         hasPicture_ = false;
         return;
     }
-    pictureWidth_ = int(std::nearbyint(DEZI_MemDC::HM2Pix(std::trunc(picture.himetricWidth()))));
-    pictureHeight_ = int(std::nearbyint(DEZI_MemDC::HM2Pix(std::trunc(picture.himetricHeight()))));
+    const QSize own = DEZI_MemDC::PictureSize(picture);
+    pictureWidth_ = own.width();
+    pictureHeight_ = own.height();
     hasPicture_ = true;
 }
 
@@ -650,7 +640,7 @@ void DEZI_MenuHandler::setItemCaption(const QVariant& Index, const QString& capt
 bool DEZI_MenuHandler::ItemChecked(const QVariant& Index) const
 {
     const DEZI_StoreMenu* r = at(Index);
-    return r && r->action && checkedOf(r->action);
+    return r && r->action && actionChecked(r->action);
 }
 
 void DEZI_MenuHandler::setItemChecked(const QVariant& Index, bool v)
@@ -962,7 +952,7 @@ long DEZI_MenuHandler::PopUpMenu(const QVariant& Index, const QVariant& X, const
     if (!self)
         return 0;
     --popUpDepth_;
-    const long id = idOf(chosen);
+    const long id = actionId(chosen);
     NotifyMenuSelect(0); // the menu has closed
     return recordByID(id) ? id : 0;
 }
@@ -1013,7 +1003,7 @@ void DEZI_MenuHandler::WalkMenuTree(QWidget* menu, long parent)
         auto rec = std::make_unique<DEZI_StoreMenu>();
         DEZI_StoreMenu& r = *rec;
         // A command id of its own, kept on the action for the menus' notices.
-        r.ID = idOf(a) ? idOf(a) : NextItemID();
+        r.ID = actionId(a) ? actionId(a) : NextItemID();
         a->setProperty(kIdProperty, qlonglong(r.ID));
         r.action = a;
         r.ParentID = parent;

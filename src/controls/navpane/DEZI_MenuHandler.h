@@ -212,6 +212,10 @@ public:
 
     // The handler that manages a menu or menu bar, if any.
     static DEZI_MenuHandler* handlerOf(const QWidget* menu);
+    // The command id an action carries for its handler (0 for none), and
+    // its check state, the handler's own where it has set one.
+    static long actionId(const QAction* a);
+    static bool actionChecked(const QAction* a);
 
     void iSubclass_After(long& lReturn, QObject* hwnd, long uMsg, QEvent* event) override;
     void iSubclass_Before(bool& bHandled, long& lReturn, QObject*& hwnd, long& uMsg, QEvent*& event) override;
@@ -227,6 +231,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr const char* kIdProperty = "palvoMenuHandlerId";
+    static constexpr const char* kCheckedProperty = "palvoMenuHandlerChecked";
+
     long NextItemID();
     void UpdateItemHeight();
     void ReplaceAllItems();

@@ -6,12 +6,6 @@ namespace palvo::controls::navpane {
 
 namespace {
 
-constexpr long kMouseMove = 512;
-constexpr long kMouseLeave = 675;
-constexpr long kPaletteChange = 21;
-constexpr long kThemeChange = 794;
-constexpr long kScreenChange = 126;
-
 // The entries a list's count makes live.
 long liveCount(long count, const std::vector<long>& list)
 {

@@ -38,6 +38,14 @@ class DEZI_Subclass : public QObject {
     Q_OBJECT
 public:
     static constexpr long kUnmappedBase = 0x10000;
+    // The window-message numbers of the mapped events.
+    static constexpr long kMouseMove = 512;
+    static constexpr long kMouseLeave = 675;
+    static constexpr long kPaletteChange = 21;
+    static constexpr long kThemeChange = 794;
+    static constexpr long kScreenChange = 126;
+    // Never reported (no event), but an owner may list it.
+    static constexpr long kEnterSizeMove = 561;
 
     explicit DEZI_Subclass(QObject* parent = nullptr);
     // Ends the subclassing first.

@@ -1,6 +1,7 @@
 #include "controls/navpane/DEZI_ToolTip.h"
 
 #include "controls/button/Surface.h"
+#include "platform/forms/Colours.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -165,12 +166,12 @@ void DEZI_TipWindow::setInitial(int ms)
 
 long DEZI_TipWindow::paintBackColor() const
 {
-    return backColor_ ? (*backColor_ & 0xFFFFFF) : vbOf(rgbOf(long(0x80000018)));
+    return backColor_ ? (*backColor_ & 0xFFFFFF) : vbOf(rgbOf(forms::vbInfoBackground));
 }
 
 long DEZI_TipWindow::paintTextColor() const
 {
-    return textColor_ ? (*textColor_ & 0xFFFFFF) : vbOf(rgbOf(long(0x80000017)));
+    return textColor_ ? (*textColor_ & 0xFFFFFF) : vbOf(rgbOf(forms::vbInfoText));
 }
 
 void DEZI_TipWindow::pointerRests(const QPoint& global)

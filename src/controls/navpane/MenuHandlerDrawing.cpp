@@ -6,6 +6,7 @@
 #include "controls/navpane/DEZI_MenuHandler.h"
 
 #include "controls/navpane/mGlobal.h"
+#include "platform/forms/Colours.h"
 #include "platform/vb/Error.h"
 
 #include <QMenu>
@@ -17,18 +18,10 @@ namespace palvo::controls::navpane {
 
 namespace {
 
-constexpr long kMenu = long(0x80000004);
-constexpr long kActiveCaption = long(0x80000002);
-constexpr long kInactiveCaption = long(0x80000003);
-constexpr long kButtonFace = long(0x8000000F);
-constexpr long kButtonShadow = long(0x80000010);
-constexpr long kHighlight3D = long(0x80000014);
 constexpr long kWhite = 0xFFFFFF;
 constexpr long kBlack = 0;
 
 constexpr long rgb(int r, int g, int b) { return long(r) | long(g) << 8 | long(b) << 16; }
-
-const char* const kCheckedProperty = "palvoMenuHandlerChecked";
 
 using D = DEZI_MemDC;
 
@@ -241,10 +234,10 @@ void DEZI_MenuHandler::paintCommon(const DrawItemStruct& dis, bool gradient)
     if (!gradient) {
         dc.FillRect(0, 0, -1, -1, backColor_);
         if (r->TopMenu) {
-            dc.FillRect(0, 0, -1, -1, kButtonFace);
+            dc.FillRect(0, 0, -1, -1, forms::vbButtonFace);
             if (disabled) {
                 text(dc, caption, 1, 1, W + 1, H + 1, centred, kWhite);
-                text(dc, caption, 0, 0, W, H, centred, kButtonShadow);
+                text(dc, caption, 0, 0, W, H, centred, forms::vbButtonShadow);
             } else {
                 if (selected)
                     dc.DrawEdge(0, 0, W, H, D::BDR_SUNKENOUTER, D::BF_RECT);
@@ -261,7 +254,7 @@ void DEZI_MenuHandler::paintCommon(const DrawItemStruct& dis, bool gradient)
                     dc.PaintPicture(backPicture_, x, y);
         }
         if (r->Separator) {
-            dc.DrawLine(0, 4, W, 4, kButtonShadow);
+            dc.DrawLine(0, 4, W, 4, forms::vbButtonShadow);
             dc.DrawLine(0, 5, W, 5, kWhite);
             finish();
             return;
@@ -273,11 +266,11 @@ void DEZI_MenuHandler::paintCommon(const DrawItemStruct& dis, bool gradient)
             if (!shortcut.isEmpty())
                 text(dc, shortcut, sl, 0, W, H, shortcutFlags, kWhite);
             if (rtl)
-                text(dc, caption, -1, T - 1, W - 24, H - 1, captionFlags, kButtonShadow);
+                text(dc, caption, -1, T - 1, W - 24, H - 1, captionFlags, forms::vbButtonShadow);
             else
-                text(dc, caption, 22, T - 1, W - 1, H - 1, captionFlags, kButtonShadow);
+                text(dc, caption, 22, T - 1, W - 1, H - 1, captionFlags, forms::vbButtonShadow);
             if (!shortcut.isEmpty())
-                text(dc, shortcut, rtl ? 8 : W - S - 10, -1, W, H, shortcutFlags, kButtonShadow);
+                text(dc, shortcut, rtl ? 8 : W - S - 10, -1, W, H, shortcutFlags, forms::vbButtonShadow);
         } else {
             long colour = foreColor_;
             if (selected) {
@@ -294,7 +287,7 @@ void DEZI_MenuHandler::paintCommon(const DrawItemStruct& dis, bool gradient)
         const int colL = rtl ? W - 20 : 1, colR = rtl ? W - 1 : 20;
         bool marked = false;
         if (checked) {
-            dc.FillRect(colL, 0, colR, H, selected ? CheckColumnColor(backColor_) : kButtonFace);
+            dc.FillRect(colL, 0, colR, H, selected ? CheckColumnColor(backColor_) : forms::vbButtonFace);
             dc.DrawEdge(colL, 0, colR, H, D::BDR_SUNKENOUTER, D::BF_RECT);
             if (r->CheckedStyle == 0 || r->CheckedStyle == 1) {
                 drawMark(dc, r->CheckedStyle, colL, 0, colR, H, kBlack);
@@ -308,7 +301,8 @@ void DEZI_MenuHandler::paintCommon(const DrawItemStruct& dis, bool gradient)
                     dc.DrawEdge(colL, 0, colR, H, D::BDR_RAISEDINNER, D::BF_RECT);
                 dc.PaintPicture(image, x, imageY, 16, 16);
             } else {
-                dc.PaintDisabledPicture(image, x, imageY, 16, 16, 0, 0, kWhite, kHighlight3D, kButtonShadow);
+                dc.PaintDisabledPicture(image, x, imageY, 16, 16, 0, 0, kWhite, forms::vb3DHighlight,
+                                        forms::vbButtonShadow);
             }
         }
         finish();
@@ -319,30 +313,30 @@ void DEZI_MenuHandler::paintCommon(const DrawItemStruct& dis, bool gradient)
     if (r->TopMenu) {
         if (selected) {
             dc.FillRect(0, 0, -1, -1, rgb(222, 219, 214));
-            dc.DrawLine(0, 0, W, 0, kButtonShadow);
-            dc.DrawLine(0, 0, 0, H, kButtonShadow);
-            dc.DrawLine(W - 1, 0, W - 1, H, kButtonShadow);
+            dc.DrawLine(0, 0, W, 0, forms::vbButtonShadow);
+            dc.DrawLine(0, 0, 0, H, forms::vbButtonShadow);
+            dc.DrawLine(W - 1, 0, W - 1, H, forms::vbButtonShadow);
         } else if (hot) {
             dc.Rectangle(0, 0, W, H, rgb(181, 190, 214), std::nullopt, rgb(8, 36, 107));
         } else {
-            dc.FillRect(0, 0, -1, -1, kButtonFace);
+            dc.FillRect(0, 0, -1, -1, forms::vbButtonFace);
         }
         text(dc, caption, 0, 0, W, H, centred, kBlack);
         finish();
         return;
     }
     dc.FillRect(0, 0, -1, -1, rgb(255, 251, 247));
-    const long first = BlendColor(kInactiveCaption, kWhite, 128);
-    const long second = BlendColor(kActiveCaption, kInactiveCaption, 30);
+    const long first = BlendColor(forms::vbInactiveTitleBar, kWhite, 128);
+    const long second = BlendColor(forms::vbActiveTitleBar, forms::vbInactiveTitleBar, 30);
     if (rtl)
         dc.FillGradient(W - 24, 0, W, H, first, second, false);
     else
         dc.FillGradient(0, 0, 24, H, first, second, false);
     if (r->Separator) {
         if (rtl)
-            dc.DrawLine(W - 29, 4, 0, 4, kButtonShadow);
+            dc.DrawLine(W - 29, 4, 0, 4, forms::vbButtonShadow);
         else
-            dc.DrawLine(29, 4, W, 4, kButtonShadow);
+            dc.DrawLine(29, 4, W, 4, forms::vbButtonShadow);
         finish();
         return;
     }
@@ -350,9 +344,10 @@ void DEZI_MenuHandler::paintCommon(const DrawItemStruct& dis, bool gradient)
     const int sl = rtl ? 9 : W - S - 9;
     long colour = kBlack;
     if (disabled) {
-        colour = kButtonShadow;
+        colour = forms::vbButtonShadow;
     } else if (selected) {
-        dc.Rectangle(1, 0, W - 1, H, BlendColor(rgb(248, 216, 126), kWhite, 128), std::nullopt, kActiveCaption);
+        dc.Rectangle(1, 0, W - 1, H, BlendColor(rgb(248, 216, 126), kWhite, 128), std::nullopt,
+                     forms::vbActiveTitleBar);
     }
     text(dc, caption, cl, T, cr, H, captionFlags, colour);
     if (!shortcut.isEmpty())
@@ -362,15 +357,16 @@ void DEZI_MenuHandler::paintCommon(const DrawItemStruct& dis, bool gradient)
         if (!disabled) {
             const long fill = selected ? rgb(240, 160, 38) : rgb(248, 216, 126);
             if (rtl)
-                dc.Rectangle(W - 23, 1, W - 2, H - 1, fill, std::nullopt, BlendColor(kActiveCaption, kBlack, 128));
+                dc.Rectangle(W - 23, 1, W - 2, H - 1, fill, std::nullopt,
+                             BlendColor(forms::vbActiveTitleBar, kBlack, 128));
             else
-                dc.Rectangle(2, 1, 23, H - 1, fill, std::nullopt, BlendColor(kActiveCaption, kBlack, 128));
+                dc.Rectangle(2, 1, 23, H - 1, fill, std::nullopt, BlendColor(forms::vbActiveTitleBar, kBlack, 128));
         }
         if (r->CheckedStyle == 0 || r->CheckedStyle == 1) {
             if (rtl)
-                drawMark(dc, r->CheckedStyle, W - 24, 0, W - 2, H, disabled ? kButtonShadow : kBlack);
+                drawMark(dc, r->CheckedStyle, W - 24, 0, W - 2, H, disabled ? forms::vbButtonShadow : kBlack);
             else
-                drawMark(dc, r->CheckedStyle, 2, 0, 20, H, disabled ? kButtonShadow : kBlack);
+                drawMark(dc, r->CheckedStyle, 2, 0, 20, H, disabled ? forms::vbButtonShadow : kBlack);
             marked = true;
         }
     }
@@ -379,7 +375,8 @@ void DEZI_MenuHandler::paintCommon(const DrawItemStruct& dis, bool gradient)
         if (!disabled)
             dc.PaintPicture(image, x, imageY, 16, 16);
         else
-            dc.PaintDisabledPicture(image, x, imageY, 16, 16, 0, 0, kWhite, kHighlight3D, kButtonShadow);
+            dc.PaintDisabledPicture(image, x, imageY, 16, 16, 0, 0, kWhite, forms::vb3DHighlight,
+                                    forms::vbButtonShadow);
     }
     finish();
 }
@@ -392,7 +389,7 @@ QImage DEZI_MenuHandler::menuFace(QWidget* w)
     face.Init(std::max(1, w->width()), std::max(1, w->height()));
     auto* menu = qobject_cast<QMenu*>(w);
     auto* bar = qobject_cast<QMenuBar*>(w);
-    face.Cls(bar ? kButtonFace : kMenu);
+    face.Cls(bar ? forms::vbButtonFace : forms::vbMenuBar);
     if (menu)
         face.DrawEdge(0, 0, -1, -1, D::BDR_RAISEDOUTER | D::BDR_RAISEDINNER, D::BF_RECT);
     const QList<QAction*> actions = w->actions();
@@ -402,14 +399,13 @@ QImage DEZI_MenuHandler::menuFace(QWidget* w)
         const QRect g = menu ? menu->actionGeometry(a) : bar ? bar->actionGeometry(a) : QRect();
         if (g.isEmpty())
             continue;
-        const QVariant id = a->property("palvoMenuHandlerId");
+        const QVariant id = a->property(kIdProperty);
         if (!id.isValid())
             continue;
         long state = 0;
         if (!a->isEnabled())
             state |= DrawItemStruct::ODS_DISABLED;
-        const QVariant checked = a->property(kCheckedProperty);
-        if (checked.isValid() ? checked.toBool() : a->isCheckable() && a->isChecked())
+        if (actionChecked(a))
             state |= DrawItemStruct::ODS_CHECKED;
         if (menu && menu->activeAction() == a)
             state |= DrawItemStruct::ODS_SELECTED;

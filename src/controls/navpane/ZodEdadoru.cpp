@@ -2,6 +2,7 @@
 
 #include "controls/button/DrawnButton.h"
 #include "controls/navpane/mGlobal.h"
+#include "platform/forms/Colours.h"
 #include "platform/vb/Error.h"
 
 #include <QApplication>
@@ -14,9 +15,6 @@
 namespace palvo::controls::navpane {
 
 namespace {
-
-constexpr long kButtonFace = long(0x8000000F);
-constexpr long kWindowText = long(0x80000008);
 
 // Spans ascender and descender: what every height rule measures.
 const QString kHeightSample = QStringLiteral("`,Q");
@@ -31,7 +29,6 @@ ZodEdadoru::ZodEdadoru(QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    glyphFont_.setFamily(QStringLiteral("Marlett"));
     items_->SetItemsOwner(this);
     GetThemeName();
     SetupThemeColors();
@@ -317,13 +314,13 @@ void ZodEdadoru::InitProperties()
     selectedForeColor_ = 0;
     hoverForeColor_ = 255;
     normalForeColor_ = 0;
-    headerForeColor_ = kWindowText;
+    headerForeColor_ = forms::vbWindowText;
     headerFont_ = ambient;
     displayHeader_ = true;
     righToLeft_ = false;
     redraw_ = true;
     version_ = applicationVersionText();
-    customColor_ = kButtonFace;
+    customColor_ = forms::vbButtonFace;
     useCustomColor_ = false;
     setFont(ambient);
     itemHeight_ = 40;
@@ -333,7 +330,7 @@ void ZodEdadoru::WriteProperties(ButtonPropertyBag& bag) const
 {
     const QFont ambient = ambientFont();
     auto colour = [](long c) { return QVariant(qlonglong(c)); };
-    bag.write(QStringLiteral("BackColor"), colour(backColor_), colour(kButtonFace));
+    bag.write(QStringLiteral("BackColor"), colour(backColor_), colour(forms::vbButtonFace));
     bag.write(QStringLiteral("Enabled"), isEnabled(), true);
     bag.write(QStringLiteral("HoverFont"), hoverFont_, ambient);
     bag.write(QStringLiteral("SelectedFont"), selectedFont_, hoverFont_);
@@ -342,12 +339,12 @@ void ZodEdadoru::WriteProperties(ButtonPropertyBag& bag) const
     bag.write(QStringLiteral("SelectedForeColor"), colour(selectedForeColor_), colour(0));
     bag.write(QStringLiteral("HoverForeColor"), colour(hoverForeColor_), colour(255));
     bag.write(QStringLiteral("NormalForeColor"), colour(normalForeColor_), colour(0));
-    bag.write(QStringLiteral("HeaderForeColor"), colour(headerForeColor_), colour(kWindowText));
+    bag.write(QStringLiteral("HeaderForeColor"), colour(headerForeColor_), colour(forms::vbWindowText));
     bag.write(QStringLiteral("HeaderFont"), headerFont_, ambient);
     bag.write(QStringLiteral("DisplayHeader"), displayHeader_, true);
     bag.write(QStringLiteral("RighToLeft"), righToLeft_, false);
     bag.write(QStringLiteral("Redraw"), redraw_, true);
-    bag.write(QStringLiteral("CustomColor"), colour(customColor_), colour(kButtonFace));
+    bag.write(QStringLiteral("CustomColor"), colour(customColor_), colour(forms::vbButtonFace));
     bag.write(QStringLiteral("UseCustomColor"), useCustomColor_, false);
 }
 
@@ -361,7 +358,7 @@ void ZodEdadoru::ReadProperties(const ButtonPropertyBag& bag)
     auto fontOf = [&bag, &ambient](const char* key) { return bag.read(QLatin1String(key), ambient).value<QFont>(); };
     reading_ = true;
     itemHeight_ = 36;
-    backColor_ = colour("BackColor", kButtonFace);
+    backColor_ = colour("BackColor", forms::vbButtonFace);
     setEnabled(flag("Enabled", true));
     hoverFont_ = fontOf("HoverFont");
     selectedFont_ = fontOf("SelectedFont");
@@ -371,14 +368,14 @@ void ZodEdadoru::ReadProperties(const ButtonPropertyBag& bag)
     selectedForeColor_ = colour("SelectedForeColor", 0);
     hoverForeColor_ = colour("HoverForeColor", 255);
     normalForeColor_ = colour("NormalForeColor", 0);
-    headerForeColor_ = colour("HeaderForeColor", kWindowText);
+    headerForeColor_ = colour("HeaderForeColor", forms::vbWindowText);
     headerFont_ = fontOf("HeaderFont");
     displayHeader_ = flag("DisplayHeader", true);
     applyHeaderHeightRule();
     righToLeft_ = flag("RighToLeft", false);
     redraw_ = flag("Redraw", true);
     version_ = applicationVersionText();
-    customColor_ = colour("CustomColor", kButtonFace);
+    customColor_ = colour("CustomColor", forms::vbButtonFace);
     useCustomColor_ = flag("UseCustomColor", false);
     reading_ = false;
     if (useCustomColor_) {
@@ -393,25 +390,26 @@ void ZodEdadoru::Initialise()
     parent.UnSubclass();
     parent.Subclass(window(), this);
     // The last, the start of a move or size loop, has no event here.
-    for (long message : {126L, 21L, 794L, 561L})
+    for (long message : {DEZI_Subclass::kScreenChange, DEZI_Subclass::kPaletteChange, DEZI_Subclass::kThemeChange,
+                          DEZI_Subclass::kEnterSizeMove})
         parent.AddMsg(message, 0);
     // Qt always tells a widget that the pointer left it.
     DEZI_Subclass& mouse = mouseSubclass_;
     mouse.UnSubclass();
     mouse.Subclass(this, this);
-    mouse.AddMsg(675, 0);
-    mouse.AddMsg(512, 0);
+    mouse.AddMsg(DEZI_Subclass::kMouseLeave, 0);
+    mouse.AddMsg(DEZI_Subclass::kMouseMove, 0);
 }
 
 void ZodEdadoru::iSubclass_After(long&, QObject* window, long uMsg, QEvent*)
 {
     if (window == this) {
-        if (uMsg == 512) {
+        if (uMsg == DEZI_Subclass::kMouseMove) {
             if (!mouseTracking_) {
                 mouseTracking_ = true;
                 DrawPane();
             }
-        } else if (uMsg == 675) {
+        } else if (uMsg == DEZI_Subclass::kMouseLeave) {
             mouseTracking_ = false;
             hoverKey_.clear();
             overMenuButton_ = menuShowing_ && mouseButtonDown_;
@@ -420,14 +418,14 @@ void ZodEdadoru::iSubclass_After(long&, QObject* window, long uMsg, QEvent*)
         }
         return;
     }
-    if (uMsg == 21 || uMsg == 126) {
+    if (uMsg == DEZI_Subclass::kPaletteChange || uMsg == DEZI_Subclass::kScreenChange) {
         SetupThemeColors();
         DrawPane();
-    } else if (uMsg == 794) {
+    } else if (uMsg == DEZI_Subclass::kThemeChange) {
         SetupThemeColors();
         emit ThemeChanged(CurrentThemeName());
         DrawPane();
-    } else if (uMsg == 561) {
+    } else if (uMsg == DEZI_Subclass::kEnterSizeMove) {
         sizeMoveStarted_ = true;
         wantedVisibleItems_ = VisibleItems();
     }

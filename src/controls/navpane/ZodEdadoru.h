@@ -195,7 +195,6 @@ private:
                   int bottom, int flags);
     QHash<QString, QImage> textStamps_;
     std::vector<std::unique_ptr<DEZI_MemDC>> bands_;
-    QFont glyphFont_;
     ThemeColours colours_;
     PaneLayout layout_;
 

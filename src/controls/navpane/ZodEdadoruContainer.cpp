@@ -2,6 +2,8 @@
 
 #include "controls/button/DrawnButton.h"
 #include "controls/navpane/mGlobal.h"
+#include "platform/forms/Colours.h"
+#include "platform/vb/Strings.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -10,13 +12,7 @@ namespace palvo::controls::navpane {
 
 namespace {
 
-constexpr long kButtonFace = long(0x8000000F);
-constexpr long kWindowText = long(0x80000008);
-constexpr long kInactiveCaption = long(0x80000003);
 constexpr long kWhite = 0xFFFFFF;
-
-constexpr long kSysColorChange = 21;
-constexpr long kDisplayChange = 126;
 
 qlonglong colour(long c) { return qlonglong(c); }
 
@@ -24,15 +20,15 @@ qlonglong colour(long c) { return qlonglong(c); }
 
 ZodEdadoruContainer::ZodEdadoruContainer(QWidget* parent)
     : QWidget(parent),
-      foreColor_(kWindowText),
-      customColor_(kButtonFace),
-      backColor_(kButtonFace)
+      foreColor_(forms::vbWindowText),
+      customColor_(forms::vbButtonFace),
+      backColor_(forms::vbButtonFace)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Initialisation.
     windowSubclass_.Subclass(this, this);
-    windowSubclass_.AddMsg(kDisplayChange, 0);
-    windowSubclass_.AddMsg(kSysColorChange, 0);
+    windowSubclass_.AddMsg(DEZI_Subclass::kScreenChange, 0);
+    windowSubclass_.AddMsg(DEZI_Subclass::kPaletteChange, 0);
     SetupThemeColors();
     PaintHeader();
     // A newly placed control: the ambient font set directly, so no header
@@ -113,9 +109,9 @@ void ZodEdadoruContainer::SetupThemeColors()
     GetThemeName();
     if (!IsThemed() || useCustomColors_) {
         if (!useCustomColors_) {
-            borderColor_ = BlendColor(kButtonFace, 0, 200);
-            headerColorFrom_ = BlendColor(kButtonFace, kWhite, 120);
-            headerColorTo_ = kButtonFace;
+            borderColor_ = BlendColor(forms::vbButtonFace, 0, 200);
+            headerColorFrom_ = BlendColor(forms::vbButtonFace, kWhite, 120);
+            headerColorTo_ = forms::vbButtonFace;
         } else {
             const long c = OleColorToRgb(customColor_);
             borderColor_ = BlendColor(c, 0, 150);
@@ -138,9 +134,9 @@ void ZodEdadoruContainer::SetupThemeColors()
         headerColorFrom_ = 0x00E8DCDB;
         headerColorTo_ = 0x00B19395;
     } else {
-        borderColor_ = OleColorToRgb(kInactiveCaption);
-        headerColorFrom_ = BlendColor(kButtonFace, kWhite, 120);
-        headerColorTo_ = kButtonFace;
+        borderColor_ = OleColorToRgb(forms::vbInactiveTitleBar);
+        headerColorFrom_ = BlendColor(forms::vbButtonFace, kWhite, 120);
+        headerColorTo_ = forms::vbButtonFace;
     }
 }
 
@@ -162,10 +158,7 @@ void ZodEdadoruContainer::PaintHeader()
     int top = (h / 2) - ((h - 6) / 2);
     int right = w - 6;
     int bottom = h;
-    QString shown = caption_;   // without its trailing blanks
-    while (shown.endsWith(QLatin1Char(' ')))
-        shown.chop(1);
-    if (!shown.isEmpty())
+    if (!vb::RTrim(caption_).isEmpty())
         memDC_.DrawText(caption_, left, top, right, bottom, 0);
     if (!painting_)
         update();
@@ -207,44 +200,44 @@ void ZodEdadoruContainer::ReadProperties(const ButtonPropertyBag& bag)
     auto num = [&bag](const char* key, long def) {
         return long(bag.read(QLatin1String(key), colour(def)).toLongLong());
     };
-    backColor_ = num("BackColor", kButtonFace);
+    backColor_ = num("BackColor", forms::vbButtonFace);
     caption_ = bag.read(QStringLiteral("Caption"), QString()).toString();
     const QVariantList icon = bag.read(QStringLiteral("HeaderIcon"), QVariantList()).toList();
     headerIcon_ = icon.size() == 2 ? NavPicture{icon[1].value<QPixmap>(), icon[0].toInt()} : NavPicture{};
     QWidget::setFont(bag.read(QStringLiteral("Font"), ambientFont()).value<QFont>());
-    foreColor_ = num("ForeColor", kWindowText);
+    foreColor_ = num("ForeColor", forms::vbWindowText);
     measureHeader();
     layOut();
     update();
     useCustomColors_ = bag.read(QStringLiteral("UseCustomColors"), false).toBool();
-    customColor_ = num("CustomColor", kButtonFace);
+    customColor_ = num("CustomColor", forms::vbButtonFace);
     SetupThemeColors();
     PaintHeader();
 }
 
 void ZodEdadoruContainer::WriteProperties(ButtonPropertyBag& bag) const
 {
-    bag.write(QStringLiteral("BackColor"), colour(backColor_), colour(kButtonFace));
+    bag.write(QStringLiteral("BackColor"), colour(backColor_), colour(forms::vbButtonFace));
     bag.write(QStringLiteral("Caption"), caption_, QString());
     // A picture has no value to compare: written when there is one.
     if (!headerIcon_.isNone())
         bag.writeAlways(QStringLiteral("HeaderIcon"), QVariantList{headerIcon_.type, headerIcon_.pixmap});
     bag.write(QStringLiteral("Font"), font(), ambientFont());
-    bag.write(QStringLiteral("ForeColor"), colour(foreColor_), colour(kWindowText));
+    bag.write(QStringLiteral("ForeColor"), colour(foreColor_), colour(forms::vbWindowText));
     bag.write(QStringLiteral("UseCustomColors"), useCustomColors_, false);
-    bag.write(QStringLiteral("CustomColor"), colour(customColor_), colour(kButtonFace));
+    bag.write(QStringLiteral("CustomColor"), colour(customColor_), colour(forms::vbButtonFace));
 }
 
 void ZodEdadoruContainer::iSubclass_After(long&, QObject*, long uMsg, QEvent* event)
 {
-    if (uMsg == kSysColorChange) {
+    if (uMsg == DEZI_Subclass::kPaletteChange) {
         // The system's colours, not a palette given to this control alone.
         if (event && event->type() != QEvent::ApplicationPaletteChange)
             return;
         SetupThemeColors();
         emit ThemeChanged(CurrentThemeName());
         PaintHeader();
-    } else if (uMsg == kDisplayChange) {
+    } else if (uMsg == DEZI_Subclass::kScreenChange) {
         SetupThemeColors();
         PaintHeader();
     }

@@ -4,6 +4,7 @@
 #include "controls/navpane/ZodEdadoru.h"
 
 #include "controls/navpane/mGlobal.h"
+#include "platform/forms/Keys.h"
 
 #include <QMouseEvent>
 
@@ -16,21 +17,6 @@ namespace {
 constexpr int kTppy = kTwipsPerPixel;
 
 int twipsToPixels(int twips) { return int(std::nearbyint(double(twips) / kTppy)); }
-
-int buttonOf(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-int buttonsOf(Qt::MouseButtons b)
-{
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
 
 } // namespace
 
@@ -87,16 +73,11 @@ EDItem* ZodEdadoru::HitTestItem(bool& onGrip)
 void ZodEdadoru::RefreshItemPanels()
 {
     const QList<QWidget*> contained = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    auto hideAll = [&contained] {
-        for (QWidget* w : contained)
-            if (!w->isWindow())
-                w->setVisible(false);
-    };
-    hideAll();
-    if (selectedKey_.isEmpty()) {
-        hideAll();
+    for (QWidget* w : contained)
+        if (!w->isWindow())
+            w->setVisible(false);
+    if (selectedKey_.isEmpty())
         return;
-    }
     EDItem* selected = nullptr;
     for (const auto& item : *items_) {
         if (item->Key() != selectedKey_)
@@ -209,7 +190,6 @@ void ZodEdadoru::MouseMove(int button, int y)
             DrawPane();
             tip.Destroy();
             if (item->ItemState()) {
-                tip.Destroy();
                 tip.setStyle(0);
                 tip.setTipText(item->Caption());
                 tip.setVisibleTime(2000);
@@ -277,13 +257,13 @@ void ZodEdadoru::MouseUp()
 void ZodEdadoru::mousePressEvent(QMouseEvent* e)
 {
     setPointer(e->position());
-    MouseDown(buttonOf(e->button()));
+    MouseDown(forms::vbButton(e->button()));
 }
 
 void ZodEdadoru::mouseMoveEvent(QMouseEvent* e)
 {
     setPointer(e->position());
-    MouseMove(buttonsOf(e->buttons()), int(e->position().y()));
+    MouseMove(forms::vbButtons(e->buttons()), int(e->position().y()));
 }
 
 void ZodEdadoru::mouseReleaseEvent(QMouseEvent* e)

@@ -5,6 +5,7 @@
 #include "controls/navpane/ZodEdadoru.h"
 
 #include "controls/navpane/mGlobal.h"
+#include "platform/forms/Colours.h"
 
 #include <cmath>
 
@@ -12,11 +13,6 @@ namespace palvo::controls::navpane {
 
 namespace {
 
-constexpr long kInactiveCaption = long(0x80000003);
-constexpr long kWindow = long(0x80000005);
-constexpr long kAppWorkspace = long(0x8000000C);
-constexpr long kButtonFace = long(0x8000000F);
-constexpr long kGrayText = long(0x80000011);
 constexpr long kWhite = 0xFFFFFF;
 constexpr int kTppy = kTwipsPerPixel;
 
@@ -116,16 +112,17 @@ void ZodEdadoru::SetupThemeColors()
         t.PressedColorTo = BlendColor(k, BlendColor(k, kWhite, 150), 130);
         t.SelectedColorFrom = t.SelectedColorTo = BlendColor(k, kWhite, 70);
     } else if (!IsThemed()) {
-        t.ButtonColorFrom = BlendColor(kButtonFace, kWhite, 120);
-        t.ButtonColorTo = kButtonFace;
-        t.BorderColor = OleColorToRgb(kInactiveCaption);
-        t.HeaderColorFrom = kButtonFace;
-        t.HeaderColorTo = BlendColor(kInactiveCaption, BlendColor(0, kButtonFace, 10), 200);
-        t.HoverColorFrom = t.HoverColorTo = BlendColor(kInactiveCaption, BlendColor(kButtonFace, kWhite, 50), 10);
+        t.ButtonColorFrom = BlendColor(forms::vbButtonFace, kWhite, 120);
+        t.ButtonColorTo = forms::vbButtonFace;
+        t.BorderColor = OleColorToRgb(forms::vbInactiveTitleBar);
+        t.HeaderColorFrom = forms::vbButtonFace;
+        t.HeaderColorTo = BlendColor(forms::vbInactiveTitleBar, BlendColor(0, forms::vbButtonFace, 10), 200);
+        t.HoverColorFrom = t.HoverColorTo =
+            BlendColor(forms::vbInactiveTitleBar, BlendColor(forms::vbButtonFace, kWhite, 50), 10);
         t.PressedColorFrom = t.PressedColorTo =
-            BlendColor(kInactiveCaption, BlendColor(kButtonFace, kWhite, 150), 100);
+            BlendColor(forms::vbInactiveTitleBar, BlendColor(forms::vbButtonFace, kWhite, 150), 100);
         t.SelectedColorFrom = t.SelectedColorTo =
-            BlendColor(kInactiveCaption, BlendColor(kButtonFace, kWhite, 150), 130);
+            BlendColor(forms::vbInactiveTitleBar, BlendColor(forms::vbButtonFace, kWhite, 150), 130);
     } else {
         const QString& name = CurrentThemeName();
         if (name == QLatin1String("HomeStead")) {
@@ -147,17 +144,17 @@ void ZodEdadoru::SetupThemeColors()
             t.HeaderColorFrom = 0xBBA2A3;
             t.HeaderColorTo = BlendColor(0x916F70, 0, 200);
         } else {
-            t.ButtonColorFrom = BlendColor(kButtonFace, kWhite, 120);
-            t.ButtonColorTo = kButtonFace;
-            t.BorderColor = OleColorToRgb(kInactiveCaption);
-            t.HeaderColorFrom = kButtonFace;
-            t.HeaderColorTo = BlendColor(kInactiveCaption, 0, 200);
+            t.ButtonColorFrom = BlendColor(forms::vbButtonFace, kWhite, 120);
+            t.ButtonColorTo = forms::vbButtonFace;
+            t.BorderColor = OleColorToRgb(forms::vbInactiveTitleBar);
+            t.HeaderColorFrom = forms::vbButtonFace;
+            t.HeaderColorTo = BlendColor(forms::vbInactiveTitleBar, 0, 200);
         }
         t.SelectedColorFrom = 0x7ED8F8;
         t.SelectedColorTo = 0x26A0F0;
         t.PressedColorFrom = 0x26A0F0;
         t.PressedColorTo = 0x7ED8F8;
-        t.HoverColorFrom = BlendColor(kWindow, kButtonFace, 220);
+        t.HoverColorFrom = BlendColor(forms::vbWindowBackground, forms::vbButtonFace, 220);
         t.HoverColorTo = 0x7ED8F8;
     }
     colours_ = t;
@@ -187,7 +184,7 @@ void ZodEdadoru::DrawPane()
         s.FrameRect(0, 0, sw - 1, hh, c.BorderColor);
         s.FillGradient(0, 0, sw - 2, hh, c.HeaderColorFrom, c.HeaderColorTo, true);
         if (EDItem* selected = SelectedItem()) {
-            const long fore = enabled ? headerForeColor_ : kGrayText;
+            const long fore = enabled ? headerForeColor_ : forms::vbGrayText;
             drawPicture(s, selected->Picture(), righToLeft_ ? sw - 23 : 3, hh / 2 - 8, 16, enabled);
             const int th = textHeight(headerFont_, QStringLiteral("'jQ"));
             bandText(s, headerFont_, fore, selected->Caption(), righToLeft_ ? 0 : 24, hh / 2 - th / 2, sw - 28,
@@ -198,7 +195,7 @@ void ZodEdadoru::DrawPane()
 
     {   // The toolbar row; its top line is the line above the row.
         DEZI_MemDC& s = bandSurface(sw - 1, 30);
-        s.Rectangle(0, 0, sw, 30, kAppWorkspace, std::nullopt, c.BorderColor);
+        s.Rectangle(0, 0, sw, 30, forms::vbApplicationWorkspace, std::nullopt, c.BorderColor);
         s.FillGradient(1, 1, sw - 2, 30, c.ButtonColorFrom, c.ButtonColorTo, true);
         s.BitBlt(&memDC_, 1, sh - 31, sw, 30);
     }
@@ -249,7 +246,7 @@ void ZodEdadoru::DrawPane()
             fore = (selected && !hot) ? selectedForeColor_
                                       : isHover ? (selected ? selectedForeColor_ : hoverForeColor_) : normalForeColor_;
         else
-            fore = (hot && !selected && isHover) ? hoverForeColor_ : kGrayText;
+            fore = (hot && !selected && isHover) ? hoverForeColor_ : forms::vbGrayText;
         long from = c.ButtonColorFrom, to = c.ButtonColorTo;
         if (selected && pressedKey_ == selectedKey_)
             from = c.PressedColorFrom, to = c.PressedColorTo;
@@ -278,7 +275,7 @@ void ZodEdadoru::DrawPane()
 
     if (items_->Count() > 0) {
         DEZI_MemDC& s = bandSurface(15, 30);
-        const long fore = enabled ? 0 : kGrayText;
+        const long fore = enabled ? 0 : forms::vbGrayText;
         s.Rectangle(14, 0, 15, 30, -1, std::nullopt, c.BorderColor);
         if (!overMenuButton_)
             s.FillGradient(0, 0, 14, 29, c.ButtonColorFrom, c.ButtonColorTo, true);

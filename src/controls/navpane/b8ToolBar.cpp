@@ -1,6 +1,7 @@
 #include "controls/navpane/b8ToolBar.h"
 
 #include "controls/button/DrawnButton.h"
+#include "platform/forms/Colours.h"
 
 #include <QPainter>
 
@@ -9,7 +10,6 @@ namespace palvo::controls::navpane {
 namespace {
 
 constexpr long rgb(int r, int g, int b) { return long(r) | (long(g) << 8) | (long(b) << 16); }
-constexpr long kButtonFace = long(0x8000000F);
 
 } // namespace
 
@@ -31,12 +31,12 @@ void b8ToolBar::setBackColor(long colour)
 
 void b8ToolBar::WriteProperties(ButtonPropertyBag& bag) const
 {
-    bag.write(QStringLiteral("BackColor"), qlonglong(backColor_), qlonglong(kButtonFace));
+    bag.write(QStringLiteral("BackColor"), qlonglong(backColor_), qlonglong(forms::vbButtonFace));
 }
 
 void b8ToolBar::ReadProperties(const ButtonPropertyBag& bag)
 {
-    backColor_ = long(bag.read(QStringLiteral("BackColor"), qlonglong(kButtonFace)).toLongLong());
+    backColor_ = long(bag.read(QStringLiteral("BackColor"), qlonglong(forms::vbButtonFace)).toLongLong());
     update();
 }
 

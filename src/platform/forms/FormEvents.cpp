@@ -72,21 +72,6 @@ bool clickFromSignal(const QWidget* w)
         || qobject_cast<const QListWidget*>(w);
 }
 
-int vbButton(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-int vbButtons(Qt::MouseButtons b)
-{
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
-
 const char* const LastIndexProperty = "palvoHookedIndex";
 
 bool isPlainEnter(const QKeyEvent* e)

@@ -74,6 +74,22 @@ int vbShift(Qt::KeyboardModifiers modifiers)
     return shift;
 }
 
+int vbButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int vbButtons(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
+        | (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
 int vbKeyAscii(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers mods = event.modifiers();

@@ -15,6 +15,10 @@ namespace palvo::forms {
 int vbKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 // vb::vbShiftMask | vb::vbCtrlMask | vb::vbAltMask.
 int vbShift(Qt::KeyboardModifiers modifiers);
+// Mouse buttons as numbered for the event procedures (left 1, right 2,
+// middle 4): the one button of a press or release, and the buttons held.
+int vbButton(Qt::MouseButton button);
+int vbButtons(Qt::MouseButtons buttons);
 // The character code a key press types (Enter 13, Escape 27, Backspace 8,
 // Ctrl+letter its control code); 0 for a key that types none (arrows,
 // Delete, function keys, Alt combinations).
