@@ -45,6 +45,37 @@ void restage(dao::Database& db, const QString& table, const std::vector<StagedRo
     tx.Commit();
 }
 
+StagedRow letterhead(dao::Database& db, TaxLines tax)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From Company"));
+    if (rs->Eof())
+        vb::Raise(vb::err::NoCurrentRecord);
+    const auto f = [&](const char* name) { return rs->Fields(QLatin1String(name)).Value(); };
+    StagedRow r;
+    const char* names[] = {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email"};
+    const char* columns[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7"};
+    for (int i = 0; i < 7; ++i)
+        r.set(QLatin1String(columns[i]), f(names[i]));
+    if (tax == TaxLines::Bare) {
+        r.set(QStringLiteral("C8"), f("TINNo"));
+        r.set(QStringLiteral("C9"), f("CSTNo"));
+        return r;
+    }
+    for (auto [column, prefix, field] : {std::tuple{"C8", "TIN No. ", "TINNo"}, {"C9", "CST No. ", "CSTNo"},
+                                         {"C10", "PAN No. ", "ITPAN"}}) {
+        const QString v = textOf(f(field));
+        if (!v.isEmpty())
+            r.set(QLatin1String(column), QString::fromLatin1(prefix) + v);
+    }
+    return r;
+}
+
+void append(StagedRow& to, const StagedRow& from)
+{
+    for (int i = 0; i < from.columns.size(); ++i)
+        to.set(from.columns.at(i), from.values.at(i));
+}
+
 std::vector<StagedRow> ledgerPrintRows(dao::Database& db, const forms::ModelListView* list, double account,
                                        const QString& accountName, const QDateTime& from, const QDateTime& to,
                                        const LedgerPrintTotals& totals)
@@ -70,20 +101,7 @@ std::vector<StagedRow> ledgerPrintRows(dao::Database& db, const forms::ModelList
     step("Mobile", QStringLiteral(" (M.) = "), QString());
     step("TINNo", QStringLiteral(" (TIN No. = "), QStringLiteral(")"));
 
-    auto company = db.OpenRecordset(QStringLiteral("Select * From Company"));
-    if (company->Eof())
-        vb::Raise(vb::err::NoCurrentRecord);
-    StagedRow head;
-    const char* names[] = {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email"};
-    const char* columns[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7"};
-    for (int c = 0; c < 7; ++c)
-        head.set(QLatin1String(columns[c]), company->Fields(QLatin1String(names[c])).Value());
-    for (auto [column, prefix, name] : {std::tuple{"C8", "TIN No. ", "TINNo"}, {"C9", "CST No. ", "CSTNo"},
-                                        {"C10", "PAN No. ", "ITPAN"}}) {
-        const QString v = textOf(company->Fields(QLatin1String(name)).Value());
-        if (!v.isEmpty())
-            head.set(QLatin1String(column), QString::fromLatin1(prefix) + v);
-    }
+    const StagedRow head = letterhead(db, TaxLines::Prefixed);
 
     rows.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -106,8 +124,7 @@ std::vector<StagedRow> ledgerPrintRows(dao::Database& db, const forms::ModelList
         r.set(QStringLiteral("T10"), totals.balance);
         r.set(QStringLiteral("T11"), QStringLiteral("Cl. Bal.: ") + totals.balance);
         r.set(QStringLiteral("T12"), totals.opening);
-        for (int c = 0; c < head.columns.size(); ++c)
-            r.set(head.columns.at(c), head.values.at(c));
+        append(r, head);
         rows.push_back(std::move(r));
     }
     return rows;

@@ -34,6 +34,15 @@ struct StagedRow {
 // rows stay unless the whole new set is written.
 void restage(dao::Database& db, const QString& table, const std::vector<StagedRow>& rows);
 
+// The Company row as c1 to c7 and the tax lines: Prefixed gives C8 to C10
+// ("TIN No. ..."), each only when set; Bare gives C8 and C9 as they are.
+// No Company row raises 3021.
+enum class TaxLines { Prefixed, Bare };
+StagedRow letterhead(dao::Database& db, TaxLines tax);
+
+// `from`'s columns and values added to `to`'s, in order.
+void append(StagedRow& to, const StagedRow& from);
+
 // The ledger print of a list laid out as the ledger's, for one account and
 // period: its heading, contact line, the list's lines with the window's
 // totals, and the Company's letterhead on every row.

@@ -468,6 +468,57 @@ void frmDayBookDetailed::Sheet::separators()
             rows[i].cells[5] = bar;
 }
 
+void frmDayBookDetailed::Sheet::dateRows(qint32 day)
+{
+    const QString text = QStringLiteral("Date:  ") + dayText(day);
+    const int row = add();
+    set(row, 1, text);
+    set(row, 6, text);
+    add();
+}
+
+void frmDayBookDetailed::Sheet::balanceRow(const QString& caption, qint64 paise, bool left, qint64& leftCash,
+                                           qint64& rightCash)
+{
+    const int row = add();
+    const qint64 amount = paise >= 0 ? paise : -paise;
+    if ((paise >= 0) == left) {
+        set(row, 1, caption);
+        setAmount(row, 3, amount);
+        leftCash += amount;
+    } else {
+        set(row, 6, caption);
+        setAmount(row, 8, amount);
+        rightCash += amount;
+    }
+}
+
+void frmDayBookDetailed::Sheet::rule(std::initializer_list<int> columns)
+{
+    const int row = add();
+    for (int c : columns)
+        set(row, c, QStringLiteral("------------"));
+}
+
+void frmDayBookDetailed::Sheet::totals(const QString& caption, std::initializer_list<std::pair<int, qint64>> sums)
+{
+    const int row = add();
+    set(row, 2, caption);
+    set(row, 7, caption);
+    for (const auto& [column, paise] : sums)
+        setAmount(row, column, paise);
+}
+
+void frmDayBookDetailed::Sheet::pageEnd(std::initializer_list<int> columns)
+{
+    const int row = add();
+    set(row, 1, QStringLiteral("=================="));
+    set(row, 6, QStringLiteral("=================="));
+    for (int c : columns)
+        set(row, c, QStringLiteral("========="));
+    add();
+}
+
 void frmDayBookDetailed::publish(forms::ModelListView* list, Sheet& sheet)
 {
     const int n = int(sheet.rows.size());
@@ -602,6 +653,17 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
         s.rows[size_t(row)].cells[size_t(column)] = it->second;
     };
 
+    // Each side's columns: name, type, Cash, Amount, and the entry texts
+    // (item names, item calculations, particulars, adjustments).
+    struct SideColumns {
+        Side side;
+        double Row::*voucher;
+        int name, type, cash, amount;
+        std::array<int, 4> texts;
+    };
+    static constexpr std::array<SideColumns, 2> sides{{{Side::Left, &Row::leftVoucher, 1, 2, 3, 4, {13, 14, 15, 16}},
+                                                       {Side::Right, &Row::rightVoucher, 6, 7, 8, 9, {10, 11, 12, 17}}}};
+
     for (long offset = 0; offset <= days; ++offset) {
         if (!paged[size_t(offset)]) {
             ProgressBar1->setValue(int(offset));
@@ -609,117 +671,58 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
         }
         const qint32 dayNo = first + qint32(offset);
         const QDateTime day = vb::MakeDate(from.date().addDays(offset));
-        qint64 leftCash = 0, leftAmount = 0, rightCash = 0, rightAmount = 0;
-        const QString dateText = QStringLiteral("Date:  ") + dayText(dayNo);
-        int row = s.add();
-        s.set(row, 1, dateText);
-        s.set(row, 6, dateText);
-        s.add();
-        if (o.balances) {
-            const qint64 opening = balancePaise(cash->balanceBefore(day));
-            row = s.add();
-            if (opening >= 0) {
-                s.set(row, 1, QStringLiteral("Opening Balance"));
-                s.setAmount(row, 3, opening);
-                leftCash += opening;
-            } else {
-                s.set(row, 6, QStringLiteral("Opening Balance"));
-                s.setAmount(row, 8, -opening);
-                rightCash += -opening;
+        std::array<qint64, 2> cashSum{}, amountSum{};   // left, right
+        s.dateRows(dayNo);
+        if (o.balances)
+            s.balanceRow(QStringLiteral("Opening Balance"), balancePaise(cash->balanceBefore(day)), true, cashSum[0], cashSum[1]);
+        // The row (0-based here) that the first posting of each side takes.
+        const int firstRow = int(s.rows.size());
+
+        // The left side's postings add rows; the right's fill those first.
+        for (size_t i = 0; i < sides.size(); ++i) {
+            const SideColumns& c = sides[i];
+            const bool left = c.side == Side::Left;
+            const bool nullTypeFails = left ? o.leftNullTypeFails : o.rightNullTypeFails;
+            int next = firstRow;
+            for (bool more = postings.on(dayNo, left); more; postings.next(), more = postings.on(dayNo, left)) {
+                PostingFacts p{numberOf(rs, 0), postings.texts.value(rs, 1), postings.texts.value(rs, 4), postings.texts.value(rs, 5)};
+                EntryTexts t;
+                BuildDayBookEntryTexts(c.side, p, 1, postings, t);
+                const int row = int(s.rows.size()) <= next ? s.add() : next;
+                ++next;
+                s.rows[size_t(row)].*c.voucher = p.VoucherID;
+                setName(row, c.name);
+                if (nullTypeFails || !vb::IsNullOrEmpty(p.TranType))
+                    setType(row, c.type, p.TranType);
+                const qint64 amount = amountOf();
+                if (postings.cashLeg()) {
+                    BuildDayBookEntryTexts(c.side, p, 2, postings, t);
+                    s.setAmount(row, c.cash, amount);
+                    cashSum[i] += amount;
+                } else {
+                    s.setAmount(row, c.amount, amount);
+                    amountSum[i] += amount;
+                }
+                s.set(row, c.texts[0], t.itemNames);
+                s.set(row, c.texts[1], t.itemCalculations);
+                s.set(row, c.texts[2], t.particulars);
+                s.set(row, c.texts[3], t.adjustments);
             }
         }
-        // The row (0-based here) that the first left posting takes.
-        int nextRight = int(s.rows.size());
 
-        for (bool more = postings.on(dayNo, true); more; postings.next(), more = postings.on(dayNo, true)) {
-            PostingFacts p{numberOf(rs, 0), postings.texts.value(rs, 1), postings.texts.value(rs, 4), postings.texts.value(rs, 5)};
-            EntryTexts t;
-            BuildDayBookEntryTexts(Side::Left, p, 1, postings, t);
-            row = s.add();
-            s.rows[size_t(row)].leftVoucher = p.VoucherID;
-            setName(row, 1);
-            if (o.leftNullTypeFails || !vb::IsNullOrEmpty(p.TranType))
-                setType(row, 2, p.TranType);
-            const qint64 amount = amountOf();
-            if (postings.cashLeg()) {
-                BuildDayBookEntryTexts(Side::Left, p, 2, postings, t);
-                s.setAmount(row, 3, amount);
-                leftCash += amount;
-            } else {
-                s.setAmount(row, 4, amount);
-                leftAmount += amount;
-            }
-            s.set(row, 13, t.itemNames);
-            s.set(row, 14, t.itemCalculations);
-            s.set(row, 15, t.particulars);
-            s.set(row, 16, t.adjustments);
-        }
-
-        for (bool more = postings.on(dayNo, false); more; postings.next(), more = postings.on(dayNo, false)) {
-            PostingFacts p{numberOf(rs, 0), postings.texts.value(rs, 1), postings.texts.value(rs, 4), postings.texts.value(rs, 5)};
-            EntryTexts t;
-            BuildDayBookEntryTexts(Side::Right, p, 1, postings, t);
-            row = int(s.rows.size()) <= nextRight ? s.add() : nextRight;
-            s.rows[size_t(row)].rightVoucher = p.VoucherID;
-            setName(row, 6);
-            if (o.rightNullTypeFails || !vb::IsNullOrEmpty(p.TranType))
-                setType(row, 7, p.TranType);
-            const qint64 amount = amountOf();
-            if (postings.cashLeg()) {
-                BuildDayBookEntryTexts(Side::Right, p, 2, postings, t);
-                s.setAmount(row, 8, amount);
-                rightCash += amount;
-            } else {
-                s.setAmount(row, 9, amount);
-                rightAmount += amount;
-            }
-            s.set(row, 10, t.itemNames);
-            s.set(row, 11, t.itemCalculations);
-            s.set(row, 12, t.particulars);
-            s.set(row, 17, t.adjustments);
-            ++nextRight;
-        }
-
-        const auto rule = [&s](const QString& text) {
-            const int r = s.add();
-            for (int c : {3, 4, 8, 9})
-                s.set(r, c, text);
-        };
-        const auto totals = [&s](const QString& caption, qint64 a, qint64 b, qint64 c, qint64 e) {
-            const int r = s.add();
-            s.set(r, 2, caption);
-            s.set(r, 7, caption);
-            s.setAmount(r, 3, a);
-            s.setAmount(r, 4, b);
-            s.setAmount(r, 8, c);
-            s.setAmount(r, 9, e);
+        const auto totals = [&](const QString& caption) {
+            s.totals(caption, {{3, cashSum[0]}, {4, amountSum[0]}, {8, cashSum[1]}, {9, amountSum[1]}});
         };
         s.add();
-        rule(QStringLiteral("------------"));
-        totals(QStringLiteral("Total:"), leftCash, leftAmount, rightCash, rightAmount);
-        if (o.balances) {
-            const qint64 closing = balancePaise(cash->balanceAsOn(day));
-            row = s.add();
-            if (closing >= 0) {
-                s.set(row, 6, QStringLiteral("Closing Balance"));
-                s.setAmount(row, 8, closing);
-                rightCash += closing;
-            } else {
-                s.set(row, 1, QStringLiteral("Closing Balance"));
-                s.setAmount(row, 3, -closing);
-                leftCash += -closing;
-            }
-        }
-        rule(QStringLiteral("------------"));
-        totals(QStringLiteral("Grand Total"), leftCash, leftAmount, rightCash, rightAmount);
-        row = s.add();
-        s.set(row, 1, QStringLiteral("=================="));
-        s.set(row, 6, QStringLiteral("=================="));
-        for (int c : {2, 3, 4, 7, 8, 9})
-            s.set(row, c, QStringLiteral("========="));
-        s.add();
+        s.rule({3, 4, 8, 9});
+        totals(QStringLiteral("Total:"));
+        if (o.balances)
+            s.balanceRow(QStringLiteral("Closing Balance"), balancePaise(cash->balanceAsOn(day)), false, cashSum[0], cashSum[1]);
+        s.rule({3, 4, 8, 9});
+        totals(QStringLiteral("Grand Total"));
+        s.pageEnd({2, 3, 4, 7, 8, 9});
         if (o.summaries) {
-            row = s.add();
+            int row = s.add();
             s.set(row, 1, GetDailySaleSummary(day));
             s.set(row, 6, GetDailyPurchaseSummary(day));
             row = s.add();
@@ -742,12 +745,7 @@ struct CashRow {
     // this row as its posting.
     QString narration(dao::Recordset& v) const
     {
-        const NarrationVoucher n{v.Fields(QStringLiteral("TransactionType")).Value(), v.Fields(QStringLiteral("SubType")).Value(),
-                                 v.Fields(QStringLiteral("FarmerName")).Value(),      v.Fields(QStringLiteral("PurchaseBillNo")).Value(),
-                                 v.Fields(QStringLiteral("PurchaseBillDate")).Value(), v.Fields(QStringLiteral("LongNarration")).Value(),
-                                 v.Fields(QStringLiteral("ChequeNo")).Value(),        v.Fields(QStringLiteral("ChequeDate")).Value(),
-                                 v.Fields(QStringLiteral("BankName")).Value(),        v.Fields(QStringLiteral("ON1")).Value()};
-        return BuildNarration(n, [this](const QString& name) -> QVariant {
+        return BuildNarration(narrationVoucherOf(v), [this](const QString& name) -> QVariant {
             if (name == QLatin1String("ON1"))
                 return ON1;
             if (name == QLatin1String("ON2"))
@@ -772,35 +770,34 @@ struct CounterPosting {
 // in the order written: what the counter-postings of each cash row are taken from.
 class VoucherPostings {
 public:
-    // The postings of the vouchers not read yet, a few hundred a statement.
+    // The postings of the vouchers not read yet, in one statement: the
+    // caller hands over a few hundred at a time.
     void load(dao::Database& db, std::vector<double> vouchers)
     {
         std::sort(vouchers.begin(), vouchers.end());
         vouchers.erase(std::unique(vouchers.begin(), vouchers.end()), vouchers.end());
         vouchers.erase(std::remove_if(vouchers.begin(), vouchers.end(), [this](double id) { return index_.count(id) != 0; }),
                        vouchers.end());
-        constexpr size_t batch = 500;
-        for (size_t start = 0; start < vouchers.size(); start += batch) {
-            const size_t n = std::min(batch, vouchers.size() - start);
-            QString marks = QStringLiteral("?");
-            dao::Params ids{vouchers[start]};
-            for (size_t i = 1; i < n; ++i) {
-                marks += QStringLiteral(", ?");
-                ids.push_back(vouchers[start + i]);
-            }
-            auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID, AccountID, AccountName, DC, Amount, ShortNarration From Tran"
-                                                      " Where VoucherID In (") +
-                                           marks + QStringLiteral(") Order By VoucherID"),
-                                       ids);
-            for (; !rs->Eof(); rs->MoveNext()) {
-                const double id = numberOf(*rs, 0);
-                auto& span = index_[id];
-                if (span.second == 0)
-                    span.first = postings_.size();
-                postings_.push_back({rs->Fields(1).Value(), texts_.value(*rs, 2), texts_.value(*rs, 3), rs->Fields(4).Value(),
-                                     texts_.value(*rs, 5)});
-                ++span.second;
-            }
+        if (vouchers.empty())
+            return;
+        QString marks = QStringLiteral("?");
+        dao::Params ids{vouchers.front()};
+        for (size_t i = 1; i < vouchers.size(); ++i) {
+            marks += QStringLiteral(", ?");
+            ids.push_back(vouchers[i]);
+        }
+        auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID, AccountID, AccountName, DC, Amount, ShortNarration From Tran"
+                                                  " Where VoucherID In (") +
+                                       marks + QStringLiteral(") Order By VoucherID"),
+                                   ids);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const double id = numberOf(*rs, 0);
+            auto& span = index_[id];
+            if (span.second == 0)
+                span.first = postings_.size();
+            postings_.push_back({rs->Fields(1).Value(), texts_.value(*rs, 2), texts_.value(*rs, 3), rs->Fields(4).Value(),
+                                 texts_.value(*rs, 5)});
+            ++span.second;
         }
     }
     // Those of the voucher whose account differs from the cash row's and whose
@@ -887,7 +884,8 @@ void frmDayBookDetailed::cashAccountPages(const QDateTime& fromDate, long days)
             if (!vb::IsNull(c.VoucherID))
                 pending.push_back(vb::CDbl(c.VoucherID));
             cashRows.push_back(std::move(c));
-            // The vouchers' postings while their pages are still at hand.
+            // The vouchers' postings while their pages are still at hand,
+            // and few enough for one statement.
             if (pending.size() == 200) {
                 postings.load(db, std::move(pending));
                 pending.clear();
@@ -904,22 +902,8 @@ void frmDayBookDetailed::cashAccountPages(const QDateTime& fromDate, long days)
         const qint32 dayNo = first + qint32(offset);
         const QDateTime day = vb::MakeDate(from.date().addDays(offset));
         qint64 receiptsTotal = 0, paymentsTotal = 0;
-        const QString dateText = QStringLiteral("Date:  ") + dayText(dayNo);
-        int row = s.add();
-        s.set(row, 1, dateText);
-        s.set(row, 6, dateText);
-        s.add();
-        const qint64 opening = balancePaise(cash.balanceBefore(day));
-        row = s.add();
-        if (opening >= 0) {
-            s.set(row, 1, QStringLiteral("Opening Balance"));
-            s.setAmount(row, 3, opening);
-            receiptsTotal += opening;
-        } else {
-            s.set(row, 6, QStringLiteral("Opening Balance"));
-            s.setAmount(row, 8, -opening);
-            paymentsTotal += -opening;
-        }
+        s.dateRows(dayNo);
+        s.balanceRow(QStringLiteral("Opening Balance"), balancePaise(cash.balanceBefore(day)), true, receiptsTotal, paymentsTotal);
         int nextPayment = int(s.rows.size());
 
         // One line of a cash row: name, type code, amount (nothing for a line
@@ -949,8 +933,6 @@ void frmDayBookDetailed::cashAccountPages(const QDateTime& fromDate, long days)
         const auto narrationOf = [](const QVariant& v) { return vb::IsNull(v) ? QString() : vb::CStr(v); };
         // The lines of a quick voucher from its Voucher row: the party, the
         // voucher's type and the amount of its items, or else of the cash row.
-        // The lines of a quick voucher from its Voucher row: the party, the
-        // voucher's type and the amount of its items, or else of the cash row.
         const auto voucherLines = [&](bool receipt, const CashRow& c, double voucherID) {
             auto v = db.OpenRecordset(QStringLiteral("Select * from Voucher where VoucherID = ?"), {voucherID});
             for (; !v->Eof(); v->MoveNext()) {
@@ -977,12 +959,20 @@ void frmDayBookDetailed::cashAccountPages(const QDateTime& fromDate, long days)
                     voucherLines(receipt, c, voucherID);
                     return;
                 }
+                // Every line shows the voucher's narration: read once, at the
+                // first line after its own fields, so a missing voucher fails there.
+                std::optional<QString> narration;
                 for (; !t->Eof(); t->MoveNext()) {
-                    auto v = db.OpenRecordset(QStringLiteral("Select * from Voucher where VoucherID = ?"),
-                                              {t->Fields(QStringLiteral("VoucherID")).Value()});
-                    place(receipt, {vb::CStr(t->Fields(QStringLiteral("AccountName")).Value()),
-                                    GetVoucherTypeCode(vb::CStr(t->Fields(QStringLiteral("TranType")).Value())),
-                                    toPaise(t->Fields(QStringLiteral("ON2")).Value()), c.narration(*v)});
+                    Line l{vb::CStr(t->Fields(QStringLiteral("AccountName")).Value()),
+                           GetVoucherTypeCode(vb::CStr(t->Fields(QStringLiteral("TranType")).Value())),
+                           toPaise(t->Fields(QStringLiteral("ON2")).Value()), {}};
+                    if (!narration) {
+                        auto v = db.OpenRecordset(QStringLiteral("Select * from Voucher where VoucherID = ?"),
+                                                  {t->Fields(QStringLiteral("VoucherID")).Value()});
+                        narration = c.narration(*v);
+                    }
+                    l.narration = *narration;
+                    place(receipt, l);
                 }
             } else {
                 const auto counters = postings.counters(voucherID, c.AccountID, c.DC);
@@ -1008,40 +998,14 @@ void frmDayBookDetailed::cashAccountPages(const QDateTime& fromDate, long days)
                     cashRowLines(side == 1, cashRows[i]);
         next = end;
 
-        const auto rule = [&s] {
-            const int r = s.add();
-            s.set(r, 3, QStringLiteral("------------"));
-            s.set(r, 8, QStringLiteral("------------"));
-        };
-        const auto totals = [&s](const QString& caption, qint64 a, qint64 b) {
-            const int r = s.add();
-            s.set(r, 2, caption);
-            s.set(r, 7, caption);
-            s.setAmount(r, 3, a);
-            s.setAmount(r, 8, b);
-        };
+        const auto totals = [&](const QString& caption) { s.totals(caption, {{3, receiptsTotal}, {8, paymentsTotal}}); };
         s.add();
-        rule();
-        totals(QStringLiteral("Total:"), receiptsTotal, paymentsTotal);
-        const qint64 closing = balancePaise(cash.balanceAsOn(day));
-        row = s.add();
-        if (closing >= 0) {
-            s.set(row, 6, QStringLiteral("Closing Balance"));
-            s.setAmount(row, 8, closing);
-            paymentsTotal += closing;
-        } else {
-            s.set(row, 1, QStringLiteral("Closing Balance"));
-            s.setAmount(row, 3, -closing);
-            receiptsTotal += -closing;
-        }
-        rule();
-        totals(QStringLiteral("Grand Total"), receiptsTotal, paymentsTotal);
-        row = s.add();
-        s.set(row, 1, QStringLiteral("=================="));
-        s.set(row, 6, QStringLiteral("=================="));
-        for (int c : {2, 3, 7, 8})
-            s.set(row, c, QStringLiteral("========="));
-        s.add();
+        s.rule({3, 8});
+        totals(QStringLiteral("Total:"));
+        s.balanceRow(QStringLiteral("Closing Balance"), balancePaise(cash.balanceAsOn(day)), false, receiptsTotal, paymentsTotal);
+        s.rule({3, 8});
+        totals(QStringLiteral("Grand Total"));
+        s.pageEnd({2, 3, 7, 8});
     }
 }
 

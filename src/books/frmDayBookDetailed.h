@@ -19,6 +19,8 @@
 #include <QDateTime>
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 class QFrame;
@@ -95,6 +97,19 @@ private:
         void clear();
         // "|" in column 5 of every row but the last.
         void separators();
+
+        // A day page's frame, the same in the day book and the cash book:
+        // the date on both sides and a blank row.
+        void dateRows(qint32 day);
+        // A cash balance in the Cash column (3 or 8) of its side, added to
+        // that side's total: the left side when `left` (an opening) and it
+        // is not negative, or when not `left` (a closing) and it is.
+        void balanceRow(const QString& caption, qint64 paise, bool left, qint64& leftCash, qint64& rightCash);
+        void rule(std::initializer_list<int> columns);
+        // The caption on both sides, each column with its sum.
+        void totals(const QString& caption, std::initializer_list<std::pair<int, qint64>> sums);
+        // The "=" row under the captions and `columns`, and a blank row.
+        void pageEnd(std::initializer_list<int> columns);
     };
     enum class Filter { AllEntries, CashOnly, CreditOnly };
     // What tells the day-page builders apart.

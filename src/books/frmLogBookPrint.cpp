@@ -22,42 +22,9 @@ namespace palvo {
 
 using namespace logbook;
 using books::StagedRow;
-
-namespace {
-
-enum class TaxLines { Prefixed, Bare };
-
-// The Company row as c1 to c7 and the tax lines.
-StagedRow letterhead(dao::Database& db, TaxLines tax)
-{
-    auto rs = db.OpenRecordset(QStringLiteral("Select * From Company"));
-    if (rs->Eof())
-        vb::Raise(vb::err::NoCurrentRecord);
-    const auto f = [&](const char* name) { return rs->Fields(QLatin1String(name)).Value(); };
-    StagedRow r;
-    const char* names[] = {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email"};
-    const char* columns[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7"};
-    for (int i = 0; i < 7; ++i)
-        r.set(QLatin1String(columns[i]), f(names[i]));
-    if (tax == TaxLines::Bare) {
-        r.set(QStringLiteral("C8"), f("TINNo"));
-        r.set(QStringLiteral("C9"), f("CSTNo"));
-        return r;
-    }
-    for (auto [column, prefix, field] : {std::tuple{"C8", "TIN No. ", "TINNo"}, {"C9", "CST No. ", "CSTNo"},
-                                         {"C10", "PAN No. ", "ITPAN"}})
-        if (!text(f(field)).isEmpty())
-            r.set(QLatin1String(column), QString::fromLatin1(prefix) + text(f(field)));
-    return r;
-}
-
-void append(StagedRow& to, const StagedRow& from)
-{
-    for (int i = 0; i < from.columns.size(); ++i)
-        to.set(from.columns.at(i), from.values.at(i));
-}
-
-} // namespace
+using books::TaxLines;
+using books::append;
+using books::letterhead;
 
 // The frame every print shares: nothing for an empty list; the rows staged
 // as one change; the report of `number`.

@@ -95,20 +95,26 @@ QString bankEntry(const Voucher& v)
 
 } // namespace
 
+NarrationVoucher narrationVoucherOf(dao::Recordset& rs)
+{
+    NarrationVoucher v;
+    v.kind = rs.Fields(QStringLiteral("TransactionType")).Value();
+    v.subType = rs.Fields(QStringLiteral("SubType")).Value();
+    v.farmer = rs.Fields(QStringLiteral("FarmerName")).Value();
+    v.billNo = rs.Fields(QStringLiteral("PurchaseBillNo")).Value();
+    v.billDate = rs.Fields(QStringLiteral("PurchaseBillDate")).Value();
+    v.longNarration = rs.Fields(QStringLiteral("LongNarration")).Value();
+    v.chequeNo = rs.Fields(QStringLiteral("ChequeNo")).Value();
+    v.chequeDate = rs.Fields(QStringLiteral("ChequeDate")).Value();
+    v.bank = rs.Fields(QStringLiteral("BankName")).Value();
+    v.on1 = rs.Fields(QStringLiteral("ON1")).Value();
+    return v;
+}
+
 QString BuildNarration(double VoucherID, dao::Recordset& tranRs, dao::Database& db)
 {
     auto rs = db.OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {VoucherID});
-    Voucher v;
-    v.kind = rs->Fields(QStringLiteral("TransactionType")).Value();
-    v.subType = rs->Fields(QStringLiteral("SubType")).Value();
-    v.farmer = rs->Fields(QStringLiteral("FarmerName")).Value();
-    v.billNo = rs->Fields(QStringLiteral("PurchaseBillNo")).Value();
-    v.billDate = rs->Fields(QStringLiteral("PurchaseBillDate")).Value();
-    v.longNarration = rs->Fields(QStringLiteral("LongNarration")).Value();
-    v.chequeNo = rs->Fields(QStringLiteral("ChequeNo")).Value();
-    v.chequeDate = rs->Fields(QStringLiteral("ChequeDate")).Value();
-    v.bank = rs->Fields(QStringLiteral("BankName")).Value();
-    v.on1 = rs->Fields(QStringLiteral("ON1")).Value();
+    const NarrationVoucher v = narrationVoucherOf(*rs);
     rs->Close();
     return BuildNarration(v, [&tranRs](const QString& name) { return tranRs.Fields(name).Value(); });
 }

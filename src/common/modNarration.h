@@ -31,5 +31,7 @@ struct NarrationVoucher {
     QVariant kind, subType, farmer, billNo, billDate, longNarration, chequeNo, chequeDate, bank, on1;
 };
 QString BuildNarration(const NarrationVoucher& voucher, const std::function<QVariant(const QString&)>& posting);
+// The fields of the Voucher row `rs` stands on; past its end raises 3021.
+NarrationVoucher narrationVoucherOf(dao::Recordset& rs);
 
 } // namespace palvo

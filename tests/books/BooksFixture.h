@@ -4,6 +4,7 @@
 // into Voucher and Tran, the books' windows registered, a stand-in report
 // viewer that counts its openings, and optionally the main window.
 
+#include "books/BookFrame.h"
 #include "books/BooksForms.h"
 #include "common/Connections.h"
 #include "common/MainWindow.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -208,6 +210,16 @@ protected:
         f->Show();
         settle();
         return f;
+    }
+
+    // A book's period in its boxes as well, which the pickers take again
+    // as the options panel hides.
+    static void setBookPeriod(BookFrame* w, const QDateTime& from, const QDateTime& to)
+    {
+        w->txtFromDate->setText(from.toString(QStringLiteral("dd/MM/yyyy")));
+        w->txtDate->setText(to.toString(QStringLiteral("dd/MM/yyyy")));
+        w->dtpFromDate->setValue(from);
+        w->dtpToDate->setValue(to);
     }
 
     // Sets a picker as the user would leave it.

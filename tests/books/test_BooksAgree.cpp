@@ -96,10 +96,7 @@ protected:
     frmDayBookDetailed* cumCashBook(const QDateTime& from, const QDateTime& to)
     {
         auto* w = openWindow<frmDayBookDetailed>(QStringLiteral("frmDayBookDetailed"));
-        w->txtFromDate->setText(from.toString(QStringLiteral("dd/MM/yyyy")));
-        w->txtDate->setText(to.toString(QStringLiteral("dd/MM/yyyy")));
-        w->dtpFromDate->setValue(from);
-        w->dtpToDate->setValue(to);
+        setBookPeriod(w, from, to);
         w->chkDailySummary->setValue(0);
         return w;
     }
@@ -137,33 +134,12 @@ TEST_F(BooksAgree, EachCashBookDayOpensAndClosesAtTheCashBalances)
     w->dtpToDate->setValue(day(2024, 5, 21));
     w->chkDailySummary->setValue(0);
     w->cmdOK->click();
-    int days = 0;
-    QDateTime current;
+    EXPECT_GE(checkPages(w->lv1, true).size(), 15);
     for (int r = 0; r < w->lv1->ListItemsCount(); ++r) {
-        const QString left = w->lv1->text(r, 1), right = w->lv1->text(r, 6);
-        if (left.startsWith(QLatin1String("Date:  "))) {
-            current = vb::MakeDate(QDate::fromString(left.mid(7), QStringLiteral("dd-MM-yyyy")));
-            ++days;
-        }
-        const auto shown = [&](int column) { return paiseOf(w->lv1->text(r, column)); };
-        if (left == QLatin1String("Opening Balance")) {
-            EXPECT_EQ(shown(3), paiseOf(GetBalanceBefore(1, current)));
-        }
-        if (right == QLatin1String("Opening Balance")) {
-            EXPECT_EQ(-shown(8), paiseOf(GetBalanceBefore(1, current)));
-        }
-        if (right == QLatin1String("Closing Balance")) {
-            EXPECT_EQ(shown(8), paiseOf(GetBalanceAsOn(1, current)));
-        }
-        if (left == QLatin1String("Closing Balance")) {
-            EXPECT_EQ(-shown(3), paiseOf(GetBalanceAsOn(1, current)));
-        }
         if (w->lv1->text(r, 2) == QLatin1String("Grand Total")) {
-            EXPECT_EQ(shown(3), shown(8)) << current.toString().toStdString();
             EXPECT_EQ(w->lv1->text(r, 4), w->lv1->text(r - 3, 4));   // the amount columns carry postings only
         }
     }
-    EXPECT_GE(days, 15);
 }
 
 TEST_F(BooksAgree, TheFilteredAndPlainDayPagesGiveTheOkBuildsFigures)

@@ -31,17 +31,9 @@ protected:
     frmDayBookDetailed* open(const QDateTime& from, const QDateTime& to)
     {
         auto* w = openWindow<frmDayBookDetailed>(QStringLiteral("frmDayBookDetailed"));
-        setDates(w, from, to);
+        setBookPeriod(w, from, to);
         w->chkDailySummary->setValue(forms::vbUnchecked);
         return w;
-    }
-    // The boxes too, which the pickers take again as the options panel hides.
-    static void setDates(frmDayBookDetailed* w, const QDateTime& from, const QDateTime& to)
-    {
-        w->txtFromDate->setText(from.toString(QStringLiteral("dd/MM/yyyy")));
-        w->txtDate->setText(to.toString(QStringLiteral("dd/MM/yyyy")));
-        w->dtpFromDate->setValue(from);
-        w->dtpToDate->setValue(to);
     }
     static void boxesTo(frmDayBookDetailed* w, int cash, int credit)
     {
@@ -71,7 +63,7 @@ TEST_F(DayPages, ReachedByTheMenuEachBuilderFillsItsOwnList)
     choose(QStringLiteral("mnuDayBookDetailed"));
     auto* w = dynamic_cast<frmDayBookDetailed*>(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmDayBookDetailed")).front());
     ASSERT_TRUE(w);
-    setDates(w, day(2024, 5, 1), day(2024, 5, 1));
+    setBookPeriod(w, day(2024, 5, 1), day(2024, 5, 1));
     w->chkDailySummary->setValue(forms::vbUnchecked);
     EXPECT_FALSE(w->LV2->isVisibleTo(w));
     EXPECT_EQ(w->LV2->columnHeaderCount(), frmDayBookDetailed::kColumns);
@@ -196,7 +188,7 @@ TEST_F(DayPages, OneDayLeavesTheProgressBarAloneAndAnInvertedPeriodIsRefused)
     EXPECT_EQ(w->ProgressBar1->value(), 0);
     EXPECT_FALSE(w->ProgressBar1->isVisible());
 
-    setDates(w, day(2024, 5, 2), day(2024, 5, 1));
+    setBookPeriod(w, day(2024, 5, 2), day(2024, 5, 1));
     for (int i = 0; i < 2; ++i) {
         w->fraDetails->show();
         boxes.answer(QStringLiteral("From Date can not be greater than TO Date"), vb::vbOK);
@@ -434,7 +426,7 @@ TEST_F(CashAccountBook, AToDateBeforeTheFromDateShowsTheBookEmpty)
     EXPECT_TRUE(w->LV2->isVisibleTo(w));
     EXPECT_FALSE(w->lv1->isVisibleTo(w));
     // A period without cash postings leaves it empty too.
-    setDates(w, day(2024, 5, 2), day(2024, 5, 9));
+    setBookPeriod(w, day(2024, 5, 2), day(2024, 5, 9));
     w->BuildCashAccountDayBook();
     EXPECT_EQ(w->LV2->ListItemsCount(), 0);
 }
