@@ -1,5 +1,6 @@
 #include "accounts/frmAccountBook.h"
 
+#include "accounts/AccountImportLayout.h"
 #include "accounts/frmAccounts.h"
 #include "accounts/modAccountLabels.h"
 #include "accounts/modAccountMasters.h"
@@ -234,10 +235,11 @@ frmAccountBook::frmAccountBook()
     cmdImportData = named(new controls::DrawnButton(QStringLiteral("&Import Data"), fraImport), "cmdImportData");
     il->addWidget(cmdImportData, 6, 1);
     cmdBack = named(new controls::DrawnButton(QString(), fraImport), "cmdBack");
+    controls::makePictureButton(cmdBack, style()->standardIcon(QStyle::SP_ArrowBack));
     cmdBack->setToolTip(QStringLiteral("Back"));
     il->addWidget(cmdBack, 6, 2);
-    il->addWidget(new QLabel(QStringLiteral("Sample Excel file format is given in \"Account Data Import.xls\" file in your"
-                                            " application folder"),
+    il->addWidget(new QLabel(QStringLiteral("Sample Excel file format is given in \"") + accounts::accountImportSampleName()
+                                 + QStringLiteral("\" file in your application folder"),
                              fraImport),
                   7, 0, 1, 3);
     ProgressBar1 = named(new QProgressBar(fraImport), "ProgressBar1");
@@ -542,14 +544,9 @@ void frmAccountBook::cmdImportData_Click()
                             set("DC", amount >= 0 ? QStringLiteral("D") : QStringLiteral("C"));
                             set("OpBal", std::fabs(amount));
                         }
-                        const std::pair<const char*, int> plain[] = {
-                            {"Address", 5}, {"Address2", 6}, {"City", 7},   {"State", 8},   {"Phone", 9},
-                            {"Mobile", 10}, {"Email", 11},   {"ContactPerson", 12}, {"Birthday", 13},
-                            {"Anniversary", 14}, {"OT1", 15}, {"OT2", 16}, {"OT3", 17}, {"TINNo", 19},
-                            {"CSTNo", 20}, {"ITPAN", 21}, {"DLNo1", 22}, {"DLNo2", 23}, {"BillLimit", 25},
-                            {"CreditDaysPurchase", 27}};
-                        for (const auto& [column, c] : plain)
-                            asRead(column, c);
+                        for (const accounts::AccountImportColumn& c : accounts::kAccountImportColumns)
+                            if (c.rule == accounts::ImportRule::AsRead)
+                                asRead(c.field, c.column);
                         QString party = QStringLiteral("N.A.");
                         for (const char* t : {"Vat Party", "Retail Party", "Out of State Party", "N.A."})
                             if (isExactText(cell(18), t))

@@ -59,14 +59,15 @@ int moduleWidth(int innerHeight)
     return m < 1 ? 1 : m;
 }
 
-QChar unencodable(const QString& text)
+std::optional<QChar> unencodable(const QString& text)
 {
     for (const QChar c : text) {
-        const QChar u = c.toUpper();
-        if (u == u'*' || u.unicode() > 90 || pattern(u.unicode()).isEmpty())
+        // Only ASCII: upper-casing ı or ſ gives I or S, which would scan back as another text.
+        const char16_t u = c.toUpper().unicode();
+        if (c.unicode() > 127 || u == u'*' || u < u' ' || pattern(u).isEmpty())
             return c;
     }
-    return {};
+    return std::nullopt;
 }
 
 QImage render(const QString& text, int innerHeight, const QFont& font)

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
+
 class QFont;
 class QLabel;
 
@@ -25,8 +27,8 @@ QString pattern(int code);
 int moduleWidth(int innerHeight);
 
 // The first character of `text` that the barcode cannot carry (small letters
-// count as capitals; "*" is the start/stop character), or a null QChar.
-QChar unencodable(const QString& text);
+// count as capitals; "*" is the start/stop character), or none.
+std::optional<QChar> unencodable(const QString& text);
 
 // The drawing of `text` for a box of that inner height: white spaces and
 // black bars from the top to the height less 1.5 text heights, the capitalised

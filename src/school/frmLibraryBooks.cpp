@@ -304,8 +304,10 @@ void frmLibrary::saveBook()
         txtTitle->setFocus();
         return;
     }
-    if (const QChar c = bar39::unencodable(txtBarcode->text()); !c.isNull()) {
-        dialogs().MsgBox(QStringLiteral("The Barcode ID can not hold the character \"") + c +
+    if (const auto c = bar39::unencodable(txtBarcode->text())) {
+        // A character that shows nothing is named by its code.
+        const QString shown = c->isPrint() ? QString(*c) : QStringLiteral("U+%1").arg(c->unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        dialogs().MsgBox(QStringLiteral("The Barcode ID can not hold the character \"") + shown +
                              QStringLiteral("\": a barcode shows only digits, capitals, blanks and - . $ / + %"),
                          vbInformation, kOwnTitle);
         txtBarcode->setFocus();

@@ -21,6 +21,7 @@
 #include "reports/frmCRViewer.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -371,6 +372,38 @@ TEST_F(AccountImport, ARefusedRowUndoesTheWholeRunAndSaysSo)
     boxes.answer(vb::vbYes).answer(QStringLiteral("1 of 1 records successfully fetched"), vb::vbOK);
     again->cmdImportData_Click();
     EXPECT_EQ(count(QStringLiteral("Account Where AccountName = 'Anna Varghese'")), 1);
+}
+
+// The sample workbook the panel names is in the program folder, and it
+// imports as its example row shows.
+TEST_F(AccountImport, TheSampleWorkbookThePanelNamesImportsItsExampleAccount)
+{
+    frmAccountBook* w = open();
+    w->cmdImport->click();
+    settle();
+    // Laid out from the share folder, as the program's first start does.
+    sys::EnsureProgramFolder(test::shareFolder());
+    const QString sample = sys::ProgramFolder() + QStringLiteral("/Account Data Import.xlsx");
+    ASSERT_TRUE(QFileInfo::exists(sample));
+    bool named = false;
+    for (const QLabel* l : w->fraImport->findChildren<QLabel*>())
+        named = named || l->text().contains(QStringLiteral("\"Account Data Import.xlsx\""));
+    EXPECT_TRUE(named);
+    EXPECT_FALSE(w->cmdBack->Picture().isNull());
+
+    w->txtChallanDBPath->setText(sample);
+    w->txtNoOfRecords->setText(QStringLiteral("1"));
+    boxes.answer(vb::vbYes).answer(QStringLiteral("1 of 1 records successfully fetched"), vb::vbOK);
+    w->cmdImportData_Click();
+    auto rs = db().OpenRecordset(QStringLiteral("Select * From Account Where AccountName = ?"), {QStringLiteral("Mary D'Souza")});
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields("AccountsGroupName").Value().toString(), QStringLiteral("Parish Members"));
+    EXPECT_EQ(vb::CDbl(rs->Fields("OpBal").Value()), 1250);
+    EXPECT_EQ(rs->Fields("DC").Value().toString(), QStringLiteral("D"));
+    EXPECT_EQ(rs->Fields("Address").Value().toString(), QStringLiteral("St Mary's Street"));
+    EXPECT_EQ(rs->Fields("Birthday").Value().toDateTime().date(), QDate(1975, 8, 15));
+    EXPECT_EQ(vb::CDbl(rs->Fields("CreditLimit").Value()), 5000);
+    EXPECT_EQ(vb::CDbl(rs->Fields("CreditDaysSale").Value()), 30);
 }
 
 // ---- the labels ----

@@ -70,12 +70,19 @@ TEST(Barcode39, TheDrawingIsAsWideAsItsModules)
 
 TEST(Barcode39, OnlyCharactersTheBarsCarryAreAccepted)
 {
-    EXPECT_TRUE(bar39::unencodable(kAll).isNull());
-    EXPECT_TRUE(bar39::unencodable(QStringLiteral("abc-12")).isNull());
-    const struct { const char* text; char bad; } cases[] = {{"A*B", '*'}, {"#1", '#'}, {"x@y", '@'}, {"a_b", '_'}};
+    EXPECT_FALSE(bar39::unencodable(kAll).has_value());
+    EXPECT_FALSE(bar39::unencodable(QStringLiteral("abc-12")).has_value());
+    const struct { QString text; QChar bad; } cases[] = {
+        {QStringLiteral("A*B"), u'*'}, {QStringLiteral("#1"), u'#'}, {QStringLiteral("x@y"), u'@'},
+        {QStringLiteral("a_b"), u'_'}, {QStringLiteral("ä"), u'ä'},
+        // The null character and the drawing's own start and stop codes are no data.
+        {QString(QChar(0)) + QStringLiteral("1"), QChar(0)}, {QStringLiteral("A\u0001"), QChar(1)},
+        {QStringLiteral("A\u0002"), QChar(2)}, {QStringLiteral("A\tB"), u'\t'},
+        // Letters whose capitals are ASCII would scan back as another text.
+        {QStringLiteral("K\u0131tap"), QChar(0x131)}, {QStringLiteral("\u017Fun"), QChar(0x17F)},
+    };
     for (const auto& c : cases)
-        EXPECT_EQ(bar39::unencodable(QString::fromLatin1(c.text)), QChar(c.bad)) << c.text;
-    EXPECT_EQ(bar39::unencodable(QStringLiteral("ä")), QChar(u'ä'));
+        EXPECT_EQ(bar39::unencodable(c.text), std::optional<QChar>(c.bad)) << c.text.toStdString();
 }
 
 class Barcode39Read : public LibraryTest {};

@@ -285,6 +285,14 @@ TEST_F(Library, SaveAndUpdateRefuseATakenAccessionNoAndABarcodeTheBarsCannotCarr
     click(w->cmdNew);
     EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("\"#\""))) << boxes.last().text.toStdString();
     EXPECT_EQ(rows(QStringLiteral("Select * From Book")), before);
+    for (const auto& [barcode, named] : {std::pair{QStringLiteral("K\u0131tap"), QStringLiteral("\"\u0131\"")},
+                                         std::pair{QStringLiteral("AB") + QChar(0) + QStringLiteral("2"), QStringLiteral("\"U+0000\"")}}) {
+        w->txtBarcode->setText(barcode);
+        boxes.answer(vbOK);
+        click(w->cmdNew);
+        EXPECT_TRUE(boxes.last().text.contains(named)) << boxes.last().text.toStdString();
+        EXPECT_EQ(rows(QStringLiteral("Select * From Book")), before);
+    }
     w->txtBarcode->setText(QStringLiteral("ab-2"));   // small letters are drawn as capitals
     boxes.answer(QStringLiteral("New Book has been Added Successfully"), vbOK);
     click(w->cmdNew);

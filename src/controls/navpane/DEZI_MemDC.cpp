@@ -384,7 +384,8 @@ long DEZI_MemDC::greyOf(long c)
 
 bool DEZI_MemDC::PaintIconGrayscale(DEZI_MemDC* dest, const QImage& icon, int x, int y, int height, int width)
 {
-    if (!dest || !dest->IsCreated() || icon.isNull())
+    // A one-bit picture is a monochrome icon: it has no colour bitmap to turn grey.
+    if (!dest || !dest->IsCreated() || icon.isNull() || icon.depth() == 1)
         return false;
     QImage img = icon.convertToFormat(QImage::Format_ARGB32);
     if (width > 0 || height > 0)

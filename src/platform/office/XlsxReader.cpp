@@ -182,18 +182,38 @@ bool parse(pugi::xml_document& doc, const QByteArray& data)
 }
 
 // "worksheets/sheet1.xml" relative to xl/, or an absolute part name.
-QString resolvePart(const QString& target)
+// The package part a relationship's target names, from the workbook's
+// folder; false when it climbs out of the package.
+bool resolvePart(const QString& target, QString& part)
 {
-    if (target.startsWith(QLatin1Char('/')))
-        return target.mid(1);
-    QStringList parts = QStringLiteral("xl").split(QLatin1Char('/'));
+    QStringList parts;
+    if (!target.startsWith(QLatin1Char('/')))
+        parts.append(QStringLiteral("xl"));
     for (const QString& p : target.split(QLatin1Char('/'))) {
-        if (p == QLatin1String(".."))
+        if (p == QLatin1String("..")) {
+            if (parts.isEmpty())
+                return false;
             parts.removeLast();
-        else if (!p.isEmpty() && p != QLatin1String("."))
+        } else if (!p.isEmpty() && p != QLatin1String(".")) {
             parts.append(p);
+        }
     }
-    return parts.join(QLatin1Char('/'));
+    part = parts.join(QLatin1Char('/'));
+    return true;
+}
+
+// A sheet's rows end where the spreadsheet programs' end.
+constexpr int kLastRow = 1048576;
+
+// A row number "12" within the sheet's rows; false for anything else.
+bool rowReference(const QString& text, int& row)
+{
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (!ok || n < 1 || n > kLastRow)
+        return false;
+    row = int(n);
+    return true;
 }
 
 // "B12" gives row 12, column 2; false when it is no cell reference.
@@ -203,9 +223,7 @@ bool cellReference(const QString& ref, int& row, int& column)
     while (i < ref.size() && ref[i].isLetter())
         ++i;
     column = ColumnNumber(ref.left(i));
-    bool ok = false;
-    row = ref.mid(i).toInt(&ok);
-    return column > 0 && ok && row > 0;
+    return column > 0 && rowReference(ref.mid(i), row);
 }
 
 } // namespace
@@ -269,8 +287,12 @@ Workbook ReadXlsx(const QString& path)
     pugi::xml_document relsXml;
     if (readEntry(zip.z, QStringLiteral("xl/_rels/workbook.xml.rels"), data) && parse(relsXml, data))
         eachChild(child(relsXml, "Relationships"), "Relationship", [&](const pugi::xml_node& r) {
-            targets.insert(QString::fromUtf8(r.attribute("Id").value()),
-                           resolvePart(QString::fromUtf8(r.attribute("Target").value())));
+            if (QString::fromUtf8(r.attribute("TargetMode").value()) == QLatin1String("External"))
+                return;
+            QString part;
+            if (!resolvePart(QString::fromUtf8(r.attribute("Target").value()), part))
+                notAWorkbook(path, QStringLiteral("a part outside the package"));
+            targets.insert(QString::fromUtf8(r.attribute("Id").value()), part);
         });
 
     QStringList shared;
@@ -310,7 +332,12 @@ Workbook ReadXlsx(const QString& path)
             const pugi::xml_node rows = child(child(sheetXml, "worksheet"), "sheetData");
             int rowNumber = 0;
             eachChild(rows, "row", [&](const pugi::xml_node& r) {
-                rowNumber = r.attribute("r") ? r.attribute("r").as_int() : rowNumber + 1;
+                if (!r.attribute("r"))
+                    ++rowNumber;
+                else if (!rowReference(QString::fromUtf8(r.attribute("r").value()), rowNumber))
+                    notAWorkbook(path, QStringLiteral("a row number out of range"));
+                if (rowNumber > kLastRow)
+                    notAWorkbook(path, QStringLiteral("a row number out of range"));
                 int columnNumber = 0;
                 eachChild(r, "c", [&](const pugi::xml_node& c) {
                     int row = rowNumber;

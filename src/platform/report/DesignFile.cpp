@@ -12,6 +12,9 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <cmath>
+#include <limits>
+
 namespace palvo::report {
 
 namespace {
@@ -100,7 +103,9 @@ private:
     int integer(const QJsonObject& o, const char* key, int fallback) const
     {
         const double d = number(o, key, fallback);
-        if (d != double(int(d)))
+        // Out of int's range the cast itself is undefined: test the range first.
+        if (!(d >= double(std::numeric_limits<int>::min()) && d <= double(std::numeric_limits<int>::max()))
+            || d != std::trunc(d))
             fail(QStringLiteral("'%1' must be a whole number").arg(QLatin1String(key)));
         return int(d);
     }

@@ -326,4 +326,12 @@ TEST(MemDCGrey, GreyIconKeepsItsMask)
     EXPECT_EQ(dest.GetPixel(2, 1), 0x0000FF); // transparent: left alone
     EXPECT_FALSE(DEZI_MemDC::PaintIconGrayscale(nullptr, icon));
     EXPECT_FALSE(DEZI_MemDC::PaintIconGrayscale(&dest, QImage()));
+
+    // A monochrome icon answers False and draws nothing.
+    for (const QImage::Format format : {QImage::Format_Mono, QImage::Format_MonoLSB}) {
+        QImage mono(2, 2, format);
+        mono.fill(1);
+        EXPECT_FALSE(DEZI_MemDC::PaintIconGrayscale(&dest, mono, 0, 0));
+        EXPECT_EQ(dest.GetPixel(0, 0), 0x0000FF);
+    }
 }

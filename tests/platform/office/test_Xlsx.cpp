@@ -58,7 +58,59 @@ void writeForeignWorkbook(const QString& path)
     ASSERT_EQ(zip_close(z), 0);
 }
 
+// A one-sheet workbook with these relationships and this sheet part.
+void writeWorkbook(const QString& path, const char* relationships, const char* sheet)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    auto add = [&](const char* name, const char* xml) {
+        zip_source_t* src = zip_source_buffer(z, xml, strlen(xml), 0);
+        ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0);
+    };
+    add("xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>");
+    add("xl/_rels/workbook.xml.rels", relationships);
+    add("xl/worksheets/s.xml", sheet);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
 } // namespace
+
+// Hostile packages are refused as workbooks, not read out of bounds.
+TEST(Xlsx, RefusesPartsOutsideThePackageAndRowsOutOfRange)
+{
+    const char* plainRels = "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/s.xml\"/></Relationships>";
+    const char* plainSheet = "<worksheet><sheetData><row r=\"3\"><c><v>7</v></c></row><row><c><v>8</v></c></row>"
+                             "<row r=\"1048576\"><c><v>9</v></c></row></sheetData></worksheet>";
+    const struct {
+        const char* rels;
+        const char* sheet;
+    } refused[] = {
+        {"<Relationships><Relationship Id=\"rId1\" Target=\"../../x.xml\"/></Relationships>", plainSheet},
+        {"<Relationships><Relationship Id=\"rId1\" Target=\"/../x.xml\"/></Relationships>", plainSheet},
+        {plainRels, "<worksheet><sheetData><row r=\"2147483647\"/><row/></sheetData></worksheet>"},
+        {plainRels, "<worksheet><sheetData><row r=\"1048576\"/><row><c><v>1</v></c></row></sheetData></worksheet>"},
+        {plainRels, "<worksheet><sheetData><row r=\"99999999999999999999\"/></sheetData></worksheet>"},
+        {plainRels, "<worksheet><sheetData><row r=\"-1\"/></sheetData></worksheet>"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hostile.xlsx"));
+    for (const auto& c : refused) {
+        writeWorkbook(path, c.rels, c.sheet);
+        EXPECT_EQ(RaisedNumber([&] { ReadWorkbook(path); }), NotAWorkbook) << c.rels << c.sheet;
+    }
+
+    // The same shapes within bounds read as before; an external link is no part.
+    writeWorkbook(path,
+                  "<Relationships><Relationship Id=\"rId1\" Target=\"./worksheets/../worksheets/s.xml\"/>"
+                  "<Relationship Id=\"rId9\" TargetMode=\"External\" Target=\"../../../elsewhere.xlsx\"/>"
+                  "</Relationships>",
+                  plainSheet);
+    const Workbook book = ReadWorkbook(path);
+    EXPECT_EQ(book.sheets[0].cell(3, 1), QVariant(7.0));
+    EXPECT_EQ(book.sheets[0].cell(4, 1), QVariant(8.0));
+    EXPECT_EQ(book.sheets[0].cell(1048576, 1), QVariant(9.0));
+}
 
 TEST(Xlsx, WrittenCellsReadBackWithTheirKinds)
 {

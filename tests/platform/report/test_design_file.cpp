@@ -112,6 +112,11 @@ TEST(ReportDesignFile, FaultsNameTheFileAndThePlace)
         {"group without column", "{\"palvoReport\": 1, \"groups\": [{\"header\": {}}]}", "group 1: a group needs"},
         {"page size", "{\"palvoReport\": 1, \"page\": {\"size\": \"Napkin\"}}", "page: unknown page size 'Napkin'"},
         {"text for number", "{\"palvoReport\": 1, \"detail\": {\"height\": \"5\"}}", "'height' must be a number"},
+        {"version beyond int", "{\"palvoReport\": 1e10}", "'palvoReport' must be a whole number"},
+        {"version below int", "{\"palvoReport\": -1e300}", "'palvoReport' must be a whole number"},
+        {"item group beyond int",
+         "{\"palvoReport\": 1, \"detail\": {\"items\": [{\"kind\": \"text\", \"rect\": [0,0,1,1], \"group\": 4294967297}]}}",
+         "detail, item 1: 'group' must be a whole number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
