@@ -46,7 +46,7 @@ QString plainNumber(double x) { return vb::CStr(x); }
 
 } // namespace
 
-double frmOpeningBalances::balanceOf(const QString& cell) { return GroupedAmount(cell); }
+double frmOpeningBalances::balanceOf(const QString& cell) { return AmountValue(cell); }
 
 frmOpeningBalances::frmOpeningBalances()
 {
@@ -278,6 +278,16 @@ void frmOpeningBalances::cmdSave_Click()
     guard(this, [&] {
         Grid->UpdateCell(false);
         ShowBalanceTotals();
+        for (int r = 0; r < Grid->Rows(); ++r)
+            for (const auto& [col, caption] : {std::pair{DrCol, "Dr. Balance"}, std::pair{CrCol, "Cr. Balance"}})
+                if (!TypedAmount(Grid->CellText(r, col))) {
+                    forms::dialogs().MsgBox(NotAnAmountText(QLatin1String(caption) + QStringLiteral(" of ") +
+                                                                Grid->CellText(r, NameCol),
+                                                            Grid->CellText(r, col)),
+                                            vb::vbInformation);
+                    Grid->RowColSet(r, col);
+                    return;
+                }
         QStringList skipped;
         dao::Database& db = accountsDb();
         {
