@@ -279,12 +279,8 @@ void frmOpeningBalances::cmdSave_Click()
         Grid->UpdateCell(false);
         ShowBalanceTotals();
         for (int r = 0; r < Grid->Rows(); ++r)
-            for (const auto& [col, caption] : {std::pair{DrCol, "Dr. Balance"}, std::pair{CrCol, "Cr. Balance"}})
-                if (!TypedAmount(Grid->CellText(r, col))) {
-                    forms::dialogs().MsgBox(NotAnAmountText(QLatin1String(caption) + QStringLiteral(" of ") +
-                                                                Grid->CellText(r, NameCol),
-                                                            Grid->CellText(r, col)),
-                                            vb::vbInformation);
+            for (const auto& [col, caption] : {std::pair{DrCol, "Dr. Balance of "}, std::pair{CrCol, "Cr. Balance of "}})
+                if (!AmountHeld(Grid->CellText(r, col), QLatin1String(caption) + Grid->CellText(r, NameCol))) {
                     Grid->RowColSet(r, col);
                     return;
                 }

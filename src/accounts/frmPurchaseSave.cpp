@@ -61,22 +61,16 @@ bool billAmountsHeld(const frmPurchase& w)
                    {w.Grid2, frmPurchase::ccRate, "@ of Other Charges"},
                    {w.Grid2, frmPurchase::ccAmount, "Amount of Other Charges"}};
     for (const auto& c : columns)
-        for (int r = 0; r < c.grid->Rows(); ++r) {
-            const QString text = c.grid->CellText(r, c.col);
-            if (TypedAmount(text))
-                continue;
-            forms::dialogs().MsgBox(
-                NotAnAmountText(QStringLiteral("%1, line %2").arg(QLatin1String(c.caption)).arg(r + 1), text),
-                vb::vbInformation);
-            c.grid->setFocus();
-            c.grid->RowColSet(r, c.col);
-            return false;
-        }
+        for (int r = 0; r < c.grid->Rows(); ++r)
+            if (!AmountHeld(c.grid->CellText(r, c.col), QStringLiteral("%1, line %2").arg(QLatin1String(c.caption)).arg(r + 1))) {
+                c.grid->setFocus();
+                c.grid->RowColSet(r, c.col);
+                return false;
+            }
     const std::pair<QLabel*, const char*> totals[] = {
         {w.lblNug, "Total Qty"}, {w.lblBasic, "Basic Amt."}, {w.lblCharges, "Total Charges"}, {w.lblTotalAmount, "Total Amt"}};
     for (const auto& [label, caption] : totals)
-        if (!TypedAmount(label->text())) {
-            forms::dialogs().MsgBox(NotAnAmountText(QLatin1String(caption), label->text()), vb::vbInformation);
+        if (!AmountHeld(label->text(), QLatin1String(caption))) {
             w.Grid->setFocus();
             return false;
         }

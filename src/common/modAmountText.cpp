@@ -83,21 +83,21 @@ std::optional<double> CellAmount(const QVariant& cell)
     }
 }
 
-QString NotAnAmountText(const QString& where, const QString& text)
+bool AmountHeld(const QString& text, const QString& where)
 {
-    return QStringLiteral("%1: \"%2\" is not an amount").arg(where, text.trimmed());
+    if (TypedAmount(text))
+        return true;
+    forms::dialogs().MsgBox(QStringLiteral("%1: \"%2\" is not an amount").arg(where, text.trimmed()), vb::vbInformation);
+    return false;
 }
 
 bool AmountsHeld(std::initializer_list<AmountBox> boxes)
 {
-    for (const AmountBox& b : boxes) {
-        const QString text = boxText(b.box);
-        if (TypedAmount(text))
-            continue;
-        forms::dialogs().MsgBox(NotAnAmountText(b.caption, text), vb::vbInformation);
-        b.box->setFocus();
-        return false;
-    }
+    for (const AmountBox& b : boxes)
+        if (!AmountHeld(boxText(b.box), b.caption)) {
+            b.box->setFocus();
+            return false;
+        }
     return true;
 }
 

@@ -30,9 +30,9 @@ double AmountValue(const QString& text);
 // cannot hold.
 std::optional<double> CellAmount(const QVariant& cell);
 
-// The message naming where an amount was refused:
-// Late Fees: "1e300" is not an amount.
-QString NotAnAmountText(const QString& where, const QString& text);
+// Whether `text` holds an amount TypedAmount takes; when not, the user is
+// told so, naming `where`: Late Fees: "1e300" is not an amount.
+bool AmountHeld(const QString& text, const QString& where);
 
 // An amount box of an entry window and the caption that names it to the user.
 struct AmountBox {
@@ -41,8 +41,8 @@ struct AmountBox {
 };
 
 // Whether every box holds an amount TypedAmount takes. At the first that does
-// not, tells the user naming its caption, focuses it and answers false, so
-// that the caller stores nothing.
+// not, AmountHeld tells the user by its caption, it takes the focus and the
+// answer is false, so that the caller stores nothing.
 bool AmountsHeld(std::initializer_list<AmountBox> boxes);
 
 } // namespace palvo
