@@ -241,8 +241,9 @@ void frmPurchase::Grid2_AfterEdit(int Row, int Col, QString& vNewValue)
         }
         vNewValue = cboBillSundryName->currentText();
         Grid2->setCellText(Row, ccID, plain(GetComboId(cboBillSundryName)));
-    } else if (Col == ccAmount && !vNewValue.trimmed().isEmpty()) {
-        // Charges post in paise, so that they sum to the total charges.
+    } else if (Col == ccAmount && !vNewValue.trimmed().isEmpty() && TypedAmount(vNewValue)) {
+        // Charges post in paise, so that they sum to the total charges; a
+        // text that is no amount stays as typed, for the save to refuse.
         vNewValue = plain(roundPaise(val(vNewValue)));
     }
 }

@@ -90,7 +90,14 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
              w->lblHeader->setText(QStringLiteral("PAYMENT"));
              w->Show();
              showActive(w);
-             focus(w->cboAccountName);
+             typeText(w->txtDate, QStringLiteral("15/5\r"));
+             settle();
+             pressKey(Qt::Key_Return);   // past the number
+             settle();
+             focus(w->cboDC);
+             forms::setListIndex(w->cboDC, 0);
+             pressKey(Qt::Key_Return);
+             settle();
              chooseComboItem(w->cboAccountName, QStringLiteral("Stationery"));
              pressKey(Qt::Key_Return);
              settle();
@@ -122,6 +129,7 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
              pressKey(w->cboItemName, Qt::Key_Return);
              settle();
              typeText(QStringLiteral("\r2\r"));   // no remark, quantity 2
+             w->Grid->ForceCellEdit(0, frmPurchase::icRate);
              replaceText(nullptr, text, typed);
              typeText(QStringLiteral("\r"));
              settle();
@@ -140,6 +148,7 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
              choose(w->cboBillSundryName, QStringLiteral("Cartage"));
              pressKey(w->cboBillSundryName, Qt::Key_Return);
              settle();
+             w->Grid2->ForceCellEdit(0, frmPurchase::ccAmount);
              replaceText(nullptr, text, typed);
              typeText(QStringLiteral("\r"));
              settle();
@@ -216,10 +225,13 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
          },
          [&t] { return storedValues(t.db(), "Select ON3 From Setting Where SettingName = 'Monthly'"); }},
     };
-    expectAmountBoxes(cases, boxes, [] {
+    expectAmountBoxes(cases, boxes, [this] {
         for (forms::Form* f : forms::loadedForms())
             f->Unload();
         settle();
+        // The masters' held amounts go again, for the next input to store its own.
+        db().Execute(QStringLiteral("Update Account Set OpBal = 0 Where AccountID = 106"));
+        db().Execute(QStringLiteral("Delete From Account Where AccountName = 'Joseph Mathew'"));
     });
 }
 

@@ -39,7 +39,7 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
              click(w->cmdSave);
              settle();
          },
-         [&t] { return storedValues(t.db(), "Select TotalAmount From Voucher Where TransactionType = 'Pledge'"); }},
+         [&t] { return storedValues(t.db(), "Select TotalAmount From Pledge"); }},
     };
     expectAmountBoxes(cases, boxes, [] {
         for (forms::Form* f : forms::loadedForms())
