@@ -3,7 +3,6 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/vb/vb.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 
 #include <cmath>
@@ -23,15 +22,6 @@ bool spellsNonNumber(const QString& text)
     if (t.startsWith(u'+') || t.startsWith(u'-'))
         t.remove(0, 1);
     return t == QLatin1String("inf") || t == QLatin1String("infinity") || t == QLatin1String("nan");
-}
-
-QString boxText(const QWidget* w)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(w))
-        return line->text();
-    if (const auto* combo = qobject_cast<const QComboBox*>(w))
-        return combo->currentText();
-    return {};
 }
 
 } // namespace
@@ -94,7 +84,7 @@ bool AmountHeld(const QString& text, const QString& where)
 bool AmountsHeld(std::initializer_list<AmountBox> boxes)
 {
     for (const AmountBox& b : boxes)
-        if (!AmountHeld(boxText(b.box), b.caption)) {
+        if (!AmountHeld(b.box->text(), b.caption)) {
             b.box->setFocus();
             return false;
         }

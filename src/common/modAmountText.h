@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class QWidget;
+class QLineEdit;
 
 namespace palvo {
 
@@ -36,7 +36,7 @@ bool AmountHeld(const QString& text, const QString& where);
 
 // An amount box of an entry window and the caption that names it to the user.
 struct AmountBox {
-    QWidget* box;   // a QLineEdit, or a combo whose edit text is the amount
+    QLineEdit* box;
     QString caption;
 };
 
