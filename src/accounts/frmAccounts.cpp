@@ -2,6 +2,7 @@
 
 #include "accounts/modAccountMasters.h"
 #include "accounts/modMasterHandOff.h"
+#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/MainWindow.h"
@@ -222,7 +223,7 @@ frmAccounts::frmAccounts()
                        static_cast<QWidget*>(txtAddress2), static_cast<QWidget*>(txtEmail),
                        static_cast<QWidget*>(txtContactPerson), static_cast<QWidget*>(cboBankName),
                        static_cast<QWidget*>(txtBankAccountNo), static_cast<QWidget*>(txtChequePrintingName)})
-        hooks(w).KeyPress = [](int& k) { KeyPressNoSqlQuote(k); };
+        hooks(w).KeyPress = [](int& k) { KeyPressNameText(k); };
     hooks(txtOPBal).KeyPress = [](int& k) { KeyPressDecimal(k); };
     hooks(txtPhone).KeyPress = [](int& k) { KeyPressNumberList(k); };
     hooks(txtMobile).KeyPress = [](int& k) { KeyPressNumberList(k); };
@@ -231,7 +232,7 @@ frmAccounts::frmAccounts()
     for (QLineEdit* b : {txtPartyCode, txtCreditLimit, txtCreditDaysPurchase, txtCreditDaysSale, txtBillLimit,
                          txtHalfYearlyDR, txtAnnualDR})
         hooks(b).KeyPress = [](int& k) { KeyPressDecimal(k); };
-    hooks(txtAuditDt).KeyPress = [](int& k) { KeyPressNoSqlQuote(k); };
+    hooks(txtAuditDt).KeyPress = [](int& k) { KeyPressNameText(k); };
 
     // Proper case on Enter (the account name has its own handling).
     for (QLineEdit* b : {txtAddress, txtAddress2, txtContactPerson, txtChequePrintingName})
@@ -595,6 +596,8 @@ void frmAccounts::cmdAdd_Click()
             cboDC->setFocus();
             return;
         }
+        if (!AmountsHeld({{txtOPBal, QStringLiteral("Op. Bal.")}}))
+            return;
         if (cmdAdd->Caption() == kSave) {
             txtAccountID->setText(QString::number(GenerateNewAccountID()));
             if (!AddFields())

@@ -98,7 +98,7 @@ frmAccountsGroup::frmAccountsGroup()
         resetColours();
         ComboGotFocus(cboUnderGroup);
     };
-    hooks(txtAccountsGroupName).KeyPress = [](int& k) { KeyPressNoSqlQuote(k); };
+    hooks(txtAccountsGroupName).KeyPress = [](int& k) { KeyPressNameText(k); };
     hooks(txtAccountsGroupName).KeyDown = [this](int& k, int) {
         if (k == vb::vbKeyReturn)
             txtAccountsGroupName_Enter();

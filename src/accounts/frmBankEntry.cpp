@@ -1,6 +1,7 @@
 #include "accounts/frmBankEntry.h"
 
 #include "accounts/modVoucher.h"
+#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/QuerySupport.h"
@@ -300,6 +301,10 @@ void frmBankEntry::cmdSave_Click()
     if (k && !k->expenses)
         txtDiscountAmount->setText(QString());
     recompute();
+    if (!AmountsHeld({{txtAmount, QStringLiteral("Amount")},
+                      {txtDiscountAmount, QStringLiteral("Expenses")},
+                      {txtPaymentAmount, QStringLiteral("Total Amount")}}))
+        return;
     if (GetComboId(cboAccountName) == 0) {
         forms::dialogs().MsgBox(QStringLiteral("Select a valid account name"), vb::vbExclamation);
         cboAccountName->setFocus();

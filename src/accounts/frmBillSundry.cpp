@@ -3,6 +3,7 @@
 #include "accounts/modMasterHandOff.h"
 #include "accounts/modPurchase.h"
 #include "accounts/modVoucher.h"
+#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/MainWindow.h"
 #include "common/dbModule.h"
@@ -129,7 +130,7 @@ frmBillSundry::frmBillSundry()
     hooks(cmdClose).Click = [this] { cmdClose_Click(); };
     for (QWidget* b : {static_cast<QWidget*>(cmdNew), static_cast<QWidget*>(cmdDelete)})
         hooks(b).GotFocus = [this] { ResetFieldColours(); };
-    hooks(txtBillSundryName).KeyPress = [](int& k) { KeyPressNoSqlQuote(k); };
+    hooks(txtBillSundryName).KeyPress = [](int& k) { KeyPressNameText(k); };
     hooks(txtBillSundryName).KeyDown = [this](int& k, int) { txtBillSundryName_KeyDown(k); };
     for (QLineEdit* box : {txtBillSundryName, txtPercentage})
         hooks(box).GotFocus = [this, box] {
@@ -312,7 +313,7 @@ void frmBillSundry::cmdNew_Click()
         return;
     }
     QString symbol, type;
-    if (fieldsRefused(symbol, type))
+    if (fieldsRefused(symbol, type) || !AmountsHeld({{txtPercentage, QStringLiteral("Calculate @")}}))
         return;
     if (mode == kUpdate && txtBillSundryID->text().isEmpty()) {
         forms::dialogs().MsgBox(QStringLiteral("No Charges to update"), vb::vbInformation, QString());
@@ -324,7 +325,7 @@ void frmBillSundry::cmdNew_Click()
     h.BillSundryName = txtBillSundryName->text();
     h.BillSundryType = type;
     h.Symbol = symbol;
-    h.Percentage = vb::Val(txtPercentage->text());
+    h.Percentage = AmountValue(txtPercentage->text());
     h.AccountID = GetComboId(cboAccountName);
     h.AccountName = cboAccountName->currentText();
     h.ApplyOn = cboApplyOn->currentIndex() >= 0 ? cboApplyOn->currentText() : QString();

@@ -1,6 +1,7 @@
 #include "accounts/frmDefaultBillSundry.h"
 
 #include "accounts/modPurchase.h"
+#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/MainWindow.h"
 #include "common/dbModule.h"
@@ -113,7 +114,7 @@ frmDefaultBillSundry::frmDefaultBillSundry()
     };
     for (QLineEdit* box : {txtQty, txtRate})
         hooks(box).KeyPress = [](int& k) { KeyPressDecimal(k); };
-    hooks(txtSearch).KeyPress = [](int& k) { KeyPressNoSqlQuote(k); };
+    hooks(txtSearch).KeyPress = [](int& k) { KeyPressNameText(k); };
     hooks(txtSearch).Change = [this] { FillSetList(); };
     hooks(txtSearch).KeyDown = [this](int& k, int) {
         if (k == vb::vbKeyDown)
@@ -213,7 +214,7 @@ void frmDefaultBillSundry::cmdNew_Click()
     QList<ItemSetLine> lines;
     for (int k = 1; k <= lv2->ListItemsCount(); ++k) {
         const forms::ListItem row = lv2->ListItems(k);
-        lines << ItemSetLine{vb::Val(row.Text()), row.SubItems(1), vb::Val(row.SubItems(2)), vb::Val(row.SubItems(3))};
+        lines << ItemSetLine{vb::Val(row.Text()), row.SubItems(1), AmountValue(row.SubItems(2)), AmountValue(row.SubItems(3))};
     }
     const double id = SaveItemSet(orgDb(), mode == kUpdate ? vb::Val(txtSettingID->text()) : 0, txtSettingName->text(), lines);
     txtSettingID->setText(vb::CStr(id));
@@ -235,17 +236,19 @@ void frmDefaultBillSundry::chooseItem()
 
 void frmDefaultBillSundry::cmdAddItem_Click()
 {
+    if (!AmountsHeld({{txtQty, QStringLiteral("Qty (by Default)")}, {txtRate, QStringLiteral("Rate")}}))
+        return;
     const QString id = vb::CStr(GetComboId(cboItemName));
+    forms::ListItem row;
     if (cmdAddItem->Caption() == kAddItem) {
-        forms::ListItem row = lv2->addItem(id);
-        row.setSubItems(1, cboItemName->currentText());
-        row.setSubItems(2, vb::CStr(vb::Val(txtQty->text())));
-        row.setSubItems(3, txtRate->text());
+        row = lv2->addItem(id);
     } else if (EditedItemIndex > 0 && EditedItemIndex <= lv2->ListItemsCount()) {
-        forms::ListItem row = lv2->ListItems(EditedItemIndex);
+        row = lv2->ListItems(EditedItemIndex);
         row.setText(id);
+    }
+    if (!row.isNull()) {
         row.setSubItems(1, cboItemName->currentText());
-        row.setSubItems(2, vb::CStr(vb::Val(txtQty->text())));
+        row.setSubItems(2, vb::CStr(AmountValue(txtQty->text())));
         row.setSubItems(3, txtRate->text());
     }
     txtQty->clear();

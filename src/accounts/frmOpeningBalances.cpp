@@ -46,7 +46,7 @@ QString plainNumber(double x) { return vb::CStr(x); }
 
 } // namespace
 
-double frmOpeningBalances::balanceOf(const QString& cell) { return GroupedAmount(cell); }
+double frmOpeningBalances::balanceOf(const QString& cell) { return AmountValue(cell); }
 
 frmOpeningBalances::frmOpeningBalances()
 {
@@ -278,6 +278,12 @@ void frmOpeningBalances::cmdSave_Click()
     guard(this, [&] {
         Grid->UpdateCell(false);
         ShowBalanceTotals();
+        for (int r = 0; r < Grid->Rows(); ++r)
+            for (const auto& [col, caption] : {std::pair{DrCol, "Dr. Balance of "}, std::pair{CrCol, "Cr. Balance of "}})
+                if (!AmountHeld(Grid->CellText(r, col), QLatin1String(caption) + Grid->CellText(r, NameCol))) {
+                    Grid->RowColSet(r, col);
+                    return;
+                }
         QStringList skipped;
         dao::Database& db = accountsDb();
         {

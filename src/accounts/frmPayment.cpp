@@ -2,6 +2,7 @@
 
 #include "accounts/modMasterHandOff.h"
 #include "accounts/modVoucher.h"
+#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/MainWindow.h"
@@ -191,7 +192,7 @@ frmPayment::frmPayment()
         LoadShortNarrations();
     };
     hooks(cboAccountName).GotFocus = [this] { ComboGotFocus(cboAccountName); };
-    hooks(cboAccountName).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+    hooks(cboAccountName).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
     hooks(cboAccountName).KeyDown = [this](int& KeyCode, int) { cboAccountName_KeyDown(KeyCode); };
     hooks(txtAmount).GotFocus = [this] { txtAmount_GotFocus(); };
     hooks(txtAmount).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
@@ -322,7 +323,9 @@ void frmPayment::txtAmount_GotFocus()
 
 void frmPayment::txtAmount_LostFocus()
 {
-    if (GetComboId(cboAccountName) != 0 && numericValue(txtAmount->text()) == 0)
+    if (GetComboId(cboAccountName) == 0 || !AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
+        return;
+    if (numericValue(txtAmount->text()) == 0)
         txtAmount->setFocus();
 }
 
@@ -334,6 +337,8 @@ void frmPayment::cboShortNarration_KeyDown(int& KeyCode)
         lastMaster_ = Master::Narrations;
         OpenNarrationMaster();
     } else if (KeyCode == vb::vbKeyReturn) {
+        if (!AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
+            return;
         if (numericValue(txtAmount->text()) == 0) {
             forms::dialogs().MsgBox(QStringLiteral("Amount Should not be Zero"), vb::vbOKOnly);
             txtAmount->setFocus();

@@ -2,6 +2,7 @@
 
 #include "accounts/modVoucher.h"
 #include "accounts/modVoucherAdvice.h"
+#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/DateBoxKeyPress.h"
 #include "common/FormatValue.h"
@@ -218,7 +219,7 @@ frmPaymentModify::frmPaymentModify()
     hooks(txtAccountName).GotFocus = [this] { searchOnNameChange_ = true; };
     hooks(txtAccountName).Change = [this] { txtAccountName_Change(); };
     hooks(txtAccountName).KeyDown = [this](int& KeyCode, int) { txtAccountName_KeyDown(KeyCode); };
-    hooks(txtAccountName).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+    hooks(txtAccountName).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
     // A name typed after a choice no longer names the chosen account: the
     // line would carry one account's identifier under another's name.
     connect(txtAccountName, &QLineEdit::textEdited, this, [this] { txtAccountID->clear(); });
@@ -440,12 +441,16 @@ void frmPaymentModify::txtAmount_GotFocus()
 
 void frmPaymentModify::txtAmount_LostFocus()
 {
-    if (!txtAccountID->text().isEmpty() && numericValue(txtAmount->text()) == 0)
+    if (txtAccountID->text().isEmpty() || !AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
+        return;
+    if (numericValue(txtAmount->text()) == 0)
         txtAmount->setFocus();
 }
 
 void frmPaymentModify::cmdAddItemDr_Click()
 {
+    if (!AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
+        return;
     bool clash = false;
     for (int i = 1; i <= LVDr->ListItemsCount(); ++i) {
         const forms::ListItem item = LVDr->ListItems(i);

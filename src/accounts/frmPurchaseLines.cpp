@@ -6,6 +6,7 @@
 #include "accounts/frmBillSundry.h"
 #include "accounts/modMasterHandOff.h"
 #include "accounts/modPurchase.h"
+#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/modVoucherModify.h"
@@ -31,7 +32,7 @@ using controls::ZeroDave;
 
 constexpr int kBlock = 17;
 
-double val(const QString& text) { return vb::Val(text); }
+double val(const QString& text) { return AmountValue(text); }
 // Plain decimal text: no grouping, no forced decimals, 15 significant digits.
 QString plain(double x) { return vb::CStr(x); }
 
@@ -240,8 +241,9 @@ void frmPurchase::Grid2_AfterEdit(int Row, int Col, QString& vNewValue)
         }
         vNewValue = cboBillSundryName->currentText();
         Grid2->setCellText(Row, ccID, plain(GetComboId(cboBillSundryName)));
-    } else if (Col == ccAmount && !vNewValue.trimmed().isEmpty()) {
-        // Charges post in paise, so that they sum to the total charges.
+    } else if (Col == ccAmount && !vNewValue.trimmed().isEmpty() && TypedAmount(vNewValue)) {
+        // Charges post in paise, so that they sum to the total charges; a
+        // text that is no amount stays as typed, for the save to refuse.
         vNewValue = plain(roundPaise(val(vNewValue)));
     }
 }

@@ -7,6 +7,7 @@
 #include "accounts/modMasterHandOff.h"
 #include "accounts/modPurchase.h"
 #include "accounts/modVoucher.h"
+#include "common/modAmountText.h"
 #include "common/AmountInWords.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
@@ -42,7 +43,39 @@ const QString kUpdate = QStringLiteral("&Update");
 const QString kPurchase = QStringLiteral("Purchase");
 
 dao::Database& orgDb() { return require(connections().OrganisationDatabase); }
-double val(const QString& text) { return vb::Val(text); }
+double val(const QString& text) { return AmountValue(text); }
+
+// Whether every amount of the bill's lines and totals is one the Currency
+// type holds. At the first that is not, the user is told its column and line
+// and taken there, and nothing is stored.
+bool billAmountsHeld(const frmPurchase& w)
+{
+    const struct {
+        controls::ZeroDave* grid;
+        int col;
+        const char* caption;
+    } columns[] = {{w.Grid, frmPurchase::icQty, "Qty"},
+                   {w.Grid, frmPurchase::icRate, "Rate"},
+                   {w.Grid, frmPurchase::icAmount, "Amount"},
+                   {w.Grid2, frmPurchase::ccOnValue, "On Value of Other Charges"},
+                   {w.Grid2, frmPurchase::ccRate, "@ of Other Charges"},
+                   {w.Grid2, frmPurchase::ccAmount, "Amount of Other Charges"}};
+    for (const auto& c : columns)
+        for (int r = 0; r < c.grid->Rows(); ++r)
+            if (!AmountHeld(c.grid->CellText(r, c.col), QStringLiteral("%1, line %2").arg(QLatin1String(c.caption)).arg(r + 1))) {
+                c.grid->setFocus();
+                c.grid->RowColSet(r, c.col);
+                return false;
+            }
+    const std::pair<QLabel*, const char*> totals[] = {
+        {w.lblNug, "Total Qty"}, {w.lblBasic, "Basic Amt."}, {w.lblCharges, "Total Charges"}, {w.lblTotalAmount, "Total Amt"}};
+    for (const auto& [label, caption] : totals)
+        if (!AmountHeld(label->text(), QLatin1String(caption))) {
+            w.Grid->setFocus();
+            return false;
+        }
+    return true;
+}
 
 void inform(const QString& text, const QString& title)
 {
@@ -152,6 +185,8 @@ void frmPurchase::SaveBill()
     Grid->UpdateCell();
     Grid2->UpdateCell();
     CalculateBillTotals();
+    if (!billAmountsHeld(*this))
+        return;
     PurchaseBill bill = billOnScreen();
     try {
         SavePurchaseBill(orgDb(), bill, NumberingMode(orgDb(), kPurchase));

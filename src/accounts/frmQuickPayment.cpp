@@ -2,6 +2,7 @@
 
 #include "accounts/ChequeBoxes.h"
 #include "accounts/modVoucher.h"
+#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/QuerySupport.h"
@@ -330,6 +331,10 @@ void frmQuickPayment::GenerateVoucherNumber()
 void frmQuickPayment::cmdSave_Click()
 {
     if (saveRefused())
+        return;
+    if (!AmountsHeld({{txtAmount, QStringLiteral("Total Amount")},
+                      {txtDiscountAmount, QStringLiteral("Discount Amt.")},
+                      {txtPaymentAmount, QStringLiteral("Cash Amt")}}))
         return;
     const QString type = entryCode();
     if (type.isEmpty()) {

@@ -133,7 +133,7 @@ frmStdNarration::frmStdNarration()
             txtStdNarrationName->setFocus();
     };
     for (QLineEdit* b : {txtStdNarrationName, txtSearch, txtSearch1})
-        hooks(b).KeyPress = [](int& k) { KeyPressNoSqlQuote(k); };
+        hooks(b).KeyPress = [](int& k) { KeyPressNameText(k); };
     hooks(cboEntry).GotFocus = [this] { ComboGotFocus(cboEntry); };
     hooks(txtSearch).Change = [this] { FillNarrationList(); };
     hooks(txtSearch1).Change = [this] { FillNarrationList(); };

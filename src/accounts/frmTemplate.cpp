@@ -141,7 +141,7 @@ frmTemplate::frmTemplate()
         SelectAllAndFocusColour(txtDefaultValue);
     };
     for (QLineEdit* box : {txtTemplateName, txtPath, txtColumnName, txtDefaultValue, txtSearch})
-        hooks(box).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+        hooks(box).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
 }
 
 void frmTemplate::showError(long number, const QString& description) { ShowError(double(number), description); }

@@ -1,5 +1,6 @@
 #include "accounts/modVoucher.h"
 
+#include "common/modAmountText.h"
 #include "common/FormatValue.h"
 #include "common/Session.h"
 #include "common/modBalances.h"
@@ -181,7 +182,7 @@ QString sideTotalText(const forms::ListView* list, int column)
 
 QString amountText(double amount) { return vb::CStr(vb::Round(amount, 2)); }
 
-double numericValue(const QString& text) { return vb::Val(text); }
+double numericValue(const QString& text) { return AmountValue(text); }
 
 int FindStoredComboIndex(QComboBox* combo, double id, const QVariant& name)
 {

@@ -93,7 +93,8 @@ QString sideTotalText(const forms::ListView* list, int column);
 QString removeSelectedVoucherLine(forms::ListView* list, int KeyCode);
 // The typed amount as the lists hold it: rounded to two decimals, shortest form.
 QString amountText(double amount);
-// The numeric value of a text: its leading number, 0 when it has none.
+// The numeric value of a text as an amount box reads it ("1,250.00" is
+// 1250): 0 when it has none, or one the Currency type cannot hold.
 double numericValue(const QString& text);
 // The item carrying the stored identifier, added under the stored name when
 // the list lacks it (an account a restricted list leaves out); -1 for 0.

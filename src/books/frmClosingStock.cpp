@@ -1,5 +1,6 @@
 #include "books/frmClosingStock.h"
 
+#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/MainWindow.h"
@@ -138,6 +139,9 @@ void frmClosingStock::SaveClosingStock()
 
 void frmClosingStock::cmdUpdate_Click()
 {
+    for (int i = 0; i < 12; ++i)
+        if (!AmountsHeld({{months[size_t(i)], QLatin1String(kMonths[i][0])}}))
+            return;
     forms::guard(this, [this] {
         SaveClosingStock();
         forms::dialogs().MsgBox(QStringLiteral("Closing Stock Values Updated"), vb::vbInformation);

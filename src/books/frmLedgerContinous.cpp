@@ -135,7 +135,7 @@ frmLedgerContinous::frmLedgerContinous()
     t.listOpensVoucher = true;
     t.listKeys = FrameTraits::ListKeys::EnterSpace;
     wireFrame(t);
-    hooks(txtAccountName).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+    hooks(txtAccountName).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
     hooks(cmdOK1).Click = [this] { cmdOK1_Click(); };
     hooks(chkSelectAll).Click = [this] { chkSelectAll_Click(); };
     hooks(chkRemove).Click = [this] { chkRemove_Click(); };

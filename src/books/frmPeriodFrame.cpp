@@ -304,7 +304,7 @@ void PeriodFrame::wireFrame(const FrameTraits& traits)
     if (cboAccountName) {
         hooks(cboAccountName).GotFocus = [this] { ComboGotFocus(cboAccountName); };
         if (traits.accountNoSqlQuote)
-            hooks(cboAccountName).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+            hooks(cboAccountName).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
         if (traits.comboEnterRule)
             hooks(cboAccountName).KeyDown = [this](int& KeyCode, int) {
                 if (KeyCode != vb::vbKeyReturn || !accountChosen())

@@ -29,11 +29,6 @@ void KeyPressDrCr(int& KeyAscii)
     keepOnly(KeyAscii, KeyAscii == 68 || KeyAscii == 67 || KeyAscii == 100 || KeyAscii == 99 || KeyAscii == 8);
 }
 
-void KeyPressNoSqlQuote(int& KeyAscii)
-{
-    keepOnly(KeyAscii, KeyAscii != 39 && KeyAscii != 35 && KeyAscii != 91 && KeyAscii != 93);
-}
-
 void KeyPressNameText(int& KeyAscii) { keepOnly(KeyAscii, KeyAscii != 35 && KeyAscii != 91 && KeyAscii != 93); }
 
 void KeyPressDecimal(int& KeyAscii) { keepOnly(KeyAscii, isDigit(KeyAscii) || KeyAscii == 46 || KeyAscii == 8); }

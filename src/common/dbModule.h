@@ -21,11 +21,10 @@ void LimitToTextColumn(QLineEdit* box, int size = TextColumnSize);
 void KeyPressYesNo(int& KeyAscii);
 // "D", "C", "d", "c" and Backspace.
 void KeyPressDrCr(int& KeyAscii);
-// Everything but the apostrophe, "#", "[" and "]", control codes included.
-// An input rule only: typed text reaches statements as bound parameters.
-void KeyPressNoSqlQuote(int& KeyAscii);
-// Names and the searches over them: the apostrophe of D'Souza kept; "#",
-// "[" and "]", which a Like pattern reads as wildcards, dropped.
+// The text boxes' filter: everything but "#", "[" and "]", control codes
+// included. The apostrophe of D'Souza and St Mary's is kept: typed text
+// reaches statements as bound parameters, and a search box's text becomes a
+// Like pattern, which reads those three as wildcards.
 void KeyPressNameText(int& KeyAscii);
 // Digits, the point and Backspace.
 void KeyPressDecimal(int& KeyAscii);

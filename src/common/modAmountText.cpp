@@ -1,6 +1,9 @@
 #include "common/modAmountText.h"
 
+#include "platform/forms/Dialogs.h"
 #include "platform/vb/vb.h"
+
+#include <QLineEdit>
 
 #include <cmath>
 
@@ -30,29 +33,62 @@ double GroupedAmount(const QString& text)
     return vb::Val(t);
 }
 
-std::optional<double> CellAmount(const QVariant& cell)
+std::optional<double> TypedAmount(const QString& text)
 {
-    if (!cell.isValid() || cell.isNull())
-        return 0.0;
+    if (spellsNonNumber(text))
+        return std::nullopt;
     double x = 0;
-    switch (cell.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        x = cell.toDouble();
-        break;
-    case QMetaType::QString:
-        if (spellsNonNumber(cell.toString()))
-            return std::nullopt;
-        x = GroupedAmount(cell.toString());
-        break;
-    default:
-        return 0.0;
+    try {
+        x = GroupedAmount(text);
+    } catch (const vb::Error& e) {
+        if (e.Number() != vb::err::Overflow)
+            throw;
+        return std::nullopt;
     }
     if (!holdable(x))
         return std::nullopt;
     return x;
+}
+
+double AmountValue(const QString& text) { return TypedAmount(text).value_or(0.0); }
+
+std::optional<double> CellAmount(const QVariant& cell)
+{
+    if (!cell.isValid() || cell.isNull())
+        return 0.0;
+    switch (cell.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const double x = cell.toDouble();
+        if (!holdable(x))
+            return std::nullopt;
+        return x;
+    }
+    case QMetaType::QString:
+        return TypedAmount(cell.toString());
+    default:
+        return 0.0;
+    }
+}
+
+bool AmountHeld(const QString& text, const QString& where)
+{
+    if (TypedAmount(text))
+        return true;
+    forms::dialogs().MsgBox(QStringLiteral("%1: \"%2\" is not an amount").arg(where, text.trimmed()), vb::vbInformation);
+    return false;
+}
+
+bool AmountsHeld(std::initializer_list<AmountBox> boxes)
+{
+    for (const AmountBox& b : boxes)
+        if (!AmountHeld(b.box->text(), b.caption)) {
+            b.box->setFocus();
+            return false;
+        }
+    return true;
 }
 
 } // namespace palvo

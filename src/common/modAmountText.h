@@ -8,16 +8,41 @@
 
 #include <optional>
 
+class QLineEdit;
+
 namespace palvo {
 
 // The commas dropped, then the leading number as Val reads it: a text with no
-// number reads 0.
+// number reads 0. Raises 6 for a number beyond a Double.
 double GroupedAmount(const QString& text);
 
+// An amount typed or pasted into a box, read as GroupedAmount reads it.
+// nullopt for what the Currency type cannot hold: infinities, NaN ("INF",
+// "-inf", "NaN"), and numbers beyond its range ("1e300", "1e422").
+std::optional<double> TypedAmount(const QString& text);
+
+// TypedAmount's value, 0 for what it refuses: the running totals a window
+// shows while its save refuses the text.
+double AmountValue(const QString& text);
+
 // A workbook cell's amount: a number cell as it stands, a text cell as
-// GroupedAmount reads it, anything else 0. nullopt for what the Currency type
-// cannot hold: infinities, NaN ("INF", "-inf", "NaN" as text too) and numbers
-// beyond its range.
+// TypedAmount reads it, anything else 0. nullopt for what the Currency type
+// cannot hold.
 std::optional<double> CellAmount(const QVariant& cell);
+
+// Whether `text` holds an amount TypedAmount takes; when not, the user is
+// told so, naming `where`: Late Fees: "1e300" is not an amount.
+bool AmountHeld(const QString& text, const QString& where);
+
+// An amount box of an entry window and the caption that names it to the user.
+struct AmountBox {
+    QLineEdit* box;
+    QString caption;
+};
+
+// Whether every box holds an amount TypedAmount takes. At the first that does
+// not, AmountHeld tells the user by its caption, it takes the focus and the
+// answer is false, so that the caller stores nothing.
+bool AmountsHeld(std::initializer_list<AmountBox> boxes);
 
 } // namespace palvo

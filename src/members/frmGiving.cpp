@@ -3,6 +3,7 @@
 #include "accounts/ChequeBoxes.h"
 #include "accounts/modMasterHandOff.h"
 #include "accounts/modVoucher.h"
+#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/DateBoxKeyPress.h"
 #include "common/FormatValue.h"
@@ -291,6 +292,8 @@ void frmGiving::clearUpperHalf()
 void frmGiving::cmdSave_Click()
 {
     if (saveRefused())
+        return;
+    if (!AmountsHeld({{txtAmount, QStringLiteral("Amount")}, {txtDiscountAmount, QStringLiteral("Advantage")}}))
         return;
     takeDateFromBox();
     dao::Database& db = orgDb();

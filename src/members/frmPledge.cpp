@@ -1,5 +1,6 @@
 #include "members/frmPledge.h"
 
+#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/Session.h"
@@ -150,7 +151,7 @@ QString frmPledge::frequency() const
 
 void frmPledge::cmdSave_Click()
 {
-    if (saveRefused())
+    if (saveRefused() || !AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
         return;
     if (GetComboId(cboPersonName) == 0) {
         forms::dialogs().MsgBox(QStringLiteral("Select a valid Person name"), vb::vbExclamation);

@@ -36,7 +36,7 @@ OrganisationDetailsForm::OrganisationDetailsForm(const QString& caption)
     dtpStartDate = picker("dtpStartDate", QDate(2012, 4, 1));
     dtpEndDate = picker("dtpEndDate", QDate(2013, 3, 31));
 
-    hooks(txtCompanyName).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+    hooks(txtCompanyName).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
 }
 
 std::array<QLineEdit*, 12> OrganisationDetailsForm::companyTextBoxes() const

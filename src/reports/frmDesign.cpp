@@ -141,8 +141,8 @@ frmDesign::frmDesign()
     hooks(cmdBrowse).Click = [this] { cmdBrowse_Click(); };
     hooks(cmdRefresh).Click = [this] { txtSearch->clear(); };
     hooks(lv1).DblClick = [this] { LoadForChange(); };
-    hooks(txtDesignName).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
-    hooks(txtSearch).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+    hooks(txtDesignName).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
+    hooks(txtSearch).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
     hooks(txtSearch).Change = [this] {
         if (step([this] { readRows(RowSet::Search); }))
             step([this] { FillDesignList(); });

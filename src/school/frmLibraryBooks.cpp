@@ -4,6 +4,7 @@
 #include "school/frmLibrary.h"
 #include "school/LibraryBuilder.h"
 
+#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
@@ -162,7 +163,7 @@ void frmLibrary::connectBookEntry()
                                                       txtYear, txtPages, txtVol, cboLocation, cboTopic, txtISBN,
                                                       cboSource, txtBillNo, cboClass, txtBookNo, txtWithdrawlNo,
                                                       cboRemarks})
-        hooks(w).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+        hooks(w).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
     hooks(txtCost).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
 
     for (QComboBox* c : {cboAuthor, cboSubject, cboPublisher, cboEdition, cboTopic, cboSource, cboClass, cboRemarks}) {
@@ -313,6 +314,8 @@ void frmLibrary::saveBook()
         txtBarcode->setFocus();
         return;
     }
+    if (!AmountsHeld({{txtCost, QStringLiteral("Cost")}}))
+        return;
     dao::Database& d = db();
     // Checked here too: a resumed or changed entry never passed the check on leaving the box.
     auto same = d.OpenRecordset(QStringLiteral("Select BookID From Book Where AccessionNo = ? And BookID <> ?"),
@@ -341,7 +344,7 @@ void frmLibrary::saveBook()
     QVariantList values{txtDate->text(), txtAccessionNo->text(), txtBarcode->text(), txtTitle->text(),
                         cboAuthor->currentText(), cboSubject->currentText(), cboPublisher->currentText(),
                         cboEdition->currentText(), txtYear->text(), txtPages->text(), txtVol->text(),
-                        cboSource->currentText(), txtBillNo->text(), Val(txtCost->text()), cboClass->currentText(),
+                        cboSource->currentText(), txtBillNo->text(), AmountValue(txtCost->text()), cboClass->currentText(),
                         txtBookNo->text(), txtWithdrawlNo->text(), cboRemarks->currentText()};
     if (adding)   // a new copy is on the shelf, whatever the boxes were left holding
         values << QStringLiteral("Available") << 0.0 << QString() << QString() << 0.0 << 0.0;

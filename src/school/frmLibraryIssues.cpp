@@ -189,7 +189,7 @@ void frmLibrary::connectIssues()
             trapped([this] { FillReceiveBook(); })();
     };
     for (QLineEdit* b : {txtAdmissionNo, txtAccessionNo1, txtAdmissionNo2, txtAccessionNo2})
-        hooks(b).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+        hooks(b).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
     hooks(cmdIssue).Click = trapped([this] { saveIssue(); });
     hooks(cmdDelete1).Click = trapped([this] { deleteIssue(); });
     hooks(cmdReceive).Click = trapped([this] { saveReceive(); });

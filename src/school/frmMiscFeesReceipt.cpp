@@ -1,5 +1,6 @@
 #include "school/frmMiscFeesReceipt.h"
 
+#include "common/modAmountText.h"
 #include "common/AmountInWords.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
@@ -62,7 +63,8 @@ QString textOf(const QVariant& v) { return vb::IsNull(v) || vb::IsEmpty(v) ? QSt
 
 QString money(double x) { return vb::FormatText(x, QStringLiteral("0.00")); }
 
-double value(const QLineEdit* b) { return vb::Val(b->text()); }
+// What the running totals count; the save refuses a box that holds no amount.
+double value(const QLineEdit* b) { return AmountValue(b->text()); }
 
 // A text box of the window's own, not the editor inside a combo or date picker.
 bool ownBox(const QLineEdit* b)
@@ -286,7 +288,7 @@ frmMiscFeesReceipt::frmMiscFeesReceipt()
     hooks(cboPaymentMode).GotFocus = [this] { focusColour(cboPaymentMode); };
     for (QLineEdit* b : {txtSearch, txtSearch2, txtSearch3}) {
         hooks(b).Change = [this] { FillStudentSearchList(); };
-        hooks(b).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+        hooks(b).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
         hooks(b).KeyDown = [this](int& KeyCode, int) {
             if (KeyCode == vb::vbKeyDown && lvSearch->ListItemsCount() > 0)
                 lvSearch->setFocus(Qt::OtherFocusReason);
@@ -461,6 +463,8 @@ void frmMiscFeesReceipt::ModifyFields(double VoucherID)
 
 void frmMiscFeesReceipt::cmdAddItem_Click()
 {
+    if (!AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
+        return;
     const double id = GetComboId(cboFeesName);
     forms::ListItem item = LV1->addItem(vb::CStr(id));
     item.setSubItems(1, cboFeesName->currentText());
@@ -715,6 +719,14 @@ void frmMiscFeesReceipt::SaveCommand()
         cboFeesName->setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (!AmountsHeld({{txtTotalFees, QStringLiteral("Total Fees")},
+                      {txtLateFees, QStringLiteral("Late Fees")},
+                      {txtConcessionRate, QStringLiteral("Concession [%]")},
+                      {txtConcessionAmt, QStringLiteral("Concession Amt")},
+                      {txtNetFees, QStringLiteral("Net Fees")},
+                      {txtReceiptAmt, QStringLiteral("Receipt Amt")},
+                      {txtBalAmt, QStringLiteral("Balance Amt")}}))
+        return;
     FeesReceipt r;
     readReceipt(r);
     const QString refusal = FeesReceiptRefusal(r);

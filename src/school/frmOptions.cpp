@@ -70,7 +70,7 @@ frmOptions::frmOptions()
     resize(620, 260);
     setTabOrder({txtOT6, chkGroupAnnualCharges, chkPrint, chkLockReceipt, cmdUpdate, cmdClose});
 
-    hooks(txtOT6).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+    hooks(txtOT6).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
     hooks(cmdUpdate).Click = [this] { cmdUpdate_Click(); };
     hooks(cmdClose).Click = [this] { Unload(); };
 }

@@ -190,7 +190,7 @@ frmLogin::frmLogin()
     hooks(cmdLogin).Click = [this] { cmdLogin_Click(); };
     hooks(cmdCancel).Click = [this] { cmdCancel_Click(); };
     hooks(txtPassword).KeyPress = [this](int& KeyAscii) {
-        KeyPressNoSqlQuote(KeyAscii);
+        KeyPressNameText(KeyAscii);
         if (KeyAscii == vbKeyReturn) {
             KeyAscii = 0;
             cmdLogin_Click();

@@ -188,9 +188,9 @@ frmPosition::frmPosition()
     hooks(cmdUpdate).Click = [this] { cmdUpdate_Click(); };
     hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
     hooks(cmdClose).Click = [this] { cmdClose_Click(); };
-    hooks(txtPositionName).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+    hooks(txtPositionName).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
     hooks(txtPositionName).LostFocus = [this] { txtPositionName_LostFocus(); };
-    hooks(txtSearch).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+    hooks(txtSearch).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
     hooks(txtSearch).Change = [this] { txtSearch_Change(); };
     hooks(txtSearch).KeyDown = [this](int& KeyCode, int) {
         if (KeyCode == vb::vbKeyDown)

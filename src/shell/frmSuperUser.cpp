@@ -84,8 +84,8 @@ frmSuperUser::frmSuperUser()
     hooks(cmdClose).Click = [this] { cmdClose_Click(); };
     // The login window drops these keys from what is typed there, so a name
     // or password holding them could never be typed at the login.
-    hooks(txtUserName).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
-    hooks(txtPassword).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+    hooks(txtUserName).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
+    hooks(txtPassword).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
 }
 
 void frmSuperUser::showError(long number, const QString& description) { ShowError(double(number), description); }

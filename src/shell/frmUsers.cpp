@@ -94,8 +94,8 @@ frmUsers::frmUsers()
     hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
     hooks(cmdClose).Click = [this] { Unload(); };
     hooks(cboPosition).GotFocus = [this] { ComboGotFocus(cboPosition); };
-    hooks(txtUserName).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
-    hooks(txtPassword).KeyPress = [](int& KeyAscii) { KeyPressNoSqlQuote(KeyAscii); };
+    hooks(txtUserName).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
+    hooks(txtPassword).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
 }
 
 void frmUsers::showError(long number, const QString& description) { ShowError(double(number), description); }

@@ -281,6 +281,7 @@ TEST_F(AccountImport, RowsWithNoAmountOrAHeldNameAreLeftOutAndNamed)
         {"Not A Number", 3, std::numeric_limits<double>::quiet_NaN()},
         {"Too Large", 3, 1e20},
         {"Limit Inf", 24, QStringLiteral("INF")},
+        {"Beyond A Double", 3, QStringLiteral("1e422")},
         {" cash ", 3, 10.0},
         {"Negative", 3, -75.5},
     };
@@ -296,16 +297,17 @@ TEST_F(AccountImport, RowsWithNoAmountOrAHeldNameAreLeftOutAndNamed)
     frmAccountBook* w = open();
     const long accounts = count(QStringLiteral("Account"));
     w->txtChallanDBPath->setText(path);
-    w->txtNoOfRecords->setText(QStringLiteral("8"));
+    w->txtNoOfRecords->setText(QStringLiteral("9"));
     boxes.answer(vb::vbYes).answer(vb::vbOK);
     w->cmdImportData_Click();
-    EXPECT_EQ(boxes.last().text, QStringLiteral("2 of 8 records successfully fetched\r6 left out:\r"
+    EXPECT_EQ(boxes.last().text, QStringLiteral("2 of 9 records successfully fetched\r7 left out:\r"
                                                 "Row 3, cell C3: \"inf\" is not an amount\r"
                                                 "Row 4, cell C4: \"-inf\" is not an amount\r"
                                                 "Row 5, cell C5: \"nan\" is not an amount\r"
                                                 "Row 6, cell C6: \"1e+20\" is not an amount\r"
                                                 "Row 7, cell X7: \"INF\" is not an amount\r"
-                                                "Row 8: an account named \" cash \" exists"));
+                                                "Row 8, cell C8: \"1e422\" is not an amount\r"
+                                                "Row 9: an account named \" cash \" exists"));
     EXPECT_EQ(count(QStringLiteral("Account")), accounts + 2);
     EXPECT_EQ(vb::CDbl(cell(QStringLiteral("Select OpBal From Account Where AccountName = 'Grouped'"))), 1250);
     EXPECT_EQ(vb::CDbl(cell(QStringLiteral("Select OpBal From Account Where AccountName = 'Negative'"))), 75.5);

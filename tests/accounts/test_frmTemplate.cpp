@@ -46,6 +46,22 @@ protected:
     }
 };
 
+// Names and defaults typed key by key keep their apostrophes.
+TEST_F(TemplateWindow, TypedApostrophesAreStoredAsTyped)
+{
+    frmTemplate* w = openTemplates();
+    ASSERT_TRUE(w);
+    click(w->cmdNew);
+    typeText(w->txtTemplateName, QStringLiteral("Godparent's Card"));
+    w->txtPath->setText(QStringLiteral("Reports\\Document.json"));
+    typeText(w->txtColumnName, QStringLiteral("Father's Name"));
+    typeText(w->txtDefaultValue, QStringLiteral("St Mary's"));
+    click(w->cmdAddItem);
+    boxes.answer(QStringLiteral("Template has been saved successfully"), vb::vbOK);
+    click(w->cmdNew);
+    EXPECT_EQ(templateRows(1), QStringList{"1 Godparent's Card Reports\\Document.json Father's Name St Mary's"});
+}
+
 TEST_F(TemplateWindow, SavedChangedAndDeletedAsRowsInColumnOrder)
 {
     frmTemplate* w = openTemplates();

@@ -1,8 +1,8 @@
 // Every registered window, opened offscreen at its own size over an
 // organisation from the template: its named controls lie inside it, their
 // texts fit them, every button shows something, and every column of its
-// lists and grids shows at a readable width. A failure names the window and
-// the control.
+// lists and grids shows at a readable width; no text box drops the
+// apostrophe of a name. A failure names the window and the control.
 
 #include "app/AllWindows.h"
 #include "common/Connections.h"
@@ -24,7 +24,9 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -301,6 +303,48 @@ TEST_F(AllWindows, EveryControlFitsItsWindowAndEveryColumnIsReadable)
     closeAll();
     EXPECT_GT(checked.size(), 40) << checked.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// No text box of any window keeps the letters of a name and drops its
+// apostrophe: D'Souza and St Mary's reach the books as typed. Each box is
+// given the keys directly, enabled as its window's New would enable it.
+TEST_F(AllWindows, NoTextBoxDropsTheApostropheOfAName)
+{
+    auto key = [](QWidget* box, QChar ch) {
+        const int code = ch.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(ch));
+        qApp->notify(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(ch));
+        qApp->notify(box, &release);
+    };
+    QStringList dropped;
+    int tried = 0;
+    for (const QString& name : forms::FormRegistry::instance().registeredNames()) {
+        closeAll();
+        QPointer<forms::Form> window = forms::openForm(name);
+        settle();
+        if (!window || !window->isLoaded())
+            continue;
+        for (const QPointer<QLineEdit> box : window->findChildren<QLineEdit*>()) {
+            if (!window || !box || box->isReadOnly())
+                continue;
+            for (QWidget* w = box; w && w != window; w = w->parentWidget())
+                w->setEnabled(true);
+            box->clear();
+            for (const QChar ch : QStringLiteral("a'b"))
+                if (box)
+                    key(box, ch);
+            settle();
+            if (!box)
+                continue;
+            ++tried;
+            if (box->text().compare(QLatin1String("ab"), Qt::CaseInsensitive) == 0)
+                dropped << name + QStringLiteral(": ") + describe(box);
+        }
+    }
+    closeAll();
+    EXPECT_GT(tried, 200);
+    EXPECT_TRUE(dropped.isEmpty()) << dropped.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

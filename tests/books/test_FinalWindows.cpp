@@ -5,6 +5,7 @@
 #include "FinalFixture.h"
 
 #include "common/modStock.h"
+#include "support/AmountInputs.h"
 
 namespace palvo::test::books {
 namespace {
@@ -334,6 +335,26 @@ TEST_F(ClosingStock, AMissingMonthRowIsReportedAndNothingIsWritten)
     settle();
     open();
     EXPECT_EQ(boxes.boxes().size(), 2);
+}
+
+// A month's value beyond what the Currency type holds is refused with the
+// month's name and nothing is stored; a grouped one is read as written.
+TEST_F(ClosingStock, AMonthsValueTheCurrencyTypeCannotHoldIsRefused)
+{
+    const QList<AmountBox> april = {{"April", "April",
+                                     [this](const QString& text, bool typed) {
+                                         frmClosingStock* w = open();
+                                         replaceText(w->box(4), text, typed);
+                                         boxes.answer(vb::vbOK);
+                                         w->cmdUpdate->click();
+                                     },
+                                     [this] { return storedValues(db(), "Select ClosingStockValue From ClosingStock"
+                                                                        " Where Month = 4 And ClosingStockValue <> 0"); }}};
+    expectAmountBoxes(april, boxes, [this] {
+        open()->cmdClose->click();
+        settle();
+        db().Execute(QStringLiteral("Update ClosingStock Set ClosingStockValue = 0"));
+    });
 }
 
 } // namespace

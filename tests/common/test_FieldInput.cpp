@@ -48,10 +48,10 @@ TEST(KeyFilters, EachKeepsItsAlphabet)
     EXPECT_EQ(kept(KeyPressDecimal), (QList<int>{8, 46} + range(48, 57)));
     EXPECT_EQ(kept(KeyPressNumberList), (QList<int>{8, 44, 45, 46} + range(48, 57)));
     EXPECT_EQ(kept([](int& k) { DateBoxKeyPress(k); }), (QList<int>{8, 13, 27, 45, 47} + range(48, 57)));
-    QList<int> quote = range(1, 127);
-    for (int k : {35, 39, 91, 93})
-        quote.removeOne(k);
-    EXPECT_EQ(kept(KeyPressNoSqlQuote), quote);   // Enter, Esc and the clipboard keys pass
+    QList<int> text = range(1, 127);
+    for (int k : {35, 91, 93})
+        text.removeOne(k);
+    EXPECT_EQ(kept(KeyPressNameText), text);   // the apostrophe, Enter, Esc and the clipboard keys pass
 }
 
 TEST(ProperCase, CapitalAfterEveryBlankOnly)

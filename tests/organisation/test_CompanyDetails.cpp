@@ -30,17 +30,17 @@ TEST_F(CompanyDetails, StoresTheTypedDetailsAndShowsThemBack)
     EXPECT_EQ(w->txtCompanyName->text(), QStringLiteral("Ziruv Avozad"));
     EXPECT_EQ(w->txtDealsIn->text(), QStringLiteral("Tamil Nadu"));
     w->txtCompanyName->clear();
-    typeText(w->txtCompanyName, QStringLiteral("New 'Name' #1"));
+    typeText(w->txtCompanyName, QStringLiteral("St Mary's Parish #1"));
     typeText(w->txtPhone, QStringLiteral("+91 (452) 23-45,6.7x"));
     w->txtPreviousYearPath->setText(QStringLiteral("/nowhere/it's"));
     boxes.answer(QStringLiteral("Company Updated"), vb::vbOK);
     click(w->cmdUpdate);
-    EXPECT_EQ(value(db, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("New Name 1"));
+    EXPECT_EQ(value(db, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("St Mary's Parish 1"));
     EXPECT_EQ(value(db, QStringLiteral("Select Phone From Company")).toString(), QStringLiteral("9145223-45,6.7"));
     EXPECT_EQ(value(db, QStringLiteral("Select OM1 From Company")).toString(), QStringLiteral("/nowhere/it's"));
     EXPECT_EQ(count(db, QStringLiteral("Select ON1 From Company")), 1);
     EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From Company")), 1);
-    EXPECT_EQ(w->txtCompanyName->text(), QStringLiteral("New Name 1"));
+    EXPECT_EQ(w->txtCompanyName->text(), QStringLiteral("St Mary's Parish 1"));
     EXPECT_EQ(w->cmdClose->text(), QStringLiteral("&Close"));
 
     w->txtPreviousYearPath->clear();

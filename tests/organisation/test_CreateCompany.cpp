@@ -41,7 +41,7 @@ TEST_F(CreateCompany, MakesTheOrganisationFromTheTemplateAndGoesOnToTheFirstUser
     EXPECT_EQ(session().CallerFormCode, 24);
     EXPECT_EQ(w->txtPath->text(), root);
     fill(w);
-    EXPECT_EQ(w->txtCompanyName->text(), QStringLiteral("St. Marys Church"));   // the quote dropped, then capitals
+    EXPECT_EQ(w->txtCompanyName->text(), QStringLiteral("St. Mary's Church"));   // capitals after blanks
     click(w->cmdAdd);
     settle();
 
@@ -54,7 +54,7 @@ TEST_F(CreateCompany, MakesTheOrganisationFromTheTemplateAndGoesOnToTheFirstUser
     EXPECT_FALSE(QFile::exists(FileInFolder(folder, QStringLiteral("Dazozorovi12_bk.mdb"))));
     EXPECT_EQ(value(companyList(), QStringLiteral("Select Path From Company Where CompanyID = 10")).toString(), folder);
     EXPECT_EQ(value(companyList(), QStringLiteral("Select CompanyName From Company Where CompanyID = 10")).toString(),
-              QStringLiteral("St. Marys Church"));
+              QStringLiteral("St. Mary's Church"));
     EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From Company")), 1);
     EXPECT_EQ(value(db, QStringLiteral("Select TINNo From Company")).toString(), QStringLiteral("India"));
     EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From FinancialYear")), 1);
@@ -63,7 +63,7 @@ TEST_F(CreateCompany, MakesTheOrganisationFromTheTemplateAndGoesOnToTheFirstUser
         EXPECT_EQ(count(file, QStringLiteral("Select Count(*) From Account Where AccountID = 990")), 1);
     EXPECT_EQ(connections().OrganisationFolder, folder);
     // The weekday backup at its login goes under the new organisation's name.
-    EXPECT_EQ(session().SelectedOrganisationName, QStringLiteral("St. Marys Church"));
+    EXPECT_EQ(session().SelectedOrganisationName, QStringLiteral("St. Mary's Church"));
     EXPECT_EQ(menusOpened, 0);
     EXPECT_FALSE(isOpen("frmCompanyMaster"));
     EXPECT_TRUE(isOpen("frmSuperUser"));

@@ -164,9 +164,9 @@ TEST_F(BillFormats, SearchedByTheStartOfTheNameAndGuardedAgainstEmptyActions)
     click(w->cmdAdd);
     EXPECT_TRUE(stored().isEmpty());
     EXPECT_EQ(w->cmdAdd->text(), QStringLiteral("&Save"));
-    // The name box drops the characters that quote SQL.
+    // The name box keeps the apostrophe and drops the Like wildcards.
     typeText(w->txtDesignName, QStringLiteral("Fee's [Slip]"));
-    EXPECT_EQ(w->txtDesignName->text(), QStringLiteral("Fees Slip"));
+    EXPECT_EQ(w->txtDesignName->text(), QStringLiteral("Fee's Slip"));
     // Cancel: No keeps adding, Yes goes back and writes nothing.
     boxes.answer(QStringLiteral("Do you want to Cancel Transaction?"), vb::vbNo);
     click(w->cmdClose);

@@ -39,9 +39,9 @@ TEST_F(FeesOptions, FlagsShowOnlyAnExactYAndUpdateStoresTheFour)
     EXPECT_TRUE(w->chkPrint->isChecked());
     EXPECT_FALSE(w->chkLockReceipt->isChecked());
 
-    typeText(w->txtOT6, QStringLiteral("Annual]'#[ Charges\r"));
+    typeText(w->txtOT6, QStringLiteral("Father's]#[ Charges\r"));
     settle();
-    EXPECT_EQ(w->txtOT6->text(), QStringLiteral("Annual Charges"));
+    EXPECT_EQ(w->txtOT6->text(), QStringLiteral("Father's Charges"));
     EXPECT_EQ(keyTarget(), w->chkGroupAnnualCharges);   // Enter moved on
     click(w->chkLockReceipt);
     for (int i = 0; i < 2; ++i) {
@@ -50,7 +50,7 @@ TEST_F(FeesOptions, FlagsShowOnlyAnExactYAndUpdateStoresTheFour)
         settle();
         EXPECT_EQ(boxes.last().title, QString());
     }
-    const QList<std::pair<const char*, const char*>> expected = {{"OT6", "Annual Charges"}, {"OT8", "N"}, {"OT9", "Y"}, {"OT10", "Y"}};
+    const QList<std::pair<const char*, const char*>> expected = {{"OT6", "Father's Charges"}, {"OT8", "N"}, {"OT9", "Y"}, {"OT10", "Y"}};
     for (const auto& [column, v] : expected)
         EXPECT_EQ(stored(column), QLatin1String(v)) << column;
 

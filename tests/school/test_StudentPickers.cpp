@@ -69,7 +69,7 @@ TEST_F(StudentPickers, ThePanelListsByNameClassAndRollNoAndTakesTheChosenStudent
     settle();
     EXPECT_EQ(names(w->lvSearch), (QStringList{"Ravi", "Rani"}));   // class V before VI
     typeText(w->txtSearch2, QStringLiteral("VI"));
-    typeText(w->txtSearch3, QStringLiteral("'"));   // dropped
+    typeText(w->txtSearch3, QStringLiteral("#"));   // dropped
     settle();
     EXPECT_EQ(names(w->lvSearch), QStringList{"Rani"});
     EXPECT_TRUE(w->txtSearch3->text().isEmpty());

@@ -180,6 +180,24 @@ TEST_F(Library, PanelsSwitchAndCloseReturnsToTheListItCameFrom)
     EXPECT_EQ(openLibraries(), 0);
 }
 
+// A title and an author typed key by key keep their apostrophes.
+TEST_F(Library, TitlesAndAuthorsKeepTheirApostrophes)
+{
+    open();
+    panel(w->cmdNewBook);
+    if (w->cmdNew->Caption() == QLatin1String("&New"))
+        click(w->cmdNew);
+    w->txtAccessionNo->setText(QStringLiteral("A-1"));
+    enter(w->txtAccessionNo);
+    typeText(w->txtTitle, QStringLiteral("A Mother's Prayers"));
+    typeText(w->cboAuthor, QStringLiteral("Mary D'Souza"));
+    boxes.answer(QStringLiteral("New Book has been Added Successfully"), vbOK);
+    click(w->cmdNew);
+    settle();
+    EXPECT_EQ(rows(QStringLiteral("Select Title, Author From Book Where Author = ?"), {QStringLiteral("Mary D'Souza")}),
+              QStringList{"A Mother's Prayers|Mary D'Souza"});
+}
+
 TEST_F(Library, ABookEnteredByKeysIsStoredLoadedRenamedAndSteppedThrough)
 {
     open();

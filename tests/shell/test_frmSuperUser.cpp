@@ -47,8 +47,8 @@ TEST_F(SuperUserTest, CreateAddsTheSuperUserAndOpensTheLogin)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->Caption(), kTitle);
     w->txtUserName->setText(QStringLiteral("Pastor"));
-    typeText(w->txtPassword, QStringLiteral("Am'en!"));   // keys the login could not take are dropped
-    EXPECT_EQ(w->txtPassword->text(), "Amen!");
+    typeText(w->txtPassword, QStringLiteral("Am'en#!"));   // keys the login could not take are dropped
+    EXPECT_EQ(w->txtPassword->text(), "Am'en!");
     boxes.answer(QStringLiteral("New user has been added."), vb::vbOK);
     w->cmdAdd->click();
     settle();
@@ -70,10 +70,11 @@ TEST_F(SuperUserTest, CreateAddsTheSuperUserAndOpensTheLogin)
 
     // The typed password logs in, in its own letter case only.
     login->cmdNext->click();
-    login->txtPassword->setText(QStringLiteral("AMEN!"));
+    login->txtPassword->setText(QStringLiteral("AM'EN!"));
     boxes.answer(QStringLiteral("Access Denied!"), vb::vbOK);
     login->cmdLogin->click();
-    login->txtPassword->setText(QStringLiteral("Amen!"));
+    login->txtPassword->clear();
+    typeText(login->txtPassword, QStringLiteral("Am'en!"));   // the login box takes the apostrophe too
     login->cmdLogin->click();
     settle();
     EXPECT_EQ(session().CurrentUserPosition, "SUPER USER");

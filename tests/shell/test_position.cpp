@@ -116,8 +116,8 @@ TEST_F(Positions, ANewPositionIsSavedWithItsFourteenRowsOfDefaults)
     EXPECT_FALSE(w->cmdUpdate->isEnabled());
     EXPECT_EQ(w->cmdAdd->text(), QStringLiteral("&Save"));
     EXPECT_EQ(w->cmdClose->text(), QStringLiteral("&Cancel"));
-    typeText(w->txtPositionName, "Cash'ier#");
-    EXPECT_EQ(w->txtPositionName->text(), QStringLiteral("Cashier"));   // quote keys dropped
+    typeText(w->txtPositionName, "Cash[ie]r#");
+    EXPECT_EQ(w->txtPositionName->text(), QStringLiteral("Cashier"));   // the Like wildcards dropped
 
     boxes.answer(QStringLiteral("New Position has been Added."), vb::vbOK);
     click(w->cmdAdd);

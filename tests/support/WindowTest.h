@@ -68,6 +68,10 @@ QWidget* keyTarget();
 void typeText(const QString& text);
 // Focuses `w` first.
 void typeText(QWidget* w, const QString& text);
+// Replaces the whole text of the box `w` (nullptr: the focused box, a grid's
+// editor too) by `text`, typed key by key or pasted as the context menu's
+// Paste does, which no key filter sees.
+void replaceText(QWidget* w, const QString& text, bool typed);
 
 // Presses and releases a key on the focused control.
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -4,6 +4,8 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QComboBox>
@@ -152,6 +154,25 @@ void typeText(QWidget* w, const QString& text)
 {
     focus(w);
     typeText(text);
+}
+
+void replaceText(QWidget* w, const QString& text, bool typed)
+{
+    if (w)
+        focus(w);
+    auto* edit = qobject_cast<QLineEdit*>(keyTarget());
+    if (!edit) {
+        ADD_FAILURE() << "No text box has the focus";
+        return;
+    }
+    edit->selectAll();
+    if (typed) {
+        typeText(text);
+    } else {
+        QApplication::clipboard()->setText(text);
+        edit->paste();
+    }
+    settle();
 }
 
 // The centre of what takes the click: a check box or option button only

@@ -4,7 +4,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -251,7 +253,10 @@ bool IsTinyNumberText(const std::string& s)
     // The decimal exponent of the first significant digit decides.
     const size_t e = s.find_first_of("eE");
     const std::string mantissa = s.substr(0, e);
-    long exponent = e == std::string::npos ? 0 : std::strtol(s.c_str() + e + 1, nullptr, 10);
+    // strtol saturates a longer exponent; kept well inside long, the sum below
+    // cannot overflow and keeps its sign.
+    const long exponent =
+        e == std::string::npos ? 0 : std::clamp(std::strtol(s.c_str() + e + 1, nullptr, 10), -(LONG_MAX / 2), LONG_MAX / 2);
     const size_t point = mantissa.find('.');
     const size_t first = mantissa.find_first_of("123456789");
     if (first == std::string::npos)

@@ -142,6 +142,19 @@ TEST(Val, LeadingNumberOfText)
     EXPECT_EQ(RaisedNumber([] { Val(QStringLiteral("&H123456789")); }), err::Overflow);
 }
 
+TEST(Val, ExponentsBeyondALongReadAsTheirSmallerCousins)
+{
+    // Too large raises 6, too small is 0, however many digits the exponent has.
+    for (const char* huge : {"1e422", "10e99999999999999999999", "0.5e+99999999999999999999"}) {
+        EXPECT_EQ(RaisedNumber([&] { Val(QString::fromLatin1(huge)); }), err::Overflow) << huge;
+        EXPECT_EQ(RaisedNumber([&] { CDbl(QVariant(QString::fromLatin1(huge))); }), err::Overflow) << huge;
+    }
+    for (const char* tiny : {"1e-400", "0.23e-99999999999999999999", "10e-99999999999999999999"}) {
+        EXPECT_EQ(Val(QString::fromLatin1(tiny)), 0.0) << tiny;
+        EXPECT_EQ(CDbl(QVariant(QString::fromLatin1(tiny))), 0.0) << tiny;
+    }
+}
+
 TEST(Val, NumbersReadThroughTheirText)
 {
     // A number is first written with 15 significant digits.

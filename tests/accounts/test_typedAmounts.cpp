@@ -1,0 +1,239 @@
+// Amounts typed or pasted into the accounts' entry windows: a grouped amount
+// is read as written, and one the Currency type cannot hold is refused with a
+// message naming its box, storing nothing.
+
+#include "PurchaseFixture.h"
+#include "support/AmountInputs.h"
+
+#include "accounts/frmAccounts.h"
+#include "accounts/frmBankEntry.h"
+#include "accounts/frmBillSundry.h"
+#include "accounts/frmDefaultBillSundry.h"
+#include "accounts/frmOpeningBalances.h"
+#include "accounts/frmPayment.h"
+#include "accounts/frmPurchase.h"
+#include "accounts/frmQuickPayment.h"
+#include "accounts/modVoucher.h"
+#include "common/modVoucherModify.h"
+#include "controls/button/DrawnButton.h"
+#include "grid/ZeroDave.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/ListView.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <functional>
+
+namespace palvo::test {
+namespace {
+
+class TypedAmounts : public PurchaseTest {
+protected:
+    static void choose(QComboBox* combo, const QString& text)
+    {
+        const int i = combo->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        forms::setListIndex(combo, i);
+    }
+    template <class W>
+    W* quickWindow(const char* name, const char* kind = nullptr)
+    {
+        auto* w = static_cast<W*>(forms::newForm(QString::fromLatin1(name)));
+        if (kind)
+            session().MenuEntryType = QString::fromLatin1(kind);
+        w->Load();
+        w->Show();
+        showActive(w);
+        w->dtpDate->setValue(day(2024, 5, 15));
+        w->txtDate->setText(QStringLiteral("15-05-2024"));
+        w->LoadDayEntries();
+        settle();
+        return w;
+    }
+};
+
+TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold)
+{
+    auto& t = *this;
+    const QList<AmountBox> cases = {
+        {"quick payment", "Total Amount",
+         [&t](const QString& text, bool typed) {
+             auto* w = t.quickWindow<frmQuickPayment>("frmQuickPayment", "Quick Payment");
+             choose(w->cboAccountName1, QStringLiteral("Cash"));
+             choose(w->cboAccountName, QStringLiteral("Creditor A"));
+             replaceText(w->txtAmount, text, typed);
+             t.boxes.answer(vb::vbOK);
+             click(w->cmdSave);
+             settle();
+         },
+         [&t] { return storedValues(t.db(), "Select TotalAmount From Voucher Where TransactionType = 'Quick Payment'"); }},
+        {"bank entry", "Amount",
+         [&t](const QString& text, bool typed) {
+             auto* w = t.quickWindow<frmBankEntry>("frmBankEntry");
+             choose(w->cboAccountName1, QStringLiteral("Bank"));
+             choose(w->cboEntryType, QStringLiteral("Cheque Issued"));
+             w->ShowEntryTypeFrames();
+             choose(w->cboAccountName, QStringLiteral("Creditor A"));
+             replaceText(w->txtAmount, text, typed);
+             t.boxes.answer(vb::vbOK);
+             click(w->cmdSave);
+             settle();
+         },
+         [&t] { return storedValues(t.db(), "Select TotalAmount From Voucher Where TransactionType = 'Chq Issd'"); }},
+        {"payment voucher", "Amount",
+         [&t](const QString& text, bool typed) {
+             auto* w = static_cast<frmPayment*>(forms::newForm(QStringLiteral("frmPayment")));
+             w->Load();
+             w->lblHeader->setText(QStringLiteral("PAYMENT"));
+             w->Show();
+             showActive(w);
+             typeText(w->txtDate, QStringLiteral("15/5\r"));
+             settle();
+             pressKey(Qt::Key_Return);   // past the number
+             settle();
+             focus(w->cboDC);
+             forms::setListIndex(w->cboDC, 0);
+             pressKey(Qt::Key_Return);
+             settle();
+             chooseComboItem(w->cboAccountName, QStringLiteral("Stationery"));
+             pressKey(Qt::Key_Return);
+             settle();
+             replaceText(nullptr, text, typed);
+             t.boxes.answer(vb::vbOK);
+             pressKey(Qt::Key_Return);   // to the narration, unless refused
+             settle();
+             if (keyTarget() == w->cboShortNarration || keyTarget() == w->cboShortNarration->lineEdit()) {
+                 pressKey(Qt::Key_Return);   // the line taken
+                 settle();
+             }
+         },
+         [] {
+             // The window's lines: the voucher stores each as listed.
+             QStringList out;
+             for (forms::Form* f : forms::FormRegistry::instance().loadedForms(QStringLiteral("frmPayment"))) {
+                 auto* w = static_cast<frmPayment*>(f);
+                 for (int i = 1; i <= w->LVDr->ListItemsCount(); ++i)
+                     out << w->LVDr->ListItems(i).SubItems(lines::Debit);
+             }
+             return out;
+         }},
+        {"purchase bill's rate", "Rate, line 1",
+         [&t](const QString& text, bool typed) {
+             frmPurchase* w = t.openNew();
+             party(w, QStringLiteral("Creditor A"));
+             toLines(w);
+             choose(w->cboItemName, QStringLiteral("Rice"));
+             pressKey(w->cboItemName, Qt::Key_Return);
+             settle();
+             typeText(QStringLiteral("\r2\r"));   // no remark, quantity 2
+             w->Grid->ForceCellEdit(0, frmPurchase::icRate);
+             replaceText(nullptr, text, typed);
+             typeText(QStringLiteral("\r"));
+             settle();
+             t.boxes.answer(vb::vbOK);
+             w->cmdNew->click();
+             settle();
+         },
+         [&t] { return storedValues(t.db(), "Select Price From [Transaction] Order By VoucherID"); }},
+        {"purchase bill's charge", "Amount of Other Charges, line 1",
+         [&t](const QString& text, bool typed) {
+             frmPurchase* w = t.openNew();
+             party(w, QStringLiteral("Creditor A"));
+             toLines(w);
+             line(w, QStringLiteral("Rice"), QString(), QStringLiteral("2"), QStringLiteral("10"));
+             toCharges(w);
+             choose(w->cboBillSundryName, QStringLiteral("Cartage"));
+             pressKey(w->cboBillSundryName, Qt::Key_Return);
+             settle();
+             w->Grid2->ForceCellEdit(0, frmPurchase::ccAmount);
+             replaceText(nullptr, text, typed);
+             typeText(QStringLiteral("\r"));
+             settle();
+             t.boxes.answer(vb::vbOK);
+             w->cmdNew->click();
+             settle();
+         },
+         [&t] { return storedValues(t.db(), "Select Amount From BillSundryTransaction Order By VoucherID"); }},
+        {"opening balance", "Dr. Balance of Stationery",
+         [&t](const QString& text, bool typed) {
+             auto* w = dynamic_cast<frmOpeningBalances*>(forms::openForm(QStringLiteral("frmOpeningBalances")));
+             showActive(w);
+             settle();
+             int row = 0;
+             while (row < w->Grid->Rows() && w->Grid->CellText(row, 0) != QLatin1String("Stationery"))
+                 ++row;
+             w->Grid->ForceCellEdit(row, 4);
+             settle();
+             replaceText(nullptr, text, typed);
+             t.boxes.answer(vb::vbOK);
+             click(w->cmdSave);
+             settle();
+         },
+         [&t] { return storedValues(t.db(), "Select OpBal From Account Where AccountID = 106 And OpBal <> 0"); }},
+        {"account master", "Op. Bal.",
+         [&t](const QString& text, bool typed) {
+             auto* w = static_cast<frmAccounts*>(forms::newForm(QStringLiteral("frmAccounts")));
+             w->Show();
+             showActive(w);
+             settle();
+             w->cmdAdd_Click();
+             w->txtAccountName->setText(QStringLiteral("Joseph Mathew"));
+             forms::setListIndex(w->cboAccountsGroupName, FindComboIndexById(w->cboAccountsGroupName, 16));
+             replaceText(w->txtOPBal, text, typed);
+             t.boxes.answer(vb::vbOK);
+             w->cmdAdd_Click();
+             settle();
+         },
+         [&t] { return storedValues(t.db(), "Select OpBal From Account Where AccountName = 'Joseph Mathew'"); }},
+        {"charge head", "Calculate @",
+         [&t](const QString& text, bool typed) {
+             auto* w = dynamic_cast<frmBillSundry*>(forms::openForm(QStringLiteral("frmBillSundry")));
+             showActive(w);
+             settle();
+             click(w->cmdNew);
+             settle();
+             w->txtBillSundryName->setText(QStringLiteral("Packing"));
+             w->optAdditive->setChecked(true);
+             w->optPercentage->setChecked(true);
+             choose(w->cboAccountName, QStringLiteral("Stationery"));
+             replaceText(w->txtPercentage, text, typed);
+             t.boxes.answer(vb::vbOK);
+             click(w->cmdNew);
+             settle();
+         },
+         [&t] { return storedValues(t.db(), "Select Percentage From BillSundry Where BillSundryName = 'Packing'"); }},
+        {"item set", "Rate",
+         [&t](const QString& text, bool typed) {
+             auto* w = dynamic_cast<frmDefaultBillSundry*>(forms::openForm(QStringLiteral("frmDefaultBillSundry")));
+             showActive(w);
+             settle();
+             click(w->cmdNew);
+             settle();
+             w->txtSettingName->setText(QStringLiteral("Monthly"));
+             choose(w->cboItemName, QStringLiteral("Oil"));
+             w->txtQty->setText(QStringLiteral("2"));
+             replaceText(w->txtRate, text, typed);
+             t.boxes.answer(vb::vbOK);
+             click(w->cmdAddItem);
+             settle();
+             t.boxes.answer(vb::vbOK);
+             click(w->cmdNew);
+             settle();
+         },
+         [&t] { return storedValues(t.db(), "Select ON3 From Setting Where SettingName = 'Monthly'"); }},
+    };
+    expectAmountBoxes(cases, boxes, [this] {
+        for (forms::Form* f : forms::loadedForms())
+            f->Unload();
+        settle();
+        // The masters' held amounts go again, for the next input to store its own.
+        db().Execute(QStringLiteral("Update Account Set OpBal = 0 Where AccountID = 106"));
+        db().Execute(QStringLiteral("Delete From Account Where AccountName = 'Joseph Mathew'"));
+    });
+}
+
+} // namespace
+} // namespace palvo::test

@@ -1,0 +1,53 @@
+// Amounts typed or pasted into the giving and pledge windows: a grouped
+// amount is read as written, and one the Currency type cannot hold is refused
+// with a message naming its box, storing nothing.
+
+#include "GivingFixture.h"
+#include "support/AmountInputs.h"
+
+#include <functional>
+
+namespace palvo::test::members {
+namespace {
+
+using TypedAmounts = GivingTest;
+
+TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold)
+{
+    auto& t = *this;
+    auto giving = [&t](bool advantage, const QString& text, bool typed) {
+        frmGiving* w = t.openGiving();
+        typeDate(w, QStringLiteral("15/5"));
+        t.fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("100"), QString());
+        replaceText(advantage ? w->txtDiscountAmount : w->txtAmount, text, typed);
+        t.boxes.answer(vb::vbOK);
+        click(w->cmdSave);
+        settle();
+    };
+    const QList<AmountBox> cases = {
+        {"giving's amount", "Amount", [&](const QString& s, bool typed) { giving(false, s, typed); },
+         [&t] { return storedValues(t.db(), "Select BasicAmount From Voucher Where TransactionType = 'Giving'"); }},
+        {"giving's advantage", "Advantage", [&](const QString& s, bool typed) { giving(true, s, typed); },
+         [&t] { return storedValues(t.db(), "Select BillSundryAmount From Voucher Where TransactionType = 'Giving' And BillSundryAmount <> 0"); }},
+        {"pledge", "Amount",
+         [&t](const QString& text, bool typed) {
+             frmPledge* w = t.openPledge();
+             pick(w->cboPersonName, QStringLiteral("Anil Kumar"));
+             pick(w->cboAccountName, QStringLiteral("Offertory"));
+             replaceText(w->txtAmount, text, typed);
+             t.boxes.answer(vb::vbOK);
+             click(w->cmdSave);
+             settle();
+         },
+         [&t] { return storedValues(t.db(), "Select TotalAmount From Pledge"); }},
+    };
+    expectAmountBoxes(cases, boxes, [] {
+        for (forms::Form* f : forms::loadedForms())
+            if (dynamic_cast<DayEntriesWindow*>(f))
+                f->Unload();
+        settle();
+    });
+}
+
+} // namespace
+} // namespace palvo::test::members
