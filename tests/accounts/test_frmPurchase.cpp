@@ -266,10 +266,12 @@ TEST_F(Purchase, ALineWithoutQuantityOrAmountIsLeftOutAndOneWithoutAnItemIsRefus
     party(w, QStringLiteral("Creditor A"));
     toLines(w);
     line(w, QStringLiteral("Rice"), QStringLiteral("a"), QStringLiteral("2"), QStringLiteral("25"));
-    // Space while the second line's list is open, an item highlighted: to the charges.
+    // An item chosen on the second line, then Space to the charges: no quantity, no amount.
     forms::setListIndex(w->cboItemName, w->cboItemName->findText(QStringLiteral("Oil")));
-    pressKey(w->cboItemName, Qt::Key_Space);
+    pressKey(w->cboItemName, Qt::Key_Return);
     settle();
+    toCharges(w);
+    EXPECT_EQ(w->Grid->CellText(1, frmPurchase::icName) + u'|' + w->Grid->CellText(1, frmPurchase::icQty), QStringLiteral("Oil|"));
     // An amount on the third line, which has no item.
     w->Grid->UpdateCell();
     w->Grid->RowColSet(2, frmPurchase::icAmount);
