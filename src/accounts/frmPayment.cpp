@@ -533,8 +533,9 @@ void frmPayment::cmdSave_Click()
         v.Date = date;
         v.LongNarration = txtLongNarration->text();
         v.lines = entered;
-        // An empty box keeps its 0, as before: the window proposed no number.
-        if (kind && !txtVchNo->text().isEmpty())
+        // An empty box (a journal handed over by an interest window, a box
+        // never visited) takes the series' next number under automatic modes.
+        if (kind)
             v.numberingMode = NumberingMode(db, kind->numberingColumn);
         double stored = 0;
         const double id = SaveVoucher(db, v, &stored);

@@ -49,6 +49,9 @@ public:
     void AddVoucherLine();
     void cmdSave_Click();
     void cmdClose_Click();
+    // The next number of the kind the header names, under automatic modes;
+    // the save settles it again.
+    void proposeNumber();
 
     bool reloadAccounts() const { return reloadAccounts_; }
     bool entryStarted() const { return entryStarted_; }
@@ -79,8 +82,6 @@ private:
     void dtpDate_GotFocus();
     void txtVchNo_GotFocus();
     void txtVchNo_LostFocus();
-    // The next number of the kind the header names, under automatic modes.
-    void proposeNumber();
 
     bool reloadAccounts_ = true;
     // The header whose series the number box holds a number of.

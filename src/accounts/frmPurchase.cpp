@@ -422,9 +422,7 @@ void frmPurchase::Form_Load()
     Move(0, 12);
     OpenOrganisationDatabase();
     lblOPBal->setAttribute(Qt::WA_TranslucentBackground);
-    const QVariant day = SetupToDatePicker(dtpDate);
-    if (!vb::IsNullOrEmpty(day))
-        dtpDate->setValue(day.toDateTime());
+    SetPickerDefault(dtpDate, SetupToDatePicker(dtpDate));
     SetupItemGrid();
     SetupChargeGrid();
     LockBillEntry();
@@ -502,9 +500,7 @@ void frmPurchase::SetupChargeGrid()
 void frmPurchase::PrepareNewBill()
 {
     UnlockBillEntry();
-    const QVariant day = SetupToDatePicker(dtpDate);
-    if (!vb::IsNullOrEmpty(day))
-        dtpDate->setValue(day.toDateTime());
+    SetPickerDefault(dtpDate, SetupToDatePicker(dtpDate));
     cmdNew->setCaption(kSave);
     txtTransactionType->setText(kPurchase);
     loadedVoucherID_ = 0;

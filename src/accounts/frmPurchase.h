@@ -126,7 +126,11 @@ private:
     void applyBackDateRule();
     bool saving() const;
     bool financialYearRefuses();
-    bool lineQualifies(int row) const;
+    bool lineHasItem(int row) const;
+    bool lineCounts(int row) const;   // a quantity or an amount
+    bool lineQualifies(int row) const;   // a line the save writes
+    // A line with a quantity or an amount and no item: named in a message, true.
+    bool strayLineRefused();
     PurchaseBill billOnScreen() const;
     void showBalance();
     // The save, delete and close buttons disabled while a step runs, each back

@@ -86,13 +86,34 @@ void inform(const QString& text, const QString& title)
 
 // ---- save ----
 
-bool frmPurchase::lineQualifies(int r) const
+bool frmPurchase::lineHasItem(int r) const
 {
-    bool priced = false;
-    for (int c : {icQty, icRate, icAmount, icDelete})
-        priced = priced || !Grid->CellText(r, c).isEmpty();
-    // Only a line the save writes lets the bill pass.
-    return priced && val(Grid->CellText(r, icID)) != 0 && !Grid->CellText(r, icName).isEmpty();
+    return val(Grid->CellText(r, icID)) != 0 && !Grid->CellText(r, icName).isEmpty();
+}
+
+bool frmPurchase::lineCounts(int r) const
+{
+    return val(Grid->CellText(r, icQty)) != 0 || val(Grid->CellText(r, icAmount)) != 0;
+}
+
+// An item with neither quantity nor amount (one Space left on an empty line)
+// adds nothing and is not written.
+bool frmPurchase::lineQualifies(int r) const { return lineHasItem(r) && lineCounts(r); }
+
+bool frmPurchase::strayLineRefused()
+{
+    for (int r = 0; r < Grid->Rows(); ++r) {
+        if (lineHasItem(r) || !lineCounts(r))
+            continue;
+        // Its amount would count in the totals and the postings with no item row.
+        forms::dialogs().MsgBox(QStringLiteral("Line ") + QString::number(r + 1) +
+                                    QStringLiteral(" has a quantity or an amount but no item"),
+                                vb::vbInformation, QStringLiteral("Item Not Chosen"));
+        Grid->RowColSet(r, icName);
+        Grid->setFocus();
+        return true;
+    }
+    return false;
 }
 
 void frmPurchase::cmdNew_Click()
@@ -123,6 +144,8 @@ void frmPurchase::cmdNew_Click()
         Grid->setFocus();
         return;
     }
+    if (strayLineRefused())
+        return;
     setEnterMovesFocus(true);
     SaveBill();
 }
@@ -149,11 +172,10 @@ PurchaseBill frmPurchase::billOnScreen() const
     b.PaymentTerms = cboPaymentTerms->currentText();
     b.LongNarration = cboLongNarration->currentText();
     for (int r = 0; r < Grid->Rows(); ++r) {
-        const double item = val(Grid->CellText(r, icID));
-        if (item == 0 || Grid->CellText(r, icName).isEmpty())
+        if (!lineQualifies(r))
             continue;
         b.items << PurchaseItemLine{r,
-                                    item,
+                                    val(Grid->CellText(r, icID)),
                                     Grid->CellText(r, icName),
                                     Grid->CellText(r, icRemarks),
                                     val(Grid->CellText(r, icQty)),

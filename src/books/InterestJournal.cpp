@@ -40,6 +40,8 @@ bool postInterestJournal(double interest, double partyId, const QString& partyNa
     voucher->dtpDate->setValue(date);
     // The box shows the date the voucher takes, so that leaving it keeps it.
     voucher->txtDate->setText(FormatDisplayDate(date));
+    // The journal is numbered in its series as a typed one is.
+    voucher->proposeNumber();
     voucher->txtLongNarration->clear();
     const QString amount = FormatValue(vb::Round(std::fabs(interest), 2), QStringLiteral("0.00")).toString();
     const QString party = vb::CStr(partyId);

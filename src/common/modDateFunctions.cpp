@@ -219,6 +219,17 @@ Layout readLayout(const QString& t)
     return p;
 }
 
+// A run of six or eight digits alone is ddmmyy or ddmmyyyy ("08072026").
+std::optional<Layout> digitRun(const QString& t)
+{
+    if (t.size() != 6 && t.size() != 8)
+        return std::nullopt;
+    for (const QChar c : t)
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return std::nullopt;
+    return Layout{Part{t.mid(0, 2)}, Part{t.mid(2, 2)}, Part{t.mid(4)}};
+}
+
 // A typed year: four characters as they stand; one to three get 2000 added,
 // except that the free member puts a two-digit year after this year's last
 // two digits into the 1900s.
@@ -320,12 +331,14 @@ QString parse(QLineEdit* box, forms::DatePicker* picker, Member member)
         }
     }
 
-    // 3. Only the first characters count.
+    // 3. Only the first characters count; a run of digits is read whole
+    // first, as the From members would cut it.
+    const std::optional<Layout> run = digitRun(box->text());
     const QString text = box->text().left(general ? 10 : 5);
     box->setText(text);
 
     // 4. The parts by layout.
-    const Layout layout = readLayout(text);
+    const Layout layout = run ? *run : readLayout(text);
     auto apply = [](const std::optional<Part>& part, int& into) {
         if (part && (!part->numericOnly || isNumeric(part->text)))
             into = partValue(part->text);
@@ -469,6 +482,12 @@ QVariant SetupToDatePicker(forms::DatePicker* picker)
         showCustomFormat(picker);
         return result;
     });
+}
+
+void SetPickerDefault(forms::DatePicker* picker, const QVariant& day)
+{
+    if (!vb::IsNullOrEmpty(day))
+        picker->setValue(qBound(picker->MinDate(), vb::CDate(day).date(), picker->MaxDate()));
 }
 
 QString FormatDisplayDate(const QVariant& date)

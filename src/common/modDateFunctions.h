@@ -36,6 +36,10 @@ void SetupDatePicker(forms::DatePicker* picker);
 // failure.
 QVariant SetupFromDatePicker(forms::DatePicker* picker);
 QVariant SetupToDatePicker(forms::DatePicker* picker);
+// Gives a limited picker its default date; one outside the limits (the
+// latest voucher of an older file or an import) takes the nearer limit.
+// Empty leaves the picker as it is.
+void SetPickerDefault(forms::DatePicker* picker, const QVariant& day);
 
 // The date in the display format of Options.OT16: "dd-mm-yyyy" shows
 // dd-MM-yyyy, "dd.mm.yyyy" dd.mm.yyyy, anything else dd/mm/yyyy. "" after a
@@ -51,6 +55,7 @@ QDateTime SyncDatePicker(const QString& text, forms::DatePicker* picker);
 // box's text, completes it to a date, sets the picker and writes the date
 // back into the box in the display format; a text that makes no date shows
 // the default date and leaves the picker alone. Each returns the box's text.
+// Six or eight digits alone ("080726", "08072026") are ddmmyy or ddmmyyyy.
 //
 // The general member: default To date, ten characters, a typed year outside
 // the financial year's years replaced by the year rule (months 1 to 3 take

@@ -74,6 +74,8 @@ bool ZeroDave::SetCurrentCell(int row, int column, bool scroll, bool commit)
 
 void ZeroDave::RowColSet(int vRow, int vCol)
 {
+    // A move along the row changes no selection but still moves the frame.
+    const int columnBefore = CurrentColumn;
     int column = -1;
     if (vCol != -1) {
         if (vCol < 0 || vCol >= Cols())
@@ -100,7 +102,7 @@ void ZeroDave::RowColSet(int vRow, int vCol)
     }
     if (vRow > LastRowIndex)
         return;
-    if (SetCurrentCell(vRow, column, true, true) || changed) {
+    if (SetCurrentCell(vRow, column, true, true) || changed || CurrentColumn != columnBefore) {
         CurrentRow = vRow;
         if (vRow < RowFirstVisibleValue || vRow > RowLastVisibleValue)
             SetScrollValue(SB_VERT, vRow);

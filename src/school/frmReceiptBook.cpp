@@ -217,14 +217,9 @@ void frmReceiptBook::Form_Load()
     ApplyFormColours(this);
     Move(0, 12);
     OpenOrganisationDatabase();
-    // A fees receipt may lie outside the year (its window checks no date):
-    // a default beyond the picker's limits takes the nearest limit.
-    const auto setDefault = [](forms::DatePicker* p, const QVariant& day) {
-        if (!vb::IsNullOrEmpty(day))
-            p->setValue(qBound(p->MinDate(), vb::CDate(day).date(), p->MaxDate()));
-    };
-    setDefault(dtpFromDate, SetupFromDatePicker(dtpFromDate));
-    setDefault(dtpToDate, SetupToDatePicker(dtpToDate));
+    // A fees receipt may lie outside the year (its window checks no date).
+    SetPickerDefault(dtpFromDate, SetupFromDatePicker(dtpFromDate));
+    SetPickerDefault(dtpToDate, SetupToDatePicker(dtpToDate));
 }
 
 void frmReceiptBook::Form_Activate() { RegMDIChild(this); }

@@ -480,6 +480,18 @@ TEST_F(EntryWindow, TwoInstancesUnderAutomaticNumberingNeverStoreOneNumberTwice)
     for (; !rs->Eof(); rs->MoveNext())
         numbers << vb::CStr(rs->Fields(0).Value());
     EXPECT_EQ(numbers, (QStringList{"1", "2"}));
+
+    // A box left empty takes the series' next number all the same.
+    date(w, QStringLiteral("15/5"));
+    pressKey(Qt::Key_Return);
+    settle();
+    line(w, "D", QStringLiteral("Stationery"), QStringLiteral("7"));
+    line(w, "C", QStringLiteral("Cash"), QString());
+    w->txtVchNo->clear();
+    boxes.answer(QStringLiteral("Payment Transaction Saved\rSaved as No. 3"), vb::vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select Max(VchNo) From Voucher Where TransactionType = 'Payment'"))), 3);
 }
 
 } // namespace

@@ -260,6 +260,82 @@ TEST_F(Purchase, TheSaveRefusesWithoutPartyItemsOrAValidDateAndWritesNothing)
     EXPECT_EQ(w->Grid->CellText(1, frmPurchase::icRemarks), QStringLiteral("loose"));
 }
 
+TEST_F(Purchase, ALineWithoutQuantityOrAmountIsLeftOutAndOneWithoutAnItemIsRefusedByItsNumber)
+{
+    frmPurchase* w = openNew();
+    party(w, QStringLiteral("Creditor A"));
+    toLines(w);
+    line(w, QStringLiteral("Rice"), QStringLiteral("a"), QStringLiteral("2"), QStringLiteral("25"));
+    // An item chosen on the second line, then Space to the charges: no quantity, no amount.
+    forms::setListIndex(w->cboItemName, w->cboItemName->findText(QStringLiteral("Oil")));
+    pressKey(w->cboItemName, Qt::Key_Return);
+    settle();
+    toCharges(w);
+    EXPECT_EQ(w->Grid->CellText(1, frmPurchase::icName) + u'|' + w->Grid->CellText(1, frmPurchase::icQty), QStringLiteral("Oil|"));
+    // An amount on the third line, which has no item.
+    w->Grid->UpdateCell();
+    w->Grid->RowColSet(2, frmPurchase::icAmount);
+    focus(w->Grid);
+    typeText(QStringLiteral("50\r"));
+    settle();
+    w->Grid->UpdateCell();
+    w->CalculateBillTotals();
+    EXPECT_EQ(w->lblBasic->text(), QStringLiteral("100.00"));
+    const QStringList before = everything();
+    boxes.answer(QStringLiteral("Line 3 has a quantity or an amount but no item"), vb::vbOK);
+    w->cmdNew->click();
+    settle();
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
+    EXPECT_EQ(w->Grid->Row(), 2);
+    EXPECT_EQ(w->Grid->Col(), frmPurchase::icName);
+
+    // Without the stray amount the item rows add up to the bill's item amount.
+    w->Grid->setCellText(2, frmPurchase::icAmount, QString());
+    save(w);
+    const double id = lastVoucher();
+    EXPECT_EQ(rows(QStringLiteral("Select ItemName, Qty, Subtotal From [Transaction] Where VoucherID = ?"), {id}),
+              QStringList{"Rice|2|50"});
+    EXPECT_EQ(rows(QStringLiteral("Select ItemsAmount From Voucher Where VoucherID = ?"), {id}), QStringList{"50"});
+}
+
+TEST_F(Purchase, TheCurrentCellFrameIsDrawnWhereTheNextKeyGoes)
+{
+    frmPurchase* w = openNew();
+    party(w, QStringLiteral("Creditor A"));
+    toLines(w);
+    forms::setListIndex(w->cboItemName, w->cboItemName->findText(QStringLiteral("Rice")));
+    pressKey(w->cboItemName, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(w->Grid->Col(), frmPurchase::icRemarks);
+    const QImage shown = w->Grid->Surface().copy();
+    w->Grid->Refresh();   // drawn afresh from where the cursor is
+    EXPECT_TRUE(w->Grid->Surface() == shown);
+}
+
+TEST_F(Purchase, ADefaultDateOutsideTheYearTakesTheNearerEndOfThePicker)
+{
+    const struct {
+        QDateTime latest;
+        QDate shown;
+    } cases[] = {
+        {day(2025, 6, 1), QDate(2025, 3, 31)},
+        {day(2023, 12, 1), QDate(2024, 4, 1)},
+    };
+    for (const auto& c : cases) {
+        // An older file or an import: the latest voucher outside the year.
+        db().Execute(QStringLiteral("Delete From Voucher"));
+        db().Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, [Date]) Values (1, 'Journal', 1, ?)"),
+                     {c.latest});
+        frmPurchase* w = openNew();
+        EXPECT_EQ(w->dtpDate->Value().date(), c.shown);
+        EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
+        w->Unload();
+        settle();
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
 class SavedBills : public PurchaseTest {
 protected:
     // A bill by the window's own save, with the lines and charges given.

@@ -43,6 +43,11 @@ qint64 signedPaise(const QString& shown)
     const qint64 p = qRound64(ReadAmount(shown) * 100);
     return shown.endsWith(QLatin1String("Cr.")) ? -p : p;
 }
+double firstNumber(dao::Database& db, const QString& sql)
+{
+    auto rs = db.OpenRecordset(sql);
+    return vb::CDbl(vb::Nz(rs->Fields(0).Value(), 0));
+}
 qint64 paiseOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? 0 : qRound64(vb::CDbl(v) * 100); }
 
 class LogBookTest : public BooksTest {
@@ -635,8 +640,11 @@ TEST_F(LogBookWindow, InterestRowsF4AndTheNetInterestJournal)
     w->lblPost1_Click();
     ASSERT_EQ(v->LVDr->ListItemsCount(), 2);
     db().Execute(QStringLiteral("Update Account Set OpBal = 10000, DC = 'D' Where AccountID = 1"));
+    const double next = firstNumber(db(), QStringLiteral("Select Max(VchNo) From Voucher Where TransactionType = 'Journal'")) + 1;
+    EXPECT_EQ(v->txtVchNo->text(), vb::CStr(next));   // numbered in the journals' series
     boxes.answer(QStringLiteral("Journal Transaction Saved"), vb::vbOK);
     v->cmdSave_Click();
+    EXPECT_EQ(firstNumber(db(), QStringLiteral("Select VchNo From Voucher Where VoucherID = (Select Max(VoucherID) From Voucher)")), next);
     auto rs = db().OpenRecordset(QStringLiteral("Select Count(*) From Tran Where TranType = 'Journal' And VoucherID ="
                                                 " (Select Max(VoucherID) From Voucher Where TransactionType = 'Journal')"));
     EXPECT_EQ(vb::CDbl(rs->Fields(0).Value()), 2);
@@ -690,8 +698,11 @@ TEST_F(LogBookWindow, BillWiseTicksMakeTheTotalsAndThePosting)
     EXPECT_EQ(v->LVDr->ListItems(1).SubItems(3), QStringLiteral("15.00"));
     EXPECT_EQ(v->txtDate->text(), FormatDisplayDate(day(2024, 4, 30)));
     db().Execute(QStringLiteral("Update Account Set OpBal = 10000, DC = 'D' Where AccountID = 1"));
+    const double next = firstNumber(db(), QStringLiteral("Select Max(VchNo) From Voucher Where TransactionType = 'Journal'")) + 1;
+    EXPECT_EQ(v->txtVchNo->text(), vb::CStr(next));   // numbered in the journals' series
     boxes.answer(QStringLiteral("Journal Transaction Saved"), vb::vbOK);
     v->cmdSave_Click();
+    EXPECT_EQ(firstNumber(db(), QStringLiteral("Select VchNo From Voucher Where VoucherID = (Select Max(VoucherID) From Voucher)")), next);
     auto rs = db().OpenRecordset(QStringLiteral("Select AccountID, DC, Amount From Tran Where VoucherID ="
                                                 " (Select Max(VoucherID) From Voucher Where TransactionType = 'Journal')"
                                                 " Order By DC Desc"));

@@ -193,9 +193,13 @@ TEST_F(InterestWindows, JournalReachesTheVoucherWindowAndSavesThere)
     EXPECT_EQ(line(1), QStringLiteral("991|D|Interest Payable A/c|0.36|"));
     EXPECT_EQ(line(2), QStringLiteral("101|C|Ram Traders||0.36"));
 
+    // Numbered in the journals' series, as a typed journal is.
+    const double next = vb::CDbl(vb::Nz(value(QStringLiteral("Select Max(VchNo) From Voucher Where TransactionType = 'Journal'")), 0)) + 1;
+    EXPECT_EQ(v->txtVchNo->text(), vb::CStr(next));
     boxes.answer(QStringLiteral("Journal Transaction Saved"), vb::vbOK);
     v->cmdSave_Click();
     EXPECT_EQ(value(QStringLiteral("Select Count(*) From Voucher Where TransactionType = 'Journal'")).toInt(), 2);
+    EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select VchNo From Voucher Where VoucherID = (Select Max(VoucherID) From Voucher)"))), next);
     EXPECT_EQ(postings(vb::CDbl(value(QStringLiteral("Select Max(VoucherID) From Voucher")))),
               (QStringList{"991 D 0.36 Interest Payable A/c / ", "101 C 0.36 Ram Traders / "}));
 }

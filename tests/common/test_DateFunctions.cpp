@@ -209,6 +209,32 @@ TEST_F(FreeDateEntry, FromBoxesReadADayAndAMonth)
     EXPECT_EQ(parse(ParseDateEntryFrom, QStringLiteral("31/4")), QStringLiteral("01/04/2023"));
 }
 
+TEST_F(FreeDateEntry, SixOrEightDigitsAloneAreADayAMonthAndAYearInEveryMember)
+{
+    using Member = QString (*)(QLineEdit*, forms::DatePicker*);
+    const struct {
+        Member member;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {ParseDateEntry, "08072023", "08/07/2023"},
+        {ParseDateEntry, "080723", "08/07/2023"},
+        {ParseDateEntry, "15022024", "15/02/2024"},
+        {ParseDateEntry, "08072026", "08/07/2023"},    // a year outside the financial year: the year rule
+        {ParseDateEntry, "31042023", "15/05/2023"},    // no such day: the default
+        {ParseDateEntry, "0807202", "08/05/2023"},     // seven digits stay as built
+        {ParseDateEntryFree, "05061985", "05/06/1985"},
+        {ParseDateEntryFree, "050685", "05/06/1985"},
+        {ParseDateEntryFrom, "08072026", "08/07/2023"},   // day and month read before the text is cut
+        {ParseDateEntryFrom, "150224", "15/02/2024"},
+        {ParseDateEntryMapped, "08072026", "08/07/2023"},
+    };
+    for (const auto& c : cases) {
+        picker.setValue(QDate(2023, 4, 1));
+        EXPECT_EQ(parse(c.member, QString::fromLatin1(c.typed)), QString::fromLatin1(c.shown)) << c.typed;
+    }
+}
+
 TEST_F(FreeDateEntry, FromBoxWhosePickerRefusesShowsTheErrorBox)
 {
     picker.setMaxDate(QDate(2024, 3, 31));
