@@ -4,6 +4,7 @@
 #include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/MainWindow.h"
+#include "common/PlainAmount.h"
 #include "common/Session.h"
 #include "common/dbModule.h"
 #include "common/modAccounts.h"
@@ -42,7 +43,7 @@ enum Column { NameCol = 0, DrCol = 4, CrCol = 5, IdCol = 6 };
 
 QString textOf(const QVariant& v) { return vb::IsNull(v) ? QString() : vb::CStr(v); }
 
-QString plainNumber(double x) { return vb::CStr(x); }
+QString plainNumber(double x) { return PlainAmount(x); }
 
 } // namespace
 
