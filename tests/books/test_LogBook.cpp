@@ -331,6 +331,8 @@ TEST_F(LogBookAgree, RemoveNullLeavesEveryBookAsItWas)
                      {900.0 + i, day(2024, 5, 3 + 4 * i), 100.0 + i / 10.0, 1000.0 + i, i % 2 ? QVariant(1000.0 + i) : vb::Null()});
     db().Execute(QStringLiteral("Insert Into VAT (Date, TransactionType, Region, PartyID, TaxationType, VatPercentage, TaxableAmt,"
                                 " VatAmt) Values (?, 'Purchase', 'Local', 205, Null, 5, 400, 20)"), {day(2024, 5, 4)});
+    // Interest runs from each entry's due date.
+    db().Execute(QStringLiteral("Update Ref Set DueDate = Date Where DueDate Is Null"));
     const QDateTime from = day(2024, 4, 1), to = day(2025, 3, 31);
     const auto books = [&] {
         QStringList out;
@@ -380,6 +382,8 @@ TEST_F(LogBookAgree, RemoveNullLeavesEveryBookAsItWas)
     const QStringList before = books();
     ASSERT_TRUE(before.contains(QStringLiteral("lv11 0,1=4006.00")));
     ASSERT_TRUE(before.contains(QStringLiteral("lv12 0,0=Candles")));
+    for (const char* shown : {"GridClosingAlphabetical 7,", "GridClosingGrouped 7,", "GridOpeningAlphabetical 1,", "lv1 200,"})
+        ASSERT_GT(before.filter(QLatin1String(shown)).size(), 0) << shown;
     EXPECT_EQ(boxes.boxes().size(), 0) << boxes.messages().join(u'\n').toStdString();
 
     // Sound data: only "OK".
@@ -821,9 +825,9 @@ TEST_F(LogBookWindow, BillWiseInterestRowsComeTickedAndEachClickCountsBothWays)
         db().Execute(QStringLiteral("Insert Into Ref (RefID, VoucherID, Date, AccountID, Method, RefAmount, DC, DueDate, TransactionType)"
                                     " Values (?, ?, ?, 101, 'New Ref', ?, 'D', ?, 'Sale')"),
                      {double(i + 1), 40.0 + i, date, amounts[i], date});
-        db().Execute(QStringLiteral("Insert Into Ref (RefID, VoucherID, Date, AccountID, Method, RefAmount, DC, TransactionType)"
-                                    " Values (?, 0, ?, 101, 'Adjustment', ?, 'C', 'Receipt')"),
-                     {double(i + 1), date.addDays(1), paid[i]});
+        db().Execute(QStringLiteral("Insert Into Ref (RefID, VoucherID, Date, AccountID, Method, RefAmount, DC, DueDate, TransactionType)"
+                                    " Values (?, 0, ?, 101, 'Adjustment', ?, 'C', ?, 'Receipt')"),
+                     {double(i + 1), date.addDays(1), paid[i], date.addDays(1)});
         pair(50 + i, date, QStringLiteral("Sale"), 101, "D", amounts[i]);
         pair(60 + i, date.addDays(1), QStringLiteral("Receipt"), 101, "C", paid[i]);
     }
