@@ -4,7 +4,6 @@
 #include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/MainWindow.h"
-#include "common/PlainAmount.h"
 #include "common/Session.h"
 #include "common/dbModule.h"
 #include "common/modAccounts.h"
@@ -43,7 +42,7 @@ enum Column { NameCol = 0, DrCol = 4, CrCol = 5, IdCol = 6 };
 
 QString textOf(const QVariant& v) { return vb::IsNull(v) ? QString() : vb::CStr(v); }
 
-QString plainNumber(double x) { return PlainAmount(x); }
+QString plainNumber(double x) { return vb::CStr(x); }
 
 } // namespace
 

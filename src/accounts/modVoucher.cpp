@@ -1,7 +1,6 @@
 #include "accounts/modVoucher.h"
 
 #include "common/FormatValue.h"
-#include "common/PlainAmount.h"
 #include "common/Session.h"
 #include "common/modBalances.h"
 #include "common/modVoucherModify.h"
@@ -177,10 +176,10 @@ QString sideTotalText(const forms::ListView* list, int column)
     double total = 0;
     for (int i = 1; i <= list->ListItemsCount(); ++i)
         total += numericValue(list->ListItems(i).SubItems(column));
-    return PlainAmount(total);
+    return vb::CStr(total);
 }
 
-QString amountText(double amount) { return PlainAmount(amount); }
+QString amountText(double amount) { return vb::CStr(vb::Round(amount, 2)); }
 
 double numericValue(const QString& text) { return vb::Val(text); }
 

@@ -3,7 +3,6 @@
 #include "accounts/frmPayment.h"
 #include "accounts/modVoucher.h"
 #include "common/FormatValue.h"
-#include "common/PlainAmount.h"
 #include "common/modDateFunctions.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Dialogs.h"
@@ -85,7 +84,7 @@ bool applyRowGraceDays(interest::SimpleRow& item, const GraceBoxes& b)
     item.days = vb::CStr(days);
     const double rate = debit ? b.drRate : b.crRate;
     const double amount = vb::Val(debit ? item.debit : item.credit);
-    (debit ? item.drInterest : item.crInterest) = PlainAmount(interest::interestOn(amount, rate, days, b.yearDays));
+    (debit ? item.drInterest : item.crInterest) = vb::CStr(interest::interestOn(amount, rate, days, b.yearDays));
     return true;
 }
 

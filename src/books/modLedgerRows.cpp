@@ -2,7 +2,6 @@
 
 #include "books/BookText.h"
 #include "common/Connections.h"
-#include "common/PlainAmount.h"
 #include "common/QuerySupport.h"
 #include "common/modAccounts.h"
 #include "common/modLookups.h"
@@ -398,9 +397,9 @@ void buildGroupLedger(const GroupLedgerInput& in, const std::function<void(QStri
         if (p.tranType == QLatin1String("I Form") && p.dc == QLatin1String("D"))
             row[Name] = QStringLiteral("I Form");
         const double running = opening + dr - cr;
-        figures.totalDr = PlainAmount(dr);
-        figures.totalCr = PlainAmount(cr);
-        figures.balance = PlainAmount(running);
+        figures.totalDr = vb::CStr(dr);
+        figures.totalCr = vb::CStr(cr);
+        figures.balance = vb::CStr(running);
         row[Balance] = balanceText(running);
         row[Remarks] = groupParticulars(p);
         row[AccountID] = idText;
@@ -457,9 +456,9 @@ void appendContinuous(double account, const QString& accountName, const QDateTim
         const double t = dr - cr;
         row[Balance] = balanceText(t);
         // Sums of cent amounts, without the binary remainder of the adding.
-        figures.totalDr = PlainAmount(dr);
-        figures.totalCr = PlainAmount(cr);
-        figures.balance = PlainAmount(std::fabs(t));
+        figures.totalDr = vb::CStr(cents(dr));
+        figures.totalCr = vb::CStr(cents(cr));
+        figures.balance = vb::CStr(cents(std::fabs(t)));
         row[AccountID] = idText;
         row[Title] = title;
         row[Period] = period;
@@ -527,9 +526,9 @@ void appendCapital(const Partner& p, double share, const QDateTime& from, const 
         row[Balance] = balanceText(t);
         row[Account] = p.name;
         // Sums of cent amounts, without the binary remainder of the adding.
-        figures.totalDr = PlainAmount(dr);
-        figures.totalCr = PlainAmount(cr);
-        figures.balance = PlainAmount(std::fabs(t));
+        figures.totalDr = vb::CStr(cents(dr));
+        figures.totalCr = vb::CStr(cents(cr));
+        figures.balance = vb::CStr(cents(std::fabs(t)));
         add(std::move(row));
     };
     {

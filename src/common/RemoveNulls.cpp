@@ -54,8 +54,6 @@ bool refusedByColumn(long number)
         || number == dao::jet::NumericOverflow;
 }
 
-} // namespace
-
 QVariant EmptyValueOf(int type)
 {
     switch (type) {
@@ -75,6 +73,8 @@ QVariant EmptyValueOf(int type)
         return QString(QLatin1String(""));
     }
 }
+
+} // namespace
 
 QVariant FillFor(const dao::Field& field, const QVariant& value)
 {

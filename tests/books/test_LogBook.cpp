@@ -831,6 +831,7 @@ TEST_F(LogBookWindow, BillWiseInterestRowsComeTickedAndEachClickCountsBothWays)
         pair(50 + i, date, QStringLiteral("Sale"), 101, "D", amounts[i]);
         pair(60 + i, date.addDays(1), QStringLiteral("Receipt"), 101, "C", paid[i]);
     }
+    pair(70, day(2024, 4, 2), QStringLiteral("Receipt"), 101, "C", 1930.50);
     frmLogBook* w = open();
     period(w, day(2024, 4, 1), day(2024, 4, 30));
     account(w, 101);
@@ -840,7 +841,7 @@ TEST_F(LogBookWindow, BillWiseInterestRowsComeTickedAndEachClickCountsBothWays)
     ASSERT_EQ(w->lv4->ListItemsCount(), 3);
     // Plain amounts to the paisa.
     EXPECT_EQ(cells(w->lv4, {8}), (QList<QStringList>{{"88.05 Dr."}, {"200.05 Dr."}, {"730.3 Dr."}}));
-    EXPECT_EQ(w->lblBalance->text(), QStringLiteral("Account Bal. = 2318.4 Dr."));
+    EXPECT_EQ(w->lblBalance->text(), QStringLiteral("Account Bal. = 387.9 Dr."));
     const auto ticked = [&] {
         QList<bool> t;
         for (int r = 0; r < w->lv4->ListItemsCount(); ++r)
@@ -866,10 +867,10 @@ TEST_F(LogBookWindow, BillWiseInterestRowsComeTickedAndEachClickCountsBothWays)
     show(w, frmLogBook::HandyLedger);
     period(w, day(2024, 4, 6), day(2024, 4, 30));
     w->cmdOK->click();
-    EXPECT_EQ(w->txtOpBal3->text(), QStringLiteral("2018.55 Dr."));
+    EXPECT_EQ(w->txtOpBal3->text(), QStringLiteral("88.05 Dr."));
     w->chkInterest->setValue(forms::vbUnchecked);
     show(w, frmLogBook::BillWise);
-    EXPECT_EQ(w->lblBalance15->text(), QStringLiteral("Account Bal. = 2318.4 Dr."));
+    EXPECT_EQ(w->lblBalance15->text(), QStringLiteral("Account Bal. = 387.9 Dr."));
 }
 
 // ---- nutshell ----
