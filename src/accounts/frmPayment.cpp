@@ -6,6 +6,7 @@
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/MainWindow.h"
+#include "common/PlainAmount.h"
 #include "common/QuerySupport.h"
 #include "common/Session.h"
 #include "common/dbModule.h"
@@ -317,7 +318,7 @@ void frmPayment::txtAmount_GotFocus()
     } else if (cr <= dr) {
         proposal = dr - cr;
     }
-    txtAmount->setText(proposal == 0 ? QString() : vb::CStr(proposal));
+    txtAmount->setText(proposal == 0 ? QString() : PlainAmount(proposal));
     txtAmount->selectAll();
 }
 

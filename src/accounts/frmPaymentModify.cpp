@@ -6,6 +6,7 @@
 #include "common/Connections.h"
 #include "common/DateBoxKeyPress.h"
 #include "common/FormatValue.h"
+#include "common/PlainAmount.h"
 #include "common/QuerySupport.h"
 #include "common/Session.h"
 #include "common/dbModule.h"
@@ -431,9 +432,9 @@ void frmPaymentModify::txtAmount_GotFocus()
     QString proposal;
     if (cboDC->currentText() == D) {
         if (d < c)
-            proposal = vb::CStr(c - d);
+            proposal = PlainAmount(c - d);
     } else if (d > c) {
-        proposal = vb::CStr(d - c);
+        proposal = PlainAmount(d - c);
     }
     txtAmount->setText(proposal);
     txtAmount->selectAll();

@@ -4,6 +4,7 @@
 
 #include "books/BookText.h"
 #include "common/FormatValue.h"
+#include "common/PlainAmount.h"
 #include "platform/vb/vb.h"
 
 #include <QDateTime>
@@ -31,8 +32,8 @@ inline QString sided(double v, const char* format = "0.00")
         return books::indianAmount(books::toPaise(a)) + side(v);
     return FormatValue(vb::Round(a, 2), QLatin1String(format)).toString() + side(v);
 }
-// |v| in plain number form and its side.
-inline QString plainSided(double v) { return vb::CStr(std::fabs(v)) + side(v); }
+// |v| rounded to the paisa in plain number form ("88.05", "100") and its side.
+inline QString plainSided(double v) { return PlainAmount(std::fabs(v)) + side(v); }
 inline QString fixed(double v)
 {
     if (inPaiseRange(v))

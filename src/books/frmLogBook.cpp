@@ -398,6 +398,8 @@ frmLogBook::frmLogBook()
             caption->setText(QString::fromLatin1(defs[i].label).replace(QStringLiteral("&&"), QStringLiteral("&")));
             g->addWidget(caption, row, column);
             nutshell[size_t(i)] = list(f, defs[i].name, defs[i].columns);
+            // Seven lists side by side: their values stay in sight.
+            nutshell[size_t(i)]->setColumnsFitWidth(true);
             g->addWidget(nutshell[size_t(i)], i == 6 ? 1 : row + 1, column, i == 6 ? 3 : 1, 1);
         }
         lv8 = nutshell[0];

@@ -43,6 +43,10 @@ bool isOpenReminder(const QVariant& completed)
 
 QString dayMonth(const QVariant& d) { return FormatValue(d, QStringLiteral("dd-MM")).toString(); }
 
+// Remove Null leaves 0 and "" where the purchase bill window leaves Null: the
+// rules read them alike. The bill window's bills carry their party in AccountID.
+const QString kPurchaseParty = QStringLiteral("(PartyID = ? Or (Nz(PartyID, 0) = 0 And AccountID = ?))");
+
 } // namespace
 
 void frmLogBook::BuildOverview()
@@ -62,12 +66,13 @@ void frmLogBook::BuildOverview()
         add(kDivider);
         if (isFilled(f("ContactPerson")))
             add(QStringLiteral("Cont.: ") + text(f("ContactPerson")));
-        if (!vb::IsNull(f("Birthday")))
+        if (isFilled(f("Birthday")))
             add(QStringLiteral("Birthday On: ") + dayMonth(f("Birthday")));
-        if (!vb::IsNull(f("Anniversary")))
+        if (isFilled(f("Anniversary")))
             add(QStringLiteral("Anniversary On: ") + dayMonth(f("Anniversary")));
         add(kDivider);
-        add(QStringLiteral("Cr. Limit: ") + (vb::IsNull(f("CreditLimit")) ? QString() : fixed(vb::CDbl(f("CreditLimit")))));
+        const QVariant limit = f("CreditLimit");
+        add(QStringLiteral("Cr. Limit: ") + (isFilled(limit) && vb::CDbl(limit) != 0 ? fixed(vb::CDbl(limit)) : QString()));
         add(QString());
         add(kDivider);
         LoadAppointments();
@@ -147,8 +152,7 @@ void frmLogBook::loadOverview(bool sales)
     const double account = GetComboId(cboAccountName);
     const QDateTime to = dtpToDate->Value();
     const QString kind = sales ? QStringLiteral("Sale") : QStringLiteral("Purchase");
-    // The purchase bill window's bills carry their party in AccountID.
-    const QString party = sales ? QStringLiteral("PartyID = ?") : QStringLiteral("(PartyID = ? Or (PartyID Is Null And AccountID = ?))");
+    const QString party = sales ? QStringLiteral("PartyID = ?") : kPurchaseParty;
     const QVariantList partyParams = sales ? QVariantList{account} : QVariantList{account, account};
     const auto pair = [&] { rows.push_back({QStringLiteral("----------------------"), QStringLiteral("---------------")}); };
     {
@@ -179,7 +183,7 @@ void frmLogBook::loadOverview(bool sales)
                                    QVariantList{kind} + partyParams);
         if (!rs->Eof()) {
             const QVariant date = rs->Fields(0).Value();
-            const QVariant bill = vb::IsNull(rs->Fields(2).Value()) ? rs->Fields(1).Value() : rs->Fields(2).Value();
+            const QVariant bill = isFilled(rs->Fields(2).Value()) ? rs->Fields(2).Value() : rs->Fields(1).Value();
             rows.push_back({QStringLiteral("Last Bill: (") + QString::number(vb::CDate(date).date().daysTo(to.date())) +
                                 QStringLiteral(" Days)"),
                             QString()});
@@ -228,11 +232,9 @@ void frmLogBook::loadItemWise(bool sales)
     const double account = GetComboId(cboAccountName);
     const QString kind = sales ? QStringLiteral("Sale") : QStringLiteral("Purchase");
     const QString returns = sales ? QStringLiteral("Sale Return") : QStringLiteral("Purchase Return");
-    // The purchase bill window's item rows carry their party in AccountID and no SubType.
-    const QString where =
-        sales ? QStringLiteral("PartyID = ? And Date Between ? And ? And SubType = 'Target'")
-              : QStringLiteral("(PartyID = ? Or (PartyID Is Null And AccountID = ?)) And Date Between ? And ?"
-                               " And (SubType = 'Target' Or SubType Is Null)");
+    // The purchase bill window's item rows carry no SubType.
+    const QString where = sales ? QStringLiteral("PartyID = ? And Date Between ? And ? And SubType = 'Target'")
+                                : kPurchaseParty + QStringLiteral(" And Date Between ? And ? And (SubType = 'Target' Or Nz(SubType, '') = '')");
     const QVariantList params = sales ? QVariantList{account, queries::dayOf(dtpFromDate->Value()), queries::dayOf(dtpToDate->Value())}
                                       : QVariantList{account, account, queries::dayOf(dtpFromDate->Value()),
                                                      queries::dayOf(dtpToDate->Value())};
@@ -244,7 +246,7 @@ void frmLogBook::loadItemWise(bool sales)
     for (; !items->Eof(); items->MoveNext()) {
         const QVariant item = items->Fields(0).Value();
         const auto sums = [&](const QString& type) {
-            auto rs = db.OpenRecordset(QStringLiteral("Select Sum(Qty), Sum(Free), Sum(Nz(BasicAmount, Subtotal)), Sum(DiscountAmt),"
+            auto rs = db.OpenRecordset(QStringLiteral("Select Sum(Qty), Sum(Free), Sum(IIf(Nz(BasicAmount, 0) = 0, Subtotal, BasicAmount)), Sum(DiscountAmt),"
                                                       " Sum(ON16) From [Transaction] Where ItemID = ? And ") +
                                            where + QStringLiteral(" And TransactionType = ?"),
                                        QVariantList{item} + params + QVariantList{type});
@@ -276,7 +278,7 @@ void frmLogBook::loadVat(bool sales)
         const QString returns = sales ? QStringLiteral("Sale Return") : QStringLiteral("Purchase Return");
         const QString select = QStringLiteral(
             "Select VatPercentage, Sum(TaxableAmt), Sum(VatAmt), Sum(Surcharge) From VAT Where Date Between ? And ?"
-            " And TransactionType = ? And Region = 'Local' And PartyID = ? And TaxationType Is Not Null"
+            " And TransactionType = ? And Region = 'Local' And PartyID = ? And Nz(TaxationType, '') <> ''"
             " And TaxationType <> 'Taxable On MRP'");
         auto rs = db.OpenRecordset(select + QStringLiteral(" Group By VatPercentage Order By VatPercentage"),
                                    {period[0], period[1], kind, period[2]});

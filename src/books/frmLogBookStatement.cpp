@@ -74,9 +74,10 @@ QHash<double, std::vector<ItemRow>> itemsOf(dao::Database& db, const std::vector
                 ids, [&](dao::Recordset& r) {
         dao::Recordset* rs = &r;
         const auto f = [&](int c) { return rs->Fields(c).Value(); };
-        // A bill of the purchase bill window writes Price and Subtotal only.
-        const QVariant price = vb::IsNull(f(4)) ? f(5) : f(4);
-        const QVariant amount = vb::IsNull(f(6)) ? f(7) : f(6);
+        // A bill of the purchase bill window writes Price and Subtotal only
+        // (Remove Null leaves 0 for the others).
+        const QVariant price = nonZero(f(4)) ? f(4) : f(5);
+        const QVariant amount = nonZero(f(6)) ? f(6) : f(7);
         out[vb::CDbl(f(0))].push_back({f(1), f(2), f(3), price, amount, f(8)});
     });
     return out;

@@ -84,7 +84,7 @@ void frmLogBook::BuildBillWiseInterestView()
     lblBalance->clear();
     std::vector<QStringList>& rows = rowsOf(lv4);
     buildOk_ = trapped([&] {
-        const auto atEnd = qScopeGuard([&] { publish(lv4); });
+        auto atEnd = qScopeGuard([&] { publish(lv4); });
         dao::Database& db = require(connections().OrganisationDatabase);
         billAccount_ = GetComboId(cboAccountName);
         billTo_ = dtpToDate->Value();
@@ -101,17 +101,19 @@ void frmLogBook::BuildBillWiseInterestView()
             const auto f = [&](const char* name) { return bill->Fields(QLatin1String(name)).Value(); };
             const QVariant voucher = f("VoucherID");
             const double debit = amountOf(GetRefDebit(ref)), credit = amountOf(GetRefCredit(ref));
-            const QVariant due = vb::IsNullOrEmpty(f("DueDate")) ? f("Date") : f("DueDate");
+            const QVariant due = isFilled(f("DueDate")) ? f("DueDate") : f("Date");
             const double interest = GetRefInterest(billAccount_, ref, billTo_, billRate_);
             const double net = balance + interest;
             rows.push_back({dmy(f("Date")), vb::CStr(ref), text(f("TransactionType")),
                             billNoOf(db, voucher), text(voucher),
                             vb::IsNullOrEmpty(voucher) ? QString() : text(GetChallanBillNos(vb::CDbl(voucher))),
-                            fixed(debit), vb::CStr(credit), plainSided(balance), dmy(due), sided(interest), sided(net),
+                            fixed(debit), PlainAmount(credit), plainSided(balance), dmy(due), sided(interest), sided(net),
                             QString::number(daysBetween(due, billTo_))});
             billBalance_.push_back(balance);
             billInterest_.push_back(interest);
         }
+        // Published once: another hand-over of the rows would clear the ticks.
+        atEnd.dismiss();
         publish(lv4);
         lv4->setAllChecked(true);
         UpdateBillWiseInterestTotals();
@@ -170,8 +172,7 @@ void frmLogBook::BuildBillWiseView()
                                             {voucherId});
             if (voucher->Eof())
                 vb::Raise(vb::err::NoCurrentRecord);
-            const QVariant due = vb::IsNullOrEmpty(voucher->Fields(0).Value()) ? voucher->Fields(1).Value()
-                                                                                : voucher->Fields(0).Value();
+            const QVariant due = isFilled(voucher->Fields(0).Value()) ? voucher->Fields(0).Value() : voucher->Fields(1).Value();
             rows.push_back({text(voucherId), dmy(f("Date")), text(f("TransactionType")), text(voucher->Fields(2).Value()),
                             text(voucherId), vb::IsNullOrEmpty(voucherId) ? QString() : text(GetChallanBillNos(vb::CDbl(voucherId))),
                             fixed(debit), fixed(credit), fixed(balance), dmy(due), QString::number(daysBetween(due, to))});
@@ -342,7 +343,7 @@ void frmLogBook::BuildMonthlySummaryView()
         auto acc = db.OpenRecordset(QStringLiteral("Select DC From Account Where AccountID = ?"), {account});
         const QVariant accountSide = acc->Fields(0).Value();   // 3021 without an account
         const double opening = amountOf(GetOpeningBalance(account));
-        txtOpBal6->setText(vb::CStr(std::fabs(opening)) + (isKind(accountSide, {"D"}) ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")));
+        txtOpBal6->setText(PlainAmount(std::fabs(opening)) + (isKind(accountSide, {"D"}) ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")));
         // The months from the financial year's first, whatever the calendar year.
         int firstMonth = 1;
         auto fy = db.OpenRecordset(QStringLiteral("Select StartDate From FinancialYear"));

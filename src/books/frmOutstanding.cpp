@@ -7,6 +7,7 @@
 #include "common/FixedLayout.h"
 #include "common/FormatValue.h"
 #include "common/MainWindow.h"
+#include "common/PlainAmount.h"
 #include "common/modAccounts.h"
 #include "common/modDateFunctions.h"
 #include "common/modOpeners.h"
@@ -555,9 +556,9 @@ void frmOutstanding::buildRegister(View v)
         const QString tail = u'\t' + CStr(p.id) + u'\t' + CStr(p.groupId) + u'\t' + p.groupName;
         const QString tag = plainAmount(B) + QStringLiteral(" Dr.");
         if (!classical) {
-            const double receipts = Round(std::fabs(num(days.creditBetween(D.addDays(-7), D))), 2);
-            const QString row = p.name + u'\t' + CStr(Round(std::fabs(O), 2)) + debitDays + u'\t' + CStr(O + debits)
-                + u'\t' + CStr(receipts) + u'\t' + CStr(B) + tail;
+            const double receipts = std::fabs(num(days.creditBetween(D.addDays(-7), D)));
+            const QString row = p.name + u'\t' + PlainAmount(std::fabs(O)) + debitDays + u'\t' + PlainAmount(O + debits)
+                + u'\t' + PlainAmount(receipts) + u'\t' + PlainAmount(B) + tail;
             const int r = g->AddItem(row, -1, false, false, false, true, int(p.id));
             g->setRowTag(r, tag);
             if (grouped)
@@ -568,7 +569,7 @@ void frmOutstanding::buildRegister(View v)
         } else {
             const QString opening = plainAmount(O) + (Round(O, 2) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
             const QString debitRow = p.name + u'\t' + opening + QStringLiteral("\tDr.") + debitDays + u'\t'
-                + CStr(O + debits) + u'\t' + CStr(B) + tail;
+                + PlainAmount(O + debits) + u'\t' + PlainAmount(B) + tail;
             const int r = g->AddItem(debitRow, -1, false, false, false, true, int(p.id));
             g->setRowTag(r, tag);
             if (grouped) {
@@ -583,7 +584,7 @@ void frmOutstanding::buildRegister(View v)
                 creditDays += u'\t' + plainAmount(c);
                 credits += c;
             }
-            g->AddItem(QStringLiteral("\t\tCr.") + creditDays + u'\t' + CStr(credits) + u'\t' + tail, -1, false, false,
+            g->AddItem(QStringLiteral("\t\tCr.") + creditDays + u'\t' + PlainAmount(credits) + u'\t' + tail, -1, false, false,
                        false, true, int(p.id));
         }
         total += std::fabs(B);

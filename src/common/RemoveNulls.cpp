@@ -1,27 +1,12 @@
 #include "common/RemoveNulls.h"
 
 #include "common/Connections.h"
+#include "platform/dao/Values.h"
 #include "platform/vb/vb.h"
 
 namespace palvo {
 
 namespace {
-
-QVariant defaultFor(int type)
-{
-    switch (type) {
-    case dao::dbDate:
-        return vb::ZeroDate();
-    case dao::dbDouble:
-        return 0.0;
-    case dao::dbLong:
-        return qint32(0);
-    case dao::dbByte:
-        return false;
-    default:
-        return QString(QLatin1String(""));
-    }
-}
 
 bool isNullCell(dao::Recordset& rs, int field)
 {
@@ -60,11 +45,47 @@ bool IsDatabaseFailure(long number)
     }
 }
 
+namespace {
+
 // Refusals that depend on the column and the value alone.
 bool refusedByColumn(long number)
 {
     return number == dao::jet::ConversionError || number == dao::jet::ZeroLength || number == dao::jet::FieldTooSmall
         || number == dao::jet::NumericOverflow;
+}
+
+QVariant EmptyValueOf(int type)
+{
+    switch (type) {
+    case dao::dbDate:
+        return vb::ZeroDate();
+    case dao::dbDouble:
+    case dao::dbSingle:
+    case dao::dbCurrency:
+        return 0.0;
+    case dao::dbLong:
+    case dao::dbInteger:
+        return qint32(0);
+    case dao::dbByte:
+    case dao::dbBoolean:
+        return false;
+    default:
+        return QString(QLatin1String(""));
+    }
+}
+
+} // namespace
+
+QVariant FillFor(const dao::Field& field, const QVariant& value)
+{
+    try {
+        dao::convertForColumn(value, field.info());
+        return value;
+    } catch (const vb::Error& e) {
+        if (!refusedByColumn(e.Number()))
+            throw;
+        return EmptyValueOf(field.Type());
+    }
 }
 
 long FillNullsOfRow(dao::Recordset& rs, const std::vector<NullFill>& fills, bool skipRefusals, long* refused,
@@ -132,7 +153,7 @@ RemoveNullsResult RemoveNulls(const QString& table)
         result.tableFound = true;
         std::vector<NullFill> fills;
         for (int f = 1; f < rs->FieldCount(); ++f)
-            fills.push_back({f, defaultFor(rs->Fields(f).Type())});
+            fills.push_back({f, EmptyValueOf(rs->Fields(f).Type())});
         dao::Transaction transaction(db);
         std::vector<char> known;
         for (; !rs->Eof(); rs->MoveNext())

@@ -17,7 +17,7 @@ bool isKind(const QVariant& v, std::initializer_list<const char*> kinds)
 
 bool isFilled(const QVariant& v)
 {
-    if (vb::IsNullOrEmpty(v))
+    if (vb::IsNullOrEmpty(v) || (v.typeId() == QMetaType::QDateTime && vb::IsZeroDate(v.toDateTime())))
         return false;
     return !(vb::IsStringValue(v) && v.toString().isEmpty());
 }

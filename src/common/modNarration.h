@@ -17,7 +17,8 @@ namespace palvo {
 
 // A text value equal to one of the kinds (Null, a number or a date is none).
 bool isKind(const QVariant& v, std::initializer_list<const char*> kinds);
-// Not Null and its text not empty (a number or a date always is).
+// Not Null and its text not empty (a number always is, a date unless it is
+// the zero date that Remove Null leaves for none).
 bool isFilled(const QVariant& v);
 
 // `tranRs` stands on the posting being described (only read, never moved);

@@ -30,13 +30,14 @@ struct Fill {
     const QString& text;
     double number;
 
-    // A number in a date field is a day count: 0 is 30 December 1899.
-    QVariant numberFor(int type) const
+    // A number in a date field is a day count: 0 is 30 December 1899. A
+    // value the field cannot take gives the empty value of its type: a run
+    // on sound data fills every Null without a box.
+    QVariant numberFor(const dao::Field& field) const
     {
-        if (type == dao::dbDate)
-            return vb::FromOleDate(number);
-        return number;
+        return FillFor(field, field.Type() == dao::dbDate ? QVariant(vb::FromOleDate(number)) : QVariant(number));
     }
+    QVariant textFor(const dao::Field& field) const { return FillFor(field, text); }
 };
 
 int fieldIndex(dao::Recordset& rs, const QString& name)
@@ -73,9 +74,9 @@ void fillNullFields(dao::Database& db, const QString& table, std::initializer_li
     auto rs = wholeTable(db, table);
     std::vector<NullFill> fills;
     for (int f = 1; f < rs->FieldCount(); ++f) {
-        const int type = rs->Fields(f).Type();
-        const bool number = std::find(numeric.begin(), numeric.end(), type) != numeric.end();
-        fills.push_back({f, number ? fill.numberFor(type) : QVariant(fill.text)});
+        const dao::Field& field = rs->Fields(f);
+        const bool number = std::find(numeric.begin(), numeric.end(), field.Type()) != numeric.end();
+        fills.push_back({f, number ? fill.numberFor(field) : fill.textFor(field)});
     }
     for (; !rs->Eof(); rs->MoveNext())
         FillNullsOfRow(*rs, fills, false);
@@ -99,7 +100,8 @@ void fillNamedNullFields(dao::Database& db, const QString& table, const std::vec
             missing = n.name;
             break;
         }
-        fills.push_back({f, n.number ? fill.numberFor(rs->Fields(f).Type()) : QVariant(fill.text)});
+        const dao::Field& field = rs->Fields(f);
+        fills.push_back({f, n.number ? fill.numberFor(field) : fill.textFor(field)});
     }
     for (; !rs->Eof(); rs->MoveNext()) {
         FillNullsOfRow(*rs, fills, false);
@@ -126,7 +128,7 @@ void placeholderPass(dao::Database& db, const Fill& fill)
                              "CashDetails3"}) {
         const int f = fieldIndex(*rs, QString::fromLatin1(name));
         if (f >= 0)
-            fills.push_back({f, fill.text});
+            fills.push_back({f, fill.textFor(rs->Fields(f))});
     }
     std::vector<char> known;
     for (; !rs->Eof(); rs->MoveNext())

@@ -14,9 +14,11 @@ bool MaintenancePasswordMatches(const QString& answer);
 
 // Fills the empty fields of the organisation database's main tables with
 // `fillText` (or its number, by field) in one fixed run of passes, then says
-// "OK". The run is one transaction: a pass that the engine refuses shows its
-// box and the run goes on; a failure of the database itself undoes the whole
-// run and shows only its own box.
+// "OK". A field that cannot take the fill gets its type's empty value (0, "",
+// the zero date). The run is one transaction: a pass that stops at a missing
+// table or field, or at a field that refuses the empty text, shows its box and
+// the run goes on; a failure of the database itself undoes the whole run and
+// shows only its own box.
 void RemoveNullValues(const QString& fillText);
 
 // Asks for the maintenance password, then copies the students (accounts of

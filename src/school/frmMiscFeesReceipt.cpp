@@ -5,6 +5,7 @@
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/MainWindow.h"
+#include "common/PlainAmount.h"
 #include "common/QuerySupport.h"
 #include "common/Session.h"
 #include "common/dbModule.h"
@@ -517,24 +518,24 @@ void frmMiscFeesReceipt::RecalculateFeesTotals()
         sum += vb::Val(LV1->ListItems(i).SubItems(2));
     txtTotalFees->setText(money(value(txtOldBalance) + sum));
     txtConcessionAmt->setText(money(vb::Round(value(txtTotalFees) * (value(txtConcessionRate) / 100), 2)));
-    txtNetFees->setText(vb::CStr(value(txtTotalFees) + value(txtLateFees) - value(txtConcessionAmt)));
+    txtNetFees->setText(PlainAmount(value(txtTotalFees) + value(txtLateFees) - value(txtConcessionAmt)));
     txtReceiptAmt->setText(money(value(txtNetFees)));
     txtBalAmt->setText(money(value(txtNetFees) - value(txtReceiptAmt)));
 }
 
 void frmMiscFeesReceipt::txtConcessionRate_KeyUp()
 {
-    txtConcessionAmt->setText(vb::CStr(vb::Round(value(txtTotalFees) * (value(txtConcessionRate) / 100), 2)));
-    txtNetFees->setText(vb::CStr(value(txtTotalFees) + value(txtLateFees) - value(txtConcessionAmt)));
-    txtReceiptAmt->setText(vb::CStr(value(txtNetFees)));
-    txtBalAmt->setText(vb::CStr(value(txtNetFees) - value(txtReceiptAmt)));
+    txtConcessionAmt->setText(PlainAmount(value(txtTotalFees) * (value(txtConcessionRate) / 100)));
+    txtNetFees->setText(PlainAmount(value(txtTotalFees) + value(txtLateFees) - value(txtConcessionAmt)));
+    txtReceiptAmt->setText(PlainAmount(value(txtNetFees)));
+    txtBalAmt->setText(PlainAmount(value(txtNetFees) - value(txtReceiptAmt)));
 }
 
 void frmMiscFeesReceipt::txtConcessionAmt_KeyUp()
 {
-    txtNetFees->setText(vb::CStr(value(txtTotalFees) + value(txtLateFees) - value(txtConcessionAmt)));
-    txtReceiptAmt->setText(vb::CStr(value(txtNetFees)));
-    txtBalAmt->setText(vb::CStr(value(txtNetFees) - value(txtReceiptAmt)));
+    txtNetFees->setText(PlainAmount(value(txtTotalFees) + value(txtLateFees) - value(txtConcessionAmt)));
+    txtReceiptAmt->setText(PlainAmount(value(txtNetFees)));
+    txtBalAmt->setText(PlainAmount(value(txtNetFees) - value(txtReceiptAmt)));
     // No rate of a concession on nothing.
     const double total = value(txtTotalFees);
     txtConcessionRate->setText(vb::CStr(total == 0 ? 0.0 : value(txtConcessionAmt) / total * 100));
@@ -542,7 +543,7 @@ void frmMiscFeesReceipt::txtConcessionAmt_KeyUp()
 
 void frmMiscFeesReceipt::txtReceiptAmt_LostFocus()
 {
-    txtBalAmt->setText(vb::CStr(value(txtNetFees) - value(txtReceiptAmt)));
+    txtBalAmt->setText(PlainAmount(value(txtNetFees) - value(txtReceiptAmt)));
 }
 
 // ---------------------------------------------------------------- colours

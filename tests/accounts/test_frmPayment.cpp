@@ -173,6 +173,24 @@ TEST_F(EntryWindow, EveryKindSavesUnderItsOwnTypeWithItsStartingSide)
     EXPECT_EQ(count(QStringLiteral("Voucher")), 6);
 }
 
+TEST_F(EntryWindow, TheProposedDifferenceIsToThePaisa)
+{
+    frmPayment* w = open(QStringLiteral("JOURNAL"));
+    date(w, QStringLiteral("1/6"));
+    pressKey(Qt::Key_Return);
+    settle();
+    line(w, "D", QStringLiteral("Ram Traders"), QStringLiteral("25293.88"));
+    line(w, "C", QStringLiteral("Sales"), QStringLiteral("25205.83"));
+    focus(w->cboDC);
+    pressKey(Qt::Key_Return);
+    settle();
+    chooseComboItem(w->cboAccountName, QStringLiteral("Cash"));
+    pressKey(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w->cboDC->currentText(), QStringLiteral("C"));
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("88.05"));
+}
+
 TEST_F(EntryWindow, LinesProposedTakenBackAndDeleted)
 {
     frmPayment* w = open(QStringLiteral("JOURNAL"));

@@ -159,6 +159,25 @@ TEST_F(ModifyWindow, AccountSearchAndTheEntryRow)
     settle();
 }
 
+TEST_F(ModifyWindow, TheProposedDifferenceIsToThePaisa)
+{
+    frmPaymentModify* w = openVoucher(stored(QStringLiteral("Payment"),
+                                             {{106, QStringLiteral("D"), QStringLiteral("Stationery"), 25293.88, QString()},
+                                              {108, QStringLiteral("C"), QStringLiteral("Donations"), 25205.83, QString()},
+                                              {1, QStringLiteral("C"), QStringLiteral("Cash"), 88.05, QString()}}));
+    ASSERT_TRUE(w);
+    doubleClick(w->LVDr, w->LVDr->ListItems(3).item());
+    settle();
+    w->txtAccountName->clear();
+    typeText(w->txtAccountName, QStringLiteral("Ban"));
+    settle();
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    settle();
+    focus(w->txtAmount);
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("88.05"));
+}
+
 TEST_F(ModifyWindow, UpdateRewritesTheVoucherFromTheWindow)
 {
     const double id = payment();

@@ -9,7 +9,10 @@
 
 #include "accounts/frmPayment.h"
 #include "books/VoucherParticulars.h"
+#include "books/frmDayBookTotal.h"
+#include "books/frmLedger2.h"
 #include "books/frmLogBook.h"
+#include "books/frmTrial.h"
 #include "common/FormatValue.h"
 #include "common/modDateFunctions.h"
 #include "common/modMapped.h"
@@ -17,6 +20,8 @@
 #include "common/modBillRefs.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
+#include "grid/ZeroDave.h"
+#include "organisation/modMaintenance.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/ListView.h"
@@ -27,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <QtCharts/QChartView>
@@ -291,6 +297,112 @@ TEST_F(LogBookAgree, TickedMappedViewsOpenAtThePreviousYearsBalance)
     show(w, frmLogBook::Ledger);
     EXPECT_EQ(signedPaise(w->txtOpBal->text()), paiseOf(GetBalanceBefore(206, from)));
     EXPECT_EQ(signedPaise(w->txtBalance->text()), paiseOf(GetBalanceAsOn(206, to)));
+}
+
+// Every box, list and grid a window shows, each line named by its control.
+QStringList shownTexts(QWidget* w)
+{
+    QStringList out;
+    for (auto* b : w->findChildren<QLineEdit*>())
+        out << b->objectName() + QLatin1Char('=') + b->text();
+    for (auto* l : w->findChildren<QLabel*>())
+        out << l->objectName() + QLatin1Char('=') + l->text();
+    for (auto* lv : w->findChildren<forms::ModelListView*>())
+        for (int r = 0; r < lv->ListItemsCount(); ++r)
+            for (int c = 0; c < lv->columnHeaderCount(); ++c)
+                out << QStringLiteral("%1 %2,%3=%4").arg(lv->objectName()).arg(r).arg(c).arg(lv->text(r, c));
+    for (auto* lv : w->findChildren<forms::ListView*>())
+        for (int i = 1; i <= lv->ListItemsCount(); ++i) {
+            QStringList cells{lv->ListItems(i).Text()};
+            for (int c = 1; c < lv->columnHeaderCount(); ++c)
+                cells << lv->ListItems(i).SubItems(c);
+            out << lv->objectName() + QLatin1Char('=') + cells.join(u'|');
+        }
+    for (auto* g : w->findChildren<controls::ZeroDave*>())
+        for (int r = 0; r < g->Rows(); ++r)
+            for (int c = 0; c < g->Cols(); ++c)
+                out << QStringLiteral("%1 %2,%3=%4").arg(g->objectName()).arg(r).arg(c).arg(g->CellText(r, c));
+    return out;
+}
+
+TEST_F(LogBookAgree, RemoveNullLeavesEveryBookAsItWas)
+{
+    // The purchase bills' item rows and a VAT row as an older file holds
+    // them: no party, sub-type or taxation type; a supplier with no dates.
+    db().Execute(QStringLiteral("Insert Into Items (ItemID, ItemName) Values (7, 'Candles')"));
+    for (int i = 0; i < 4; ++i)
+        db().Execute(QStringLiteral("Insert Into [Transaction] (VoucherID, Date, TransactionType, AccountID, ItemID, ItemName,"
+                                    " Qty, Price, Subtotal, BasicAmount) Values (?, ?, 'Purchase', 205, 7, 'Candles', 10, ?, ?, ?)"),
+                     {900.0 + i, day(2024, 5, 3 + 4 * i), 100.0 + i / 10.0, 1000.0 + i, i % 2 ? QVariant(1000.0 + i) : vb::Null()});
+    db().Execute(QStringLiteral("Insert Into VAT (Date, TransactionType, Region, PartyID, TaxationType, VatPercentage, TaxableAmt,"
+                                " VatAmt) Values (?, 'Purchase', 'Local', 205, Null, 5, 400, 20)"), {day(2024, 5, 4)});
+    // Interest runs from each entry's due date.
+    db().Execute(QStringLiteral("Update Ref Set DueDate = Date Where DueDate Is Null"));
+    const QDateTime from = day(2024, 4, 1), to = day(2025, 3, 31);
+    const auto books = [&] {
+        QStringList out;
+        frmLogBook* w = open();
+        period(w, from, to);
+        for (double a : {205.0, 201.0, 1.0}) {
+            account(w, a);
+            for (int v = 0; v < frmLogBook::ViewCount; ++v)
+                for (const int interest : {0, 1}) {
+                    if (interest && v != frmLogBook::BillWise)
+                        continue;
+                    w->chkInterest->setValue(interest ? forms::vbChecked : forms::vbUnchecked);
+                    show(w, frmLogBook::View(v));
+                    out << QStringLiteral("log book %1 view %2").arg(a).arg(v) << shownTexts(w->frames[size_t(v)]);
+                }
+        }
+        w->Unload();
+        auto* trial = openWindow<frmTrial>(QStringLiteral("frmTrial"));
+        trial->dtpFromDate->setValue(from);
+        trial->txtFromDate->setText(FormatDisplayDate(from));
+        trial->dtpToDate->setValue(to);
+        trial->txtDate->setText(FormatDisplayDate(to));
+        for (auto [view, grouped] : {std::pair{trial->cmdClosingTrial, 0}, {trial->cmdClosingTrial, 1}, {trial->cmdOpeningTrial, 0}}) {
+            view->setValue(true);
+            trial->chkGroups->setValue(grouped);
+            trial->cmdOK_Click();
+            settle();
+            out << QStringLiteral("trial") << shownTexts(trial);
+        }
+        trial->Unload();
+        auto* ledger = openWindow<frmLedger2>(QStringLiteral("frmLedger2"));
+        setPeriod(ledger->dtpFromDate, ledger->dtpToDate, from, to);
+        for (double a : {205.0, 1.0}) {
+            forms::setListIndex(ledger->cboAccountName, FindComboIndexById(ledger->cboAccountName, a));
+            ledger->cmdOK->click();
+            out << QStringLiteral("ledger %1").arg(a) << shownTexts(ledger);
+        }
+        ledger->Unload();
+        auto* dayBook = openWindow<frmDayBookTotal>(QStringLiteral("frmDayBookTotal"));
+        setPeriod(dayBook->dtpFromDate, dayBook->dtpToDate, day(2024, 5, 1), day(2024, 5, 21));
+        dayBook->cmdOK->click();
+        out << QStringLiteral("day book") << shownTexts(dayBook);
+        dayBook->Unload();
+        settle();
+        return out;
+    };
+    const QStringList before = books();
+    ASSERT_TRUE(before.contains(QStringLiteral("lv11 0,1=4006.00")));
+    ASSERT_TRUE(before.contains(QStringLiteral("lv12 0,0=Candles")));
+    for (const char* shown : {"GridClosingAlphabetical 7,", "GridClosingGrouped 7,", "GridOpeningAlphabetical 1,", "lv1 200,"})
+        ASSERT_GT(before.filter(QLatin1String(shown)).size(), 0) << shown;
+    EXPECT_EQ(boxes.boxes().size(), 0) << boxes.messages().join(u'\n').toStdString();
+
+    // Sound data: only "OK".
+    boxes.answer(QStringLiteral("OK"), vb::vbOK);
+    RemoveNullValues(QString());
+    EXPECT_EQ(boxes.messages(), QStringList{QStringLiteral("OK")});
+    ASSERT_EQ(vb::CDbl(db().OpenRecordset(QStringLiteral("Select Count(*) From Voucher Where PartyID Is Null Or SubType Is Null"))
+                           ->Fields(0).Value()), 0);
+    boxes.clear();
+
+    const QStringList after = books();
+    ASSERT_EQ(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i].toStdString(), before[i].toStdString());
 }
 
 // ---- the frame ----
@@ -713,6 +825,65 @@ TEST_F(LogBookWindow, BillWiseTicksMakeTheTotalsAndThePosting)
     EXPECT_EQ(saved, (QStringList{"101 D 15", "990 C 15"}));
 }
 
+TEST_F(LogBookWindow, BillWiseInterestRowsComeTickedAndEachClickCountsBothWays)
+{
+    // Three bills, part paid: balances a Double cannot hold exactly.
+    const double amounts[] = {25293.88, 1200.10, 730.45}, paid[] = {25205.83, 1000.05, 0.15};
+    for (int i = 0; i < 3; ++i) {
+        const QDateTime date = day(2024, 4, 3 + i);
+        db().Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, Date) Values (?, 'Sale', ?, ?)"),
+                     {40.0 + i, 40.0 + i, date});
+        db().Execute(QStringLiteral("Insert Into Ref (RefID, VoucherID, Date, AccountID, Method, RefAmount, DC, DueDate, TransactionType)"
+                                    " Values (?, ?, ?, 101, 'New Ref', ?, 'D', ?, 'Sale')"),
+                     {double(i + 1), 40.0 + i, date, amounts[i], date});
+        db().Execute(QStringLiteral("Insert Into Ref (RefID, VoucherID, Date, AccountID, Method, RefAmount, DC, DueDate, TransactionType)"
+                                    " Values (?, 0, ?, 101, 'Adjustment', ?, 'C', ?, 'Receipt')"),
+                     {double(i + 1), date.addDays(1), paid[i], date.addDays(1)});
+        pair(50 + i, date, QStringLiteral("Sale"), 101, "D", amounts[i]);
+        pair(60 + i, date.addDays(1), QStringLiteral("Receipt"), 101, "C", paid[i]);
+    }
+    pair(70, day(2024, 4, 2), QStringLiteral("Receipt"), 101, "C", 1930.50);
+    frmLogBook* w = open();
+    period(w, day(2024, 4, 1), day(2024, 4, 30));
+    account(w, 101);
+    w->chkInterest->setValue(forms::vbChecked);
+    w->txtInterestRate2->setText(QStringLiteral("18"));
+    show(w, frmLogBook::BillWise);
+    ASSERT_EQ(w->lv4->ListItemsCount(), 3);
+    // Plain amounts to the paisa.
+    EXPECT_EQ(cells(w->lv4, {8}), (QList<QStringList>{{"88.05 Dr."}, {"200.05 Dr."}, {"730.3 Dr."}}));
+    EXPECT_EQ(w->lblBalance->text(), QStringLiteral("Account Bal. = 387.9 Dr."));
+    const auto ticked = [&] {
+        QList<bool> t;
+        for (int r = 0; r < w->lv4->ListItemsCount(); ++r)
+            t << w->lv4->Checked(r);
+        return t;
+    };
+    EXPECT_EQ(ticked(), (QList<bool>{true, true, true}));
+    EXPECT_EQ(w->txtBalance4->text(), QStringLiteral("1,018.40 Dr."));
+    // A click unticks its bill and takes it out of the totals; a second puts it back.
+    const struct {
+        int row;
+        QList<bool> ticks;
+        const char* balance;
+    } clicks[] = {{0, {false, true, true}, "930.35 Dr."}, {2, {false, true, false}, "200.05 Dr."},
+                  {0, {true, true, false}, "288.10 Dr."}, {2, {true, true, true}, "1,018.40 Dr."}};
+    for (const auto& c : clicks) {
+        clickCheck(w->lv4, w->lv4->lines()->index(c.row, 0));
+        settle();
+        EXPECT_EQ(ticked(), c.ticks) << c.row;
+        EXPECT_EQ(w->txtBalance4->text(), QString::fromLatin1(c.balance)) << c.row;
+    }
+    // The other views' plain amounts.
+    show(w, frmLogBook::HandyLedger);
+    period(w, day(2024, 4, 6), day(2024, 4, 30));
+    w->cmdOK->click();
+    EXPECT_EQ(w->txtOpBal3->text(), QStringLiteral("88.05 Dr."));
+    w->chkInterest->setValue(forms::vbUnchecked);
+    show(w, frmLogBook::BillWise);
+    EXPECT_EQ(w->lblBalance15->text(), QStringLiteral("Account Bal. = 387.9 Dr."));
+}
+
 // ---- nutshell ----
 
 TEST_F(LogBookWindow, NutshellOfAnEmptyPartyAndOfAPurchaseBill)
@@ -724,7 +895,8 @@ TEST_F(LogBookWindow, NutshellOfAnEmptyPartyAndOfAPurchaseBill)
     account(w, 103);
     view(w, frmLogBook::Nutshell);
     const QString dashes = QStringLiteral("---------------------------");
-    EXPECT_EQ(cells(w->lv14, {0}), (QList<QStringList>{{dashes}, {dashes}, {"Cr. Limit: 0.00"}, {""}, {dashes}, {dashes},
+    // A zero credit limit reads as none, as Remove Null leaves it for none.
+    EXPECT_EQ(cells(w->lv14, {0}), (QList<QStringList>{{dashes}, {dashes}, {"Cr. Limit: "}, {""}, {dashes}, {dashes},
                                                        {dashes}, {dashes}}));
     const QStringList pair{QStringLiteral("----------------------"), QStringLiteral("---------------")};
     EXPECT_EQ(cells(w->lv8, {0, 1}), (QList<QStringList>{{"Total Sale: ", "0.00"}, {"No. of Bills: ", "0"}, pair,
@@ -749,6 +921,43 @@ TEST_F(LogBookWindow, NutshellOfAnEmptyPartyAndOfAPurchaseBill)
     EXPECT_EQ(cells(w->lv12, {0, 1, 2}), (QList<QStringList>{{"Sugar", "16", "640.00"}}));
     EXPECT_TRUE(cells(w->lv14, {0}).contains(QStringList{"02-05-2024 Call back"}));
     EXPECT_FALSE(cells(w->lv14, {0}).contains(QStringList{"03-05-2024 Done"}));
+}
+
+TEST_F(LogBookWindow, NutshellShowsOnlyRealDatesAndItsValuesInSight)
+{
+    frmLogBook* w = open();
+    period(w, day(2024, 4, 1), day(2024, 4, 30));
+    account(w, 101);
+    const struct {
+        QVariant date;
+        const char* shown;
+    } dates[] = {{vb::Null(), nullptr}, {vb::ZeroDate(), nullptr}, {day(1990, 3, 7), "07-03"}};
+    for (const auto& d : dates) {
+        db().Execute(QStringLiteral("Update Account Set Birthday = ?, Anniversary = ?, CreditLimit = 2500 Where AccountID = 101"),
+                     {d.date, d.date});
+        show(w, frmLogBook::Nutshell);
+        w->cmdOK->click();
+        const QList<QStringList> lines = cells(w->lv14, {0});
+        for (const char* caption : {"Birthday On: ", "Anniversary On: "}) {
+            const bool listed = std::any_of(lines.begin(), lines.end(), [&](const QStringList& l) {
+                return l.front().startsWith(QLatin1String(caption));
+            });
+            EXPECT_EQ(listed, d.shown != nullptr) << caption;
+            if (d.shown) {
+                EXPECT_TRUE(lines.contains(QStringList{QLatin1String(caption) + QLatin1String(d.shown)}));
+            }
+        }
+        EXPECT_TRUE(lines.contains(QStringList{QStringLiteral("Cr. Limit: 2500.00")}));
+    }
+    // Every list's columns within its width, nothing past a sideways scroll.
+    for (forms::ModelListView* lv : w->nutshell) {
+        int width = 0;
+        for (int c = 0; c < lv->columnHeaderCount(); ++c)
+            width += lv->isColumnHidden(c) ? 0 : lv->columnWidth(c);
+        EXPECT_LE(width, lv->viewport()->width()) << lv->objectName().toStdString();
+        EXPECT_GT(width, lv->viewport()->width() * 9 / 10) << lv->objectName().toStdString();
+        EXPECT_EQ(lv->horizontalScrollBar()->maximum(), 0) << lv->objectName().toStdString();
+    }
 }
 
 // ---- drill-down and activation ----

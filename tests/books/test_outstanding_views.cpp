@@ -103,6 +103,26 @@ TEST_F(OutstandingTest, TheRegistersShowTheEightDaysOldestFirst)
                            "Gopal", "", "# Town Debtors", "Chitra", ""}));
 }
 
+TEST_F(OutstandingTest, TheRegistersShowPlainAmountsToThePaisa)
+{
+    // A balance a Double cannot hold exactly.
+    account(109, "Hari", 16, "Sundry Debtors", 0, "D", QStringLiteral("91"));
+    post(109, "D", 25293.88, D.addDays(-20));
+    post(109, "C", 25205.83, D.addDays(-19));
+    post(109, "D", 0.1, D.addDays(-2));
+    const auto row = [&](controls::DrawnButton* kind, int grid) {
+        build(kind, false);
+        for (const QString& r : dump(w->grids[size_t(grid)]))
+            if (r.startsWith(QLatin1String("Hari|")))
+                return r;
+        return QString();
+    };
+    EXPECT_TRUE(row(w->cmdStandard, frmOutstanding::StandardAlphabetical).startsWith(QLatin1String(
+        "Hari|88.05|0.00|0.00|0.00|0.00|0.00|0.10|0.00|0.00|88.15|0|88.15|109|")));
+    EXPECT_TRUE(row(w->cmdClassical, frmOutstanding::ClassicalAlphabetical).startsWith(QLatin1String(
+        "Hari|88.05 Dr.|Dr.|0.00|0.00|0.00|0.00|0.00|0.10|0.00|0.00|88.15|88.15|109|")));
+}
+
 TEST_F(OutstandingTest, TheTotalsAgreeWithTheGroupTreesOfTheQueries)
 {
     const double debit16 = CDbl(GetGroupTreeDebitTotal(16, D, QString()));

@@ -218,10 +218,10 @@ const QString kEmpty = QStringLiteral("");
 
 TEST_F(RemoveNull, FillsEachPassAsItsRulesSayThenOK)
 {
-    // SaleType misses its Region, step 10 meets the Null Amount, ItemGroup's
-    // Code refuses the empty text; then "OK".
+    // SaleType misses its Region and ItemGroup's Code refuses the empty
+    // text; then "OK". The Null Amount that step 10 meets cannot take the
+    // empty text: it gets 0 without a box.
     boxes.answer(box(dao::jet::ItemNotFound, QStringLiteral("Region")), vb::vbOK);
-    boxes.answer(box(dao::jet::ConversionError), vb::vbOK);
     boxes.answer(box(dao::jet::ZeroLength, QStringLiteral("ItemGroup.Code")), vb::vbOK);
     boxes.answer(QStringLiteral("OK"), vb::vbOK);
     clickRemoveNull();
@@ -266,6 +266,37 @@ TEST_F(RemoveNull, FillsEachPassAsItsRulesSayThenOK)
     boxes.answer(QStringLiteral("OK"), vb::vbOK);
     clickRemoveNull();
     EXPECT_EQ(bytes(orgFile()), after);
+}
+
+TEST_F(Maintenance, RemoveNullOnTheProgramsOwnDataShowsOnlyOK)
+{
+    QFile::copy(baseDatabase(), orgFile());
+    QFile::setPermissions(orgFile(), QFile::ReadOwner | QFile::WriteOwner);
+    {
+        auto db = open(orgFile());
+        // A voucher and an account as the windows write them: most fields Null.
+        db->Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, Date) Values (1, 'Receipt', 1, #2024-05-01#)"));
+        db->Execute(QStringLiteral("Insert Into Tran (VoucherID, Date, TranType, AccountID, DC, Amount) Values (1, #2024-05-01#, 'Receipt', 1, 'D', 5)"));
+        db->Execute(QStringLiteral("Insert Into Account (AccountID, AccountName, AccountsGroupID) Values (500, 'Ram', 16)"));
+        db->Close();
+    }
+    boxes.answer(QStringLiteral("OK"), vb::vbOK);
+    frmRemoveNull* w = openMaintenance();
+    ASSERT_TRUE(w);
+    click(w->cmdRemoveNull);
+    settle();
+    EXPECT_EQ(boxes.messages(), QStringList{QStringLiteral("OK")});
+    // Each Null has its type's empty value.
+    auto db = open(orgFile());
+    auto rs = db->OpenRecordset(QStringLiteral("Select PartyID, SubType, DueDate, YN1, ON1 From Voucher"));
+    EXPECT_EQ(rs->Fields(0).Value(), QVariant(0.0));
+    EXPECT_EQ(rs->Fields(1).Value(), QVariant(kEmpty));
+    EXPECT_EQ(rs->Fields(2).Value(), QVariant(vb::ZeroDate()));
+    EXPECT_EQ(rs->Fields(3).Value(), QVariant(false));
+    EXPECT_EQ(rs->Fields(4).Value(), QVariant(0.0));
+    auto account = db->OpenRecordset(QStringLiteral("Select BillByBill, Birthday From Account Where AccountID = 500"));
+    EXPECT_EQ(account->Fields(0).Value(), QVariant(false));
+    EXPECT_EQ(account->Fields(1).Value(), QVariant(vb::ZeroDate()));
 }
 
 // A failure of the database itself undoes the whole run: the boxes of the

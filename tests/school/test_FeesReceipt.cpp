@@ -276,6 +276,18 @@ TEST_F(FeesReceiptTest, AFailedSaveChangesNothingNewOrChanged)
     EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
 }
 
+TEST_F(FeesReceiptTest, TheBalanceIsToThePaisa)
+{
+    frmMiscFeesReceipt* w = openReceipt();
+    newReceipt(w);
+    addLine(w, QStringLiteral("Tuition Fees"), QStringLiteral("25293.88"));
+    typeInto(w->txtConcessionAmt, QStringLiteral("0.1"));
+    EXPECT_EQ(w->txtNetFees->text(), QStringLiteral("25293.78"));
+    typeInto(w->txtReceiptAmt, QStringLiteral("25205.73"));
+    focus(w->txtBankName);
+    EXPECT_EQ(w->txtBalAmt->text(), QStringLiteral("88.05"));
+}
+
 TEST_F(FeesReceiptTest, KeyReleasesKeepTheAmountsInStep)
 {
     frmMiscFeesReceipt* w = openReceipt();

@@ -196,6 +196,7 @@ int ModelListView::addColumnHeader(const QString& text, double widthTwips, Colum
 {
     const int column = model_->columnCount();
     model_->addColumn(text, qtAlignment(alignment));
+    addedTwips_.push_back(std::max(widthTwips, 0.0));
     if (widthTwips <= 0) {
         setColumnHidden(column, true);
     } else {
@@ -203,6 +204,40 @@ int ModelListView::addColumnHeader(const QString& text, double widthTwips, Colum
         setColumnWidth(column, twipsToPixels(widthTwips));
     }
     return column;
+}
+
+void ModelListView::setColumnsFitWidth(bool on)
+{
+    fitWidth_ = on;
+    fitColumns();
+}
+
+void ModelListView::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    fitColumns();
+}
+
+void ModelListView::fitColumns()
+{
+    const int available = viewport()->width();
+    double total = 0;
+    for (int c = 0; c < int(addedTwips_.size()); ++c)
+        if (!isColumnHidden(c))
+            total += addedTwips_[size_t(c)];
+    if (!fitWidth_ || total <= 0 || available <= 0)
+        return;
+    // Each column its share; the last shown one takes what rounding leaves.
+    int used = 0, last = -1;
+    for (int c = 0; c < int(addedTwips_.size()); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int w = int(available * addedTwips_[size_t(c)] / total);
+        setColumnWidth(c, w);
+        used += w;
+        last = c;
+    }
+    setColumnWidth(last, columnWidth(last) + available - used);
 }
 
 double ModelListView::columnWidthTwips(int column) const

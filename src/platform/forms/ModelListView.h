@@ -86,6 +86,11 @@ public:
     int selectedRow() const;
     void setSelectedRow(int row);
 
+    // The shown columns share the list's width in the proportions of the
+    // widths they were added with, whenever the list is laid out again: the
+    // values never stand beyond a sideways scroll.
+    void setColumnsFitWidth(bool on);
+
     // Every second line (the 2nd, 4th ...) on `vbColour`; -1 turns banding off.
     void setBandColor(long vbColour);
 
@@ -103,9 +108,14 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitColumns();
+
     LineListModel* model_;
+    std::vector<double> addedTwips_;   // by column, 0 for a hidden one
+    bool fitWidth_ = false;
 };
 
 } // namespace palvo::forms
