@@ -128,6 +128,7 @@ struct ResolvedBand {
     Kind kind = Kind::Detail;
     int group = -1;
     std::vector<ResolvedItem> items;
+    bool closesUp = false;   // an item of it takes no room when it shows nothing
     bool present() const { return band && !band->isAbsent(); }
 };
 
@@ -332,6 +333,7 @@ void Engine::resolve(ResolvedBand& rb, const Band& band, Kind kind, int group)
                 ri.column = columnOf(it.column);
             break;
         }
+        rb.closesUp = rb.closesUp || it.closeUp;
         rb.items.push_back(std::move(ri));
     }
 }
@@ -466,6 +468,33 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
     const std::vector<BandFormat::Override>* overrides =
         format && !format->overrides().empty() ? &format->overrides() : nullptr;
 
+    // The room of the closing-up items that show nothing: their bottoms and heights.
+    std::vector<std::pair<double, double>> gaps;
+    if (rb.closesUp) {
+        for (size_t i = 0; i < rb.items.size(); ++i) {
+            const ResolvedItem& ri = rb.items[i];
+            const Item& it = *ri.item;
+            if (!it.closeUp || (it.kind != ItemKind::Field && it.kind != ItemKind::Formula))
+                continue;
+            const BandFormat::Override* o = overrides ? &(*overrides)[i] : nullptr;
+            bool empty = o && o->visible && !*o->visible;
+            if (!empty) {
+                const QVariant v = it.kind == ItemKind::Field ? (row.isValid() ? data_.value(row.index(), ri.column) : vb::Null())
+                                                              : it.formula(row);
+                empty = (o && o->text ? *o->text : formatValue(v, it)).trimmed().isEmpty();
+            }
+            if (empty)
+                gaps.emplace_back(it.rect.bottom(), it.rect.height());
+        }
+    }
+    auto closedAbove = [&gaps](double top) {
+        double up = 0;
+        for (const auto& [bottom, height] : gaps)
+            if (bottom <= top + 1e-6)
+                up += height;
+        return up;
+    };
+
     bool anyValueItem = false, anyValue = false;
     double growth = 0;
     std::vector<size_t> stretchers;   // lines and boxes that follow the band's growth
@@ -473,6 +502,18 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
     for (size_t i = 0; i < rb.items.size(); ++i) {
         const ResolvedItem& ri = rb.items[i];
         const Item& it = *ri.item;
+        // Whatever this item draws moves up by the room closed above it.
+        struct MoveUp {
+            Instance& inst;
+            size_t from;
+            double by;
+            ~MoveUp()
+            {
+                if (by != 0)
+                    for (size_t k = from; k < inst.elements.size(); ++k)
+                        inst.elements[k].rect.translate(0, -by);
+            }
+        } moveUp{inst, inst.elements.size(), gaps.empty() ? 0.0 : closedAbove(it.rect.top())};
         const BandFormat::Override* o = overrides ? &(*overrides)[i] : nullptr;
         if (o && o->visible && !*o->visible)
             continue;
@@ -552,6 +593,8 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
         inst.suppressed = true;
         return inst;
     }
+    for (const auto& gap : gaps)
+        inst.height = std::max(0.0, inst.height - gap.second);
     if (growth > 0) {
         inst.height += growth;
         for (size_t k : stretchers)
