@@ -328,7 +328,7 @@ void frmManualInvoiceRegister::listDocuments(size_t from, size_t to)
         const QStringList& values = cells[f.DocumentID];
         for (int c = 0; c < headings.size(); ++c)
             row << (c < values.size() ? values[c] : QString());
-        Grid->AddItem(row.join(u'\t'), -1, false, false, false, true, int(f.DocumentID));
+        Grid->AddItemCells(row, -1, false, false, false, true, int(f.DocumentID));
         ProgressBar1->setValue(ProgressBar1->value() + 1);
     }
 }
