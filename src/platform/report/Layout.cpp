@@ -222,6 +222,13 @@ private:
     QImage pictureFor(const ResolvedItem& ri, const Row& row);
     QImage loadImage(const QString& path);
     QString formatValue(const QVariant& v, const Item& it) const;
+    // A field's or formula's value for the row.
+    QVariant valueOf(const ResolvedItem& ri, const Row& row) const
+    {
+        if (ri.item->kind == ItemKind::Formula)
+            return ri.item->formula(row);
+        return row.isValid() ? data_.value(row.index(), ri.column) : vb::Null();
+    }
 
     void openPage();
     void startPage(const Row& row);
@@ -479,9 +486,7 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
             const BandFormat::Override* o = overrides ? &(*overrides)[i] : nullptr;
             bool empty = o && o->visible && !*o->visible;
             if (!empty) {
-                const QVariant v = it.kind == ItemKind::Field ? (row.isValid() ? data_.value(row.index(), ri.column) : vb::Null())
-                                                              : it.formula(row);
-                empty = (o && o->text ? *o->text : formatValue(v, it)).trimmed().isEmpty();
+                empty = (o && o->text ? *o->text : formatValue(valueOf(ri, row), it)).trimmed().isEmpty();
             }
             if (empty)
                 gaps.emplace_back(it.rect.bottom(), it.rect.height());
@@ -528,8 +533,7 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
             break;
         case ItemKind::Field:
         case ItemKind::Formula: {
-            const QVariant v = it.kind == ItemKind::Field ? (row.isValid() ? data_.value(row.index(), ri.column) : vb::Null())
-                                                          : it.formula(row);
+            const QVariant v = valueOf(ri, row);
             const QString s = o && o->text ? *o->text : formatValue(v, it);
             anyValueItem = true;
             if (!s.trimmed().isEmpty())
