@@ -3,7 +3,7 @@
 // two of 5 columns with 7,500 each: the issue book's OK (paged) and a page
 // step, the full display of 5,000 against one SQLite statement giving the
 // same cells, and a document's save, update and list of earlier values.
-// Targets: OK and a page step under 100 ms; the full display within 3 times
+// Targets: OK and a page step under 100 ms; the full display within 2 times
 // the plain statement; save, update and the earlier values under 20 ms.
 
 #include "BenchSupport.h"
@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -202,14 +203,25 @@ void BM_BookFullDisplay(benchmark::State& state)
     frmManualInvoiceRegister* w = bookOn(1);
     w->cmdOK_Click();
     w->chkFastSearch->setValue(forms::vbUnchecked);
-    long rawRows = 0;
-    const double rawMs = rawQueryMs(folder + QStringLiteral("/Dazozorovi12.mdb"),
-                                    "SELECT DocumentID, VchNo, Entry, Value FROM DocumentDetails WHERE TemplateID = ?1"
-                                    " ORDER BY VchNo, DocumentID",
-                                    {1}, &rawRows);
+    // The yardstick: the fastest of two plain statements giving the cells of
+    // the documents in the book's order, one row a cell or one row a
+    // document with its values joined.
+    const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
+    long cellRows = 0, documentRows = 0;
+    const double byCell = rawQueryMs(file,
+                                     "SELECT DocumentID, VchNo, Entry, Value FROM DocumentDetails WHERE TemplateID = ?1"
+                                     " ORDER BY VchNo, DocumentID",
+                                     {1}, &cellRows);
+    const double byDocument = rawQueryMs(file,
+                                         "SELECT DocumentID, VchNo, group_concat(Value, char(9)) FROM DocumentDetails"
+                                         " WHERE TemplateID = ?1 GROUP BY DocumentID ORDER BY VchNo, DocumentID",
+                                         {1}, &documentRows);
+    const double rawMs = std::min(byCell, byDocument);
     const double ms = meanMs(state, [&] { w->DoSearch(); });
     state.counters["rows"] = w->Grid->Rows();
-    state.counters["raw_rows"] = double(rawRows);
+    state.counters["raw_rows"] = double(cellRows);
+    state.counters["raw_cell_ms"] = byCell;
+    state.counters["raw_document_ms"] = byDocument;
     state.counters["raw_ms"] = rawMs;
     state.counters["ms"] = ms;
     state.counters["ratio"] = ms / rawMs;

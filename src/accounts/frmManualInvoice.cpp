@@ -146,8 +146,13 @@ frmManualInvoice::frmManualInvoice()
         ComboGotFocus(cboTemplateName);
     };
     connect(cboTemplateName, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
-        if (index >= 0)
-            templateMissing_ = false;
+        if (index < 0)
+            return;
+        templateMissing_ = false;
+        // Each template numbers its own documents: a new one takes the next
+        // number of the template chosen for it, not of the one before.
+        if (cmdNew->Caption() == kSave)
+            GetDocumentNumber();
     });
     hooks(cboTemplateName).KeyDown = [this](int& KeyCode, int) {
         if (KeyCode == vbKeyF3) {
@@ -298,7 +303,7 @@ void frmManualInvoice::SetGrid(double TemplateID)
     Grid->AddColumn(QStringLiteral("Value"), 6, 4, ZeroDave::dtText, {}, {}, 4, true, 0, true, false);
     Grid->BindControl(1, cboItemName);
     for (; !rs->Eof(); rs->MoveNext())
-        Grid->AddItem(textOf(rs->Fields("OT1").Value()) + u'\t' + textOf(rs->Fields("OT2").Value()));
+        Grid->AddItemCells({textOf(rs->Fields("OT1").Value()), textOf(rs->Fields("OT2").Value())});
     Grid->FormatCells(0, -1, 0, 0, 1, QString::number(kEntryColour));
     Grid->ColForceFit();
     Grid->setRedraw(true);
@@ -333,7 +338,7 @@ void frmManualInvoice::ModifyFields(double DocumentID)
         auto details = organisation().OpenRecordset(
             QStringLiteral("Select Entry, Value From DocumentDetails Where DocumentID = ?"), {Val(txtDocumentID->text())});
         for (; !details->Eof(); details->MoveNext())
-            Grid->AddItem(textOf(details->Fields(0).Value()) + u'\t' + textOf(details->Fields(1).Value()));
+            Grid->AddItemCells({textOf(details->Fields(0).Value()), textOf(details->Fields(1).Value())});
         Grid->setRedraw(true);
         Grid->Refresh();
     });

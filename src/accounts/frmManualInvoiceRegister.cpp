@@ -302,6 +302,21 @@ void frmManualInvoiceRegister::listDocuments(size_t from, size_t to)
     QStringList headings;
     for (int c = 1; c < Grid->Cols(); ++c)
         headings << folded(Grid->ColHeading(c));
+    // The columns each entry name fills, found once a name: the names repeat
+    // in every document.
+    QHash<QString, QList<int>> columnsOf;
+    auto columnsFor = [&](const QString& entry) -> const QList<int>& {
+        auto hit = columnsOf.constFind(entry);
+        if (hit == columnsOf.cend()) {
+            QList<int> columns;
+            const QString name = folded(entry);
+            for (int c = 0; c < headings.size(); ++c)
+                if (headings[c] == name)
+                    columns << c;
+            hit = columnsOf.insert(entry, columns);
+        }
+        return *hit;
+    };
     QHash<double, QStringList> cells;
     cells.reserve(int(to - from));
     for (size_t i = from; i < to; ++i)
@@ -311,12 +326,13 @@ void frmManualInvoiceRegister::listDocuments(size_t from, size_t to)
         auto it = cells.find(rs->Fields(0).Value().toDouble());
         if (it == cells.end())
             continue;
+        const QList<int>& columns = columnsFor(textOf(rs->Fields(1).Value()));
+        if (columns.isEmpty())
+            continue;
         if (it->isEmpty())
-            for (int c = 0; c < headings.size(); ++c)
-                it->append(QString());
-        const QString entry = folded(textOf(rs->Fields(1).Value()));
-        for (int c = 0; c < headings.size(); ++c)
-            if ((*it)[c].isNull() && headings[c] == entry) {
+            it->resize(headings.size());
+        for (int c : columns)
+            if ((*it)[c].isNull()) {
                 (*it)[c] = textOf(rs->Fields(2).Value());
                 if ((*it)[c].isNull())
                     (*it)[c] = QStringLiteral("");   // taken: a later row of the name does not count
@@ -328,7 +344,7 @@ void frmManualInvoiceRegister::listDocuments(size_t from, size_t to)
         const QStringList& values = cells[f.DocumentID];
         for (int c = 0; c < headings.size(); ++c)
             row << (c < values.size() ? values[c] : QString());
-        Grid->AddItem(row.join(u'\t'), -1, false, false, false, true, int(f.DocumentID));
+        Grid->AddItemCells(row, -1, false, false, false, true, int(f.DocumentID));
         ProgressBar1->setValue(ProgressBar1->value() + 1);
     }
 }

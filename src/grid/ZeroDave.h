@@ -67,6 +67,10 @@ public:
                bool vbMarkAsNew = false, bool vbRowLocked = false, bool vbRowVisible = true, int vRowData = 0);
     int AddItem(const QString& vstrItem = QString(), int vRow = -1, bool vbRowChecked = false,
                 bool vbMarkAsNew = false, bool vbRowLocked = false, bool vbRowVisible = true, int vRowData = 0);
+    // A row given cell by cell: each text stands in its cell whole, tabs,
+    // line breaks and all.
+    int AddItemCells(const QStringList& cells, int vRow = -1, bool vbRowChecked = false, bool vbMarkAsNew = false,
+                     bool vbRowLocked = false, bool vbRowVisible = true, int vRowData = 0);
     void RemoveRow(int vRow = -1);
     void RemoveItem(int vRow = -1) { RemoveRow(vRow); }
     void DeleteSelected();
@@ -656,6 +660,13 @@ private:
     int ColumnDisplayPosition(int columnIndex) const;
     bool HasRowIconArea(int columnIndex) const;
     void GrowRowTables();
+    // Moves a bound combo's dropped list inside the program's window.
+    static void FitListInWindow(QWidget* list, const QWidget* combo);
+    // Adds a row whose cells are stretches of `line`: `span(j, from, length)`
+    // gives column j's, false when no column from j on has a text.
+    template <class Span>
+    int InsertRow(const QString& line, Span span, int vRow, bool vbRowChecked, bool vbMarkAsNew, bool vbRowLocked,
+                  bool vbRowVisible, int vRowData);
     // Makes a row's cells `count` long, new ones default; FreeCells gives them back.
     void ResizeCells(RowRecord& row, size_t count);
     void FreeCells(RowRecord& row);

@@ -3,9 +3,12 @@
 
 #include "grid/ZeroDave.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace palvo::controls {
 
@@ -24,6 +27,33 @@ void ZeroDave::BindControl(int vCol, QWidget* Ctrl, int MoveControl)
     CheckColumn(vCol);
     ColumnTable[size_t(vCol)].BoundControl = Ctrl;
     ColumnTable[size_t(vCol)].MoveControl = qint16(MoveControl);
+    // The list of a bound combo is a window of its own: it is kept inside
+    // the program's window whenever it drops.
+    if (auto* combo = qobject_cast<QComboBox*>(Ctrl))
+        combo->view()->window()->installEventFilter(this);
+}
+
+void ZeroDave::FitListInWindow(QWidget* list, const QWidget* combo)
+{
+    const QWidget* window = combo->window();
+    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    QRect r = list->geometry();
+    if (area.contains(r))
+        return;
+    // Below the cell when the list fits there, else above it, else on the
+    // side with more room, as high as that room.
+    const QRect cell(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+    const int below = area.bottom() - cell.bottom();
+    const int above = cell.top() - area.top();
+    const bool under = r.height() <= below || (r.height() > above && below >= above);
+    r.setHeight(std::min(r.height(), std::max(under ? below : above, 1)));
+    if (under)
+        r.moveTop(cell.bottom() + 1);
+    else
+        r.moveBottom(cell.top() - 1);
+    r.setWidth(std::min(r.width(), area.width()));
+    r.moveLeft(std::clamp(r.left(), area.left(), area.right() - r.width() + 1));
+    list->setGeometry(r);
 }
 
 void ZeroDave::BeginCellEdit(int row, int position)
@@ -110,8 +140,16 @@ void ZeroDave::BeginCellEdit(int row, int position)
         ctrl->raise();
         // The focus first: the open list then keeps it.
         ctrl->setFocus();
-        if (auto* combo = qobject_cast<QComboBox*>(ctrl))
-            combo->showPopup();
+        if (auto* combo = qobject_cast<QComboBox*>(ctrl)) {
+            // A list that takes typing keeps the keys in its own box, its
+            // text selected as in the edit box, and drops down on its arrow,
+            // F4 or Alt+Down; an open list would take the keys from it. A
+            // choose-only list opens at once.
+            if (combo->isEditable())
+                combo->lineEdit()->selectAll();
+            else
+                combo->showPopup();
+        }
         EditingControl = ctrl;
     }
     EditInProgress = true;

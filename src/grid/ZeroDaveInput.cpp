@@ -7,6 +7,7 @@
 #include "platform/forms/Keys.h"
 #include "platform/vb/Error.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -820,6 +821,12 @@ bool ZeroDave::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    // The dropped list of a bound combo, placed by the combo: kept inside the window.
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* list = static_cast<QWidget*>(watched);
+        if (auto* combo = qobject_cast<QComboBox*>(list->parentWidget()); combo && list->isWindow())
+            FitListInWindow(list, combo);
+    }
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 
@@ -1098,6 +1105,10 @@ void ZeroDave::HandleGridKeyPress(int& KeyAscii)
                     EditBox->setText(QString(QChar(KeyAscii)));
                     EditBox->setCursorPosition(1);
                 }
+            } else if (auto* combo = qobject_cast<QComboBox*>(EditingControl.data());
+                       EditInProgress && combo && combo->isEditable()) {
+                // The key that opened the edit is the first one typed into it.
+                combo->lineEdit()->setText(QString(QChar(KeyAscii)));
             }
         }
     }

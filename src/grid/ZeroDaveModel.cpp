@@ -341,6 +341,38 @@ int ZeroDave::AddItem(const QString& vstrItem, int vRow, bool vbRowChecked, bool
 int ZeroDave::AddRow(const QString& vstrItem, int vRow, bool vbRowChecked, bool vbMarkAsNew, bool vbRowLocked,
                      bool vbRowVisible, int vRowData)
 {
+    // A text that does not own its characters is copied once, so that the
+    // cells never refer to memory of the caller.
+    const QString line = vstrItem.capacity() > 0 ? vstrItem : Detached(vstrItem);
+    qsizetype next = 0;
+    auto span = [&line, &next](int, qsizetype& from, qsizetype& len) {
+        from = next;
+        const qsizetype tab = line.indexOf(u'\t', from);
+        len = (tab < 0 ? line.size() : tab) - from;
+        next = tab < 0 ? -1 : tab + 1;
+        return tab >= 0;
+    };
+    return InsertRow(line, span, vRow, vbRowChecked, vbMarkAsNew, vbRowLocked, vbRowVisible, vRowData);
+}
+
+int ZeroDave::AddItemCells(const QStringList& cells, int vRow, bool vbRowChecked, bool vbMarkAsNew, bool vbRowLocked,
+                           bool vbRowVisible, int vRowData)
+{
+    const QString line = cells.join(QString());
+    qsizetype next = 0;
+    auto span = [&cells, &next](int j, qsizetype& from, qsizetype& len) {
+        from = next;
+        len = j < cells.size() ? cells[j].size() : 0;
+        next += len;
+        return j + 1 < cells.size();
+    };
+    return InsertRow(line, span, vRow, vbRowChecked, vbMarkAsNew, vbRowLocked, vbRowVisible, vRowData);
+}
+
+template <class Span>
+int ZeroDave::InsertRow(const QString& line, Span span, int vRow, bool vbRowChecked, bool vbMarkAsNew, bool vbRowLocked,
+                        bool vbRowVisible, int vRowData)
+{
     if (Cols() == 0)
         AddColumn(QString(), float(VisibleWidth()), 4, 0, QString(), QString(), 4, false, 0, true, false);
     ++LastRowIndex;
@@ -354,13 +386,10 @@ int ZeroDave::AddRow(const QString& vstrItem, int vRow, bool vbRowChecked, bool 
         RowOrder.insert(RowOrder.begin() + vRow, s);
     }
     RowRecord& rec = RowTable.back();
-    // A text that does not own its characters is copied once, so that the
-    // cells never refer to memory of the caller.
-    rec.Line = vstrItem.capacity() > 0 ? vstrItem : Detached(vstrItem);
+    rec.Line = line;
     rec.Height = DefaultRowHeight;
     const int cols = Cols();
     ResizeCells(rec, size_t(cols));
-    qsizetype from = 0;
     bool more = true;
     for (int j = 0; j < cols; ++j) {
         CellRecord& cell = rec.Cells[size_t(j)];
@@ -380,16 +409,12 @@ int ZeroDave::AddRow(const QString& vstrItem, int vRow, bool vbRowChecked, bool 
                 ++FormatPool[size_t(cell.FormatIndex)].RefCount;
         }
         if (more) {
-            const qsizetype tab = rec.Line.indexOf(u'\t', from);
-            const qsizetype len = (tab < 0 ? rec.Line.size() : tab) - from;
+            qsizetype from = 0, len = 0;
+            more = span(j, from, len);
             if (len > 0) {
                 cell.TextFrom = qint32(from);
                 cell.TextLength = qint32(len);
             }
-            if (tab < 0)
-                more = false;
-            else
-                from = tab + 1;
             const double v = len > 0 ? rVal(rec.TextOf(cell)) : 0.0;
             if (col.DataType == dtCheckBox)
                 SetFlagBits(cell.Flags, cfChecked, v != 0.0);

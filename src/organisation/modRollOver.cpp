@@ -351,7 +351,9 @@ const QStringList& ChurchMasterTables()
     static const QStringList tables{QStringLiteral("Master"),     QStringLiteral("Family"),      QStringLiteral("Person"),
                                     QStringLiteral("Attachment"), QStringLiteral("MaritalStatus"), QStringLiteral("Membership"),
                                     QStringLiteral("Need"),       QStringLiteral("PersonGroup"), QStringLiteral("Talent"),
-                                    QStringLiteral("Cluster"),    QStringLiteral("ClusterFields"), QStringLiteral("Service")};
+                                    QStringLiteral("Cluster"),    QStringLiteral("ClusterFields"), QStringLiteral("Service"),
+                                    // The certificate forms; the documents issued from them stay in their year.
+                                    QStringLiteral("Template")};
     return tables;
 }
 
@@ -639,6 +641,11 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
     con.OrganisationDatabase.reset();
     OpenOrganisationDatabase();
     wait.restore();
+    // The bar counts the steps it was given; the end is the run done.
+    if (w.bar) {
+        w.bar->setValue(w.bar->maximum());
+        w.bar->repaint();
+    }
     forms::dialogs().MsgBox(QStringLiteral("Financial Year Changed Successfully"), vb::vbOKOnly);
     return true;
 }

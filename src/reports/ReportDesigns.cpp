@@ -94,7 +94,10 @@ QString browseReportFile(const QString& filter, bool* refused)
 {
     if (refused)
         *refused = false;
-    const QString chosen = forms::dialogs().GetOpenFileName(QStringLiteral("Open"), QString(), filter);
+    // The designs live in the program folder's Reports: the dialog starts there,
+    // not in the folder the program was started from.
+    const QString chosen = forms::dialogs().GetOpenFileName(
+        QStringLiteral("Open"), QDir(sys::ProgramFolder()).absoluteFilePath(QStringLiteral("Reports")), filter);
     if (chosen.isEmpty())
         return {};
     const QString folder = QDir(sys::ProgramFolder()).absolutePath();

@@ -25,6 +25,9 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <algorithm>
 
@@ -268,6 +271,89 @@ TEST_F(IssueWindow, F3OpensANewTemplateWindowAndLeavesTheCallerFlagAlone)
     EXPECT_EQ(w->Grid->Rows(), 3);
 }
 
+TEST_F(IssueWindow, ChoosingATemplateProposesItsOwnNextNumber)
+{
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->txtVchNo->text(), QStringLiteral("6"));
+    save(w);
+    click(w->cmdNew);   // New: the list still shows Baptism, whose next number is 7
+    EXPECT_EQ(w->txtVchNo->text(), QStringLiteral("7"));
+    chooseComboItem(w->cboTemplateName, QStringLiteral("Letter"));
+    pressKey(w->cboTemplateName, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w->txtVchNo->text(), QStringLiteral("2"));
+    closeList();
+    w->Grid->setCellText(0, 1, QStringLiteral("Yan"));
+    save(w);
+    EXPECT_EQ(value(QStringLiteral("Select VchNo From Document Where DocumentID = 5")).toDouble(), 2);
+    // A stored document keeps its number whatever template it is moved to.
+    OpenDocument(1);
+    settle();
+    frmManualInvoice* stored = openOf<frmManualInvoice>("frmManualInvoice").back();
+    chooseComboItem(stored->cboTemplateName, QStringLiteral("Letter"));
+    EXPECT_EQ(stored->txtVchNo->text(), QStringLiteral("4"));
+}
+
+// Typing goes into the value cell and completes from the earlier values;
+// the list drops down only when asked, and inside the program's window.
+TEST_F(IssueWindow, TypingIntoAValueCompletesItAndTheListDropsOnlyWhenAsked)
+{
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    closeList();
+    w->Grid->RowColSet(0, 1);
+    focus(w->Grid);
+    typeText(QStringLiteral("B"));
+    ASSERT_TRUE(w->Grid->EditPending());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(w->cboItemName->currentText(), QStringLiteral("Beena"));   // completed, the rest selected
+    typeText(QStringLiteral("et\r"));
+    settle();
+    EXPECT_EQ(w->Grid->CellText(0, 1), QStringLiteral("Bet"));
+    // The next value is open, its list shut; F4 and Alt+Down drop it.
+    ASSERT_TRUE(w->Grid->EditPending());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F4, Qt::NoModifier}, std::pair{Qt::Key_Down, Qt::AltModifier}}) {
+        pressKey(key, modifiers);
+        settle();
+        EXPECT_TRUE(w->cboItemName->view()->isVisible()) << key;
+        closeList();
+    }
+}
+
+TEST_F(IssueWindow, TheLastRowsListDropsInsideTheWindow)
+{
+    Columns rows;
+    for (int i = 1; i <= 24; ++i)
+        rows.append({QStringLiteral("Line %1").arg(i), QString()});
+    const double tall = addTemplate(QStringLiteral("Aaa Register"), rows);
+    for (int i = 1; i <= 30; ++i)
+        addDocument(tall, QStringLiteral("Aaa Register"), i, {{QStringLiteral("Line 24"), QStringLiteral("Earlier %1").arg(i)}});
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->Grid->Rows(), 24);
+    closeList();
+    // The window low in the work area: the last row stands near the bottom edge.
+    QMdiSubWindow* sub = w->subWindow();
+    sub->move(0, sub->mdiArea()->height() - sub->height());
+    settle();
+    w->Grid->RowColSet(23, 1);
+    focus(w->Grid);
+    pressKey(Qt::Key_F2);
+    settle();
+    ASSERT_TRUE(w->Grid->EditPending());
+    pressKey(Qt::Key_F4);
+    settle();
+    QWidget* list = w->cboItemName->view()->window();
+    ASSERT_TRUE(list->isVisible());
+    const QWidget* window = w->window();
+    const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+    EXPECT_TRUE(inside.contains(list->geometry())) << list->geometry().y() << "+" << list->height() << " in "
+                                                   << inside.y() << "+" << inside.height();
+    closeList();
+}
+
 class DocumentPrint : public IssueWindow {
 protected:
     void SetUp() override
@@ -342,6 +428,106 @@ TEST_F(DocumentPrint, StagedByRowAndByPositionPreviewedAndRendered)
         click(w->cmdPrint);
         EXPECT_EQ(boxes.boxes().size(), shown);
         EXPECT_FALSE(previewed);
+    }
+}
+
+// Whatever a template's columns and a document's values hold stands whole in
+// its cell, through the save, the reopening, the staging and the PDF.
+TEST_F(DocumentPrint, AnyTextStandsAsStoredThroughSaveReopenStagingAndPdf)
+{
+    const Columns hostile{{QStringLiteral("tab\there"), QStringLiteral("left\tright")},
+                          {QStringLiteral("O'Brien \"Jr\""), QStringLiteral("it's \"quoted\"")},
+                          {QStringLiteral("x'); Drop Table Document; --"), QStringLiteral("1' Or '1' = '1")},
+                          {QStringLiteral("two\r\nlines"), QStringLiteral("alpha\rbeta\ngamma")},
+                          {QStringLiteral("bell\x07" "ctl\x01"), QStringLiteral("unit\x1f" "sep\x7f")},
+                          {QStringLiteral("പേര്"), QStringLiteral("மரியா ஜோசப்")}};
+    QStringList asStored;
+    for (const auto& [entry, v] : hostile)
+        asStored << entry + u'=' + v;
+    addTemplate(QStringLiteral("A Hostile"), hostile, QStringLiteral("Reports\\Document.rpt"));
+    auto cellsOf = [](controls::ZeroDave* g) {
+        QStringList out;
+        for (int r = 0; r < g->Rows(); ++r)
+            out << g->CellText(r, 0) + u'=' + g->CellText(r, 1);
+        return out;
+    };
+
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(cellsOf(w->Grid), asStored);
+    save(w);
+    EXPECT_EQ(details(4), asStored);
+    EXPECT_EQ(value(QStringLiteral("Select Count(*) From Document")).toInt(), 4);
+
+    frmManualInvoice* again = stored(4);
+    EXPECT_EQ(cellsOf(again->Grid), asStored);
+    books().option(QStringLiteral("AskForBillPrinting"), QStringLiteral("Y"));
+    boxes.answer(QStringLiteral("Do you want to Print Bill"), vb::vbYes);
+    click(again->cmdPrint);
+    QStringList staged1;
+    auto rs = list().OpenRecordset(QStringLiteral("Select T3, T4 From Printing1 Order By N1"));
+    for (; !rs->Eof(); rs->MoveNext())
+        staged1 << rs->Fields(0).Value().toString() + u'=' + rs->Fields(1).Value().toString();
+    EXPECT_EQ(staged1, asStored);
+    auto one = list().OpenRecordset(QStringLiteral("Select T4, T5, T6, T7, T8, T9 From Printing"));
+    ASSERT_FALSE(one->Eof());
+    for (int i = 0; i < hostile.size(); ++i)
+        EXPECT_EQ(one->Fields(i).Value().toString(), hostile[i].second) << i;
+
+    ASSERT_TRUE(previewed);
+    const QString pdf = QStringLiteral(PALVO_BUILD_DIR "/test-output/document-hostile.pdf");
+    QDir().mkpath(QFileInfo(pdf).absolutePath());
+    QString error;
+    ASSERT_TRUE(report::writePdf(*previewed, pdf, &error)) << error.toStdString();
+    const QString text = report::test::pdfPageText(pdf, 1).simplified();
+    EXPECT_TRUE(report::test::containsInOrder(text, {"tab", "here", "left", "right", "O'Brien \"Jr\"", "it's \"quoted\"",
+                                                     "x'); Drop Table Document; --", "1' Or '1' = '1", "two", "lines",
+                                                     "alpha", "beta", "gamma"}));
+}
+
+// The letterhead: name, address lines, city and state centred one under the
+// other, the lines in one size; an empty one leaves no gap.
+TEST_F(DocumentPrint, TheLetterheadStandsCentredInOneSizeWithNoGapForAnEmptyLine)
+{
+    books().option(QStringLiteral("AskForBillPrinting"), QStringLiteral("Y"));
+    const struct {
+        const char* address2;
+        QStringList lines;
+    } cases[] = {{"Near Park", {"Main Road", "Near Park", "Pune", "Worship"}}, {"", {"Main Road", "Pune", "Worship"}}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.address2);
+        db().Execute(QStringLiteral("Update Company Set Address2 = ?"), {QString::fromLatin1(k.address2)});
+        frmManualInvoice* w = stored(2);
+        previewed.reset();
+        boxes.answer(QStringLiteral("Do you want to Print Bill"), vb::vbYes);
+        click(w->cmdPrint);
+        ASSERT_TRUE(previewed);
+        const report::Element* name = nullptr;
+        std::vector<const report::Element*> lines;
+        for (const report::Element& e : previewed->pages[0].elements) {
+            if (e.kind != report::Element::Text)
+                continue;
+            if (e.text == QLatin1String("St Mark Church"))
+                name = &e;
+            for (const QString& line : k.lines)
+                if (e.text == line)
+                    lines.push_back(&e);
+        }
+        ASSERT_TRUE(name);
+        ASSERT_EQ(lines.size(), size_t(k.lines.size()));
+        const double size = previewed->fonts[size_t(lines[0]->font)].pointSizeF();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_TRUE(lines[i]->align & Qt::AlignHCenter) << i;
+            EXPECT_NEAR(lines[i]->rect.center().x(), name->rect.center().x(), 1e-6) << i;
+            EXPECT_EQ(previewed->fonts[size_t(lines[i]->font)].pointSizeF(), size) << i;
+            EXPECT_NEAR(lines[i]->rect.top(), name->rect.bottom() + 5 * double(i), 0.5) << i;
+        }
+        // For a look at it: <build>/test-output/document-letterhead-*.pdf.
+        const QString pdf = QStringLiteral(PALVO_BUILD_DIR "/test-output/document-letterhead-%1.pdf").arg(k.lines.size());
+        QDir().mkpath(QFileInfo(pdf).absolutePath());
+        EXPECT_TRUE(report::writePdf(*previewed, pdf, nullptr));
+        w->Unload();
+        settle();
     }
 }
 

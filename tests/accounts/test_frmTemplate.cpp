@@ -196,6 +196,7 @@ TEST_F(TemplateWindow, TheReportFileStaysInsideTheProgramFolder)
     const QString kept = QStringLiteral("Reports") + QDir::separator() + QStringLiteral("Bill.rpt");
     EXPECT_EQ(w->txtPath->text(), kept);
     EXPECT_TRUE(boxes.last().filter.contains(QLatin1String("*.json")));
+    EXPECT_EQ(QDir(boxes.last().defaultText), QDir(programFolder.file(QStringLiteral("Reports"))));
     QTemporaryDir elsewhere;
     boxes.fileName(elsewhere.filePath(QStringLiteral("Bill.rpt")));
     boxes.answer(vb::vbOK);

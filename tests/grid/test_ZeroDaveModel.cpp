@@ -60,6 +60,24 @@ TEST_F(Rows, AddRowSplitsAtTabsAndInsertsAtTheDisplayIndex)
     EXPECT_EQ(column(0).last(), "L");
 }
 
+TEST_F(Rows, ARowGivenCellByCellKeepsEachTextWhole)
+{
+    g->AddColumn("Label", 1000);
+    g->AddColumn("Amount", 1000, 6, ZeroDave::dtNumeric);
+    g->AddColumn("Paid", 600, 4, ZeroDave::dtCheckBox);
+    const QStringList cells{"tab\there\r\nnext", "12.5", "1"};
+    EXPECT_EQ(g->AddItemCells(cells, -1, false, false, false, true, 7), 0);
+    EXPECT_EQ(g->AddItemCells({"short"}), 1);
+    EXPECT_EQ(g->AddItemCells({"first", "2"}, 0), 0);
+    const QStringList expected[] = {{"first", "2", ""}, cells, {"short", "", ""}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(g->CellText(r, c), expected[r][c]) << r << c;
+    EXPECT_EQ(g->RowData(1), 7);
+    EXPECT_DOUBLE_EQ(g->TotalsCol(1), 14.5);
+    EXPECT_TRUE(g->CellChecked(1, 2));
+}
+
 TEST_F(Rows, AddRowOnAGridWithoutColumnsMakesOneAsWideAsTheView)
 {
     EXPECT_EQ(g->AddRow("x"), 0);

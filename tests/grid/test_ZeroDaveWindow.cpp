@@ -7,6 +7,7 @@
 #include "support/WindowTest.h"
 
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QFontMetrics>
 
 #include <cmath>
@@ -546,6 +547,41 @@ TEST_F(GridWindow, ABoundComboEditsItsColumn)
     EXPECT_FALSE(combo->isVisible());
     EXPECT_EQ(g->CellText(1, 0), "Bank");
     EXPECT_THROW(g->BindControl(9, combo), palvo::vb::Error);
+}
+
+// A choose-only list drops down as its edit opens; a list that takes typing
+// keeps the keys in its own box, the key that opened the edit first, and
+// drops down only on F4 or Alt+Down.
+TEST_F(GridWindow, ABoundListDropsAtOnceOnlyWhenItCannotBeTyped)
+{
+    for (const bool editable : {false, true}) {
+        SCOPED_TRACE(editable);
+        g->ClearAll();
+        fill();
+        auto* combo = new QComboBox(host.get());
+        combo->setEditable(editable);
+        combo->addItems({"Cash", "Bank"});
+        combo->hide();
+        g->BindControl(0, combo);
+        g->setAllowEdit(true);
+        g->setEditTrigger(62);
+        g->RowColSet(1, 0);
+        g->setFocus();
+        key(Qt::Key_Z);
+        ASSERT_TRUE(g->EditPending());
+        EXPECT_EQ(combo->view()->isVisible(), !editable);
+        if (editable) {
+            EXPECT_EQ(combo->currentText(), "z");
+            QTest::keyClicks(combo, "ed");
+            EXPECT_EQ(combo->currentText(), "zed");
+            QTest::keyClick(combo, Qt::Key_F4);
+            EXPECT_TRUE(combo->view()->isVisible());
+        }
+        combo->hidePopup();
+        g->UpdateCell(false);
+        g->BindControl(0, nullptr);
+        delete combo;
+    }
 }
 
 TEST_F(GridWindow, ACutCellShowsItsWholeTextInATip)

@@ -8,6 +8,7 @@
 #include "organisation/frmChangeSession.h"
 
 #include <QAbstractItemView>
+#include <QProgressBar>
 #include <QTest>
 
 using namespace palvo;
@@ -183,6 +184,31 @@ TEST_F(ChangeSession, AFailureStopsAndLeavesNothing)
     EXPECT_TRUE(boxes.boxes()[0].text.endsWith(QStringLiteral("please contact your Program vendor.")));
     EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Data 1")});
     EXPECT_TRUE(isOpen("frmChangeSession"));
+}
+
+// The bar reaches its end as the success message shows.
+TEST_F(ChangeSession, TheProgressBarStandsAtItsEndOnTheSuccessMessage)
+{
+    struct BarAtBox : ScriptedDialogs {
+        QProgressBar* bar = nullptr;
+        std::pair<int, int> seen{-1, -1};
+        int MsgBox(const QString& prompt, int buttons, const std::optional<QString>& title) override
+        {
+            seen = {bar->value(), bar->maximum()};
+            return ScriptedDialogs::MsgBox(prompt, buttons, title);
+        }
+    };
+    makeSchool();
+    auto* w = pickSchool();
+    ASSERT_NE(w, nullptr);
+    BarAtBox recorder;
+    recorder.bar = w->ProgressBar1;
+    ScopedDialogs scope(recorder);
+    recorder.answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
+    click(w->cmdCreateCompany);
+    settle();
+    EXPECT_EQ(recorder.seen.first, recorder.seen.second);
+    EXPECT_EQ(recorder.seen.second, 100);
 }
 
 class StudentFees : public RollOverTest {};

@@ -88,6 +88,9 @@ struct Item {
     bool suppressIfEmpty = false;
     bool suppressIfZero = false;  // a zero number shows as blank
     bool growWithBand = false;  // Line and Box: stretch when the band grows
+    // Field, Formula: showing nothing, it takes no room; what lies below it
+    // on its band moves up by its height and the band is that much shorter.
+    bool closeUp = false;
     Aggregate aggregate = Aggregate::Sum;
     TotalScope scope = TotalScope::Auto;
     int group = -1;           // TotalScope::Group: the group's level; -1 the band's own or the innermost

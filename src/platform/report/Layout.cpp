@@ -128,6 +128,7 @@ struct ResolvedBand {
     Kind kind = Kind::Detail;
     int group = -1;
     std::vector<ResolvedItem> items;
+    bool closesUp = false;   // an item of it takes no room when it shows nothing
     bool present() const { return band && !band->isAbsent(); }
 };
 
@@ -221,6 +222,13 @@ private:
     QImage pictureFor(const ResolvedItem& ri, const Row& row);
     QImage loadImage(const QString& path);
     QString formatValue(const QVariant& v, const Item& it) const;
+    // A field's or formula's value for the row.
+    QVariant valueOf(const ResolvedItem& ri, const Row& row) const
+    {
+        if (ri.item->kind == ItemKind::Formula)
+            return ri.item->formula(row);
+        return row.isValid() ? data_.value(row.index(), ri.column) : vb::Null();
+    }
 
     void openPage();
     void startPage(const Row& row);
@@ -332,6 +340,7 @@ void Engine::resolve(ResolvedBand& rb, const Band& band, Kind kind, int group)
                 ri.column = columnOf(it.column);
             break;
         }
+        rb.closesUp = rb.closesUp || it.closeUp;
         rb.items.push_back(std::move(ri));
     }
 }
@@ -466,6 +475,31 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
     const std::vector<BandFormat::Override>* overrides =
         format && !format->overrides().empty() ? &format->overrides() : nullptr;
 
+    // The room of the closing-up items that show nothing: their bottoms and heights.
+    std::vector<std::pair<double, double>> gaps;
+    if (rb.closesUp) {
+        for (size_t i = 0; i < rb.items.size(); ++i) {
+            const ResolvedItem& ri = rb.items[i];
+            const Item& it = *ri.item;
+            if (!it.closeUp || (it.kind != ItemKind::Field && it.kind != ItemKind::Formula))
+                continue;
+            const BandFormat::Override* o = overrides ? &(*overrides)[i] : nullptr;
+            bool empty = o && o->visible && !*o->visible;
+            if (!empty) {
+                empty = (o && o->text ? *o->text : formatValue(valueOf(ri, row), it)).trimmed().isEmpty();
+            }
+            if (empty)
+                gaps.emplace_back(it.rect.bottom(), it.rect.height());
+        }
+    }
+    auto closedAbove = [&gaps](double top) {
+        double up = 0;
+        for (const auto& [bottom, height] : gaps)
+            if (bottom <= top + 1e-6)
+                up += height;
+        return up;
+    };
+
     bool anyValueItem = false, anyValue = false;
     double growth = 0;
     std::vector<size_t> stretchers;   // lines and boxes that follow the band's growth
@@ -473,6 +507,18 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
     for (size_t i = 0; i < rb.items.size(); ++i) {
         const ResolvedItem& ri = rb.items[i];
         const Item& it = *ri.item;
+        // Whatever this item draws moves up by the room closed above it.
+        struct MoveUp {
+            Instance& inst;
+            size_t from;
+            double by;
+            ~MoveUp()
+            {
+                if (by != 0)
+                    for (size_t k = from; k < inst.elements.size(); ++k)
+                        inst.elements[k].rect.translate(0, -by);
+            }
+        } moveUp{inst, inst.elements.size(), gaps.empty() ? 0.0 : closedAbove(it.rect.top())};
         const BandFormat::Override* o = overrides ? &(*overrides)[i] : nullptr;
         if (o && o->visible && !*o->visible)
             continue;
@@ -487,8 +533,7 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
             break;
         case ItemKind::Field:
         case ItemKind::Formula: {
-            const QVariant v = it.kind == ItemKind::Field ? (row.isValid() ? data_.value(row.index(), ri.column) : vb::Null())
-                                                          : it.formula(row);
+            const QVariant v = valueOf(ri, row);
             const QString s = o && o->text ? *o->text : formatValue(v, it);
             anyValueItem = true;
             if (!s.trimmed().isEmpty())
@@ -552,6 +597,8 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
         inst.suppressed = true;
         return inst;
     }
+    for (const auto& gap : gaps)
+        inst.height = std::max(0.0, inst.height - gap.second);
     if (growth > 0) {
         inst.height += growth;
         for (size_t k : stretchers)

@@ -31,6 +31,7 @@ Design fullDesign()
                                pictureField({110, 2, 14, 14}, QStringLiteral("T2"), QStringLiteral("Bar"), QStringLiteral("Bar/ck99.gif"))});
     d.reportHeader.newPageAfter = true;
     d.detail.items[1].grow().colour(QColor(0x80, 0, 0));
+    d.detail.items[1].closeUp = true;
     d.detail.items.push_back(line({21, 0}, {21, 5}, 0.1).stretchWithBand());
     d.detail.suppressIfEmpty = true;
     d.detail.onFormat = findFormatHandler(QStringLiteral("test.noop"));
@@ -57,6 +58,7 @@ TEST(ReportDesignFile, RoundTripKeepsEverything)
     EXPECT_EQ(back.page.orientation, QPageLayout::Landscape);
     EXPECT_EQ(back.groups[0].header.items[0].formulaName, QStringLiteral("test.accountCaption"));
     EXPECT_TRUE(back.detail.onFormat);
+    EXPECT_TRUE(back.detail.items[1].closeUp);
 }
 
 TEST(ReportDesignFile, ExternalReportFilesAreReadFromTheReportsFolder)

@@ -95,6 +95,32 @@ TEST(ReportLayout, CanGrowTextWrapsAndPushesTheNextRowDown)
     EXPECT_NEAR(rule->rect.bottom(), second->rect.top(), 1e-6);
 }
 
+// A closing-up field that shows nothing takes no room: what lies below it on
+// its band moves up, and the band is that much shorter.
+TEST(ReportLayout, AnEmptyClosingUpFieldLeavesNoGap)
+{
+    DataSet d({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    d.addRow({QStringLiteral("one"), vb::Null(), QStringLiteral("three")});
+    d.addRow({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+    d.addRow({QStringLiteral("one"), QStringLiteral("  "), QStringLiteral("three")});
+    Design design;
+    Item b = field({0, 5, 50, 5}, QStringLiteral("B"));
+    b.closeUp = true;
+    design.detail = band(15, {field({0, 0, 50, 5}, QStringLiteral("A")), b, field({0, 10, 50, 5}, QStringLiteral("C")),
+                              line({0, 15}, {50, 15})});
+    const Document doc = layout(design, d);
+    std::vector<double> threes, rules;
+    for (const Element& e : doc.pages[0].elements) {
+        if (e.kind == Element::Text && e.text == QLatin1String("three"))
+            threes.push_back(e.rect.top());
+        if (e.kind == Element::Line)
+            rules.push_back(e.rect.top());
+    }
+    // Rows at 10 (10 high), 20 (15 high) and 35 (10 high).
+    EXPECT_EQ(threes, (std::vector<double>{15, 30, 40}));
+    EXPECT_EQ(rules, (std::vector<double>{20, 35, 45}));
+}
+
 TEST(ReportLayout, SuppressedRowsAndBlankValuesStillCountInTotals)
 {
     DataSet d({QStringLiteral("T1"), QStringLiteral("N1"), QStringLiteral("T2")});
