@@ -294,7 +294,7 @@ private:
     // The stored entry into the boxes; its row, for the boxes of its kind.
     std::unique_ptr<dao::Recordset> loadEntry(const EntryBoxes& boxes, double id);
     // The columns and values of an entry that issues and returns share.
-    void entryRow(const EntryBoxes& boxes, const QString& type, QStringList& columns, QVariantList& values);
+    void entryRow(const EntryBoxes& boxes, const QString& type, double srNo, QStringList& columns, QVariantList& values);
     // A row added under `id`, or rewritten where `key` is `id`.
     static void writeRow(dao::Database& db, const QString& table, const QString& key, const QVariant& id,
                          const QStringList& columns, const QVariantList& values, bool adding);
