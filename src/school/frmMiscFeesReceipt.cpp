@@ -322,8 +322,8 @@ void frmMiscFeesReceipt::Form_Load()
         cmdNew->hide();
     session().CallerFormCode = 103;
     Move(0, 12);
-    ClearFeesReceiptFields();
     OpenOrganisationDatabase();
+    ClearFeesReceiptFields();
     fraFeesInformation->setEnabled(false);
     ResetReceiptFieldColours();
     cmdPrint->setEnabled(false);
@@ -394,7 +394,8 @@ void frmMiscFeesReceipt::ClearFeesReceiptFields()
         const QSignalBlocker quiet(b);
         b->clear();
     }
-    lvSearch->clearItems();
+    // The emptied search boxes match every student: the next F4 lists them all.
+    FillStudentSearchList();
     fraSearch->hide();
     LV1->clearItems();
 }
