@@ -9,6 +9,7 @@
 
 #include "platform/forms/Form.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -303,7 +304,7 @@ private:
     double issueCard_ = 0, issueBook_ = 0, receiveCard_ = 0, receiveBook_ = 0;
 
     // Rows of the four lists, cell texts by column.
-    std::vector<QString> books_, issues_, receives_, ledger_;
+    std::vector<QByteArray> books_, issues_, receives_, ledger_;
     QList<QLineEdit*> boxes_;
     QList<QComboBox*> bookCombos_;
 };
