@@ -130,8 +130,8 @@ const char* const kBookListSql =
 // forms. The first walks the AccessionNo index and sorts each run of equal
 // numbers by title (the window's plan); the second (the index turned off by
 // the +) and the third scan the table and sort it whole. The yardstick is
-// the fastest of them in the same run ("raw_form" counts from 0); the first
-// has been the fastest so far.
+// the fastest of them in the same run ("raw_form" names it, from 0): which
+// one wins changes from run to run.
 const char* const kBookListOrders[] = {" ORDER BY AccessionNo, Title", " ORDER BY +AccessionNo, Title",
                                        " NOT INDEXED ORDER BY AccessionNo, Title"};
 
