@@ -1,6 +1,7 @@
 // The library window on the base template with 5,000 students, 20,000 books
 // and a year of 20,000 issues and 20,000 returns: the window opening with
-// every book listed (target 500 ms), a keystroke's refill of the list of
+// every book listed (target 500 ms, and within 2 times the fastest plain
+// statement giving the list's rows), a keystroke's refill of the list of
 // books and of the year's issue register (target 200 ms), each against one
 // query straight on SQLite giving the same rows ("ratio", measured in one
 // run; target 3); an issue's save (target 20 ms).
@@ -125,24 +126,45 @@ const char* const kBookListSql =
     "SELECT BookID, AccessionNo, Barcode, Title, Author, Subject, Publisher, Edition, [Year], Pages, Vol, [Source],"
     " BillNo, [Date], Cost, BookNo, [Class], WithdrawlNo, Remarks, Location, Topic, ISBN FROM Book";
 
+// The list of books in its order, the only list the opening fills, in three
+// forms. The first walks the AccessionNo index and sorts each run of equal
+// numbers by title (the window's plan); the second (the index turned off by
+// the +) and the third scan the table and sort it whole. The yardstick is
+// the fastest of them in the same run ("raw_form" names it, from 0): which
+// one wins changes from run to run.
+const char* const kBookListOrders[] = {" ORDER BY AccessionNo, Title", " ORDER BY +AccessionNo, Title",
+                                       " NOT INDEXED ORDER BY AccessionNo, Title"};
+
 void BM_LibraryOpen(benchmark::State& state)
 {
     if (!openOrganisation(state, libraryOrganisation()))
         return;
     int lines = 0;
-    const std::string sql = std::string(kBookListSql) + " ORDER BY AccessionNo, Title";
-    measureAgainstRaw(
-        state, file(), sql.c_str(), {},
-        [&] {
-            auto* w = new frmLibrary;
-            w->Load();
-            lines = w->lv1->ListItemsCount();
-            w->Unload();
-            delete w;
-        },
-        [&] { return lines; });
+    double fastestMs = 0;
+    long rows = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::string sql = std::string(kBookListSql) + kBookListOrders[i];
+        long n = 0;
+        const double ms = rawQueryMs(file(), sql.c_str(), {}, &n);
+        if (i == 0 || ms < fastestMs) {
+            fastestMs = ms;
+            rows = n;
+            state.counters["raw_form"] = i;
+        }
+    }
+    const double ms = meanMs(state, [&] {
+        auto* w = new frmLibrary;
+        w->Load();
+        lines = w->lv1->ListItemsCount();
+        w->Unload();
+        delete w;
+    });
+    state.counters["lines"] = lines;
+    state.counters["raw_rows"] = double(rows);
+    state.counters["raw_ms"] = fastestMs;
+    state.counters["ratio"] = ms / fastestMs;
 }
-BENCHMARK(BM_LibraryOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LibraryOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One letter in the author box: the books of one author.
 void BM_BookListKeystroke(benchmark::State& state)

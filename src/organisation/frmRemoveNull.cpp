@@ -7,6 +7,7 @@
 #include "common/ShowError.h"
 #include "common/TitleBoxes.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/NoTab.h"
 #include "platform/forms/Units.h"
 #include "platform/vb/vb.h"
 #include "schema/UpgradeSupport.h"
@@ -77,6 +78,7 @@ frmRemoveNull::frmRemoveNull()
 {
     setObjectName(QStringLiteral("frmRemoveNull"));
     setCaption(QStringLiteral("Remove Null"));
+    forms::setTakesNoTab(this);   // no header: no tab in the strip
     setFixedSize(forms::twipsToPixels(kClientWidth), forms::twipsToPixels(kClientHeight));
 
     cmdRemoveNull = button(this, QStringLiteral("cmdRemoveNull"), QStringLiteral("Remove Null"));

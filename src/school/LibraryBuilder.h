@@ -36,9 +36,11 @@ public:
         forms::setComboStyle(c, editable ? forms::ComboStyle::DropdownCombo : forms::ComboStyle::DropdownList);
         return c;
     }
+    // Made inside the window: a button without a parent takes a top-level
+    // window's size and draws a back buffer of that size.
     controls::DrawnButton* button(const char* name, const QString& caption, QWidget* parent = nullptr)
     {
-        auto* b = new controls::DrawnButton(caption, parent);
+        auto* b = new controls::DrawnButton(caption, parent ? parent : w_);
         b->setObjectName(QString::fromLatin1(name));
         return b;
     }

@@ -9,6 +9,7 @@
 
 #include "platform/forms/Form.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -294,7 +295,7 @@ private:
     // The stored entry into the boxes; its row, for the boxes of its kind.
     std::unique_ptr<dao::Recordset> loadEntry(const EntryBoxes& boxes, double id);
     // The columns and values of an entry that issues and returns share.
-    void entryRow(const EntryBoxes& boxes, const QString& type, QStringList& columns, QVariantList& values);
+    void entryRow(const EntryBoxes& boxes, const QString& type, double srNo, QStringList& columns, QVariantList& values);
     // A row added under `id`, or rewritten where `key` is `id`.
     static void writeRow(dao::Database& db, const QString& table, const QString& key, const QVariant& id,
                          const QStringList& columns, const QVariantList& values, bool adding);
@@ -303,7 +304,7 @@ private:
     double issueCard_ = 0, issueBook_ = 0, receiveCard_ = 0, receiveBook_ = 0;
 
     // Rows of the four lists, cell texts by column.
-    std::vector<QString> books_, issues_, receives_, ledger_;
+    std::vector<QByteArray> books_, issues_, receives_, ledger_;
     QList<QLineEdit*> boxes_;
     QList<QComboBox*> bookCombos_;
 };

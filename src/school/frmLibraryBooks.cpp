@@ -95,7 +95,7 @@ QFrame* frmLibrary::buildBookEntry()
         {"Subject", cboSubject}, {"Publisher", cboPublisher}, {"Edition", cboEdition}, {"Year", txtYear},
         {"Pages", txtPages}, {"Vol", txtVol}, {"Location", cboLocation}, {"Topic", cboTopic}, {"ISBN ", txtISBN},
         {"Source", cboSource}, {"Bill No.", txtBillNo}, {"Cost", txtCost}, {"Class", cboClass},
-        {"Book No.", txtBookNo}, {"Withdrawl No && Date", txtWithdrawlNo}, {"Remarks", cboRemarks}, {"Date", txtDate}};
+        {"Book No.", txtBookNo}, {"Withdrawl No & Date", txtWithdrawlNo}, {"Remarks", cboRemarks}, {"Date", txtDate}};
     int i = 0;
     for (const auto& field : fields) {
         const int row = 1 + i % 11, col = 2 * (i / 11);
@@ -305,6 +305,12 @@ void frmLibrary::saveBook()
         txtTitle->setFocus();
         return;
     }
+    // The issue and the return find a book by its accession number alone.
+    if (txtAccessionNo->text().isEmpty()) {
+        dialogs().MsgBox(QStringLiteral("Fill up Accession No."), vbInformation, kOwnTitle);
+        txtAccessionNo->setFocus();
+        return;
+    }
     if (const auto c = bar39::unencodable(txtBarcode->text())) {
         // A character that shows nothing is named by its code.
         const QString shown = c->isPrint() ? QString(*c) : QStringLiteral("U+%1").arg(c->unicode(), 4, 16, QLatin1Char('0')).toUpper();
@@ -470,7 +476,8 @@ void frmLibrary::deleteBook()
 
 void frmLibrary::checkAccessionOnLeave()
 {
-    if (cmdNew->Caption() != kSave)
+    // An empty box is the save's to refuse: leaving it, even for another panel, is free.
+    if (cmdNew->Caption() != kSave || txtAccessionNo->text().isEmpty())
         return;
     auto rs = db().OpenRecordset(QStringLiteral("Select BookID From Book Where AccessionNo = ?"), {txtAccessionNo->text()});
     if (rs->Eof())

@@ -6,8 +6,10 @@
 #include "school/frmLibrary.h"
 #include "school/LibraryBuilder.h"
 
+#include "accounts/modVoucher.h"
 #include "common/Connections.h"
 #include "common/dbModule.h"
+#include "common/modSeriesNumber.h"
 #include "controls/button/DrawnButton.h"
 #include "members/memberWidgets.h"
 #include "platform/dao/dao.h"
@@ -204,21 +206,30 @@ void frmLibrary::connectIssues()
 
 namespace {
 
-double nextOf(dao::Database& db, const QString& sql, const QVariantList& params = {})
+double nextVoucherId(dao::Database& db)
 {
-    auto rs = db.OpenRecordset(sql, params);
+    auto rs = db.OpenRecordset(QStringLiteral("Select Max(BookVoucherID) From BookVoucher"));
     const QVariant top = rs->Eof() ? QVariant() : rs->Fields(0).Value();
     return IsNullOrEmpty(top) ? 1.0 : Fix(CDbl(top)) + 1;
 }
 
-double nextVoucherId(dao::Database& db)
+// Issues and returns each number their entries in a series of their own.
+NumberSeries serialSeries(const QString& type)
 {
-    return nextOf(db, QStringLiteral("Select Max(BookVoucherID) From BookVoucher"));
+    return {QStringLiteral("BookVoucher"), QStringLiteral("SrNo"), QStringLiteral("BookVoucherID"),
+            QStringLiteral("TransactionType = ?"), {type}};
 }
 
 void nextSerial(dao::Database& db, const QString& type, QLineEdit* box)
 {
-    box->setText(whole(nextOf(db, QStringLiteral("Select Max(SrNo) From BookVoucher Where TransactionType = ?"), {type})));
+    box->setText(whole(NextSeriesNumber(db, serialSeries(type))));
+}
+
+// A new entry's serial, settled inside its save's transaction: another
+// instance may have stored the number the panel proposed since.
+double settledSerial(dao::Database& db, const QString& type, const QLineEdit* box)
+{
+    return *SettleSeriesNumber(db, serialSeries(type), QStringLiteral("Automatic"), Val(box->text()), QVariant());
 }
 
 // The member by admission number into the panel's boxes; false (with its
@@ -289,12 +300,12 @@ std::unique_ptr<dao::Recordset> frmLibrary::loadEntry(const EntryBoxes& b, doubl
     return rs;
 }
 
-void frmLibrary::entryRow(const EntryBoxes& b, const QString& type, QStringList& columns, QVariantList& values)
+void frmLibrary::entryRow(const EntryBoxes& b, const QString& type, double srNo, QStringList& columns, QVariantList& values)
 {
     columns = QStringList{QStringLiteral("[Date]"), QStringLiteral("SrNo"), QStringLiteral("TransactionType"),
                           QStringLiteral("CardID"), QStringLiteral("CardNo"), QStringLiteral("AccessionNo"),
                           QStringLiteral("BookID")};
-    values = QVariantList{dayOf(b.date), Val(b.srNo->text()), type, Val(b.cardId->text()), Val(b.admission->text()),
+    values = QVariantList{dayOf(b.date), srNo, type, Val(b.cardId->text()), Val(b.admission->text()),
                           b.accession->text(), Val(b.bookId->text())};
     // The member's remarks go with an issue only; a return keeps its own.
     for (int i = 1; i <= (type == kIssue ? 6 : 5); ++i) {
@@ -418,12 +429,14 @@ void frmLibrary::saveIssue()
                          vbInformation, kOwnTitle);
         return;
     }
-    QStringList columns;
-    QVariantList values;
-    entryRow(issueBoxes(), kIssue, columns, values);
+    const double shown = Val(txtSrNo->text());
     dao::Database& d = db();
     dao::Transaction tx(d);
     const double id = adding ? nextVoucherId(d) : Val(txtBookVoucherID->text());
+    const double srNo = adding ? settledSerial(d, kIssue, txtSrNo) : shown;
+    QStringList columns;
+    QVariantList values;
+    entryRow(issueBoxes(), kIssue, srNo, columns, values);
     writeRow(d, QStringLiteral("BookVoucher"), QStringLiteral("BookVoucherID"), id, columns, values, adding);
     if (adding)
         d.Execute(QStringLiteral("Update Book Set Status = 'Issue', IssueID = ?, Name = ?, RollNo = ?, CardID = ?, CardNo = ?,"
@@ -433,7 +446,8 @@ void frmLibrary::saveIssue()
     tx.Commit();
     txtBookVoucherID->setText(whole(id));
     if (adding) {
-        dialogs().MsgBox(QStringLiteral("Book has been issued successfully."), vbInformation, kOwnTitle);
+        dialogs().MsgBox(QStringLiteral("Book has been issued successfully.") + savedNumberNote(shown, srNo), vbInformation,
+                         kOwnTitle);
     } else {
         cmdIssue->setCaption(QStringLiteral("&Issue"));
         cmdDelete1->setEnabled(false);
@@ -591,14 +605,16 @@ void frmLibrary::saveReceive()
                          vbInformation, kOwnTitle);
         return;
     }
-    QStringList columns;
-    QVariantList values;
-    entryRow(receiveBoxes(), kReceive, columns, values);
-    columns << QStringLiteral("TotalFine") << QStringLiteral("Remarks") << QStringLiteral("IssueID");
-    values << Val(txtFine->text()) << txtRemarks2->text() << Val(txtIssueID1->text());
+    const double shown = Val(txtSrNo1->text());
     dao::Database& d = db();
     dao::Transaction tx(d);
     const double id = adding ? nextVoucherId(d) : Val(txtBookVoucherID1->text());
+    const double srNo = adding ? settledSerial(d, kReceive, txtSrNo1) : shown;
+    QStringList columns;
+    QVariantList values;
+    entryRow(receiveBoxes(), kReceive, srNo, columns, values);
+    columns << QStringLiteral("TotalFine") << QStringLiteral("Remarks") << QStringLiteral("IssueID");
+    values << Val(txtFine->text()) << txtRemarks2->text() << Val(txtIssueID1->text());
     writeRow(d, QStringLiteral("BookVoucher"), QStringLiteral("BookVoucherID"), id, columns, values, adding);
     if (adding)
         d.Execute(QStringLiteral("Update Book Set Status = 'Available', IssueID = 0, CardID = 0, CardNo = 0, Name = '',"
@@ -607,7 +623,8 @@ void frmLibrary::saveReceive()
     tx.Commit();
     txtBookVoucherID1->setText(whole(id));
     if (adding) {
-        dialogs().MsgBox(QStringLiteral("Book has been received successfully."), vbInformation, kOwnTitle);
+        dialogs().MsgBox(QStringLiteral("Book has been received successfully.") + savedNumberNote(shown, srNo), vbInformation,
+                         kOwnTitle);
     } else {
         dialogs().MsgBox(QStringLiteral("Entry updated"), vbInformation, kOwnTitle);
     }

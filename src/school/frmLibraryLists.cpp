@@ -58,11 +58,12 @@ void addSearch(QString& sql, QVariantList& params, const QStringList& choices, c
     params << memberWidgets::beginsWithPattern(box->text());
 }
 
-// A row is kept as one text, its cells parted by the unit separator: one
-// string a row rather than one a cell, as a list can hold every book.
-constexpr QChar kCellBreak = QChar(0x1F);
+// A row is kept as one UTF-8 text, its cells parted by the unit separator:
+// one string a row rather than one a cell, as a list can hold every book,
+// and a cell is decoded only when the list shows it.
+constexpr char kCellBreak = 0x1F;
 
-QString cellOf(const QString& row, int column)
+QString cellOf(const QByteArray& row, int column)
 {
     qsizetype start = 0;
     for (int c = 0; c < column; ++c) {
@@ -72,12 +73,12 @@ QString cellOf(const QString& row, int column)
         ++start;
     }
     const qsizetype end = row.indexOf(kCellBreak, start);
-    return row.mid(start, end < 0 ? -1 : end - start);
+    return QString::fromUtf8(row.constData() + start, (end < 0 ? row.size() : end) - start);
 }
 
 // Appends cell `i` of the current row as the boxes show it: Null as "",
 // numbers in their plain text form; a date column as "dd-MM-yyyy".
-void appendCell(QString& row, const dao::Recordset& rs, int i, bool date = false)
+void appendCell(QByteArray& row, const dao::Recordset& rs, int i, bool date = false)
 {
     if (!row.isEmpty() || i > 0)
         row += kCellBreak;
@@ -87,20 +88,20 @@ void appendCell(QString& row, const dao::Recordset& rs, int i, bool date = false
         case dao::Recordset::Cell::Null:
             return;
         case dao::Recordset::Cell::Text:
-            row += QString::fromUtf8(cell.text.data(), cell.text.size());
+            row.append(cell.text.data(), cell.text.size());
             return;
         case dao::Recordset::Cell::Integer:
-            row += QString::number(cell.integer);
+            row += QByteArray::number(cell.integer);
             return;
         default:
             break;
         }
     }
     const QVariant v = const_cast<dao::Recordset&>(rs).Fields(i).Value();
-    row += date ? shortDate(v) : text(v);
+    row += (date ? shortDate(v) : text(v)).toUtf8();
 }
 
-void publish(ModelListView* list, const std::vector<QString>& rows)
+void publish(ModelListView* list, const std::vector<QByteArray>& rows)
 {
     list->lines()->setRows(int(rows.size()), [&rows](int r, int c) { return cellOf(rows[size_t(r)], c); });
 }
@@ -297,10 +298,13 @@ void frmLibrary::FillBookList()
         addSearch(sql, params, bookSearchColumns(), cboSearch, txtSearch);
         addSearch(sql, params, bookSearchColumns(), cboSearch1, txtSearch1);
         auto rs = db().OpenRecordset(sql + QStringLiteral(" Order By AccessionNo, Title"), params);
+        qsizetype width = 0;   // the last row's: one allocation a row, not one a cell
         for (; !rs->Eof(); rs->MoveNext()) {
-            QString row;
+            QByteArray row;
+            row.reserve(width + 16);
             for (int i = 0; i < 22; ++i)
                 appendCell(row, *rs, i);
+            width = row.size();
             books_.push_back(std::move(row));
         }
     } catch (const vb::Error& e) {
@@ -315,7 +319,7 @@ void frmLibrary::FillBookList()
 
 void frmLibrary::fillRegister(bool issue)
 {
-    std::vector<QString>& rows = issue ? issues_ : receives_;
+    std::vector<QByteArray>& rows = issue ? issues_ : receives_;
     ModelListView* list = issue ? lv2 : LV3;
     rows.clear();
     try {
@@ -328,7 +332,7 @@ void frmLibrary::fillRegister(bool issue)
         addSearch(sql, params, registerSearchColumns(), issue ? cboSearch3 : cboSearch5, issue ? txtSearch3 : txtSearch5);
         auto rs = db().OpenRecordset(sql + QStringLiteral(" Order By [Date], SrNo, BookVoucherID"), params);
         for (; !rs->Eof(); rs->MoveNext()) {
-            QString row;
+            QByteArray row;
             for (int i = 0; i <= 10; ++i)
                 appendCell(row, *rs, i, i == 1);
             row += kCellBreak;   // Edition and Year or Days Delayed: left empty
@@ -381,7 +385,7 @@ void frmLibrary::FillBookLedger()
             else
                 row << shortDate(ret->Fields(0).Value()) << text(ret->Fields(1).Value()) << text(ret->Fields(2).Value())
                     << QString() << text(ret->Fields(3).Value());
-            ledger_.push_back(row.join(kCellBreak));
+            ledger_.push_back(row.join(QChar(kCellBreak)).toUtf8());
         }
     } catch (const vb::Error& e) {
         publish(lv4, ledger_);

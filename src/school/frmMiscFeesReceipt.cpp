@@ -325,8 +325,8 @@ void frmMiscFeesReceipt::Form_Load()
         cmdNew->hide();
     session().CallerFormCode = 103;
     Move(0, 12);
-    ClearFeesReceiptFields();
     OpenOrganisationDatabase();
+    ClearFeesReceiptFields();
     fraFeesInformation->setEnabled(false);
     ResetReceiptFieldColours();
     cmdPrint->setEnabled(false);
@@ -397,7 +397,8 @@ void frmMiscFeesReceipt::ClearFeesReceiptFields()
         const QSignalBlocker quiet(b);
         b->clear();
     }
-    lvSearch->clearItems();
+    // The emptied search boxes match every student: the next F4 lists them all.
+    FillStudentSearchList();
     fraSearch->hide();
     LV1->clearItems();
 }

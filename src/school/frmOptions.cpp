@@ -7,6 +7,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
 #include "platform/vb/vb.h"
+#include "shell/ShellWindows.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -27,6 +28,7 @@ QString flag(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("Y
 frmOptions::frmOptions()
 {
     setObjectName(QStringLiteral("frmOptions"));
+    setTakesNoTab(this);   // a settings box with no header: no tab in the strip
     setCaption(QStringLiteral("OPTIONS"));
     auto* outer = new QVBoxLayout(this);
     auto* title = new QGroupBox(this);

@@ -12,6 +12,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/ListView.h"
 #include "platform/vb/vb.h"
+#include "shell/ShellWindows.h"
 #include "school/frmMiscFeesReceipt.h"
 
 #include <QCheckBox>
@@ -41,6 +42,7 @@ QLineEdit* searchBox(const char* name, QWidget* parent)
 frmSearch::frmSearch()
 {
     setObjectName(QStringLiteral("frmSearch"));
+    setTakesNoTab(this);   // a picker over the fees window, with no header: no tab
     setFrameless(true);
     forms::setBackColor(this, 0xFFFFFF);
     Frame3 = new QGroupBox(QStringLiteral("Search"), this);

@@ -13,6 +13,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/NoTab.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
 
@@ -135,9 +136,9 @@ const WindowCommand* findWindowCommand(const QString& menu)
 
 } // namespace
 
-void setTakesNoTab(forms::Form* form) { form->setProperty("palvoTakesNoTab", true); }
+void setTakesNoTab(forms::Form* form) { forms::setTakesNoTab(form); }
 
-bool takesTab(const forms::Form* form) { return !form->property("palvoTakesNoTab").toBool(); }
+bool takesTab(const forms::Form* form) { return forms::takesTab(form); }
 
 forms::Form* openWindow(const QString& formName, Instance instance, const QString& header)
 {

@@ -175,14 +175,6 @@ protected:
         w->subWindow()->mdiArea()->setActiveSubWindow(w->subWindow());
         settle();
     }
-    QStringList tabCaptions()
-    {
-        QStringList captions;
-        for (WindowTab* t : main->cmdOpenForms())
-            if (t->isVisible())
-                captions << t->Caption();
-        return captions;
-    }
 };
 
 } // namespace palvo::test

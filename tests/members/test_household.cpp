@@ -53,15 +53,6 @@ protected:
     }
 };
 
-QStringList tabCaptions(MdiMain* main)
-{
-    QStringList captions;
-    for (auto* tab : main->findChildren<WindowTab*>())
-        if (tab->isVisible())
-            captions << tab->Caption();
-    return captions;
-}
-
 } // namespace
 
 // The whole road: a family, a person by the chooser, a second person, each
@@ -71,7 +62,7 @@ TEST_F(Household, AFamilyAndTwoPersonsAreStoredByTreePicks)
     frmHousehold* w = openHousehold();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->Caption(), QString());
-    EXPECT_TRUE(tabCaptions(main).contains(QStringLiteral("FAMILY ENTRY")));
+    EXPECT_TRUE(tabCaptions().contains(QStringLiteral("FAMILY ENTRY")));
     EXPECT_FALSE(w->fraFamily->isEnabled());
     EXPECT_FALSE(w->cmdAddPerson->isEnabled());   // no family yet
 

@@ -5,6 +5,7 @@
 #include "SchoolFixture.h"
 
 #include "common/PageStrip.h"
+#include "school/frmOptions.h"
 #include "school/frmSearch.h"
 #include "school/modStudentPhoto.h"
 
@@ -108,6 +109,50 @@ TEST_F(StudentPickers, ThePanelListsByNameClassAndRollNoAndTakesTheChosenStudent
     settle();
     EXPECT_EQ(w->txtAccountID->text(), QStringLiteral("502"));
     EXPECT_TRUE(w->fraSearch->isVisibleTo(w));
+}
+
+TEST_F(StudentPickers, TheEmptiedSearchBoxesListEveryStudentAtTheNextF4)
+{
+    // The students by class, then name; the template's own accounts, with
+    // empty names, come first.
+    const QStringList everyone{"Arun", "Ravi", "Rani"};
+    const auto named = [](QStringList shown) {
+        shown.removeAll(QString());
+        return shown;
+    };
+    frmMiscFeesReceipt* w = openReceipt();
+    ASSERT_TRUE(w);
+    newReceipt(w);
+    pressKey(w->txtRegnNo, Qt::Key_F4);
+    settle();
+    EXPECT_EQ(named(names(w->lvSearch)), everyone);
+    typeText(QStringLiteral("ra"));
+    settle();
+    EXPECT_EQ(names(w->lvSearch), (QStringList{"Ravi", "Rani"}));
+
+    // The receipt cancelled: the window empties every box, the search boxes too.
+    click(w->cmdClose);
+    boxes.answer(kCancel(), vb::vbYes);
+    click(w->cmdClose);
+    settle();
+    newReceipt(w);
+    pressKey(w->txtRegnNo, Qt::Key_F4);
+    settle();
+    EXPECT_TRUE(w->txtSearch->text().isEmpty());
+    EXPECT_EQ(named(names(w->lvSearch)), everyone);
+}
+
+TEST_F(StudentPickers, NeitherTheSearchWindowNorTheOptionsTakeATab)
+{
+    frmMiscFeesReceipt* w = openReceipt();
+    ASSERT_TRUE(w);
+    const QStringList receiptOnly = tabCaptions();
+    newReceipt(w);
+    ASSERT_TRUE(openSearch(w));
+    EXPECT_EQ(tabCaptions(), receiptOnly);
+    choose(QStringLiteral("mnuOptions"));
+    ASSERT_TRUE(newest<frmOptions>());
+    EXPECT_EQ(tabCaptions(), receiptOnly);
 }
 
 TEST_F(StudentPickers, TheSearchWindowHandsTheStudentToTheNewReceiptOnly)

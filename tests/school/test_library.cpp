@@ -372,6 +372,101 @@ TEST_F(Library, LeavingTheAccessionBoxOfANewEntryWarnsOfATakenNumber)
     EXPECT_EQ(boxes.messages().size(), 1);
 }
 
+TEST_F(Library, AnEmptyAccessionNoIsRefusedAtTheSaveAndLeavingTheEmptyBoxIsFree)
+{
+    open();
+    panel(w->cmdNewBook);
+    w->txtTitle->setText(QStringLiteral("Nameless"));
+    boxes.answer(QStringLiteral("Fill up Accession No."), vbOK);
+    click(w->cmdNew);
+    EXPECT_EQ(boxes.last().icon(), vbInformation);
+    EXPECT_EQ(value(QStringLiteral("Select Count(*) From Book")).toInt(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtAccessionNo);
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
+    EXPECT_TRUE(w->cmdNew->isEnabled());
+
+    // A copy stored without a number before: the empty box is left, for a
+    // box of this panel and for another panel, without a word.
+    book(1, QString(), QStringLiteral("Old"), QStringLiteral("Anon"));
+    w->txtTitle->setFocus();
+    settle();
+    w->txtAccessionNo->setFocus();
+    settle();
+    panel(w->cmdIssueBook);
+    EXPECT_EQ(boxes.messages(), QStringList{"Fill up Accession No."});
+    // Changing that copy asks for its number too.
+    panel(w->cmdListOfBooks);
+    openLine(w->lv1, 0);
+    w->txtTitle->setText(QStringLiteral("Old, renamed"));
+    boxes.answer(QStringLiteral("Fill up Accession No."), vbOK);
+    click(w->cmdNew);
+    EXPECT_EQ(value(QStringLiteral("Select Title From Book")).toString(), QStringLiteral("Old"));
+    w->txtAccessionNo->setText(QStringLiteral("OLD-1"));
+    boxes.answer(QStringLiteral("Book updated Successfully"), vbOK);
+    click(w->cmdNew);
+    EXPECT_EQ(rows(QStringLiteral("Select AccessionNo, Title From Book")), QStringList{"OLD-1|Old, renamed"});
+}
+
+// Two program instances on one file, each through its own connection: the
+// other stores the Sr. No. this panel proposed after the panel showed it.
+TEST_F(Library, AnIssueAndAReturnTakeTheNextSrNoWhenAnotherInstanceTookTheProposedOne)
+{
+    book(1, QStringLiteral("B-1"), QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));
+    book(2, QStringLiteral("B-2"), QStringLiteral("Wings of Fire"), QStringLiteral("Kalam"));
+    open();
+    const auto other = dao::OpenDatabase(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), false, false,
+                                         DatabaseConnectText());
+    const QDateTime on(QDate(2024, 6, 3), QTime(0, 0), Qt::UTC);
+    const auto serials = [this](const char* type) {
+        return rows(QStringLiteral("Select SrNo From BookVoucher Where TransactionType = ? Order By BookVoucherID"),
+                    {QString::fromLatin1(type)});
+    };
+
+    panel(w->cmdIssueBook);
+    EXPECT_EQ(w->txtSrNo->text(), QStringLiteral("1"));
+    other->Execute(QStringLiteral("Insert Into BookVoucher (BookVoucherID, SrNo, [Date], TransactionType, CardID, BookID,"
+                                  " AccessionNo) Values (1, 1, ?, 'Issue', 902, 2, 'B-2')"),
+                   {on});
+    w->txtAdmissionNo->setText(QStringLiteral("A-101"));
+    enter(w->txtAdmissionNo);
+    w->txtAccessionNo1->setText(QStringLiteral("B-1"));
+    enter(w->txtAccessionNo1);
+    boxes.answer(QStringLiteral("Book has been issued successfully.\rSaved as No. 2 in place of No. 1"), vbOK);
+    click(w->cmdIssue);
+    EXPECT_EQ(boxes.messages().size(), 1);
+    EXPECT_EQ(serials("Issue"), (QStringList{"1", "2"}));
+    EXPECT_EQ(w->txtSrNo->text(), QStringLiteral("3"));
+
+    panel(w->cmdReceiveBook);
+    EXPECT_EQ(w->txtSrNo1->text(), QStringLiteral("1"));
+    other->Execute(QStringLiteral("Insert Into BookVoucher (BookVoucherID, SrNo, [Date], TransactionType, CardID, BookID,"
+                                  " AccessionNo, IssueID) Values (3, 1, ?, 'Receive', 902, 2, 'B-2', 1)"),
+                   {on});
+    w->txtAdmissionNo2->setText(QStringLiteral("A-101"));
+    enter(w->txtAdmissionNo2);
+    w->txtAccessionNo2->setText(QStringLiteral("B-1"));
+    enter(w->txtAccessionNo2);
+    boxes.answer(QStringLiteral("Book has been received successfully.\rSaved as No. 2 in place of No. 1"), vbOK);
+    click(w->cmdReceive);
+    EXPECT_EQ(boxes.messages().size(), 2);
+    EXPECT_EQ(serials("Receive"), (QStringList{"1", "2"}));
+    EXPECT_EQ(w->txtSrNo1->text(), QStringLiteral("3"));
+    // The one series of identifiers: the other instance's rows kept theirs.
+    EXPECT_EQ(rows(QStringLiteral("Select BookVoucherID From BookVoucher Order By BookVoucherID")),
+              (QStringList{"1", "2", "3", "4"}));
+}
+
+TEST_F(Library, TheWithdrawalLabelShowsOneAmpersand)
+{
+    open();
+    panel(w->cmdNewBook);
+    QStringList captions;
+    for (const QLabel* l : w->findChildren<QLabel*>())
+        if (l->text().contains(u'&'))
+            captions << l->text();
+    EXPECT_EQ(captions, QStringList{"Withdrawl No & Date"});
+}
+
 TEST_F(Library, ABookIssuedAndReturnedWithTheRegistersAndTheLedger)
 {
     book(1, QStringLiteral("B-1"), QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));

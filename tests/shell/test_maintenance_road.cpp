@@ -45,6 +45,8 @@ TEST_F(MaintenanceRoad, HelpRemoveNullAndBothCommandsOpenTheOneWindow)
 
     // No tab of its own.
     EXPECT_EQ(w->lblHeader, nullptr);
+    for (WindowTab* t : main->cmdOpenForms())
+        EXPECT_FALSE(t->isVisible() && t->Caption() == QLatin1String("Remove Null"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/FormRegistry.h"
 #include "shell/MdiMain.h"
+#include "shell/WindowTab.h"
 #include "support/WindowTest.h"
 
 #include <QAction>
@@ -58,6 +59,16 @@ protected:
         ASSERT_TRUE(a) << name.toStdString();
         a->trigger();
         settle();
+    }
+
+    // The captions of the tabs the strip shows.
+    QStringList tabCaptions() const
+    {
+        QStringList captions;
+        for (WindowTab* t : main->cmdOpenForms())
+            if (t->isVisible())
+                captions << t->Caption();
+        return captions;
     }
 
     // The window of class T loaded last: the one a command has just opened.

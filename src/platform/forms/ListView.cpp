@@ -1,10 +1,10 @@
 #include "platform/forms/ListView.h"
 #include "platform/forms/Colours.h"
+#include "platform/forms/OneLineRows.h"
 #include "platform/forms/Units.h"
 #include "platform/vb/Error.h"
 
 #include <QHeaderView>
-#include <QStyledItemDelegate>
 
 namespace palvo::forms {
 
@@ -38,14 +38,14 @@ public:
 } // namespace
 
 // Aligns each column as its header says, and tells a user's tick from the code's.
-class ListViewDelegate final : public QStyledItemDelegate {
+class ListViewDelegate final : public OneLineRowDelegate {
 public:
-    explicit ListViewDelegate(ListView* view) : QStyledItemDelegate(view), view_(view) {}
+    explicit ListViewDelegate(ListView* view) : OneLineRowDelegate(view), view_(view) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        OneLineRowDelegate::initStyleOption(option, index);
         option->displayAlignment = qtAlignment(view_->columnAlignment(index.column() + 1));
     }
 
@@ -54,7 +54,7 @@ protected:
     {
         const bool was = view_->userCheck_;
         view_->userCheck_ = true;
-        const bool done = QStyledItemDelegate::editorEvent(event, model, option, index);
+        const bool done = OneLineRowDelegate::editorEvent(event, model, option, index);
         view_->userCheck_ = was;
         return done;
     }

@@ -1,6 +1,7 @@
 #include "platform/forms/ModelListView.h"
 
 #include "platform/forms/Colours.h"
+#include "platform/forms/OneLineRows.h"
 #include "platform/forms/Units.h"
 
 #include <QHeaderView>
@@ -168,6 +169,7 @@ ModelListView::ModelListView(QWidget* parent) : QTreeView(parent), model_(new Li
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
+    setItemDelegate(new OneLineRowDelegate(this));
     setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
