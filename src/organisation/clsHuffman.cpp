@@ -15,9 +15,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -109,7 +111,8 @@ void BuildCodes(const NodeTable& nodes, int node, quint64 bits, int length, std:
 // bytes of room behind the last byte that will be written.
 class BitWriter {
 public:
-    explicit BitWriter(uchar* out) : out_(out) {}
+    // `skip` low bits of the first byte are left 0, for the bits before it.
+    explicit BitWriter(uchar* out, int skip = 0) : out_(out), pending_(skip) {}
 
     void put(quint64 bits, int length)
     {
@@ -164,6 +167,12 @@ struct ByteCounts {
         }
         for (; i < n; ++i)
             ++part[0][data[i]];
+    }
+    void add(const ByteCounts& other)
+    {
+        for (size_t t = 0; t < part.size(); ++t)
+            for (int v = 0; v < 256; ++v)
+                part[t][v] += other.part[t][v];
     }
     std::array<qint32, 256> total() const
     {
@@ -393,6 +402,7 @@ struct Decoder {
     uchar expected = 0;   // checksum
     qint32 length = 0;    // of the uncoded data
     qsizetype dataStart = 0;
+    std::array<int, 256> lengths{};   // of each byte value's code, 0 for none
     NodeTable nodes;
     DecodeTable table;
 };
@@ -419,7 +429,7 @@ void readHeader(const uchar* c, qsizetype available, qint64 size, Decoder& d)
         raiseDamaged(QStringLiteral("the header is invalid"));
     if (11 + 2 * qsizetype(n) > available)
         raiseDamaged(QStringLiteral("the container ends inside its code table"));
-    std::array<int, 256> lengths{};
+    std::array<int, 256>& lengths = d.lengths;
     for (int k = 0; k < n; ++k)
         lengths[c[11 + 2 * k]] = c[12 + 2 * k];
 
@@ -622,6 +632,109 @@ void removeFile(const QString& path)
         raiseFileError(f, path, true);
 }
 
+// Blocks of a file are worked on several at once, each on a thread of its
+// own; a round is that many blocks read one after the other.
+int blocksARound() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)); }
+
+// Runs work(0) .. work(n - 1) at once, work(0) on the calling thread; the
+// first error raised is raised again once all have ended.
+template <class Work>
+void inParallel(int n, const Work& work)
+{
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(n));
+    auto run = [&](int i) {
+        try {
+            work(i);
+        } catch (...) {
+            errors[size_t(i)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 1; i < n; ++i)
+        threads.emplace_back(run, i);
+    run(0);
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
+}
+
+// The blocks of a file read so far in rounds.
+class BlockRounds {
+public:
+    BlockRounds(QFile& f, const QString& path)
+        : f_(f), path_(path), size_(f.size()), blocks_(size_t(blocksARound())), sizes_(blocks_.size())
+    {
+    }
+
+    // Reads the next round; gives the number of blocks read, 0 at the end.
+    int next()
+    {
+        int m = 0;
+        for (; m < int(blocks_.size()) && done_ < size_; ++m) {
+            const qsizetype n = qsizetype(std::min<qint64>(clsHuffman::BlockSize, size_ - done_));
+            blocks_[m].resize(size_t(n));
+            readExactly(f_, path_, blocks_[m].data(), n);
+            sizes_[m] = n;
+            done_ += n;
+        }
+        return m;
+    }
+    const uchar* block(int j) const { return blocks_[size_t(j)].data(); }
+    qsizetype blockSize(int j) const { return sizes_[size_t(j)]; }
+    int capacity() const { return int(blocks_.size()); }
+    double part() const { return double(done_) / double(size_); }
+    void rewind()
+    {
+        if (!f_.seek(0))
+            raiseFileError(f_, path_, false);
+        done_ = 0;
+    }
+
+private:
+    QFile& f_;
+    const QString& path_;
+    qint64 size_;
+    qint64 done_ = 0;
+    std::vector<std::vector<uchar>> blocks_;
+    std::vector<qsizetype> sizes_;
+};
+
+// The number of bits the codes of n bytes take.
+quint64 codedBits(const std::array<int, 256>& lengths, const uchar* data, qsizetype n)
+{
+    quint64 a = 0, b = 0;
+    qsizetype i = 0;
+    for (; i + 2 <= n; i += 2) {
+        a += quint64(lengths[data[i]]);
+        b += quint64(lengths[data[i + 1]]);
+    }
+    for (; i < n; ++i)
+        a += quint64(lengths[data[i]]);
+    return a + b;
+}
+
+// Where the codes of each block of a round start, as bit positions in the
+// data section: starts[0] = `from`, starts[j + 1] behind block j. The XOR of
+// the round's bytes goes into `checksum`.
+std::vector<quint64> codeStarts(const BlockRounds& round, int m, const std::array<int, 256>& lengths, quint64 from,
+                                uchar& checksum)
+{
+    std::vector<quint64> bits(static_cast<size_t>(m));
+    std::vector<uchar> sums(static_cast<size_t>(m));
+    inParallel(m, [&](int j) {
+        bits[size_t(j)] = codedBits(lengths, round.block(j), round.blockSize(j));
+        sums[size_t(j)] = xorOf(round.block(j), round.blockSize(j));
+    });
+    std::vector<quint64> starts(size_t(m) + 1, from);
+    for (int j = 0; j < m; ++j) {
+        starts[size_t(j) + 1] = starts[size_t(j)] + bits[size_t(j)];
+        checksum ^= sums[size_t(j)];
+    }
+    return starts;
+}
+
 // Packs a file in two passes over it, counting, then coding, so that the
 // memory taken does not grow with the file. Progress runs 0 to 12 over the
 // counting and on to 100 over the coding, as over the passes of EncodeByte.
@@ -639,47 +752,67 @@ void packFile(ProgressReporter& progress, const QString& source, const QString& 
         commitOrRaise(out, dest);
         return;
     }
-    const double len = double(size);
-    std::vector<uchar> block(size_t(std::min<qint64>(size, clsHuffman::BlockSize)));
+    BlockRounds round(in, source);
 
-    ByteCounts counts;
+    std::vector<ByteCounts> counts(size_t(round.capacity()));
     uchar checksum = 0;
-    readBlocks(in, source, block, [&](const uchar* p, qsizetype n, qint64 done) {
-        counts.add(p, n);
-        checksum ^= xorOf(p, n);
-        progress.report(done / len * 12);
-    });
-    const CodePlan plan = planCodes(counts.total());
-    if (!in.seek(0))
-        raiseFileError(in, source, false);
+    for (int m; (m = round.next()) > 0;) {
+        std::vector<uchar> sums(static_cast<size_t>(m));
+        inParallel(m, [&](int j) {
+            counts[size_t(j)].add(round.block(j), round.blockSize(j));
+            sums[size_t(j)] = xorOf(round.block(j), round.blockSize(j));
+        });
+        for (uchar x : sums)
+            checksum ^= x;
+        progress.report(round.part() * 12);
+    }
+    for (size_t j = 1; j < counts.size(); ++j)
+        counts[0].add(counts[j]);
+    const CodePlan plan = planCodes(counts[0].total());
+    round.rewind();
     if (plan.stored(size)) {
         writeOrRaise(out, dest, "HE0\r", 4);
-        readBlocks(in, source, block, [&](const uchar* p, qsizetype n, qint64) { writeOrRaise(out, dest, p, n); });
+        while (const int m = round.next())
+            for (int j = 0; j < m; ++j)
+                writeOrRaise(out, dest, round.block(j), round.blockSize(j));
         commitOrRaise(out, dest);
         return;
     }
 
     const QByteArray header = headerOf(plan, checksum, qint32(size));
     writeOrRaise(out, dest, header.constData(), header.size());
-    // Room for a block's codes and the bit writer's 8 bytes.
-    std::vector<uchar> coded(size_t((quint64(block.size()) * quint64(plan.maxLength) + 7) / 8 + 16));
-    BitWriter writer(coded.data());
-    quint64 written = 0;
+    std::array<int, 256> lengths{};
+    for (int v = 0; v < 256; ++v)
+        lengths[v] = plan.codes[v].length;
+    // Each block is coded at its own bit position; the byte two blocks share
+    // is put together here. Room for a block's codes and the bit writer's 8 bytes.
+    std::vector<std::vector<uchar>> coded(size_t(round.capacity()),
+                                          std::vector<uchar>(size_t((quint64(clsHuffman::BlockSize) * quint64(plan.maxLength) + 7) / 8 + 16)));
+    quint64 bits = 0;
+    uchar shared = 0;   // the bits of a byte not yet complete
     uchar again = 0;
-    readBlocks(in, source, block, [&](const uchar* p, qsizetype n, qint64 done) {
-        again ^= xorOf(p, n);
-        encodeSpan(writer, plan.codes, p, n);
-        const qsizetype whole = writer.position() - coded.data();
-        writeOrRaise(out, dest, coded.data(), whole);
-        written += quint64(whole);
-        writer.rewind(coded.data());
-        progress.report(done / len * 88 + 12);
-    });
-    const qsizetype last = writer.finish() - coded.data();
-    writeOrRaise(out, dest, coded.data(), last);
-    written += quint64(last);
+    for (int m; (m = round.next()) > 0;) {
+        const std::vector<quint64> starts = codeStarts(round, m, lengths, bits, again);
+        inParallel(m, [&](int j) {
+            BitWriter writer(coded[size_t(j)].data(), int(starts[size_t(j)] & 7));
+            encodeSpan(writer, plan.codes, round.block(j), round.blockSize(j));
+            writer.finish();
+        });
+        for (int j = 0; j < m; ++j) {
+            uchar* c = coded[size_t(j)].data();
+            c[0] |= shared;
+            const quint64 end = (starts[size_t(j)] & 7) + (starts[size_t(j) + 1] - starts[size_t(j)]);
+            const qsizetype whole = qsizetype(end / 8);
+            writeOrRaise(out, dest, c, whole);
+            shared = (end & 7) ? c[whole] : 0;
+        }
+        bits = starts[size_t(m)];
+        progress.report(round.part() * 88 + 12);
+    }
+    if (bits & 7)
+        writeOrRaise(out, dest, &shared, 1);
     // A file written to between the passes would not match its header.
-    if (again != checksum || written != plan.dataSize())
+    if (again != checksum || bits != plan.dataBits)
         raiseCodec(QStringLiteral("The file changed while it was read: %1").arg(QDir::toNativeSeparators(source)),
                    kEncodeFileSource);
     commitOrRaise(out, dest);
@@ -789,20 +922,79 @@ bool clsHuffman::MatchesFile(const QString& ContainerFile, const QString& Origin
 {
     QFile original(OriginalFile);
     openToRead(original, OriginalFile);
-    const qint64 size = original.size();
-    std::vector<uchar> theirs;
-    qint64 compared = 0;
     ProgressReporter progress(this);
-    const bool complete = unpackFile(progress, ContainerFile, [&](const uchar* p, qsizetype n) {
-        if (n > size - compared)
+    try {
+        QFile container(ContainerFile);
+        openToRead(container, ContainerFile);
+        const qint64 size = container.size();
+        std::vector<uchar> head(size_t(std::min<qint64>(size, BlockSize)));
+        readExactly(container, ContainerFile, head.data(), qsizetype(head.size()));
+        if (containerKind(head.data(), size) == '0') {
+            qint64 compared = 0;
+            std::vector<uchar> theirs;
+            const bool complete = unpackFile(progress, ContainerFile, [&](const uchar* p, qsizetype n) {
+                if (n > original.size() - compared)
+                    return false;
+                theirs.resize(std::max(theirs.size(), size_t(n)));
+                readExactly(original, OriginalFile, theirs.data(), n);
+                compared += n;
+                return std::memcmp(p, theirs.data(), size_t(n)) == 0;
+            });
+            // Read again: a file that grew meanwhile is not the one packed.
+            return complete && compared == original.size();
+        }
+
+        // Coded: where the codes of each block of the file must start follows
+        // from the code lengths; each block is unpacked from there, at once
+        // with others, and must give that block and end where the next starts.
+        // Together that is the container unpacked from its start.
+        auto d = std::make_unique<Decoder>();
+        readHeader(head.data(), qsizetype(head.size()), size, *d);
+        if (original.size() != d->length)
             return false;
-        theirs.resize(std::max(theirs.size(), size_t(n)));
-        readExactly(original, OriginalFile, theirs.data(), n);
-        compared += n;
-        return std::memcmp(p, theirs.data(), size_t(n)) == 0;
-    });
-    // Read again: a file that grew meanwhile is not the one packed.
-    return complete && compared == original.size();
+        BlockRounds round(original, OriginalFile);
+        std::vector<std::vector<uchar>> unpacked(size_t(round.capacity()), std::vector<uchar>(size_t(BlockSize)));
+        std::vector<uchar> codes;
+        quint64 bits = 0;
+        uchar checksum = 0;
+        for (int m; (m = round.next()) > 0;) {
+            const std::vector<quint64> starts = codeStarts(round, m, d->lengths, bits, checksum);
+            const qint64 from = d->dataStart + qint64(starts[0] / 8);
+            const qint64 needed = d->dataStart + qint64((starts[size_t(m)] + 7) / 8);
+            if (needed > size)
+                return false;
+            // The codes of the round, and what a code may read beyond them.
+            codes.resize(size_t(std::min<qint64>(size, needed + 64) - from));
+            if (!container.seek(from))
+                raiseFileError(container, ContainerFile, false);
+            readExactly(container, ContainerFile, codes.data(), qsizetype(codes.size()));
+            const quint64 base = quint64(from - d->dataStart) * 8;
+            std::vector<char> same(static_cast<size_t>(m));
+            inParallel(m, [&](int j) {
+                quint64 bitpos = starts[size_t(j)] - base;
+                qint32 o = 0;
+                const qint32 n = qint32(round.blockSize(j));
+                uchar* out = unpacked[size_t(j)].data();
+                decodeRun(*d, codes.data(), quint64(codes.size()) * 8, bitpos, out, o, n,
+                          std::numeric_limits<quint64>::max());
+                same[size_t(j)] = bitpos == starts[size_t(j) + 1] - base && std::memcmp(out, round.block(j), size_t(n)) == 0;
+            });
+            if (std::find(same.begin(), same.end(), 0) != same.end())
+                return false;
+            bits = starts[size_t(m)];
+            progress.report(round.part() * 100);
+        }
+        // Read again: a file that grew meanwhile is not the one packed.
+        const bool matches = checksum == d->expected && original.size() == d->length
+                          && size == d->dataStart + qint64((bits + 7) / 8);
+        if (matches)
+            progress.finish();
+        return matches;
+    } catch (const vb::Error& e) {
+        if (e.Number() != vb::err::vbObjectError)
+            throw;   // the files could not be read
+        return false;   // damage: it does not unpack
+    }
 }
 
 bool clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile,

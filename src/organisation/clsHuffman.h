@@ -35,7 +35,8 @@ public:
     // and returns as if it had succeeded.
     void EncodeFile(const QString& SourceFile, const QString& DestFile);
     // True when the container file unpacks to exactly the bytes of
-    // OriginalFile. A damaged container raises the unpacking errors.
+    // OriginalFile; false too for a damaged container. Raises only when a
+    // file cannot be read.
     bool MatchesFile(const QString& ContainerFile, const QString& OriginalFile);
     // Unpacks a container file to DestFile, then installs it as both database
     // files of connections().OrganisationFolder and deletes DestFile. A container that

@@ -123,14 +123,15 @@ TEST_F(clsHuffmanFiles, EncodeFileWritesTheContainersItAlwaysWrote)
         qsizetype length;
         const char* sha256;
     } cases[] = {
-        {"text", 2'621'447, 
+        {"text", 2'621'447,
          "d9ebc6a65a28b893851dfd89b9d652be3ae882f8428e244714e8607c8bd4ad80"},
-        {"uniform", 1'572'871, 
+        {"uniform", 1'572'871,
          "ff37e8aba79ebf0a1e39df87a3a8f1454090559ce39fb941c4b29b0406c6dc58"},
-        {"skewed", 3'145'733, 
+        {"skewed", 3'145'733,
          "3deb7739315a5363962abdcf730157b203900160ee5a00aa4c094f4a57309d66"},
-        {"text", 20'001, 
+        {"text", 20'001,
          "58b5c176bb651ba37db0dc88592b0a21ab20c2dd12b3578b1477cdc84c3b5207"},
+        {"text", 9'437'189, nullptr},   // blocks worked on in some rounds: as packed whole
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -138,8 +139,10 @@ TEST_F(clsHuffmanFiles, EncodeFileWritesTheContainersItAlwaysWrote)
         writeFile(dir.filePath("source.mdb"), data);
         codec.EncodeFile(dir.filePath("source.mdb"), dir.filePath("out.bk"));
         const QByteArray container = readFile(dir.filePath("out.bk"));
-        EXPECT_EQ(QCryptographicHash::hash(container, QCryptographicHash::Sha256).toHex().toStdString(), c.sha256)
-            << c.length << " bytes";
+        if (c.sha256) {
+            EXPECT_EQ(QCryptographicHash::hash(container, QCryptographicHash::Sha256).toHex().toStdString(), c.sha256)
+                << c.length << " bytes";
+        }
         EXPECT_TRUE(container == packed(data));
     }
 
@@ -272,12 +275,12 @@ TEST_F(clsHuffmanFiles, DecodeFileUnpacksAContainerOfSomeBlocks)
 }
 
 // The check of a backup: the container, coded or stored, unpacks to exactly
-// the file, no byte more or less.
+// the file, no byte more or less; a damaged one does not.
 TEST_F(clsHuffmanFiles, MatchesFileTellsWhetherTheContainerUnpacksToTheFile)
 {
     for (const char* kind : {"text", "one value"}) {   // one value only is stored
         SCOPED_TRACE(kind);
-        const qsizetype n = clsHuffman::BlockSize * 2 + 5;
+        const qsizetype n = clsHuffman::BlockSize * 9 + 5;
         const QByteArray data = qstrcmp(kind, "text") == 0 ? generated(kind, n) : QByteArray(n, 'z');
         const QByteArray container = packed(data);
         EXPECT_EQ(container.startsWith("HE3"), qstrcmp(kind, "text") == 0);
@@ -303,13 +306,7 @@ TEST_F(clsHuffmanFiles, MatchesFileTellsWhetherTheContainerUnpacksToTheFile)
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             writeFile(dir.filePath("source.mdb"), c.file);
-            bool matches = false;
-            try {
-                matches = codec.MatchesFile(dir.filePath(c.container), dir.filePath("source.mdb"));
-            } catch (const palvo::vb::Error& e) {
-                EXPECT_EQ(e.Number(), kCodecError);   // damage may show before a difference does
-            }
-            EXPECT_EQ(matches, c.matches);
+            EXPECT_EQ(codec.MatchesFile(dir.filePath(c.container), dir.filePath("source.mdb")), c.matches);
         }
     }
 }
