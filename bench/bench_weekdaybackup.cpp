@@ -147,7 +147,7 @@ LoginRun loginProcess(const QString& home, const QString& folder)
     if (!p.waitForFinished(-1) || p.exitCode() != 0)
         return run;
     const QList<QByteArray> figures = p.readAllStandardOutput().trimmed().split(' ');
-    if (figures.size() != 2)
+    if (figures.size() != 3 || figures[2] != "0")   // a box shown means a step failed
         return run;
     run.ms = figures[0].toDouble();
     run.mib = figures[1].toDouble();
@@ -160,6 +160,8 @@ void BM_Login(benchmark::State& state)
     OrganisationCopy place;
     if (!place.make(state, vouchers()))
         return;
+    // The examination database only needs to open; the base template serves.
+    QFile::copy(baseTemplate(), place.folder + QStringLiteral("/ExaminationDB.mdb"));
     {
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(place.file()).constData(), &db);
@@ -186,7 +188,8 @@ BENCHMARK(BM_PackAndCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Login)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The child of BM_Login: the organisation in `folder` chosen, the login
-// window opened; prints the milliseconds to the window and the peak MiB.
+// window opened; prints the milliseconds to the window, the peak MiB and
+// the number of boxes shown.
 int login(const QString& folder)
 {
     registerLoginForms();
@@ -202,8 +205,8 @@ int login(const QString& folder)
     const double ms = double(t.nsecsElapsed()) / 1e6;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.0f %.1f\n", ms, double(usage.ru_maxrss) / 1024);
-    return window && benchDialogs().shown == 0 ? 0 : 1;
+    std::printf("%.0f %.1f %d\n", ms, double(usage.ru_maxrss) / 1024, benchDialogs().shown);
+    return window ? 0 : 1;
 }
 
 } // namespace

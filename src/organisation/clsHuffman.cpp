@@ -601,30 +601,6 @@ void writeOrRaise(QSaveFile& f, const QString& path, const void* from, qsizetype
     }
 }
 
-// Reads a file block by block into `block`, handing each to `take`.
-template <class Take>
-void readBlocks(QFile& f, const QString& path, std::vector<uchar>& block, Take take)
-{
-    const qint64 size = f.size();
-    for (qint64 pos = 0; pos < size;) {
-        const qsizetype n = qsizetype(std::min<qint64>(qint64(block.size()), size - pos));
-        readExactly(f, path, block.data(), n);
-        pos += n;
-        take(block.data(), n, pos);
-    }
-}
-
-void copyReplacing(const QString& from, const QString& to)
-{
-    QFile in(from);
-    openToRead(in, from);
-    QSaveFile out(to);
-    openToWrite(out, to);
-    std::vector<uchar> block(size_t(std::min<qint64>(in.size(), clsHuffman::BlockSize)));
-    readBlocks(in, from, block, [&](const uchar* p, qsizetype n, qint64) { writeOrRaise(out, to, p, n); });
-    commitOrRaise(out, to);
-}
-
 void removeFile(const QString& path)
 {
     QFile f(path);
@@ -701,6 +677,25 @@ private:
     std::vector<qsizetype> sizes_;
 };
 
+// Writes the rest of the file's blocks to `out` as they are.
+void copyRounds(BlockRounds& round, QSaveFile& out, const QString& path)
+{
+    while (const int m = round.next())
+        for (int j = 0; j < m; ++j)
+            writeOrRaise(out, path, round.block(j), round.blockSize(j));
+}
+
+void copyReplacing(const QString& from, const QString& to)
+{
+    QFile in(from);
+    openToRead(in, from);
+    QSaveFile out(to);
+    openToWrite(out, to);
+    BlockRounds round(in, from);
+    copyRounds(round, out, to);
+    commitOrRaise(out, to);
+}
+
 // The number of bits the codes of n bytes take.
 quint64 codedBits(const std::array<int, 256>& lengths, const uchar* data, qsizetype n)
 {
@@ -772,9 +767,7 @@ void packFile(ProgressReporter& progress, const QString& source, const QString& 
     round.rewind();
     if (plan.stored(size)) {
         writeOrRaise(out, dest, "HE0\r", 4);
-        while (const int m = round.next())
-            for (int j = 0; j < m; ++j)
-                writeOrRaise(out, dest, round.block(j), round.blockSize(j));
+        copyRounds(round, out, dest);
         commitOrRaise(out, dest);
         return;
     }

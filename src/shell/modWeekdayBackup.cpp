@@ -150,7 +150,8 @@ void MakeWeekdayBackup(clsHuffman& codec)
                 try {
                     written = codec.MatchesFile(partial, source);
                 } catch (const vb::Error&) {
-                    // a container that does not unpack is no backup
+                    QFile::remove(partial);   // a file could not be read; the box below says which
+                    throw;
                 }
             }
         }
