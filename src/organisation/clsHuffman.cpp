@@ -130,11 +130,6 @@ public:
         acc_ >>= whole;
         pending_ &= 7;
     }
-    // The end of the whole bytes written so far.
-    uchar* position() const { return out_; }
-    // Goes on at `out` with the bits still pending, once the whole bytes
-    // before have been taken away.
-    void rewind(uchar* out) { out_ = out; }
     // Writes out a partly filled last byte; returns the end of the section.
     uchar* finish()
     {
