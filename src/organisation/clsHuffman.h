@@ -24,11 +24,20 @@ class clsHuffman : public QObject {
     Q_OBJECT
 
 public:
+    // The files are read and written in blocks of this many bytes, so that
+    // the memory a call takes does not grow with the file.
+    static constexpr qsizetype BlockSize = qsizetype(1) << 20;
+
     explicit clsHuffman(QObject* parent = nullptr);
 
-    // Packs the whole source file into a container at DestFile, replacing it.
-    // Reports its own failures in a box and returns as if it had succeeded.
+    // Packs the whole source file into a container at DestFile, replacing it
+    // only once it is written completely. Reports its own failures in a box
+    // and returns as if it had succeeded.
     void EncodeFile(const QString& SourceFile, const QString& DestFile);
+    // True when the container file unpacks to exactly the bytes of
+    // OriginalFile; false too for a damaged container. Raises only when a
+    // file cannot be read.
+    bool MatchesFile(const QString& ContainerFile, const QString& OriginalFile);
     // Unpacks a container file to DestFile, then installs it as both database
     // files of connections().OrganisationFolder and deletes DestFile. A container that
     // does not hold a database of this program is refused before anything is

@@ -4,37 +4,68 @@
 #include "common/Session.h"
 #include "organisation/clsHuffman.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/MdiHost.h"
+#include "platform/forms/WaitCursor.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <memory>
 
 namespace palvo {
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
+// A small window over the main window that says today's backup is being
+// made and how far it is, with the hourglass. The codec's progress lets the
+// program paint and answer the desktop; typing and clicks wait until the
+// backup is done, so nothing else starts in the middle of it.
+class BackupProgress {
+public:
+    BackupProgress(clsHuffman& codec, const QString& name)
+    {
+        window_ = std::make_unique<QWidget>(forms::MdiHost::current(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        window_->setObjectName(QStringLiteral("WeekdayBackupProgress"));
+        window_->setWindowTitle(QStringLiteral("Today's Backup"));
+        label_ = new QLabel(QStringLiteral("Making today's backup of %1 ...").arg(name));
+        label_->setObjectName(QStringLiteral("lblBackupProgress"));
+        bar_ = new QProgressBar;
+        bar_->setObjectName(QStringLiteral("barBackupProgress"));
+        bar_->setRange(0, 100);
+        auto* layout = new QVBoxLayout(window_.get());
+        layout->addWidget(label_);
+        layout->addWidget(bar_);
+        window_->resize(380, window_->sizeHint().height());
+        QObject::connect(&codec, &clsHuffman::Progress, window_.get(), [this](int p) {
+            bar_->setValue(p);
+            letEventsRun();
+        });
+        window_->show();
+        letEventsRun();
+    }
 
-// The container unpacks to exactly the source file.
-bool holdsCopyOf(clsHuffman& codec, const QString& container, const QString& source)
-{
-    if (!sys::FileExists(container))
-        return false;
-    QByteArray packed = readAll(container);
-    const QByteArray original = readAll(source);
-    if (packed.isEmpty())
-        return false;
-    codec.DecodeByte(packed, qint32(packed.size()));
-    return packed == original;
-}
+    void checking()
+    {
+        label_->setText(QStringLiteral("Checking today's backup ..."));
+        bar_->setValue(0);
+        letEventsRun();
+    }
+
+private:
+    static void letEventsRun() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+    forms::WaitCursor hourglass_;
+    std::unique_ptr<QWidget> window_;
+    QLabel* label_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+};
 
 void createMissingFolder(const QString& path)
 {
@@ -110,8 +141,21 @@ void MakeWeekdayBackup(clsHuffman& codec)
         if (QFile::exists(partial))
             sys::DeleteFile(partial);
         const quint64 boxesBefore = forms::boxesShown();
-        codec.EncodeFile(source, partial);
-        if (!holdsCopyOf(codec, partial, source)) {
+        bool written = false;
+        {
+            BackupProgress progress(codec, folderName);
+            codec.EncodeFile(source, partial);
+            if (forms::boxesShown() == boxesBefore && sys::FileExists(partial)) {
+                progress.checking();
+                try {
+                    written = codec.MatchesFile(partial, source);
+                } catch (const vb::Error&) {
+                    QFile::remove(partial);   // a file could not be read; the box below says which
+                    throw;
+                }
+            }
+        }
+        if (!written) {
             if (QFile::exists(partial))
                 QFile::remove(partial);
             if (forms::boxesShown() != boxesBefore)

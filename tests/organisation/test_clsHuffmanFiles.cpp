@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <random>
 
 using palvo::clsHuffman;
 
@@ -35,6 +38,29 @@ QByteArray databaseBytes(const QByteArray& tag)
 {
     QByteArray b("SQLite format 3", 16);
     b += QByteArray(200, '\0') + tag + QByteArray(3000, 'x');
+    return b;
+}
+
+// Inputs of some blocks' length, the same on every machine: text like a
+// database's, bytes of every value (the stored form), and a skewed spread
+// that gives codes of over 32 bits.
+QByteArray generated(const char* kind, qsizetype n)
+{
+    std::mt19937 rng(20240613);
+    static const char* words[] = {"received ", "from ", "paid ", "to ", "being ", "the ", "amount ", "for ",
+                                  "Tithes ", "Offerings ", "cheque ", "no ", "\0\0\0\x01", "Cash ", "1250.00 "};
+    QByteArray b;
+    b.reserve(n + 16);
+    while (b.size() < n) {
+        const quint32 r = rng();
+        if (qstrcmp(kind, "text") == 0)
+            b.append(words[r % 15], r % 15 == 12 ? 4 : qstrlen(words[r % 15]));
+        else if (qstrcmp(kind, "uniform") == 0)
+            b.append(char(r));
+        else
+            b.append(char(r == 0 ? 32 : qCountTrailingZeroBits(r) + (rng() & 1) * 64));
+    }
+    b.truncate(n);
     return b;
 }
 
@@ -85,6 +111,49 @@ TEST_F(clsHuffmanFiles, EncodeFileReplacesTheDestinationWithExactlyTheContainer)
     writeFile(dir.filePath("old.bk"), QByteArray(100000, 'z'));
     codec.EncodeFile(dir.filePath("source.mdb"), dir.filePath("old.bk"));
     EXPECT_EQ(readFile(dir.filePath("old.bk")), packed(data));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// The containers of these inputs, as the codec wrote them before it packed
+// files block by block: older backups and the restore rely on the layout.
+TEST_F(clsHuffmanFiles, EncodeFileWritesTheContainersItAlwaysWrote)
+{
+    const struct {
+        const char* kind;
+        qsizetype length;
+        const char* sha256;
+    } cases[] = {
+        {"text", 2'621'447,
+         "d9ebc6a65a28b893851dfd89b9d652be3ae882f8428e244714e8607c8bd4ad80"},
+        {"uniform", 1'572'871,
+         "ff37e8aba79ebf0a1e39df87a3a8f1454090559ce39fb941c4b29b0406c6dc58"},
+        {"skewed", 3'145'733,
+         "3deb7739315a5363962abdcf730157b203900160ee5a00aa4c094f4a57309d66"},
+        {"text", 20'001,
+         "58b5c176bb651ba37db0dc88592b0a21ab20c2dd12b3578b1477cdc84c3b5207"},
+        {"text", 9'437'189, nullptr},   // blocks worked on in some rounds: as packed whole
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QByteArray data = generated(c.kind, c.length);
+        writeFile(dir.filePath("source.mdb"), data);
+        codec.EncodeFile(dir.filePath("source.mdb"), dir.filePath("out.bk"));
+        const QByteArray container = readFile(dir.filePath("out.bk"));
+        if (c.sha256) {
+            EXPECT_EQ(QCryptographicHash::hash(container, QCryptographicHash::Sha256).toHex().toStdString(), c.sha256)
+                << c.length << " bytes";
+        }
+        EXPECT_TRUE(container == packed(data));
+    }
+
+    // The organisation template, packed whole when it was built.
+    const QString shipped = QStringLiteral(PALVO_BUILD_DIR "/share/palvo/DB/Dazozorovi12_Backup.bk");
+    QByteArray database = readFile(shipped);
+    ASSERT_FALSE(database.isEmpty());
+    clsHuffman().DecodeByte(database, qint32(database.size()));
+    writeFile(dir.filePath("source.mdb"), database);
+    codec.EncodeFile(dir.filePath("source.mdb"), dir.filePath("out.bk"));
+    EXPECT_TRUE(readFile(dir.filePath("out.bk")) == readFile(shipped));
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
@@ -176,6 +245,69 @@ TEST_F(clsHuffmanFiles, DecodeFileRefusesContentThatIsNoDatabaseOfThisProgram)
             EXPECT_EQ(e.Description(), c.message);
         }
         EXPECT_TRUE(oldUntouched());
+    }
+}
+
+// A container of some blocks unpacks block by block into both database
+// files; damage anywhere in it leaves the organisation as it was.
+TEST_F(clsHuffmanFiles, DecodeFileUnpacksAContainerOfSomeBlocks)
+{
+    installOld();
+    const QByteArray data = databaseBytes("large") + generated("text", clsHuffman::BlockSize * 5 / 2);
+    const QByteArray container = packed(data);
+    QByteArray damaged = container;
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x10);
+    writeFile(dir.filePath("damaged.bk"), damaged);
+    try {
+        codec.DecodeFile(dir.filePath("damaged.bk"), temp());
+        ADD_FAILURE() << "not refused";
+    } catch (const palvo::vb::Error& e) {
+        EXPECT_EQ(e.Number(), kCodecError);
+    }
+    EXPECT_TRUE(oldUntouched());
+    EXPECT_EQ(QDir(org()).entryList(QDir::Files).size(), 2);
+
+    writeFile(dir.filePath("backup.bk"), container);
+    EXPECT_TRUE(codec.DecodeFile(dir.filePath("backup.bk"), temp()));
+    EXPECT_TRUE(readFile(orgFile("Dazozorovi12.mdb")) == data);
+    EXPECT_TRUE(readFile(orgFile("ExaminationDB.mdb")) == data);
+    EXPECT_FALSE(QFile::exists(temp()));
+}
+
+// The check of a backup: the container, coded or stored, unpacks to exactly
+// the file, no byte more or less; a damaged one does not.
+TEST_F(clsHuffmanFiles, MatchesFileTellsWhetherTheContainerUnpacksToTheFile)
+{
+    for (const char* kind : {"text", "one value"}) {   // one value only is stored
+        SCOPED_TRACE(kind);
+        const qsizetype n = clsHuffman::BlockSize * 9 + 5;
+        const QByteArray data = qstrcmp(kind, "text") == 0 ? generated(kind, n) : QByteArray(n, 'z');
+        const QByteArray container = packed(data);
+        EXPECT_EQ(container.startsWith("HE3"), qstrcmp(kind, "text") == 0);
+        writeFile(dir.filePath("backup.bk"), container);
+        QByteArray changed = data;
+        changed[clsHuffman::BlockSize + 3] = char(changed[clsHuffman::BlockSize + 3] ^ 1);
+        QByteArray damaged = container;
+        damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x10);
+        writeFile(dir.filePath("damaged.bk"), damaged);
+        const struct {
+            const char* name;
+            const char* container;
+            QByteArray file;
+            bool matches;
+        } cases[] = {
+            {"the same", "backup.bk", data, true},
+            {"one byte changed", "backup.bk", changed, false},
+            {"one byte more", "backup.bk", data + 'x', false},
+            {"one byte less", "backup.bk", data.left(data.size() - 1), false},
+            {"empty", "backup.bk", QByteArray(), false},
+            {"a damaged container", "damaged.bk", data, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            writeFile(dir.filePath("source.mdb"), c.file);
+            EXPECT_EQ(codec.MatchesFile(dir.filePath(c.container), dir.filePath("source.mdb")), c.matches);
+        }
     }
 }
 

@@ -9,8 +9,16 @@
 #include "organisation/frmRestore.h"
 #include "shell/modWeekdayBackup.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace palvo::test::login {
 
@@ -29,6 +37,74 @@ QByteArray readFile(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Bytes like a database's pages: words, numbers and runs of zeros.
+QByteArray pages(qsizetype n)
+{
+    static const char* words[] = {"Tithes ", "Offerings ", "paid to ", "received from ", "cheque no ", "1250.00 "};
+    QRandomGenerator rng(7);
+    QByteArray b;
+    while (b.size() < n) {
+        const quint32 r = rng.generate();
+        if (r % 9 == 0)
+            b.append(QByteArray(int(r >> 28), '\0'));
+        else
+            b.append(words[r % 6]);
+    }
+    b.truncate(n);
+    return b;
+}
+
+// What the program shows while the backup runs, seen from inside it.
+struct Seen {
+    bool window = false;
+    QString text;
+    int bar = -1;
+    bool hourglass = false;
+    int usersListed = -1;
+
+    static QWidget* progressWindow()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("WeekdayBackupProgress") && w->isVisible())
+                return w;
+        return nullptr;
+    }
+    void look()
+    {
+        if (QWidget* w = progressWindow()) {
+            window = true;
+            text = w->findChild<QLabel*>(QStringLiteral("lblBackupProgress"))->text();
+            bar = w->findChild<QProgressBar*>(QStringLiteral("barBackupProgress"))->value();
+        }
+        hourglass = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        for (forms::Form* f : forms::loadedForms())
+            if (auto* login = qobject_cast<frmLogin*>(f))
+                usersListed = login->listUser->ListItemsCount();
+    }
+};
+
+// Files written by this process fail beyond `bytes`, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);   // a failed write, not a killed process
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*handler_)(int) = nullptr;
+};
 
 } // namespace
 
@@ -129,6 +205,114 @@ TEST_F(WeekdayBackupTest, FailedBackupKeepsTheLastGoodOne)
     EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("Source file does not exist")));   // the codec's own box
     EXPECT_EQ(QDir(weekdayFolder()).entryList(QDir::Files), QStringList{"Bkp_06-06.bk"});
     EXPECT_EQ(readFile(weekdayFolder() + QStringLiteral("/Bkp_06-06.bk")), "a week ago");
+}
+
+// The login window's load makes the backup under a window that says so, with
+// the hourglass, and goes on to list the users once it is made.
+TEST_F(WeekdayBackupTest, LoginShowsTheBackupBeingMadeThenListsTheUsers)
+{
+    Seen during;
+    QTimer::singleShot(0, [&] { during.look(); });   // runs only if events run during the backup
+    auto* login = open<frmLogin>(QStringLiteral("frmLogin"));
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(during.window);
+    EXPECT_EQ(during.text, QStringLiteral("Making today's backup of St Marks Church (Data 1) ..."));
+    EXPECT_TRUE(during.hourglass);
+    EXPECT_EQ(during.usersListed, 0);
+    ASSERT_TRUE(QFile::exists(todaysFile()));
+
+    Seen after;
+    after.look();
+    EXPECT_FALSE(after.window);
+    EXPECT_FALSE(after.hourglass);
+    EXPECT_EQ(after.usersListed, 1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// A database of some blocks is packed and checked block by block; the
+// window follows both passes.
+TEST_F(WeekdayBackupTest, LargeDatabaseIsPackedAndChecked)
+{
+    const QString large = programFolder.path() + QStringLiteral("/Data 9");
+    const QByteArray data = pages(clsHuffman::BlockSize * 5 / 2 + 77);
+    writeFile(large + QStringLiteral("/Dazozorovi12.mdb"), data);
+    connections().OrganisationFolder = large;
+    writeFile(weekdayFolder(QStringLiteral("St Marks Church (Data 9)")) + QStringLiteral("/Bkp_06-06.bk"), "a week ago");
+
+    clsHuffman codec;
+    QStringList texts;
+    QObject::connect(&codec, &clsHuffman::Progress, [&](int) {
+        Seen now;
+        now.look();
+        if (texts.isEmpty() || texts.last() != now.text)
+            texts << now.text;
+    });
+    MakeWeekdayBackup(codec);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(texts, (QStringList{"Making today's backup of St Marks Church (Data 9) ...", "Checking today's backup ..."}));
+    const QString made = todaysFile(QStringLiteral("St Marks Church (Data 9)"));
+    EXPECT_EQ(QDir(QFileInfo(made).absolutePath()).entryList(QDir::Files), QStringList{"Bkp_13-06.bk"});
+    QByteArray packed = readFile(made);
+    EXPECT_LT(packed.size(), data.size());
+    clsHuffman().DecodeByte(packed, qint32(packed.size()));
+    EXPECT_TRUE(packed == data);
+}
+
+// The check compares the backup with the database as it is: a database
+// written to while it was packed gives no backup, and the last good one stays.
+TEST_F(WeekdayBackupTest, BackupThatDoesNotMatchTheDatabaseIsDropped)
+{
+    const QString large = programFolder.path() + QStringLiteral("/Data 9");
+    const QString source = large + QStringLiteral("/Dazozorovi12.mdb");
+    writeFile(source, pages(clsHuffman::BlockSize * 3));
+    connections().OrganisationFolder = large;
+    const QString folder9 = weekdayFolder(QStringLiteral("St Marks Church (Data 9)"));
+    writeFile(folder9 + QStringLiteral("/Bkp_06-06.bk"), "a week ago");
+
+    clsHuffman codec;
+    bool changed = false;
+    QObject::connect(&codec, &clsHuffman::Progress, [&](int) {
+        Seen now;
+        now.look();
+        if (!changed && now.text.startsWith(QStringLiteral("Checking"))) {
+            QFile f(source);
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write("a posting saved meanwhile");
+            changed = true;
+        }
+    });
+    boxes.answer(vb::vbOK);
+    MakeWeekdayBackup(codec);
+    EXPECT_TRUE(changed);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("Error No. : 75\rThe backup file could not be written completely. The earlier backups are kept."));
+    EXPECT_EQ(QDir(folder9).entryList(QDir::Files), QStringList{"Bkp_06-06.bk"});
+    EXPECT_EQ(readFile(folder9 + QStringLiteral("/Bkp_06-06.bk")), "a week ago");
+}
+
+// A disk that fills half way through the backup: the codec says so, and the
+// weekday's last good backup stays alone in its folder.
+TEST_F(WeekdayBackupTest, DiskFullHalfWayKeepsTheLastGoodOne)
+{
+    const QString large = programFolder.path() + QStringLiteral("/Data 9");
+    writeFile(large + QStringLiteral("/Dazozorovi12.mdb"), pages(clsHuffman::BlockSize * 4));
+    connections().OrganisationFolder = large;
+    const QString folder9 = weekdayFolder(QStringLiteral("St Marks Church (Data 9)"));
+    writeFile(folder9 + QStringLiteral("/Bkp_06-06.bk"), "a week ago");
+
+    clsHuffman codec;
+    boxes.answer(vb::vbOK);
+    {
+        const FileSizeLimit full(clsHuffman::BlockSize);
+        MakeWeekdayBackup(codec);
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("75\r\nPath/File access error"))) << boxes.last().text.toStdString();
+    EXPECT_EQ(QDir(folder9).entryList(QDir::Files), QStringList{"Bkp_06-06.bk"});
+    EXPECT_EQ(readFile(folder9 + QStringLiteral("/Bkp_06-06.bk")), "a week ago");
+    EXPECT_EQ(Seen::progressWindow(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(WeekdayBackupTest, NamesThatLeaveNoFolderName)

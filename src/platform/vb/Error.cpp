@@ -25,6 +25,7 @@ QString ErrorText(long number)
         {55, QStringLiteral("File already open")},
         {58, QStringLiteral("File already exists")},
         {61, QStringLiteral("Disk full")},
+        {62, QStringLiteral("Input past end of file")},
         {70, QStringLiteral("Permission denied")},
         {71, QStringLiteral("Disk not ready")},
         {75, QStringLiteral("Path/File access error")},

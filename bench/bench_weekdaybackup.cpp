@@ -1,0 +1,224 @@
+// The weekday backup over the generated organisation (GeneratedOrganisation.h),
+// N = 1,000,000 vouchers (an 815 MB file); PALVO_BENCH_VOUCHERS sets another N.
+//
+// Measured, in one run:
+// - BM_PackAndCheck: the codec packing the database file and checking the
+//   container against it, set against two plain passes over the same file
+//   ("ratio"): reading it once and copying it once, with read() and write()
+//   in blocks of 1 MiB, the faster of 1 MiB and 64 KiB blocks. "peak_mib" is
+//   the peak resident size of the process while packing and checking.
+// - BM_Login: the login window opened by a process of its own, from the
+//   choice of the organisation to the window, first of the day (the backup is
+//   made) and later (it is found): "first_ms", "later_ms", and the peak
+//   resident size of each process, "first_mib", "later_mib" and their ratio.
+
+#include "BenchSupport.h"
+#include "GeneratedOrganisation.h"
+
+#include "common/Connections.h"
+#include "common/Session.h"
+#include "organisation/clsHuffman.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MdiHost.h"
+#include "shell/LoginForms.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using namespace palvo;
+using namespace palvo::bench;
+
+int vouchers()
+{
+    const int n = qEnvironmentVariableIntValue("PALVO_BENCH_VOUCHERS");
+    return n > 0 ? n : 1000000;
+}
+
+// The peak resident size of this process in MiB since the last reset.
+double peakMib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// One plain pass: read `from` in blocks, writing each to `to` when given.
+bool plainPass(const QString& from, const QString& to, size_t block)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY);
+    const int out = to.isEmpty() ? -1 : ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char> buf(block);
+    bool ok = in >= 0 && (to.isEmpty() || out >= 0);
+    unsigned char sum = 0;
+    for (ssize_t n; ok && (n = ::read(in, buf.data(), block)) > 0;) {
+        if (out >= 0)
+            ok = ::write(out, buf.data(), size_t(n)) == n;
+        else
+            sum ^= static_cast<unsigned char>(buf[size_t(n) - 1]);   // the bytes reach the program
+    }
+    benchmark::DoNotOptimize(sum);
+    if (in >= 0)
+        ::close(in);
+    if (out >= 0)
+        ok = ::close(out) == 0 && ok;
+    return ok;
+}
+
+void BM_PackAndCheck(benchmark::State& state)
+{
+    OrganisationCopy place;
+    if (!place.make(state, vouchers()))
+        return;
+    const QString copy = place.folder + QStringLiteral("/copy.mdb");
+    const QString container = place.folder + QStringLiteral("/Bkp.bk");
+    std::vector<double> plain, codec;
+    double peak = 0;
+    clsHuffman huffman;
+    for (auto _ : state) {
+        double fastest = 0;
+        for (size_t block : {size_t(1) << 20, size_t(64) << 10}) {
+            const double ms = timedMs([&] {
+                if (!plainPass(place.file(), QString(), block) || !plainPass(place.file(), copy, block))
+                    state.SkipWithError("a plain pass failed");
+            });
+            fastest = fastest == 0 ? ms : std::min(fastest, ms);
+            QFile::remove(copy);
+        }
+        plain.push_back(fastest);
+        resetPeak();
+        bool same = false;
+        codec.push_back(timedMs([&] {
+            huffman.EncodeFile(place.file(), container);
+            same = huffman.MatchesFile(container, place.file());
+        }));
+        peak = std::max(peak, peakMib());
+        if (!same || benchDialogs().shown)
+            state.SkipWithError("the backup did not match the database");
+        QFile::remove(container);
+    }
+    const double plainMs = medianOf(plain), codecMs = medianOf(codec);
+    state.counters["file_mb"] = double(QFileInfo(place.file()).size()) / 1e6;
+    state.counters["plain_ms"] = plainMs;
+    state.counters["codec_ms"] = codecMs;
+    state.counters["ratio"] = codecMs / plainMs;
+    state.counters["peak_mib"] = peak;
+    resetConnections();
+}
+
+struct LoginRun {
+    double ms = 0;
+    double mib = 0;
+    bool ok = false;
+};
+
+// Opens the login window in a process of its own (this program, "--login").
+LoginRun loginProcess(const QString& home, const QString& folder)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PALVO_HOME"), home);
+    p.setProcessEnvironment(env);
+    p.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")), {QStringLiteral("--login"), folder});
+    LoginRun run;
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return run;
+    const QList<QByteArray> figures = p.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() != 3 || figures[2] != "0")   // a box shown means a step failed
+        return run;
+    run.ms = figures[0].toDouble();
+    run.mib = figures[1].toDouble();
+    run.ok = true;
+    return run;
+}
+
+void BM_Login(benchmark::State& state)
+{
+    OrganisationCopy place;
+    if (!place.make(state, vouchers()))
+        return;
+    // The examination database only needs to open; the base template serves.
+    QFile::copy(baseTemplate(), place.folder + QStringLiteral("/ExaminationDB.mdb"));
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(place.file()).constData(), &db);
+        exec(db, "INSERT INTO Users (UserID, UserName, UserFullName, UserPosition) VALUES (1, 'amy', 'Amy', 'Clerk')");
+        sqlite3_close(db);
+    }
+    LoginRun first, later;
+    for (auto _ : state) {
+        QDir(place.home.filePath(QStringLiteral("Backup"))).removeRecursively();
+        first = loginProcess(place.home.path(), place.folder);
+        later = loginProcess(place.home.path(), place.folder);
+        if (!first.ok || !later.ok)
+            state.SkipWithError("a login process failed");
+    }
+    state.counters["first_ms"] = first.ms;
+    state.counters["later_ms"] = later.ms;
+    state.counters["first_mib"] = first.mib;
+    state.counters["later_mib"] = later.mib;
+    state.counters["mib_ratio"] = later.mib > 0 ? first.mib / later.mib : 0;
+    resetConnections();
+}
+
+BENCHMARK(BM_PackAndCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Login)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The child of BM_Login: the organisation in `folder` chosen, the login
+// window opened; prints the milliseconds to the window, the peak MiB and
+// the number of boxes shown.
+int login(const QString& folder)
+{
+    registerLoginForms();
+    OpenCompanyListDatabase();
+    connections().OrganisationFolder = folder;
+    session().SelectedOrganisationName = QStringLiteral("St Marks Church");
+    forms::MdiHost host;
+    host.resize(1000, 720);
+    host.show();
+    QElapsedTimer t;
+    t.start();
+    forms::Form* window = forms::openForm(QStringLiteral("frmLogin"));
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.0f %.1f %d\n", ms, double(usage.ru_maxrss) / 1024, benchDialogs().shown);
+    return window ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--login") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        forms::setDialogs(&benchDialogs());
+        return login(QString::fromLocal8Bit(argv[2]));
+    }
+    return runBenchmarks(argc, argv);
+}
