@@ -296,6 +296,31 @@ inline double rawQueryMs(const QString& file, const char* sql, std::initializer_
     return times[1];
 }
 
+// The fastest of several statements giving the same rows, each timed as
+// rawQueryMs times it: the least time, its rows in *rows and its place among
+// `forms` in *fastest. A form giving other rows aborts: it is no yardstick.
+inline double fastestRawQueryMs(const QString& file, std::initializer_list<const char*> forms,
+                                std::initializer_list<double> params, long* rows, int* fastest)
+{
+    double best = 0;
+    int at = 0;
+    for (const char* sql : forms) {
+        long n = 0;
+        const double ms = rawQueryMs(file, sql, params, &n);
+        if (at > 0 && n != *rows) {
+            fprintf(stderr, "%s: %ld rows where the first form gives %ld\n", sql, n, *rows);
+            std::abort();
+        }
+        if (at == 0 || ms < best) {
+            best = ms;
+            *fastest = at;
+        }
+        *rows = n;
+        ++at;
+    }
+    return best;
+}
+
 // The yardstick of the balance stages: every account's debit and credit
 // totals in one pass over the postings. This is the fastest plain statement
 // that gives them: grouped by AccountID alone it walks the (AccountID, Date,
@@ -322,20 +347,32 @@ inline BookPeriod bookPeriod(int kind)
     return kind == 0 ? BookPeriod{QDate(2024, 5, 1), QDate(2024, 5, 31)} : BookPeriod{QDate(2024, 4, 1), QDate(2025, 3, 31)};
 }
 
-// Times `run` over the benchmark's iterations against the raw query `sql`
-// with `params` on `file`: "lines" (what `lines` gives after), "raw_rows",
-// "raw_ms" and "ratio", the book's time over the query's.
+// Times `run` over the benchmark's iterations against the fastest of the
+// raw queries `forms` (fastestRawQueryMs) with `params` on `file`: "lines"
+// (what `lines` gives after), "raw_rows", "raw_ms", "ratio", the book's time
+// over the query's, and with several forms "raw_form", the fastest's place.
 template <class Run, class Lines>
-void measureAgainstRaw(benchmark::State& state, const QString& file, const char* sql,
-                       std::initializer_list<double> params, Run run, Lines lines)
+void measureAgainstFastest(benchmark::State& state, const QString& file, std::initializer_list<const char*> forms,
+                           std::initializer_list<double> params, Run run, Lines lines)
 {
     long rawRows = 0;
-    const double rawMs = rawQueryMs(file, sql, params, &rawRows);
+    int fastest = 0;
+    const double rawMs = fastestRawQueryMs(file, forms, params, &rawRows, &fastest);
     const double ms = meanMs(state, run);
     state.counters["lines"] = double(lines());
     state.counters["raw_rows"] = double(rawRows);
     state.counters["raw_ms"] = rawMs;
+    if (forms.size() > 1)
+        state.counters["raw_form"] = fastest;
     state.counters["ratio"] = ms / rawMs;
+}
+
+// The same against one raw query `sql`.
+template <class Run, class Lines>
+void measureAgainstRaw(benchmark::State& state, const QString& file, const char* sql,
+                       std::initializer_list<double> params, Run run, Lines lines)
+{
+    measureAgainstFastest(state, file, {sql}, params, run, lines);
 }
 
 // N = 10,000 and 1,000,000, one iteration each, in ms.

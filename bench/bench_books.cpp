@@ -50,7 +50,16 @@ const char* kDayBookSql =
     "SELECT t.VoucherID, t.Date, t.TranType, t.AccountName, t.DC, t.Amount, t.ShortNarration, v.LongNarration"
     " FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID WHERE t.Date BETWEEN ?1 AND ?2"
     " ORDER BY t.Date, t.VoucherID, t.DC";
+// The searched day book's two forms, the faster taken in the run: the set of
+// every voucher with a posting of the kind, built once (the year: twice as
+// fast), or a lookup per posting through the voucher's index (a month: the set
+// would cost more than the period's own postings).
 const char* kDayBookSearchedSql =
+    "SELECT t.VoucherID, t.Date, t.TranType, t.AccountName, t.DC, t.Amount, t.ShortNarration, v.LongNarration"
+    " FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID WHERE t.Date BETWEEN ?1 AND ?2"
+    " AND t.VoucherID IN (SELECT VoucherID FROM Tran WHERE TranType LIKE 'Rec%')"
+    " ORDER BY t.Date, t.VoucherID, t.DC";
+const char* kDayBookSearchedExistsSql =
     "SELECT t.VoucherID, t.Date, t.TranType, t.AccountName, t.DC, t.Amount, t.ShortNarration, v.LongNarration"
     " FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID WHERE t.Date BETWEEN ?1 AND ?2"
     " AND EXISTS (SELECT 1 FROM Tran s WHERE s.VoucherID = t.VoucherID AND s.TranType LIKE 'Rec%')"
@@ -59,10 +68,19 @@ const char* kRegisterSql =
     "SELECT t.VoucherID, t.Date, t.TranType, t.AccountName, t.DC, t.Amount, t.ShortNarration, v.LongNarration"
     " FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID WHERE t.TranType = 'Payment'"
     " AND t.Date BETWEEN ?1 AND ?2 ORDER BY t.Date, t.VoucherID, t.DC";
+// The cum cash book's: each posting's cash test as a lookup through the
+// voucher's index (the fastest tried: the set of every cash voucher of a side
+// built once, kCashBookSetsSql, is taken in the run where it is faster; a
+// join to the distinct cash postings is slower than either).
 const char* kCashBookSql =
     "SELECT t.VoucherID, t.TranType, t.AccountName, t.Amount, t.DC,"
     " EXISTS (SELECT 1 FROM Tran c WHERE c.VoucherID = t.VoucherID AND c.AccountID = 1"
     " AND c.DC = CASE t.DC WHEN 'C' THEN 'D' ELSE 'C' END)"
+    " FROM Tran t WHERE t.Date BETWEEN ?1 AND ?2 AND t.AccountID <> 1 ORDER BY t.Date, t.DC, t.VoucherID";
+const char* kCashBookSetsSql =
+    "SELECT t.VoucherID, t.TranType, t.AccountName, t.Amount, t.DC,"
+    " (t.DC = 'C' AND t.VoucherID IN (SELECT VoucherID FROM Tran WHERE AccountID = 1 AND DC = 'D'))"
+    " OR (t.DC <> 'C' AND t.VoucherID IN (SELECT VoucherID FROM Tran WHERE AccountID = 1 AND DC = 'C'))"
     " FROM Tran t WHERE t.Date BETWEEN ?1 AND ?2 AND t.AccountID <> 1 ORDER BY t.Date, t.DC, t.VoucherID";
 
 // The cum cash book's postings of vouchers that post to cash (1) or do not (2).
@@ -97,13 +115,20 @@ void close(benchmark::State& state)
     forms::setDialogs(nullptr);
 }
 
-// Times `run` against the raw query; `lines` gives the book's lines.
+// Times `run` against the fastest of the raw query's forms; `lines` gives
+// the book's lines.
+template <class Run, class Lines>
+void measure(benchmark::State& state, std::initializer_list<const char*> forms, const BookPeriod& p, Run run, Lines lines)
+{
+    const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
+    measureAgainstFastest(state, file, forms, {vb::ToOleDate(p.from), vb::ToOleDate(p.to)}, run, lines);
+    state.counters["rss_mib"] = rssMib();
+}
+
 template <class Run, class Lines>
 void measure(benchmark::State& state, const char* sql, const BookPeriod& p, Run run, Lines lines)
 {
-    const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
-    measureAgainstRaw(state, file, sql, {vb::ToOleDate(p.from), vb::ToOleDate(p.to)}, run, lines);
-    state.counters["rss_mib"] = rssMib();
+    measure(state, {sql}, p, run, lines);
 }
 
 void BM_DayBook(benchmark::State& state)
@@ -120,8 +145,12 @@ void BM_DayBook(benchmark::State& state)
         w->cboSearch->setCurrentIndex(1);
         w->txtSearch->setText(QStringLiteral("Rec"));
     }
-    measure(state, searched ? kDayBookSearchedSql : kDayBookSql, p, [&] { w->cmdOK_Click(); },
-            [&] { return w->lv1->ListItemsCount(); });
+    const auto run = [&] { w->cmdOK_Click(); };
+    const auto lines = [&] { return w->lv1->ListItemsCount(); };
+    if (searched)
+        measure(state, {kDayBookSearchedSql, kDayBookSearchedExistsSql}, p, run, lines);
+    else
+        measure(state, kDayBookSql, p, run, lines);
     w->Unload();
     delete w;
     close(state);
@@ -153,7 +182,7 @@ void BM_DayBookCumCashBook(benchmark::State& state)
     w->dtpFromDate->setValue(p.from);
     w->dtpToDate->setValue(p.to);
     w->chkDailySummary->setValue(0);
-    measure(state, kCashBookSql, p, [&] { w->cmdOK_Click(); }, [&] { return w->lv1->ListItemsCount(); });
+    measure(state, {kCashBookSql, kCashBookSetsSql}, p, [&] { w->cmdOK_Click(); }, [&] { return w->lv1->ListItemsCount(); });
     w->Unload();
     delete w;
     close(state);
@@ -169,7 +198,8 @@ void BM_DayBookCumCashBookPlain(benchmark::State& state)
     w->Load();
     w->dtpFromDate->setValue(p.from);
     w->dtpToDate->setValue(p.to);
-    measure(state, kCashBookSql, p, [&] { w->BuildDayBookCumCashBookPlain(); }, [&] { return w->lv1->ListItemsCount(); });
+    measure(state, {kCashBookSql, kCashBookSetsSql}, p, [&] { w->BuildDayBookCumCashBookPlain(); },
+            [&] { return w->lv1->ListItemsCount(); });
     w->Unload();
     delete w;
     close(state);

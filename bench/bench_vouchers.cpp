@@ -3,7 +3,8 @@
 // the entry window's Save with its cash and year checks), opening a stored
 // voucher in its modification window through the voucher opener, and the
 // same 20-line write done directly on SQLite in the same run as a yardstick,
-// apart and in turns with the window's Save.
+// apart and in turns with the window's Save, later saves and the first one
+// after the organisation is opened.
 
 #include "GeneratedOrganisation.h"
 #include "BenchSupport.h"
@@ -33,6 +34,7 @@
 #include <unistd.h>
 
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -90,11 +92,13 @@ struct EnteredPayment {
     EnteredPayment()
     {
         registerAccountsForms();
+        // Cash may go negative on the generated books: the warning is passed
+        // over. Written before the load, which keeps the cash sums of the file
+        // as it then is.
+        db().Execute(QStringLiteral("Update Warning Set Action = 'Ignore'"));
         w = static_cast<frmPayment*>(forms::newForm(QStringLiteral("frmPayment")));
         w->Load();
         w->lblHeader->setText(QStringLiteral("PAYMENT"));
-        // Cash may go negative on the generated books: the warning is passed over.
-        db().Execute(QStringLiteral("Update Warning Set Action = 'Ignore'"));
     }
     ~EnteredPayment() { w->Unload(); }
 
@@ -230,47 +234,41 @@ void BM_SaveVoucher20_RawSqlite(benchmark::State& state)
     }
 }
 
-// The window's Save and the raw write taken in turns, the raw one on a copy of
-// the file (a write by another connection would drop the window's kept cash
-// sums): the disk's syncs, which take most of either and drift over seconds,
-// weigh on both alike. "ratio" is the window's mean over the raw mean, and
-// "median_ratio" the same of the medians.
-void BM_SaveVoucher20_WindowAgainstRaw(benchmark::State& state)
+// A copy of the generated organisation for the raw writer, its pages on the
+// disk (or the raw writer's first sync writes them all); "" when it cannot be made.
+QString rawCopy(const QTemporaryDir& copy)
 {
-    QTemporaryDir copy;
     const QString rawFile = copy.filePath(QStringLiteral("raw.mdb"));
-    if (!copy.isValid() || !QFile::copy(organisation(kVouchers, false) + QStringLiteral("/Dazozorovi12.mdb"), rawFile)) {
-        state.SkipWithError("the organisation could not be copied");
-        return;
+    if (!copy.isValid() || !QFile::copy(organisation(kVouchers, false) + QStringLiteral("/Dazozorovi12.mdb"), rawFile))
+        return {};
+    QFile f(rawFile);
+    if (f.open(QIODevice::ReadWrite))
+        ::fsync(f.handle());
+    return rawFile;
+}
+
+// One window Save and one raw write, each going first in every other turn
+// (the disk's syncs, which take most of either and drift over seconds, weigh
+// on both alike); both undone after. False when the save showed another box
+// than "Saved".
+bool saveInTurn(EnteredPayment& p, RawVoucherWriter& raw, std::vector<double>& windowMs, std::vector<double>& rawMs)
+{
+    p.enter();
+    if (windowMs.size() % 2) {
+        rawMs.push_back(timedMs([&] { raw.write(); }));
+        windowMs.push_back(timedMs([&] { p.w->cmdSave_Click(); }));
+    } else {
+        windowMs.push_back(timedMs([&] { p.w->cmdSave_Click(); }));
+        rawMs.push_back(timedMs([&] { raw.write(); }));
     }
-    {
-        // The copy's pages on the disk first, or the raw writer's first sync writes them all.
-        QFile f(rawFile);
-        if (f.open(QIODevice::ReadWrite))
-            ::fsync(f.handle());
-    }
-    if (!open(state))
-        return;
-    std::vector<double> windowMs, rawMs;
-    {
-        RawVoucherWriter raw(rawFile);
-        EnteredPayment p;
-        for (auto _ : state) {
-            p.enter();
-            // Each goes first in every other turn.
-            if (windowMs.size() % 2) {
-                rawMs.push_back(timedMs([&] { raw.write(); }));
-                windowMs.push_back(timedMs([&] { p.w->cmdSave_Click(); }));
-            } else {
-                windowMs.push_back(timedMs([&] { p.w->cmdSave_Click(); }));
-                rawMs.push_back(timedMs([&] { raw.write(); }));
-            }
-            if (!p.undo())
-                state.SkipWithError("the save showed another box");
-            raw.undo();
-        }
-    }
-    close();
+    raw.undo();
+    return p.undo();
+}
+
+// "window_ms" and "raw_ms", the means; "ratio", the window's mean over the
+// raw mean, and "median_ratio" the same of the medians.
+void turnCounters(benchmark::State& state, const std::vector<double>& windowMs, const std::vector<double>& rawMs)
+{
     if (windowMs.empty())
         return;
     const auto mean = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); };
@@ -280,12 +278,68 @@ void BM_SaveVoucher20_WindowAgainstRaw(benchmark::State& state)
     state.counters["median_ratio"] = medianOf(windowMs) / medianOf(rawMs);
 }
 
+// The window's Save and the raw write taken in turns, the raw one on a copy of
+// the file (a write by another connection would drop the window's kept cash
+// sums).
+void BM_SaveVoucher20_WindowAgainstRaw(benchmark::State& state)
+{
+    QTemporaryDir copy;
+    const QString rawFile = rawCopy(copy);
+    if (rawFile.isEmpty()) {
+        state.SkipWithError("the organisation could not be copied");
+        return;
+    }
+    if (!open(state))
+        return;
+    std::vector<double> windowMs, rawMs;
+    {
+        RawVoucherWriter raw(rawFile);
+        EnteredPayment p;
+        for (auto _ : state)
+            if (!saveInTurn(p, raw, windowMs, rawMs))
+                state.SkipWithError("the save showed another box");
+    }
+    close();
+    turnCounters(state, windowMs, rawMs);
+}
+
+// The first Save after the organisation is opened and the payment window
+// loaded, in turns with the raw write as above: each iteration opens the
+// organisation and the raw writer's file afresh, so that neither keeps
+// anything, pages included, from the one before. "load_ms" is the window's
+// mean load, which reads the cash account's sums that the check keeps.
+void BM_FirstSave20_WindowAgainstRaw(benchmark::State& state)
+{
+    QTemporaryDir copy;
+    const QString rawFile = rawCopy(copy);
+    if (rawFile.isEmpty()) {
+        state.SkipWithError("the organisation could not be copied");
+        return;
+    }
+    std::vector<double> windowMs, rawMs, loadMs;
+    for (auto _ : state) {
+        if (!open(state))
+            return;
+        {
+            RawVoucherWriter raw(rawFile);
+            std::optional<EnteredPayment> p;
+            loadMs.push_back(timedMs([&] { p.emplace(); }));
+            if (!saveInTurn(*p, raw, windowMs, rawMs))
+                state.SkipWithError("the save showed another box");
+        }
+        close();
+    }
+    turnCounters(state, windowMs, rawMs);
+    state.counters["load_ms"] = std::accumulate(loadMs.begin(), loadMs.end(), 0.0) / double(std::max<size_t>(1, loadMs.size()));
+}
+
 BENCHMARK(BM_SaveVoucher20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveVoucher20_Window)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForModify)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CashBalance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveVoucher20_RawSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveVoucher20_WindowAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK(BM_FirstSave20_WindowAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(16);
 
 } // namespace
 

@@ -227,6 +227,9 @@ void frmPayment::Form_Load()
     txtDate->setText(FormatDisplayDate(day));
     reloadAccounts_ = true;
     entryStarted_ = false;
+    // Every save checks the cash account: its sums are read here, before the
+    // first voucher is entered, rather than at its save.
+    KeepBalanceCheck(1);
     txtDate->setFocus();
 }
 

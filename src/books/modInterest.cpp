@@ -1,5 +1,7 @@
 #include "books/modInterest.h"
 
+#include "books/LogBookText.h"
+
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/QuerySupport.h"
@@ -108,7 +110,7 @@ QString balanceText(double value, const QString& format)
            (value >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
-QString dayText(const QDateTime& date) { return FormatValue(date, QStringLiteral("dd-MM-yyyy")).toString(); }
+QString dayText(const QDateTime& date) { return logbook::dmy(date); }
 
 QDateTime dayOf(const QString& text)
 {

@@ -581,11 +581,14 @@ KeptSums& keptSums()
     return kept;
 }
 
-// The magnitudes as the positive amounts less the negative ones, each summed
-// by SQLite's CASE.
-const QString keptColumns = sideColumns
-    + QStringLiteral(", Sum(Amount Is Null) as n, Sum(IIf(Amount > 0, Amount, Null)) as mp, Sum(IIf(Amount < 0, Amount, Null)) as mn,"
-                     " Count(*) as t");
+// The balance read's sides with the smallest amount and the postings counted:
+// where no amount is negative the sides' total is the magnitude that bounds
+// the rounding, and two CASE sums a posting are saved.
+const QString keptColumns = sideColumns + QStringLiteral(", Sum(Amount Is Null) as n, Min(Amount) as lo, Count(*) as t");
+// The magnitudes apart, as the positive amounts less the negative ones, each
+// summed by SQLite's CASE: for an account with a negative amount.
+const QString magnitudeColumns =
+    QStringLiteral("Sum(IIf(Amount > 0, Amount, Null)) as mp, Sum(IIf(Amount < 0, Amount, Null)) as mn");
 
 // nullopt when some posting has no amount: the read raises that, not the kept sums.
 std::optional<PostingSums> accountPostings(dao::Database& db, double accountId)
@@ -597,8 +600,15 @@ std::optional<PostingSums> accountPostings(dao::Database& db, double accountId)
     PostingSums s;
     s.d = numberOf(rs->Fields(0).Value());
     s.c = numberOf(rs->Fields(1).Value());
-    s.magnitude = numberOf(rs->Fields(3).Value()) - numberOf(rs->Fields(4).Value());
-    s.terms = numberOf(rs->Fields(5).Value());
+    s.terms = numberOf(rs->Fields(4).Value());
+    if (numberOf(rs->Fields(3).Value()) >= 0) {
+        s.magnitude = std::abs(s.d) + std::abs(s.c);
+        return s;
+    }
+    rs->Close();
+    rs = db.OpenRecordset(QStringLiteral("Select ") + magnitudeColumns + QStringLiteral(" From Tran Where AccountID = ?"),
+                          {accountId});
+    s.magnitude = numberOf(rs->Fields(0).Value()) - numberOf(rs->Fields(1).Value());
     return s;
 }
 
@@ -608,31 +618,40 @@ bool hasTriggers(dao::Database& db)
     return numberOf(rs->Fields(0).Value()) != 0;
 }
 
+// The account's kept sums for the file as it is now, read when they are not
+// held; nullptr where they cannot serve.
+const KeptAccount* keptAccount(dao::Database& db, double accountId)
+{
+    KeptSums& kept = keptSums();
+    const dao::ChangeStamp now = db.changeStamp();
+    if (!now.sameContents(kept.stamp)) {
+        kept.accounts.clear();
+        kept.stamp = now;
+    }
+    auto it = kept.accounts.find(accountId);
+    if (it != kept.accounts.end())
+        return &it->second;
+    // Inside a transaction the contents may yet be undone; a trigger could
+    // change postings behind a writer's report.
+    if (now.inTransaction || hasTriggers(db))
+        return nullptr;
+    KeptAccount a;
+    accountOpening(db, accountId, a.opBal, a.dc);
+    const std::optional<PostingSums> sums = accountPostings(db, accountId);
+    if (!sums)
+        return nullptr;
+    a.sums = *sums;
+    return &kept.accounts.emplace(accountId, a).first->second;
+}
+
 // The answer of the kept sums, where they hold and give it beyond rounding.
 std::optional<bool> keptAnswer(dao::Database& db, double accountId, double out)
 {
     try {
-        KeptSums& kept = keptSums();
-        const dao::ChangeStamp now = db.changeStamp();
-        if (!now.sameContents(kept.stamp)) {
-            kept.accounts.clear();
-            kept.stamp = now;
-        }
-        auto it = kept.accounts.find(accountId);
-        if (it == kept.accounts.end()) {
-            // Inside a transaction the contents may yet be undone; a trigger
-            // could change postings behind a writer's report.
-            if (now.inTransaction || hasTriggers(db))
-                return std::nullopt;
-            KeptAccount a;
-            accountOpening(db, accountId, a.opBal, a.dc);
-            const std::optional<PostingSums> sums = accountPostings(db, accountId);
-            if (!sums)
-                return std::nullopt;
-            a.sums = *sums;
-            it = kept.accounts.emplace(accountId, a).first;
-        }
-        const KeptAccount& a = it->second;
+        const KeptAccount* kept = keptAccount(db, accountId);
+        if (!kept)
+            return std::nullopt;
+        const KeptAccount& a = *kept;
         const QVariant balance = signedOpening(a.sums.d - a.sums.c, a.opBal, a.dc);
         if (vb::IsNull(balance))
             return 0 - out < 0;
@@ -651,6 +670,15 @@ std::optional<bool> keptAnswer(dao::Database& db, double accountId, double out)
 }
 
 } // namespace
+
+void KeepBalanceCheck(double AccountID)
+{
+    try {
+        keptAccount(organisationDb(), AccountID);
+    } catch (const std::exception&) {
+        // The check reads the balance itself, and shows what fails then.
+    }
+}
 
 bool BalanceFallsBelow(double AccountID, double out)
 {

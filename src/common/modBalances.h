@@ -95,6 +95,10 @@ QList<QVariant> balancesAsOnIn(dao::Database& db, double AccountID, const QList<
 // report below has changed the file, and only where their rounding could not
 // turn the answer; otherwise the balance is read.
 bool BalanceFallsBelow(double AccountID, double out);
+// Reads the sums the check keeps of the account ahead of it, where they are
+// not held: an entry window on its load, so that its first save does not
+// wait for them. Nothing is shown; a failure is the check's to show.
+void KeepBalanceCheck(double AccountID);
 
 // A voucher writer's report to the kept sums: made before its transaction
 // begins, told of each voucher's postings before and after it changes them,

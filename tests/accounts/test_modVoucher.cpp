@@ -300,6 +300,23 @@ TEST_F(CashChecks, ABalanceTheSumsCannotGiveIsReadWithItsErrors)
     EXPECT_GE(reads, 1);
 }
 
+// Sums read ahead of the check serve it; with a negative amount among the
+// postings they still answer as the balance does.
+TEST_F(CashChecks, SumsReadAheadServeTheCheckAlsoWithANegativeAmount)
+{
+    SaveVoucher(db(), payment());
+    const int ahead = postingReads(statementsOf([] { KeepBalanceCheck(1); }));
+    EXPECT_EQ(ahead, 1);
+    EXPECT_EQ(checkedAgainstTheBalance(1, "read ahead"), 0);
+    db().Execute(QStringLiteral("Insert Into Tran (VoucherID, AccountID, DC, Amount) Values (0, 1, 'C', -2500.25)"));
+    KeepBalanceCheck(1);
+    EXPECT_EQ(checkedAgainstTheBalance(1, "a negative amount"), 0);
+    SaveVoucher(db(), payment());
+    EXPECT_EQ(checkedAgainstTheBalance(1, "a save after it"), 0);
+    // Held already: nothing more is read.
+    EXPECT_EQ(postingReads(statementsOf([] { KeepBalanceCheck(1); })), 0);
+}
+
 TEST_F(Vouchers, NextNumbersAndTheCheckOfATypedNumber)
 {
     EXPECT_EQ(NextVoucherNumber(db(), QStringLiteral("Payment")), 1);
