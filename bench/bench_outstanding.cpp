@@ -3,8 +3,9 @@
 // the last day of the year, N = 100,000 and 1,000,000.
 //
 // Measured: each of the eight views from OK to the total shown, set against
-// the one-pass sums over the postings (kOnePassSums) run directly on SQLite in
-// the same run ("ratio"). The total is checked against the group trees of the queries.
+// the signed balances of the debtors' and creditors' trees (signedBalancesSql)
+// run directly on SQLite in the same run ("ratio"). The total is checked
+// against the group trees of the queries.
 
 #include "BenchSupport.h"
 #include "GeneratedOrganisation.h"
@@ -44,7 +45,7 @@ void BM_OutstandingView(benchmark::State& state)
     if (!place.make(state, int(state.range(1))))
         return;
     registerOutstandingForms();
-    const double rawMs = rawGroupByMs(place.file());
+    const double rawMs = rawBalancesMs(place.file(), yearEnd(), "VALUES (16), (17)");
     auto* w = dynamic_cast<frmOutstanding*>(forms::openForm(QStringLiteral("frmOutstanding")));
     w->dtpToDate->setValue(asOn());
     controls::DrawnButton* kinds[] = {w->cmdReceivable, w->cmdPayable, w->cmdStandard, w->cmdClassical};

@@ -4,8 +4,9 @@
 // Measured: the whole roll-over through its window, from the button to the
 // closing message (the new organisation made, filled, checked and put in
 // place), and its balance stage (every account's closing balance written as
-// its opening balance) set against the one-pass sums over the postings run
-// directly on SQLite in the same run ("ratio").
+// its opening balance) set against every account's signed balance over all
+// its postings (signedBalancesSql, undated) run directly on SQLite in the same
+// run ("ratio").
 
 #include "BenchSupport.h"
 #include "GeneratedOrganisation.h"
@@ -108,7 +109,8 @@ void BM_BalanceStage(benchmark::State& state)
     forms::setDialogs(&boxes());
     boxes().shown = 0;
     const QString oldFile = place.old + QStringLiteral("/Dazozorovi12.mdb");
-    const double rawMs = rawGroupByMs(oldFile);
+    long rows = 0;
+    const double rawMs = rawQueryMs(oldFile, signedBalancesSql({}, false).constData(), {}, &rows);
     const QString newFile = place.home.filePath(QStringLiteral("new.mdb"));
     QFile::copy(baseTemplate(), newFile);
     QFile::setPermissions(newFile, QFile::ReadOwner | QFile::WriteOwner);
