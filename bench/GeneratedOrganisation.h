@@ -260,16 +260,19 @@ inline QString organisationWithBills(int n)
 // One query straight on SQLite over a database file, every row stepped and
 // each column read in its stored type, as a reader of the rows takes it: the
 // yardstick of the books. params are bound as ?1, ?2, ... The time in ms
-// (median of three; opening the file is not counted) and the rows in *rows.
-inline double rawQueryMs(const QString& file, const char* sql, std::initializer_list<double> params, long* rows)
+// (median of three; opening the file is not counted), the rows in *rows and,
+// where asked, the processor time (median of three) in *cpuMs.
+inline double rawQueryMs(const QString& file, const char* sql, std::initializer_list<double> params, long* rows,
+                         double* cpuMs = nullptr)
 {
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (int i = 0; i < 3; ++i) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         exec(db, "SELECT count(*) FROM sqlite_master");
         QElapsedTimer t;
         t.start();
+        const double cpu0 = threadCpuMs();
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
             fprintf(stderr, "%s\n", sqlite3_errmsg(db));
@@ -290,11 +293,13 @@ inline double rawQueryMs(const QString& file, const char* sql, std::initializer_
         }
         sqlite3_finalize(st);
         times.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpu.push_back(threadCpuMs() - cpu0);
         sqlite3_close(db);
         *rows = n;
     }
-    std::sort(times.begin(), times.end());
-    return times[1];
+    if (cpuMs)
+        *cpuMs = medianOf(cpu);
+    return medianOf(times);
 }
 
 // Every account's debit and credit totals in one pass over the postings: the
@@ -308,19 +313,14 @@ inline const char* const kOnePassSums =
     "SELECT AccountID, Sum(CASE WHEN DC = 'D' THEN Amount END), Sum(CASE WHEN DC = 'C' THEN Amount END)"
     " FROM Tran GROUP BY AccountID";
 
-// The one-pass sums over every posting, straight on SQLite (median of three).
-inline double rawGroupByMs(const QString& file)
-{
-    long rows = 0;
-    return rawQueryMs(file, kOnePassSums, {}, &rows);
-}
-
 // The yardstick of every view of net balances: each account's signed balance
 // (debit positive, its opening included) as on ?1, or over all its postings
 // when not `dated`, one signed sum per account through the (AccountID, Date,
-// DC, Amount) index. The fastest of the forms tried at 1,000,000 vouchers:
-// the same signed sum grouped by AccountID and joined to the accounts takes
-// 1.2 times as long, kOnePassSums 1.3 to 1.4 times.
+// DC, Amount) index. The fastest of the forms tried at 1,000,000 vouchers
+// (processor time): the same signed sum grouped by AccountID and joined to the
+// accounts, and kOnePassSums, take 1.3 to 1.4 times as long; for only some
+// accounts, the postings of those accounts ("AccountID IN") grouped by
+// AccountID take 1.2 times as long.
 //
 // `trees` (a statement of group ids, "" for every account) reads only the
 // accounts of those groups and the groups below them, as the views that
@@ -340,11 +340,19 @@ inline QByteArray signedBalancesSql(const QByteArray& trees = {}, bool dated = t
     return sql;
 }
 
-// The signed balances straight on SQLite as on `day` (median of three).
-inline double rawBalancesMs(const QString& file, double day, const QByteArray& trees = {})
+// A yardstick's wall and processor times straight on SQLite (median of three each).
+inline Times rawTimes(const QString& file, const char* sql, std::initializer_list<double> params = {})
 {
     long rows = 0;
-    return rawQueryMs(file, signedBalancesSql(trees).constData(), {day}, &rows);
+    Times t;
+    t.ms = rawQueryMs(file, sql, params, &rows, &t.cpuMs);
+    return t;
+}
+
+// The signed balances straight on SQLite as on `day`.
+inline Times rawBalances(const QString& file, double day, const QByteArray& trees = {})
+{
+    return rawTimes(file, signedBalancesSql(trees).constData(), {day});
 }
 
 // The account of the database `file` with the most postings, among the

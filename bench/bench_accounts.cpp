@@ -148,25 +148,20 @@ void BM_EveryAccountBalance(benchmark::State& state)
     if (!open(state))
         return;
     const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
-    const double rawMs = rawBalancesMs(file, yearEnd());
+    const Times raw = rawBalances(file, yearEnd());
     if (!sameAsRaw(file)) {
         state.SkipWithError("a balance differs from the one the raw query gives");
         return;
     }
-    double total = 0;
     long accounts = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
+    const Times t = meanTimes(state, [&] {
         auto rs = connections().OrganisationDatabase->OpenRecordset(QStringLiteral("Select AccountID From Account"));
         accounts = 0;
         for (; !rs->Eof(); rs->MoveNext(), ++accounts)
             benchmark::DoNotOptimize(GetBalanceAsOn(rs->Fields(0).Value().toDouble(), asOn()));
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
+    });
     state.counters["accounts"] = double(accounts);
-    state.counters["raw_ms"] = rawMs;
-    state.counters["ratio"] = total / double(state.iterations()) / rawMs;
+    setRatios(state, t, raw);
     close(state);
 }
 

@@ -81,7 +81,7 @@ void BM_FinalAccount(benchmark::State& state)
     const QByteArray trees = which == ProfitLoss ? "SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID = 9"
                              : which == Trading  ? "VALUES (22), (23), (24), (26)"
                                                  : "";
-    const double rawMs = rawBalancesMs(place.file(), yearEnd(), trees);
+    const Times raw = rawBalances(place.file(), yearEnd(), trees);
     const char* name = which == ProfitLoss ? "frmProfitLoss" : which == Trading ? "frmTradingAccount" : "frmBalanceSheet";
     auto* w = dynamic_cast<FinalAccountWindow*>(forms::FormRegistry::instance().newForm(QLatin1String(name)));
     if (auto* bs = dynamic_cast<frmBalanceSheet*>(w)) {
@@ -93,7 +93,7 @@ void BM_FinalAccount(benchmark::State& state)
         w->Load();
     }
     w->dtpToDate->setValue(asOn());
-    const double ms = meanMs(state, [&] { w->cmdOK_Click(); });
+    const Times t = meanTimes(state, [&] { w->cmdOK_Click(); });
     bool agrees = true;
     if (auto* bs = dynamic_cast<frmBalanceSheet*>(w)) {
         agrees = bs->txtAssetsTotal->text() == bs->txtLiabilitiesTotal->text();
@@ -109,9 +109,8 @@ void BM_FinalAccount(benchmark::State& state)
     if (benchDialogs().shown || !agrees)
         state.SkipWithError("the build failed or its totals disagree");
     state.counters["rows"] = w->lv1->rowCount() + w->LV2->rowCount();
-    state.counters["raw_ms"] = rawMs;
-    state.counters["window_ms"] = ms;
-    state.counters["ratio"] = ms / rawMs;
+    state.counters["window_ms"] = t.ms;
+    setRatios(state, t, raw);
     w->Unload();
     resetConnections();
     forms::setDialogs(nullptr);

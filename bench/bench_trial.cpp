@@ -76,10 +76,8 @@ void BM_TrialView(benchmark::State& state)
     registerTrialForms();
     const bool closing = view == frmTrial::ClosingGrouped || view == frmTrial::ClosingAlphabetical;
     const bool opening = view == frmTrial::OpeningGrouped || view == frmTrial::OpeningAlphabetical;
-    long rows = 0;
-    const double rawMs = closing ? rawBalancesMs(place.file(), yearEnd())
-                         : opening ? rawQueryMs(place.file(), kSignedOpenings, {}, &rows)
-                                   : rawGroupByMs(place.file());
+    const Times raw = closing ? rawBalances(place.file(), yearEnd())
+                              : rawTimes(place.file(), opening ? kSignedOpenings : kOnePassSums);
     frmTrial* w = openTrial();
     w->dtpFromDate->setValue(vb::MakeDate(2024, 10, 1));
     w->dtpToDate->setValue(asOn());
@@ -90,14 +88,13 @@ void BM_TrialView(benchmark::State& state)
     const bool grouped = view == frmTrial::ClosingGrouped || view == frmTrial::OpeningGrouped
                          || view == frmTrial::ConsolidatedGrouped;
     w->chkGroups->setValue(grouped ? 1 : 0);
-    const double ms = meanMs(state, [&] { w->cmdOK_Click(); });
+    const Times t = meanTimes(state, [&] { w->cmdOK_Click(); });
     QLineEdit* const debitBox[] = {w->txtTotalDr, w->txtTotalDr1, w->txtTotalDr2, w->txtTotalDr3, w->txtClDebit,
                                    w->txtClDebit1, w->txtClDebit2};
     if (benchDialogs().shown || (!opening && paiseOf(debitBox[view]->text()) != closingDebits(asOn())))
         state.SkipWithError("the build failed or its totals differ from the queries");
-    state.counters["raw_ms"] = rawMs;
-    state.counters["view_ms"] = ms;
-    state.counters["ratio"] = ms / rawMs;
+    state.counters["view_ms"] = t.ms;
+    setRatios(state, t, raw);
     w->Unload();
     resetConnections();
     forms::setDialogs(nullptr);

@@ -11,10 +11,12 @@
 // program started again with --balances or --ledger, which opens the
 // organisation and computes every account's balance as on the year end
 // (GetBalanceAsOn) or builds the busiest account's ledger window for the year,
-// through the program's own code. Wall time (median of three) and peak
-// resident size (the child's getrusage) of each; "speed" is ledger's time
-// over ours, "memory" ledger's peak over ours. Skipped when ledger is not
-// installed.
+// through the program's own code. Wall time (median of three; one run at
+// 1,000,000, where ledger takes minutes), processor time (user and system)
+// and peak resident size (the child's getrusage) of each; "speed" is
+// ledger's wall time over ours, "cpu_speed" its processor time over ours
+// (steadier on a busy machine), "memory" ledger's peak over ours. Skipped
+// when ledger is not installed.
 
 #include "BenchSupport.h"
 #include "GeneratedOrganisation.h"
@@ -32,6 +34,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -112,9 +115,12 @@ QString journalOf(int n)
 
 struct Run {
     double ms = 0;
+    double cpuMs = 0;
     long peakKiB = 0;
     bool ok = false;
 };
+
+double msOf(const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; }
 
 // Runs the program with its arguments, its output to /dev/null: wall time
 // and peak resident size.
@@ -136,22 +142,25 @@ Run runProcess(const std::vector<QByteArray>& args)
     rusage usage{};
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
         return {};
-    return {double(t.nsecsElapsed()) / 1e6, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+    return {double(t.nsecsElapsed()) / 1e6, msOf(usage.ru_utime) + msOf(usage.ru_stime), usage.ru_maxrss,
+            WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
-// The median time of three runs and the largest peak.
-Run measured(const std::vector<QByteArray>& args)
+// The median times of `runs` runs and the largest peak.
+Run measured(const std::vector<QByteArray>& args, int runs)
 {
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     Run out;
     out.ok = true;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const Run r = runProcess(args);
         out.ok = out.ok && r.ok;
         times.push_back(r.ms);
+        cpu.push_back(r.cpuMs);
         out.peakKiB = std::max(out.peakKiB, r.peakKiB);
     }
     out.ms = medianOf(times);
+    out.cpuMs = medianOf(cpu);
     return out;
 }
 
@@ -176,14 +185,15 @@ void wholeProcess(benchmark::State& state, bool balances)
     const double account = busiestAccount(folder + QStringLiteral("/Dazozorovi12.mdb"), "");
     const QByteArray self = QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
     const QByteArray name = QByteArray::number(account, 'f', 0);
+    const int runs = n < 1000000 ? 3 : 1;
     Run ours, theirs;
     for (auto _ : state) {
         if (balances) {
-            ours = measured({self, "--balances", QFile::encodeName(folder)});
-            theirs = measured({QFile::encodeName(ledger), "-f", QFile::encodeName(journal), "--flat", "--empty", "bal"});
+            ours = measured({self, "--balances", QFile::encodeName(folder)}, runs);
+            theirs = measured({QFile::encodeName(ledger), "-f", QFile::encodeName(journal), "--flat", "--empty", "bal"}, runs);
         } else {
-            ours = measured({self, "--ledger", QFile::encodeName(folder), name});
-            theirs = measured({QFile::encodeName(ledger), "-f", QFile::encodeName(journal), "reg", "^A:" + name + "$"});
+            ours = measured({self, "--ledger", QFile::encodeName(folder), name}, runs);
+            theirs = measured({QFile::encodeName(ledger), "-f", QFile::encodeName(journal), "reg", "^A:" + name + "$"}, runs);
         }
     }
     if (!ours.ok || !theirs.ok)
@@ -192,7 +202,10 @@ void wholeProcess(benchmark::State& state, bool balances)
     state.counters["ledger_ms"] = theirs.ms;
     state.counters["ours_MiB"] = double(ours.peakKiB) / 1024;
     state.counters["ledger_MiB"] = double(theirs.peakKiB) / 1024;
+    state.counters["ours_cpu_ms"] = ours.cpuMs;
+    state.counters["ledger_cpu_ms"] = theirs.cpuMs;
     state.counters["speed"] = theirs.ms / ours.ms;
+    state.counters["cpu_speed"] = theirs.cpuMs / ours.cpuMs;
     state.counters["memory"] = double(theirs.peakKiB) / double(ours.peakKiB);
 }
 
@@ -258,13 +271,17 @@ int busiestLedger(const QString& folder, double account)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && (std::strcmp(argv[1], "--balances") == 0 || std::strcmp(argv[1], "--ledger") == 0)) {
+    // The balances need no windows; the ledger is its window's build.
+    if (argc >= 3 && std::strcmp(argv[1], "--balances") == 0) {
+        QCoreApplication app(argc, argv);
+        forms::setDialogs(&benchDialogs());
+        return everyBalance(QFile::decodeName(argv[2]));
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "--ledger") == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
         forms::setDialogs(&benchDialogs());
-        const QString folder = QFile::decodeName(argv[2]);
-        return std::strcmp(argv[1], "--balances") == 0 ? everyBalance(folder)
-                                                       : busiestLedger(folder, argc > 3 ? std::atof(argv[3]) : 1);
+        return busiestLedger(QFile::decodeName(argv[2]), std::atof(argv[3]));
     }
     return runBenchmarks(argc, argv);
 }
