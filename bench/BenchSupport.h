@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace palvo::bench {
@@ -96,6 +97,15 @@ double timedMs(Run run)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// This thread's processor time in ms: on a busy machine steadier than the
+// wall time, since waiting for a processor does not count.
+inline double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // The median of some times (0 for none).
 inline double medianOf(std::vector<double> times)
 {
@@ -127,6 +137,31 @@ double meanMs(benchmark::State& state, Prepare prepare, Run run)
         total += timedMs(run);
     }
     return state.iterations() ? total / double(state.iterations()) : 0;
+}
+
+// The mean wall and processor time in ms of `run` over the benchmark's
+// iterations.
+struct Times {
+    double ms = 0;
+    double cpuMs = 0;
+};
+template <typename Run>
+Times meanTimes(benchmark::State& state, Run run)
+{
+    const double cpu = threadCpuMs();
+    Times t;
+    t.ms = meanMs(state, run);
+    t.cpuMs = state.iterations() ? (threadCpuMs() - cpu) / double(state.iterations()) : 0;
+    return t;
+}
+
+// "raw_ms", "ratio" (the wall times) and "cpu_ratio" (the processor times)
+// of a measured run against its yardstick's.
+inline void setRatios(benchmark::State& state, const Times& measured, const Times& raw)
+{
+    state.counters["raw_ms"] = raw.ms;
+    state.counters["ratio"] = measured.ms / raw.ms;
+    state.counters["cpu_ratio"] = measured.cpuMs / raw.cpuMs;
 }
 
 // Runs the registered benchmarks under an offscreen application (windows and

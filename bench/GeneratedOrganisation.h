@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -259,16 +260,19 @@ inline QString organisationWithBills(int n)
 // One query straight on SQLite over a database file, every row stepped and
 // each column read in its stored type, as a reader of the rows takes it: the
 // yardstick of the books. params are bound as ?1, ?2, ... The time in ms
-// (median of three; opening the file is not counted) and the rows in *rows.
-inline double rawQueryMs(const QString& file, const char* sql, std::initializer_list<double> params, long* rows)
+// (median of three; opening the file is not counted), the rows in *rows and,
+// where asked, the processor time (median of three) in *cpuMs.
+inline double rawQueryMs(const QString& file, const char* sql, std::initializer_list<double> params, long* rows,
+                         double* cpuMs = nullptr)
 {
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (int i = 0; i < 3; ++i) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         exec(db, "SELECT count(*) FROM sqlite_master");
         QElapsedTimer t;
         t.start();
+        const double cpu0 = threadCpuMs();
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
             fprintf(stderr, "%s\n", sqlite3_errmsg(db));
@@ -289,11 +293,13 @@ inline double rawQueryMs(const QString& file, const char* sql, std::initializer_
         }
         sqlite3_finalize(st);
         times.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpu.push_back(threadCpuMs() - cpu0);
         sqlite3_close(db);
         *rows = n;
     }
-    std::sort(times.begin(), times.end());
-    return times[1];
+    if (cpuMs)
+        *cpuMs = medianOf(cpu);
+    return medianOf(times);
 }
 
 // The fastest of several statements giving the same rows, each timed as
@@ -321,20 +327,74 @@ inline double fastestRawQueryMs(const QString& file, std::initializer_list<const
     return best;
 }
 
-// The yardstick of the balance stages: every account's debit and credit
-// totals in one pass over the postings. This is the fastest plain statement
-// that gives them: grouped by AccountID alone it walks the (AccountID, Date,
-// DC, Amount) index in its own order, where "GROUP BY AccountID, DC" sorts
-// every posting in a temporary B-tree first (four to five times slower).
+// Every account's debit and credit totals in one pass over the postings: the
+// yardstick only of the views that show both sides over a period (the trial
+// summary, the consolidated trial balance); the views of net balances take
+// signedBalancesSql. The fastest plain statement that gives the two totals:
+// grouped by AccountID alone it walks the (AccountID, Date, DC, Amount) index
+// in its own order, where "GROUP BY AccountID, DC" sorts every posting in a
+// temporary B-tree first (four to five times slower).
 inline const char* const kOnePassSums =
     "SELECT AccountID, Sum(CASE WHEN DC = 'D' THEN Amount END), Sum(CASE WHEN DC = 'C' THEN Amount END)"
     " FROM Tran GROUP BY AccountID";
 
-// The one-pass sums over every posting, straight on SQLite (median of three).
-inline double rawGroupByMs(const QString& file)
+// The yardstick of every view of net balances: each account's signed balance
+// (debit positive, its opening included) as on ?1, or over all its postings
+// when not `dated`, one signed sum per account through the (AccountID, Date,
+// DC, Amount) index. The fastest of the forms tried at 1,000,000 vouchers
+// (processor time): the same signed sum grouped by AccountID and joined to the
+// accounts, and kOnePassSums, take 1.3 to 1.4 times as long; for only some
+// accounts, the postings of those accounts ("AccountID IN") grouped by
+// AccountID take 1.2 times as long.
+//
+// `trees` (a statement of group ids, "" for every account) reads only the
+// accounts of those groups and the groups below them, as the views that
+// need only their own accounts do; the group tree is a recursive CTE over
+// the hundred-odd groups, and its "IN" and an "EXISTS" on it cost the same.
+inline QByteArray signedBalancesSql(const QByteArray& trees = {}, bool dated = true)
+{
+    QByteArray sql;
+    if (!trees.isEmpty())
+        sql = "WITH RECURSIVE g(id) AS (" + trees
+              + " UNION SELECT AccountsGroupID FROM AccountsGroup, g WHERE UnderGroupID = g.id) ";
+    sql += "SELECT a.AccountID, (CASE WHEN a.DC = 'D' THEN a.OpBal ELSE -a.OpBal END) + Coalesce((SELECT"
+           " Sum(CASE WHEN t.DC = 'D' THEN t.Amount ELSE -t.Amount END) FROM Tran t WHERE t.AccountID = a.AccountID";
+    sql += dated ? " AND t.Date <= ?1), 0) FROM Account a" : "), 0) FROM Account a";
+    if (!trees.isEmpty())
+        sql += " WHERE a.AccountsGroupID IN (SELECT id FROM g)";
+    return sql;
+}
+
+// A yardstick's wall and processor times straight on SQLite (median of three each).
+inline Times rawTimes(const QString& file, const char* sql, std::initializer_list<double> params = {})
 {
     long rows = 0;
-    return rawQueryMs(file, kOnePassSums, {}, &rows);
+    Times t;
+    t.ms = rawQueryMs(file, sql, params, &rows, &t.cpuMs);
+    return t;
+}
+
+// The signed balances straight on SQLite as on `day`.
+inline Times rawBalances(const QString& file, double day, const QByteArray& trees = {})
+{
+    return rawTimes(file, signedBalancesSql(trees).constData(), {day});
+}
+
+// The account of the database `file` with the most postings, among the
+// groups given ("" any).
+inline double busiestAccount(const QString& file, const char* groups)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray sql = QByteArray("SELECT t.AccountID FROM Tran t JOIN Account a ON a.AccountID = t.AccountID") +
+                           (*groups ? QByteArray(" WHERE a.AccountsGroupID IN (") + groups + ")" : QByteArray()) +
+                           " GROUP BY t.AccountID ORDER BY COUNT(*) DESC LIMIT 1";
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    const double id = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : 0;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return id;
 }
 
 // The periods the books are measured over: May 2024 (kind 0) and the whole

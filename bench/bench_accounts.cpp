@@ -4,8 +4,8 @@
 //
 // Measured: the balance of one account (a typical party and the busiest cash
 // account), every account's balance as the trial balance takes them, set
-// against the one-pass sums over the postings run directly on SQLite in the same
-// run, the balance of a three-level group tree, and the net profit.
+// against every account's signed balance (signedBalancesSql) run directly on
+// SQLite in the same run, the balance of a three-level group tree, and the net profit.
 //
 // The generated organisations are kept under the build tree
 // (<build>/bench/accounts-data/) and reused until the template changes. The
@@ -75,10 +75,10 @@ void BM_AccountBalance(benchmark::State& state) { accountBalance(state, 16); }
 // The busiest account: a cash account.
 void BM_AccountBalance_Cash(benchmark::State& state) { accountBalance(state, 11); }
 
-// The one-pass sums of every account as on the year end, straight on SQLite:
-// the yardstick (kOnePassSums with the day). The planner's own choice, or a
-// plain scan of the table (NOT INDEXED), which is faster where the planner
-// walks an index that does not cover the query.
+// The one-pass sums of every account as on the year end, straight on SQLite
+// (kOnePassSums with the day), to show what the covering index is for: the
+// planner's own choice, or a plain scan of the table (NOT INDEXED), which is
+// faster where the planner walks an index that does not cover the query.
 double rawGroupBy(const QString& file, bool fullScan, long* groups = nullptr)
 {
     sqlite3* db = nullptr;
@@ -125,11 +125,7 @@ bool sameAsRaw(const QString& file)
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT a.AccountID, CASE WHEN a.DC = 'D' THEN a.OpBal ELSE -a.OpBal END"
-                       " + COALESCE((SELECT Sum(CASE WHEN t.DC = 'D' THEN t.Amount ELSE -t.Amount END) FROM Tran t"
-                       " WHERE t.AccountID = a.AccountID AND t.Date <= ?1), 0) FROM Account a",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(db, signedBalancesSql().constData(), -1, &st, nullptr);
     sqlite3_bind_double(st, 1, yearEnd());
     bool same = true;
     long checked = 0;
@@ -145,39 +141,27 @@ bool sameAsRaw(const QString& file)
 }
 
 // Every account's balance as on the year end, one GetBalanceAsOn each, as the
-// trial balance computes them; "ratio" sets it against the faster of the two
-// raw one-pass forms, measured in the same run (median of three each).
+// trial balance computes them; "ratio" sets it against the signed balances
+// straight on SQLite, measured in the same run (median of three).
 void BM_EveryAccountBalance(benchmark::State& state)
 {
     if (!open(state))
         return;
     const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
-    double rawMs = 0;
-    for (bool fullScan : {false, true}) {
-        std::vector<double> raw;
-        for (int i = 0; i < 3; ++i)
-            raw.push_back(rawGroupBy(file, fullScan));
-        std::sort(raw.begin(), raw.end());
-        rawMs = rawMs == 0 ? raw[1] : std::min(rawMs, raw[1]);
-    }
+    const Times raw = rawBalances(file, yearEnd());
     if (!sameAsRaw(file)) {
         state.SkipWithError("a balance differs from the one the raw query gives");
         return;
     }
-    double total = 0;
     long accounts = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
+    const Times t = meanTimes(state, [&] {
         auto rs = connections().OrganisationDatabase->OpenRecordset(QStringLiteral("Select AccountID From Account"));
         accounts = 0;
         for (; !rs->Eof(); rs->MoveNext(), ++accounts)
             benchmark::DoNotOptimize(GetBalanceAsOn(rs->Fields(0).Value().toDouble(), asOn()));
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
+    });
     state.counters["accounts"] = double(accounts);
-    state.counters["raw_ms"] = rawMs;
-    state.counters["ratio"] = total / double(state.iterations()) / rawMs;
+    setRatios(state, t, raw);
     close(state);
 }
 

@@ -4,8 +4,10 @@
 //
 // Measured: the profit and loss account, the trading account and each of the
 // balance sheet's four builders from OK to the totals shown, set against the
-// one-pass sums over the postings (kOnePassSums) run directly on SQLite in the
-// same run ("ratio"). The stock accounts' postings are moved to the cash account in the
+// signed balances of the accounts each reads (signedBalancesSql: those below
+// the profit and loss group, those of the trading groups' trees, every
+// account for the balance sheet) run directly on SQLite in the same run
+// ("ratio"). The stock accounts' postings are moved to the cash account in the
 // copy, so that the opening stock equals the stock group's balance; then the
 // balance sheet must balance, and the net and gross rows must equal the
 // queries' net and gross profit to the paisa.
@@ -76,7 +78,10 @@ void BM_FinalAccount(benchmark::State& state)
         return;
     }
     registerBooksForms();
-    const double rawMs = rawGroupByMs(place.file());
+    const QByteArray trees = which == ProfitLoss ? "SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID = 9"
+                             : which == Trading  ? "VALUES (22), (23), (24), (26)"
+                                                 : "";
+    const Times raw = rawBalances(place.file(), yearEnd(), trees);
     const char* name = which == ProfitLoss ? "frmProfitLoss" : which == Trading ? "frmTradingAccount" : "frmBalanceSheet";
     auto* w = dynamic_cast<FinalAccountWindow*>(forms::FormRegistry::instance().newForm(QLatin1String(name)));
     if (auto* bs = dynamic_cast<frmBalanceSheet*>(w)) {
@@ -88,7 +93,7 @@ void BM_FinalAccount(benchmark::State& state)
         w->Load();
     }
     w->dtpToDate->setValue(asOn());
-    const double ms = meanMs(state, [&] { w->cmdOK_Click(); });
+    const Times t = meanTimes(state, [&] { w->cmdOK_Click(); });
     bool agrees = true;
     if (auto* bs = dynamic_cast<frmBalanceSheet*>(w)) {
         agrees = bs->txtAssetsTotal->text() == bs->txtLiabilitiesTotal->text();
@@ -104,9 +109,8 @@ void BM_FinalAccount(benchmark::State& state)
     if (benchDialogs().shown || !agrees)
         state.SkipWithError("the build failed or its totals disagree");
     state.counters["rows"] = w->lv1->rowCount() + w->LV2->rowCount();
-    state.counters["raw_ms"] = rawMs;
-    state.counters["window_ms"] = ms;
-    state.counters["ratio"] = ms / rawMs;
+    state.counters["window_ms"] = t.ms;
+    setRatios(state, t, raw);
     w->Unload();
     resetConnections();
     forms::setDialogs(nullptr);

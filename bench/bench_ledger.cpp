@@ -50,19 +50,7 @@ sqlite3* openRaw()
 }
 
 // The account with the most postings, among the groups given ("" any).
-double busiest(const char* groups)
-{
-    sqlite3* db = openRaw();
-    const QByteArray sql = QByteArray("SELECT t.AccountID FROM Tran t JOIN Account a ON a.AccountID = t.AccountID") +
-                           (*groups ? QByteArray(" WHERE a.AccountsGroupID IN (") + groups + ")" : QByteArray()) +
-                           " GROUP BY t.AccountID ORDER BY COUNT(*) DESC LIMIT 1";
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-    const double id = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : 0;
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return id;
-}
+double busiest(const char* groups) { return busiestAccount(file(), groups); }
 
 // The party (group 16) with the median number of postings.
 double typicalParty()

@@ -3,8 +3,9 @@
 // the last day of the year, N = 100,000 and 1,000,000.
 //
 // Measured: each of the eight views from OK to the total shown, set against
-// the one-pass sums over the postings (kOnePassSums) run directly on SQLite in
-// the same run ("ratio"). The total is checked against the group trees of the queries.
+// the signed balances of the debtors' and creditors' trees (signedBalancesSql)
+// run directly on SQLite in the same run ("ratio"). The total is checked
+// against the group trees of the queries.
 
 #include "BenchSupport.h"
 #include "GeneratedOrganisation.h"
@@ -44,22 +45,21 @@ void BM_OutstandingView(benchmark::State& state)
     if (!place.make(state, int(state.range(1))))
         return;
     registerOutstandingForms();
-    const double rawMs = rawGroupByMs(place.file());
+    const Times raw = rawBalances(place.file(), yearEnd(), "VALUES (16), (17)");
     auto* w = dynamic_cast<frmOutstanding*>(forms::openForm(QStringLiteral("frmOutstanding")));
     w->dtpToDate->setValue(asOn());
     controls::DrawnButton* kinds[] = {w->cmdReceivable, w->cmdPayable, w->cmdStandard, w->cmdClassical};
     kinds[view / 2]->setValue(true);
     w->chkGroups->setValue(view % 2 == 0 ? 1 : 0);
-    const double ms = meanMs(state, [&] { w->cmdOK_Click(); });
+    const Times t = meanTimes(state, [&] { w->cmdOK_Click(); });
     const bool payable = view == frmOutstanding::PayableGrouped || view == frmOutstanding::PayableAlphabetical;
     const auto tree = payable ? GetGroupTreeCreditTotal : GetGroupTreeDebitTotal;
     const double expected = vb::CDbl(tree(16, asOn(), QString())) + vb::CDbl(tree(17, asOn(), QString()));
     if (boxes().shown || w->txtBalance->text() != FormatValue(expected, QStringLiteral("0.00")).toString())
         state.SkipWithError("the build failed or its total differs from the group trees");
     state.counters["rows"] = w->grids[view]->Rows();
-    state.counters["raw_ms"] = rawMs;
-    state.counters["view_ms"] = ms;
-    state.counters["ratio"] = ms / rawMs;
+    state.counters["view_ms"] = t.ms;
+    setRatios(state, t, raw);
     w->Unload();
     resetConnections();
     forms::setDialogs(nullptr);

@@ -4,8 +4,9 @@
 // Measured: the whole roll-over through its window, from the button to the
 // closing message (the new organisation made, filled, checked and put in
 // place), and its balance stage (every account's closing balance written as
-// its opening balance) set against the one-pass sums over the postings run
-// directly on SQLite in the same run ("ratio").
+// its opening balance) set against every account's signed balance over all
+// its postings (signedBalancesSql, undated) run directly on SQLite in the same
+// run ("ratio").
 
 #include "BenchSupport.h"
 #include "GeneratedOrganisation.h"
@@ -108,7 +109,7 @@ void BM_BalanceStage(benchmark::State& state)
     forms::setDialogs(&boxes());
     boxes().shown = 0;
     const QString oldFile = place.old + QStringLiteral("/Dazozorovi12.mdb");
-    const double rawMs = rawGroupByMs(oldFile);
+    const Times raw = rawTimes(oldFile, signedBalancesSql({}, false).constData());
     const QString newFile = place.home.filePath(QStringLiteral("new.mdb"));
     QFile::copy(baseTemplate(), newFile);
     QFile::setPermissions(newFile, QFile::ReadOwner | QFile::WriteOwner);
@@ -116,22 +117,21 @@ void BM_BalanceStage(benchmark::State& state)
     auto to = dao::OpenDatabase(newFile, false, false, DatabaseConnectText());
     connections().OrganisationDatabase = from;
     rollover::Steps steps(rollover::Steps::Policy::ShowAndGoOn, nullptr);
-    double total = 0;
+    Times total;
     for (auto _ : state) {
         rollover::Carry c{*from, *to, steps, place.old, {}, {}, {}, {}, {}};
         to->BeginTrans();
         rollover::CopyRows(c, QStringLiteral("Account"), rollover::Nulls::Copy);
-        QElapsedTimer t;
-        t.start();
-        rollover::ClosingBalances(c);
-        total += double(t.nsecsElapsed()) / 1e6;
+        const double cpu = threadCpuMs();
+        total.ms += timedMs([&] { rollover::ClosingBalances(c); });
+        total.cpuMs += threadCpuMs() - cpu;
         to->CommitTrans();
     }
     if (boxes().shown || steps.failures())
         state.SkipWithError("a step failed");
-    state.counters["raw_ms"] = rawMs;
-    state.counters["stage_ms"] = total / double(state.iterations());
-    state.counters["ratio"] = total / double(state.iterations()) / rawMs;
+    const Times stage{total.ms / double(state.iterations()), total.cpuMs / double(state.iterations())};
+    state.counters["stage_ms"] = stage.ms;
+    setRatios(state, stage, raw);
     connections().OrganisationDatabase.reset();
     forms::setDialogs(nullptr);
 }

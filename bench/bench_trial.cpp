@@ -1,10 +1,14 @@
 // The trial balance over the generated organisation (300 accounts, N
 // vouchers; GeneratedOrganisation.h), N = 1,000,000, the window offscreen.
 //
-// Measured: each view from OK to its totals shown, set against the one-pass
-// sums over the postings run directly on SQLite in the same run ("ratio"); the
-// window's opening and the opening view in milliseconds. Each build's totals
-// are checked against the accounting queries.
+// Measured: each view from OK to its totals shown, set against the fastest
+// plain statement giving its figures, run directly on SQLite in the same run
+// ("ratio"): the closing views against every account's signed balance as on
+// the day (signedBalancesSql), the opening views against the accounts' signed
+// openings, the summary and consolidated views, which show both sides over a
+// period, against the one-pass debit and credit sums (kOnePassSums); and the
+// window's opening in milliseconds. Each build's totals are checked against
+// the accounting queries.
 
 #include "BenchSupport.h"
 #include "GeneratedOrganisation.h"
@@ -55,6 +59,9 @@ qint64 closingDebits(const QDateTime& to)
     return debit;
 }
 
+// The opening views read no postings.
+const char* const kSignedOpenings = "SELECT AccountID, CASE WHEN DC = 'D' THEN OpBal ELSE -OpBal END FROM Account";
+
 frmTrial* openTrial()
 {
     return dynamic_cast<frmTrial*>(forms::openForm(QStringLiteral("frmTrial")));
@@ -67,7 +74,10 @@ void BM_TrialView(benchmark::State& state)
     if (!place.make(state, kVouchers))
         return;
     registerTrialForms();
-    const double rawMs = rawGroupByMs(place.file());
+    const bool closing = view == frmTrial::ClosingGrouped || view == frmTrial::ClosingAlphabetical;
+    const bool opening = view == frmTrial::OpeningGrouped || view == frmTrial::OpeningAlphabetical;
+    const Times raw = closing ? rawBalances(place.file(), yearEnd())
+                              : rawTimes(place.file(), opening ? kSignedOpenings : kOnePassSums);
     frmTrial* w = openTrial();
     w->dtpFromDate->setValue(vb::MakeDate(2024, 10, 1));
     w->dtpToDate->setValue(asOn());
@@ -78,15 +88,13 @@ void BM_TrialView(benchmark::State& state)
     const bool grouped = view == frmTrial::ClosingGrouped || view == frmTrial::OpeningGrouped
                          || view == frmTrial::ConsolidatedGrouped;
     w->chkGroups->setValue(grouped ? 1 : 0);
-    const double ms = meanMs(state, [&] { w->cmdOK_Click(); });
+    const Times t = meanTimes(state, [&] { w->cmdOK_Click(); });
     QLineEdit* const debitBox[] = {w->txtTotalDr, w->txtTotalDr1, w->txtTotalDr2, w->txtTotalDr3, w->txtClDebit,
                                    w->txtClDebit1, w->txtClDebit2};
-    const bool closing = view != frmTrial::OpeningGrouped && view != frmTrial::OpeningAlphabetical;
-    if (benchDialogs().shown || (closing && paiseOf(debitBox[view]->text()) != closingDebits(asOn())))
+    if (benchDialogs().shown || (!opening && paiseOf(debitBox[view]->text()) != closingDebits(asOn())))
         state.SkipWithError("the build failed or its totals differ from the queries");
-    state.counters["raw_ms"] = rawMs;
-    state.counters["view_ms"] = ms;
-    state.counters["ratio"] = ms / rawMs;
+    state.counters["view_ms"] = t.ms;
+    setRatios(state, t, raw);
     w->Unload();
     resetConnections();
     forms::setDialogs(nullptr);

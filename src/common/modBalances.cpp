@@ -1,6 +1,7 @@
 #include "common/modBalances.h"
 
 #include "common/QuerySupport.h"
+#include "platform/dao/Functions.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/vb.h"
 
@@ -24,31 +25,24 @@ namespace {
 
 enum class Span { All, AsOn, Before };
 
-// Balance statements sum each side in one pass over the account's stretch of
-// the (AccountID, Date, DC, Amount) index: grouping by DC would sort the
-// postings first. IIf(DC = 'D', Amount, Null) passes the debits to the sum
-// and nothing else (it runs as SQLite's CASE, the cheapest per posting); DC
-// compares without regard to case, as the column does. A side without
-// postings sums to Null, which counts 0. A side whose amounts are all Null
-// must still raise 94, so postings without an amount send the read to the
-// counting statement below.
-const QString sideColumns = QStringLiteral("Sum(IIf(DC = 'D', Amount, Null)) as d, Sum(IIf(DC = 'C', Amount, Null)) as c");
-const QString sumsHead = QStringLiteral("Select ") + sideColumns + QStringLiteral(", Sum(Amount Is Null) as n From Tran");
-// The same with the postings of each side counted, with and without an amount.
-const QString countsHead = QStringLiteral("Select ") + sideColumns
-    + QStringLiteral(", Sum(DC = 'D') as nd, Sum((DC = 'D') * (Amount Is Not Null)) as ad, Sum(DC = 'C') as nc,"
-                     " Sum((DC = 'C') * (Amount Is Not Null)) as ac From Tran");
+// Balance statements sum both sides in one pass over the account's stretch
+// of the (AccountID, Date, DC, Amount) index (grouping by DC would sort the
+// postings first), with one SideSums step a posting: a CASE sum for each side
+// and a count of the Null amounts cost three. Each side's sum is what Sum
+// gives; a side without postings counts 0, and the postings counted with and
+// without an amount tell a side whose amounts are all Null, which raises 94.
+const QString sumsHead = QStringLiteral("Select SideSums(DC, Amount) as s From Tran");
 // The account's postings summed by day, in the index's order of dates: no sort.
-const QString daysRead = QStringLiteral("Select Date, ") + sideColumns
-    + QStringLiteral(", Sum(Amount Is Null) as n From Tran Where AccountID = ? And Date <= ? Group By Date");
+const QString daysRead =
+    QStringLiteral("Select Date, SideSums(DC, Amount) as s From Tran Where AccountID = ? And Date <= ? Group By Date");
 
 // Two stretches of an account's postings summed in one statement, each over
 // its own part of the index: those before a day (or up to it), and those
 // after them up to a second day.
 QString stretchesRead(bool firstIncluded)
 {
-    const QString sums = QStringLiteral("(Select ") + sideColumns + QStringLiteral(", Sum(Amount Is Null) as n From Tran");
-    return QStringLiteral("Select a.d as ad, a.c as ac, a.n as an, b.d as bd, b.c as bc, b.n as bn From ") + sums
+    const QString sums = QStringLiteral("(Select SideSums(DC, Amount) as s From Tran");
+    return QStringLiteral("Select a.s as sa, b.s as sb From ") + sums
         + (firstIncluded ? QStringLiteral(" Where AccountID = ? And Date <= ?) as a, ") : QStringLiteral(" Where AccountID = ? And Date < ?) as a, "))
         + sums + (firstIncluded ? QStringLiteral(" Where AccountID = ? And Date > ? And Date <= ?) as b")
                                 : QStringLiteral(" Where AccountID = ? And Date >= ? And Date <= ?) as b"));
@@ -69,54 +63,34 @@ double sideSum(const QVariant& sum, double postings, double withAmount)
     return significant15(vb::CDbl(sum));
 }
 
-enum Side { Debit, Credit };
+enum Side { Debit = dao::SideSums::Debit, Credit = dao::SideSums::Credit };
 
-// The sums of the account's postings selected by `where`, and, where some
-// amount is Null, how many postings each side has with and without one.
-struct Sums {
-    QVariant sum[2];
-    double postings[2] = {-1, -1};
-    double withAmount[2] = {0, 0};
+dao::SideSums sumsOf(const QVariant& v) { return dao::sideSumsOf(v.toByteArray()); }
 
-    // A side's total: 0 without postings, 94 when every amount is Null.
-    double side(Side s) const
-    {
-        if (postings[s] < 0)   // no Null amount: a side without postings sums to Null or 0
-            return vb::IsNull(sum[s]) ? 0 : significant15(vb::CDbl(sum[s]));
-        return sideSum(sum[s], postings[s], withAmount[s]);
-    }
-};
-
-Sums readSums(dao::Database& db, const QString& where, const dao::Params& params)
+// Whether some posting of a side has no amount.
+bool hasBlanks(const dao::SideSums& s)
 {
-    Sums s;
-    auto rs = db.OpenRecordset(sumsHead + where, params);
-    if (numberOf(rs->Fields(2).Value()) == 0) {
-        s.sum[Debit] = rs->Fields(0).Value();
-        s.sum[Credit] = rs->Fields(1).Value();
-        return s;
-    }
-    rs->Close();
-    rs = db.OpenRecordset(countsHead + where, params);
-    for (int i = 0; i < 6; ++i) {
-        const QVariant v = rs->Fields(i).Value();
-        const Side side = i == 0 || i == 2 || i == 3 ? Debit : Credit;
-        if (i < 2)
-            s.sum[side] = v;
-        else if (i == 2 || i == 4)
-            s.postings[side] = numberOf(v);
-        else
-            s.withAmount[side] = numberOf(v);
-    }
-    return s;
+    return s.withAmount[Debit] != s.postings[Debit] || s.withAmount[Credit] != s.postings[Credit];
+}
+
+// A side's total as the balances take it.
+double sideOf(const dao::SideSums& s, Side side)
+{
+    return sideSum(s.sum[side], s.postings[side], s.withAmount[side]);
+}
+
+// The sums of the account's postings selected by `where`.
+dao::SideSums readSums(dao::Database& db, const QString& where, const dao::Params& params)
+{
+    return sumsOf(db.OpenRecordset(sumsHead + where, params)->Fields(0).Value());
 }
 
 void sideSums(dao::Database& db, const QString& where, const dao::Params& params, double& debit, double& credit)
 {
-    const Sums s = readSums(db, where, params);
+    const dao::SideSums s = readSums(db, where, params);
     // Credit first, as the totals are taken.
-    credit = s.side(Credit);
-    debit = s.side(Debit);
+    credit = sideOf(s, Credit);
+    debit = sideOf(s, Debit);
 }
 
 // The debit and credit totals of an account's postings; a side without
@@ -161,9 +135,9 @@ QVariant balance(dao::Database& db, double accountId, Span span, const QDateTime
 
 QVariant sideBetween(dao::Database& db, const QString& side, double accountId, const QDateTime& from, const QDateTime& to)
 {
-    const Sums s = readSums(db, QStringLiteral(" Where AccountID = ? And Date Between ? And ?"),
-                            {accountId, dayOf(from), dayOf(to)});
-    return s.side(side == QLatin1String("D") ? Debit : Credit);
+    const dao::SideSums s = readSums(db, QStringLiteral(" Where AccountID = ? And Date Between ? And ?"),
+                                     {accountId, dayOf(from), dayOf(to)});
+    return sideOf(s, side == QLatin1String("D") ? Debit : Credit);
 }
 
 // The total OpBal of the "D" and of the "C" accounts, each 0 without such
@@ -179,8 +153,6 @@ void openingSides(dao::Database& db, double& debit, double& credit)
 }
 
 } // namespace
-
-QString sideSumsColumns() { return sideColumns; }
 
 // --- Account balances --------------------------------------------------------
 
@@ -379,13 +351,13 @@ struct AccountDays::Impl {
                 auto rs = db().OpenRecordset(firstSpan_ == Span::AsOn ? stretchesOn : stretchesAfter,
                                              {id_, first_, id_, first_, upTo_});
                 for (int i = 0; i < 2; ++i) {
-                    if (numberOf(rs->Fields(3 * i + 2).Value()) != 0) {
+                    const dao::SideSums sums = sumsOf(rs->Fields(i).Value());
+                    if (hasBlanks(sums)) {
                         blanks_ = true;   // the figures come from their own reads
                         return;
                     }
-                    for (int side : {Debit, Credit}) {
-                        stretch_[i][side] = numberOf(rs->Fields(3 * i + side).Value());
-                    }
+                    for (int side : {Debit, Credit})
+                        stretch_[i][side] = sums.sum[side];
                 }
             } catch (...) {
                 failed_ = std::current_exception();
@@ -396,15 +368,14 @@ struct AccountDays::Impl {
         try {
             auto rs = db().OpenRecordset(daysRead, {id_, upTo_});
             for (; !rs->Eof(); rs->MoveNext()) {
-                if (numberOf(rs->Fields(3).Value()) != 0) {
+                const dao::SideSums sums = sumsOf(rs->Fields(1).Value());
+                if (hasBlanks(sums)) {
                     // A Null amount: the figures come from their own reads, which raise where it counts.
                     blanks_ = true;
                     days_.clear();
                     return;
                 }
-                Day day{vb::ToOleDate(rs->Fields(0).Value().toDateTime()),
-                        {numberOf(rs->Fields(1).Value()), numberOf(rs->Fields(2).Value())},
-                        {0, 0}};
+                Day day{vb::ToOleDate(rs->Fields(0).Value().toDateTime()), {sums.sum[Debit], sums.sum[Credit]}, {0, 0}};
                 for (int side : {Debit, Credit})
                     day.running[side] = (days_.empty() ? 0 : days_.back().running[side]) + day.sum[side];
                 days_.push_back(day);
@@ -584,7 +555,8 @@ KeptSums& keptSums()
 // The balance read's sides with the smallest amount and the postings counted:
 // where no amount is negative the sides' total is the magnitude that bounds
 // the rounding, and two CASE sums a posting are saved.
-const QString keptColumns = sideColumns + QStringLiteral(", Sum(Amount Is Null) as n, Min(Amount) as lo, Count(*) as t");
+const QString keptColumns = QStringLiteral("Sum(IIf(DC = 'D', Amount, Null)) as d, Sum(IIf(DC = 'C', Amount, Null)) as c")
+    + QStringLiteral(", Sum(Amount Is Null) as n, Min(Amount) as lo, Count(*) as t");
 // The magnitudes apart, as the positive amounts less the negative ones, each
 // summed by SQLite's CASE: for an account with a negative amount.
 const QString magnitudeColumns =

@@ -38,9 +38,6 @@ QVariant GetCreditBetween(double AccountID, const QDateTime& FromDate, const QDa
 QVariant GetOpeningDifference();
 
 QVariant balanceAsOnIn(dao::Database& db, double AccountID, const QDateTime& AsOnDate);
-// The select list that sums a read's postings as the balances sum them: the
-// debits as d and the credits as c, each Null without postings.
-QString sideSumsColumns();
 QVariant balanceBeforeIn(dao::Database& db, double AccountID, const QDateTime& Date);
 
 // --- Several figures of one account from one read ----------------------------

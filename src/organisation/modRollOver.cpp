@@ -7,6 +7,7 @@
 #include "common/modOtherYear.h"
 #include "organisation/clsHuffman.h"
 #include "organisation/modOrganisation.h"
+#include "platform/dao/Functions.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/WaitCursor.h"
@@ -379,24 +380,23 @@ void ClosingBalances(Carry& c)
         // One pass over the postings for every account, in the order of the
         // (AccountID, Date, DC, Amount) index, without a sort: the sums
         // GetAccountBalance takes one account at a time. An account with a
-        // posting without an amount is left to GetAccountBalance, which
-        // raises where a side's amounts are all Null.
-        auto tran = c.from.OpenRecordset(QStringLiteral("Select AccountID, ") + sideSumsColumns()
-                                         + QStringLiteral(", Sum(Amount Is Null) as n From Tran Group By AccountID"));
+        // posting of a side without an amount is left to GetAccountBalance,
+        // which raises where a side's amounts are all Null.
+        auto tran = c.from.OpenRecordset(QStringLiteral("Select AccountID, SideSums(DC, Amount) as s From Tran Group By AccountID"));
         for (; !tran->Eof(); tran->MoveNext()) {
             const QVariant id = tran->Fields(0).Value();
             if (vb::IsNull(id))
                 continue;
             Sides& s = sums[vb::CDbl(id)];
-            const QVariant blanks = tran->Fields(3).Value();
-            if (!vb::IsNull(blanks) && vb::CDbl(blanks) != 0) {
+            const dao::SideSums x = dao::sideSumsOf(tran->Fields(1).Value().toByteArray());
+            if (x.withAmount[dao::SideSums::Debit] != x.postings[dao::SideSums::Debit]
+                || x.withAmount[dao::SideSums::Credit] != x.postings[dao::SideSums::Credit]) {
                 s.debit = vb::Null();
                 continue;
             }
-            // A side without postings sums to Null (or 0): it counts 0.
-            const QVariant d = tran->Fields(1).Value(), cr = tran->Fields(2).Value();
-            s.debit = vb::IsNull(d) ? QVariant(0.0) : d;
-            s.credit = vb::IsNull(cr) ? QVariant(0.0) : cr;
+            // A side without postings counts 0.
+            s.debit = x.sum[dao::SideSums::Debit];
+            s.credit = x.sum[dao::SideSums::Credit];
         }
         auto pl = c.from.OpenRecordset(ProfitAndLossAccounts);
         for (; !pl->Eof(); pl->MoveNext())

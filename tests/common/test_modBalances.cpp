@@ -6,9 +6,12 @@
 
 #include "common/modAccounts.h"
 #include "common/modBalances.h"
+#include "common/QuerySupport.h"
+#include "platform/dao/Functions.h"
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <functional>
 
 namespace palvo {
@@ -53,6 +56,8 @@ protected:
         EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(folder + QStringLiteral("/Dazozorovi12.mdb")).constData(), &h,
                                   SQLITE_OPEN_READONLY, nullptr),
                   SQLITE_OK);
+        dao::FunctionErrors errors;
+        dao::registerFunctions(h, &errors);   // the statements call the layer's own functions
         QStringList lines;
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(h, ("EXPLAIN QUERY PLAN " + sql).constData(), -1, &st, nullptr) == SQLITE_OK) {
@@ -209,6 +214,42 @@ TEST_F(BalanceReads, FailuresAsTheSingleReads)
     EXPECT_TRUE(test::isEmptyResult(closed.credits));
     EXPECT_EQ(boxes.boxes().size(), 9);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Info No. : 91")));
+}
+
+// Each side is summed as Sum sums it and rounded on its own before the sides
+// are netted: sides that agree net to an exact 0 (one signed sum of 0.1, 0.2
+// and -0.3 would not), and a side letter the NOCASE column takes as neither
+// counts nowhere.
+TEST_F(BalanceReads, EachSideAsSumGivesIt)
+{
+    books().account(122, QStringLiteral("Awkward"), 100, 0.0, QStringLiteral("D"));
+    books().voucher(40, day(2024, 7, 1), QStringLiteral("Journal"),
+                    {{122, "D", 0.1}, {122, "d", 0.2}, {122, "C", 0.3}, {122, "X", 5}, {122, "DD", 7}, {122, "D ", 9}, {122, "", 11}});
+    db().Execute(QStringLiteral("Insert Into Tran (VoucherID, Date, AccountID, DC, Amount) Values (40, ?, 122, Null, 13)"),
+                 {day(2024, 7, 1)});
+    // A Null amount beside others on a side counts nothing, as in Sum.
+    db().Execute(QStringLiteral("Insert Into Tran (VoucherID, Date, AccountID, DC, Amount) Values (40, ?, 122, 'c', Null)"),
+                 {day(2024, 7, 1)});
+    const QDateTime end = day(2025, 3, 31);
+    const QVariant zero = GetBalanceAsOn(122, end);
+    EXPECT_EQ(zero.typeId(), QMetaType::Double);
+    EXPECT_EQ(zero.toDouble(), 0.0);
+
+    // Many awkward amounts on both sides: to the last bit what the two CASE
+    // sums give, each rounded to 15 digits.
+    books().account(123, QStringLiteral("Many"), 100, 1234.56, QStringLiteral("C"));
+    books().voucher(41, day(2024, 8, 1), QStringLiteral("Journal"));
+    double x = 0.01;
+    for (int i = 0; i < 300; ++i, x = x * 1.37 + 0.07)
+        books().post(41, day(2024, 8, 1).addDays(i % 90), QStringLiteral("Journal"), 123, i % 3 ? QStringLiteral("D") : QStringLiteral("c"),
+                     std::fmod(x, 100000.0) / 3);
+    auto rs = db().OpenRecordset(QStringLiteral("Select Sum(IIf(DC = 'D', Amount, Null)) as d, Sum(IIf(DC = 'C', Amount, Null)) as c"
+                                                " From Tran Where AccountID = 123 And Date <= ?"),
+                                 {day(2024, 10, 1)});
+    const double expected = queries::significant15(rs->Fields(0).Value().toDouble())
+                            - queries::significant15(rs->Fields(1).Value().toDouble()) - 1234.56;
+    EXPECT_EQ(GetBalanceAsOn(123, day(2024, 10, 1)).toDouble(), expected);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace palvo::dao {
@@ -512,6 +513,35 @@ void keepFinal(sqlite3_context* ctx)
     h->value = nullptr;
 }
 
+// ------------------------------------------------------------------ SideSums
+
+void sideSumsStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* s = static_cast<SideSums*>(sqlite3_aggregate_context(ctx, sizeof(SideSums)));
+    if (!s || sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+        return;
+    const unsigned char* text = sqlite3_value_text(argv[0]);
+    if (!text || sqlite3_value_bytes(argv[0]) != 1)
+        return;
+    // NOCASE folds ASCII letters only: 'D' and 'd' are the debit side.
+    const unsigned char dc = text[0] | 0x20;
+    if (dc != 'd' && dc != 'c')
+        return;
+    const int side = dc == 'd' ? SideSums::Debit : SideSums::Credit;
+    ++s->postings[side];
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return;
+    ++s->withAmount[side];
+    s->sum[side] += sqlite3_value_double(argv[1]);
+}
+
+void sideSumsFinal(sqlite3_context* ctx)
+{
+    const auto* s = static_cast<SideSums*>(sqlite3_aggregate_context(ctx, 0));
+    const SideSums none;
+    sqlite3_result_blob(ctx, s ? s : &none, sizeof(SideSums), SQLITE_TRANSIENT);
+}
+
 int weekday(const QDateTime& d) { return vb::Weekday(d); }
 int year(const QDateTime& d) { return vb::Year(d); }
 int month(const QDateTime& d) { return vb::Month(d); }
@@ -526,6 +556,14 @@ QString ltrim(const QString& s) { return vb::LTrim(s); }
 QString rtrim(const QString& s) { return vb::RTrim(s); }
 
 } // namespace
+
+SideSums sideSumsOf(const QByteArray& result)
+{
+    SideSums s;
+    if (result.size() == qsizetype(sizeof s))
+        std::memcpy(&s, result.constData(), sizeof s);
+    return s;
+}
 
 bool jetLike(const QString& text, const QString& pattern)
 {
@@ -594,6 +632,8 @@ void registerFunctions(sqlite3* db, FunctionErrors* errors)
                                    nullptr, nullptr);
     sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, errors, nullptr, keepStep<false>, keepFinal, nullptr);
     sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, errors, nullptr, keepStep<true>, keepFinal, nullptr);
+    sqlite3_create_function_v2(db, "palvo_sidesums", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sideSumsStep,
+                               sideSumsFinal, nullptr);
 }
 
 } // namespace palvo::dao

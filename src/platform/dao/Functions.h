@@ -8,6 +8,8 @@
 
 #include "platform/vb/Error.h"
 
+#include <QByteArray>
+
 #include <optional>
 
 struct sqlite3;
@@ -23,5 +25,19 @@ void registerFunctions(sqlite3* db, FunctionErrors* errors);
 // Jet's Like on texts: * ? # [set] [!set] [a-z], case-insensitive over Latin-1,
 // the whole text must match. Raises 93 for a malformed pattern.
 bool jetLike(const QString& text, const QString& pattern);
+
+// SideSums(DC, Amount), an aggregate of our own: in one call per posting what
+// Sum(IIf(DC = 'D', Amount, Null)) and the same for 'C' give (each side
+// added in the rows' order as Sum adds, so to the same value), and each
+// side's postings counted, with and without an amount. DC compares as the
+// NOCASE column does. The result is a blob that sideSumsOf reads back.
+struct SideSums {
+    enum Side { Debit, Credit };
+    double sum[2] = {0, 0};          // 0 where a side has no amount
+    double postings[2] = {0, 0};
+    double withAmount[2] = {0, 0};
+};
+// The sums of a SideSums result; a Null result (no rows) reads as none.
+SideSums sideSumsOf(const QByteArray& result);
 
 } // namespace palvo::dao

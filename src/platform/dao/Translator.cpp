@@ -33,6 +33,7 @@ const QHash<QString, FunctionDef>& functions()
         {QStringLiteral("min"), {"min", 1, 1, true, 0, 0, false}},
         {QStringLiteral("first"), {"jet_first", 1, 1, true, 0, 0, false}},
         {QStringLiteral("last"), {"jet_last", 1, 1, true, 0, 0, false}},
+        {QStringLiteral("sidesums"), {"palvo_sidesums", 2, 2, true, dbLongBinary, 0, false}},
         {QStringLiteral("year"), {"jet_year", 1, 1, false, dbInteger, 0, false}},
         {QStringLiteral("month"), {"jet_month", 1, 1, false, dbInteger, 0, false}},
         {QStringLiteral("day"), {"jet_day", 1, 1, false, dbInteger, 0, false}},
