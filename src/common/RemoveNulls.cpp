@@ -152,8 +152,13 @@ RemoveNullsResult RemoveNulls(const QString& table)
         auto rs = db.OpenRecordset(QStringLiteral("Select * From [") + name + QLatin1Char(']'));
         result.tableFound = true;
         std::vector<NullFill> fills;
-        for (int f = 1; f < rs->FieldCount(); ++f)
-            fills.push_back({f, EmptyValueOf(rs->Fields(f).Type())});
+        for (int f = 1; f < rs->FieldCount(); ++f) {
+            // Dates and the Double, Long and Byte numbers get their empty
+            // value; every other type "", which a number field refuses.
+            const int type = rs->Fields(f).Type();
+            const bool own = type == dao::dbDate || type == dao::dbDouble || type == dao::dbLong || type == dao::dbByte;
+            fills.push_back({f, own ? EmptyValueOf(type) : QVariant(QString(QLatin1String("")))});
+        }
         dao::Transaction transaction(db);
         std::vector<char> known;
         for (; !rs->Eof(); rs->MoveNext())

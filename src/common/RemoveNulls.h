@@ -22,11 +22,10 @@ struct RemoveNullsResult {
 };
 
 // Fills the Null fields of one table of OrganisationDatabase, every field but
-// the first, with the empty value of its type (the zero date, 0 or False for
-// every number type, ""). Fields that refuse it (a text field that allows no
-// empty text) stay Null and the work goes on; nothing is shown. The table
-// must be one of the database's own (else nothing happens). All of it is one
-// transaction.
+// the first: dates with the zero date, numbers (Double, Long, Byte) with 0,
+// text and every other type with "". Fields that refuse their default stay
+// Null and the work goes on; nothing is shown. The table must be one of the
+// database's own (else nothing happens). All of it is one transaction.
 RemoveNullsResult RemoveNulls(const QString& table);
 
 // True for an error of the database file or connection, as opposed to a
