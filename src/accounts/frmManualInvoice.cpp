@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QStyle>
@@ -356,6 +357,8 @@ void frmManualInvoice::Grid_BeforeEdit(int Row, int Col)
     for (; !rs->Eof(); rs->MoveNext())
         if (!IsNull(rs->Fields(0).Value()))
             forms::AddItem(cboItemName, CStr(rs->Fields(0).Value()));
+    // The stored text as it stands: completing it would change a value the user never typed.
+    const QSignalBlocker quiet(cboItemName);
     cboItemName->setEditText(Grid->CellText(Row, 1));
 }
 

@@ -322,6 +322,25 @@ TEST_F(IssueWindow, TypingIntoAValueCompletesItAndTheListDropsOnlyWhenAsked)
     }
 }
 
+// Opening a value puts its stored text into the box as it stands: only what
+// the user types is completed.
+TEST_F(IssueWindow, AnOpenedValueIsNotCompletedBeforeTheUserTypes)
+{
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    closeList();
+    w->Grid->setCellText(0, 1, QStringLiteral("Bee"));   // an earlier value is "Beena"
+    w->Grid->RowColSet(0, 1);
+    focus(w->Grid);
+    pressKey(Qt::Key_F2);
+    settle();
+    ASSERT_TRUE(w->Grid->EditPending());
+    EXPECT_EQ(w->cboItemName->currentText(), QStringLiteral("Bee"));
+    pressKey(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w->Grid->CellText(0, 1), QStringLiteral("Bee"));
+}
+
 TEST_F(IssueWindow, TheLastRowsListDropsInsideTheWindow)
 {
     Columns rows;

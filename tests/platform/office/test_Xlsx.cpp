@@ -16,62 +16,57 @@ using namespace palvo::office;
 
 namespace {
 
+// A zip package of these parts, each a text: the workbooks written by hand.
+void writePackage(const QString& path, std::initializer_list<std::pair<const char*, const char*>> parts)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, xml] : parts) {
+        zip_source_t* src = zip_source_buffer(z, xml, strlen(xml), 0);
+        ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
 // A workbook written by hand, in the shapes other programs write: inline
 // strings, cells without references, prefixed names, escapes, booleans,
 // error values, a custom date format, the 1904 date system, a second sheet
 // shown on opening.
 void writeForeignWorkbook(const QString& path)
 {
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(z, nullptr);
-    auto add = [&](const char* name, const char* xml) {
-        zip_source_t* src = zip_source_buffer(z, xml, strlen(xml), 0);
-        ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0);
-    };
-    add("[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>");
-    add("xl/workbook.xml",
-        "<?xml version=\"1.0\"?>"
-        "<x:workbook xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-        "<x:workbookPr date1904=\"1\"/>"
-        "<x:bookViews><x:workbookView activeTab=\"1\"/></x:bookViews>"
-        "<x:sheets><x:sheet name=\"First\" sheetId=\"1\" r:id=\"rId1\"/>"
-        "<x:sheet name=\"Accounts\" sheetId=\"2\" r:id=\"rId2\"/></x:sheets></x:workbook>");
-    add("xl/_rels/workbook.xml.rels",
-        "<?xml version=\"1.0\"?><Relationships>"
-        "<Relationship Id=\"rId1\" Target=\"worksheets/one.xml\"/>"
-        "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/two.xml\"/></Relationships>");
-    add("xl/styles.xml",
-        "<?xml version=\"1.0\"?><styleSheet><numFmts><numFmt numFmtId=\"170\" formatCode=\"[$-409]d\\-mmm\\-yy\"/>"
-        "<numFmt numFmtId=\"171\" formatCode=\"&quot;Rs.&quot;\\ #,##0.00\"/></numFmts>"
-        "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"170\"/><xf numFmtId=\"171\"/></cellXfs></styleSheet>");
-    add("xl/worksheets/one.xml", "<?xml version=\"1.0\"?><worksheet><sheetData/></worksheet>");
-    add("xl/worksheets/two.xml",
-        "<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"main\"><x:sheetData>"
-        "<x:row r=\"2\"><x:c t=\"inlineStr\"><x:is><x:t>Cash_x000D_Book</x:t></x:is></x:c>"
-        "<x:c s=\"2\"><x:v>1500.5</x:v></x:c><x:c s=\"1\"><x:v>0</x:v></x:c>"
-        "<x:c t=\"b\"><x:v>1</x:v></x:c><x:c t=\"e\"><x:v>#DIV/0!</x:v></x:c>"
-        "<x:c t=\"inlineStr\"><x:is><x:t xml:space=\"preserve\">  </x:t></x:is></x:c></x:row>"
-        "<x:row><x:c r=\"AA3\" t=\"str\"><x:f>A1</x:f><x:v>formula text</x:v></x:c></x:row>"
-        "</x:sheetData></x:worksheet>");
-    ASSERT_EQ(zip_close(z), 0);
+    writePackage(path, {
+        {"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
+        {"xl/workbook.xml", "<?xml version=\"1.0\"?>"
+            "<x:workbook xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+            "<x:workbookPr date1904=\"1\"/>"
+            "<x:bookViews><x:workbookView activeTab=\"1\"/></x:bookViews>"
+            "<x:sheets><x:sheet name=\"First\" sheetId=\"1\" r:id=\"rId1\"/>"
+            "<x:sheet name=\"Accounts\" sheetId=\"2\" r:id=\"rId2\"/></x:sheets></x:workbook>"},
+        {"xl/_rels/workbook.xml.rels", "<?xml version=\"1.0\"?><Relationships>"
+            "<Relationship Id=\"rId1\" Target=\"worksheets/one.xml\"/>"
+            "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/two.xml\"/></Relationships>"},
+        {"xl/styles.xml", "<?xml version=\"1.0\"?><styleSheet><numFmts><numFmt numFmtId=\"170\" formatCode=\"[$-409]d\\-mmm\\-yy\"/>"
+            "<numFmt numFmtId=\"171\" formatCode=\"&quot;Rs.&quot;\\ #,##0.00\"/></numFmts>"
+            "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"170\"/><xf numFmtId=\"171\"/></cellXfs></styleSheet>"},
+        {"xl/worksheets/one.xml", "<?xml version=\"1.0\"?><worksheet><sheetData/></worksheet>"},
+        {"xl/worksheets/two.xml", "<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"main\"><x:sheetData>"
+            "<x:row r=\"2\"><x:c t=\"inlineStr\"><x:is><x:t>Cash_x000D_Book</x:t></x:is></x:c>"
+            "<x:c s=\"2\"><x:v>1500.5</x:v></x:c><x:c s=\"1\"><x:v>0</x:v></x:c>"
+            "<x:c t=\"b\"><x:v>1</x:v></x:c><x:c t=\"e\"><x:v>#DIV/0!</x:v></x:c>"
+            "<x:c t=\"inlineStr\"><x:is><x:t xml:space=\"preserve\">  </x:t></x:is></x:c></x:row>"
+            "<x:row><x:c r=\"AA3\" t=\"str\"><x:f>A1</x:f><x:v>formula text</x:v></x:c></x:row>"
+            "</x:sheetData></x:worksheet>"},
+    });
 }
 
 // A one-sheet workbook with these relationships and this sheet part.
 void writeWorkbook(const QString& path, const char* relationships, const char* sheet)
 {
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(z, nullptr);
-    auto add = [&](const char* name, const char* xml) {
-        zip_source_t* src = zip_source_buffer(z, xml, strlen(xml), 0);
-        ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0);
-    };
-    add("xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>");
-    add("xl/_rels/workbook.xml.rels", relationships);
-    add("xl/worksheets/s.xml", sheet);
-    ASSERT_EQ(zip_close(z), 0);
+    writePackage(path, {{"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+                        {"xl/_rels/workbook.xml.rels", relationships},
+                        {"xl/worksheets/s.xml", sheet}});
 }
 
 } // namespace
