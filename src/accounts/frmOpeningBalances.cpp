@@ -1,12 +1,13 @@
 #include "accounts/frmOpeningBalances.h"
 
 #include "accounts/modAccountMasters.h"
-#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/MainWindow.h"
+#include "common/PlainAmount.h"
 #include "common/Session.h"
 #include "common/dbModule.h"
 #include "common/modAccounts.h"
+#include "common/modAmountText.h"
 #include "common/modOtherYear.h"
 #include "common/modVoucherModify.h"
 #include "grid/ZeroDave.h"
@@ -41,8 +42,6 @@ using forms::named;
 enum Column { NameCol = 0, DrCol = 4, CrCol = 5, IdCol = 6 };
 
 QString textOf(const QVariant& v) { return vb::IsNull(v) ? QString() : vb::CStr(v); }
-
-QString plainNumber(double x) { return vb::CStr(x); }
 
 } // namespace
 
@@ -384,8 +383,8 @@ void frmOpeningBalances::lblAutoUpdate_Click()
                     double b = vb::CDbl(v);
                     const bool debit = id == 3 ? b <= 0 : b >= 0;
                     b = std::fabs(b);
-                    Grid->setCellText(r, DrCol, debit ? plainNumber(b) : QString());
-                    Grid->setCellText(r, CrCol, debit ? QString() : plainNumber(b));
+                    Grid->setCellText(r, DrCol, debit ? PlainAmount(b) : QString());
+                    Grid->setCellText(r, CrCol, debit ? QString() : PlainAmount(b));
                 }
             }
             ProgressBar1->setValue(r + 1);

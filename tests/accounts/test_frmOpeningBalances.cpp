@@ -157,6 +157,8 @@ TEST_F(OpeningBalances, PickedFromLastYearsClosingBalances)
         ob.addUpgradeTables();
         addVoucherChart(ob);
         ob.voucher(1, day(2024, 4, 10), QStringLiteral("Journal"), {{101, "D", 1200}, {104, "C", 900}, {108, "C", 300}});
+        // The bank nets 1006.46 less 1000: a Double's 6.460000000000036.
+        ob.voucher(2, day(2024, 5, 10), QStringLiteral("Journal"), {{109, "D", 1006.46}, {109, "C", 1000}, {103, "C", 6.46}});
         ob.option(QStringLiteral("ClosingStockValuation"), QStringLiteral("Manual"));
     }
     db().Execute(QStringLiteral("Insert Into Company (CompanyName, ON1, OM1) Values ('St Mark', 1, ?)"), {last});
@@ -173,6 +175,7 @@ TEST_F(OpeningBalances, PickedFromLastYearsClosingBalances)
                                    vb::vbOK);
     w->lblAutoUpdate_Click();
     EXPECT_EQ(w->Grid->CellText(rowOf(101), 4), QStringLiteral("1200"));
+    EXPECT_EQ(w->Grid->CellText(rowOf(109), 4), QStringLiteral("6.46"));   // to the paisa
     EXPECT_EQ(w->Grid->CellText(rowOf(108), 5), QStringLiteral("0"));   // income: kept as it was
     EXPECT_EQ(w->Grid->CellText(rowOf(106), 4), QStringLiteral("7"));   // renamed since: kept
     // Profit and loss: last year's net profit 1200 as a credit.
