@@ -159,4 +159,22 @@ protected:
     QList<forms::Form*> open(const char* name) { return forms::FormRegistry::instance().loadedForms(QString::fromLatin1(name)); }
 };
 
+// A day-entry window (quick entries, bank entry) opened as its menu command
+// opens it, on 15-05-2024; `header` is the menu's entry type when one is given.
+template <class W>
+W* openDayEntryWindow(const char* name, const QString& header = {})
+{
+    auto* w = static_cast<W*>(forms::newForm(QString::fromLatin1(name)));
+    if (!header.isEmpty())
+        session().MenuEntryType = header;
+    w->Load();
+    w->Show();
+    showActive(w);
+    w->dtpDate->setValue(day(2024, 5, 15));
+    w->txtDate->setText(QStringLiteral("15-05-2024"));
+    w->LoadDayEntries();
+    settle();
+    return w;
+}
+
 } // namespace palvo::test

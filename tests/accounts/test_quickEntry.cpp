@@ -76,17 +76,7 @@ protected:
     template <class W>
     W* openWindow(const char* name, const QString& header = {})
     {
-        auto* w = static_cast<W*>(forms::newForm(QString::fromLatin1(name)));
-        if (!header.isEmpty())
-            session().MenuEntryType = header;
-        w->Load();
-        w->Show();
-        showActive(w);
-        w->dtpDate->setValue(day(2024, 5, 15));
-        w->txtDate->setText(QStringLiteral("15-05-2024"));
-        w->LoadDayEntries();
-        settle();
-        return w;
+        return openDayEntryWindow<W>(name, header);
     }
     frmQuickPayment* quick(const char* kind) { return openWindow<frmQuickPayment>("frmQuickPayment", QString::fromLatin1(kind)); }
     frmBankEntry* bank() { return openWindow<frmBankEntry>("frmBankEntry"); }

@@ -41,17 +41,7 @@ protected:
     template <class W>
     W* quickWindow(const char* name, const char* kind = nullptr)
     {
-        auto* w = static_cast<W*>(forms::newForm(QString::fromLatin1(name)));
-        if (kind)
-            session().MenuEntryType = QString::fromLatin1(kind);
-        w->Load();
-        w->Show();
-        showActive(w);
-        w->dtpDate->setValue(day(2024, 5, 15));
-        w->txtDate->setText(QStringLiteral("15-05-2024"));
-        w->LoadDayEntries();
-        settle();
-        return w;
+        return openDayEntryWindow<W>(name, kind ? QString::fromLatin1(kind) : QString());
     }
 };
 
