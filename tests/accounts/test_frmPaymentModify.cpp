@@ -63,6 +63,17 @@ protected:
         }
         return out;
     }
+    // The entry row's account typed as a user picks the bank, then the amount box.
+    void pickBankThenAmount(frmPaymentModify* w)
+    {
+        w->txtAccountName->clear();
+        typeText(w->txtAccountName, QStringLiteral("Ban"));
+        settle();
+        pressKey(Qt::Key_Down);
+        pressKey(Qt::Key_Return);
+        settle();
+        focus(w->txtAmount);
+    }
     bool isOpen(frmPaymentModify* w)
     {
         return forms::FormRegistry::instance().loadedForms(QStringLiteral("frmPaymentModify")).contains(w);
@@ -127,13 +138,7 @@ TEST_F(ModifyWindow, AccountSearchAndTheEntryRow)
     EXPECT_EQ(w->txtTotalCrAmount->text(), QStringLiteral("0"));
     EXPECT_EQ(w->txtAccountID->text(), QStringLiteral("1"));
     EXPECT_EQ(w->cboDC->currentText(), QStringLiteral("C"));
-    w->txtAccountName->clear();
-    typeText(w->txtAccountName, QStringLiteral("Ban"));
-    settle();
-    pressKey(Qt::Key_Down);
-    pressKey(Qt::Key_Return);
-    settle();
-    focus(w->txtAmount);
+    pickBankThenAmount(w);
     EXPECT_EQ(w->txtAmount->text(), QStringLiteral("1750.5"));   // proposed for the credit side
     // A debit line for an account credited is refused.
     forms::setListIndex(w->cboDC, 0);
@@ -168,13 +173,7 @@ TEST_F(ModifyWindow, TheProposedDifferenceIsToThePaisa)
     ASSERT_TRUE(w);
     doubleClick(w->LVDr, w->LVDr->ListItems(3).item());
     settle();
-    w->txtAccountName->clear();
-    typeText(w->txtAccountName, QStringLiteral("Ban"));
-    settle();
-    pressKey(Qt::Key_Down);
-    pressKey(Qt::Key_Return);
-    settle();
-    focus(w->txtAmount);
+    pickBankThenAmount(w);
     EXPECT_EQ(w->txtAmount->text(), QStringLiteral("88.05"));
 }
 
