@@ -36,7 +36,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -116,19 +120,86 @@ void unloadAll()
 // The rows the window lists, whichever list it has.
 int listed(PeriodFrame* w) { return w->lvLines ? w->lvLines->ListItemsCount() : w->lv1->ListItemsCount(); }
 
-// The yardstick of the windows on daily balances: the party's balance as on
-// the first day and on every day of the year with postings, in one statement
-// straight on SQLite (the opening, the postings before the year, and a
-// window sum over the year's postings grouped by date). ?1 and ?2 are the
-// year's days, ?3 the account.
+// The yardsticks of the windows on daily balances: the party's balance as on
+// the first day and on every day of the year with postings, straight on
+// SQLite. ?1 and ?2 are the year's days, ?3 the account. Two forms give the
+// same balances: a window function's running sum over the day sums (the
+// opening, the postings before the year, and the year's postings grouped by
+// date through the (AccountID, Date, DC, Amount) index), and the day sums
+// alone with the running total kept in C++ (the opening a constant column,
+// computed once). The day sums with the total in C++ are the faster at
+// 1,000,000 vouchers (by about a tenth); both are timed each run and the
+// faster taken.
 const char* const kDailyBalancesSql =
     "SELECT t.Date, (SELECT CASE WHEN DC = 'D' THEN OpBal ELSE -OpBal END FROM Account WHERE AccountID = ?3)"
     " + (SELECT Total(CASE WHEN DC = 'D' THEN Amount ELSE -Amount END) FROM Tran WHERE AccountID = ?3 AND Date < ?1)"
     " + Sum(Sum(CASE WHEN t.DC = 'D' THEN t.Amount ELSE -t.Amount END)) OVER (ORDER BY t.Date)"
     " FROM Tran t WHERE t.AccountID = ?3 AND t.Date >= ?1 AND t.Date <= ?2 GROUP BY t.Date";
+const char* const kDailySumsSql =
+    "SELECT t.Date, Sum(CASE WHEN t.DC = 'D' THEN t.Amount ELSE -t.Amount END),"
+    " (SELECT CASE WHEN DC = 'D' THEN OpBal ELSE -OpBal END FROM Account WHERE AccountID = ?3)"
+    " + (SELECT Total(CASE WHEN DC = 'D' THEN Amount ELSE -Amount END) FROM Tran WHERE AccountID = ?3 AND Date < ?1)"
+    " FROM Tran t WHERE t.AccountID = ?3 AND t.Date >= ?1 AND t.Date <= ?2 GROUP BY t.Date";
 
-// The window's OK over its iterations; with `daily`, "ratio" sets it against
-// kDailyBalancesSql measured in the same run.
+// The fastest yardstick's time a run, in ms: each form prepared once on its
+// own connection, run once to warm it, then the median of `runs` runs. Both
+// forms must give the same days and balances (to the paisa).
+struct Yardstick {
+    double ms = 0;
+    int form = 0;
+    long rows = 0;
+};
+Yardstick dailyYardstick(const QString& file, double account, int runs)
+{
+    std::vector<std::vector<double>> balances(2);
+    Yardstick best;
+    for (int form = 0; form < 2; ++form) {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, form == 0 ? kDailyBalancesSql : kDailySumsSql, -1, &st, nullptr);
+        std::vector<double> times;
+        for (int run = 0; run <= runs; ++run) {
+            QElapsedTimer t;
+            t.start();
+            sqlite3_bind_double(st, 1, yearStart());
+            sqlite3_bind_double(st, 2, yearEnd());
+            sqlite3_bind_double(st, 3, account);
+            std::vector<double>& out = balances[size_t(form)];
+            out.clear();
+            double running = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                out.push_back(sqlite3_column_double(st, 0));
+                if (form == 0) {
+                    out.push_back(sqlite3_column_double(st, 1));
+                } else {
+                    running += sqlite3_column_double(st, 1);
+                    out.push_back(sqlite3_column_double(st, 2) + running);
+                }
+            }
+            sqlite3_reset(st);
+            if (run > 0)
+                times.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        const double ms = medianOf(times);
+        if (form == 0 || ms < best.ms)
+            best = {ms, form, long(balances[size_t(form)].size() / 2)};
+    }
+    bool same = balances[0].size() == balances[1].size();
+    for (size_t i = 0; same && i < balances[0].size(); ++i)
+        same = std::fabs(balances[0][i] - balances[1][i]) < 0.005;
+    if (!same) {
+        fprintf(stderr, "the two daily balance yardsticks differ\n");
+        std::abort();
+    }
+    return best;
+}
+
+// The window's OK over its iterations, after one run to warm it; with
+// `daily`, "ratio" sets it against the fastest daily balance yardstick timed
+// in the same run ("raw_form" 0 the window sum, 1 the day sums).
 template <class W>
 void runWindow(benchmark::State& state, const char* name, bool daily = false)
 {
@@ -140,11 +211,17 @@ void runWindow(benchmark::State& state, const char* name, bool daily = false)
         w->cmdOK_Click();
         rows = listed(w);
     };
+    run();
+    Yardstick raw;
     if (daily)
-        measureAgainstRaw(state, connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), kDailyBalancesSql,
-                          {yearStart(), yearEnd(), busiestParty()}, run, [&] { return rows; });
-    else
-        meanMs(state, run);
+        raw = dailyYardstick(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), busiestParty(), 200);
+    const double ms = meanMs(state, run);
+    if (daily) {
+        state.counters["raw_ms"] = raw.ms;
+        state.counters["raw_form"] = raw.form;
+        state.counters["raw_rows"] = double(raw.rows);
+        state.counters["ratio"] = ms / raw.ms;
+    }
     state.counters["rows"] = rows;
     unloadAll();
     resetConnections();
@@ -296,8 +373,9 @@ BENCHMARK(BM_SimpleInterest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimpleInterestRows_WidgetItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimpleInterestPrint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report48Parts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OnBalance)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Cumulative)->Unit(benchmark::kMillisecond);
+// Enough runs that the mean is steady (each is a few ms).
+BENCHMARK(BM_OnBalance)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_Cumulative)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_BillWise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PostingSum_RawSqlite)->Unit(benchmark::kMillisecond);
 

@@ -65,14 +65,22 @@ double busiestCash()
 // The statement's: the postings in the view's order with their vouchers and
 // the first other-side name by a LIMIT 1 lookup beside each posting (a
 // second read of the period's vouchers' other postings costs more, as it
-// fetches every posting again). Its cash bills find no rows in this data and
-// are left out.
+// fetches every posting again; the name as the least of the other side's, by
+// Min, reads all of them and is tried beside it). Its cash bills find no rows
+// in this data and are left out.
 const char* kStatementSql =
     "SELECT t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, t.ShortNarration, t.ON1, t.ON2, t.ON3, t.OT4,"
     " v.TransactionType, v.SubType, v.FarmerName, v.PurchaseBillNo, v.PurchaseBillDate, v.LongNarration, v.ChequeNo,"
     " v.ChequeDate, v.BankName, v.ON1, v.VchNo, v.MarginDiscountAmount, v.VatAmount,"
     " (SELECT o.AccountName FROM Tran o WHERE o.VoucherID = t.VoucherID AND o.AccountID <> t.AccountID AND o.DC <> t.DC"
     " LIMIT 1) FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID"
+    " WHERE t.AccountID = ?3 AND t.Date BETWEEN ?1 AND ?2 ORDER BY t.Date, t.VoucherID, t.DC";
+const char* kStatementFirstSql =
+    "SELECT t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, t.ShortNarration, t.ON1, t.ON2, t.ON3, t.OT4,"
+    " v.TransactionType, v.SubType, v.FarmerName, v.PurchaseBillNo, v.PurchaseBillDate, v.LongNarration, v.ChequeNo,"
+    " v.ChequeDate, v.BankName, v.ON1, v.VchNo, v.MarginDiscountAmount, v.VatAmount,"
+    " (SELECT Min(o.AccountName) FROM Tran o WHERE o.VoucherID = t.VoucherID AND o.AccountID <> t.AccountID"
+    " AND o.DC <> t.DC) FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID"
     " WHERE t.AccountID = ?3 AND t.Date BETWEEN ?1 AND ?2 ORDER BY t.Date, t.VoucherID, t.DC";
 // The handy ledger's: the sums by date, kind and side (the kind is not in the
 // account's index, so each posting is read).
@@ -152,8 +160,18 @@ void BM_LogBookView(benchmark::State& state)
     case frmLogBook::MonthlySummary: sql = kMonthlySql; break;
     default: break;
     }
-    measureAgainstRaw(state, file(), sql, {vb::ToOleDate(p.from), vb::ToOleDate(p.to), account}, [&] { w->cmdOK_Click(); },
-                      [&] { return listOf(w, v)->ListItemsCount(); });
+    // The first build after the organisation opens also fills the
+    // connection's page cache (32 MiB of new memory, a page fault a page):
+    // "first_ratio". "ratio" is the builds after it, once the session runs.
+    const double firstMs = timedMs([&] { w->cmdOK_Click(); });
+    const std::initializer_list<double> params{vb::ToOleDate(p.from), vb::ToOleDate(p.to), account};
+    const auto run = [&] { w->cmdOK_Click(); };
+    const auto lines = [&] { return listOf(w, v)->ListItemsCount(); };
+    if (v == frmLogBook::Statement)
+        measureAgainstFastest(state, file(), {kStatementSql, kStatementFirstSql}, params, run, lines);
+    else
+        measureAgainstRaw(state, file(), sql, params, run, lines);
+    state.counters["first_ratio"] = firstMs / state.counters["raw_ms"].value;
     close(state);
 }
 
@@ -212,7 +230,7 @@ void viewSizes(benchmark::internal::Benchmark* b)
             b->Args({1000000, v, a});
     b->ArgNames({"N", "view", "cash"});
     b->Unit(benchmark::kMillisecond);
-    b->Iterations(1);
+    b->Iterations(3);
 }
 
 void timedSizes(benchmark::internal::Benchmark* b)

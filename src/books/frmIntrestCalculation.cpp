@@ -21,6 +21,7 @@
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -167,11 +168,10 @@ void frmIntrestCalculation::cboPeriod_Click()
 QList<QDateTime> frmIntrestCalculation::cuts()
 {
     const double account = GetComboId(cboAccountName);
-    const QList<QDateTime> c =
-        interest::accountCuts(require(connections().OrganisationDatabase), account, dtpFromDate->Value(), dtpToDate->Value());
-    // The balances at every cut from one read of the account's postings.
+    QList<QVariant> b;
+    const QList<QDateTime> c = interest::accountCuts(require(connections().OrganisationDatabase), account,
+                                                     dtpFromDate->Value(), dtpToDate->Value(), &b);
     cutBalances_.clear();
-    const QList<QVariant> b = GetBalancesAsOn(account, c);
     for (qsizetype i = 0; i < c.size(); ++i)
         cutBalances_.insert(c[i], interest::balanceOrZero(b[i]));
     return c;
@@ -194,17 +194,13 @@ void frmIntrestCalculation::cmdOK_Click()
         const int rest = interest::restDays(cboPeriod->currentText());
         const QList<QDateTime> c = cuts();
         lv1->clearItems();
+        // The rows go into the list together, those made before a failure too.
+        QList<QStringList> rows;
+        const auto listed = qScopeGuard([&] { lv1->addRows(rows); });
         const interest::CompoundTotals t = interest::compound(
             c, dtpToDate->Value(), rest, vb::Val(txtInterestRate->text()), vb::Val(txtInterestRate1->text()),
             [this](const QDateTime& cut) { return balanceAt(cut); }, billWise_,
-            [this](const interest::CompoundRow& r) {
-                forms::ListItem item = lv1->addItem(r.balance);
-                item.setSubItems(1, r.from);
-                item.setSubItems(2, r.to);
-                item.setSubItems(3, r.days);
-                item.setSubItems(4, r.interest);
-                item.setSubItems(5, r.net);
-            });
+            [&](const interest::CompoundRow& r) { rows.push_back({r.balance, r.from, r.to, r.days, r.interest, r.net}); });
         txtIntrestReceivable->setText(FormatValue(t.receivable, QStringLiteral("0.00")).toString());
         txtIntrestPayble->setText(FormatValue(t.payable, QStringLiteral("0.00")).toString());
     });

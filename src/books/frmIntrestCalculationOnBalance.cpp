@@ -16,6 +16,7 @@
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -86,16 +87,16 @@ void frmIntrestCalculationOnBalance::cmdOK_Click()
     txtIntrestReceivable->clear();
     txtIntrestPayble->clear();
     lv1->clearItems();
-    const interest::CompoundTotals t = interest::onBalance(
-        require(connections().OrganisationDatabase), GetComboId(cboAccountName), dtpFromDate->Value(),
-        dtpToDate->Value(), vb::Val(txtInterestRate->text()), vb::Val(txtInterestRate1->text()),
-        [this](const interest::BalanceRow& r) {
-            forms::ListItem item = lv1->addItem(r.date);
-            item.setSubItems(1, r.balance);
-            item.setSubItems(2, r.days);
-            item.setSubItems(3, r.receivable);
-            item.setSubItems(4, r.payable);
-        });
+    interest::CompoundTotals t;
+    {
+        // The rows go into the list together, those made before a failure too.
+        QList<QStringList> rows;
+        const auto listed = qScopeGuard([&] { lv1->addRows(rows); });
+        t = interest::onBalance(
+            require(connections().OrganisationDatabase), GetComboId(cboAccountName), dtpFromDate->Value(),
+            dtpToDate->Value(), vb::Val(txtInterestRate->text()), vb::Val(txtInterestRate1->text()),
+            [&](const interest::BalanceRow& r) { rows.push_back({r.date, r.balance, r.days, r.receivable, r.payable}); });
+    }
     txtIntrestReceivable->setText(FormatValue(t.receivable, QStringLiteral("0.00")).toString());
     txtIntrestPayble->setText(FormatValue(t.payable, QStringLiteral("0.00")).toString());
     cmdOK->setEnabled(true);

@@ -13,9 +13,11 @@
 #include "platform/forms/Form.h"
 
 #include <QDateTime>
+#include <QVariant>
 #include <QStringList>
 
 #include <array>
+#include <deque>
 #include <utility>
 #include <functional>
 #include <vector>
@@ -41,9 +43,6 @@ using controls::DrawnButton;
 
 namespace dao {
 class Database;
-}
-namespace books {
-struct StagedRow;
 }
 
 namespace forms {
@@ -206,8 +205,14 @@ private:
     void buildChart(const std::vector<qint64>& days, const std::vector<double>& balances);
     double billWiseRate() const;
     bool lastYear(const forms::CheckBox* box) const;
+    // One line of the statement as Printing3 holds it.
+    struct StatementLine {
+        QVariant date, type, name, debit{0.0}, credit{0.0}, cash{0.0}, narration, items, itemLines, extras;
+        double voucherId = 0;
+    };
     void statementPass(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
-                       std::vector<books::StagedRow>& out);
+                       std::deque<StatementLine>& out);
+    void listStatement(const std::deque<StatementLine>& lines);
     void LoadAppointments();
     void LoadAppointments1();
     void LoadReplacementItems();
@@ -218,6 +223,7 @@ private:
     std::array<Build, ViewCount + 1> builds_{};
     bool buildOk_ = false;
     bool stagedOk_ = false;
+    std::deque<StatementLine> staged_;   // the last statement staged, until it is listed
     // The bill-wise interest build's figures per row of lv4, and its account and To date.
     std::vector<double> billBalance_, billInterest_;
     double billAccount_ = 0, billRate_ = 0;

@@ -1,10 +1,9 @@
 // The log book's statement: Printing3 of the company-list database staged
 // with one row per posting (trading postings with their item lines, tax and
-// charges), then the party's cash bills; then listed back under an opening
-// row with a running balance.
+// charges), then the party's cash bills; then listed in the table's order
+// under an opening row with a running balance.
 
 #include "books/LogBookText.h"
-#include "books/StagedRows.h"
 #include "books/frmLogBook.h"
 #include "common/Connections.h"
 #include "common/QuerySupport.h"
@@ -14,6 +13,7 @@
 #include "common/modNarration.h"
 #include "common/modVoucherModify.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/Transaction.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/ModelListView.h"
@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace palvo {
 
@@ -160,7 +161,7 @@ enum Col {
 } // namespace
 
 void frmLogBook::statementPass(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
-                               std::vector<books::StagedRow>& out)
+                               std::deque<StatementLine>& out)
 {
     const QVariantList period{account, queries::dayOf(from), queries::dayOf(to)};
     const QString cashKinds = QStringLiteral(
@@ -192,7 +193,6 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         if (vb::IsNull(f(cFound)))
             vb::Raise(vb::err::NoCurrentRecord);
         const QVariant tranType = f(cTranType), kind = f(cKind), dc = f(cDC);
-        const double voucherId = vb::CDbl(f(cVoucherID));
         const bool accountRow =
             isOneOf(tranType, {"Payment", "Receipt", "Journal", "Contra", "Debit Note", "Credit Note", "TDS Deduction",
                                "TDS Submission", "Cheque Payment", "Cash Payment", "Cash Receipt", "Combined Payment",
@@ -201,48 +201,42 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
                            "Quick Receipt"});
         const bool trading = !accountRow && isOneOf(tranType, {"Purchase", "Sale", "Purchase Return", "Sale Return",
                                                                "Debit.Note", "Credit.Note", "I Form", "Bijak"});
-        books::StagedRow row;
-        row.columns.reserve(10);
-        row.values.reserve(10);
-        row.set(QStringLiteral("N1"), voucherId);
-        row.set(QStringLiteral("FromDate"), f(cDate));
-        row.set(QStringLiteral("T1"), GetVoucherTypeCode(vb::CStr(tranType)));
+        StatementLine& line = out.emplace_back();
+        line.voucherId = vb::CDbl(f(cVoucherID));
+        line.date = f(cDate);
+        line.type = GetVoucherTypeCode(vb::CStr(tranType));
         const QVariant other = f(cOther);
         const bool hasOther = !vb::IsNull(other) && other.isValid();
-        if (isOneOf(dc, {"D"})) {
-            row.set(QStringLiteral("N2"), f(cAmount));
-            row.set(QStringLiteral("N3"), 0.0);
-        } else if (isOneOf(dc, {"C"})) {
-            row.set(QStringLiteral("N3"), f(cAmount));
-            row.set(QStringLiteral("N2"), 0.0);
-        }
+        if (isOneOf(dc, {"D"}))
+            line.debit = f(cAmount);
+        else if (isOneOf(dc, {"C"}))
+            line.credit = f(cAmount);
         if (trading) {
-            trades.push_back({out.size(), voucherId, f(cDiscount), f(cVat)});
+            trades.push_back({out.size() - 1, line.voucherId, f(cDiscount), f(cVat)});
             const QString ref = referenceText(kind, f(cBillNo), f(cBillDate), f(cVchNo), f(cShortNarration),
                                               f(cLongNarration));
-            row.set(QStringLiteral("T2"), hasOther ? text(other) + ref : ref);
-            row.set(QStringLiteral("M1"), f(cLongNarration));
+            line.name = hasOther ? text(other) + ref : ref;
+            line.narration = f(cLongNarration);
         } else {
             // Every other posting is an account row, so that the running
             // balance reaches the closing balance.
             if (hasOther)
-                row.set(QStringLiteral("T2"), other);
+                line.name = other;
             NarrationVoucher v{kind,           f(cSubType),  f(cFarmer),     f(cBillNo), f(cBillDate),
                                f(cLongNarration), f(cChequeNo), f(cChequeDate), f(cBank),   f(cVON1)};
             const QVariant on1 = f(cON1), shortNarration = f(cShortNarration), on2 = f(cON2), on3 = f(cON3), ot4 = f(cOT4);
-            row.set(QStringLiteral("M1"), BuildNarration(v, [&](const QString& name) -> QVariant {
-                        if (name == QLatin1String("ON1"))
-                            return on1;
-                        if (name == QLatin1String("ShortNarration"))
-                            return shortNarration;
-                        if (name == QLatin1String("ON2"))
-                            return on2;
-                        if (name == QLatin1String("ON3"))
-                            return on3;
-                        return ot4;
-                    }));
+            line.narration = BuildNarration(v, [&](const QString& name) -> QVariant {
+                if (name == QLatin1String("ON1"))
+                    return on1;
+                if (name == QLatin1String("ShortNarration"))
+                    return shortNarration;
+                if (name == QLatin1String("ON2"))
+                    return on2;
+                if (name == QLatin1String("ON3"))
+                    return on3;
+                return ot4;
+            });
         }
-        out.push_back(std::move(row));
     }
 
     // Ordered by Date + 0 rather than Date (the same order): ordering by the
@@ -257,16 +251,15 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         period);
     for (; !bills->Eof(); bills->MoveNext()) {
         const auto f = [&](int c) { return bills->Fields(c).Value(); };
-        const double voucherId = vb::CDbl(f(0));
-        trades.push_back({out.size(), voucherId, f(5), f(6)});
-        books::StagedRow row;
-        row.set(QStringLiteral("N1"), voucherId);
-        row.set(QStringLiteral("FromDate"), f(1));
-        row.set(QStringLiteral("T1"), GetVoucherTypeCode(vb::CStr(f(2))));
-        row.set(QStringLiteral("T2"), QStringLiteral("Cash ") + referenceText(f(2), f(7), f(8), f(3), f(9), f(10)));
-        row.set(QStringLiteral("N4"), vb::IsNullOrEmpty(f(4)) ? QVariant(0.0) : f(4));
-        row.set(QStringLiteral("M1"), f(10));
-        out.push_back(std::move(row));
+        StatementLine& line = out.emplace_back();
+        line.voucherId = vb::CDbl(f(0));
+        trades.push_back({out.size() - 1, line.voucherId, f(5), f(6)});
+        line.date = f(1);
+        line.type = GetVoucherTypeCode(vb::CStr(f(2)));
+        line.name = QStringLiteral("Cash ") + referenceText(f(2), f(7), f(8), f(3), f(9), f(10));
+        if (!vb::IsNullOrEmpty(f(4)))
+            line.cash = f(4);
+        line.narration = f(10);
     }
 
     std::vector<double> ids;
@@ -280,10 +273,10 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         const auto it = items.constFind(trade.voucherId);
         const TradeTexts t = tradeTexts(it == items.cend() ? nullptr : &*it, trade.discount, trade.vat,
                                         charges.value(trade.voucherId, 0.0));
-        books::StagedRow& row = out[trade.row];
-        row.set(QStringLiteral("M2"), t.names);
-        row.set(QStringLiteral("M3"), t.lines);
-        row.set(QStringLiteral("M4"), t.extras);
+        StatementLine& line = out[trade.row];
+        line.items = t.names;
+        line.itemLines = t.lines;
+        line.extras = t.extras;
     }
 }
 
@@ -292,19 +285,31 @@ void frmLogBook::BuildStatementTable()
     clearList(lv2);
     for (QLineEdit* b : {txtTotalDr2, txtTotalCr2, txtBalance2})
         b->clear();
+    staged_.clear();
     stagedOk_ = trapped([&] {
         const double account = GetComboId(cboAccountName);
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
-        std::vector<books::StagedRow> rows;
         // The previous year's rows only with its opening balance.
         if (lastYear(chkLastYear2) && IsMappedOrganisation()) {
             OpenMappedDatabase();
-            statementPass(require(connections().MappedDatabase), account, from, to, rows);
+            statementPass(require(connections().MappedDatabase), account, from, to, staged_);
         }
-        statementPass(require(connections().OrganisationDatabase), account, from, to, rows);
+        statementPass(require(connections().OrganisationDatabase), account, from, to, staged_);
+        // Printing3 emptied and written in one transaction: the last
+        // statement stays unless the whole new one is written.
         OpenCompanyListDatabase();
-        books::restage(require(connections().CompanyListDatabase), QStringLiteral("Printing3"), rows);
+        dao::Database& list = require(connections().CompanyListDatabase);
+        dao::Transaction tx(list);
+        list.Execute(QStringLiteral("Delete From Printing3"));
+        const QString insert = QStringLiteral("Insert Into Printing3 (FromDate, N1, T1, T2, N2, N3, N4, M1, M2, M3, M4)"
+                                              " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const StatementLine& l : staged_)
+            list.Execute(insert, {l.date, l.voucherId, l.type, l.name, l.debit, l.credit, l.cash, l.narration, l.items,
+                                  l.itemLines, l.extras});
+        tx.Commit();
     }, Box::Own);
+    if (!stagedOk_)
+        staged_.clear();
     ProgressBar1->hide();
 }
 
@@ -313,6 +318,29 @@ void frmLogBook::BuildStatementView()
     BuildStatementTable();
     if (!stagedOk_)
         return;   // nothing listed: the table may hold another statement
+    // Listed from the lines just written to Printing3, in the table's order
+    // (date, then voucher, then as written), without reading them back.
+    std::deque<StatementLine> lines = std::move(staged_);
+    staged_.clear();
+    listStatement(lines);
+}
+
+void frmLogBook::listStatement(const std::deque<StatementLine>& lines)
+{
+    struct Key {
+        qint64 ms;
+        double voucherId;
+        const StatementLine* line;
+    };
+    std::vector<Key> order;
+    order.reserve(lines.size());
+    for (const StatementLine& l : lines) {
+        const QDateTime d = l.date.toDateTime();
+        order.push_back({d.isValid() ? d.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), l.voucherId, &l});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Key& a, const Key& b) {
+        return a.ms != b.ms ? a.ms < b.ms : a.voucherId < b.voucherId;
+    });
     std::vector<QStringList>& rows = rowsOf(lv2);
     buildOk_ = trapped([&] {
         const auto atEnd = qScopeGuard([&] { publish(lv2); });
@@ -321,21 +349,19 @@ void frmLogBook::BuildStatementView()
         const auto balanceText = [](double v) { return fixed(std::fabs(v)) + side(v); };
         PeriodOpeningBalance = amountOf(lastYear(chkLastYear2) ? GetMappedBalanceBefore(account, from)
                                                                : GetBalanceBefore(account, from));
+        rows.reserve(lines.size() + 1);
         rows.push_back({QString(), dmy(from), QString(), QStringLiteral("Opening Balance"), QString(), QString(), QString(),
                         QString(), QString(), balanceText(PeriodOpeningBalance), QString(), QString()});
         double running = PeriodOpeningBalance, debit = 0, credit = 0, cash = 0;
-        OpenCompanyListDatabase();
-        auto rs = require(connections().CompanyListDatabase)
-                      .OpenRecordset(QStringLiteral("SELECT N1, FromDate, T1, T2, M2, M3, N4, N2, N3, M4, M1 from Printing3"
-                                                    " Order By FromDate, N1"));
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const auto f = [&](int c) { return rs->Fields(c).Value(); };
-            const auto amount = [&](int c) { return nonZero(f(c)) ? fixed(vb::CDbl(f(c))) : QString(); };
-            const double n2 = vb::CDbl(f(7)), n3 = vb::CDbl(f(8)), n4 = vb::CDbl(f(6));
+        for (const Key& k : order) {
+            const StatementLine* l = k.line;
+            const auto amount = [](const QVariant& v) { return nonZero(v) ? fixed(vb::CDbl(v)) : QString(); };
+            const double n2 = vb::CDbl(l->debit), n3 = vb::CDbl(l->credit), n4 = vb::CDbl(l->cash);
             running += n2 - n3;
-            const QString m4 = text(f(9)), m1 = text(f(10));
-            rows.push_back({text(f(0)), dmy(f(1)), text(f(2)), text(f(3)), text(f(4)), text(f(5)), amount(6), amount(7),
-                            amount(8), balanceText(running), m4.isEmpty() ? m1 : m4, QString()});
+            const QString m4 = text(l->extras), m1 = text(l->narration);
+            rows.push_back({text(l->voucherId), dmy(l->date), text(l->type), text(l->name), text(l->items),
+                            text(l->itemLines), amount(l->cash), amount(l->debit), amount(l->credit),
+                            balanceText(running), m4.isEmpty() ? m1 : m4, QString()});
             debit += n2;
             credit += n3;
             cash += n4;

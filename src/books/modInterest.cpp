@@ -1,11 +1,13 @@
 #include "books/modInterest.h"
 
+#include "books/BookText.h"
 #include "books/LogBookText.h"
 
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/QuerySupport.h"
 #include "common/modAccounts.h"
+#include "common/modBalances.h"
 #include "common/modLookups.h"
 #include "common/modMapped.h"
 #include "platform/dao/dao.h"
@@ -14,16 +16,37 @@
 #include <QHash>
 
 #include <cmath>
+#include <cstring>
 
 namespace palvo::interest {
 
 namespace {
 
-QString fmt(double v, const char* format) { return FormatValue(v, QString::fromLatin1(format)).toString(); }
+QString fmt(double v, const char* format)
+{
+    // "0.00" and "#,##0.00" from whole paise where the amount is well clear
+    // of a half paisa, so that no rounding rule can tell them apart: a list
+    // of a year's days formats two or three amounts a day.
+    const double m = v * 100.0;
+    const double r = std::nearbyint(m);
+    if (std::fabs(m) < 1e12 && std::fabs(m - r) < 0.4) {
+        if (std::strcmp(format, "0.00") == 0)
+            return books::plainAmount(qint64(r));
+        if (std::strcmp(format, "#,##0.00") == 0)
+            return books::indianAmount(qint64(r));
+    }
+    return FormatValue(v, QString::fromLatin1(format)).toString();
+}
 
 QString plain2(double v) { return vb::CStr(vb::Round(v, 2)); }
 
 qint64 daysBetween(const QDateTime& a, const QDateTime& b) { return a.date().daysTo(b.date()); }
+
+// A day as dayText gives its midnight, without making the date and time.
+QString restDayText(const QDate& d)
+{
+    return d.year() >= 1000 && d.year() <= 9999 ? books::dateText(d) : dayText(vb::MakeDate(d));
+}
 
 struct Counterpart {
     double account;
@@ -106,8 +129,10 @@ double daysAfterGrace(const QDateTime& from, const QDateTime& to, double grace)
 
 QString balanceText(double value, const QString& format)
 {
-    return FormatValue(std::fabs(value), format).toString() +
-           (value >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+    const QString side = value >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
+    if (format == QLatin1String("0.00") || format == QLatin1String("#,##0.00"))
+        return fmt(std::fabs(value), format == QLatin1String("0.00") ? "0.00" : "#,##0.00") + side;
+    return FormatValue(std::fabs(value), format).toString() + side;
 }
 
 QString dayText(const QDateTime& date) { return logbook::dmy(date); }
@@ -179,14 +204,16 @@ int restDays(const QString& entry)
     return 0;
 }
 
-QList<QDateTime> accountCuts(dao::Database& db, double account, const QDateTime& from, const QDateTime& to)
+QList<QDateTime> accountCuts(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
+                            QList<QVariant>* balances)
 {
+    // The days and their balances from one read of the postings by day.
+    AccountDays book(db, account, to);
     QList<QDateTime> cuts{queries::dayOf(from)};
-    auto rs = db.OpenRecordset(QStringLiteral("Select Distinct Date From Tran Where AccountID = ? And Date > ?"
-                                              " And Date <= ? Order By Date"),
-                               {account, queries::dayOf(from), queries::dayOf(to)});
-    for (; !rs->Eof(); rs->MoveNext())
-        cuts << rs->Fields(0).Value().toDateTime();
+    cuts << book.postingDays(from, false);
+    if (balances)
+        for (const QDateTime& cut : cuts)
+            *balances << book.balanceAsOn(cut);
     return cuts;
 }
 
@@ -216,9 +243,9 @@ CompoundTotals compound(const QList<QDateTime>& cuts, const QDateTime& to, int r
         const auto row = [&](qint64 n) {
             CompoundRow r;
             r.balance = balanceText(b);
-            r.from = dayText(vb::MakeDate(d));
+            r.from = restDayText(d);
             d = d.addDays(n);
-            r.to = dayText(vb::MakeDate(d));
+            r.to = restDayText(d);
             r.days = QString::number(n);
             const double rate = b >= 0 ? drRate : crRate;
             const double interest = vb::Round((rate / 100) * b * (double(n) / 360), 2);
@@ -245,13 +272,9 @@ CompoundTotals compound(const QList<QDateTime>& cuts, const QDateTime& to, int r
 CompoundTotals onBalance(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
                          double drRate, double crRate, const std::function<void(const BalanceRow&)>& add)
 {
-    QList<QDateTime> dates;
-    auto rs = db.OpenRecordset(QStringLiteral("Select Distinct Date From Tran Where AccountID = ? And Date >= ?"
-                                              " And Date <= ? Order By Date"),
-                               {account, queries::dayOf(from), queries::dayOf(to)});
-    for (; !rs->Eof(); rs->MoveNext())
-        dates << rs->Fields(0).Value().toDateTime();
-    rs->Close();
+    // The days and every day's balance from one read of the postings by day.
+    AccountDays book(db, account, to);
+    const QList<QDateTime> dates = book.postingDays(from, true);
 
     CompoundTotals t;
     const auto row = [&](const QDateTime& day, double b, qint64 days, bool opening) {
@@ -269,10 +292,9 @@ CompoundTotals onBalance(dao::Database& db, double account, const QDateTime& fro
         }
         add(r);
     };
-    // Every day's balance from one read of the account's postings.
-    QList<QDateTime> days{from};
-    days << dates;
-    const QList<QVariant> balances = GetBalancesAsOn(account, days);
+    QList<QVariant> balances{book.balanceAsOn(from)};
+    for (const QDateTime& d : dates)
+        balances << book.balanceAsOn(d);
     row(from, balanceOrZero(balances[0]), daysBetween(from, dates.isEmpty() ? to : dates.front()), true);
     for (int i = 0; i < dates.size(); ++i)
         row(dates[i], balanceOrZero(balances[i + 1]),

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QVariant>
 #include <QString>
 
 #include <functional>
@@ -59,8 +60,10 @@ struct CompoundTotals {
 };
 // The rest length of a period entry ("Monthly" 30 ... "Yearly" 360), 0 for none.
 int restDays(const QString& entry);
-// The From date, then the account's distinct posting dates after it up to To.
-QList<QDateTime> accountCuts(dao::Database& db, double account, const QDateTime& from, const QDateTime& to);
+// The From date, then the account's distinct posting dates after it up to
+// To; with `balances`, GetBalanceAsOn of each, from the same read.
+QList<QDateTime> accountCuts(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
+                            QList<QVariant>* balances = nullptr);
 // The distinct dates of the bill's reference rows from From to To.
 QList<QDateTime> billCuts(dao::Database& db, double account, double refId, const QDateTime& from,
                           const QDateTime& to);

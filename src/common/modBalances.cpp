@@ -307,11 +307,36 @@ struct AccountDays::Impl {
         return significant15(sum);
     }
 
+    QList<QDateTime> postingDays(const QDateTime& from, bool included)
+    {
+        if (!planned_ && upTo_.isValid()) {
+            read();
+            if (!blanks_) {
+                const double f = vb::ToOleDate(dayOf(from));
+                QList<QDateTime> out;
+                for (const Day& d : days_)
+                    if (included ? d.date >= f : d.date > f)
+                        out << d.day;
+                return out;
+            }
+        }
+        QList<QDateTime> out;
+        auto rs = db().OpenRecordset(included ? QStringLiteral("Select Distinct Date From Tran Where AccountID = ?"
+                                                               " And Date >= ? And Date <= ? Order By Date")
+                                              : QStringLiteral("Select Distinct Date From Tran Where AccountID = ?"
+                                                               " And Date > ? And Date <= ? Order By Date"),
+                                     {id_, dayOf(from), upTo_});
+        for (; !rs->Eof(); rs->MoveNext())
+            out << rs->Fields(0).Value().toDateTime();
+        return out;
+    }
+
     // A day's sums, and the running totals up to it, added day by day.
     struct Day {
         double date;
         double sum[2];
         double running[2];
+        QDateTime day;   // the date as read
     };
 
     dao::Database& db()
@@ -375,7 +400,8 @@ struct AccountDays::Impl {
                     days_.clear();
                     return;
                 }
-                Day day{vb::ToOleDate(rs->Fields(0).Value().toDateTime()), {sums.sum[Debit], sums.sum[Credit]}, {0, 0}};
+                const QDateTime date = rs->Fields(0).Value().toDateTime();
+                Day day{vb::ToOleDate(date), {sums.sum[Debit], sums.sum[Credit]}, {0, 0}, date};
                 for (int side : {Debit, Credit})
                     day.running[side] = (days_.empty() ? 0 : days_.back().running[side]) + day.sum[side];
                 days_.push_back(day);
@@ -442,6 +468,11 @@ QVariant AccountDays::debitBetween(const QDateTime& FromDate, const QDateTime& T
 QVariant AccountDays::creditBetween(const QDateTime& FromDate, const QDateTime& ToDate)
 {
     return trapped([&] { return d_->between(Credit, FromDate, ToDate); });
+}
+
+QList<QDateTime> AccountDays::postingDays(const QDateTime& From, bool FromIncluded)
+{
+    return d_->postingDays(From, FromIncluded);
 }
 
 AccountPeriod GetAccountPeriod(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate)

@@ -67,6 +67,10 @@ public:
     QVariant balanceBefore(const QDateTime& Day);                                 // GetBalanceBefore
     QVariant debitBetween(const QDateTime& FromDate, const QDateTime& ToDate);    // GetDebitBetween
     QVariant creditBetween(const QDateTime& FromDate, const QDateTime& ToDate);   // GetCreditBetween
+    // The days after From (from it, when FromIncluded) up to UpTo on which
+    // the account has postings, in order: those of the read the balances
+    // come from, or read on their own where an amount is Null.
+    QList<QDateTime> postingDays(const QDateTime& From, bool FromIncluded);
 
 private:
     struct Impl;

@@ -5,9 +5,11 @@
 #include "accounts/VoucherFixture.h"
 
 #include "books/modInterest.h"
+#include "common/FormatValue.h"
 #include "common/modAccounts.h"
 #include "common/modBillRefs.h"
 
+#include <cmath>
 #include <random>
 
 namespace palvo::test {
@@ -33,6 +35,30 @@ TEST(InterestFigures, InterestAndDays)
     EXPECT_EQ(daysAfterGrace(day(2024, 2, 1), day(2024, 3, 1), 0), 29);   // across 29 February
     EXPECT_EQ(balanceText(0), QStringLiteral("0.00 Dr."));
     EXPECT_EQ(balanceText(-12.5), QStringLiteral("12.50 Cr."));
+}
+
+// The balance texts, made from whole paise where they can be, read as
+// FormatValue writes them: running sums a hair off whole paise, halves,
+// large and small amounts, both signs.
+TEST(InterestFigures, BalanceTextsAreFormatValuesOwn)
+{
+    std::mt19937 rng(56);
+    std::uniform_int_distribution<qint64> paise(-10000000000LL, 10000000000LL);
+    std::vector<double> values{0, 0.004, 0.005, 0.015, 0.125, 2.675, 1234.5, -1234.5, 99999.995, 1e11, 123456789.12,
+                               -0.004, 1e13, 0.1 + 0.2, 1234.4999999998, 10.0049999};
+    double sum = 0;
+    for (int i = 0; i < 2000; ++i) {
+        sum += double(paise(rng)) / 100;
+        values.push_back(sum);
+        values.push_back(double(paise(rng)) / 1000);
+    }
+    for (double v : values)
+        for (const char* format : {"0.00", "#,##0.00"}) {
+            const QString key = QString::fromLatin1(format);
+            EXPECT_EQ(balanceText(v, key),
+                      FormatValue(std::fabs(v), key).toString() + (v >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")))
+                << v << " " << format;
+        }
 }
 
 class InterestBooks : public VoucherTest {
