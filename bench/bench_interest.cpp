@@ -39,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -128,8 +129,7 @@ int listed(PeriodFrame* w) { return w->lvLines ? w->lvLines->ListItemsCount() : 
 // date through the (AccountID, Date, DC, Amount) index), and the day sums
 // alone with the running total kept in C++ (the opening a constant column,
 // computed once). The day sums with the total in C++ are the faster at
-// 1,000,000 vouchers (by about a tenth); both are timed each run and the
-// faster taken.
+// 1,000,000 vouchers; both are timed in every run and the faster taken.
 const char* const kDailyBalancesSql =
     "SELECT t.Date, (SELECT CASE WHEN DC = 'D' THEN OpBal ELSE -OpBal END FROM Account WHERE AccountID = ?3)"
     " + (SELECT Total(CASE WHEN DC = 'D' THEN Amount ELSE -Amount END) FROM Tran WHERE AccountID = ?3 AND Date < ?1)"
@@ -141,65 +141,67 @@ const char* const kDailySumsSql =
     " + (SELECT Total(CASE WHEN DC = 'D' THEN Amount ELSE -Amount END) FROM Tran WHERE AccountID = ?3 AND Date < ?1)"
     " FROM Tran t WHERE t.AccountID = ?3 AND t.Date >= ?1 AND t.Date <= ?2 GROUP BY t.Date";
 
-// The fastest yardstick's time a run, in ms: each form prepared once on its
-// own connection, run once to warm it, then the median of `runs` runs. Both
-// forms must give the same days and balances (to the paisa).
-struct Yardstick {
-    double ms = 0;
-    int form = 0;
-    long rows = 0;
-};
-Yardstick dailyYardstick(const QString& file, double account, int runs)
-{
-    std::vector<std::vector<double>> balances(2);
-    Yardstick best;
-    for (int form = 0; form < 2; ++form) {
-        sqlite3* h = nullptr;
-        sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, form == 0 ? kDailyBalancesSql : kDailySumsSql, -1, &st, nullptr);
-        std::vector<double> times;
-        for (int run = 0; run <= runs; ++run) {
-            QElapsedTimer t;
-            t.start();
-            sqlite3_bind_double(st, 1, yearStart());
-            sqlite3_bind_double(st, 2, yearEnd());
-            sqlite3_bind_double(st, 3, account);
-            std::vector<double>& out = balances[size_t(form)];
-            out.clear();
-            double running = 0;
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                out.push_back(sqlite3_column_double(st, 0));
-                if (form == 0) {
-                    out.push_back(sqlite3_column_double(st, 1));
-                } else {
-                    running += sqlite3_column_double(st, 1);
-                    out.push_back(sqlite3_column_double(st, 2) + running);
-                }
-            }
-            sqlite3_reset(st);
-            if (run > 0)
-                times.push_back(double(t.nsecsElapsed()) / 1e6);
+// The two yardstick forms prepared on their own connection; each run gives
+// the days and balances (the form of the day sums keeps the running total).
+class DailyYardstick {
+public:
+    DailyYardstick(const QString& file, double account) : account_(account)
+    {
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &h_, SQLITE_OPEN_READONLY, nullptr);
+        for (int form = 0; form < 2; ++form)
+            sqlite3_prepare_v2(h_, form == 0 ? kDailyBalancesSql : kDailySumsSql, -1, &st_[form], nullptr);
+        // Both forms give the same days and balances, to the paisa.
+        const std::vector<double> a = balances(0), b = balances(1);
+        bool same = a.size() == b.size();
+        for (size_t i = 0; same && i < a.size(); ++i)
+            same = std::fabs(a[i] - b[i]) < 0.005;
+        if (!same) {
+            fprintf(stderr, "the two daily balance yardsticks differ\n");
+            std::abort();
         }
-        sqlite3_finalize(st);
-        sqlite3_close(h);
-        const double ms = medianOf(times);
-        if (form == 0 || ms < best.ms)
-            best = {ms, form, long(balances[size_t(form)].size() / 2)};
+        rows_ = long(a.size() / 2);
     }
-    bool same = balances[0].size() == balances[1].size();
-    for (size_t i = 0; same && i < balances[0].size(); ++i)
-        same = std::fabs(balances[0][i] - balances[1][i]) < 0.005;
-    if (!same) {
-        fprintf(stderr, "the two daily balance yardsticks differ\n");
-        std::abort();
+    ~DailyYardstick()
+    {
+        for (sqlite3_stmt* st : st_)
+            sqlite3_finalize(st);
+        sqlite3_close(h_);
     }
-    return best;
-}
+    // Each day and its balance, in order.
+    std::vector<double> balances(int form)
+    {
+        sqlite3_stmt* st = st_[form];
+        sqlite3_bind_double(st, 1, yearStart());
+        sqlite3_bind_double(st, 2, yearEnd());
+        sqlite3_bind_double(st, 3, account_);
+        std::vector<double> out;
+        double running = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            out.push_back(sqlite3_column_double(st, 0));
+            if (form == 0) {
+                out.push_back(sqlite3_column_double(st, 1));
+            } else {
+                running += sqlite3_column_double(st, 1);
+                out.push_back(sqlite3_column_double(st, 2) + running);
+            }
+        }
+        sqlite3_reset(st);
+        return out;
+    }
+    long rows() const { return rows_; }
+
+private:
+    double account_;
+    sqlite3* h_ = nullptr;
+    sqlite3_stmt* st_[2] = {nullptr, nullptr};
+    long rows_ = 0;
+};
 
 // The window's OK over its iterations, after one run to warm it; with
-// `daily`, "ratio" sets it against the fastest daily balance yardstick timed
-// in the same run ("raw_form" 0 the window sum, 1 the day sums).
+// `daily`, each iteration also runs both yardstick forms (untimed by the
+// benchmark), so that load on the machine falls on both alike: "ratio" is
+// the window's median over the faster form's median ("raw_form" 0 the
+// window sum, 1 the day sums).
 template <class W>
 void runWindow(benchmark::State& state, const char* name, bool daily = false)
 {
@@ -212,15 +214,24 @@ void runWindow(benchmark::State& state, const char* name, bool daily = false)
         rows = listed(w);
     };
     run();
-    Yardstick raw;
-    if (daily)
-        raw = dailyYardstick(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), busiestParty(), 200);
-    const double ms = meanMs(state, run);
-    if (daily) {
-        state.counters["raw_ms"] = raw.ms;
-        state.counters["raw_form"] = raw.form;
-        state.counters["raw_rows"] = double(raw.rows);
-        state.counters["ratio"] = ms / raw.ms;
+    if (!daily) {
+        meanMs(state, run);
+    } else {
+        DailyYardstick raw(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), busiestParty());
+        std::vector<double> windowMs, formMs[2];
+        for (auto _ : state) {
+            windowMs.push_back(timedMs(run));
+            state.PauseTiming();
+            for (int form = 0; form < 2; ++form)
+                formMs[form].push_back(timedMs([&] { benchmark::DoNotOptimize(raw.balances(form)); }));
+            state.ResumeTiming();
+        }
+        const double ms = medianOf(windowMs), form0 = medianOf(formMs[0]), form1 = medianOf(formMs[1]);
+        state.counters["ms"] = ms;
+        state.counters["raw_ms"] = std::min(form0, form1);
+        state.counters["raw_form"] = form1 < form0 ? 1 : 0;
+        state.counters["raw_rows"] = double(raw.rows());
+        state.counters["ratio"] = ms / std::min(form0, form1);
     }
     state.counters["rows"] = rows;
     unloadAll();

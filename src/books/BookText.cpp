@@ -3,6 +3,7 @@
 #include "platform/vb/vb.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace palvo::books {
 
@@ -27,44 +28,37 @@ qint64 toPaise(const QVariant& amount) { return toPaise(vb::CDbl(amount)); }
 
 namespace {
 
-QString grouped(qint64 rupees)
+// The amount written from the right into a small buffer: a long list has
+// several on every line. With `grouping`, Indian digit groups (12,34,567).
+QString amountFromPaise(qint64 paise, bool grouping, const char* minus)
 {
-    QString digits = QString::number(rupees);
-    if (digits.size() <= 3)
-        return digits;
-    QString out = digits.right(3);
-    digits.chop(3);
-    while (digits.size() > 2) {
-        out.prepend(digits.right(2) + QLatin1Char(','));
-        digits.chop(2);
-    }
-    return digits + QLatin1Char(',') + out;
-}
-
-QString paiseTail(qint64 p)
-{
-    const int c = int(p % 100);
-    const char16_t tail[] = {u'.', char16_t(u'0' + c / 10), char16_t(u'0' + c % 10)};
-    return QString(reinterpret_cast<const QChar*>(tail), 3);
+    const bool negative = paise < 0;
+    quint64 p = negative ? quint64(0) - quint64(paise) : quint64(paise);
+    char16_t buf[48];
+    int at = 48;
+    buf[--at] = char16_t(u'0' + p % 10);
+    buf[--at] = char16_t(u'0' + (p / 10) % 10);
+    buf[--at] = u'.';
+    p /= 100;
+    int digits = 0;
+    do {
+        if (grouping && digits >= 3 && (digits - 3) % 2 == 0)
+            buf[--at] = u',';
+        buf[--at] = char16_t(u'0' + p % 10);
+        p /= 10;
+        ++digits;
+    } while (p != 0);
+    if (negative)
+        for (int i = int(std::strlen(minus)) - 1; i >= 0; --i)
+            buf[--at] = char16_t(minus[i]);
+    return QString(reinterpret_cast<const QChar*>(buf + at), 48 - at);
 }
 
 } // namespace
 
-QString indianAmount(qint64 paise)
-{
-    const bool negative = paise < 0;
-    const qint64 p = negative ? -paise : paise;
-    const QString text = grouped(p / 100) + paiseTail(p);
-    return negative ? QStringLiteral(" -") + text : text;
-}
+QString indianAmount(qint64 paise) { return amountFromPaise(paise, true, " -"); }
 
-QString plainAmount(qint64 paise)
-{
-    const bool negative = paise < 0;
-    const qint64 p = negative ? -paise : paise;
-    const QString text = QString::number(p / 100) + paiseTail(p);
-    return negative ? QLatin1Char('-') + text : text;
-}
+QString plainAmount(qint64 paise) { return amountFromPaise(paise, false, "-"); }
 
 QString dateText(const QDate& d)
 {
