@@ -7,6 +7,7 @@
 #include "books/modInterest.h"
 #include "common/FormatValue.h"
 #include "common/modAccounts.h"
+#include "common/modBalances.h"
 #include "common/modBillRefs.h"
 
 #include <cmath>
@@ -229,6 +230,49 @@ TEST_F(InterestBooks, InterestOnBalance)
         rows << QStringList{r.date, r.balance, r.days, r.receivable, r.payable}.join(u'|');
     });
     EXPECT_EQ(rows, QStringList{"01-02-2024|.00 Dr.|29|0.00|"});
+}
+
+// A posting without an amount: the days are still every posting day, and
+// each day's balance is GetBalanceAsOn's, with its box where the Null counts.
+TEST_F(InterestBooks, ANullAmountGivesTheBalancesOfTheBooks)
+{
+    Books b = books();
+    b.opening(101, 1000.0, QStringLiteral("D"));
+    b.voucher(1, day(2024, 2, 3), QStringLiteral("Journal"), {{101, "D", 500}, {104, "C", 500}});
+    b.voucher(2, day(2024, 2, 9), QStringLiteral("Journal"), {{101, "C", 70}, {104, "D", 70}});
+    b.voucher(3, day(2024, 2, 20), QStringLiteral("Journal"), {{101, "D", 10}, {104, "C", 10}});
+    db().Execute(QStringLiteral("Update Tran Set Amount = Null Where VoucherID = 2 And AccountID = 101"));
+    const QDateTime from = day(2024, 2, 1), to = day(2024, 2, 29);
+    const QList<QDateTime> days{from, day(2024, 2, 3), day(2024, 2, 9), day(2024, 2, 20)};
+
+    // What the books give, with a box for each balance the Null reaches.
+    for (int i = 0; i < 2; ++i)
+        expectBox();
+    QStringList expected;
+    for (const QDateTime& d : days)
+        expected << balanceText(balanceOrZero(GetBalanceAsOn(101, d)));
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(expected, (QStringList{"1000.00 Dr.", "1500.00 Dr.", "0.00 Dr.", "0.00 Dr."}));
+
+    for (int i = 0; i < 2; ++i)
+        expectBox();
+    QStringList listed, dates;
+    onBalance(db(), 101, from, to, 12, 6, [&](const BalanceRow& r) {
+        dates << r.date;
+        listed << r.balance;
+    });
+    EXPECT_EQ(dates, (QStringList{"01-02-2024", "03-02-2024", "09-02-2024", "20-02-2024"}));
+    EXPECT_EQ(listed.first(), QStringLiteral("1,000.00 Dr."));   // the opening row's own format
+    EXPECT_EQ(listed.mid(1), expected.mid(1));
+    EXPECT_EQ(boxes.boxes().size(), 4);
+
+    for (int i = 0; i < 2; ++i)
+        expectBox();
+    QList<QVariant> cut;
+    EXPECT_EQ(accountCuts(db(), 101, from, to, &cut), days);
+    ASSERT_EQ(cut.size(), 4);
+    EXPECT_EQ(balanceText(balanceOrZero(cut[1])), expected[1]);
+    EXPECT_EQ(boxes.boxes().size(), 6);
 }
 
 } // namespace
