@@ -75,7 +75,7 @@ const char* kStatementSql =
     " (SELECT o.AccountName FROM Tran o WHERE o.VoucherID = t.VoucherID AND o.AccountID <> t.AccountID AND o.DC <> t.DC"
     " LIMIT 1) FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID"
     " WHERE t.AccountID = ?3 AND t.Date BETWEEN ?1 AND ?2 ORDER BY t.Date, t.VoucherID, t.DC";
-const char* kStatementFirstSql =
+const char* kStatementMinSql =
     "SELECT t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, t.ShortNarration, t.ON1, t.ON2, t.ON3, t.OT4,"
     " v.TransactionType, v.SubType, v.FarmerName, v.PurchaseBillNo, v.PurchaseBillDate, v.LongNarration, v.ChequeNo,"
     " v.ChequeDate, v.BankName, v.ON1, v.VchNo, v.MarginDiscountAmount, v.VatAmount,"
@@ -168,7 +168,7 @@ void BM_LogBookView(benchmark::State& state)
     const auto run = [&] { w->cmdOK_Click(); };
     const auto lines = [&] { return listOf(w, v)->ListItemsCount(); };
     if (v == frmLogBook::Statement)
-        measureAgainstFastest(state, file(), {kStatementSql, kStatementFirstSql}, params, run, lines);
+        measureAgainstFastest(state, file(), {kStatementSql, kStatementMinSql}, params, run, lines);
     else
         measureAgainstRaw(state, file(), sql, params, run, lines);
     state.counters["first_ratio"] = firstMs / state.counters["raw_ms"].value;

@@ -21,12 +21,12 @@
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
-#include <QScopeGuard>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace palvo {

@@ -13,8 +13,8 @@
 #include "platform/forms/Form.h"
 
 #include <QDateTime>
-#include <QVariant>
 #include <QStringList>
+#include <QVariant>
 
 #include <array>
 #include <deque>
@@ -223,7 +223,9 @@ private:
     std::array<Build, ViewCount + 1> builds_{};
     bool buildOk_ = false;
     bool stagedOk_ = false;
-    std::deque<StatementLine> staged_;   // the last statement staged, until it is listed
+    // The last statement staged, until it is listed; a deque, so that its
+    // lines stay where they are as it grows.
+    std::deque<StatementLine> staged_;
     // The bill-wise interest build's figures per row of lv4, and its account and To date.
     std::vector<double> billBalance_, billInterest_;
     double billAccount_ = 0, billRate_ = 0;

@@ -25,11 +25,12 @@ namespace {
 QString fmt(double v, const char* format)
 {
     // "0.00" and "#,##0.00" from whole paise where the amount is well clear
-    // of a half paisa, so that no rounding rule can tell them apart: a list
-    // of a year's days formats two or three amounts a day.
+    // of a half paisa, so that no rounding rule can tell them apart, and is
+    // not a negative that rounds to nothing (its sign is Format's to write):
+    // a list of a year's days formats two or three amounts a day.
     const double m = v * 100.0;
     const double r = std::nearbyint(m);
-    if (std::fabs(m) < 1e12 && std::fabs(m - r) < 0.4) {
+    if (std::fabs(m) < 1e12 && std::fabs(m - r) < 0.4 && (v >= 0 || r < 0)) {
         if (std::strcmp(format, "0.00") == 0)
             return books::plainAmount(qint64(r));
         if (std::strcmp(format, "#,##0.00") == 0)
