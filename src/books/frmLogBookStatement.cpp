@@ -179,11 +179,13 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
     // The other side's name by a lookup per posting: the voucher's other rows
     // lie beside the posting's own, on pages this read has just fetched. (One
     // read of the period's vouchers, matched here, fetched each posting twice.)
+    // The lookup is a plain sub-select, which gives its first row and stops
+    // there; First() would read every other row of the voucher.
     auto rs = db.OpenRecordset(
         QStringLiteral("Select t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, t.ShortNarration, t.ON1, t.ON2, t.ON3,"
                        " t.OT4, v.VoucherID, v.TransactionType, v.SubType, v.FarmerName, v.PurchaseBillNo,"
                        " v.PurchaseBillDate, v.LongNarration, v.ChequeNo, v.ChequeDate, v.BankName, v.ON1, v.VchNo,"
-                       " v.MarginDiscountAmount, v.VatAmount, (Select First(o.AccountName) From Tran As o"
+                       " v.MarginDiscountAmount, v.VatAmount, (Select o.AccountName From Tran As o"
                        " Where o.VoucherID = t.VoucherID And o.AccountID <> t.AccountID And o.DC <> t.DC)"
                        " From Tran As t Left Join Voucher As v On v.VoucherID = t.VoucherID"
                        " Where t.AccountID = ? And t.Date Between ? And ? Order By t.Date, t.VoucherID, t.DC"),
