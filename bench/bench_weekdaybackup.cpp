@@ -125,7 +125,7 @@ void BM_PackAndCheck(benchmark::State& state)
         return;
     const QString copy = place.folder + QStringLiteral("/copy.mdb");
     const QString container = place.folder + QStringLiteral("/Bkp.bk");
-    std::vector<double> plain, codec, pack, check;
+    std::vector<double> plain, codec, pack, check, sync;
     double peak = 0;
     clsHuffman huffman;
     for (auto _ : state) {
@@ -142,13 +142,17 @@ void BM_PackAndCheck(benchmark::State& state)
         plain.push_back(fastest);
         resetPeak();
         bool same = false;
+        // As the weekday backup does it: the check while the disk takes the
+        // container, then the wait for the disk.
         QElapsedTimer t;
         t.start();
-        huffman.EncodeFile(place.file(), container);
+        huffman.EncodeFile(place.file(), container, false);
         pack.push_back(double(t.nsecsElapsed()) / 1e6);
         same = huffman.MatchesFile(container, place.file());
+        check.push_back(double(t.nsecsElapsed()) / 1e6 - pack.back());
+        clsHuffman::SyncToDisk(container);
         codec.push_back(double(t.nsecsElapsed()) / 1e6);
-        check.push_back(codec.back() - pack.back());
+        sync.push_back(codec.back() - pack.back() - check.back());
         peak = std::max(peak, peakMib());
         if (!same || benchDialogs().shown)
             state.SkipWithError("the backup did not match the database");
@@ -159,6 +163,7 @@ void BM_PackAndCheck(benchmark::State& state)
     state.counters["plain_ms"] = plainMs;
     state.counters["pack_ms"] = medianOf(pack);
     state.counters["check_ms"] = medianOf(check);
+    state.counters["sync_ms"] = medianOf(sync);
     state.counters["codec_ms"] = codecMs;
     state.counters["ratio"] = codecMs / plainMs;
     state.counters["peak_mib"] = peak;

@@ -11,8 +11,9 @@
 #include <QSaveFile>
 #include <QtEndian>
 
-#ifdef Q_OS_LINUX
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -601,7 +603,11 @@ void decodeRuns(const Decoder& d, const uchar* data, quint64 totalBits, std::arr
     const quint64 stepBits = quint64(std::max(kTableBits, longest));
     constexpr qint32 stepValues = 4;
     constexpr quint64 mask = (1u << kTableBits) - 1;
+    // In locals whose address is never taken, so that they stay in registers
+    // across the stores into the output.
     std::array<qint32, S> o{};
+    quint64 bp[S];
+    uchar* to[S];
     for (;;) {
         // Steps every run can take with 64 bits readable and room for four values.
         qint64 steps = std::numeric_limits<qint64>::max();
@@ -612,24 +618,31 @@ void decodeRuns(const Decoder& d, const uchar* data, quint64 totalBits, std::arr
         }
         if (steps <= 0)
             break;
+        for (int s = 0; s < S; ++s) {
+            bp[s] = at[s];
+            to[s] = out[s] + o[s];
+        }
         for (qint64 k = 0; k < steps; ++k) {
+#pragma GCC unroll 8
             for (int s = 0; s < S; ++s) {
-                const quint64 bp = at[s];
-                const quint64 buf = qFromUnaligned<quint64>(data + (bp >> 3)) >> (bp & 7);
+                const quint64 buf = qFromUnaligned<quint64>(data + (bp[s] >> 3)) >> (bp[s] & 7);
                 const TableEntry e = d.table[buf & mask];
-                if (e.kind == kValues) {
-                    std::memcpy(out[s] + o[s], e.values, 4);
-                    o[s] += e.count;
-                    at[s] = bp + e.bits;
+                if (e.kind == kValues) [[likely]] {
+                    std::memcpy(to[s], e.values, 4);
+                    to[s] += e.count;
+                    bp[s] += e.bits;
                 } else if (e.kind == kInner) {
-                    quint64 walked = bp + kTableBits;
-                    out[s][o[s]++] =
-                        static_cast<uchar>(walkBits(d.nodes, e.values[0] | (e.values[1] << 8), data, walked, totalBits));
-                    at[s] = walked;
+                    quint64 walked = bp[s] + kTableBits;
+                    *to[s]++ = static_cast<uchar>(walkBits(d.nodes, e.values[0] | (e.values[1] << 8), data, walked, totalBits));
+                    bp[s] = walked;
                 } else {
                     raiseDamaged(QStringLiteral("a code leads to no byte value"));
                 }
             }
+        }
+        for (int s = 0; s < S; ++s) {
+            at[s] = bp[s];
+            o[s] = qint32(to[s] - out[s]);
         }
     }
     for (int s = 0; s < S; ++s) {
@@ -717,10 +730,11 @@ void readExactly(QFile& f, const QString& path, uchar* to, qsizetype n)
     }
 }
 
-void writeOrRaise(QSaveFile& f, const QString& path, const void* from, qsizetype n)
+void writeOrRaise(QFileDevice& f, const QString& path, const void* from, qsizetype n)
 {
     if (f.write(static_cast<const char*>(from), n) != n) {
-        f.cancelWriting();
+        if (auto* saved = qobject_cast<QSaveFile*>(&f))
+            saved->cancelWriting();
         raiseFileError(f, path, true);
     }
 }
@@ -731,6 +745,62 @@ void removeFile(const QString& path)
     if (!f.remove())
         raiseFileError(f, path, true);
 }
+
+// The file a container is packed into: a QSaveFile, which is on the disk
+// before it replaces the target; or, when the caller sees to the disk
+// itself, the target written in place, removed again unless committed.
+class PackedFile {
+public:
+    PackedFile(const QString& path, bool waitForDisk) : path_(path)
+    {
+        if (waitForDisk) {
+            saved_.emplace(path);
+            openToWrite(*saved_, path);
+        } else {
+            direct_.emplace(path);
+            if (!direct_->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+                raiseFileError(*direct_, path, true);
+        }
+    }
+    ~PackedFile()
+    {
+        if (direct_ && direct_->isOpen()) {
+            direct_->close();
+            QFile::remove(path_);
+        }
+    }
+    PackedFile(const PackedFile&) = delete;
+    PackedFile& operator=(const PackedFile&) = delete;
+
+    void write(const void* from, qsizetype n) { writeOrRaise(device(), path_, from, n); }
+    void commit()
+    {
+        if (saved_) {
+            commitOrRaise(*saved_, path_);
+            return;
+        }
+        direct_->close();
+        if (direct_->error() != QFileDevice::NoError) {
+            QFile::remove(path_);
+            raiseFileError(*direct_, path_, true);
+        }
+    }
+    // Asks the system to start writing what has been written so far to the
+    // disk, so that whoever waits for it later waits less.
+    void startWriteback()
+    {
+#ifdef Q_OS_LINUX
+        ::sync_file_range(device().handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    }
+
+private:
+    QFileDevice& device() { return saved_ ? static_cast<QFileDevice&>(*saved_) : *direct_; }
+
+    const QString& path_;
+    std::optional<QSaveFile> saved_;
+    std::optional<QFile> direct_;
+};
 
 // Works through the blocks of a file with a few threads at once. Each block
 // is read and worked on by a worker thread, `work(block, slot, worker)`, and
@@ -900,15 +970,16 @@ private:
     size_t size_ = 0;
 };
 
-// Writes the rest of `in` from its position on to `out` as it is.
-void copyRest(QFile& in, const QString& from, QSaveFile& out, const QString& to)
+// Hands the rest of `in` from its position on to `write`, block by block.
+template <class Write>
+void copyRest(QFile& in, const QString& from, const Write& write)
 {
     Buffer buf;
     buf.reserve(size_t(clsHuffman::BlockSize));
     for (qint64 left = in.size() - in.pos(); left > 0;) {
         const qsizetype n = qsizetype(std::min<qint64>(left, clsHuffman::BlockSize));
         readExactly(in, from, buf.data(), n);
-        writeOrRaise(out, to, buf.data(), n);
+        write(buf.data(), n);
         left -= n;
     }
 }
@@ -919,19 +990,8 @@ void copyReplacing(const QString& from, const QString& to)
     openToRead(in, from);
     QSaveFile out(to);
     openToWrite(out, to);
-    copyRest(in, from, out, to);
+    copyRest(in, from, [&](const uchar* p, qsizetype n) { writeOrRaise(out, to, p, n); });
     commitOrRaise(out, to);
-}
-
-// Asks the system to start writing what has been written of `f` so far to
-// the disk, so that the wait when it is committed is short.
-void startWriteback(QFileDevice& f)
-{
-#ifdef Q_OS_LINUX
-    ::sync_file_range(f.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
-#else
-    Q_UNUSED(f);
-#endif
 }
 
 // The number of bits the codes of n bytes take.
@@ -971,18 +1031,17 @@ void shiftBits(uchar* p, quint64 bits, int by, uchar low)
 // Packs a file in two passes over it, counting, then coding, so that the
 // memory taken does not grow with the file. Progress runs 0 to 12 over the
 // counting and on to 100 over the coding, as over the passes of EncodeByte.
-void packFile(ProgressReporter& progress, const QString& source, const QString& dest)
+void packFile(ProgressReporter& progress, const QString& source, const QString& dest, bool waitForDisk)
 {
     QFile in(source);
     openToRead(in, source);
     const qint64 size = in.size();
     if (size > std::numeric_limits<qint32>::max())
         vb::Raise(vb::err::Overflow);
-    QSaveFile out(dest);
-    openToWrite(out, dest);
+    PackedFile out(dest, waitForDisk);
     if (size == 0) {
-        writeOrRaise(out, dest, "HE0\r", 4);
-        commitOrRaise(out, dest);
+        out.write("HE0\r", 4);
+        out.commit();
         return;
     }
 
@@ -1014,14 +1073,14 @@ void packFile(ProgressReporter& progress, const QString& source, const QString& 
     }
     const CodePlan plan = planCodes(totals);
     if (plan.stored(size)) {
-        writeOrRaise(out, dest, "HE0\r", 4);
-        copyRest(in, source, out, dest);
-        commitOrRaise(out, dest);
+        out.write("HE0\r", 4);
+        copyRest(in, source, [&](const uchar* p, qsizetype n) { out.write(p, n); });
+        out.commit();
         return;
     }
 
     const QByteArray header = headerOf(plan, checksum, qint32(size));
-    writeOrRaise(out, dest, header.constData(), header.size());
+    out.write(header.constData(), header.size());
     // Each block is coded from bit 0 and shifted to the bit its codes start
     // at when it is written; the byte two blocks share is put together there.
     BlockPipeline coding(size);
@@ -1051,19 +1110,19 @@ void packFile(ProgressReporter& progress, const QString& source, const QString& 
                 shiftBits(c, length, skip, shared);
             const quint64 end = quint64(skip) + length;
             const qsizetype whole = qsizetype(end / 8);
-            writeOrRaise(out, dest, c, whole);
+            out.write(c, whole);
             shared = (end & 7) ? c[whole] : 0;
             bits += length;
             unsynced += whole;
             if (unsynced >= 16 * clsHuffman::BlockSize) {
-                startWriteback(out);
+                out.startWriteback();
                 unsynced = 0;
             }
             progress.report(coding.part(block) * 88 + 12);
             return true;
         });
     if (bits & 7)
-        writeOrRaise(out, dest, &shared, 1);
+        out.write(&shared, 1);
     uchar again = 0;
     for (uchar x : sums)
         again ^= x;
@@ -1071,7 +1130,7 @@ void packFile(ProgressReporter& progress, const QString& source, const QString& 
     if (again != checksum || bits != plan.dataBits)
         raiseCodec(QStringLiteral("The file changed while it was read: %1").arg(QDir::toNativeSeparators(source)),
                    kEncodeFileSource);
-    commitOrRaise(out, dest);
+    out.commit();
     progress.finish();
 }
 
@@ -1154,13 +1213,13 @@ bool clsHuffman::FileExist(const QString& path)
     return info.exists() && info.isFile();
 }
 
-void clsHuffman::EncodeFile(const QString& SourceFile, const QString& DestFile)
+void clsHuffman::EncodeFile(const QString& SourceFile, const QString& DestFile, bool WaitForDisk)
 {
     try {
         if (!FileExist(SourceFile))
             raiseCodec(kNoSourceFile, kEncodeFileSource);
         ProgressReporter progress(this);
-        packFile(progress, SourceFile, DestFile);   // replaces an existing DestFile
+        packFile(progress, SourceFile, DestFile, WaitForDisk);   // replaces an existing DestFile
     } catch (const vb::Error& e) {
         if (e.Number() == vb::err::DiskNotReady) {
             forms::dialogs().MsgBox(QStringLiteral("There is no discette in drive A:\r\nPlease insert a disk to backup your data\r\n")
@@ -1172,6 +1231,17 @@ void clsHuffman::EncodeFile(const QString& SourceFile, const QString& DestFile)
     } catch (const std::bad_alloc&) {
         forms::dialogs().MsgBox(QStringLiteral("7\r\n") + vb::ErrorText(7), vb::vbOKOnly);
     }
+}
+
+void clsHuffman::SyncToDisk(const QString& File)
+{
+    QFile f(File);
+    openToRead(f, File);
+#ifdef Q_OS_UNIX
+    if (::fsync(f.handle()) != 0)
+        throw vb::Error(vb::err::PathFileAccessError, QStringLiteral("%1: %2").arg(vb::ErrorText(vb::err::PathFileAccessError),
+                                                                                   QDir::toNativeSeparators(File)));
+#endif
 }
 
 bool clsHuffman::MatchesFile(const QString& ContainerFile, const QString& OriginalFile)
