@@ -3,9 +3,13 @@
 //
 // Measured, in one run:
 // - BM_PackAndCheck: the codec packing the database file and checking the
-//   container against it, set against two plain passes over the same file
-//   ("ratio"): reading it once and copying it once, with read() and write()
-//   in blocks of 1 MiB, the faster of 1 MiB and 64 KiB blocks. "peak_mib" is
+//   container against it as the weekday backup does (the check while the
+//   disk takes the container, then the wait for the disk), set against two
+//   plain passes over the same file ("ratio"): reading it once and copying
+//   it once, the fastest of read() and write() in blocks of 1 MiB or 64 KiB,
+//   copy_file_range() and sendfile() (each form's time is shown too).
+//   "pack_ms", "check_ms" and "sync_ms" are the codec's parts; "ratio_no_sync"
+//   the packing and the check alone against the plain passes. "peak_mib" is
 //   the peak resident size of the process while packing and checking.
 // - BM_Login: the login window opened by a process of its own, from the
 //   choice of the organisation to the window, first of the day (the backup is
@@ -166,6 +170,7 @@ void BM_PackAndCheck(benchmark::State& state)
     state.counters["sync_ms"] = medianOf(sync);
     state.counters["codec_ms"] = codecMs;
     state.counters["ratio"] = codecMs / plainMs;
+    state.counters["ratio_no_sync"] = (medianOf(pack) + medianOf(check)) / plainMs;
     state.counters["peak_mib"] = peak;
     resetConnections();
 }

@@ -311,14 +311,30 @@ void encodeSpan(BitWriter& writer, const std::array<Code, 256>& codes, const uch
     }
 }
 
+// The number of bits the codes of n bytes take.
+quint64 codedBits(const std::array<int, 256>& lengths, const uchar* data, qsizetype n)
+{
+    quint64 a = 0, b = 0;
+    qsizetype i = 0;
+    for (; i + 2 <= n; i += 2) {
+        a += quint64(lengths[data[i]]);
+        b += quint64(lengths[data[i + 1]]);
+    }
+    for (; i < n; ++i)
+        a += quint64(lengths[data[i]]);
+    return a + b;
+}
+
 // The codes of a plan in one word each, for coding whole blocks: as many
 // codes as surely fit are gathered before each store.
 class CodeTable {
 public:
     explicit CodeTable(const CodePlan& plan) : plan_(plan)
     {
-        for (int v = 0; v < 256; ++v)
+        for (int v = 0; v < 256; ++v) {
             packed_[v] = (plan.codes[v].bits & 0xFFFFFFFFu) | (quint64(plan.codes[v].length) << 32);
+            lengths_[v] = plan.codes[v].length;
+        }
     }
 
     // Codes n bytes from bit 0 of `out`, which has room for the codes and 16
@@ -338,7 +354,7 @@ public:
         BitWriter writer(out);
         encodeSpan(writer, plan_.codes, data, n);
         writer.finish();
-        return codedBits(data, n);
+        return codedBits(lengths_, data, n);
     }
 
 private:
@@ -372,16 +388,9 @@ private:
         *o = static_cast<uchar>(acc);
         return quint64(o - out) * 8 + fill;
     }
-    quint64 codedBits(const uchar* data, qsizetype n) const
-    {
-        quint64 total = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            total += packed_[data[i]] >> 32;
-        return total;
-    }
-
     const CodePlan& plan_;
     std::array<quint64, 256> packed_{};
+    std::array<int, 256> lengths_{};
 };
 
 // Walks the unpacking tree from a given bit on, one bit at a time.
@@ -994,19 +1003,6 @@ void copyReplacing(const QString& from, const QString& to)
     commitOrRaise(out, to);
 }
 
-// The number of bits the codes of n bytes take.
-quint64 codedBits(const std::array<int, 256>& lengths, const uchar* data, qsizetype n)
-{
-    quint64 a = 0, b = 0;
-    qsizetype i = 0;
-    for (; i + 2 <= n; i += 2) {
-        a += quint64(lengths[data[i]]);
-        b += quint64(lengths[data[i + 1]]);
-    }
-    for (; i < n; ++i)
-        a += quint64(lengths[data[i]]);
-    return a + b;
-}
 
 // Shifts the `bits` bits at p by `by` (1..7) bits towards the end, putting
 // `low` (by bits) in front of them; p has room for one byte more.
@@ -1283,15 +1279,15 @@ bool clsHuffman::MatchesFile(const QString& ContainerFile, const QString& Origin
         BlockPipeline checking(d->length);
         WorkerFiles originals(OriginalFile, checking.workers());
         WorkerFiles containers(ContainerFile, checking.workers());
-        std::vector<Buffer> theirs(size_t(checking.workers())), codes(theirs.size()), unpacked(theirs.size());
-        std::vector<uchar> sums(theirs.size());
+        std::vector<Buffer> fileBlocks(size_t(checking.workers())), codes(fileBlocks.size()), unpacked(fileBlocks.size());
+        std::vector<uchar> sums(fileBlocks.size());
         std::vector<quint64> codedLength(size_t(checking.slotCount()));
         std::vector<char> same(size_t(checking.slotCount()));
         quint64 bits = 0;
         const bool complete = checking.run(
             [&](int block, int slot, int w) {
                 const qsizetype n = checking.blockSize(block);
-                uchar* mine = theirs[size_t(w)].reserve(size_t(BlockSize));
+                uchar* mine = fileBlocks[size_t(w)].reserve(size_t(BlockSize));
                 originals.read(w, checking.offset(block), mine, n);
                 sums[size_t(w)] ^= xorOf(mine, n);
                 // The block in runs of codes whose starts follow from the
