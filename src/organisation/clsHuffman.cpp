@@ -311,14 +311,16 @@ void encodeSpan(BitWriter& writer, const std::array<Code, 256>& codes, const uch
     }
 }
 
-// The number of bits the codes of n bytes take.
+// The number of bits the codes of n bytes take. Eight bytes are read at a
+// time: the lookups, not the reading, should be what it waits for.
 quint64 codedBits(const std::array<int, 256>& lengths, const uchar* data, qsizetype n)
 {
     quint64 a = 0, b = 0;
     qsizetype i = 0;
-    for (; i + 2 <= n; i += 2) {
-        a += quint64(lengths[data[i]]);
-        b += quint64(lengths[data[i + 1]]);
+    for (; i + 8 <= n; i += 8) {
+        const quint64 w = qFromLittleEndian<quint64>(data + i);
+        a += quint64(lengths[w & 0xFF] + lengths[(w >> 16) & 0xFF] + lengths[(w >> 32) & 0xFF] + lengths[(w >> 48) & 0xFF]);
+        b += quint64(lengths[(w >> 8) & 0xFF] + lengths[(w >> 24) & 0xFF] + lengths[(w >> 40) & 0xFF] + lengths[w >> 56]);
     }
     for (; i < n; ++i)
         a += quint64(lengths[data[i]]);
