@@ -379,6 +379,7 @@ private:
             fill &= 7;
         };
         for (; i + K <= n; i += K) {
+#pragma GCC unroll 4
             for (int k = 0; k < K; ++k)
                 add(data[i + k]);
             store();
