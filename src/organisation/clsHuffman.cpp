@@ -1007,12 +1007,12 @@ void copyReplacing(const QString& from, const QString& to)
 }
 
 
-// Shifts the `bits` bits at p by `by` (1..7) bits towards the end, putting
-// `low` (by bits) in front of them; p has room for one byte more.
-void shiftBits(uchar* p, quint64 bits, int by, uchar low)
+// Shifts the `bits` bits at p by `by` (1..7) bits towards the end, the bits
+// in front 0; p has room for one byte more.
+void shiftBits(uchar* p, quint64 bits, int by)
 {
     const qsizetype n = qsizetype((bits + 7) / 8);
-    quint64 carry = low;
+    quint64 carry = 0;
     qsizetype i = 0;
     for (; i + 8 <= n; i += 8) {
         const quint64 w = qFromLittleEndian<quint64>(p + i);
@@ -1081,7 +1081,8 @@ void packFile(ProgressReporter& progress, const QString& source, const QString& 
     const QByteArray header = headerOf(plan, checksum, qint32(size));
     out.write(header.constData(), header.size());
     // Each block is coded from bit 0 and shifted to the bit its codes start
-    // at when it is written; the byte two blocks share is put together there.
+    // at once the block before has been coded; the byte two blocks share is
+    // put together when they are written.
     BlockPipeline coding(size);
     WorkerFiles files(source, coding.workers());
     const CodeTable table(plan);
@@ -1099,15 +1100,19 @@ void packFile(ProgressReporter& progress, const QString& source, const QString& 
             const qsizetype n = coding.blockSize(block);
             files.read(w, coding.offset(block), b, n);
             sums[size_t(w)] ^= xorOf(b, n);
-            codedLength[size_t(slot)] = table.encode(b, n, coded[size_t(slot)].reserve(room));
+            uchar* c = coded[size_t(slot)].reserve(room);
+            const quint64 length = table.encode(b, n, c);
+            const quint64 start = coding.chained(block, 0);
+            coding.pass(block, start + length);
+            if (start & 7)
+                shiftBits(c, length, int(start & 7));
+            codedLength[size_t(slot)] = length;
         },
         [&](int block, int slot) {
             uchar* c = coded[size_t(slot)].data();
-            const int skip = int(bits & 7);
             const quint64 length = codedLength[size_t(slot)];
-            if (skip)
-                shiftBits(c, length, skip, shared);
-            const quint64 end = quint64(skip) + length;
+            c[0] |= shared;
+            const quint64 end = (bits & 7) + length;
             const qsizetype whole = qsizetype(end / 8);
             out.write(c, whole);
             shared = (end & 7) ? c[whole] : 0;
