@@ -144,6 +144,9 @@ void BM_PackAndCheck(benchmark::State& state)
             QFile::remove(copy);
         }
         plain.push_back(fastest);
+        // Untimed: what the copies left for the disk is written before the
+        // codec, which waits for the disk, is timed.
+        ::sync();
         resetPeak();
         bool same = false;
         // As the weekday backup does it: the check while the disk takes the
