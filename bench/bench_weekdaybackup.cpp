@@ -7,7 +7,8 @@
 //   disk takes the container, then the wait for the disk), set against two
 //   plain passes over the same file ("ratio"): reading it once and copying
 //   it once, the fastest of read() and write() in blocks of 1 MiB or 64 KiB,
-//   copy_file_range() and sendfile() (each form's time is shown too).
+//   copy_file_range() and sendfile() (each form's time in the last round is
+//   shown too; sendfile() and copy_file_range() were the fastest, about even).
 //   "pack_ms", "check_ms" and "sync_ms" are the codec's parts; "ratio_no_sync"
 //   the packing and the check alone against the plain passes. "peak_mib" is
 //   the peak resident size of the process while packing and checking.
