@@ -3,9 +3,14 @@
 //
 // Measured, in one run:
 // - BM_PackAndCheck: the codec packing the database file and checking the
-//   container against it, set against two plain passes over the same file
-//   ("ratio"): reading it once and copying it once, with read() and write()
-//   in blocks of 1 MiB, the faster of 1 MiB and 64 KiB blocks. "peak_mib" is
+//   container against it as the weekday backup does (the check while the
+//   disk takes the container, then the wait for the disk), set against two
+//   plain passes over the same file ("ratio"): reading it once and copying
+//   it once, the fastest of read() and write() in blocks of 1 MiB or 64 KiB,
+//   copy_file_range() and sendfile() (each form's time in the last round is
+//   shown too; sendfile() and copy_file_range() were the fastest, about even).
+//   "pack_ms", "check_ms" and "sync_ms" are the codec's parts; "ratio_no_sync"
+//   the packing and the check alone against the plain passes. "peak_mib" is
 //   the peak resident size of the process while packing and checking.
 // - BM_Login: the login window opened by a process of its own, from the
 //   choice of the organisation to the window, first of the day (the backup is
@@ -30,6 +35,8 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -66,21 +73,49 @@ void resetPeak()
         clear.write("5");
 }
 
-// One plain pass: read `from` in blocks, writing each to `to` when given.
-bool plainPass(const QString& from, const QString& to, size_t block)
+// The ways a plain pass may move the bytes; the fastest is the yardstick.
+enum class PassForm { ReadWrite1M, ReadWrite64K, CopyFileRange, SendFile };
+
+const char* passName(PassForm form)
+{
+    switch (form) {
+    case PassForm::ReadWrite1M: return "plain_rw1m_ms";
+    case PassForm::ReadWrite64K: return "plain_rw64k_ms";
+    case PassForm::CopyFileRange: return "plain_cfr_ms";
+    case PassForm::SendFile: return "plain_sendfile_ms";
+    }
+    return "";
+}
+
+// One plain pass: read `from` once, writing it to `to` when given. Reading
+// alone is always read() into a buffer, so the bytes reach the program;
+// copy_file_range() and sendfile() copy inside the kernel.
+bool plainPass(const QString& from, const QString& to, PassForm form)
 {
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY);
     const int out = to.isEmpty() ? -1 : ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char> buf(block);
     bool ok = in >= 0 && (to.isEmpty() || out >= 0);
-    unsigned char sum = 0;
-    for (ssize_t n; ok && (n = ::read(in, buf.data(), block)) > 0;) {
-        if (out >= 0)
-            ok = ::write(out, buf.data(), size_t(n)) == n;
-        else
-            sum ^= static_cast<unsigned char>(buf[size_t(n) - 1]);   // the bytes reach the program
+    struct stat st{};
+    ok = ok && ::fstat(in, &st) == 0;
+    if (ok && out >= 0 && (form == PassForm::CopyFileRange || form == PassForm::SendFile)) {
+        for (off_t left = st.st_size; ok && left > 0;) {
+            const ssize_t n = form == PassForm::CopyFileRange ? ::copy_file_range(in, nullptr, out, nullptr, size_t(left), 0)
+                                                              : ::sendfile(out, in, nullptr, size_t(left));
+            ok = n > 0;
+            left -= n;
+        }
+    } else if (ok) {
+        const size_t block = form == PassForm::ReadWrite64K ? size_t(64) << 10 : size_t(1) << 20;
+        std::vector<char> buf(block);
+        unsigned char sum = 0;
+        for (ssize_t n; ok && (n = ::read(in, buf.data(), block)) > 0;) {
+            if (out >= 0)
+                ok = ::write(out, buf.data(), size_t(n)) == n;
+            else
+                sum ^= static_cast<unsigned char>(buf[size_t(n) - 1]);
+        }
+        benchmark::DoNotOptimize(sum);
     }
-    benchmark::DoNotOptimize(sum);
     if (in >= 0)
         ::close(in);
     if (out >= 0)
@@ -95,26 +130,37 @@ void BM_PackAndCheck(benchmark::State& state)
         return;
     const QString copy = place.folder + QStringLiteral("/copy.mdb");
     const QString container = place.folder + QStringLiteral("/Bkp.bk");
-    std::vector<double> plain, codec;
+    std::vector<double> plain, codec, pack, check, sync;
     double peak = 0;
     clsHuffman huffman;
     for (auto _ : state) {
         double fastest = 0;
-        for (size_t block : {size_t(1) << 20, size_t(64) << 10}) {
+        for (PassForm form : {PassForm::ReadWrite1M, PassForm::ReadWrite64K, PassForm::CopyFileRange, PassForm::SendFile}) {
             const double ms = timedMs([&] {
-                if (!plainPass(place.file(), QString(), block) || !plainPass(place.file(), copy, block))
+                if (!plainPass(place.file(), QString(), form) || !plainPass(place.file(), copy, form))
                     state.SkipWithError("a plain pass failed");
             });
+            state.counters[passName(form)] = ms;
             fastest = fastest == 0 ? ms : std::min(fastest, ms);
             QFile::remove(copy);
         }
         plain.push_back(fastest);
+        // Untimed: what the copies left for the disk is written before the
+        // codec, which waits for the disk, is timed.
+        ::sync();
         resetPeak();
         bool same = false;
-        codec.push_back(timedMs([&] {
-            huffman.EncodeFile(place.file(), container);
-            same = huffman.MatchesFile(container, place.file());
-        }));
+        // As the weekday backup does it: the check while the disk takes the
+        // container, then the wait for the disk.
+        QElapsedTimer t;
+        t.start();
+        huffman.EncodeFile(place.file(), container, false);
+        pack.push_back(double(t.nsecsElapsed()) / 1e6);
+        same = huffman.MatchesFile(container, place.file());
+        check.push_back(double(t.nsecsElapsed()) / 1e6 - pack.back());
+        clsHuffman::SyncToDisk(container);
+        codec.push_back(double(t.nsecsElapsed()) / 1e6);
+        sync.push_back(codec.back() - pack.back() - check.back());
         peak = std::max(peak, peakMib());
         if (!same || benchDialogs().shown)
             state.SkipWithError("the backup did not match the database");
@@ -123,8 +169,12 @@ void BM_PackAndCheck(benchmark::State& state)
     const double plainMs = medianOf(plain), codecMs = medianOf(codec);
     state.counters["file_mb"] = double(QFileInfo(place.file()).size()) / 1e6;
     state.counters["plain_ms"] = plainMs;
+    state.counters["pack_ms"] = medianOf(pack);
+    state.counters["check_ms"] = medianOf(check);
+    state.counters["sync_ms"] = medianOf(sync);
     state.counters["codec_ms"] = codecMs;
     state.counters["ratio"] = codecMs / plainMs;
+    state.counters["ratio_no_sync"] = (medianOf(pack) + medianOf(check)) / plainMs;
     state.counters["peak_mib"] = peak;
     resetConnections();
 }

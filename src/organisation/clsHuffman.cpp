@@ -11,14 +11,22 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -303,6 +311,91 @@ void encodeSpan(BitWriter& writer, const std::array<Code, 256>& codes, const uch
     }
 }
 
+// The number of bits the codes of n bytes take. Eight bytes are read at a
+// time: the lookups, not the reading, should be what it waits for.
+quint64 codedBits(const std::array<int, 256>& lengths, const uchar* data, qsizetype n)
+{
+    quint64 a = 0, b = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const quint64 w = qFromLittleEndian<quint64>(data + i);
+        a += quint64(lengths[w & 0xFF] + lengths[(w >> 16) & 0xFF] + lengths[(w >> 32) & 0xFF] + lengths[(w >> 48) & 0xFF]);
+        b += quint64(lengths[(w >> 8) & 0xFF] + lengths[(w >> 24) & 0xFF] + lengths[(w >> 40) & 0xFF] + lengths[w >> 56]);
+    }
+    for (; i < n; ++i)
+        a += quint64(lengths[data[i]]);
+    return a + b;
+}
+
+// The codes of a plan in one word each, for coding whole blocks: as many
+// codes as surely fit are gathered before each store.
+class CodeTable {
+public:
+    explicit CodeTable(const CodePlan& plan) : plan_(plan)
+    {
+        for (int v = 0; v < 256; ++v) {
+            packed_[v] = (plan.codes[v].bits & 0xFFFFFFFFu) | (quint64(plan.codes[v].length) << 32);
+            lengths_[v] = plan.codes[v].length;
+        }
+    }
+
+    // Codes n bytes from bit 0 of `out`, which has room for the codes and 16
+    // bytes more; gives the number of bits. The unused high bits of the last
+    // byte are 0.
+    quint64 encode(const uchar* data, qsizetype n, uchar* out) const
+    {
+        // Fewer than 8 bits wait after a store, so k codes of up to 56 / k
+        // bits fit in the 64 bits.
+        const int longest = plan_.maxLength;
+        if (longest <= 14)
+            return encodeBy<4>(data, n, out);
+        if (longest <= 18)
+            return encodeBy<3>(data, n, out);
+        if (longest <= 28)
+            return encodeBy<2>(data, n, out);
+        BitWriter writer(out);
+        encodeSpan(writer, plan_.codes, data, n);
+        writer.finish();
+        return codedBits(lengths_, data, n);
+    }
+
+private:
+    template <int K>
+    quint64 encodeBy(const uchar* data, qsizetype n, uchar* out) const
+    {
+        quint64 acc = 0;
+        unsigned fill = 0;
+        uchar* o = out;
+        qsizetype i = 0;
+        auto add = [&](uchar v) {
+            const quint64 e = packed_[v];
+            acc |= (e & 0xFFFFFFFFu) << fill;
+            fill += unsigned(e >> 32);
+        };
+        auto store = [&] {
+            qToLittleEndian<quint64>(acc, o);
+            o += fill >> 3;
+            acc >>= fill & ~7u;
+            fill &= 7;
+        };
+        for (; i + K <= n; i += K) {
+#pragma GCC unroll 4
+            for (int k = 0; k < K; ++k)
+                add(data[i + k]);
+            store();
+        }
+        for (; i < n; ++i) {
+            add(data[i]);
+            store();
+        }
+        *o = static_cast<uchar>(acc);
+        return quint64(o - out) * 8 + fill;
+    }
+    const CodePlan& plan_;
+    std::array<quint64, 256> packed_{};
+    std::array<int, 256> lengths_{};
+};
+
 // Walks the unpacking tree from a given bit on, one bit at a time.
 int walkBits(const NodeTable& nodes, int node, const uchar* data, quint64& bitpos, quint64 totalBits)
 {
@@ -509,6 +602,67 @@ void decodeRun(const Decoder& d, const uchar* data, quint64 totalBits, quint64& 
     }
 }
 
+// Unpacks S runs of codes at once: run s from bit at[s] of `data` into
+// out[s], n[s] values. The runs are independent, so the lookups of one
+// overlap those of the others. at[s] is left where run s ended.
+template <int S>
+void decodeRuns(const Decoder& d, const uchar* data, quint64 totalBits, std::array<quint64, S>& at,
+                const std::array<uchar*, S>& out, const std::array<qint32, S>& n)
+{
+    const quint64 fastLimit = totalBits >= 64 ? totalBits - 64 : 0;
+    const int longest = *std::max_element(d.lengths.begin(), d.lengths.end());
+    // The most bits and values one step of a run takes.
+    const quint64 stepBits = quint64(std::max(kTableBits, longest));
+    constexpr qint32 stepValues = 4;
+    constexpr quint64 mask = (1u << kTableBits) - 1;
+    // In locals whose address is never taken, so that they stay in registers
+    // across the stores into the output.
+    std::array<qint32, S> o{};
+    quint64 bp[S];
+    uchar* to[S];
+    for (;;) {
+        // Steps every run can take with 64 bits readable and room for four values.
+        qint64 steps = std::numeric_limits<qint64>::max();
+        for (int s = 0; s < S; ++s) {
+            const qint64 byBits = at[s] < fastLimit ? qint64((fastLimit - at[s]) / stepBits) : 0;
+            const qint64 byRoom = (n[s] - o[s]) / stepValues - 1;
+            steps = std::min({steps, byBits, byRoom});
+        }
+        if (steps <= 0)
+            break;
+        for (int s = 0; s < S; ++s) {
+            bp[s] = at[s];
+            to[s] = out[s] + o[s];
+        }
+        for (qint64 k = 0; k < steps; ++k) {
+#pragma GCC unroll 8
+            for (int s = 0; s < S; ++s) {
+                const quint64 buf = qFromUnaligned<quint64>(data + (bp[s] >> 3)) >> (bp[s] & 7);
+                const TableEntry e = d.table[buf & mask];
+                if (e.kind == kValues) [[likely]] {
+                    std::memcpy(to[s], e.values, 4);
+                    to[s] += e.count;
+                    bp[s] += e.bits;
+                } else if (e.kind == kInner) {
+                    quint64 walked = bp[s] + kTableBits;
+                    *to[s]++ = static_cast<uchar>(walkBits(d.nodes, e.values[0] | (e.values[1] << 8), data, walked, totalBits));
+                    bp[s] = walked;
+                } else {
+                    raiseDamaged(QStringLiteral("a code leads to no byte value"));
+                }
+            }
+        }
+        for (int s = 0; s < S; ++s) {
+            at[s] = bp[s];
+            o[s] = qint32(to[s] - out[s]);
+        }
+    }
+    for (int s = 0; s < S; ++s) {
+        qint32 os = o[s];
+        decodeRun(d, data, totalBits, at[s], out[s], os, n[s], std::numeric_limits<quint64>::max());
+    }
+}
+
 bool isSqliteDatabase(const uchar* bytes, qsizetype n)
 {
     static const char magic[] = "SQLite format 3";   // 16 bytes with the NUL
@@ -588,10 +742,11 @@ void readExactly(QFile& f, const QString& path, uchar* to, qsizetype n)
     }
 }
 
-void writeOrRaise(QSaveFile& f, const QString& path, const void* from, qsizetype n)
+void writeOrRaise(QFileDevice& f, const QString& path, const void* from, qsizetype n)
 {
     if (f.write(static_cast<const char*>(from), n) != n) {
-        f.cancelWriting();
+        if (auto* saved = qobject_cast<QSaveFile*>(&f))
+            saved->cancelWriting();
         raiseFileError(f, path, true);
     }
 }
@@ -603,81 +758,242 @@ void removeFile(const QString& path)
         raiseFileError(f, path, true);
 }
 
-// Blocks of a file are worked on several at once, each on a thread of its
-// own; a round is that many blocks read one after the other.
-int blocksARound() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)); }
-
-// Runs work(0) .. work(n - 1) at once, work(0) on the calling thread; the
-// first error raised is raised again once all have ended.
-template <class Work>
-void inParallel(int n, const Work& work)
-{
-    std::vector<std::exception_ptr> errors(static_cast<size_t>(n));
-    auto run = [&](int i) {
-        try {
-            work(i);
-        } catch (...) {
-            errors[size_t(i)] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int i = 1; i < n; ++i)
-        threads.emplace_back(run, i);
-    run(0);
-    for (std::thread& t : threads)
-        t.join();
-    for (const std::exception_ptr& e : errors)
-        if (e)
-            std::rethrow_exception(e);
-}
-
-// The blocks of a file read so far in rounds.
-class BlockRounds {
+// The file a container is packed into: a QSaveFile, which is on the disk
+// before it replaces the target; or, when the caller sees to the disk
+// itself, the target written in place, removed again unless committed.
+class PackedFile {
 public:
-    BlockRounds(QFile& f, const QString& path)
-        : f_(f), path_(path), size_(f.size()), blocks_(size_t(blocksARound())), sizes_(blocks_.size())
+    PackedFile(const QString& path, bool waitForDisk) : path_(path)
     {
-    }
-
-    // Reads the next round; gives the number of blocks read, 0 at the end.
-    int next()
-    {
-        int m = 0;
-        for (; m < int(blocks_.size()) && done_ < size_; ++m) {
-            const qsizetype n = qsizetype(std::min<qint64>(clsHuffman::BlockSize, size_ - done_));
-            blocks_[m].resize(size_t(n));
-            readExactly(f_, path_, blocks_[m].data(), n);
-            sizes_[m] = n;
-            done_ += n;
+        if (waitForDisk) {
+            saved_.emplace(path);
+            openToWrite(*saved_, path);
+        } else {
+            direct_.emplace(path);
+            if (!direct_->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+                raiseFileError(*direct_, path, true);
         }
-        return m;
     }
-    const uchar* block(int j) const { return blocks_[size_t(j)].data(); }
-    qsizetype blockSize(int j) const { return sizes_[size_t(j)]; }
-    int capacity() const { return int(blocks_.size()); }
-    double part() const { return double(done_) / double(size_); }
-    void rewind()
+    ~PackedFile()
     {
-        if (!f_.seek(0))
-            raiseFileError(f_, path_, false);
-        done_ = 0;
+        if (direct_ && direct_->isOpen()) {
+            direct_->close();
+            QFile::remove(path_);
+        }
+    }
+    PackedFile(const PackedFile&) = delete;
+    PackedFile& operator=(const PackedFile&) = delete;
+
+    void write(const void* from, qsizetype n) { writeOrRaise(device(), path_, from, n); }
+    void commit()
+    {
+        if (saved_) {
+            commitOrRaise(*saved_, path_);
+            return;
+        }
+        direct_->close();
+        if (direct_->error() != QFileDevice::NoError) {
+            QFile::remove(path_);
+            raiseFileError(*direct_, path_, true);
+        }
+    }
+    // Asks the system to start writing what has been written so far to the
+    // disk, so that whoever waits for it later waits less.
+    void startWriteback()
+    {
+#ifdef Q_OS_LINUX
+        ::sync_file_range(device().handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     }
 
 private:
-    QFile& f_;
+    QFileDevice& device() { return saved_ ? static_cast<QFileDevice&>(*saved_) : *direct_; }
+
     const QString& path_;
-    qint64 size_;
-    qint64 done_ = 0;
-    std::vector<std::vector<uchar>> blocks_;
-    std::vector<qsizetype> sizes_;
+    std::optional<QSaveFile> saved_;
+    std::optional<QFile> direct_;
 };
 
-// Writes the rest of the file's blocks to `out` as they are.
-void copyRounds(BlockRounds& round, QSaveFile& out, const QString& path)
+// Works through the blocks of a file with a few threads at once. Each block
+// is read and worked on by a worker thread, `work(block, slot, worker)`, and
+// then handed in the order of the blocks to `use(block, slot)` on the
+// calling thread, which meanwhile writes or reports what the workers made.
+// A slot is one of a fixed number of sets of buffers taken by the blocks in
+// turn, so that the memory does not grow with the file; a worker waits for
+// its block's slot until the block before in that slot has been used.
+class BlockPipeline {
+public:
+    explicit BlockPipeline(qint64 size)
+        : size_(size), blocks_(int((size + clsHuffman::BlockSize - 1) / clsHuffman::BlockSize)),
+          workers_(int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))), slotCount_(2 * workers_)
+    {
+    }
+
+    int workers() const { return workers_; }
+    int slotCount() const { return slotCount_; }
+    qint64 offset(int block) const { return qint64(block) * clsHuffman::BlockSize; }
+    qsizetype blockSize(int block) const { return qsizetype(std::min<qint64>(clsHuffman::BlockSize, size_ - offset(block))); }
+    double part(int block) const { return double(offset(block) + blockSize(block)) / double(size_); }
+
+    // For work on `block`: waits for the value the block before gave to
+    // pass(), `first` for block 0. Values pass from block to block in order.
+    quint64 chained(int block, quint64 first)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopped_ || chainedBlocks_ == block; });
+        if (stopped_)
+            throw Stopped();
+        return block == 0 ? first : chainValue_;
+    }
+    void pass(int block, quint64 value)
+    {
+        const std::lock_guard lock(mutex_);
+        chainedBlocks_ = block + 1;
+        chainValue_ = value;
+        changed_.notify_all();
+    }
+
+    // Runs every block through; false when `use` gave false, which stops the
+    // rest. The first error raised is raised again once all have stopped.
+    template <class Work, class Use>
+    bool run(const Work& work, const Use& use)
+    {
+        std::vector<int> worked(size_t(slotCount_), -1);   // the block each slot holds, once worked on
+        int taken = 0, used = 0;
+        std::exception_ptr error;
+        bool complete = true;
+        auto stop = [&](std::exception_ptr e) {
+            const std::lock_guard lock(mutex_);
+            if (!error)
+                error = e;
+            stopped_ = true;
+            changed_.notify_all();
+        };
+        auto worker = [&](int w) {
+            for (;;) {
+                int block;
+                {
+                    std::unique_lock lock(mutex_);
+                    if (stopped_ || taken == blocks_)
+                        return;
+                    block = taken++;
+                    changed_.wait(lock, [&] { return stopped_ || block - used < slotCount_; });
+                    if (stopped_)
+                        return;
+                }
+                try {
+                    work(block, block % slotCount_, w);
+                } catch (const Stopped&) {
+                    return;
+                } catch (...) {
+                    stop(std::current_exception());
+                    return;
+                }
+                const std::lock_guard lock(mutex_);
+                worked[size_t(block % slotCount_)] = block;
+                changed_.notify_all();
+            }
+        };
+        std::vector<std::thread> threads;
+        for (int w = 0; w < workers_; ++w)
+            threads.emplace_back(worker, w);
+        for (int block = 0; block < blocks_; ++block) {
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stopped_ || worked[size_t(block % slotCount_)] == block; });
+                if (stopped_)
+                    break;
+            }
+            try {
+                complete = use(block, block % slotCount_);
+            } catch (...) {
+                stop(std::current_exception());
+                break;
+            }
+            if (!complete) {
+                stop(nullptr);
+                break;
+            }
+            const std::lock_guard lock(mutex_);
+            used = block + 1;
+            changed_.notify_all();
+        }
+        for (std::thread& t : threads)
+            t.join();
+        if (error)
+            std::rethrow_exception(error);
+        return complete;
+    }
+
+private:
+    struct Stopped {};
+
+    qint64 size_;
+    int blocks_;
+    int workers_;
+    int slotCount_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopped_ = false;
+    int chainedBlocks_ = 0;
+    quint64 chainValue_ = 0;
+};
+
+// A file opened by each worker, so that the workers read at once.
+class WorkerFiles {
+public:
+    WorkerFiles(const QString& path, int workers) : path_(path)
+    {
+        for (int w = 0; w < workers; ++w) {
+            files_.push_back(std::make_unique<QFile>(path));
+            openToRead(*files_.back(), path);
+        }
+    }
+    // Reads n bytes from `offset` on; a file that ends sooner was cut short.
+    void read(int worker, qint64 offset, uchar* to, qsizetype n)
+    {
+        QFile& f = *files_[size_t(worker)];
+        if (!f.seek(offset))
+            raiseFileError(f, path_, false);
+        readExactly(f, path_, to, n);
+    }
+
+private:
+    const QString& path_;
+    std::vector<std::unique_ptr<QFile>> files_;
+};
+
+// A buffer of bytes that is not cleared: only what is written to it takes
+// memory. It grows to the largest size asked for.
+class Buffer {
+public:
+    uchar* reserve(size_t n)
+    {
+        if (n > size_) {
+            data_.reset(new uchar[n]);
+            size_ = n;
+        }
+        return data_.get();
+    }
+    uchar* data() const { return data_.get(); }
+
+private:
+    std::unique_ptr<uchar[]> data_;
+    size_t size_ = 0;
+};
+
+// Hands the rest of `in` from its position on to `write`, block by block.
+template <class Write>
+void copyRest(QFile& in, const QString& from, const Write& write)
 {
-    while (const int m = round.next())
-        for (int j = 0; j < m; ++j)
-            writeOrRaise(out, path, round.block(j), round.blockSize(j));
+    Buffer buf;
+    buf.reserve(size_t(clsHuffman::BlockSize));
+    for (qint64 left = in.size() - in.pos(); left > 0;) {
+        const qsizetype n = qsizetype(std::min<qint64>(left, clsHuffman::BlockSize));
+        readExactly(in, from, buf.data(), n);
+        write(buf.data(), n);
+        left -= n;
+    }
 }
 
 void copyReplacing(const QString& from, const QString& to)
@@ -686,124 +1002,139 @@ void copyReplacing(const QString& from, const QString& to)
     openToRead(in, from);
     QSaveFile out(to);
     openToWrite(out, to);
-    BlockRounds round(in, from);
-    copyRounds(round, out, to);
+    copyRest(in, from, [&](const uchar* p, qsizetype n) { writeOrRaise(out, to, p, n); });
     commitOrRaise(out, to);
 }
 
-// The number of bits the codes of n bytes take.
-quint64 codedBits(const std::array<int, 256>& lengths, const uchar* data, qsizetype n)
-{
-    quint64 a = 0, b = 0;
-    qsizetype i = 0;
-    for (; i + 2 <= n; i += 2) {
-        a += quint64(lengths[data[i]]);
-        b += quint64(lengths[data[i + 1]]);
-    }
-    for (; i < n; ++i)
-        a += quint64(lengths[data[i]]);
-    return a + b;
-}
 
-// Where the codes of each block of a round start, as bit positions in the
-// data section: starts[0] = `from`, starts[j + 1] behind block j. The XOR of
-// the round's bytes goes into `checksum`.
-std::vector<quint64> codeStarts(const BlockRounds& round, int m, const std::array<int, 256>& lengths, quint64 from,
-                                uchar& checksum)
+// Shifts the `bits` bits at p by `by` (1..7) bits towards the end, the bits
+// in front 0; p has room for one byte more.
+void shiftBits(uchar* p, quint64 bits, int by)
 {
-    std::vector<quint64> bits(static_cast<size_t>(m));
-    std::vector<uchar> sums(static_cast<size_t>(m));
-    inParallel(m, [&](int j) {
-        bits[size_t(j)] = codedBits(lengths, round.block(j), round.blockSize(j));
-        sums[size_t(j)] = xorOf(round.block(j), round.blockSize(j));
-    });
-    std::vector<quint64> starts(size_t(m) + 1, from);
-    for (int j = 0; j < m; ++j) {
-        starts[size_t(j) + 1] = starts[size_t(j)] + bits[size_t(j)];
-        checksum ^= sums[size_t(j)];
+    const qsizetype n = qsizetype((bits + 7) / 8);
+    quint64 carry = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const quint64 w = qFromLittleEndian<quint64>(p + i);
+        qToLittleEndian<quint64>((w << by) | carry, p + i);
+        carry = w >> (64 - by);
     }
-    return starts;
+    for (; i < n; ++i) {
+        const uchar b = p[i];
+        p[i] = static_cast<uchar>((b << by) | carry);
+        carry = b >> (8 - by);
+    }
+    p[n] = static_cast<uchar>(carry);
 }
 
 // Packs a file in two passes over it, counting, then coding, so that the
 // memory taken does not grow with the file. Progress runs 0 to 12 over the
 // counting and on to 100 over the coding, as over the passes of EncodeByte.
-void packFile(ProgressReporter& progress, const QString& source, const QString& dest)
+void packFile(ProgressReporter& progress, const QString& source, const QString& dest, bool waitForDisk)
 {
     QFile in(source);
     openToRead(in, source);
     const qint64 size = in.size();
     if (size > std::numeric_limits<qint32>::max())
         vb::Raise(vb::err::Overflow);
-    QSaveFile out(dest);
-    openToWrite(out, dest);
+    PackedFile out(dest, waitForDisk);
     if (size == 0) {
-        writeOrRaise(out, dest, "HE0\r", 4);
-        commitOrRaise(out, dest);
+        out.write("HE0\r", 4);
+        out.commit();
         return;
     }
-    BlockRounds round(in, source);
 
-    std::vector<ByteCounts> counts(size_t(round.capacity()));
     uchar checksum = 0;
-    for (int m; (m = round.next()) > 0;) {
-        std::vector<uchar> sums(static_cast<size_t>(m));
-        inParallel(m, [&](int j) {
-            counts[size_t(j)].add(round.block(j), round.blockSize(j));
-            sums[size_t(j)] = xorOf(round.block(j), round.blockSize(j));
-        });
+    std::array<qint32, 256> totals{};
+    {
+        BlockPipeline counting(size);
+        WorkerFiles files(source, counting.workers());
+        std::vector<ByteCounts> counts(size_t(counting.workers()));
+        std::vector<uchar> sums(size_t(counting.workers()));
+        std::vector<Buffer> blocks(size_t(counting.workers()));
+        counting.run(
+            [&](int block, int, int w) {
+                uchar* b = blocks[size_t(w)].reserve(size_t(clsHuffman::BlockSize));
+                const qsizetype n = counting.blockSize(block);
+                files.read(w, counting.offset(block), b, n);
+                counts[size_t(w)].add(b, n);
+                sums[size_t(w)] ^= xorOf(b, n);
+            },
+            [&](int block, int) {
+                progress.report(counting.part(block) * 12);
+                return true;
+            });
+        for (size_t w = 1; w < counts.size(); ++w)
+            counts[0].add(counts[w]);
         for (uchar x : sums)
             checksum ^= x;
-        progress.report(round.part() * 12);
+        totals = counts[0].total();
     }
-    for (size_t j = 1; j < counts.size(); ++j)
-        counts[0].add(counts[j]);
-    const CodePlan plan = planCodes(counts[0].total());
-    round.rewind();
+    const CodePlan plan = planCodes(totals);
     if (plan.stored(size)) {
-        writeOrRaise(out, dest, "HE0\r", 4);
-        copyRounds(round, out, dest);
-        commitOrRaise(out, dest);
+        out.write("HE0\r", 4);
+        copyRest(in, source, [&](const uchar* p, qsizetype n) { out.write(p, n); });
+        out.commit();
         return;
     }
 
     const QByteArray header = headerOf(plan, checksum, qint32(size));
-    writeOrRaise(out, dest, header.constData(), header.size());
-    std::array<int, 256> lengths{};
-    for (int v = 0; v < 256; ++v)
-        lengths[v] = plan.codes[v].length;
-    // Each block is coded at its own bit position; the byte two blocks share
-    // is put together here. Room for a block's codes and the bit writer's 8 bytes.
-    std::vector<std::vector<uchar>> coded(size_t(round.capacity()),
-                                          std::vector<uchar>(size_t((quint64(clsHuffman::BlockSize) * quint64(plan.maxLength) + 7) / 8 + 16)));
+    out.write(header.constData(), header.size());
+    // Each block is coded from bit 0 and shifted to the bit its codes start
+    // at once the block before has been coded; the byte two blocks share is
+    // put together when they are written.
+    BlockPipeline coding(size);
+    WorkerFiles files(source, coding.workers());
+    const CodeTable table(plan);
+    std::vector<Buffer> blocks(size_t(coding.workers()));
+    std::vector<Buffer> coded(size_t(coding.slotCount()));
+    std::vector<quint64> codedLength(size_t(coding.slotCount()));
+    std::vector<uchar> sums(size_t(coding.workers()));
+    const size_t room = size_t((quint64(clsHuffman::BlockSize) * quint64(plan.maxLength) + 7) / 8 + 16);
     quint64 bits = 0;
     uchar shared = 0;   // the bits of a byte not yet complete
-    uchar again = 0;
-    for (int m; (m = round.next()) > 0;) {
-        const std::vector<quint64> starts = codeStarts(round, m, lengths, bits, again);
-        inParallel(m, [&](int j) {
-            BitWriter writer(coded[size_t(j)].data(), int(starts[size_t(j)] & 7));
-            encodeSpan(writer, plan.codes, round.block(j), round.blockSize(j));
-            writer.finish();
-        });
-        for (int j = 0; j < m; ++j) {
-            uchar* c = coded[size_t(j)].data();
+    qint64 unsynced = 0;
+    coding.run(
+        [&](int block, int slot, int w) {
+            uchar* b = blocks[size_t(w)].reserve(size_t(clsHuffman::BlockSize));
+            const qsizetype n = coding.blockSize(block);
+            files.read(w, coding.offset(block), b, n);
+            sums[size_t(w)] ^= xorOf(b, n);
+            uchar* c = coded[size_t(slot)].reserve(room);
+            const quint64 length = table.encode(b, n, c);
+            const quint64 start = coding.chained(block, 0);
+            coding.pass(block, start + length);
+            if (start & 7)
+                shiftBits(c, length, int(start & 7));
+            codedLength[size_t(slot)] = length;
+        },
+        [&](int block, int slot) {
+            uchar* c = coded[size_t(slot)].data();
+            const quint64 length = codedLength[size_t(slot)];
             c[0] |= shared;
-            const quint64 end = (starts[size_t(j)] & 7) + (starts[size_t(j) + 1] - starts[size_t(j)]);
+            const quint64 end = (bits & 7) + length;
             const qsizetype whole = qsizetype(end / 8);
-            writeOrRaise(out, dest, c, whole);
+            out.write(c, whole);
             shared = (end & 7) ? c[whole] : 0;
-        }
-        bits = starts[size_t(m)];
-        progress.report(round.part() * 88 + 12);
-    }
+            bits += length;
+            unsynced += whole;
+            if (unsynced >= 16 * clsHuffman::BlockSize) {
+                out.startWriteback();
+                unsynced = 0;
+            }
+            progress.report(coding.part(block) * 88 + 12);
+            return true;
+        });
     if (bits & 7)
-        writeOrRaise(out, dest, &shared, 1);
+        out.write(&shared, 1);
+    uchar again = 0;
+    for (uchar x : sums)
+        again ^= x;
     // A file written to between the passes would not match its header.
     if (again != checksum || bits != plan.dataBits)
         raiseCodec(QStringLiteral("The file changed while it was read: %1").arg(QDir::toNativeSeparators(source)),
                    kEncodeFileSource);
-    commitOrRaise(out, dest);
+    out.commit();
     progress.finish();
 }
 
@@ -886,13 +1217,13 @@ bool clsHuffman::FileExist(const QString& path)
     return info.exists() && info.isFile();
 }
 
-void clsHuffman::EncodeFile(const QString& SourceFile, const QString& DestFile)
+void clsHuffman::EncodeFile(const QString& SourceFile, const QString& DestFile, bool WaitForDisk)
 {
     try {
         if (!FileExist(SourceFile))
             raiseCodec(kNoSourceFile, kEncodeFileSource);
         ProgressReporter progress(this);
-        packFile(progress, SourceFile, DestFile);   // replaces an existing DestFile
+        packFile(progress, SourceFile, DestFile, WaitForDisk);   // replaces an existing DestFile
     } catch (const vb::Error& e) {
         if (e.Number() == vb::err::DiskNotReady) {
             forms::dialogs().MsgBox(QStringLiteral("There is no discette in drive A:\r\nPlease insert a disk to backup your data\r\n")
@@ -904,6 +1235,17 @@ void clsHuffman::EncodeFile(const QString& SourceFile, const QString& DestFile)
     } catch (const std::bad_alloc&) {
         forms::dialogs().MsgBox(QStringLiteral("7\r\n") + vb::ErrorText(7), vb::vbOKOnly);
     }
+}
+
+void clsHuffman::SyncToDisk(const QString& File)
+{
+    QFile f(File);
+    openToRead(f, File);
+#ifdef Q_OS_UNIX
+    if (::fsync(f.handle()) != 0)
+        throw vb::Error(vb::err::PathFileAccessError, QStringLiteral("%1: %2").arg(vb::ErrorText(vb::err::PathFileAccessError),
+                                                                                   QDir::toNativeSeparators(File)));
+#endif
 }
 
 bool clsHuffman::MatchesFile(const QString& ContainerFile, const QString& OriginalFile)
@@ -940,40 +1282,69 @@ bool clsHuffman::MatchesFile(const QString& ContainerFile, const QString& Origin
         readHeader(head.data(), qsizetype(head.size()), size, *d);
         if (original.size() != d->length)
             return false;
-        BlockRounds round(original, OriginalFile);
-        std::vector<std::vector<uchar>> unpacked(size_t(round.capacity()), std::vector<uchar>(size_t(BlockSize)));
-        std::vector<uchar> codes;
+        const int longest = *std::max_element(d->lengths.begin(), d->lengths.end());
+        const size_t room = size_t((quint64(BlockSize) * quint64(longest) + 7) / 8 + 80);
+        BlockPipeline checking(d->length);
+        WorkerFiles originals(OriginalFile, checking.workers());
+        WorkerFiles containers(ContainerFile, checking.workers());
+        std::vector<Buffer> fileBlocks(size_t(checking.workers())), codes(fileBlocks.size()), unpacked(fileBlocks.size());
+        std::vector<uchar> sums(fileBlocks.size());
+        std::vector<quint64> codedLength(size_t(checking.slotCount()));
+        std::vector<char> same(size_t(checking.slotCount()));
         quint64 bits = 0;
-        uchar checksum = 0;
-        for (int m; (m = round.next()) > 0;) {
-            const std::vector<quint64> starts = codeStarts(round, m, d->lengths, bits, checksum);
-            const qint64 from = d->dataStart + qint64(starts[0] / 8);
-            const qint64 needed = d->dataStart + qint64((starts[size_t(m)] + 7) / 8);
-            if (needed > size)
-                return false;
-            // The codes of the round, and what a code may read beyond them.
-            codes.resize(size_t(std::min<qint64>(size, needed + 64) - from));
-            if (!container.seek(from))
-                raiseFileError(container, ContainerFile, false);
-            readExactly(container, ContainerFile, codes.data(), qsizetype(codes.size()));
-            const quint64 base = quint64(from - d->dataStart) * 8;
-            std::vector<char> same(static_cast<size_t>(m));
-            inParallel(m, [&](int j) {
-                quint64 bitpos = starts[size_t(j)] - base;
-                qint32 o = 0;
-                const qint32 n = qint32(round.blockSize(j));
-                uchar* out = unpacked[size_t(j)].data();
-                decodeRun(*d, codes.data(), quint64(codes.size()) * 8, bitpos, out, o, n,
-                          std::numeric_limits<quint64>::max());
-                same[size_t(j)] = bitpos == starts[size_t(j) + 1] - base && std::memcmp(out, round.block(j), size_t(n)) == 0;
+        const bool complete = checking.run(
+            [&](int block, int slot, int w) {
+                const qsizetype n = checking.blockSize(block);
+                uchar* mine = fileBlocks[size_t(w)].reserve(size_t(BlockSize));
+                originals.read(w, checking.offset(block), mine, n);
+                sums[size_t(w)] ^= xorOf(mine, n);
+                // The block in runs of codes whose starts follow from the
+                // bytes, unpacked at once.
+                constexpr int kRuns = 4;
+                std::array<qint32, kRuns> values{};
+                std::array<quint64, kRuns + 1> runStart{};
+                std::array<uchar*, kRuns> into{};
+                uchar* out = unpacked[size_t(w)].reserve(size_t(BlockSize));
+                for (int r = 0; r < kRuns; ++r) {
+                    const qsizetype a = n * r / kRuns, b = n * (r + 1) / kRuns;
+                    values[size_t(r)] = qint32(b - a);
+                    into[size_t(r)] = out + a;
+                    runStart[size_t(r) + 1] = runStart[size_t(r)] + codedBits(d->lengths, mine + a, b - a);
+                }
+                const quint64 length = runStart[kRuns];
+                const quint64 start = checking.chained(block, 0);
+                checking.pass(block, start + length);
+                codedLength[size_t(slot)] = length;
+                same[size_t(slot)] = 0;
+                const qint64 from = d->dataStart + qint64(start / 8);
+                const qint64 needed = d->dataStart + qint64((start + length + 7) / 8);
+                if (needed > size)
+                    return;
+                // The codes of the block, and what a code may read beyond them.
+                const qsizetype count = qsizetype(std::min<qint64>(size, needed + 64) - from);
+                uchar* c = codes[size_t(w)].reserve(room);
+                containers.read(w, from, c, count);
+                std::array<quint64, kRuns> at{};
+                for (int r = 0; r < kRuns; ++r)
+                    at[size_t(r)] = (start & 7) + runStart[size_t(r)];
+                decodeRuns<kRuns>(*d, c, quint64(count) * 8, at, into, values);
+                bool ends = true;
+                for (int r = 0; r < kRuns; ++r)
+                    ends = ends && at[size_t(r)] == (start & 7) + runStart[size_t(r) + 1];
+                same[size_t(slot)] = ends && std::memcmp(out, mine, size_t(n)) == 0;
+            },
+            [&](int block, int slot) {
+                if (!same[size_t(slot)])
+                    return false;
+                bits += codedLength[size_t(slot)];
+                progress.report(checking.part(block) * 100);
+                return true;
             });
-            if (std::find(same.begin(), same.end(), 0) != same.end())
-                return false;
-            bits = starts[size_t(m)];
-            progress.report(round.part() * 100);
-        }
+        uchar checksum = 0;
+        for (uchar x : sums)
+            checksum ^= x;
         // Read again: a file that grew meanwhile is not the one packed.
-        const bool matches = checksum == d->expected && original.size() == d->length
+        const bool matches = complete && checksum == d->expected && original.size() == d->length
                           && size == d->dataStart + qint64((bits + 7) / 8);
         if (matches)
             progress.finish();

@@ -31,9 +31,15 @@ public:
     explicit clsHuffman(QObject* parent = nullptr);
 
     // Packs the whole source file into a container at DestFile, replacing it
-    // only once it is written completely. Reports its own failures in a box
-    // and returns as if it had succeeded.
-    void EncodeFile(const QString& SourceFile, const QString& DestFile);
+    // only once it is written completely and on the disk. Reports its own
+    // failures in a box and returns as if it had succeeded. With WaitForDisk
+    // false, DestFile is written in place (and removed on a failure) and may
+    // still be on its way to the disk on return: for a caller that checks it
+    // first and then waits for the disk itself (SyncToDisk).
+    void EncodeFile(const QString& SourceFile, const QString& DestFile, bool WaitForDisk = true);
+    // Waits until the file written (by EncodeFile without WaitForDisk) is on
+    // the disk; raises when it cannot be.
+    static void SyncToDisk(const QString& File);
     // True when the container file unpacks to exactly the bytes of
     // OriginalFile; false too for a damaged container. Raises only when a
     // file cannot be read.

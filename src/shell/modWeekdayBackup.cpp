@@ -144,13 +144,17 @@ void MakeWeekdayBackup(clsHuffman& codec)
         bool written = false;
         {
             BackupProgress progress(codec, folderName);
-            codec.EncodeFile(source, partial);
+            // The disk takes the new file while it is checked; it is waited
+            // for before the file takes its name and the older ones go.
+            codec.EncodeFile(source, partial, false);
             if (forms::boxesShown() == boxesBefore && sys::FileExists(partial)) {
                 progress.checking();
                 try {
                     written = codec.MatchesFile(partial, source);
+                    if (written)
+                        clsHuffman::SyncToDisk(partial);
                 } catch (const vb::Error&) {
-                    QFile::remove(partial);   // a file could not be read; the box below says which
+                    QFile::remove(partial);   // a file could not be read or written; the box below says which
                     throw;
                 }
             }

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <random>
+#include <utility>
 
 using palvo::clsHuffman;
 
@@ -64,6 +66,18 @@ QByteArray generated(const char* kind, qsizetype n)
     return b;
 }
 
+// Byte value i as often as the i-th Fibonacci number, mixed: codes of up to
+// 30 bits, longer than a lookup of the unpacking takes and than several
+// codes gathered in one word of the packing.
+QByteArray deepCodes()
+{
+    QByteArray b;
+    for (qsizetype i = 1, f = 1, g = 1; i <= 31; ++i, f = std::exchange(g, f + g))
+        b.append(f, char(i));
+    std::shuffle(b.begin(), b.end(), std::mt19937(20240613));
+    return b;
+}
+
 QByteArray packed(const QByteArray& data)
 {
     clsHuffman h;
@@ -108,9 +122,12 @@ TEST_F(clsHuffmanFiles, EncodeFileReplacesTheDestinationWithExactlyTheContainer)
 {
     const QByteArray data = databaseBytes("backup");
     writeFile(dir.filePath("source.mdb"), data);
-    writeFile(dir.filePath("old.bk"), QByteArray(100000, 'z'));
-    codec.EncodeFile(dir.filePath("source.mdb"), dir.filePath("old.bk"));
-    EXPECT_EQ(readFile(dir.filePath("old.bk")), packed(data));
+    for (bool waitForDisk : {true, false}) {
+        writeFile(dir.filePath("old.bk"), QByteArray(100000, 'z'));
+        codec.EncodeFile(dir.filePath("source.mdb"), dir.filePath("old.bk"), waitForDisk);
+        clsHuffman::SyncToDisk(dir.filePath("old.bk"));
+        EXPECT_EQ(readFile(dir.filePath("old.bk")), packed(data)) << waitForDisk;
+    }
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
@@ -131,11 +148,12 @@ TEST_F(clsHuffmanFiles, EncodeFileWritesTheContainersItAlwaysWrote)
          "3deb7739315a5363962abdcf730157b203900160ee5a00aa4c094f4a57309d66"},
         {"text", 20'001,
          "58b5c176bb651ba37db0dc88592b0a21ab20c2dd12b3578b1477cdc84c3b5207"},
-        {"text", 9'437'189, nullptr},   // blocks worked on in some rounds: as packed whole
+        {"text", 9'437'189, nullptr},   // more blocks than are worked on at once: as packed whole
+        {"deep", 0, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        const QByteArray data = generated(c.kind, c.length);
+        const QByteArray data = qstrcmp(c.kind, "deep") == 0 ? deepCodes() : generated(c.kind, c.length);
         writeFile(dir.filePath("source.mdb"), data);
         codec.EncodeFile(dir.filePath("source.mdb"), dir.filePath("out.bk"));
         const QByteArray container = readFile(dir.filePath("out.bk"));
@@ -278,12 +296,14 @@ TEST_F(clsHuffmanFiles, DecodeFileUnpacksAContainerOfSomeBlocks)
 // the file, no byte more or less; a damaged one does not.
 TEST_F(clsHuffmanFiles, MatchesFileTellsWhetherTheContainerUnpacksToTheFile)
 {
-    for (const char* kind : {"text", "one value"}) {   // one value only is stored
+    // One value only is stored; long codes are unpacked beyond one lookup.
+    for (const char* kind : {"text", "one value", "skewed", "deep"}) {
         SCOPED_TRACE(kind);
         const qsizetype n = clsHuffman::BlockSize * 9 + 5;
-        const QByteArray data = qstrcmp(kind, "text") == 0 ? generated(kind, n) : QByteArray(n, 'z');
+        const bool stored = qstrcmp(kind, "one value") == 0;
+        const QByteArray data = stored ? QByteArray(n, 'z') : qstrcmp(kind, "deep") == 0 ? deepCodes() : generated(kind, n);
         const QByteArray container = packed(data);
-        EXPECT_EQ(container.startsWith("HE3"), qstrcmp(kind, "text") == 0);
+        EXPECT_EQ(container.startsWith("HE3"), !stored);
         writeFile(dir.filePath("backup.bk"), container);
         QByteArray changed = data;
         changed[clsHuffman::BlockSize + 3] = char(changed[clsHuffman::BlockSize + 3] ^ 1);
