@@ -45,7 +45,7 @@ QByteArray databaseBytes(const QByteArray& tag)
 
 // Inputs of some blocks' length, the same on every machine: text like a
 // database's, bytes of every value (the stored form), and a skewed spread
-// that gives codes of over 32 bits.
+// that gives codes of some twenty bits.
 QByteArray generated(const char* kind, qsizetype n)
 {
     std::mt19937 rng(20240613);
