@@ -203,20 +203,37 @@ void BM_BookFullDisplay(benchmark::State& state)
     frmManualInvoiceRegister* w = bookOn(1);
     w->cmdOK_Click();
     w->chkFastSearch->setValue(forms::vbUnchecked);
-    // The yardstick: the fastest of two plain statements giving the cells of
-    // the documents in the book's order, one row a cell or one row a
-    // document with its values joined.
+    // The yardstick: the fastest of the plain statements giving the cells of
+    // the documents in the book's order, one row a cell or one row a document
+    // with its values joined. The fastest (the last): the template's documents
+    // from Document's (TemplateID, VchNo) index, each one's values joined
+    // through the DocumentID index of its value rows, about 0.7 times the
+    // grouped value rows of the template and 0.8 times one row a cell.
     const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
     long cellRows = 0, documentRows = 0;
-    const double byCell = rawQueryMs(file,
-                                     "SELECT DocumentID, VchNo, Entry, Value FROM DocumentDetails WHERE TemplateID = ?1"
-                                     " ORDER BY VchNo, DocumentID",
-                                     {1}, &cellRows);
-    const double byDocument = rawQueryMs(file,
-                                         "SELECT DocumentID, VchNo, group_concat(Value, char(9)) FROM DocumentDetails"
-                                         " WHERE TemplateID = ?1 GROUP BY DocumentID ORDER BY VchNo, DocumentID",
-                                         {1}, &documentRows);
+    int cellForm = 0, documentForm = 0;
+    const double byCell = fastestRawQueryMs(
+        file,
+        {"SELECT DocumentID, VchNo, Entry, Value FROM DocumentDetails WHERE TemplateID = ?1 ORDER BY VchNo, DocumentID",
+         "SELECT DocumentID, VchNo, Entry, Value FROM DocumentDetails NOT INDEXED WHERE TemplateID = ?1"
+         " ORDER BY VchNo, DocumentID",
+         "SELECT v.DocumentID, v.VchNo, v.Entry, v.Value FROM Document d JOIN DocumentDetails v"
+         " ON v.DocumentID = d.DocumentID WHERE d.TemplateID = ?1 ORDER BY d.VchNo, d.DocumentID"},
+        {1}, &cellRows, &cellForm);
+    const double byDocument = fastestRawQueryMs(
+        file,
+        {"SELECT DocumentID, VchNo, group_concat(Value, char(9)) FROM DocumentDetails WHERE TemplateID = ?1"
+         " GROUP BY DocumentID ORDER BY VchNo, DocumentID",
+         "SELECT DocumentID, VchNo, group_concat(Value, char(9)) FROM DocumentDetails NOT INDEXED WHERE TemplateID = ?1"
+         " GROUP BY DocumentID ORDER BY VchNo, DocumentID",
+         "SELECT d.DocumentID, d.VchNo, group_concat(v.Value, char(9)) FROM Document d JOIN DocumentDetails v"
+         " ON v.DocumentID = d.DocumentID WHERE d.TemplateID = ?1 GROUP BY d.DocumentID ORDER BY d.VchNo, d.DocumentID",
+         "SELECT d.DocumentID, d.VchNo, (SELECT group_concat(v.Value, char(9)) FROM DocumentDetails v"
+         " WHERE v.DocumentID = d.DocumentID) FROM Document d WHERE d.TemplateID = ?1 ORDER BY d.VchNo, d.DocumentID"},
+        {1}, &documentRows, &documentForm);
     const double rawMs = std::min(byCell, byDocument);
+    state.counters["cell_form"] = cellForm;
+    state.counters["document_form"] = documentForm;
     const double ms = meanMs(state, [&] { w->DoSearch(); });
     state.counters["rows"] = w->Grid->Rows();
     state.counters["raw_rows"] = double(cellRows);

@@ -2,6 +2,7 @@
 
 #include "accounts/frmManualInvoice.h"
 #include "accounts/modDocuments.h"
+#include "common/CellReader.h"
 #include "common/Connections.h"
 #include "common/MainWindow.h"
 #include "common/PageStrip.h"
@@ -278,27 +279,23 @@ void frmManualInvoiceRegister::DoSearch()
         ShowAllDocuments();
 }
 
+// The documents whose cells one statement reads: a short block repeats its
+// last identifier, so that every block runs the same prepared statement.
+constexpr int kCellBlock = 256;
+
 void frmManualInvoiceRegister::listDocuments(size_t from, size_t to)
 {
     if (from >= to)
         return;
-    // Every cell of these documents in one statement: for each heading, the
-    // document's first value row of that name, in the table's order.
-    QString sql = QStringLiteral("Select DocumentID, Entry, Value From DocumentDetails Where DocumentID In (");
-    QVariantList args;
-    if (to - from == result_.size()) {
-        // The whole list: the documents of the template, those not found are
-        // passed over below.
-        sql += QStringLiteral("Select DocumentID From DocumentDetails Where TemplateID = ?)");
-        args = {resultTemplate_};
-    } else {
+    // Through each document's identifier: its value rows lie together, where
+    // the rows of a template spread over the whole table.
+    static const QString cellsSql = [] {
         QStringList marks;
-        for (size_t i = from; i < to; ++i) {
+        for (int i = 0; i < kCellBlock; ++i)
             marks << QStringLiteral("?");
-            args << result_[i].DocumentID;
-        }
-        sql += marks.join(u',') + u')';
-    }
+        return QStringLiteral("Select DocumentID, Entry, Value From DocumentDetails Where DocumentID In (")
+            + marks.join(u',') + u')';
+    }();
     QStringList headings;
     for (int c = 1; c < Grid->Cols(); ++c)
         headings << folded(Grid->ColHeading(c));
@@ -321,22 +318,31 @@ void frmManualInvoiceRegister::listDocuments(size_t from, size_t to)
     cells.reserve(int(to - from));
     for (size_t i = from; i < to; ++i)
         cells.insert(result_[i].DocumentID, QStringList());
-    auto rs = organisation().OpenRecordset(sql, args);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        auto it = cells.find(rs->Fields(0).Value().toDouble());
-        if (it == cells.end())
-            continue;
-        const QList<int>& columns = columnsFor(textOf(rs->Fields(1).Value()));
-        if (columns.isEmpty())
-            continue;
-        if (it->isEmpty())
-            it->resize(headings.size());
-        for (int c : columns)
-            if ((*it)[c].isNull()) {
-                (*it)[c] = textOf(rs->Fields(2).Value());
-                if ((*it)[c].isNull())
-                    (*it)[c] = QStringLiteral("");   // taken: a later row of the name does not count
-            }
+    // For each heading, the document's first value row of that name, in the
+    // table's order.
+    QVariantList ids;
+    for (size_t at = from; at < to; at += kCellBlock) {
+        ids.clear();
+        for (size_t i = at; i < at + kCellBlock; ++i)
+            ids << result_[std::min(i, to - 1)].DocumentID;
+        auto rs = organisation().OpenRecordset(cellsSql, ids);
+        CellReader cell(*rs);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            auto it = cells.find(cell.number(0));
+            if (it == cells.end())
+                continue;
+            const QList<int>& columns = columnsFor(cell.text(1));
+            if (columns.isEmpty())
+                continue;
+            if (it->isEmpty())
+                it->resize(headings.size());
+            for (int c : columns)
+                if ((*it)[c].isNull()) {
+                    (*it)[c] = cell.text(2);
+                    if ((*it)[c].isNull())
+                        (*it)[c] = QStringLiteral("");   // taken: a later row of the name does not count
+                }
+        }
     }
     for (size_t i = from; i < to; ++i) {
         const Found& f = result_[i];

@@ -177,18 +177,21 @@ TEST_F(IssueBook, EveryListedCellIsTheFirstStoredValueOfItsColumn)
                                                             {QStringLiteral("Note"), QString()}});
     std::mt19937 random(42);
     const QStringList entries{"Name", "Town", "Note", "name", "Place", "Note"};
-    dao::Transaction tx(db());
-    for (int i = 1; i <= 60; ++i) {
-        Columns values{{QStringLiteral("Name"), QStringLiteral("N%1").arg(i)}};
-        // Some documents lack a column, hold Null, a column of the old name,
-        // the name in other letters or a second row of one name.
-        for (int k = 0; k < int(random() % 5); ++k) {
-            const QString entry = entries[int(random() % entries.size())];
-            values.append({entry, random() % 4 == 0 ? QString() : QStringLiteral("%1-%2").arg(entry).arg(random() % 100)});
+    const auto documents = [&](int from, int to) {
+        dao::Transaction tx(db());
+        for (int i = from; i <= to; ++i) {
+            Columns values{{QStringLiteral("Name"), QStringLiteral("N%1").arg(i)}};
+            // Some documents lack a column, hold Null, a column of the old name,
+            // the name in other letters or a second row of one name.
+            for (int k = 0; k < int(random() % 5); ++k) {
+                const QString entry = entries[int(random() % entries.size())];
+                values.append({entry, random() % 4 == 0 ? QString() : QStringLiteral("%1-%2").arg(entry).arg(random() % 100)});
+            }
+            addDocument(id, QStringLiteral("Card"), double(random() % 20), values);
         }
-        addDocument(id, QStringLiteral("Card"), double(random() % 20), values);
-    }
-    tx.Commit();
+        tx.Commit();
+    };
+    documents(1, 60);
     frmManualInvoiceRegister* w = openBook();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->fraWindow->T_Results->text(), QStringLiteral("60"));
@@ -198,6 +201,11 @@ TEST_F(IssueBook, EveryListedCellIsTheFirstStoredValueOfItsColumn)
     }
     click(w->chkFastSearch);
     ASSERT_EQ(w->Grid->Rows(), 60);
+    EXPECT_EQ(gridRows(w->Grid), expectedRows(w));
+    // A long list, its cells read a few hundred documents at a time.
+    documents(61, 600);
+    click(w->cmdOK);
+    ASSERT_EQ(w->Grid->Rows(), 600);
     EXPECT_EQ(gridRows(w->Grid), expectedRows(w));
 }
 
