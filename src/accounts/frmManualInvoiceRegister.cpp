@@ -299,18 +299,18 @@ void frmManualInvoiceRegister::listDocuments(size_t from, size_t to)
     QStringList headings;
     for (int c = 1; c < Grid->Cols(); ++c)
         headings << folded(Grid->ColHeading(c));
-    // The columns each entry name fills, found once a name: the names repeat
-    // in every document.
-    QHash<QString, QList<int>> columnsOf;
-    auto columnsFor = [&](const QString& entry) -> const QList<int>& {
+    // The columns each entry name fills, found once a name (as stored, in
+    // UTF-8): the names repeat in every document.
+    QHash<QByteArray, QList<int>> columnsOf;
+    auto columnsFor = [&](const QByteArray& entry) -> const QList<int>& {
         auto hit = columnsOf.constFind(entry);
         if (hit == columnsOf.cend()) {
             QList<int> columns;
-            const QString name = folded(entry);
+            const QString name = folded(QString::fromUtf8(entry));
             for (int c = 0; c < headings.size(); ++c)
                 if (headings[c] == name)
                     columns << c;
-            hit = columnsOf.insert(entry, columns);
+            hit = columnsOf.insert(QByteArray(entry.constData(), entry.size()), columns);
         }
         return *hit;
     };
@@ -327,11 +327,21 @@ void frmManualInvoiceRegister::listDocuments(size_t from, size_t to)
             ids << result_[std::min(i, to - 1)].DocumentID;
         auto rs = organisation().OpenRecordset(cellsSql, ids);
         CellReader cell(*rs);
+        dao::Recordset::Cell entry;
+        double id = 0;
+        auto it = cells.end();
         for (; !rs->Eof(); rs->MoveNext()) {
-            auto it = cells.find(cell.number(0));
+            // A document's value rows come together.
+            if (it == cells.end() || cell.number(0) != id) {
+                id = cell.number(0);
+                it = cells.find(id);
+            }
             if (it == cells.end())
                 continue;
-            const QList<int>& columns = columnsFor(cell.text(1));
+            const QList<int>& columns =
+                rs->peek(1, entry) && entry.kind == dao::Recordset::Cell::Text
+                    ? columnsFor(QByteArray::fromRawData(entry.text.data(), entry.text.size()))
+                    : columnsFor(cell.text(1).toUtf8());
             if (columns.isEmpty())
                 continue;
             if (it->isEmpty())
