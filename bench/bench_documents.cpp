@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -167,18 +168,55 @@ frmManualInvoiceRegister* bookOn(int templateId)
     return w;
 }
 
+QString bookFile() { return documentsOrganisation() + QStringLiteral("/Dazozorovi12.mdb"); }
+
+// The cells of the documents of one page straight on SQLite, through the
+// DocumentID index, as the page's own statement reads them (the page's
+// identifiers written into the statement).
+double pageCellsMs(const frmManualInvoiceRegister* w, long page)
+{
+    QStringList ids;
+    const size_t first = size_t(18 * page);
+    for (size_t i = first; i < std::min(w->result().size(), first + 18); ++i)
+        ids << QString::number(w->result()[i].DocumentID);
+    const QByteArray sql = "SELECT DocumentID, Entry, Value FROM DocumentDetails WHERE DocumentID IN ("
+                           + ids.join(u',').toLatin1() + ")";
+    long rows = 0;
+    return rawQueryMs(bookFile(), sql.constData(), {}, &rows);
+}
+
+// OK lists the first page of the template's documents found by the search.
+// The yardstick: the fastest plain statement giving the documents found, in
+// order (the search as a statement, or the template's documents read from
+// Document's (TemplateID, VchNo) index), and the first page's cells.
 void BM_BookOK(benchmark::State& state)
 {
     if (!openOrganisation(state, documentsOrganisation()))
         return;
     frmManualInvoiceRegister* w = bookOn(1);
     state.counters["ms"] = meanMs(state, [&] { w->cmdOK_Click(); });
+    long found = 0;
+    int form = 0;
+    const double rawMs =
+        fastestRawQueryMs(bookFile(),
+                          {"SELECT DISTINCT DocumentID, TemplateName, VchNo FROM DocumentDetails WHERE TemplateID = ?1"
+                           " AND Entry LIKE 'Column 1%' AND Value IS NOT NULL ORDER BY VchNo, DocumentID",
+                           "SELECT DocumentID, TemplateName, VchNo FROM Document WHERE TemplateID = ?1"
+                           " ORDER BY VchNo, DocumentID"},
+                          {1}, &found, &form)
+        + pageCellsMs(w, 0);
     state.counters["found"] = double(w->result().size());
+    state.counters["raw_found"] = double(found);
+    state.counters["found_form"] = form;
     state.counters["rows"] = w->Grid->Rows();
+    state.counters["raw_ms"] = rawMs;
+    state.counters["ratio"] = state.counters["ms"] / rawMs;
     unload(w);
     closeOrganisation(state);
 }
 
+// A page step reads the cells of the page's 18 documents of the kept result;
+// the yardstick reads the same cells of the same pages.
 void BM_BookPageStep(benchmark::State& state)
 {
     if (!openOrganisation(state, documentsOrganisation()))
@@ -186,11 +224,19 @@ void BM_BookPageStep(benchmark::State& state)
     frmManualInvoiceRegister* w = bookOn(1);
     w->cmdOK_Click();
     long page = 0;
+    std::vector<long> pages;
     state.counters["ms"] = meanMs(state, [&] {
         page = (page + 37) % 270;
+        pages.push_back(page);
         w->ShowDocumentsPage(page);
     });
+    double rawMs = 0;
+    for (long p : pages)
+        rawMs += pageCellsMs(w, p);
+    rawMs /= double(std::max<size_t>(pages.size(), 1));
     state.counters["rows"] = w->Grid->Rows();
+    state.counters["raw_ms"] = rawMs;
+    state.counters["ratio"] = state.counters["ms"] / rawMs;
     unload(w);
     closeOrganisation(state);
 }
