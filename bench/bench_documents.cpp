@@ -256,38 +256,37 @@ void BM_BookFullDisplay(benchmark::State& state)
     // through the DocumentID index of its value rows, about 0.7 times the
     // grouped value rows of the template and 0.8 times one row a cell.
     const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
+    const char* const byCell[] = {
+        "SELECT DocumentID, VchNo, Entry, Value FROM DocumentDetails WHERE TemplateID = ?1 ORDER BY VchNo, DocumentID",
+        "SELECT DocumentID, VchNo, Entry, Value FROM DocumentDetails NOT INDEXED WHERE TemplateID = ?1"
+        " ORDER BY VchNo, DocumentID",
+        "SELECT v.DocumentID, v.VchNo, v.Entry, v.Value FROM Document d JOIN DocumentDetails v"
+        " ON v.DocumentID = d.DocumentID WHERE d.TemplateID = ?1 ORDER BY d.VchNo, d.DocumentID"};
+    const char* const byDocument[] = {
+        "SELECT DocumentID, VchNo, group_concat(Value, char(9)) FROM DocumentDetails WHERE TemplateID = ?1"
+        " GROUP BY DocumentID ORDER BY VchNo, DocumentID",
+        "SELECT DocumentID, VchNo, group_concat(Value, char(9)) FROM DocumentDetails NOT INDEXED WHERE TemplateID = ?1"
+        " GROUP BY DocumentID ORDER BY VchNo, DocumentID",
+        "SELECT d.DocumentID, d.VchNo, group_concat(v.Value, char(9)) FROM Document d JOIN DocumentDetails v"
+        " ON v.DocumentID = d.DocumentID WHERE d.TemplateID = ?1 GROUP BY d.DocumentID ORDER BY d.VchNo, d.DocumentID",
+        "SELECT d.DocumentID, d.VchNo, (SELECT group_concat(v.Value, char(9)) FROM DocumentDetails v"
+        " WHERE v.DocumentID = d.DocumentID) FROM Document d WHERE d.TemplateID = ?1 ORDER BY d.VchNo, d.DocumentID"};
     long cellRows = 0, documentRows = 0;
     int cellForm = 0, documentForm = 0;
-    const double byCell = fastestRawQueryMs(
-        file,
-        {"SELECT DocumentID, VchNo, Entry, Value FROM DocumentDetails WHERE TemplateID = ?1 ORDER BY VchNo, DocumentID",
-         "SELECT DocumentID, VchNo, Entry, Value FROM DocumentDetails NOT INDEXED WHERE TemplateID = ?1"
-         " ORDER BY VchNo, DocumentID",
-         "SELECT v.DocumentID, v.VchNo, v.Entry, v.Value FROM Document d JOIN DocumentDetails v"
-         " ON v.DocumentID = d.DocumentID WHERE d.TemplateID = ?1 ORDER BY d.VchNo, d.DocumentID"},
-        {1}, &cellRows, &cellForm);
-    const double byDocument = fastestRawQueryMs(
-        file,
-        {"SELECT DocumentID, VchNo, group_concat(Value, char(9)) FROM DocumentDetails WHERE TemplateID = ?1"
-         " GROUP BY DocumentID ORDER BY VchNo, DocumentID",
-         "SELECT DocumentID, VchNo, group_concat(Value, char(9)) FROM DocumentDetails NOT INDEXED WHERE TemplateID = ?1"
-         " GROUP BY DocumentID ORDER BY VchNo, DocumentID",
-         "SELECT d.DocumentID, d.VchNo, group_concat(v.Value, char(9)) FROM Document d JOIN DocumentDetails v"
-         " ON v.DocumentID = d.DocumentID WHERE d.TemplateID = ?1 GROUP BY d.DocumentID ORDER BY d.VchNo, d.DocumentID",
-         "SELECT d.DocumentID, d.VchNo, (SELECT group_concat(v.Value, char(9)) FROM DocumentDetails v"
-         " WHERE v.DocumentID = d.DocumentID) FROM Document d WHERE d.TemplateID = ?1 ORDER BY d.VchNo, d.DocumentID"},
-        {1}, &documentRows, &documentForm);
-    const double rawMs = std::min(byCell, byDocument);
+    const double cellMs = fastestRawQueryMs(file, {byCell[0], byCell[1], byCell[2]}, {1}, &cellRows, &cellForm);
+    const double documentMs = fastestRawQueryMs(file, {byDocument[0], byDocument[1], byDocument[2], byDocument[3]}, {1},
+                                                &documentRows, &documentForm);
+    // The processor time too, steadier on a busy machine.
+    const Times raw = rawTimes(file, cellMs < documentMs ? byCell[cellForm] : byDocument[documentForm], {1});
     state.counters["cell_form"] = cellForm;
     state.counters["document_form"] = documentForm;
-    const double ms = meanMs(state, [&] { w->DoSearch(); });
+    const Times measured = meanTimes(state, [&] { w->DoSearch(); });
     state.counters["rows"] = w->Grid->Rows();
     state.counters["raw_rows"] = double(cellRows);
-    state.counters["raw_cell_ms"] = byCell;
-    state.counters["raw_document_ms"] = byDocument;
-    state.counters["raw_ms"] = rawMs;
-    state.counters["ms"] = ms;
-    state.counters["ratio"] = ms / rawMs;
+    state.counters["raw_cell_ms"] = cellMs;
+    state.counters["raw_document_ms"] = documentMs;
+    state.counters["ms"] = measured.ms;
+    setRatios(state, measured, {std::min(cellMs, documentMs), raw.cpuMs});
     unload(w);
     closeOrganisation(state);
 }
