@@ -68,6 +68,30 @@ QString folded(const QString& s)
     return out;
 }
 
+// The stored entry names a column's pattern can match lie in one stretch of
+// the (TemplateID, Entry) index when the column's name begins with plain
+// ASCII: [from, below) in the letters of either case, as Entry compares.
+// Like folds one letter from outside ASCII into it (the Kelvin sign into k),
+// so a beginning with a k is looked for without the stretch.
+bool entryStretch(const QString& column, QString& from, QString& below)
+{
+    from.clear();
+    for (const QChar c : column) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0x7F || u == u'*' || u == u'?' || u == u'#' || u == u'[')
+            break;   // the pattern's plain beginning ends
+        const char16_t lower = u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+        if (lower == u'k')
+            return false;
+        from += QChar(lower);
+    }
+    if (from.isEmpty())
+        return false;
+    below = from;
+    below.back() = QChar(char16_t(below.back().unicode() + 1));
+    return true;
+}
+
 } // namespace
 
 frmManualInvoiceRegister::frmManualInvoiceRegister()
@@ -245,11 +269,17 @@ QString frmManualInvoiceRegister::searchCondition(QVariantList& args) const
     // card alone takes every value that is not Null, and a second pair equal
     // to the first is met by the row that meets the first.
     const auto pair = [&args](const QString& entry, const QString& value) {
+        QString condition = QStringLiteral("Entry Like ?");
         args << entry + u'*';
+        QString from, below;
+        if (entryStretch(entry, from, below)) {
+            condition += QStringLiteral(" And Entry >= ? And Entry < ?");
+            args << from << below;
+        }
         if (value.isEmpty())
-            return QStringLiteral("Entry Like ? And Value Is Not Null");
+            return condition + QStringLiteral(" And Value Is Not Null");
         args << value + u'*';
-        return QStringLiteral("Entry Like ? And Value Like ?");
+        return condition + QStringLiteral(" And Value Like ?");
     };
     args = {resultTemplate_};
     QString condition = QStringLiteral("TemplateID = ? And ") + pair(cboSearch->currentText(), txtSearch->text());

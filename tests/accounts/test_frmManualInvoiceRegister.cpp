@@ -11,6 +11,7 @@
 #include "accounts/frmTemplate.h"
 #include "common/PageStrip.h"
 #include "common/modOpeners.h"
+#include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
@@ -168,6 +169,28 @@ TEST_F(IssueBook, TwoSearchPairsAnApostropheAndTheOrderOfNumbers)
     w->txtSearch->setText(QStringLiteral("O'"));
     EXPECT_EQ(gridRows(w->Grid), QStringList{"2|O'Brien|dublin"});
     EXPECT_EQ(gridRows(w->Grid), expectedRows(w));
+}
+
+// A column finds the entries that begin with its name in letters of either
+// case, the Kelvin sign among them as the database's Like folds it to k.
+TEST_F(IssueBook, AColumnFindsItsEntriesInLettersOfEitherCase)
+{
+    const double kin = addTemplate(QStringLiteral("Family"), {{QStringLiteral("Kin"), QString()}});
+    const double card = addTemplate(QStringLiteral("Card"), {{QStringLiteral("Name"), QString()}});
+    const QStringList kinEntries{"KIN", "\u212Ain", "kind", "Ki", "Skin"};
+    for (int i = 0; i < kinEntries.size(); ++i)
+        addDocument(kin, QStringLiteral("Family"), i + 1, {{kinEntries[i], QStringLiteral("v")}});
+    const QStringList cardEntries{"NAME", "nAmEs", "Nam", "\u00d1ame", "name"};
+    for (int i = 0; i < cardEntries.size(); ++i)
+        addDocument(card, QStringLiteral("Card"), i + 1, {{cardEntries[i], QStringLiteral("v")}});
+    frmManualInvoiceRegister* w = openBook();
+    ASSERT_TRUE(w);
+    forms::setListIndex(w->cboTemplateName, FindComboIndexById(w->cboTemplateName, kin));
+    click(w->cmdOK);
+    EXPECT_EQ(numbers(w), (QStringList{"1", "2", "3"}));
+    forms::setListIndex(w->cboTemplateName, FindComboIndexById(w->cboTemplateName, card));
+    click(w->cmdOK);
+    EXPECT_EQ(numbers(w), (QStringList{"1", "2", "5"}));
 }
 
 TEST_F(IssueBook, EveryListedCellIsTheFirstStoredValueOfItsColumn)
