@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -167,18 +168,55 @@ frmManualInvoiceRegister* bookOn(int templateId)
     return w;
 }
 
+QString bookFile() { return documentsOrganisation() + QStringLiteral("/Dazozorovi12.mdb"); }
+
+// The cells of the documents of one page straight on SQLite, through the
+// DocumentID index, as the page's own statement reads them (the page's
+// identifiers written into the statement).
+double pageCellsMs(const frmManualInvoiceRegister* w, long page)
+{
+    QStringList ids;
+    const size_t first = size_t(18 * page);
+    for (size_t i = first; i < std::min(w->result().size(), first + 18); ++i)
+        ids << QString::number(w->result()[i].DocumentID);
+    const QByteArray sql = "SELECT DocumentID, Entry, Value FROM DocumentDetails WHERE DocumentID IN ("
+                           + ids.join(u',').toLatin1() + ")";
+    long rows = 0;
+    return rawQueryMs(bookFile(), sql.constData(), {}, &rows);
+}
+
+// OK lists the first page of the template's documents found by the search.
+// The yardstick: the fastest plain statement giving the documents found, in
+// order (the search as a statement, or the template's documents read from
+// Document's (TemplateID, VchNo) index), and the first page's cells.
 void BM_BookOK(benchmark::State& state)
 {
     if (!openOrganisation(state, documentsOrganisation()))
         return;
     frmManualInvoiceRegister* w = bookOn(1);
     state.counters["ms"] = meanMs(state, [&] { w->cmdOK_Click(); });
+    long found = 0;
+    int form = 0;
+    const double rawMs =
+        fastestRawQueryMs(bookFile(),
+                          {"SELECT DISTINCT DocumentID, TemplateName, VchNo FROM DocumentDetails WHERE TemplateID = ?1"
+                           " AND Entry LIKE 'Column 1%' AND Value IS NOT NULL ORDER BY VchNo, DocumentID",
+                           "SELECT DocumentID, TemplateName, VchNo FROM Document WHERE TemplateID = ?1"
+                           " ORDER BY VchNo, DocumentID"},
+                          {1}, &found, &form)
+        + pageCellsMs(w, 0);
     state.counters["found"] = double(w->result().size());
+    state.counters["raw_found"] = double(found);
+    state.counters["found_form"] = form;
     state.counters["rows"] = w->Grid->Rows();
+    state.counters["raw_ms"] = rawMs;
+    state.counters["ratio"] = state.counters["ms"] / rawMs;
     unload(w);
     closeOrganisation(state);
 }
 
+// A page step reads the cells of the page's 18 documents of the kept result;
+// the yardstick reads the same cells of the same pages.
 void BM_BookPageStep(benchmark::State& state)
 {
     if (!openOrganisation(state, documentsOrganisation()))
@@ -186,11 +224,19 @@ void BM_BookPageStep(benchmark::State& state)
     frmManualInvoiceRegister* w = bookOn(1);
     w->cmdOK_Click();
     long page = 0;
+    std::vector<long> pages;
     state.counters["ms"] = meanMs(state, [&] {
         page = (page + 37) % 270;
+        pages.push_back(page);
         w->ShowDocumentsPage(page);
     });
+    double rawMs = 0;
+    for (long p : pages)
+        rawMs += pageCellsMs(w, p);
+    rawMs /= double(std::max<size_t>(pages.size(), 1));
     state.counters["rows"] = w->Grid->Rows();
+    state.counters["raw_ms"] = rawMs;
+    state.counters["ratio"] = state.counters["ms"] / rawMs;
     unload(w);
     closeOrganisation(state);
 }
@@ -203,28 +249,44 @@ void BM_BookFullDisplay(benchmark::State& state)
     frmManualInvoiceRegister* w = bookOn(1);
     w->cmdOK_Click();
     w->chkFastSearch->setValue(forms::vbUnchecked);
-    // The yardstick: the fastest of two plain statements giving the cells of
-    // the documents in the book's order, one row a cell or one row a
-    // document with its values joined.
+    // The yardstick: the fastest of the plain statements giving the cells of
+    // the documents in the book's order, one row a cell or one row a document
+    // with its values joined. The fastest (the last): the template's documents
+    // from Document's (TemplateID, VchNo) index, each one's values joined
+    // through the DocumentID index of its value rows, about 0.7 times the
+    // grouped value rows of the template and 0.8 times one row a cell.
     const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
+    const char* const byCell[] = {
+        "SELECT DocumentID, VchNo, Entry, Value FROM DocumentDetails WHERE TemplateID = ?1 ORDER BY VchNo, DocumentID",
+        "SELECT DocumentID, VchNo, Entry, Value FROM DocumentDetails NOT INDEXED WHERE TemplateID = ?1"
+        " ORDER BY VchNo, DocumentID",
+        "SELECT v.DocumentID, v.VchNo, v.Entry, v.Value FROM Document d JOIN DocumentDetails v"
+        " ON v.DocumentID = d.DocumentID WHERE d.TemplateID = ?1 ORDER BY d.VchNo, d.DocumentID"};
+    const char* const byDocument[] = {
+        "SELECT DocumentID, VchNo, group_concat(Value, char(9)) FROM DocumentDetails WHERE TemplateID = ?1"
+        " GROUP BY DocumentID ORDER BY VchNo, DocumentID",
+        "SELECT DocumentID, VchNo, group_concat(Value, char(9)) FROM DocumentDetails NOT INDEXED WHERE TemplateID = ?1"
+        " GROUP BY DocumentID ORDER BY VchNo, DocumentID",
+        "SELECT d.DocumentID, d.VchNo, group_concat(v.Value, char(9)) FROM Document d JOIN DocumentDetails v"
+        " ON v.DocumentID = d.DocumentID WHERE d.TemplateID = ?1 GROUP BY d.DocumentID ORDER BY d.VchNo, d.DocumentID",
+        "SELECT d.DocumentID, d.VchNo, (SELECT group_concat(v.Value, char(9)) FROM DocumentDetails v"
+        " WHERE v.DocumentID = d.DocumentID) FROM Document d WHERE d.TemplateID = ?1 ORDER BY d.VchNo, d.DocumentID"};
     long cellRows = 0, documentRows = 0;
-    const double byCell = rawQueryMs(file,
-                                     "SELECT DocumentID, VchNo, Entry, Value FROM DocumentDetails WHERE TemplateID = ?1"
-                                     " ORDER BY VchNo, DocumentID",
-                                     {1}, &cellRows);
-    const double byDocument = rawQueryMs(file,
-                                         "SELECT DocumentID, VchNo, group_concat(Value, char(9)) FROM DocumentDetails"
-                                         " WHERE TemplateID = ?1 GROUP BY DocumentID ORDER BY VchNo, DocumentID",
-                                         {1}, &documentRows);
-    const double rawMs = std::min(byCell, byDocument);
-    const double ms = meanMs(state, [&] { w->DoSearch(); });
+    int cellForm = 0, documentForm = 0;
+    const double cellMs = fastestRawQueryMs(file, {byCell[0], byCell[1], byCell[2]}, {1}, &cellRows, &cellForm);
+    const double documentMs = fastestRawQueryMs(file, {byDocument[0], byDocument[1], byDocument[2], byDocument[3]}, {1},
+                                                &documentRows, &documentForm);
+    // The processor time too, steadier on a busy machine.
+    const Times raw = rawTimes(file, cellMs < documentMs ? byCell[cellForm] : byDocument[documentForm], {1});
+    state.counters["cell_form"] = cellForm;
+    state.counters["document_form"] = documentForm;
+    const Times measured = meanTimes(state, [&] { w->DoSearch(); });
     state.counters["rows"] = w->Grid->Rows();
     state.counters["raw_rows"] = double(cellRows);
-    state.counters["raw_cell_ms"] = byCell;
-    state.counters["raw_document_ms"] = byDocument;
-    state.counters["raw_ms"] = rawMs;
-    state.counters["ms"] = ms;
-    state.counters["ratio"] = ms / rawMs;
+    state.counters["raw_cell_ms"] = cellMs;
+    state.counters["raw_document_ms"] = documentMs;
+    state.counters["ms"] = measured.ms;
+    setRatios(state, measured, {std::min(cellMs, documentMs), raw.cpuMs});
     unload(w);
     closeOrganisation(state);
 }

@@ -2,6 +2,7 @@
 
 #include "accounts/frmManualInvoice.h"
 #include "accounts/modDocuments.h"
+#include "common/CellReader.h"
 #include "common/Connections.h"
 #include "common/MainWindow.h"
 #include "common/PageStrip.h"
@@ -65,6 +66,30 @@ QString folded(const QString& s)
         if (c.unicode() < 128)
             c = c.toLower();
     return out;
+}
+
+// The stored entry names a column's pattern can match lie in one stretch of
+// the (TemplateID, Entry) index when the column's name begins with plain
+// ASCII: [from, below) in the letters of either case, as Entry compares.
+// Like folds one letter from outside ASCII into it (the Kelvin sign into k),
+// so a beginning with a k is looked for without the stretch.
+bool entryStretch(const QString& column, QString& from, QString& below)
+{
+    from.clear();
+    for (const QChar c : column) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0x7F || u == u'*' || u == u'?' || u == u'#' || u == u'[')
+            break;   // the pattern's plain beginning ends
+        const char16_t lower = u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+        if (lower == u'k')
+            return false;
+        from += QChar(lower);
+    }
+    if (from.isEmpty())
+        return false;
+    below = from;
+    below.back() = QChar(char16_t(below.back().unicode() + 1));
+    return true;
 }
 
 } // namespace
@@ -244,11 +269,17 @@ QString frmManualInvoiceRegister::searchCondition(QVariantList& args) const
     // card alone takes every value that is not Null, and a second pair equal
     // to the first is met by the row that meets the first.
     const auto pair = [&args](const QString& entry, const QString& value) {
+        QString condition = QStringLiteral("Entry Like ?");
         args << entry + u'*';
+        QString from, below;
+        if (entryStretch(entry, from, below)) {
+            condition += QStringLiteral(" And Entry >= ? And Entry < ?");
+            args << from << below;
+        }
         if (value.isEmpty())
-            return QStringLiteral("Entry Like ? And Value Is Not Null");
+            return condition + QStringLiteral(" And Value Is Not Null");
         args << value + u'*';
-        return QStringLiteral("Entry Like ? And Value Like ?");
+        return condition + QStringLiteral(" And Value Like ?");
     };
     args = {resultTemplate_};
     QString condition = QStringLiteral("TemplateID = ? And ") + pair(cboSearch->currentText(), txtSearch->text());
@@ -278,42 +309,38 @@ void frmManualInvoiceRegister::DoSearch()
         ShowAllDocuments();
 }
 
+// The documents whose cells one statement reads: a short block repeats its
+// last identifier, so that every block runs the same prepared statement.
+constexpr int kCellBlock = 256;
+
 void frmManualInvoiceRegister::listDocuments(size_t from, size_t to)
 {
     if (from >= to)
         return;
-    // Every cell of these documents in one statement: for each heading, the
-    // document's first value row of that name, in the table's order.
-    QString sql = QStringLiteral("Select DocumentID, Entry, Value From DocumentDetails Where DocumentID In (");
-    QVariantList args;
-    if (to - from == result_.size()) {
-        // The whole list: the documents of the template, those not found are
-        // passed over below.
-        sql += QStringLiteral("Select DocumentID From DocumentDetails Where TemplateID = ?)");
-        args = {resultTemplate_};
-    } else {
+    // Through each document's identifier: its value rows lie together, where
+    // the rows of a template spread over the whole table.
+    static const QString cellsSql = [] {
         QStringList marks;
-        for (size_t i = from; i < to; ++i) {
+        for (int i = 0; i < kCellBlock; ++i)
             marks << QStringLiteral("?");
-            args << result_[i].DocumentID;
-        }
-        sql += marks.join(u',') + u')';
-    }
+        return QStringLiteral("Select DocumentID, Entry, Value From DocumentDetails Where DocumentID In (")
+            + marks.join(u',') + u')';
+    }();
     QStringList headings;
     for (int c = 1; c < Grid->Cols(); ++c)
         headings << folded(Grid->ColHeading(c));
-    // The columns each entry name fills, found once a name: the names repeat
-    // in every document.
-    QHash<QString, QList<int>> columnsOf;
-    auto columnsFor = [&](const QString& entry) -> const QList<int>& {
+    // The columns each entry name fills, found once a name (as stored, in
+    // UTF-8): the names repeat in every document.
+    QHash<QByteArray, QList<int>> columnsOf;
+    auto columnsFor = [&](const QByteArray& entry) -> const QList<int>& {
         auto hit = columnsOf.constFind(entry);
         if (hit == columnsOf.cend()) {
             QList<int> columns;
-            const QString name = folded(entry);
+            const QString name = folded(QString::fromUtf8(entry));
             for (int c = 0; c < headings.size(); ++c)
                 if (headings[c] == name)
                     columns << c;
-            hit = columnsOf.insert(entry, columns);
+            hit = columnsOf.insert(QByteArray(entry.constData(), entry.size()), columns);
         }
         return *hit;
     };
@@ -321,22 +348,41 @@ void frmManualInvoiceRegister::listDocuments(size_t from, size_t to)
     cells.reserve(int(to - from));
     for (size_t i = from; i < to; ++i)
         cells.insert(result_[i].DocumentID, QStringList());
-    auto rs = organisation().OpenRecordset(sql, args);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        auto it = cells.find(rs->Fields(0).Value().toDouble());
-        if (it == cells.end())
-            continue;
-        const QList<int>& columns = columnsFor(textOf(rs->Fields(1).Value()));
-        if (columns.isEmpty())
-            continue;
-        if (it->isEmpty())
-            it->resize(headings.size());
-        for (int c : columns)
-            if ((*it)[c].isNull()) {
-                (*it)[c] = textOf(rs->Fields(2).Value());
-                if ((*it)[c].isNull())
-                    (*it)[c] = QStringLiteral("");   // taken: a later row of the name does not count
+    // For each heading, the document's first value row of that name, in the
+    // table's order.
+    QVariantList ids;
+    for (size_t at = from; at < to; at += kCellBlock) {
+        ids.clear();
+        for (size_t i = at; i < at + kCellBlock; ++i)
+            ids << result_[std::min(i, to - 1)].DocumentID;
+        auto rs = organisation().OpenRecordset(cellsSql, ids);
+        CellReader cell(*rs);
+        dao::Recordset::Cell entry;
+        double id = 0;
+        auto it = cells.end();
+        for (; !rs->Eof(); rs->MoveNext()) {
+            // A document's value rows come together.
+            if (it == cells.end() || cell.number(0) != id) {
+                id = cell.number(0);
+                it = cells.find(id);
             }
+            if (it == cells.end())
+                continue;
+            const QList<int>& columns =
+                rs->peek(1, entry) && entry.kind == dao::Recordset::Cell::Text
+                    ? columnsFor(QByteArray::fromRawData(entry.text.data(), entry.text.size()))
+                    : columnsFor(cell.text(1).toUtf8());
+            if (columns.isEmpty())
+                continue;
+            if (it->isEmpty())
+                it->resize(headings.size());
+            for (int c : columns)
+                if ((*it)[c].isNull()) {
+                    (*it)[c] = cell.text(2);
+                    if ((*it)[c].isNull())
+                        (*it)[c] = QStringLiteral("");   // taken: a later row of the name does not count
+                }
+        }
     }
     for (size_t i = from; i < to; ++i) {
         const Found& f = result_[i];

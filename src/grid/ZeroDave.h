@@ -17,6 +17,7 @@
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -741,6 +742,24 @@ private:
     int ScaleHeight() const;
 
     // --- Row heights, text fitting, tool tips -----------------------------
+    // What measuring the texts of one font needs, kept: laying a text out to
+    // measure it costs far more than adding up its characters' advances,
+    // and most texts of a grid are one short line.
+    struct TextMeasure {
+        explicit TextMeasure(const QFont& f);
+        // The height of the text's bounding rectangle, as AutoRowHeight asks
+        // it, when the text surely takes one line: every character a printable
+        // Latin-1 one of the font itself and, wrapped, the whole text well
+        // inside the width. -1 where only laying it out can tell.
+        int OneLineHeight(QStringView text, bool wrapped, int width) const;
+        QFont Font;
+        QFontMetrics Metrics;
+        float Advance[256];   // -1: not measured by the sum
+        int LineHeight[2];    // one line, not wrapped and wrapped
+        int EmptyHeight[2];
+    };
+    const TextMeasure& MeasureOf(const QFont& font) const;
+    mutable std::vector<std::unique_ptr<TextMeasure>> TextMeasures;
     void AutoRowHeight(int row);
     QString FitTextWithEllipsis(const QString& text, int width, int max, const QFontMetrics& fm) const;
     void DisplayCellToolTip(int row, int column);

@@ -801,23 +801,90 @@ void ZeroDave::RepaintHeaders()
     viewport()->update();
 }
 
+// The rectangles AutoRowHeight measures a cell's text in: word wrapped
+// within the column less its margins, or on lines of their own.
+static QRect MeasureRect(bool wrapped, int width)
+{
+    return wrapped ? QRect(0, 2, std::max(width - 5, 1), 0) : QRect(0, 0, std::max(width, 1), 0);
+}
+
+ZeroDave::TextMeasure::TextMeasure(const QFont& f)
+    : Font(f)
+    , Metrics(f)
+{
+    const QFontMetricsF exact(f);
+    const bool ownLine = Metrics.inFont(QChar(u'X'));   // else the line below is another font's
+    for (int u = 0; u < 256; ++u) {
+        const QChar ch(u);
+        const bool control = u < 0x20 || (u >= 0x7F && u < 0xA0);
+        Advance[u] = !ownLine || control || !Metrics.inFont(ch) ? -1.0f : float(exact.horizontalAdvance(ch));
+    }
+    // A line's height is its font's, whatever characters of the font it holds.
+    for (int wrapped = 0; wrapped < 2; ++wrapped) {
+        const int flags = wrapped ? int(Qt::TextWordWrap) : 0;
+        LineHeight[wrapped] = Metrics.boundingRect(MeasureRect(wrapped, 1000), flags, QStringLiteral("X")).height();
+        EmptyHeight[wrapped] = Metrics.boundingRect(MeasureRect(wrapped, 1000), flags, QString()).height();
+    }
+}
+
+int ZeroDave::TextMeasure::OneLineHeight(QStringView text, bool wrapped, int width) const
+{
+    if (text.isEmpty())
+        return EmptyHeight[wrapped];
+    float sum = 0;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u > 0xFF || Advance[u] < 0)
+            return -1;
+        sum += Advance[u];
+    }
+    // Kerning and rounding may widen the laid-out line a little: a text near
+    // the edge is laid out.
+    if (wrapped && sum * 1.0625f + 4.0f > float(MeasureRect(true, width).width()))
+        return -1;
+    return LineHeight[wrapped];
+}
+
+const ZeroDave::TextMeasure& ZeroDave::MeasureOf(const QFont& font) const
+{
+    for (const auto& m : TextMeasures)
+        if (m->Font == font)
+            return *m;
+    // A grid uses a few fonts; one set by hand per cell would fill the list.
+    if (TextMeasures.size() >= 16)
+        TextMeasures.erase(TextMeasures.begin());
+    TextMeasures.push_back(std::make_unique<TextMeasure>(font));
+    return *TextMeasures.back();
+}
+
 void ZeroDave::AutoRowHeight(int row)
 {
     if (!Prop.AllowWordWrap || row < 0 || row > LastRowIndex)
         return;
     RowRecord& rec = RowAt(row);
     int m = 0;
+    // A row's cells mostly share one font: it is looked up again only when
+    // the font's makings change.
+    constexpr int fontFlags = cfBold | cfItalic | cfUnderline;
+    const TextMeasure* measureOf = nullptr;
+    int measuredFormat = -1, measuredFlags = 0;
     for (int c = 0; c < Cols(); ++c) {
         const CellRecord& cell = rec.Cells[size_t(c)];
-        const QFontMetrics fm(CellFont(cell));
-        const int w = ColumnTable[size_t(c)].PixelWidth;
-        if (HasFlagBits(cell.Flags, cfWordWrap)) {
-            const QRect r = fm.boundingRect(QRect(0, 2, std::max(w - 5, 1), 0), Qt::TextWordWrap, rec.TextOf(cell));
-            m = std::max(m, 2 + r.height());
-        } else {
-            const QRect r = fm.boundingRect(QRect(0, 0, std::max(w, 1), 0), 0, rec.TextOf(cell));
-            m = std::max(m, r.height());
+        if (!measureOf || cell.FormatIndex != measuredFormat || (cell.Flags & fontFlags) != measuredFlags) {
+            measureOf = &MeasureOf(CellFont(cell));
+            measuredFormat = cell.FormatIndex;
+            measuredFlags = cell.Flags & fontFlags;
         }
+        const TextMeasure& measure = *measureOf;
+        const int w = ColumnTable[size_t(c)].PixelWidth;
+        const bool wrapped = HasFlagBits(cell.Flags, cfWordWrap);
+        const QStringView text = rec.TextView(cell);
+        int h = measure.OneLineHeight(text, wrapped, w);
+        if (h < 0)
+            h = measure.Metrics
+                    .boundingRect(MeasureRect(wrapped, w), wrapped ? int(Qt::TextWordWrap) : 0, text.toString())
+                    .height();
+        m = std::max(m, wrapped ? 2 + h : h);
     }
     const int line = DefaultRowHeight - 2 * Prop.MinVerticalOffset - 2;
     int h;

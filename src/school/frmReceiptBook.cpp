@@ -1,5 +1,6 @@
 #include "school/frmReceiptBook.h"
 
+#include "common/CellReader.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/MainWindow.h"
@@ -28,7 +29,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace palvo {
 
@@ -36,51 +36,6 @@ namespace {
 
 const QString kEntry = QStringLiteral("Fees Receipt");
 constexpr int kBankColumns[] = {10, 11, 12, 13, 14};
-
-// The current row's cell as text, read as SQLite keeps it where it can be:
-// a year of receipts would otherwise build a value per cell.
-class CellReader {
-public:
-    explicit CellReader(dao::Recordset& rs) : rs_(rs) {}
-    QString text(int c)
-    {
-        if (rs_.peek(c, cell_)) {
-            switch (cell_.kind) {
-            case dao::Recordset::Cell::Null: return {};
-            case dao::Recordset::Cell::Text: return QString::fromUtf8(cell_.text);
-            case dao::Recordset::Cell::Integer: return QString::number(cell_.integer);
-            default: break;
-            }
-        }
-        const QVariant v = rs_.Fields(c).Value();
-        return vb::IsNull(v) ? QString() : vb::CStr(v);
-    }
-    double number(int c)
-    {
-        if (rs_.peek(c, cell_)) {
-            if (cell_.kind == dao::Recordset::Cell::Real)
-                return cell_.real;
-            if (cell_.kind == dao::Recordset::Cell::Integer)
-                return double(cell_.integer);
-            if (cell_.kind == dao::Recordset::Cell::Null)
-                return 0;
-        }
-        return vb::CDbl(vb::Nz(rs_.Fields(c).Value(), 0));
-    }
-    QString day(int c)
-    {
-        if (rs_.peek(c, cell_) && (cell_.kind == dao::Recordset::Cell::Real || cell_.kind == dao::Recordset::Cell::Integer)) {
-            const double d = cell_.kind == dao::Recordset::Cell::Real ? cell_.real : double(cell_.integer);
-            return QDate(1899, 12, 30).addDays(qint64(std::floor(d))).toString(QStringLiteral("dd-MM-yyyy"));
-        }
-        const QVariant v = rs_.Fields(c).Value();
-        return vb::IsNull(v) ? QString() : FormatValue(v, QStringLiteral("dd-MM-yyyy")).toString();
-    }
-
-private:
-    dao::Recordset& rs_;
-    dao::Recordset::Cell cell_;
-};
 
 QLineEdit* filterBox(const char* name, QWidget* parent)
 {

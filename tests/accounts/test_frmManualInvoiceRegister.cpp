@@ -11,6 +11,7 @@
 #include "accounts/frmTemplate.h"
 #include "common/PageStrip.h"
 #include "common/modOpeners.h"
+#include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
@@ -170,6 +171,28 @@ TEST_F(IssueBook, TwoSearchPairsAnApostropheAndTheOrderOfNumbers)
     EXPECT_EQ(gridRows(w->Grid), expectedRows(w));
 }
 
+// A column finds the entries that begin with its name in letters of either
+// case, the Kelvin sign among them as the database's Like folds it to k.
+TEST_F(IssueBook, AColumnFindsItsEntriesInLettersOfEitherCase)
+{
+    const double kin = addTemplate(QStringLiteral("Family"), {{QStringLiteral("Kin"), QString()}});
+    const double card = addTemplate(QStringLiteral("Card"), {{QStringLiteral("Name"), QString()}});
+    const QStringList kinEntries{"KIN", "\u212Ain", "kind", "Ki", "Skin"};
+    for (int i = 0; i < kinEntries.size(); ++i)
+        addDocument(kin, QStringLiteral("Family"), i + 1, {{kinEntries[i], QStringLiteral("v")}});
+    const QStringList cardEntries{"NAME", "nAmEs", "Nam", "\u00d1ame", "name"};
+    for (int i = 0; i < cardEntries.size(); ++i)
+        addDocument(card, QStringLiteral("Card"), i + 1, {{cardEntries[i], QStringLiteral("v")}});
+    frmManualInvoiceRegister* w = openBook();
+    ASSERT_TRUE(w);
+    forms::setListIndex(w->cboTemplateName, FindComboIndexById(w->cboTemplateName, kin));
+    click(w->cmdOK);
+    EXPECT_EQ(numbers(w), (QStringList{"1", "2", "3"}));
+    forms::setListIndex(w->cboTemplateName, FindComboIndexById(w->cboTemplateName, card));
+    click(w->cmdOK);
+    EXPECT_EQ(numbers(w), (QStringList{"1", "2", "5"}));
+}
+
 TEST_F(IssueBook, EveryListedCellIsTheFirstStoredValueOfItsColumn)
 {
     const double id = addTemplate(QStringLiteral("Card"), {{QStringLiteral("Name"), QString()},
@@ -177,18 +200,21 @@ TEST_F(IssueBook, EveryListedCellIsTheFirstStoredValueOfItsColumn)
                                                             {QStringLiteral("Note"), QString()}});
     std::mt19937 random(42);
     const QStringList entries{"Name", "Town", "Note", "name", "Place", "Note"};
-    dao::Transaction tx(db());
-    for (int i = 1; i <= 60; ++i) {
-        Columns values{{QStringLiteral("Name"), QStringLiteral("N%1").arg(i)}};
-        // Some documents lack a column, hold Null, a column of the old name,
-        // the name in other letters or a second row of one name.
-        for (int k = 0; k < int(random() % 5); ++k) {
-            const QString entry = entries[int(random() % entries.size())];
-            values.append({entry, random() % 4 == 0 ? QString() : QStringLiteral("%1-%2").arg(entry).arg(random() % 100)});
+    const auto documents = [&](int from, int to) {
+        dao::Transaction tx(db());
+        for (int i = from; i <= to; ++i) {
+            Columns values{{QStringLiteral("Name"), QStringLiteral("N%1").arg(i)}};
+            // Some documents lack a column, hold Null, a column of the old name,
+            // the name in other letters or a second row of one name.
+            for (int k = 0; k < int(random() % 5); ++k) {
+                const QString entry = entries[int(random() % entries.size())];
+                values.append({entry, random() % 4 == 0 ? QString() : QStringLiteral("%1-%2").arg(entry).arg(random() % 100)});
+            }
+            addDocument(id, QStringLiteral("Card"), double(random() % 20), values);
         }
-        addDocument(id, QStringLiteral("Card"), double(random() % 20), values);
-    }
-    tx.Commit();
+        tx.Commit();
+    };
+    documents(1, 60);
     frmManualInvoiceRegister* w = openBook();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->fraWindow->T_Results->text(), QStringLiteral("60"));
@@ -198,6 +224,11 @@ TEST_F(IssueBook, EveryListedCellIsTheFirstStoredValueOfItsColumn)
     }
     click(w->chkFastSearch);
     ASSERT_EQ(w->Grid->Rows(), 60);
+    EXPECT_EQ(gridRows(w->Grid), expectedRows(w));
+    // A long list, its cells read a few hundred documents at a time.
+    documents(61, 600);
+    click(w->cmdOK);
+    ASSERT_EQ(w->Grid->Rows(), 600);
     EXPECT_EQ(gridRows(w->Grid), expectedRows(w));
 }
 

@@ -7,7 +7,10 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
+#include <QFontMetrics>
 #include <QSettings>
+
+#include <algorithm>
 
 using namespace palvo::controls;
 
@@ -227,6 +230,39 @@ TEST_F(Rows, RowPropertiesActOnTheRowShownAtTheIndex)
     EXPECT_EQ(g->CheckedCount(), 2);
     g->setRowHeight(1, 33.4f);
     EXPECT_EQ(g->RowHeight(1), 33.0f);
+}
+
+// With word wrap a row is as high as the lines its texts take as Qt lays
+// them out: in a wrapped column within the column less its margins, in
+// another on lines of their own. Texts about the column's width, of narrow
+// and wide letters, kerned pairs, accents, another script and line breaks.
+TEST_F(Rows, AWrappedRowIsAsHighAsTheLinesItsTextsTake)
+{
+    g->setAllowWordWrap(true);
+    g->AddColumn(QStringLiteral("Wrapped"), 1500, 4, 0, {}, {}, 4, true);
+    g->AddColumn(QStringLiteral("Plain"), 1500);
+    const int wrapWidth = a->pixelWidth(0), plainWidth = a->pixelWidth(1);
+    const QFontMetrics fm(g->Font());
+    const auto expected = [&](const QString& wrapped, const QString& plain) {
+        const int m = std::max(2 + fm.boundingRect(QRect(0, 2, wrapWidth - 5, 0), Qt::TextWordWrap, wrapped).height(),
+                               fm.boundingRect(QRect(0, 0, plainWidth, 0), 0, plain).height());
+        const int line = a->defaultRowHeight() - 2 * g->MinVerticalOffset() - 2;
+        return std::max(m, line) + 2 * g->MinVerticalOffset();
+    };
+    QStringList texts{QString(), QStringLiteral("x"), QStringLiteral("\u00c9t\u00e9 \u00e0 P\u00e1lav\u00fc"),
+                      QStringLiteral("\u0d06\u0d32\u0d2a\u0d4d\u0d2a\u0d41\u0d34"), QStringLiteral("one\r\ntwo")};
+    for (const QString& unit : {QStringLiteral("Value 123 of 10 "), QStringLiteral("WWW MMM "), QStringLiteral("il li "),
+                                QStringLiteral("AV To Ty Wa "), QStringLiteral("Long")})
+        for (QString t = unit; fm.horizontalAdvance(t) < 3 * wrapWidth; t += unit)
+            texts << t.trimmed();
+    int row = 0, wrappedRows = 0;
+    for (const QString& t : texts) {
+        g->AddItemCells({t, t});
+        EXPECT_EQ(int(g->RowHeight(row)), expected(t, t)) << t.toStdString();
+        wrappedRows += int(g->RowHeight(row)) > expected(QString(), QString());
+        ++row;
+    }
+    EXPECT_GT(wrappedRows, 10);
 }
 
 TEST_F(Rows, RowImageByNumberOrKey)

@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <QVarLengthArray>
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -30,7 +32,13 @@ struct LikeElement {
     std::vector<std::pair<QChar, QChar>> ranges;
 };
 
-QChar fold(QChar c) { return c.toLower(); }
+QChar fold(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)   // most texts compared: no lookup in the case tables
+        return u >= u'A' && u <= u'Z' ? QChar(char16_t(u + 32)) : c;
+    return c.toLower();
+}
 
 std::vector<LikeElement> compileLike(const QString& pattern)
 {
@@ -202,7 +210,24 @@ void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             sqlite3_result_null(ctx);   // Null never matches (and NOT Like of it is no match either)
             return;
         }
-        const QString text = textOf(argv[0], hintOf(argc, argv, 2));
+        // A short ASCII text is widened on the stack: a Like over many rows
+        // would otherwise make a string a row.
+        QVarLengthArray<char16_t, 256> ascii;
+        QString decoded;
+        QStringView text;
+        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_bytes(argv[0]) <= 256) {
+            const unsigned char* p = sqlite3_value_text(argv[0]);
+            const int n = sqlite3_value_bytes(argv[0]);
+            int i = 0;
+            for (; i < n && p[i] < 0x80; ++i)
+                ascii.append(char16_t(p[i]));
+            if (i == n)
+                text = QStringView(ascii.constData(), n);
+        }
+        if (text.isNull()) {
+            decoded = textOf(argv[0], hintOf(argc, argv, 2));
+            text = decoded;
+        }
         if (auto* compiled = static_cast<std::vector<LikeElement>*>(sqlite3_get_auxdata(ctx, 1))) {
             sqlite3_result_int(ctx, matchLike(*compiled, text) ? 1 : 0);
             return;

@@ -90,6 +90,14 @@ TEST_F(SqlTest, LikeOnDatesAndNumbersUsesTheirText)
     EXPECT_EQ(ids("Select * From Item Where Qty Like ?", {"2*"}), QList<double>{2});
 }
 
+TEST_F(SqlTest, LikeOnStoredTextsFoldsTheLettersOfEveryScript)
+{
+    db->Execute("Update Item Set ItemName = ? Where ItemID = 2", {QStringLiteral("\u00c9COLE 2")});
+    db->Execute("Update Item Set ItemName = ? Where ItemID = 3", {QStringLiteral("ITEM 3")});
+    EXPECT_EQ(ids("Select * From Item Where ItemName Like ?", {QStringLiteral("\u00e9cole*")}), QList<double>{2});
+    EXPECT_EQ(ids("Select * From Item Where ItemName Like 'item ?'"), (QList<double>{1, 3, 4, 5}));
+}
+
 TEST_F(SqlTest, ParametersCarryQuotesAndAreNeverStatementText)
 {
     const QString nasty = "O'Brien'; Delete From Item; --";
