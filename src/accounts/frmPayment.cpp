@@ -228,10 +228,11 @@ void frmPayment::Form_Load()
     txtDate->setText(FormatDisplayDate(day));
     reloadAccounts_ = true;
     entryStarted_ = false;
-    // Every save checks the cash account: its sums are read here, before the
-    // first voucher is entered, rather than at its save.
-    KeepBalanceCheck(1);
+    // The first save's statements are readied here, and as every save checks
+    // the cash account, its sums are read here too (last, on the file as it
+    // then is), before the first voucher is entered rather than at its save.
     PrepareVoucherSave(orgDb(), {kCashNegativeWarning});
+    KeepBalanceCheck(1);
     txtDate->setFocus();
 }
 

@@ -651,8 +651,9 @@ void KeepBalanceCheck(double AccountID)
 {
     try {
         dao::Database& db = organisationDb();
-        keptAccount(db, AccountID);
+        // The writers' report readied too, before the sums take the file's stamp.
         db.Prepare(voucherPostings);
+        keptAccount(db, AccountID);
     } catch (const std::exception&) {
         // The check reads the balance itself, and shows what fails then.
     }
