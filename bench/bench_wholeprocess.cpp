@@ -11,8 +11,8 @@
 // program started again with --balances or --ledger, which opens the
 // organisation and computes every account's balance as on the year end
 // (GetBalanceAsOn) or builds the busiest account's ledger window for the year,
-// through the program's own code. Wall time (median of three; one run at
-// 1,000,000, where ledger takes minutes), processor time (user and system)
+// through the program's own code. Wall time (median of three; ledger's one
+// run at 1,000,000, where it takes minutes), processor time (user and system)
 // and peak resident size (the child's getrusage) of each; "speed" is
 // ledger's wall time over ours, "cpu_speed" its processor time over ours
 // (steadier on a busy machine), "memory" ledger's peak over ours. Skipped
@@ -185,15 +185,19 @@ void wholeProcess(benchmark::State& state, bool balances)
     const double account = busiestAccount(folder + QStringLiteral("/Dazozorovi12.mdb"), "");
     const QByteArray self = QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
     const QByteArray name = QByteArray::number(account, 'f', 0);
-    const int runs = n < 1000000 ? 3 : 1;
+    // Ours takes a second or two at 1,000,000, where one run catches a
+    // neighbour's burst whole: it runs three times there too; ledger's one
+    // run of minutes averages the machine's load over its length.
+    const int ourRuns = 3;
+    const int theirRuns = n < 1000000 ? 3 : 1;
     Run ours, theirs;
     for (auto _ : state) {
         if (balances) {
-            ours = measured({self, "--balances", QFile::encodeName(folder)}, runs);
-            theirs = measured({QFile::encodeName(ledger), "-f", QFile::encodeName(journal), "--flat", "--empty", "bal"}, runs);
+            ours = measured({self, "--balances", QFile::encodeName(folder)}, ourRuns);
+            theirs = measured({QFile::encodeName(ledger), "-f", QFile::encodeName(journal), "--flat", "--empty", "bal"}, theirRuns);
         } else {
-            ours = measured({self, "--ledger", QFile::encodeName(folder), name}, runs);
-            theirs = measured({QFile::encodeName(ledger), "-f", QFile::encodeName(journal), "reg", "^A:" + name + "$"}, runs);
+            ours = measured({self, "--ledger", QFile::encodeName(folder), name}, ourRuns);
+            theirs = measured({QFile::encodeName(ledger), "-f", QFile::encodeName(journal), "reg", "^A:" + name + "$"}, theirRuns);
         }
     }
     if (!ours.ok || !theirs.ok)

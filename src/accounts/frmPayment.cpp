@@ -43,6 +43,7 @@ namespace {
 
 const QString D = QStringLiteral("D");
 const QString C = QStringLiteral("C");
+const QString kCashNegativeWarning = QStringLiteral("Select * From Warning Where Event = 'Cash Negative'");
 
 QLabel* caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
@@ -227,8 +228,10 @@ void frmPayment::Form_Load()
     txtDate->setText(FormatDisplayDate(day));
     reloadAccounts_ = true;
     entryStarted_ = false;
-    // Every save checks the cash account: its sums are read here, before the
-    // first voucher is entered, rather than at its save.
+    // The first save's statements are readied here, and as every save checks
+    // the cash account, its sums are read here too (last, on the file as it
+    // then is), before the first voucher is entered rather than at its save.
+    PrepareVoucherSave(orgDb(), {kCashNegativeWarning});
     KeepBalanceCheck(1);
     txtDate->setFocus();
 }
@@ -497,7 +500,7 @@ void frmPayment::cmdSave_Click()
         if (line.AccountID == 1 && line.DC == C)
             cashOut += line.Amount;
     if (BalanceFallsBelow(1, cashOut)) {
-        auto rs = db.OpenRecordset(QStringLiteral("Select * From Warning Where Event = 'Cash Negative'"));
+        auto rs = db.OpenRecordset(kCashNegativeWarning);
         const QVariant action = rs->Fields(QStringLiteral("Action")).Value();
         if (queries::isText(action, QStringLiteral("Warning Only"))) {
             forms::dialogs().MsgBox(QStringLiteral("Cash is going negative"), vb::vbInformation,

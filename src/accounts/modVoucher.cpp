@@ -52,9 +52,26 @@ QString GetTransactionType(const QString& caption)
     return k ? k->type : QString();
 }
 
+namespace {
+
+// The statements of a save, readied on the window's load.
+const QString kLastVoucherID = QStringLiteral("SELECT max(VoucherID) as a from Voucher");
+const QString kVoucherInsert = QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, [Date], LongNarration)"
+                                              " Values (?, ?, ?, ?, ?)");
+const QString kTranInsert = QStringLiteral("Insert Into Tran (VoucherID, [Date], TranType, AccountID, DC, AccountName, Amount,"
+                                           " ShortNarration) Values (?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kMarksToYN2 = QStringLiteral("Update Voucher Set YN2 = True Where YN3 Between True And True");
+const QString kMarksCleared = QStringLiteral("Update Voucher Set YN3 = False Where YN3 < False Or YN3 > False");
+const QString kNumbering = QStringLiteral("Select * From VoucherNumbering");
+const QString kNumberUsed = QStringLiteral("Select VoucherID From Voucher Where TransactionType = ? And VchNo = ?"
+                                           " And VoucherID <> ?");
+const QString kFinancialYear = QStringLiteral("Select * From FinancialYear");
+
+} // namespace
+
 double NewVoucherID(dao::Database& db)
 {
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT max(VoucherID) as a from Voucher"));
+    auto rs = db.OpenRecordset(kLastVoucherID);
     const QVariant a = rs->Fields(QStringLiteral("a")).Value();
     return vb::IsNullOrEmpty(a) ? 1 : std::floor(vb::CDbl(a)) + 1;
 }
@@ -64,8 +81,7 @@ namespace {
 void writeLines(dao::Database& db, double id, const VoucherEntry& v)
 {
     for (const VoucherLine& line : v.lines)
-        db.Execute(QStringLiteral("Insert Into Tran (VoucherID, [Date], TranType, AccountID, DC, AccountName, Amount,"
-                                  " ShortNarration) Values (?, ?, ?, ?, ?, ?, ?, ?)"),
+        db.Execute(kTranInsert,
                    {id, v.Date, v.TransactionType, line.AccountID, line.DC, line.AccountName, line.Amount,
                     line.ShortNarration});
 }
@@ -81,8 +97,7 @@ double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumbe
     if (!number)
         return 0;   // the transaction rolls back untouched
     const double id = NewVoucherID(db);
-    db.Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, [Date], LongNarration)"
-                              " Values (?, ?, ?, ?, ?)"),
+    db.Execute(kVoucherInsert,
                {id, v.TransactionType, *number, v.Date, v.LongNarration});
     kept.before(id);
     writeLines(db, id, v);
@@ -91,13 +106,30 @@ double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumbe
     // equality on a column that is mostly Null is taken for a whole-table
     // match, and rewriting every row of a year's vouchers on each save would
     // cost seconds. An unmarked (Null) row stays Null.
-    db.Execute(QStringLiteral("Update Voucher Set YN2 = True Where YN3 Between True And True"));
-    db.Execute(QStringLiteral("Update Voucher Set YN3 = False Where YN3 < False Or YN3 > False"));
+    db.Execute(kMarksToYN2);
+    db.Execute(kMarksCleared);
     tx.Commit();
     kept.committed();
     if (storedNumber)
         *storedNumber = *number;
     return id;
+}
+
+void PrepareVoucherSave(dao::Database& db, const QStringList& windowStatements)
+{
+    try {
+        for (const QString& sql : QStringList{kLastVoucherID, kVoucherInsert, kTranInsert, kMarksToYN2, kMarksCleared,
+                                              kNumbering, kNumberUsed, kFinancialYear} + windowStatements)
+            db.Prepare(sql);
+        // The series reads as they are composed for any kind, with and
+        // without the day; the kind is a value, not part of the statement.
+        for (const QString& mode : {QString(), QStringLiteral("Daily")}) {
+            const NumberSeries s = voucherSeries(QString(), mode, QDateTime(QDate(2000, 1, 1), QTime()));
+            SeriesNumberTaken(db, s, 0, QVariant());
+            NextSeriesNumber(db, s);
+        }
+    } catch (const std::exception&) {
+    }
 }
 
 void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v)
@@ -203,7 +235,7 @@ QString balanceCaption(const QVariant& balance, const QString& format, const QSt
 
 QString NumberingMode(dao::Database& db, const QString& column)
 {
-    auto rs = db.OpenRecordset(QStringLiteral("Select * From VoucherNumbering"));
+    auto rs = db.OpenRecordset(kNumbering);
     if (rs->Eof())
         return {};
     const QVariant mode = rs->Fields(column).Value();
@@ -246,9 +278,7 @@ QString savedNumberNote(double shown, double stored)
 
 bool VoucherNumberExists(dao::Database& db, const QString& type, double number, double exceptVoucherID)
 {
-    auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID From Voucher Where TransactionType = ? And VchNo = ?"
-                                              " And VoucherID <> ?"),
-                               {type, number, exceptVoucherID});
+    auto rs = db.OpenRecordset(kNumberUsed, {type, number, exceptVoucherID});
     return !rs->Eof();
 }
 
@@ -278,7 +308,7 @@ bool VoucherRightRefused(const QString& action)
 
 bool OutsideFinancialYear(dao::Database& db, const QDateTime& date, QLineEdit* dateBox)
 {
-    auto fy = db.OpenRecordset(QStringLiteral("Select * From FinancialYear"));
+    auto fy = db.OpenRecordset(kFinancialYear);
     const QDateTime start = fy->Fields(QStringLiteral("StartDate")).Value().toDateTime();
     const QDateTime end = fy->Fields(QStringLiteral("EndDate")).Value().toDateTime();
     fy->Close();

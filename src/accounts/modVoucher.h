@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QComboBox;
@@ -64,6 +65,12 @@ double NewVoucherID(dao::Database& db);
 // same transaction. Returns the id, or 0 with nothing written when "Manual"
 // numbering refuses the number; `storedNumber` receives the VchNo stored.
 double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumber = nullptr);
+// Readies what a window's first save runs (the statements' translations, the
+// tables' layouts, the prepared statements) on its load, so that the first
+// save waits no longer than later ones; `windowStatements` are the window's
+// own reads of its save. Writes nothing and shows nothing: a failure is the
+// save's to meet.
+void PrepareVoucherSave(dao::Database& db, const QStringList& windowStatements = {});
 // Rewrites the five columns of the stored Voucher row (3021 when it is gone)
 // and replaces its Tran rows by the lines.
 void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v);

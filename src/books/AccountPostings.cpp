@@ -45,7 +45,9 @@ AccountPostings::AccountPostings(dao::Database& db, double account, const QDateT
         QStringLiteral("Select t.VoucherID, t.Date, t.TranType, t.AccountID, t.DC, t.Amount, t.ShortNarration, t.ON1, t.ON2,"
                        " t.ON3, t.OT1, t.OT2, t.OT3, t.OT4, v.VoucherID, v.TransactionType, v.SubType, v.FarmerName,"
                        " v.PurchaseBillNo, v.PurchaseBillDate, v.LongNarration, v.ChequeNo, v.ChequeDate, v.BankName, v.ON1") +
-            (others == Others::FirstName ? QStringLiteral(", (Select First(o.AccountName) From Tran As o Where o.VoucherID = t.VoucherID"
+            // The first such row's name: a plain sub-select stops at it, where
+            // First() would read every row of the voucher for the same answer.
+            (others == Others::FirstName ? QStringLiteral(", (Select o.AccountName From Tran As o Where o.VoucherID = t.VoucherID"
                                                           " And o.AccountID <> t.AccountID And o.DC <> t.DC) As OtherName")
                                          : QString()) +
             QStringLiteral(" From Tran As t Left Join Voucher As v On v.VoucherID = t.VoucherID Where ") +

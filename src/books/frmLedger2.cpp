@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace palvo {
@@ -156,6 +157,7 @@ void frmLedger2::addPostings(AccountPostings& rows, ParticularsRules rules, bool
 {
     if (progress)
         progressStart(rows.count());
+    lines_.reserve(lines_.size() + size_t(std::max(0L, rows.count())));
     long done = 0;
     for (; !rows.eof(); rows.next()) {
         Line line{};

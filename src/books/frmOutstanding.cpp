@@ -387,6 +387,8 @@ struct Party {
     QString mobile;
     double groupId;
     QString groupName;
+    // The balance as on the day when the group's zero test has read it.
+    const QVariant* balance;
 };
 
 // The groups of the list, those under them and those under those.
@@ -409,18 +411,23 @@ QString partyAccounts(const QString& list)
 
 // Runs `each` over the parties the view reads, in its order: the groups by
 // name, each with its header and its accounts by name; or one list by name.
-// The bar runs once per set.
+// The bar runs once per set. A grouped party carries the balance that its
+// group's zero test read, so that no balance is read twice in one build.
 template <class Each>
 static void forEachParty(frmOutstanding& w, bool grouped, ZeroDave* g, const QDateTime& D, Each each)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
     const QString list = w.GetPartyGroupList();
-    const auto runSet = [&](const QString& sql, const QVariantList& params) {
+    const auto runSet = [&](const QString& sql, const QVariantList& params, const QHash<double, QVariant>& balances) {
         std::vector<Party> parties;
-        for (auto rs = db.OpenRecordset(sql, params); !rs->Eof(); rs->MoveNext())
-            parties.push_back({num(rs->Fields("AccountID").Value()), books::textOf(rs->Fields("AccountName").Value()),
+        for (auto rs = db.OpenRecordset(sql, params); !rs->Eof(); rs->MoveNext()) {
+            const double id = num(rs->Fields("AccountID").Value());
+            const auto known = balances.constFind(id);
+            parties.push_back({id, books::textOf(rs->Fields("AccountName").Value()),
                                books::textOf(rs->Fields("Mobile").Value()), num(rs->Fields("AccountsGroupID").Value()),
-                               books::textOf(rs->Fields("AccountsGroupName").Value())});
+                               books::textOf(rs->Fields("AccountsGroupName").Value()),
+                               known == balances.cend() ? nullptr : &*known});
+        }
         if (parties.empty())
             return;
         w.ProgressBar1->setRange(0, int(parties.size()));
@@ -439,7 +446,7 @@ static void forEachParty(frmOutstanding& w, bool grouped, ZeroDave* g, const QDa
         andBeginsWith(sql, params, "AccountName", w.txtSearch);
         andBeginsWith(sql, params, "AccountsGroupName", w.txtSearch1);
         andBeginsWith(sql, params, "Mobile", w.txtSearch2);
-        runSet(sql + QStringLiteral(" Order By AccountName"), params);
+        runSet(sql + QStringLiteral(" Order By AccountName"), params, {});
         return;
     }
     QString groupSql = QStringLiteral("Select AccountsGroupID, AccountsGroupName From AccountsGroup Where ")
@@ -454,15 +461,17 @@ static void forEachParty(frmOutstanding& w, bool grouped, ZeroDave* g, const QDa
     for (auto rs = db.OpenRecordset(groupSql + QStringLiteral(" Order By AccountsGroupName"), groupParams); !rs->Eof();
          rs->MoveNext())
         groups.push_back({num(rs->Fields("AccountsGroupID").Value()), books::textOf(rs->Fields("AccountsGroupName").Value())});
+    QHash<double, QVariant> balances;
     for (const Group& group : groups) {
-        if (AreGroupBalancesZero(group.id, D))
+        balances.clear();
+        if (AreGroupBalancesZero(group.id, D, balances))
             continue;
         addGroupHeader(g, group.id, group.name);
         QString sql = columns + QStringLiteral("AccountsGroupID = ?");
         QVariantList params{group.id};
         andBeginsWith(sql, params, "AccountName", w.txtSearch);
         andBeginsWith(sql, params, "Mobile", w.txtSearch2);
-        runSet(sql + QStringLiteral(" Order By AccountName"), params);
+        runSet(sql + QStringLiteral(" Order By AccountName"), params, balances);
     }
 }
 
@@ -486,7 +495,7 @@ void frmOutstanding::buildBalances(View v)
     const double lower = Val(txtMin->text());
     const double upper = Val(txtMax->text());
     forEachParty(*this, grouped, g, D, [&](const Party& p) {
-        const double balance = num(GetBalanceAsOn(p.id, D));
+        const double balance = num(p.balance ? *p.balance : GetBalanceAsOn(p.id, D));
         if (payable ? balance >= 0 : balance <= 0)
             return;
         const double x = std::fabs(balance);

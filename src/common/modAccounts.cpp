@@ -221,13 +221,21 @@ QVariant GetGroupTreeBalanceNoCreditors(double AccountsGroupID, const QDateTime&
 
 bool AreGroupBalancesZero(double AccountsGroupID, const QDateTime& AsOnDate)
 {
+    QHash<double, QVariant> balances;
+    return AreGroupBalancesZero(AccountsGroupID, AsOnDate, balances);
+}
+
+bool AreGroupBalancesZero(double AccountsGroupID, const QDateTime& AsOnDate, QHash<double, QVariant>& balances)
+{
     dao::Database& db = organisationDb();
     bool zero = true;
     auto rs = db.OpenRecordset(ownAccounts + QStringLiteral(" Order By AccountName"), {AccountsGroupID});
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QVariant b = balanceAsOnIn(db, vb::CDbl(rs->Fields(0).Value()), AsOnDate);
+        const double id = vb::CDbl(rs->Fields(0).Value());
+        const QVariant b = balanceAsOnIn(db, id, AsOnDate);
         if (!vb::IsNullOrEmpty(b) && vb::CDbl(b) != 0)
             zero = false;
+        balances.insert(id, b);
     }
     return zero;
 }

@@ -16,6 +16,7 @@
 #include "platform/dao/Database.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -65,6 +66,9 @@ QVariant groupTreeBalanceNoCreditorsBy(double AccountsGroupID, const QString& Si
 // True when no account of the group stands other than zero on the day.
 // Errors reading the group's accounts reach the caller.
 bool AreGroupBalancesZero(double AccountsGroupID, const QDateTime& AsOnDate);
+// The same, keeping each account's balance as read (Empty after an error
+// shown) by AccountID in `balances`, for a caller that lists them after.
+bool AreGroupBalancesZero(double AccountsGroupID, const QDateTime& AsOnDate, QHash<double, QVariant>& balances);
 
 // --- Gross and net profit ---------------------------------------------------
 

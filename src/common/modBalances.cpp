@@ -593,6 +593,10 @@ const QString keptColumns = QStringLiteral("Sum(IIf(DC = 'D', Amount, Null)) as 
 const QString magnitudeColumns =
     QStringLiteral("Sum(IIf(Amount > 0, Amount, Null)) as mp, Sum(IIf(Amount < 0, Amount, Null)) as mn");
 
+// A voucher's postings as a writer's report counts them.
+const QString voucherPostings = QStringLiteral("Select AccountID, IIf(DC = 'D', Amount, Null) as d,"
+                                               " IIf(DC = 'C', Amount, Null) as c, Amount From Tran Where VoucherID = ?");
+
 // nullopt when some posting has no amount: the read raises that, not the kept sums.
 std::optional<PostingSums> accountPostings(dao::Database& db, double accountId)
 {
@@ -677,7 +681,10 @@ std::optional<bool> keptAnswer(dao::Database& db, double accountId, double out)
 void KeepBalanceCheck(double AccountID)
 {
     try {
-        keptAccount(organisationDb(), AccountID);
+        dao::Database& db = organisationDb();
+        // The writers' report readied too, before the sums take the file's stamp.
+        db.Prepare(voucherPostings);
+        keptAccount(db, AccountID);
     } catch (const std::exception&) {
         // The check reads the balance itself, and shows what fails then.
     }
@@ -703,9 +710,7 @@ struct KeptSumsWrite::Impl {
         if (!live)
             return;
         try {
-            auto rs = db.OpenRecordset(QStringLiteral("Select AccountID, IIf(DC = 'D', Amount, Null) as d,"
-                                                      " IIf(DC = 'C', Amount, Null) as c, Amount From Tran Where VoucherID = ?"),
-                                       {voucherId});
+            auto rs = db.OpenRecordset(voucherPostings, {voucherId});
             const auto& accounts = keptSums().accounts;
             for (; !rs->Eof(); rs->MoveNext()) {
                 // A number as stored, as the balance read's equality takes it.

@@ -163,6 +163,24 @@ long Database::Execute(const QString& sql, const Params& params)
     return affected;
 }
 
+void Database::Prepare(const QString& sql)
+{
+    conn_->checkSchema();
+    const auto tr = conn_->translator().translate(sql);
+    switch (tr->kind) {
+    case Translation::Select:
+    case Translation::Insert:
+    case Translation::Update:
+    case Translation::Delete: {
+        // Back to the connection's pool as it goes out of scope.
+        Statement st(conn_, tr->sql, tr->kind == Translation::Insert ? Doing::Insert : Doing::Query);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 long Database::insertSelect(const Translation& tr, const Params& params)
 {
     QString schema = QStringLiteral("main");

@@ -44,6 +44,10 @@ public:
     // Runs an action statement; returns the number of records affected.
     long Execute(const QString& sql, const Params& params = {});
     long RecordsAffected() const { return recordsAffected_; }
+    // Translates a query or action statement and keeps it prepared for its
+    // first run, running nothing: a window readies what its first command
+    // runs. Other statements are only translated.
+    void Prepare(const QString& sql);
 
     dao::TableDefs& TableDefs();
     TableDef& TableDefs(const QString& name) { return TableDefs().Item(name); }

@@ -169,6 +169,31 @@ TEST_F(RecordsetTest, AStatementReadAgainAfterTheTableChangedSeesItsNewShape)
     }
 }
 
+// A statement readied ahead runs nothing; it runs later as any other, on the
+// table as it then is; one that cannot be translated raises as its run would.
+TEST_F(RecordsetTest, APreparedStatementRunsNothingUntilItIsRun)
+{
+    const auto before = db->changeStamp();
+    db->Prepare("Insert Into Item Values (?, ?, ?, ?)");
+    db->Prepare("Update Item Set Qty = 0");
+    db->Prepare("Select * From Item Where ItemID = 1");
+    EXPECT_TRUE(db->changeStamp().sameContents(before));
+    EXPECT_EQ(numbers(*db, "Select Qty From Item Order By ItemID", "Qty"), (QList<double>{10, 20, 30, 40, 50}));
+
+    db->Execute("Alter Table Item Add Extra Double");
+    db->Execute("Insert Into Item Values (?, ?, ?, ?, ?)", {6, QStringLiteral("item 6"), 60, day(2024, 1, 6), 7});
+    EXPECT_EQ(db->OpenRecordset("Select * From Item Where ItemID = 6")->Fields("Extra").Value().toDouble(), 7);
+
+    long number = 0;
+    try {
+        db->OpenRecordset("Select * From Missing");
+    } catch (const vb::Error& e) {
+        number = e.Number();
+    }
+    ASSERT_NE(number, 0);
+    expectError(number, [&] { db->Prepare("Select * From Missing"); });
+}
+
 // A row a recordset still shows but the table no longer holds: its row id may
 // have gone to a row inserted since, and an edit or delete must not reach it.
 TEST_F(RecordsetTest, AStaleRowIsNeverWrittenOntoTheRowThatTookItsPlace)
