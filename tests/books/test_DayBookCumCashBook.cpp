@@ -139,6 +139,40 @@ TEST_F(CumCashBook, FiltersAndTheCashBox)
     EXPECT_EQ(rows[4], (QStringList{"", "Total:", "0.00", "0.00", "|", "", "Total:", "0.00", "0.00"}));
 }
 
+// A side lists its postings by voucher whatever order they were written in,
+// and a voucher is a cash voucher by its cash posting on any day.
+TEST_F(CumCashBook, PostingsByVoucherAndTheCashPostingOfAnotherDay)
+{
+    VoucherWriter v = write();
+    v.voucher(9, day(2024, 5, 2), QStringLiteral("Receipt"), {{1, "Cash", "D", 70}, {105, "Sales Two", "C", 70}});
+    v.voucher(8, day(2024, 5, 2), QStringLiteral("Journal"), {{101, "Party", "D", 40}, {104, "Sales", "C", 40}});
+    v.voucher(7, day(2024, 5, 2), QStringLiteral("Receipt"), {{1, "Cash", "D", 25}, {105, "Sales Two", "C", 25}});
+    db().Execute(QStringLiteral("Update Tran Set Date = ? Where VoucherID = 7 And AccountID = 1"), {day(2024, 4, 30)});
+    const struct {
+        bool cash, credit;
+        QList<QStringList> postings;   // left name, Cash, Amount; right name, Cash, Amount
+    } cases[] = {
+        {true, true, {{"Sales Two", "25.00", "", "Party", "", "40.00"}, {"Sales", "", "40.00", "", "", ""}, {"Sales Two", "70.00", "", "", "", ""}}},
+        {true, false, {{"Sales Two", "25.00", "", "", "", ""}, {"Sales Two", "70.00", "", "", "", ""}}},
+        {false, true, {{"Sales", "", "40.00", "Party", "", "40.00"}}},
+    };
+    for (const auto& c : cases) {
+        auto* w = open(day(2024, 5, 2), day(2024, 5, 2));
+        w->chkCash->setValue(c.cash ? 1 : 0);
+        w->chkCredit->setValue(c.credit ? 1 : 0);
+        w->cmdOK->click();
+        QList<QStringList> postings;
+        for (const QStringList& r : book(w))
+            if (r[1] == QLatin1String("Rcpt") || r[1] == QLatin1String("Jrnl"))
+                postings << QStringList{r[0], r[2], r[3], r[5], r[7], r[8]};
+        EXPECT_EQ(postings, c.postings) << c.cash << c.credit;
+        // The opening balance counts the cash posting of 30 April.
+        if (c.cash)
+            EXPECT_EQ(book(w)[2], (QStringList{"Opening Balance", "", "675.00", "", "|", "", "", "", ""}));
+        w->Unload();
+    }
+}
+
 TEST_F(CumCashBook, ACreditOpeningStandsRightAndDaysWithoutPostingsGiveNoRows)
 {
     db().Execute(QStringLiteral("Update Account Set OpBal = 1000, DC = 'C' Where AccountID = 1"));
