@@ -96,14 +96,22 @@ double numberOf(dao::Recordset& rs, int field)
     return vb::CDbl(rs.Fields(field).Value());
 }
 
-// The days of [from, to] that a query of dates (its first column) names.
-std::vector<char> daysNamed(dao::Recordset& rs, qint32 first, long days)
+// A number field as a number; none for Null or a text.
+std::optional<double> numberIn(dao::Recordset& rs, int field)
 {
-    std::vector<char> on(size_t(std::max(0L, days + 1)), 0);
-    for (qint32 d = 0; !rs.Eof(); rs.MoveNext())
-        if (wholeDay(rs, 0, d) && d >= first && d - first <= days)
-            on[size_t(d - first)] = 1;
-    return on;
+    dao::Recordset::Cell cell;
+    if (rs.peek(field, cell)) {
+        if (cell.kind == dao::Recordset::Cell::Real)
+            return cell.real;
+        if (cell.kind == dao::Recordset::Cell::Integer)
+            return double(cell.integer);
+        if (cell.kind != dao::Recordset::Cell::Blob)
+            return std::nullopt;
+    }
+    const QVariant v = rs.Fields(field).Value();
+    if (vb::IsNull(v) || v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
+        return std::nullopt;
+    return v.toDouble();
 }
 
 // Text columns compare as the database compares them: without regard to case.
@@ -207,7 +215,7 @@ struct SidePosting {
 // the database would make.
 class PeriodPostings : public EntrySource {
 public:
-    enum Field { VoucherID, TranType, AccountName, Amount, SubType, ShortNarration, Date, DC, AccountID };
+    enum Field { VoucherID, TranType, AccountName, Amount, SubType, ShortNarration, Date, DC, AccountID, CashDebit, CashCredit };
     enum class Only { All, CashVouchers, OtherVouchers };
 
     // `fewVouchers`: the postings are of few of the period's vouchers, which
@@ -216,15 +224,27 @@ public:
                    bool byType, bool fewVouchers)
         : db_(db), names_(names), only_(only), byType_(byType)
     {
-        readCashSides(from, to);
+        if (only != Only::CashVouchers)
+            readCashSides(from, to);
         if (!fewVouchers)
             vouchers_ = db.OpenRecordset(QStringLiteral("Select VoucherID, Date, PurchaseBillNo, PurchaseBillDate, VchNo, LongNarration,"
                                                         " SubType, MarginDiscountAmount, VatAmount From Voucher Where Date Between ? And ?"
                                                         " Order By Date"),
                                          {from, to});
-        rs_ = db.OpenRecordset(QStringLiteral("Select VoucherID, TranType, AccountName, Amount, SubType, ShortNarration, Date, DC, AccountID"
-                                              " From Tran Where Date Between ? And ? Order By Date"),
-                               {from, to});
+        // The cash vouchers are few: their postings are found through them,
+        // each with its cash sides.
+        rs_ = only == Only::CashVouchers
+                  ? db.OpenRecordset(
+                        QStringLiteral("Select t.VoucherID, t.TranType, t.AccountName, t.Amount, t.SubType, t.ShortNarration, t.Date, t.DC,"
+                                       " t.AccountID, Exists (Select c.VoucherID From Tran As c Where c.VoucherID = t.VoucherID"
+                                       " And c.AccountID = 1 And c.DC = 'D'), Exists (Select c.VoucherID From Tran As c"
+                                       " Where c.VoucherID = t.VoucherID And c.AccountID = 1 And c.DC = 'C') From Tran As t"
+                                       " Where t.Date Between ? And ? And t.VoucherID In (Select VoucherID From Tran Where AccountID = 1"
+                                       " And VoucherID In (Select VoucherID From Tran Where Date Between ? And ?)) Order By t.Date"),
+                        {from, to, from, to})
+                  : db.OpenRecordset(QStringLiteral("Select VoucherID, TranType, AccountName, Amount, SubType, ShortNarration, Date, DC,"
+                                                    " AccountID From Tran Where Date Between ? And ? Order By Date"),
+                                     {from, to});
     }
 
     // The cash postings of every voucher with a posting in the period, by
@@ -242,11 +262,11 @@ public:
                                                                    " (Select VoucherID From Tran Where Date Between ? And ?)"),
                                                     {from, to})
                                 : db_.OpenRecordset(QStringLiteral("Select VoucherID, DC From Tran Where AccountID = 1"));
-        dao::Recordset::Cell cell;
         for (; !rs->Eof(); rs->MoveNext()) {
-            if (!rs->peek(0, cell) || (cell.kind != dao::Recordset::Cell::Real && cell.kind != dao::Recordset::Cell::Integer))
+            const std::optional<double> id = numberIn(*rs, 0);
+            if (!id)
                 continue;
-            quint8& sides = cashSides_[cell.kind == dao::Recordset::Cell::Real ? cell.real : double(cell.integer)];
+            quint8& sides = cashSides_[*id];
             sides |= kAnyCash;
             const QString dc = textOf(rs->Fields(1).Value());
             if (sameDC(dc, QStringLiteral("D")))
@@ -282,8 +302,10 @@ public:
 
     // Reads the postings of `day` (and of the days before it, which are
     // passed over): true when the day has any posting the filter pages
-    // (every posting, or under the cash filter one of a cash voucher). Its
-    // side postings are then in `left` and `right`, in the book's order.
+    // (every posting; under the cash filter one of a cash voucher; under
+    // the credit filter one of another account, or of a voucher with such
+    // a posting). Its side postings are then in `left` and `right`, in the
+    // book's order.
     bool readDay(qint32 day)
     {
         left.clear();
@@ -291,6 +313,7 @@ public:
         haveLast_ = false;
         readVouchers(day);
         bool paged = false;
+        std::vector<double> cashOnlyVouchers;   // the credit filter's, to be asked about
         dao::Recordset::Cell cell;
         for (; !rs_->Eof(); rs_->MoveNext()) {
             qint32 d = 0;
@@ -302,10 +325,13 @@ public:
             SidePosting p;
             const quint8 sides = voucherKey(p);
             const bool cashVoucher = sides & kAnyCash;
-            if (only_ != Only::CashVouchers || cashVoucher)
+            const bool other = otherAccount();
+            if (only_ != Only::OtherVouchers || other)
                 paged = true;
+            else if (!paged && p.order.kind == 1)
+                cashOnlyVouchers.push_back(p.order.number);
             // Postings of the cash account and of other sides are no lines.
-            if (!otherAccount())
+            if (!other)
                 continue;
             const bool credit = rs_->peek(DC, cell) && cell.kind == dao::Recordset::Cell::Text && cell.text.size() == 1
                                     ? (cell.text[0] == 'C' || cell.text[0] == 'c')
@@ -343,6 +369,11 @@ public:
             }
             return a.order < b.order;
         };
+        for (size_t i = 0; !paged && i < cashOnlyVouchers.size(); ++i) {
+            auto rs = db_.OpenRecordset(QStringLiteral("Select VoucherID From Tran Where VoucherID = ? And AccountID <> 1"),
+                                        {cashOnlyVouchers[i]});
+            paged = !rs->Eof();
+        }
         // The index gives a day's postings in the order written, mostly that of their vouchers.
         for (auto* side : {&left, &right})
             if (!std::is_sorted(side->begin(), side->end(), before))
@@ -404,9 +435,13 @@ private:
     // value read); its cash postings.
     quint8 voucherKey(SidePosting& p)
     {
-        dao::Recordset::Cell cell;
-        if (rs_->peek(VoucherID, cell) && (cell.kind == dao::Recordset::Cell::Real || cell.kind == dao::Recordset::Cell::Integer)) {
-            p.order = {1, cell.kind == dao::Recordset::Cell::Real ? cell.real : double(cell.integer), {}};
+        if (only_ == Only::CashVouchers) {
+            p.VoucherID = rs_->Fields(VoucherID).Value();
+            p.order = VoucherOrder::of(p.VoucherID);
+            return kAnyCash | (numberOf(*rs_, CashDebit) != 0 ? kCashDebit : 0) | (numberOf(*rs_, CashCredit) != 0 ? kCashCredit : 0);
+        }
+        if (const std::optional<double> id = numberIn(*rs_, VoucherID)) {
+            p.order = {1, *id, {}};
         } else {
             p.VoucherID = rs_->Fields(VoucherID).Value();
             p.order = VoucherOrder::of(p.VoucherID);
@@ -794,18 +829,7 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
     const qint32 first = dayNumber(vb::MakeDate(from.date()));
     Sheet& s = rows_;
 
-    // Everything is read once for the period. The credit filter's days are
-    // those with a posting of a voucher that posts to any account but cash:
-    // a posting that is one itself, or a cash posting whose voucher has one
-    // (not the set of every such voucher, which is nearly all of them).
-    std::vector<char> creditDays;
-    if (o.filter == Filter::CreditOnly) {
-        auto rs = db.OpenRecordset(
-            QStringLiteral("Select Date From Tran Where Date Between ? And ? AND (AccountID <> 1 Or Exists (Select c.VoucherID"
-                           " From Tran As c Where c.VoucherID = Tran.VoucherID And c.AccountID <> 1)) Group By Date"),
-            {vb::MakeDate(from.date()), to});
-        creditDays = daysNamed(*rs, first, days);
-    }
+    // Everything is read once for the period.
     std::optional<AccountDays> cash;
     if (o.balances)
         cash.emplace(db, 1, to);
@@ -840,9 +864,7 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
 
     for (long offset = 0; offset <= days; ++offset) {
         const qint32 dayNo = first + qint32(offset);
-        const bool paged = o.filter == Filter::CreditOnly ? creditDays[size_t(offset)] && (postings.readDay(dayNo), true)
-                                                          : postings.readDay(dayNo);
-        if (!paged) {
+        if (!postings.readDay(dayNo)) {
             ProgressBar1->setValue(int(offset));
             continue;
         }
