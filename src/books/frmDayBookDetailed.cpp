@@ -990,10 +990,12 @@ public:
     {
     }
 
-    // The cash rows of `day` (those of the days before it passed over).
-    const std::vector<CashRow>& rows(qint32 day)
+    // The cash rows of `day` (those of the days before it passed over), in
+    // the order of their vouchers.
+    const std::vector<const CashRow*>& rows(qint32 day)
     {
         rows_.clear();
+        order_.clear();
         dao::Recordset::Cell cell;
         for (; !rs_->Eof(); rs_->MoveNext()) {
             qint32 d = 0;
@@ -1010,8 +1012,11 @@ public:
                 rows_.back().counters.push_back({rs_->Fields(11).Value(), texts_.value(*rs_, 12), texts_.value(*rs_, 13),
                                                  rs_->Fields(14).Value(), texts_.value(*rs_, 15)});
         }
-        std::stable_sort(rows_.begin(), rows_.end(), [](const CashRow& a, const CashRow& b) { return a.order < b.order; });
-        return rows_;
+        // The index gives them by side and amount.
+        for (const CashRow& c : rows_)
+            order_.push_back(&c);
+        std::stable_sort(order_.begin(), order_.end(), [](const CashRow* a, const CashRow* b) { return a->order < b->order; });
+        return order_;
     }
 
 private:
@@ -1040,6 +1045,7 @@ private:
     std::unique_ptr<dao::Recordset> rs_;
     SharedTexts texts_;
     std::vector<CashRow> rows_;
+    std::vector<const CashRow*> order_;
 };
 
 } // namespace
@@ -1073,7 +1079,7 @@ void frmDayBookDetailed::cashAccountPages(const QDateTime& fromDate, long days)
 
     for (long offset = 0; offset <= days; ++offset) {
         const qint32 dayNo = first + qint32(offset);
-        const std::vector<CashRow>& dayRows = cashRows.rows(dayNo);
+        const std::vector<const CashRow*>& dayRows = cashRows.rows(dayNo);
         if (dayRows.empty())
             continue;
         const QDateTime day = vb::MakeDate(from.date().addDays(offset));
@@ -1166,9 +1172,9 @@ void frmDayBookDetailed::cashAccountPages(const QDateTime& fromDate, long days)
             }
         };
         for (int side : {1, 2})
-            for (const CashRow& c : dayRows)
-                if (c.side == side)
-                    cashRowLines(side == 1, c);
+            for (const CashRow* c : dayRows)
+                if (c->side == side)
+                    cashRowLines(side == 1, *c);
 
         const auto totals = [&](const QString& caption) { s.totals(caption, {{3, receiptsTotal}, {8, paymentsTotal}}); };
         s.add();
