@@ -83,19 +83,6 @@ bool wholeDay(dao::Recordset& rs, int field, qint32& day)
     return true;
 }
 
-// A number field read as SQLite stores it where it can.
-double numberOf(dao::Recordset& rs, int field)
-{
-    dao::Recordset::Cell cell;
-    if (rs.peek(field, cell)) {
-        if (cell.kind == dao::Recordset::Cell::Real)
-            return cell.real;
-        if (cell.kind == dao::Recordset::Cell::Integer)
-            return double(cell.integer);
-    }
-    return vb::CDbl(rs.Fields(field).Value());
-}
-
 // A number field as a number; none for Null or a text.
 std::optional<double> numberIn(dao::Recordset& rs, int field)
 {
@@ -112,6 +99,15 @@ std::optional<double> numberIn(dao::Recordset& rs, int field)
     if (vb::IsNull(v) || v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
         return std::nullopt;
     return v.toDouble();
+}
+
+// A number field read as SQLite stores it where it can; Null and texts as
+// the runtime converts them.
+double numberOf(dao::Recordset& rs, int field)
+{
+    if (const std::optional<double> n = numberIn(rs, field))
+        return *n;
+    return vb::CDbl(rs.Fields(field).Value());
 }
 
 // Text columns compare as the database compares them: without regard to case.
@@ -308,8 +304,8 @@ public:
     // book's order.
     bool readDay(qint32 day)
     {
-        left.clear();
-        right.clear();
+        left_.clear();
+        right_.clear();
         haveLast_ = false;
         readVouchers(day);
         bool paged = false;
@@ -359,7 +355,7 @@ public:
             } else {
                 p.amountValue = rs_->Fields(Amount).Value();
             }
-            (credit ? left : right).push_back(std::move(p));
+            (credit ? left_ : right_).push_back(std::move(p));
         }
         const auto before = [this](const SidePosting& a, const SidePosting& b) {
             if (byType_) {
@@ -374,14 +370,17 @@ public:
                                         {cashOnlyVouchers[i]});
             paged = !rs->Eof();
         }
-        // The index gives a day's postings in the order written, mostly that of their vouchers.
-        for (auto* side : {&left, &right})
-            if (!std::is_sorted(side->begin(), side->end(), before))
-                std::stable_sort(side->begin(), side->end(), before);
+        // The index gives a day's postings in the order written.
+        for (auto [side, order] : {std::pair{&left_, &left}, std::pair{&right_, &right}}) {
+            order->clear();
+            for (const SidePosting& p : *side)
+                order->push_back(&p);
+            std::stable_sort(order->begin(), order->end(), [&](const SidePosting* a, const SidePosting* b) { return before(*a, *b); });
+        }
         return paged;
     }
 
-    std::vector<SidePosting> left, right;
+    std::vector<const SidePosting*> left, right;
     SharedTexts texts;
 
     const VoucherFacts* voucher(double id) override
@@ -496,6 +495,7 @@ private:
     const Only only_;
     const bool byType_;
     std::unique_ptr<dao::Recordset> rs_;
+    std::vector<SidePosting> left_, right_;   // as read
     std::unordered_map<double, quint8> cashSides_;
     std::optional<bool> noCashVoucher_;
     // The day's vouchers by identifier; those dated elsewhere (none for a
@@ -882,7 +882,8 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
             const bool left = c.side == Side::Left;
             const bool nullTypeFails = left ? o.leftNullTypeFails : o.rightNullTypeFails;
             int next = firstRow;
-            for (const SidePosting& sp : left ? postings.left : postings.right) {
+            for (const SidePosting* posting : left ? postings.left : postings.right) {
+                const SidePosting& sp = *posting;
                 PostingFacts p{sp.order.kind == 1 ? sp.order.number : vb::CDbl(sp.VoucherID), sp.TranType, sp.SubType,
                                sp.ShortNarration};
                 EntryTexts t;
