@@ -128,14 +128,20 @@ void close(benchmark::State& state)
 }
 
 // Times `run` against the fastest of the raw query's forms; `lines` gives
-// the book's lines. The book is built once untimed first, as the query is
-// timed warm (the median of three): the first build on a connection reads
-// its pages and translates its statements.
+// the book's lines. The book is built once untimed first on a connection of
+// its own, the program's first build being slower than any later one; the
+// timed build then starts, as each timed query does, on a new connection.
 template <class Run, class Lines>
 void measure(benchmark::State& state, std::initializer_list<const char*> forms, const BookPeriod& p, Run run, Lines lines)
 {
-    const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
+    const QString folder = connections().OrganisationFolder;
+    const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
     run();
+    const int shown = benchDialogs().shown;
+    resetConnections();
+    connections().OrganisationFolder = folder;
+    OpenOrganisationDatabase();
+    benchDialogs().shown = shown;
     measureAgainstFastest(state, file, forms, {vb::ToOleDate(p.from), vb::ToOleDate(p.to)}, run, lines);
     state.counters["rss_mib"] = rssMib();
 }
