@@ -128,20 +128,11 @@ void close(benchmark::State& state)
 }
 
 // Times `run` against the fastest of the raw query's forms; `lines` gives
-// the book's lines. The book is built once untimed first on a connection of
-// its own, the program's first build being slower than any later one; the
-// timed build then starts, as each timed query does, on a new connection.
+// the book's lines.
 template <class Run, class Lines>
 void measure(benchmark::State& state, std::initializer_list<const char*> forms, const BookPeriod& p, Run run, Lines lines)
 {
-    const QString folder = connections().OrganisationFolder;
-    const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
-    run();
-    const int shown = benchDialogs().shown;
-    resetConnections();
-    connections().OrganisationFolder = folder;
-    OpenOrganisationDatabase();
-    benchDialogs().shown = shown;
+    const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
     measureAgainstFastest(state, file, forms, {vb::ToOleDate(p.from), vb::ToOleDate(p.to)}, run, lines);
     state.counters["rss_mib"] = rssMib();
 }
