@@ -83,20 +83,32 @@ const char* kCashBookSetsSql =
     " OR (t.DC <> 'C' AND t.VoucherID IN (SELECT VoucherID FROM Tran WHERE AccountID = 1 AND DC = 'C'))"
     " FROM Tran t WHERE t.Date BETWEEN ?1 AND ?2 AND t.AccountID <> 1 ORDER BY t.Date, t.DC, t.VoucherID";
 
-// The cum cash book's postings of vouchers that post to cash (1) or do not (2).
-const char* const kCashBookFilteredSql[] = {
-    kCashBookSql,
-    "SELECT t.VoucherID, t.TranType, t.AccountName, t.Amount, t.DC,"
-    " EXISTS (SELECT 1 FROM Tran c WHERE c.VoucherID = t.VoucherID AND c.AccountID = 1"
-    " AND c.DC = CASE t.DC WHEN 'C' THEN 'D' ELSE 'C' END)"
-    " FROM Tran t WHERE t.Date BETWEEN ?1 AND ?2 AND t.AccountID <> 1"
-    " AND t.VoucherID IN (SELECT VoucherID FROM Tran WHERE AccountID = 1) ORDER BY t.Date, t.DC, t.VoucherID",
-    "SELECT t.VoucherID, t.TranType, t.AccountName, t.Amount, t.DC,"
-    " EXISTS (SELECT 1 FROM Tran c WHERE c.VoucherID = t.VoucherID AND c.AccountID = 1"
-    " AND c.DC = CASE t.DC WHEN 'C' THEN 'D' ELSE 'C' END)"
-    " FROM Tran t WHERE t.Date BETWEEN ?1 AND ?2 AND t.AccountID <> 1"
-    " AND t.VoucherID NOT IN (SELECT VoucherID FROM Tran WHERE AccountID = 1) ORDER BY t.Date, t.DC, t.VoucherID",
-};
+// The cum cash book's postings of vouchers that post to cash (1) or do not
+// (2), each in the forms tried, the faster taken in the run: against the set
+// of every cash voucher, or of the cash vouchers among the period's (the
+// fastest at 1,000,000 vouchers: about three times as fast for cash only,
+// where SQLite then reaches the postings through those few vouchers, and a
+// third faster for credit only); a lookup per posting (Exists) lies between.
+#define PALVO_CASH_BOOK_FILTERED(test)                                                                                      \
+    "SELECT t.VoucherID, t.TranType, t.AccountName, t.Amount, t.DC,"                                                      \
+    " EXISTS (SELECT 1 FROM Tran c WHERE c.VoucherID = t.VoucherID AND c.AccountID = 1"                                   \
+    " AND c.DC = CASE t.DC WHEN 'C' THEN 'D' ELSE 'C' END)"                                                               \
+    " FROM Tran t WHERE t.Date BETWEEN ?1 AND ?2 AND t.AccountID <> 1 AND " test " ORDER BY t.Date, t.DC, t.VoucherID"
+const char* const kCashOnlySql = PALVO_CASH_BOOK_FILTERED("t.VoucherID IN (SELECT VoucherID FROM Tran WHERE AccountID = 1)");
+const char* const kCashOnlyOfPeriodSql = PALVO_CASH_BOOK_FILTERED(
+    "t.VoucherID IN (SELECT VoucherID FROM Tran WHERE AccountID = 1"
+    " AND VoucherID IN (SELECT VoucherID FROM Tran WHERE Date BETWEEN ?1 AND ?2))");
+const char* const kCreditOnlySql = PALVO_CASH_BOOK_FILTERED("t.VoucherID NOT IN (SELECT VoucherID FROM Tran WHERE AccountID = 1)");
+const char* const kCreditOnlyOfPeriodSql = PALVO_CASH_BOOK_FILTERED(
+    "t.VoucherID NOT IN (SELECT VoucherID FROM Tran WHERE AccountID = 1"
+    " AND VoucherID IN (SELECT VoucherID FROM Tran WHERE Date BETWEEN ?1 AND ?2))");
+const char* const kCreditOnlyExistsSql =
+    PALVO_CASH_BOOK_FILTERED("NOT EXISTS (SELECT 1 FROM Tran k WHERE k.VoucherID = t.VoucherID AND k.AccountID = 1)");
+#undef PALVO_CASH_BOOK_FILTERED
+// The cash account's rows joined to their counter-postings; the fastest of
+// the forms tried: the counter-postings' account tested against 1 instead of
+// the cash row's, or the period's cash rows sorted first and then joined,
+// take 8 to 25% longer.
 const char* kCashAccountSql =
     "SELECT c.VoucherID, c.Date, c.DC, c.Amount, c.TranType, c.ShortNarration, o.AccountName, o.Amount, o.ShortNarration"
     " FROM Tran c LEFT JOIN Tran o ON o.VoucherID = c.VoucherID AND o.AccountID <> c.AccountID AND o.DC <> c.DC"
@@ -219,8 +231,14 @@ void BM_DayBookCumCashBookFiltered(benchmark::State& state)
     w->chkDailySummary->setValue(0);
     w->chkCash->setValue(mode == 2 ? 0 : 1);
     w->chkCredit->setValue(mode == 1 ? 0 : 1);
-    measure(state, kCashBookFilteredSql[mode], p, [&] { w->BuildDayBookCumCashBookFiltered(); },
-            [&] { return w->lv1->ListItemsCount(); });
+    const auto run = [&] { w->BuildDayBookCumCashBookFiltered(); };
+    const auto lines = [&] { return w->lv1->ListItemsCount(); };
+    if (mode == 0)
+        measure(state, {kCashBookSql, kCashBookSetsSql}, p, run, lines);
+    else if (mode == 1)
+        measure(state, {kCashOnlySql, kCashOnlyOfPeriodSql}, p, run, lines);
+    else
+        measure(state, {kCreditOnlySql, kCreditOnlyOfPeriodSql, kCreditOnlyExistsSql}, p, run, lines);
     w->Unload();
     delete w;
     close(state);

@@ -30,7 +30,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <deque>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -84,8 +83,8 @@ bool wholeDay(dao::Recordset& rs, int field, qint32& day)
     return true;
 }
 
-// A number field read as SQLite stores it where it can.
-double numberOf(dao::Recordset& rs, int field)
+// A number field as a number; none for Null or a text.
+std::optional<double> numberIn(dao::Recordset& rs, int field)
 {
     dao::Recordset::Cell cell;
     if (rs.peek(field, cell)) {
@@ -93,39 +92,49 @@ double numberOf(dao::Recordset& rs, int field)
             return cell.real;
         if (cell.kind == dao::Recordset::Cell::Integer)
             return double(cell.integer);
+        if (cell.kind != dao::Recordset::Cell::Blob)
+            return std::nullopt;
     }
-    return vb::CDbl(rs.Fields(field).Value());
+    const QVariant v = rs.Fields(field).Value();
+    if (vb::IsNull(v) || v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
+        return std::nullopt;
+    return v.toDouble();
 }
 
-// The days of [from, to] that a query of dates (its first column) names.
-std::vector<char> daysNamed(dao::Recordset& rs, qint32 first, long days)
+// A number field read as SQLite stores it where it can; Null and texts as
+// the runtime converts them.
+double numberOf(dao::Recordset& rs, int field)
 {
-    std::vector<char> on(size_t(std::max(0L, days + 1)), 0);
-    for (qint32 d = 0; !rs.Eof(); rs.MoveNext())
-        if (wholeDay(rs, 0, d) && d >= first && d - first <= days)
-            on[size_t(d - first)] = 1;
-    return on;
+    if (const std::optional<double> n = numberIn(rs, field))
+        return *n;
+    return vb::CDbl(rs.Fields(field).Value());
 }
 
 // Text columns compare as the database compares them: without regard to case.
 bool sameDC(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // Text fields read as values, each distinct text made once and then shared:
-// a book repeats its kinds and narrations on line after line.
+// a book repeats its kinds and narrations on line after line. `key`, where
+// asked, points at the text's UTF-8 bytes (kept as long as the texts), or is
+// null for a value that is no text.
 class SharedTexts {
 public:
-    QVariant value(dao::Recordset& rs, int field)
+    QVariant value(dao::Recordset& rs, int field, const std::string** key = nullptr)
     {
         dao::Recordset::Cell cell;
-        if (!rs.peek(field, cell) || cell.kind != dao::Recordset::Cell::Text)
-            return rs.Fields(field).Value();
-        const std::string_view key(cell.text.data(), size_t(cell.text.size()));
-        const auto it = values_.find(key);
-        if (it != values_.end())
-            return it->second;
-        QVariant v = rs.Fields(field).Value();
-        values_.emplace(std::string(key), v);
-        return v;
+        const bool peeked = rs.peek(field, cell);
+        if (!peeked || cell.kind != dao::Recordset::Cell::Text) {
+            if (key)
+                *key = nullptr;
+            return peeked && cell.kind == dao::Recordset::Cell::Null ? vb::Null() : rs.Fields(field).Value();
+        }
+        const std::string_view text(cell.text.data(), size_t(cell.text.size()));
+        auto it = values_.find(text);
+        if (it == values_.end())
+            it = values_.emplace(std::string(text), rs.Fields(field).Value()).first;
+        if (key)
+            *key = &it->first;
+        return it->second;
     }
 
 private:
@@ -136,79 +145,242 @@ private:
     std::unordered_map<std::string, QVariant, Hash, std::equal_to<>> values_;
 };
 
-// The period's postings of accounts other than cash, read once a build in
-// one statement: by day the credits (left) and then the debits (right), each
-// with whether its voucher has the cash posting on the other side; and the
-// facts of their vouchers, which the texts read.
+// Texts in the order of a NOCASE column: ASCII letters folded, then bytes.
+int compareNoCase(const std::string* a, const std::string* b)
+{
+    if (a == b)
+        return 0;
+    if (!a || !b)   // Null first
+        return a ? 1 : -1;
+    const size_t n = std::min(a->size(), b->size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+        const int x = fold((unsigned char)(*a)[i]), y = fold((unsigned char)(*b)[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a->size() < b->size() ? -1 : a->size() > b->size() ? 1 : 0;
+}
+
+// A VoucherID as SQLite orders it: Null, then numbers, then texts.
+struct VoucherOrder {
+    int kind = 0;   // 0 Null, 1 a number, 2 a text
+    double number = 0;
+    QByteArray text;
+
+    static VoucherOrder of(const QVariant& v)
+    {
+        if (vb::IsNull(v))
+            return {};
+        if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
+            return {2, 0, vb::CStr(v).toUtf8()};
+        return {1, v.toDouble(), {}};
+    }
+    bool operator<(const VoucherOrder& o) const
+    {
+        if (kind != o.kind)
+            return kind < o.kind;
+        return kind == 2 ? text < o.text : number < o.number;
+    }
+};
+
+// One posting of a side as the builder lists it; the fields are kept as
+// read, and what fails on them (a Null amount, voucher or name) fails when
+// the posting is listed.
+struct SidePosting {
+    QVariant VoucherID;   // as read, when it is no number
+    QVariant TranType, SubType, ShortNarration;
+    const std::string* typeKey = nullptr;   // TranType's text, null when none
+    quint32 name = 0;                       // AccountName in the sheet's pool, when nameText
+    bool nameText = false;
+    QVariant nameValue;
+    double amount = 0;                      // Amount when amountReal
+    bool amountReal = false;
+    QVariant amountValue;
+    bool credit = false;
+    bool cashLeg = false;
+    VoucherOrder order;
+};
+
+// The period's postings, read once a build in the order of the Date index,
+// each day's put in the book's order here: by day the credits (left) and
+// then the debits (right) of accounts other than cash, by voucher (by kind
+// and voucher under a filter), each with whether its voucher has the cash
+// posting on the other side; and the facts of their vouchers, which the
+// texts read. A sort per day is cheaper than the one over the period that
+// the database would make.
 class PeriodPostings : public EntrySource {
 public:
-    enum Field { VoucherID, TranType, AccountName, Amount, SubType, ShortNarration, Date, DC, CashLeg };
+    enum Field { VoucherID, TranType, AccountName, Amount, SubType, ShortNarration, Date, DC, AccountID, CashDebit, CashCredit };
+    enum class Only { All, CashVouchers, OtherVouchers };
 
     // `fewVouchers`: the postings are of few of the period's vouchers, which
     // are then read as they are met rather than all at once.
-    PeriodPostings(dao::Database& db, const QDateTime& from, const QDateTime& to, const QString& condition, bool byType,
-                   bool fewVouchers)
-        : db_(db)
+    PeriodPostings(dao::Database& db, books::TextPool& names, const QDateTime& from, const QDateTime& to, Only only,
+                   bool byType, bool fewVouchers)
+        : db_(db), names_(names), only_(only), byType_(byType)
     {
+        if (only != Only::CashVouchers)
+            readCashSides(from, to);
         if (!fewVouchers)
-            readVouchers(from, to);
-        rs_ = db.OpenRecordset(
-            QStringLiteral("Select t.VoucherID, t.TranType, t.AccountName, t.Amount, t.SubType, t.ShortNarration, t.Date, t.DC,"
-                           " Exists (Select c.VoucherID From Tran As c Where c.VoucherID = t.VoucherID And c.AccountID = 1"
-                           " And (c.DC = 'C' Or c.DC = 'D') And c.DC <> t.DC) As CashLeg"
-                           " From Tran As t Where t.Date Between ? And ? And t.AccountID <> 1 And (t.DC = 'C' Or t.DC = 'D')") +
-                condition +
-                (byType ? QStringLiteral(" Order By t.Date, t.DC, t.TranType, t.VoucherID") : QStringLiteral(" Order By t.Date, t.DC, t.VoucherID")),
-            {from, to});
+            vouchers_ = db.OpenRecordset(QStringLiteral("Select VoucherID, Date, PurchaseBillNo, PurchaseBillDate, VchNo, LongNarration,"
+                                                        " SubType, MarginDiscountAmount, VatAmount From Voucher Where Date Between ? And ?"
+                                                        " Order By Date"),
+                                         {from, to});
+        // The cash vouchers are few: their postings are found through them,
+        // each with its cash sides.
+        rs_ = only == Only::CashVouchers
+                  ? db.OpenRecordset(
+                        QStringLiteral("Select t.VoucherID, t.TranType, t.AccountName, t.Amount, t.SubType, t.ShortNarration, t.Date, t.DC,"
+                                       " t.AccountID, Exists (Select c.VoucherID From Tran As c Where c.VoucherID = t.VoucherID"
+                                       " And c.AccountID = 1 And c.DC = 'D'), Exists (Select c.VoucherID From Tran As c"
+                                       " Where c.VoucherID = t.VoucherID And c.AccountID = 1 And c.DC = 'C') From Tran As t"
+                                       " Where t.Date Between ? And ? And t.VoucherID In (Select VoucherID From Tran Where AccountID = 1"
+                                       " And VoucherID In (Select VoucherID From Tran Where Date Between ? And ?)) Order By t.Date"),
+                        {from, to, from, to})
+                  : db.OpenRecordset(QStringLiteral("Select VoucherID, TranType, AccountName, Amount, SubType, ShortNarration, Date, DC,"
+                                                    " AccountID From Tran Where Date Between ? And ? Order By Date"),
+                                     {from, to});
     }
 
-    // The vouchers dated in the period, in the order of their index; one
-    // dated elsewhere is read when met.
-    void readVouchers(const QDateTime& from, const QDateTime& to)
+    // The cash postings of every voucher with a posting in the period, by
+    // side: through the period's postings when they are few beside the cash
+    // account's, else all the cash account's (for a long period, reading
+    // each cash posting costs less than a posting of the period, which lie
+    // together).
+    void readCashSides(const QDateTime& from, const QDateTime& to)
     {
-        dao::Database& db = db_;
-        auto v = db.OpenRecordset(QStringLiteral("Select VoucherID, PurchaseBillNo, PurchaseBillDate, VchNo, LongNarration, SubType,"
-                                                 " MarginDiscountAmount, VatAmount From Voucher Where Date Between ? And ? Order By Date"),
-                                  {from, to});
-        {
-            auto n = db.OpenRecordset(QStringLiteral("Select Count(*) From Voucher Where Date Between ? And ?"), {from, to});
-            const size_t count = size_t(numberOf(*n, 0));
-            facts_.reserve(count);
-            ids_.reserve(count);
-        }
-        for (; !v->Eof(); v->MoveNext()) {
-            if (vb::IsNull(v->Fields(0).Value()))   // no posting can name it
+        auto cashPostings = db_.OpenRecordset(QStringLiteral("Select Count(*) From Tran Where AccountID = 1"));
+        const double cash = numberOf(*cashPostings, 0);
+        auto period = db_.OpenRecordset(QStringLiteral("Select Count(*) From Tran Where Date Between ? And ?"), {from, to});
+        const bool throughPeriod = numberOf(*period, 0) < 8 * cash;
+        auto rs = throughPeriod ? db_.OpenRecordset(QStringLiteral("Select VoucherID, DC From Tran Where AccountID = 1 And VoucherID In"
+                                                                   " (Select VoucherID From Tran Where Date Between ? And ?)"),
+                                                    {from, to})
+                                : db_.OpenRecordset(QStringLiteral("Select VoucherID, DC From Tran Where AccountID = 1"));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const std::optional<double> id = numberIn(*rs, 0);
+            if (!id)
                 continue;
-            ids_.push_back({numberOf(*v, 0), quint32(facts_.size())});
-            facts_.push_back(factsOf(*v, 1));
+            quint8& sides = cashSides_[*id];
+            sides |= kAnyCash;
+            const QString dc = textOf(rs->Fields(1).Value());
+            if (sameDC(dc, QStringLiteral("D")))
+                sides |= kCashDebit;
+            else if (sameDC(dc, QStringLiteral("C")))
+                sides |= kCashCredit;
         }
-        std::sort(ids_.begin(), ids_.end());
     }
 
-    // Moves to the day's first posting of the side (left: credits); false
-    // when it has none left.
-    bool on(qint32 day, bool left)
+    // The vouchers dated on `day`, from one read of the period's in the
+    // order of their dates; one dated elsewhere is read when met.
+    void readVouchers(qint32 day)
     {
+        dayFacts_.clear();
+        if (!vouchers_)
+            return;
+        for (; !vouchers_->Eof(); vouchers_->MoveNext()) {
+            dao::Recordset::Cell cell;
+            qint32 d = 0;
+            if (vouchers_->peek(1, cell) && cell.kind == dao::Recordset::Cell::Integer)
+                d = qint32(cell.integer);
+            else if (!vb::IsNullOrEmpty(vouchers_->Fields(1).Value()))
+                d = dayNumber(vouchers_->Fields(1).Value());
+            if (d < day)
+                continue;
+            if (d > day)
+                break;
+            if (vb::IsNull(vouchers_->Fields(0).Value()))   // no posting can name it
+                continue;
+            dayFacts_.emplace(numberOf(*vouchers_, 0), factsOf(*vouchers_, 2));
+        }
+    }
+
+    // Reads the postings of `day` (and of the days before it, which are
+    // passed over): true when the day has any posting the filter pages
+    // (every posting; under the cash filter one of a cash voucher; under
+    // the credit filter one of another account, or of a voucher with such
+    // a posting). Its side postings are then in `left` and `right`, in the
+    // book's order.
+    bool readDay(qint32 day)
+    {
+        left_.clear();
+        right_.clear();
+        haveLast_ = false;
+        readVouchers(day);
+        bool paged = false;
+        std::vector<double> cashOnlyVouchers;   // the credit filter's, to be asked about
+        dao::Recordset::Cell cell;
         for (; !rs_->Eof(); rs_->MoveNext()) {
             qint32 d = 0;
             if (!wholeDay(*rs_, Date, d) || d < day)
                 continue;
             if (d > day)
-                return false;
-            dao::Recordset::Cell cell;
+                break;
+            // The voucher and its cash postings.
+            SidePosting p;
+            const quint8 sides = voucherKey(p);
+            const bool cashVoucher = sides & kAnyCash;
+            const bool other = otherAccount();
+            if (only_ != Only::OtherVouchers || other)
+                paged = true;
+            else if (!paged && p.order.kind == 1)
+                cashOnlyVouchers.push_back(p.order.number);
+            // Postings of the cash account and of other sides are no lines.
+            if (!other)
+                continue;
             const bool credit = rs_->peek(DC, cell) && cell.kind == dao::Recordset::Cell::Text && cell.text.size() == 1
                                     ? (cell.text[0] == 'C' || cell.text[0] == 'c')
                                     : sameDC(textOf(rs_->Fields(DC).Value()), QStringLiteral("C"));
-            if (credit == left)
-                return true;
-            if (left)   // the credits of the day are over
-                return false;
+            if (!credit && !isDebit())
+                continue;
+            if (only_ == Only::CashVouchers && !cashVoucher)
+                continue;
+            if (only_ == Only::OtherVouchers && !outsideCash(p, cashVoucher))
+                continue;
+            p.credit = credit;
+            p.cashLeg = sides & (credit ? kCashDebit : kCashCredit);
+            p.TranType = texts.value(*rs_, TranType, &p.typeKey);
+            p.SubType = texts.value(*rs_, SubType);
+            p.ShortNarration = texts.value(*rs_, ShortNarration);
+            if (rs_->peek(AccountName, cell) && cell.kind == dao::Recordset::Cell::Text) {
+                p.name = names_.addUtf8(cell.text);
+                p.nameText = true;
+            } else {
+                p.nameValue = rs_->Fields(AccountName).Value();
+            }
+            if (rs_->peek(Amount, cell) && cell.kind == dao::Recordset::Cell::Real) {
+                p.amount = cell.real;
+                p.amountReal = true;
+            } else {
+                p.amountValue = rs_->Fields(Amount).Value();
+            }
+            (credit ? left_ : right_).push_back(std::move(p));
         }
-        return false;
+        const auto before = [this](const SidePosting& a, const SidePosting& b) {
+            if (byType_) {
+                const int c = compareNoCase(a.typeKey, b.typeKey);
+                if (c != 0)
+                    return c < 0;
+            }
+            return a.order < b.order;
+        };
+        for (size_t i = 0; !paged && i < cashOnlyVouchers.size(); ++i) {
+            auto rs = db_.OpenRecordset(QStringLiteral("Select VoucherID From Tran Where VoucherID = ? And AccountID <> 1"),
+                                        {cashOnlyVouchers[i]});
+            paged = !rs->Eof();
+        }
+        // The index gives a day's postings in the order written.
+        for (auto [side, order] : {std::pair{&left_, &left}, std::pair{&right_, &right}}) {
+            order->clear();
+            for (const SidePosting& p : *side)
+                order->push_back(&p);
+            std::stable_sort(order->begin(), order->end(), [&](const SidePosting* a, const SidePosting* b) { return before(*a, *b); });
+        }
+        return paged;
     }
-    void next() { rs_->MoveNext(); }
-    dao::Recordset& row() { return *rs_; }
-    bool cashLeg() { return numberOf(*rs_, CashLeg) != 0; }
+
+    std::vector<const SidePosting*> left, right;
     SharedTexts texts;
 
     const VoucherFacts* voucher(double id) override
@@ -216,10 +388,10 @@ public:
         // The texts ask for one voucher several times over, and its postings follow one another.
         if (haveLast_ && lastId_ == id)
             return lastFound_;
-        const auto at = std::lower_bound(ids_.cbegin(), ids_.cend(), std::pair<double, quint32>{id, 0});
+        const auto at = dayFacts_.find(id);
         const VoucherFacts* found = nullptr;
-        if (at != ids_.cend() && at->first == id) {
-            found = &facts_[at->second];
+        if (at != dayFacts_.end()) {
+            found = &at->second;
         } else {
             auto it = elsewhere_.find(id);
             if (it == elsewhere_.end()) {
@@ -256,6 +428,62 @@ public:
     }
 
 private:
+    static constexpr quint8 kAnyCash = 1, kCashDebit = 2, kCashCredit = 4;
+
+    // The posting's voucher as the side's order takes it (a number, or the
+    // value read); its cash postings.
+    quint8 voucherKey(SidePosting& p)
+    {
+        if (only_ == Only::CashVouchers) {
+            p.VoucherID = rs_->Fields(VoucherID).Value();
+            p.order = VoucherOrder::of(p.VoucherID);
+            return kAnyCash | (numberOf(*rs_, CashDebit) != 0 ? kCashDebit : 0) | (numberOf(*rs_, CashCredit) != 0 ? kCashCredit : 0);
+        }
+        if (const std::optional<double> id = numberIn(*rs_, VoucherID)) {
+            p.order = {1, *id, {}};
+        } else {
+            p.VoucherID = rs_->Fields(VoucherID).Value();
+            p.order = VoucherOrder::of(p.VoucherID);
+            if (p.order.kind != 1)
+                return 0;
+        }
+        const auto it = cashSides_.find(p.order.number);
+        return it == cashSides_.end() ? 0 : it->second;
+    }
+    // AccountID <> 1 as the database tests it: a Null account is no line.
+    bool otherAccount()
+    {
+        dao::Recordset::Cell cell;
+        if (rs_->peek(AccountID, cell)) {
+            if (cell.kind == dao::Recordset::Cell::Real)
+                return cell.real != 1;
+            if (cell.kind == dao::Recordset::Cell::Integer)
+                return cell.integer != 1;
+            return cell.kind != dao::Recordset::Cell::Null;
+        }
+        const QVariant v = rs_->Fields(AccountID).Value();
+        return !vb::IsNull(v) && (!vb::IsNumeric(v) || vb::CDbl(v) != 1);
+    }
+    bool isDebit()
+    {
+        dao::Recordset::Cell cell;
+        if (rs_->peek(DC, cell) && cell.kind == dao::Recordset::Cell::Text && cell.text.size() == 1)
+            return cell.text[0] == 'D' || cell.text[0] == 'd';
+        return sameDC(textOf(rs_->Fields(DC).Value()), QStringLiteral("D"));
+    }
+    // VoucherID Not In (the vouchers with a cash posting): false for a Null
+    // voucher unless no voucher has one.
+    bool outsideCash(const SidePosting& p, bool cashVoucher)
+    {
+        if (p.order.kind != 0)
+            return !cashVoucher;
+        if (!noCashVoucher_) {
+            auto rs = db_.OpenRecordset(QStringLiteral("Select VoucherID From Tran Where AccountID = 1 And VoucherID Is Not Null"));
+            noCashVoucher_ = rs->Eof();
+        }
+        return *noCashVoucher_;
+    }
+
     VoucherFacts factsOf(dao::Recordset& v, int first)
     {
         return {texts.value(v, first),     texts.value(v, first + 1), texts.value(v, first + 2), texts.value(v, first + 3),
@@ -263,11 +491,17 @@ private:
     }
 
     dao::Database& db_;
+    books::TextPool& names_;
+    const Only only_;
+    const bool byType_;
     std::unique_ptr<dao::Recordset> rs_;
-    // The period's vouchers by identifier; those dated elsewhere (none for a
+    std::vector<SidePosting> left_, right_;   // as read
+    std::unordered_map<double, quint8> cashSides_;
+    std::optional<bool> noCashVoucher_;
+    // The day's vouchers by identifier; those dated elsewhere (none for a
     // voucher without a row) as they are met.
-    std::vector<VoucherFacts> facts_;
-    std::vector<std::pair<double, quint32>> ids_;
+    std::unique_ptr<dao::Recordset> vouchers_;
+    std::unordered_map<double, VoucherFacts> dayFacts_;
     std::unordered_map<double, std::optional<VoucherFacts>> elsewhere_;
     bool haveLast_ = false;
     double lastId_ = 0;
@@ -595,61 +829,25 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
     const qint32 first = dayNumber(vb::MakeDate(from.date()));
     Sheet& s = rows_;
 
-    // The conditions of the filter: on the day test, and on both sides.
-    static const QString onCash = QStringLiteral(" AND VoucherID IN (Select VoucherID From Tran Where AccountID = 1)");
-    static const QString offCash = QStringLiteral(" AND VoucherID NOT IN (Select VoucherID From Tran Where AccountID = 1)");
-    // A voucher with a posting to any other account: a posting that is one
-    // itself, or a cash posting whose voucher has one (not the set of every
-    // such voucher, which is nearly all of them).
-    static const QString offCashDay = QStringLiteral(
-        " AND (AccountID <> 1 Or Exists (Select c.VoucherID From Tran As c Where c.VoucherID = Tran.VoucherID And c.AccountID <> 1))");
-    const QString dayCondition = o.filter == Filter::CashOnly ? onCash : o.filter == Filter::CreditOnly ? offCashDay : QString();
-    QString sideCondition = o.filter == Filter::CashOnly ? onCash : o.filter == Filter::CreditOnly ? offCash : QString();
-    sideCondition.replace(QStringLiteral(" AND VoucherID"), QStringLiteral(" AND t.VoucherID"));
-
-    // Everything is read once for the period, each side in its day's order.
-    std::vector<char> paged;
-    {
-        auto rs = db.OpenRecordset(QStringLiteral("Select Date From Tran Where Date Between ? And ?") + dayCondition +
-                                       QStringLiteral(" Group By Date"),
-                                   {vb::MakeDate(from.date()), to});
-        paged = daysNamed(*rs, first, days);
-    }
+    // Everything is read once for the period.
     std::optional<AccountDays> cash;
     if (o.balances)
         cash.emplace(db, 1, to);
-    {
-        // Room for the book at once: a row a posting at most, and a page's frame.
-        auto n = db.OpenRecordset(QStringLiteral("Select Count(*) From Tran Where Date Between ? And ?"), {vb::MakeDate(from.date()), to});
-        s.rows.reserve(size_t(numberOf(*n, 0)) + 16 * size_t(days + 1));
-    }
-    PeriodPostings postings(db, vb::MakeDate(from.date()), to, sideCondition, o.filter != Filter::AllEntries,
+    const PeriodPostings::Only only = o.filter == Filter::CashOnly     ? PeriodPostings::Only::CashVouchers
+                                      : o.filter == Filter::CreditOnly ? PeriodPostings::Only::OtherVouchers
+                                                                       : PeriodPostings::Only::All;
+    PeriodPostings postings(db, s.pool, vb::MakeDate(from.date()), to, only, o.filter != Filter::AllEntries,
                             o.filter == Filter::CashOnly);
-    dao::Recordset& rs = postings.row();
-    // A text cell as SQLite holds it: each distinct name converted once.
-    dao::Recordset::Cell cell;
-    const auto setName = [&](int row, int column) {
-        if (rs.peek(PeriodPostings::AccountName, cell) && cell.kind == dao::Recordset::Cell::Text)
-            s.rows[size_t(row)].cells[size_t(column)] = s.pool.addUtf8(cell.text);
-        else
-            s.set(row, column, vb::CStr(rs.Fields(PeriodPostings::AccountName).Value()));
-    };
-    // An amount; Null raises 94.
-    const auto amountOf = [&] {
-        if (rs.peek(PeriodPostings::Amount, cell) && cell.kind == dao::Recordset::Cell::Real)
-            return toPaise(cell.real);
-        return toPaise(rs.Fields(PeriodPostings::Amount).Value());
-    };
-    std::unordered_map<std::string, quint32> codes;
-    const auto setType = [&](int row, int column, const QVariant& type) {
-        if (!rs.peek(PeriodPostings::TranType, cell) || cell.kind != dao::Recordset::Cell::Text) {
-            s.set(row, column, GetVoucherTypeCode(vb::CStr(type)));
+    // Each distinct kind's code made once.
+    std::unordered_map<const std::string*, quint32> codes;
+    const auto setType = [&](int row, int column, const SidePosting& p) {
+        if (!p.typeKey) {
+            s.set(row, column, GetVoucherTypeCode(vb::CStr(p.TranType)));
             return;
         }
-        const std::string key(cell.text.data(), size_t(cell.text.size()));
-        auto it = codes.find(key);
+        auto it = codes.find(p.typeKey);
         if (it == codes.end())
-            it = codes.emplace(key, s.pool.add(GetVoucherTypeCode(vb::CStr(type)))).first;
+            it = codes.emplace(p.typeKey, s.pool.add(GetVoucherTypeCode(vb::CStr(p.TranType)))).first;
         s.rows[size_t(row)].cells[size_t(column)] = it->second;
     };
 
@@ -665,11 +863,11 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
                                                        {Side::Right, &Row::rightVoucher, 6, 7, 8, 9, {10, 11, 12, 17}}}};
 
     for (long offset = 0; offset <= days; ++offset) {
-        if (!paged[size_t(offset)]) {
+        const qint32 dayNo = first + qint32(offset);
+        if (!postings.readDay(dayNo)) {
             ProgressBar1->setValue(int(offset));
             continue;
         }
-        const qint32 dayNo = first + qint32(offset);
         const QDateTime day = vb::MakeDate(from.date().addDays(offset));
         std::array<qint64, 2> cashSum{}, amountSum{};   // left, right
         s.dateRows(dayNo);
@@ -684,18 +882,24 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
             const bool left = c.side == Side::Left;
             const bool nullTypeFails = left ? o.leftNullTypeFails : o.rightNullTypeFails;
             int next = firstRow;
-            for (bool more = postings.on(dayNo, left); more; postings.next(), more = postings.on(dayNo, left)) {
-                PostingFacts p{numberOf(rs, 0), postings.texts.value(rs, 1), postings.texts.value(rs, 4), postings.texts.value(rs, 5)};
+            for (const SidePosting* posting : left ? postings.left : postings.right) {
+                const SidePosting& sp = *posting;
+                PostingFacts p{sp.order.kind == 1 ? sp.order.number : vb::CDbl(sp.VoucherID), sp.TranType, sp.SubType,
+                               sp.ShortNarration};
                 EntryTexts t;
                 BuildDayBookEntryTexts(c.side, p, 1, postings, t);
                 const int row = int(s.rows.size()) <= next ? s.add() : next;
                 ++next;
                 s.rows[size_t(row)].*c.voucher = p.VoucherID;
-                setName(row, c.name);
+                if (sp.nameText)
+                    s.rows[size_t(row)].cells[size_t(c.name)] = sp.name;
+                else
+                    s.set(row, c.name, vb::CStr(sp.nameValue));
                 if (nullTypeFails || !vb::IsNullOrEmpty(p.TranType))
-                    setType(row, c.type, p.TranType);
-                const qint64 amount = amountOf();
-                if (postings.cashLeg()) {
+                    setType(row, c.type, sp);
+                // Null raises 94.
+                const qint64 amount = sp.amountReal ? toPaise(sp.amount) : toPaise(sp.amountValue);
+                if (sp.cashLeg) {
                     BuildDayBookEntryTexts(c.side, p, 2, postings, t);
                     s.setAmount(row, c.cash, amount);
                     cashSum[i] += amount;
@@ -735,11 +939,22 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
 
 namespace {
 
-// A posting of the cash account in the period, as the cash account's book reads it.
+// A posting of a voucher on the other side of a cash row.
+struct CounterPosting {
+    QVariant AccountID, AccountName, DC, Amount, ShortNarration;
+};
+
+// A posting of the cash account in the period, as the cash account's book
+// reads it, with its voucher's postings whose account differs from its
+// account and whose side differs from its side (as the database compares
+// them), in the order written.
 struct CashRow {
     qint32 day = 0;
     int side = 0;   // 1 a receipt (DC "D"), 2 a payment ("C"), 0 neither
+    qint64 rowid = 0;
+    VoucherOrder order;
     QVariant VoucherID, AccountID, DC, Amount, TranType, ShortNarration, ON1, ON2, ON3, OT4;
+    std::vector<CounterPosting> counters;
 
     // The display narration of the voucher whose row `v` stands on, with
     // this row as its posting.
@@ -761,68 +976,77 @@ struct CashRow {
     }
 };
 
-// A posting of a voucher on the other side of a cash row.
-struct CounterPosting {
-    QVariant AccountID, AccountName, DC, Amount, ShortNarration;
-};
-
-// The postings of every voucher that has a cash row in the period, by voucher
-// in the order written: what the counter-postings of each cash row are taken from.
-class VoucherPostings {
+// The period's cash rows with their counter-postings, read once in one
+// statement in the order of the days, each day's put in the order of its
+// vouchers here.
+class CashDays {
 public:
-    // The postings of the vouchers not read yet, in one statement: the
-    // caller hands over a few hundred at a time.
-    void load(dao::Database& db, std::vector<double> vouchers)
+    CashDays(dao::Database& db, const QDateTime& from, const QDateTime& to)
+        : rs_(db.OpenRecordset(
+              QStringLiteral("Select c.VoucherID, c.Date, c.AccountID, c.DC, c.Amount, c.TranType, c.ShortNarration, c.ON1, c.ON2,"
+                             " c.ON3, c.OT4, o.AccountID, o.AccountName, o.DC, o.Amount, o.ShortNarration, c.rowid"
+                             " From Tran As c Left Join Tran As o On o.VoucherID = c.VoucherID And o.AccountID <> c.AccountID"
+                             " And o.DC <> c.DC Where c.AccountID = 1 And c.Date Between ? And ? Order By c.Date"),
+              {from, to}))
     {
-        std::sort(vouchers.begin(), vouchers.end());
-        vouchers.erase(std::unique(vouchers.begin(), vouchers.end()), vouchers.end());
-        vouchers.erase(std::remove_if(vouchers.begin(), vouchers.end(), [this](double id) { return index_.count(id) != 0; }),
-                       vouchers.end());
-        if (vouchers.empty())
-            return;
-        QString marks = QStringLiteral("?");
-        dao::Params ids{vouchers.front()};
-        for (size_t i = 1; i < vouchers.size(); ++i) {
-            marks += QStringLiteral(", ?");
-            ids.push_back(vouchers[i]);
-        }
-        auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID, AccountID, AccountName, DC, Amount, ShortNarration From Tran"
-                                                  " Where VoucherID In (") +
-                                       marks + QStringLiteral(") Order By VoucherID"),
-                                   ids);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const double id = numberOf(*rs, 0);
-            auto& span = index_[id];
-            if (span.second == 0)
-                span.first = postings_.size();
-            postings_.push_back({rs->Fields(1).Value(), texts_.value(*rs, 2), texts_.value(*rs, 3), rs->Fields(4).Value(),
-                                 texts_.value(*rs, 5)});
-            ++span.second;
-        }
     }
-    // Those of the voucher whose account differs from the cash row's and whose
-    // side differs from its side, as the database compares them.
-    std::vector<const CounterPosting*> counters(double voucherID, const QVariant& accountID, const QVariant& dc) const
+
+    // The cash rows of `day` (those of the days before it passed over), in
+    // the order of their vouchers.
+    const std::vector<const CashRow*>& rows(qint32 day)
     {
-        std::vector<const CounterPosting*> out;
-        const auto it = index_.find(voucherID);
-        if (it == index_.end() || vb::IsNull(accountID) || vb::IsNull(dc))
-            return out;
-        const double account = vb::CDbl(accountID);
-        const QString side = vb::CStr(dc);
-        for (size_t i = it->second.first; i < it->second.first + it->second.second; ++i) {
-            const CounterPosting& p = postings_[i];
-            if (vb::IsNull(p.AccountID) || vb::IsNull(p.DC) || vb::CDbl(p.AccountID) == account || sameDC(vb::CStr(p.DC), side))
+        rows_.clear();
+        order_.clear();
+        dao::Recordset::Cell cell;
+        for (; !rs_->Eof(); rs_->MoveNext()) {
+            qint32 d = 0;
+            if (!wholeDay(*rs_, 1, d) || d < day)
                 continue;
-            out.push_back(&p);
+            if (d > day)
+                break;
+            const qint64 rowid = rs_->peek(16, cell) && cell.kind == dao::Recordset::Cell::Integer
+                                     ? cell.integer
+                                     : qint64(vb::CDbl(rs_->Fields(16).Value()));
+            if (rows_.empty() || rows_.back().rowid != rowid)
+                rows_.push_back(cashRow(rowid, d));
+            if (!vb::IsNull(rs_->Fields(11).Value()))
+                rows_.back().counters.push_back({rs_->Fields(11).Value(), texts_.value(*rs_, 12), texts_.value(*rs_, 13),
+                                                 rs_->Fields(14).Value(), texts_.value(*rs_, 15)});
         }
-        return out;
+        // The index gives them by side and amount.
+        for (const CashRow& c : rows_)
+            order_.push_back(&c);
+        std::stable_sort(order_.begin(), order_.end(), [](const CashRow* a, const CashRow* b) { return a->order < b->order; });
+        return order_;
     }
 
 private:
+    CashRow cashRow(qint64 rowid, qint32 day)
+    {
+        dao::Recordset& rs = *rs_;
+        CashRow c;
+        c.day = day;
+        c.rowid = rowid;
+        c.VoucherID = rs.Fields(0).Value();
+        c.order = VoucherOrder::of(c.VoucherID);
+        c.AccountID = rs.Fields(2).Value();
+        c.DC = texts_.value(rs, 3);
+        c.Amount = rs.Fields(4).Value();
+        c.TranType = texts_.value(rs, 5);
+        c.ShortNarration = texts_.value(rs, 6);
+        c.ON1 = rs.Fields(7).Value();
+        c.ON2 = rs.Fields(8).Value();
+        c.ON3 = rs.Fields(9).Value();
+        c.OT4 = texts_.value(rs, 10);
+        const QString dc = textOf(c.DC);
+        c.side = sameDC(dc, QStringLiteral("D")) ? 1 : sameDC(dc, QStringLiteral("C")) ? 2 : 0;
+        return c;
+    }
+
+    std::unique_ptr<dao::Recordset> rs_;
     SharedTexts texts_;
-    std::deque<CounterPosting> postings_;   // grows without moving what it holds
-    std::unordered_map<double, std::pair<size_t, size_t>> index_;
+    std::vector<CashRow> rows_;
+    std::vector<const CashRow*> order_;
 };
 
 } // namespace
@@ -851,55 +1075,14 @@ void frmDayBookDetailed::cashAccountPages(const QDateTime& fromDate, long days)
     const qint32 first = dayNumber(from);
     Sheet& s = cash_;
 
-    // The period's cash rows, read once: by day in the order of their
-    // vouchers, receipts and payments apart.
-    std::deque<CashRow> cashRows;
-    std::vector<char> paged(size_t(days + 1), 0);
-    VoucherPostings postings;
-    {
-        std::vector<double> pending;
-        auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID, Date, AccountID, DC, Amount, TranType, ShortNarration, ON1, ON2, ON3, OT4"
-                                                  " From Tran Where AccountID = 1 And Date Between ? And ? Order By Date, VoucherID"),
-                                   {from, to});
-        SharedTexts texts;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            qint32 d = 0;
-            if (!wholeDay(*rs, 1, d) || d < first || d - first > days)
-                continue;
-            paged[size_t(d - first)] = 1;
-            CashRow c;
-            c.day = d;
-            c.VoucherID = rs->Fields(0).Value();
-            c.AccountID = rs->Fields(2).Value();
-            c.DC = texts.value(*rs, 3);
-            c.Amount = rs->Fields(4).Value();
-            c.TranType = texts.value(*rs, 5);
-            c.ShortNarration = texts.value(*rs, 6);
-            c.ON1 = rs->Fields(7).Value();
-            c.ON2 = rs->Fields(8).Value();
-            c.ON3 = rs->Fields(9).Value();
-            c.OT4 = texts.value(*rs, 10);
-            const QString dc = textOf(c.DC);
-            c.side = sameDC(dc, QStringLiteral("D")) ? 1 : sameDC(dc, QStringLiteral("C")) ? 2 : 0;
-            if (!vb::IsNull(c.VoucherID))
-                pending.push_back(vb::CDbl(c.VoucherID));
-            cashRows.push_back(std::move(c));
-            // The vouchers' postings while their pages are still at hand,
-            // and few enough for one statement.
-            if (pending.size() == 200) {
-                postings.load(db, std::move(pending));
-                pending.clear();
-            }
-        }
-        postings.load(db, std::move(pending));
-    }
+    CashDays cashRows(db, from, to);
     AccountDays cash(db, 1, to);
-    size_t next = 0;   // the first cash row of the day
 
     for (long offset = 0; offset <= days; ++offset) {
-        if (!paged[size_t(offset)])
-            continue;
         const qint32 dayNo = first + qint32(offset);
+        const std::vector<const CashRow*>& dayRows = cashRows.rows(dayNo);
+        if (dayRows.empty())
+            continue;
         const QDateTime day = vb::MakeDate(from.date().addDays(offset));
         qint64 receiptsTotal = 0, paymentsTotal = 0;
         s.dateRows(dayNo);
@@ -947,9 +1130,9 @@ void frmDayBookDetailed::cashAccountPages(const QDateTime& fromDate, long days)
             const double voucherID = vb::CDbl(c.VoucherID);
             const QVariant& kind = c.TranType;
             if (isKind(kind, {receipt ? "Combined Receipt" : "Combined Payment"})) {
-                for (const CounterPosting* p : postings.counters(voucherID, c.AccountID, c.DC))
-                    place(receipt, {vb::CStr(p->AccountName), GetVoucherTypeCode(vb::CStr(kind)), toPaise(p->Amount),
-                                    narrationOf(p->ShortNarration)});
+                for (const CounterPosting& p : c.counters)
+                    place(receipt, {vb::CStr(p.AccountName), GetVoucherTypeCode(vb::CStr(kind)), toPaise(p.Amount),
+                                    narrationOf(p.ShortNarration)});
             } else if (receipt && isKind(kind, {"Quick Receipt"})) {
                 voucherLines(receipt, c, voucherID);
             } else if (!receipt && isKind(kind, {"Quick Payment"})) {
@@ -975,28 +1158,24 @@ void frmDayBookDetailed::cashAccountPages(const QDateTime& fromDate, long days)
                     place(receipt, l);
                 }
             } else {
-                const auto counters = postings.counters(voucherID, c.AccountID, c.DC);
+                const auto& counters = c.counters;
                 Line l;
                 l.narration = narrationOf(c.ShortNarration);
                 if (!counters.empty()) {
-                    l.name = vb::CStr(counters.front()->AccountName);
+                    l.name = vb::CStr(counters.front().AccountName);
                     l.type = GetVoucherTypeCode(vb::CStr(kind));
                     l.amount = toPaise(c.Amount);
                     // A payment beside a receipt line takes the counter-posting's narration.
                     if (!receipt && int(s.rows.size()) > nextPayment)
-                        l.narration = narrationOf(counters.front()->ShortNarration);
+                        l.narration = narrationOf(counters.front().ShortNarration);
                 }
                 place(receipt, l);
             }
         };
-        size_t end = next;
-        while (end < cashRows.size() && cashRows[end].day == dayNo)
-            ++end;
         for (int side : {1, 2})
-            for (size_t i = next; i < end; ++i)
-                if (cashRows[i].side == side)
-                    cashRowLines(side == 1, cashRows[i]);
-        next = end;
+            for (const CashRow* c : dayRows)
+                if (c->side == side)
+                    cashRowLines(side == 1, *c);
 
         const auto totals = [&](const QString& caption) { s.totals(caption, {{3, receiptsTotal}, {8, paymentsTotal}}); };
         s.add();

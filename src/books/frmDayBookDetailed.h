@@ -19,6 +19,7 @@
 #include <QDateTime>
 
 #include <array>
+#include <deque>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -88,7 +89,7 @@ private:
     };
     // The rows behind one list.
     struct Sheet {
-        std::vector<Row> rows;
+        std::deque<Row> rows;   // grows without moving what it holds
         books::TextPool pool;
         int add();
         void set(int row, int column, const QString& text);

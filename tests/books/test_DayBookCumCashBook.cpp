@@ -42,6 +42,16 @@ protected:
         return w;
     }
 
+    // The book of one day built by OK with the two filter boxes.
+    frmDayBookDetailed* built(const QDateTime& on, bool cash, bool credit)
+    {
+        auto* w = open(on, on);
+        w->chkCash->setValue(cash ? 1 : 0);
+        w->chkCredit->setValue(credit ? 1 : 0);
+        w->cmdOK->click();
+        return w;
+    }
+
     static QList<QStringList> book(frmDayBookDetailed* w) { return cells(w->lv1, {1, 2, 3, 4, 5, 6, 7, 8, 9}); }
 };
 
@@ -112,10 +122,7 @@ TEST_F(CumCashBook, FiltersAndTheCashBox)
         {false, false, {{"Sales", "Expenses"}, {"Sales", "Party"}}, false},
     };
     for (const auto& c : cases) {
-        auto* w = open(day(2024, 5, 1), day(2024, 5, 1));
-        w->chkCash->setValue(c.cash ? 1 : 0);
-        w->chkCredit->setValue(c.credit ? 1 : 0);
-        w->cmdOK->click();
+        auto* w = built(day(2024, 5, 1), c.cash, c.credit);
         QList<QStringList> postings;
         bool balances = false;
         for (const QStringList& r : book(w)) {
@@ -130,13 +137,42 @@ TEST_F(CumCashBook, FiltersAndTheCashBox)
         w->Unload();
     }
     // Credit only, on a day whose vouchers all touch cash: the block with zero totals.
-    auto* w = open(day(2024, 5, 2), day(2024, 5, 2));
-    w->chkCash->setValue(0);
-    w->chkCredit->setValue(1);
-    w->cmdOK->click();
+    auto* w = built(day(2024, 5, 2), false, true);
     const QList<QStringList> rows = book(w);
     ASSERT_EQ(rows.size(), 9);
     EXPECT_EQ(rows[4], (QStringList{"", "Total:", "0.00", "0.00", "|", "", "Total:", "0.00", "0.00"}));
+}
+
+// A side lists its postings by voucher whatever order they were written in,
+// and a voucher is a cash voucher by its cash posting on any day.
+TEST_F(CumCashBook, PostingsByVoucherAndTheCashPostingOfAnotherDay)
+{
+    VoucherWriter v = write();
+    v.voucher(9, day(2024, 5, 2), QStringLiteral("Receipt"), {{1, "Cash", "D", 70}, {105, "Sales Two", "C", 70}});
+    v.voucher(8, day(2024, 5, 2), QStringLiteral("Journal"), {{101, "Party", "D", 40}, {104, "Sales", "C", 40}});
+    v.voucher(7, day(2024, 5, 2), QStringLiteral("Receipt"), {{1, "Cash", "D", 25}, {105, "Sales Two", "C", 25}});
+    db().Execute(QStringLiteral("Update Tran Set Date = ? Where VoucherID = 7 And AccountID = 1"), {day(2024, 4, 30)});
+    const struct {
+        bool cash, credit;
+        QList<QStringList> postings;   // left name, Cash, Amount; right name, Cash, Amount
+    } cases[] = {
+        {true, true, {{"Sales Two", "25.00", "", "Party", "", "40.00"}, {"Sales", "", "40.00", "", "", ""}, {"Sales Two", "70.00", "", "", "", ""}}},
+        {true, false, {{"Sales Two", "25.00", "", "", "", ""}, {"Sales Two", "70.00", "", "", "", ""}}},
+        {false, true, {{"Sales", "", "40.00", "Party", "", "40.00"}}},
+    };
+    for (const auto& c : cases) {
+        auto* w = built(day(2024, 5, 2), c.cash, c.credit);
+        QList<QStringList> postings;
+        for (const QStringList& r : book(w))
+            if (r[1] == QLatin1String("Rcpt") || r[1] == QLatin1String("Jrnl"))
+                postings << QStringList{r[0], r[2], r[3], r[5], r[7], r[8]};
+        EXPECT_EQ(postings, c.postings) << c.cash << c.credit;
+        // The opening balance counts the cash posting of 30 April.
+        if (c.cash) {
+            EXPECT_EQ(book(w)[2], (QStringList{"Opening Balance", "", "675.00", "", "|", "", "", "", ""}));
+        }
+        w->Unload();
+    }
 }
 
 TEST_F(CumCashBook, ACreditOpeningStandsRightAndDaysWithoutPostingsGiveNoRows)
