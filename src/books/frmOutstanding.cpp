@@ -25,12 +25,15 @@
 #include "platform/vb/vb.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStyle>
 
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 namespace palvo {
 
@@ -387,8 +390,16 @@ struct Party {
     QString mobile;
     double groupId;
     QString groupName;
-    // The balance as on the day when the group's zero test has read it.
+    // What the group's zero test read of the party, where it did: its
+    // balance as on the day, or (for the registers) its postings by day.
     const QVariant* balance;
+    AccountDays* days;
+};
+
+// What a grouped build keeps of a group's zero test, by AccountID.
+struct GroupReads {
+    QHash<double, QVariant> balances;
+    std::unordered_map<double, std::unique_ptr<AccountDays>> days;
 };
 
 // The groups of the list, those under them and those under those.
@@ -411,22 +422,26 @@ QString partyAccounts(const QString& list)
 
 // Runs `each` over the parties the view reads, in its order: the groups by
 // name, each with its header and its accounts by name; or one list by name.
-// The bar runs once per set. A grouped party carries the balance that its
-// group's zero test read, so that no balance is read twice in one build.
+// The bar runs once per set. A grouped party carries what its group's zero
+// test read of it, so that no account is read twice in one build: its
+// balance, or with `keepDays` its postings by day.
 template <class Each>
-static void forEachParty(frmOutstanding& w, bool grouped, ZeroDave* g, const QDateTime& D, Each each)
+static void forEachParty(frmOutstanding& w, bool grouped, bool keepDays, ZeroDave* g, const QDateTime& D, Each each)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
     const QString list = w.GetPartyGroupList();
-    const auto runSet = [&](const QString& sql, const QVariantList& params, const QHash<double, QVariant>& balances) {
+    GroupReads reads;
+    const auto runSet = [&](const QString& sql, const QVariantList& params) {
         std::vector<Party> parties;
         for (auto rs = db.OpenRecordset(sql, params); !rs->Eof(); rs->MoveNext()) {
             const double id = num(rs->Fields("AccountID").Value());
-            const auto known = balances.constFind(id);
+            const auto balance = reads.balances.constFind(id);
+            const auto days = reads.days.find(id);
             parties.push_back({id, books::textOf(rs->Fields("AccountName").Value()),
                                books::textOf(rs->Fields("Mobile").Value()), num(rs->Fields("AccountsGroupID").Value()),
                                books::textOf(rs->Fields("AccountsGroupName").Value()),
-                               known == balances.cend() ? nullptr : &*known});
+                               balance == reads.balances.cend() ? nullptr : &*balance,
+                               days == reads.days.end() ? nullptr : days->second.get()});
         }
         if (parties.empty())
             return;
@@ -446,7 +461,7 @@ static void forEachParty(frmOutstanding& w, bool grouped, ZeroDave* g, const QDa
         andBeginsWith(sql, params, "AccountName", w.txtSearch);
         andBeginsWith(sql, params, "AccountsGroupName", w.txtSearch1);
         andBeginsWith(sql, params, "Mobile", w.txtSearch2);
-        runSet(sql + QStringLiteral(" Order By AccountName"), params, {});
+        runSet(sql + QStringLiteral(" Order By AccountName"), params);
         return;
     }
     QString groupSql = QStringLiteral("Select AccountsGroupID, AccountsGroupName From AccountsGroup Where ")
@@ -461,17 +476,24 @@ static void forEachParty(frmOutstanding& w, bool grouped, ZeroDave* g, const QDa
     for (auto rs = db.OpenRecordset(groupSql + QStringLiteral(" Order By AccountsGroupName"), groupParams); !rs->Eof();
          rs->MoveNext())
         groups.push_back({num(rs->Fields("AccountsGroupID").Value()), books::textOf(rs->Fields("AccountsGroupName").Value())});
-    QHash<double, QVariant> balances;
     for (const Group& group : groups) {
-        balances.clear();
-        if (AreGroupBalancesZero(group.id, D, balances))
+        reads.balances.clear();
+        reads.days.clear();
+        const bool zero = AreGroupBalancesZero(group.id, D, [&](double id) -> QVariant {
+            if (!keepDays)
+                return reads.balances[id] = balanceAsOnIn(db, id, D);
+            auto& days = reads.days[id];
+            days = std::make_unique<AccountDays>(db, id, D);
+            return days->balanceAsOn(D);
+        });
+        if (zero)
             continue;
         addGroupHeader(g, group.id, group.name);
         QString sql = columns + QStringLiteral("AccountsGroupID = ?");
         QVariantList params{group.id};
         andBeginsWith(sql, params, "AccountName", w.txtSearch);
         andBeginsWith(sql, params, "Mobile", w.txtSearch2);
-        runSet(sql + QStringLiteral(" Order By AccountName"), params, balances);
+        runSet(sql + QStringLiteral(" Order By AccountName"), params);
     }
 }
 
@@ -494,7 +516,7 @@ void frmOutstanding::buildBalances(View v)
     }
     const double lower = Val(txtMin->text());
     const double upper = Val(txtMax->text());
-    forEachParty(*this, grouped, g, D, [&](const Party& p) {
+    forEachParty(*this, grouped, false, g, D, [&](const Party& p) {
         const double balance = num(p.balance ? *p.balance : GetBalanceAsOn(p.id, D));
         if (payable ? balance >= 0 : balance <= 0)
             return;
@@ -548,9 +570,10 @@ void frmOutstanding::buildRegister(View v)
     addHiddenColumn(g, "AccountsGroupID");
     addHiddenColumn(g, "AccountsGroupName");
 
-    forEachParty(*this, grouped, g, D, [&](const Party& p) {
+    forEachParty(*this, grouped, true, g, D, [&](const Party& p) {
         // Every figure of the party's line from one read of its postings.
-        AccountDays days(p.id, D);
+        std::unique_ptr<AccountDays> own = p.days ? nullptr : std::make_unique<AccountDays>(p.id, D);
+        AccountDays& days = p.days ? *p.days : *own;
         const double B = num(days.balanceAsOn(D));
         if (!(B > 0) || !withinBounds(B, Val(txtMin->text()), Val(txtMax->text())))
             return;

@@ -221,21 +221,19 @@ QVariant GetGroupTreeBalanceNoCreditors(double AccountsGroupID, const QDateTime&
 
 bool AreGroupBalancesZero(double AccountsGroupID, const QDateTime& AsOnDate)
 {
-    QHash<double, QVariant> balances;
-    return AreGroupBalancesZero(AccountsGroupID, AsOnDate, balances);
+    dao::Database& db = organisationDb();
+    return AreGroupBalancesZero(AccountsGroupID, AsOnDate, [&](double id) { return balanceAsOnIn(db, id, AsOnDate); });
 }
 
-bool AreGroupBalancesZero(double AccountsGroupID, const QDateTime& AsOnDate, QHash<double, QVariant>& balances)
+bool AreGroupBalancesZero(double AccountsGroupID, const QDateTime& AsOnDate,
+                          const std::function<QVariant(double)>& balanceOf)
 {
-    dao::Database& db = organisationDb();
     bool zero = true;
-    auto rs = db.OpenRecordset(ownAccounts + QStringLiteral(" Order By AccountName"), {AccountsGroupID});
+    auto rs = organisationDb().OpenRecordset(ownAccounts + QStringLiteral(" Order By AccountName"), {AccountsGroupID});
     for (; !rs->Eof(); rs->MoveNext()) {
-        const double id = vb::CDbl(rs->Fields(0).Value());
-        const QVariant b = balanceAsOnIn(db, id, AsOnDate);
+        const QVariant b = balanceOf(vb::CDbl(rs->Fields(0).Value()));
         if (!vb::IsNullOrEmpty(b) && vb::CDbl(b) != 0)
             zero = false;
-        balances.insert(id, b);
     }
     return zero;
 }

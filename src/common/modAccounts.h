@@ -16,7 +16,6 @@
 #include "platform/dao/Database.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -66,9 +65,11 @@ QVariant groupTreeBalanceNoCreditorsBy(double AccountsGroupID, const QString& Si
 // True when no account of the group stands other than zero on the day.
 // Errors reading the group's accounts reach the caller.
 bool AreGroupBalancesZero(double AccountsGroupID, const QDateTime& AsOnDate);
-// The same, keeping each account's balance as read (Empty after an error
-// shown) by AccountID in `balances`, for a caller that lists them after.
-bool AreGroupBalancesZero(double AccountsGroupID, const QDateTime& AsOnDate, QHash<double, QVariant>& balances);
+// The same, each account's balance as on the day asked of `balanceOf` (by
+// AccountID; Empty after an error shown), for a caller that keeps what it
+// reads for the list it builds after.
+bool AreGroupBalancesZero(double AccountsGroupID, const QDateTime& AsOnDate,
+                          const std::function<QVariant(double)>& balanceOf);
 
 // --- Gross and net profit ---------------------------------------------------
 

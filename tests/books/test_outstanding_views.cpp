@@ -7,6 +7,7 @@
 #include <QProgressBar>
 
 #include <random>
+#include <tuple>
 
 using namespace palvo;
 using namespace palvo::test;
@@ -176,6 +177,23 @@ TEST_F(OutstandingTest, GeneratedPartiesAgreeWithTheQueriesToThePaisa)
                   FormatValue(CDbl(GetGroupTreeCreditTotal(16, D, QString())) + CDbl(GetGroupTreeCreditTotal(17, D, QString())),
                               QStringLiteral("0.00"))
                       .toString());
+    }
+    // A register in groups lists each party's lines as the plain register does.
+    const auto lines = [&](controls::DrawnButton* kind, bool grouped, int grid) {
+        build(kind, grouped);
+        QStringList out;
+        for (const QString& r : dump(w->grids[size_t(grid)]))
+            if (!r.startsWith(QLatin1String("# ")))
+                out << r;
+        out.sort();
+        return out;
+    };
+    for (const auto& [kind, inGroups, plain] :
+         {std::tuple{w->cmdStandard, frmOutstanding::StandardGrouped, frmOutstanding::StandardAlphabetical},
+          std::tuple{w->cmdClassical, frmOutstanding::ClassicalGrouped, frmOutstanding::ClassicalAlphabetical}}) {
+        const QStringList grouped = lines(kind, true, inGroups);
+        EXPECT_GT(grouped.size(), 20);
+        EXPECT_EQ(grouped, lines(kind, false, plain));
     }
 }
 
