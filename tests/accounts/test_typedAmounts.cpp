@@ -48,6 +48,15 @@ protected:
 TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold)
 {
     auto& t = *this;
+    // The bill's open cell takes the text and Enter; New then saves the bill.
+    const auto enterAndSave = [&t](frmPurchase* w, const QString& text, bool typed) {
+        replaceText(nullptr, text, typed);
+        typeText(QStringLiteral("\r"));
+        settle();
+        t.boxes.answer(vb::vbOK);
+        w->cmdNew->click();
+        settle();
+    };
     const QList<AmountBox> cases = {
         {"quick payment", "Total Amount",
          [&t](const QString& text, bool typed) {
@@ -111,7 +120,7 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
              return out;
          }},
         {"purchase bill's rate", "Rate, line 1",
-         [&t](const QString& text, bool typed) {
+         [&t, &enterAndSave](const QString& text, bool typed) {
              frmPurchase* w = t.openNew();
              party(w, QStringLiteral("Creditor A"));
              toLines(w);
@@ -120,16 +129,11 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
              settle();
              typeText(QStringLiteral("\r2\r"));   // no remark, quantity 2
              w->Grid->ForceCellEdit(0, frmPurchase::icRate);
-             replaceText(nullptr, text, typed);
-             typeText(QStringLiteral("\r"));
-             settle();
-             t.boxes.answer(vb::vbOK);
-             w->cmdNew->click();
-             settle();
+             enterAndSave(w, text, typed);
          },
          [&t] { return storedValues(t.db(), "Select Price From [Transaction] Order By VoucherID"); }},
         {"purchase bill's charge", "Amount of Other Charges, line 1",
-         [&t](const QString& text, bool typed) {
+         [&t, &enterAndSave](const QString& text, bool typed) {
              frmPurchase* w = t.openNew();
              party(w, QStringLiteral("Creditor A"));
              toLines(w);
@@ -139,12 +143,7 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
              pressKey(w->cboBillSundryName, Qt::Key_Return);
              settle();
              w->Grid2->ForceCellEdit(0, frmPurchase::ccAmount);
-             replaceText(nullptr, text, typed);
-             typeText(QStringLiteral("\r"));
-             settle();
-             t.boxes.answer(vb::vbOK);
-             w->cmdNew->click();
-             settle();
+             enterAndSave(w, text, typed);
          },
          [&t] { return storedValues(t.db(), "Select Amount From BillSundryTransaction Order By VoucherID"); }},
         {"opening balance", "Dr. Balance of Stationery",
