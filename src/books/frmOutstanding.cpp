@@ -483,7 +483,7 @@ static void forEachParty(frmOutstanding& w, bool grouped, bool keepDays, ZeroDav
             if (!keepDays)
                 return reads.balances[id] = balanceAsOnIn(db, id, D);
             auto& days = reads.days[id];
-            days = std::make_unique<AccountDays>(db, id, D);
+            days = std::make_unique<AccountDays>(db, id, D.addDays(-7), D);
             return days->balanceAsOn(D);
         });
         if (zero)
@@ -571,8 +571,10 @@ void frmOutstanding::buildRegister(View v)
     addHiddenColumn(g, "AccountsGroupName");
 
     forEachParty(*this, grouped, true, g, D, [&](const Party& p) {
-        // Every figure of the party's line from one read of its postings.
-        std::unique_ptr<AccountDays> own = p.days ? nullptr : std::make_unique<AccountDays>(p.id, D);
+        // Every figure of the party's line from one read of its postings: the
+        // eight days day by day, and what lies before them as one sum.
+        std::unique_ptr<AccountDays> own =
+            p.days ? nullptr : std::make_unique<AccountDays>(require(connections().OrganisationDatabase), p.id, D.addDays(-7), D);
         AccountDays& days = p.days ? *p.days : *own;
         const double B = num(days.balanceAsOn(D));
         if (!(B > 0) || !withinBounds(B, Val(txtMin->text()), Val(txtMax->text())))

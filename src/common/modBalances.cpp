@@ -35,6 +35,10 @@ const QString sumsHead = QStringLiteral("Select SideSums(DC, Amount) as s From T
 // The account's postings summed by day, in the index's order of dates: no sort.
 const QString daysRead =
     QStringLiteral("Select Date, SideSums(DC, Amount) as s From Tran Where AccountID = ? And Date <= ? Group By Date");
+// The same from a day on; what lies before it is summed as one.
+const QString daysFromRead = QStringLiteral(
+    "Select Date, SideSums(DC, Amount) as s From Tran Where AccountID = ? And Date >= ? And Date <= ? Group By Date");
+const QString beforeRead = QStringLiteral(" Where AccountID = ? And Date < ?");
 
 // Two stretches of an account's postings summed in one statement, each over
 // its own part of the index: those before a day (or up to it), and those
@@ -235,13 +239,20 @@ struct AccountDays::Impl {
         firstSpan_ = firstIncluded ? Span::AsOn : Span::Before;
     }
 
+    // Only the days from `from` on, what lies before it summed as one.
+    void startAt(const QDateTime& from) { from_ = dayOf(from); }
+
+    // Whether the days read answer a figure that counts from `day` on (the
+    // figures before it included in a balance).
+    bool covers(const QDateTime& day) const { return !from_.isValid() || day >= from_; }
+
     // The balance as on the day, or before it.
     QVariant balance(Span span, const QDateTime& day)
     {
         const QDateTime d = dayOf(day);
         if (planned_)
             return plannedBalance(span, d);
-        if (d > upTo_)
+        if (d > upTo_ || !covers(d))
             return palvo::balance(db(), id_, span, d);
         return fromSums(span, d, [&](double& debit, double& credit) {
             // The days counted: those before the day, or on it too.
@@ -294,7 +305,7 @@ struct AccountDays::Impl {
                 return sideBetween(*db_, side == Debit ? QStringLiteral("D") : QStringLiteral("C"), id_, from, to);
             return significant15(stretch_[1][side]);
         }
-        if (dayOf(to) > upTo_)
+        if (dayOf(to) > upTo_ || !covers(dayOf(from)))
             return sideBetween(db(), side == Debit ? QStringLiteral("D") : QStringLiteral("C"), id_, from, to);
         read();
         if (blanks_)
@@ -309,7 +320,7 @@ struct AccountDays::Impl {
 
     QList<QDateTime> postingDays(const QDateTime& from, bool included)
     {
-        if (!planned_ && upTo_.isValid()) {
+        if (!planned_ && upTo_.isValid() && covers(dayOf(from))) {
             read();
             if (!blanks_) {
                 const double f = vb::ToOleDate(dayOf(from));
@@ -390,22 +401,28 @@ struct AccountDays::Impl {
             }
             return;
         }
-        try {
-            auto rs = db().OpenRecordset(daysRead, {id_, upTo_});
-            for (; !rs->Eof(); rs->MoveNext()) {
-                const dao::SideSums sums = sumsOf(rs->Fields(1).Value());
-                if (hasBlanks(sums)) {
-                    // A Null amount: the figures come from their own reads, which raise where it counts.
-                    blanks_ = true;
-                    days_.clear();
-                    return;
-                }
-                const QDateTime date = rs->Fields(0).Value().toDateTime();
-                Day day{vb::ToOleDate(date), {sums.sum[Debit], sums.sum[Credit]}, {0, 0}, date};
-                for (int side : {Debit, Credit})
-                    day.running[side] = (days_.empty() ? 0 : days_.back().running[side]) + day.sum[side];
-                days_.push_back(day);
+        // A Null amount: the figures come from their own reads, which raise where it counts.
+        const auto add = [&](const QDateTime& date, const dao::SideSums& sums) {
+            if (hasBlanks(sums)) {
+                blanks_ = true;
+                days_.clear();
+                return false;
             }
+            Day day{vb::ToOleDate(date), {sums.sum[Debit], sums.sum[Credit]}, {0, 0}, date};
+            for (int side : {Debit, Credit})
+                day.running[side] = (days_.empty() ? 0 : days_.back().running[side]) + day.sum[side];
+            days_.push_back(day);
+            return true;
+        };
+        try {
+            // What lies before the first day read stands as the day before it.
+            if (from_.isValid() && !add(from_.addDays(-1), readSums(db(), beforeRead, {id_, from_})))
+                return;
+            auto rs = from_.isValid() ? db().OpenRecordset(daysFromRead, {id_, from_, upTo_})
+                                      : db().OpenRecordset(daysRead, {id_, upTo_});
+            for (; !rs->Eof(); rs->MoveNext())
+                if (!add(rs->Fields(0).Value().toDateTime(), sumsOf(rs->Fields(1).Value())))
+                    return;
         } catch (...) {
             failed_ = std::current_exception();
             throw;
@@ -425,6 +442,7 @@ struct AccountDays::Impl {
     std::exception_ptr failed_;
     std::vector<Day> days_;
     bool planned_ = false;
+    QDateTime from_;   // valid: the days read start here
     QDateTime first_;
     Span firstSpan_ = Span::Before;
     double stretch_[2][2] = {{0, 0}, {0, 0}};   // by stretch and side
@@ -446,6 +464,12 @@ AccountDays::AccountDays(dao::Database* db, double AccountID, const QDateTime& F
             : std::make_unique<Impl>(organisationDb, AccountID, UpTo))
 {
     d_->plan(First, FirstIncluded);
+}
+
+AccountDays::AccountDays(dao::Database& db, double AccountID, const QDateTime& From, const QDateTime& UpTo)
+    : AccountDays(db, AccountID, UpTo)
+{
+    d_->startAt(From);
 }
 
 AccountDays::~AccountDays() = default;

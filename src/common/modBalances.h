@@ -59,6 +59,11 @@ public:
     // from First to UpTo; any other figure is read on its own. `db` Null: the
     // organisation's database.
     AccountDays(dao::Database* db, double AccountID, const QDateTime& First, bool FirstIncluded, const QDateTime& UpTo);
+    // The postings before From summed as one, and those from From up to UpTo
+    // by day (From <= UpTo): every figure whose days all lie from From to
+    // UpTo (a balance as on or before such a day counts everything before
+    // From too) comes from the one read; any other is read on its own.
+    AccountDays(dao::Database& db, double AccountID, const QDateTime& From, const QDateTime& UpTo);
     ~AccountDays();
     AccountDays(const AccountDays&) = delete;
     AccountDays& operator=(const AccountDays&) = delete;
