@@ -228,38 +228,39 @@ void BM_OutstandingView(benchmark::State& state)
     controls::DrawnButton* kinds[] = {w->cmdReceivable, w->cmdPayable, w->cmdStandard, w->cmdClassical};
     kinds[view / 2]->setValue(true);
     w->chkGroups->setValue(view % 2 == 0 ? 1 : 0);
-    const auto run = [&] { w->cmdOK_Click(); };
-    Times t, raw;
-    int fastest = 0;
-    if (!registers) {
-        raw = rawBalances(place.file(), yearEnd(), "VALUES (16), (17)");
-        t = meanTimes(state, run);
-    } else {
-        std::vector<std::string> forms = registerForms();
-        forms.resize(kRegisterYardsticks);
-        std::vector<double> ms, cpu;
-        std::vector<std::vector<double>> formMs(forms.size()), formCpu(forms.size());
-        for (auto _ : state) {
-            const double cpu0 = threadCpuMs();
-            ms.push_back(timedMs(run));
-            cpu.push_back(threadCpuMs() - cpu0);
-            state.PauseTiming();
-            for (size_t i = 0; i < forms.size(); ++i) {
-                const Times f = rawTimes(place.file(), forms[i].c_str(), {yearEnd(), firstDay()});
-                formMs[i].push_back(f.ms);
-                formCpu[i].push_back(f.cpuMs);
-            }
-            state.ResumeTiming();
+    // Each run of the window followed (untimed) by one of each yardstick
+    // form; the medians are set side by side.
+    std::vector<std::string> forms = registerForms();
+    forms.resize(kRegisterYardsticks);
+    if (!registers)
+        forms = {signedBalancesSql("VALUES (16), (17)").toStdString()};
+    std::vector<double> ms, cpu;
+    std::vector<std::vector<double>> formMs(forms.size()), formCpu(forms.size());
+    for (auto _ : state) {
+        const double cpu0 = threadCpuMs();
+        ms.push_back(timedMs([&] { w->cmdOK_Click(); }));
+        cpu.push_back(threadCpuMs() - cpu0);
+        state.PauseTiming();
+        for (size_t i = 0; i < forms.size(); ++i) {
+            const Times f = registers ? rawTimes(place.file(), forms[i].c_str(), {yearEnd(), firstDay()})
+                                      : rawTimes(place.file(), forms[i].c_str(), {yearEnd()});
+            formMs[i].push_back(f.ms);
+            formCpu[i].push_back(f.cpuMs);
         }
-        t = {medianOf(ms), medianOf(cpu)};
-        for (size_t i = 0; i < forms.size(); ++i)
-            if (i == 0 || medianOf(formMs[i]) < raw.ms) {
-                raw = {medianOf(formMs[i]), medianOf(formCpu[i])};
-                fastest = int(i);
-            }
-        state.counters["raw_form"] = fastest;
+        state.ResumeTiming();
+    }
+    const Times t{medianOf(ms), medianOf(cpu)};
+    Times raw;
+    size_t fastest = 0;
+    for (size_t i = 0; i < forms.size(); ++i)
+        if (i == 0 || medianOf(formMs[i]) < raw.ms) {
+            raw = {medianOf(formMs[i]), medianOf(formCpu[i])};
+            fastest = i;
+        }
+    if (registers) {
+        state.counters["raw_form"] = double(fastest);
         const bool classical = view >= frmOutstanding::ClassicalGrouped;
-        if (!agrees(w->grids[view], classical, registerFigures(place.file(), forms[size_t(fastest)])))
+        if (!agrees(w->grids[view], classical, registerFigures(place.file(), forms[fastest])))
             state.SkipWithError("the register's figures differ from the yardstick's");
     }
     const bool payable = view == frmOutstanding::PayableGrouped || view == frmOutstanding::PayableAlphabetical;

@@ -429,6 +429,10 @@ template <class Each>
 static void forEachParty(frmOutstanding& w, bool grouped, bool keepDays, ZeroDave* g, const QDateTime& D, Each each)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
+    // A statement left open keeps one read of the file for the whole build:
+    // the parties' many statements then do not each take the file's lock
+    // again, and all their figures come from one state of the file.
+    const auto oneRead = db.OpenRecordset(QStringLiteral("Select Count(*) From AccountsGroup"));
     const QString list = w.GetPartyGroupList();
     GroupReads reads;
     const auto runSet = [&](const QString& sql, const QVariantList& params) {

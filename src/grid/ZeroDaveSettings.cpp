@@ -523,18 +523,12 @@ void ZeroDave::setScrollBarStyle(int v)
 {
     Prop.ScrollBarStyle = v;
     Notify("ScrollBarStyle");
-    // Standard bars only: hide both, then show those the setting allows; the
-    // next UpdateScrollBars hides a bar that is not needed.
-    ShowScrollBarCompat(SB_HORZ, false);
-    ShowScrollBarCompat(SB_VERT, false);
-    if (Prop.ScrollBars == 0) {
-        ShowScrollBarCompat(SB_HORZ, true);
-    } else if (Prop.ScrollBars == 1) {
-        ShowScrollBarCompat(SB_VERT, true);
-    } else {
-        ShowScrollBarCompat(SB_HORZ, true);
-        ShowScrollBarCompat(SB_VERT, true);
-    }
+    // Standard bars only: those the setting allows shown, the others hidden;
+    // the next UpdateScrollBars hides a bar that is not needed. A bar already
+    // as wanted is left alone: each change resizes the viewport, and with it
+    // the drawing surface.
+    ShowScrollBarCompat(SB_HORZ, Prop.ScrollBars != 1);
+    ShowScrollBarCompat(SB_VERT, Prop.ScrollBars != 0);
 }
 
 void ZeroDave::setScrollTrack(bool v) { Prop.ScrollTrack = v; Notify("ScrollTrack"); }
