@@ -92,6 +92,7 @@ TEST_F(BalanceReads, NoneSortsThePostings)
             GetCreditBetween(account, from, to);
             GetAccountPeriod(account, from, to);
             GetBalancesAsOn(account, {from, to});
+            AccountDays(db(), account, from, to).debitBetween(from, from);
         }
         GetOpeningDifference();
         for (double account : {1.0, 101.0, 104.0})
@@ -165,6 +166,78 @@ TEST_F(BalanceReads, TwoStretchesAnswerEveryFigureAsTheSingleReads)
         }
     }
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(BalanceReads, DaysFromADayAnswerEveryFigureAsTheSingleReads)
+{
+    const QDateTime from = day(2024, 5, 15), upTo = day(2025, 1, 15);
+    const QDateTime june = day(2024, 6, 1), september = day(2024, 9, 1);
+    struct Figure {
+        std::function<QVariant(AccountDays&)> fromDays;
+        std::function<QVariant(double)> single;
+    };
+    const auto asOn = [](const QDateTime& d) {
+        return Figure{[d](AccountDays& a) { return a.balanceAsOn(d); }, [d](double id) { return GetBalanceAsOn(id, d); }};
+    };
+    const auto before = [](const QDateTime& d) {
+        return Figure{[d](AccountDays& a) { return a.balanceBefore(d); }, [d](double id) { return GetBalanceBefore(id, d); }};
+    };
+    const auto debits = [](const QDateTime& f, const QDateTime& t) {
+        return Figure{[f, t](AccountDays& a) { return a.debitBetween(f, t); },
+                      [f, t](double id) { return GetDebitBetween(id, f, t); }};
+    };
+    const auto credits = [](const QDateTime& f, const QDateTime& t) {
+        return Figure{[f, t](AccountDays& a) { return a.creditBetween(f, t); },
+                      [f, t](double id) { return GetCreditBetween(id, f, t); }};
+    };
+    // Every figure within the days read, what lies before them counted in
+    // the balances; the first day and the last are edges.
+    std::vector<Figure> inside = {asOn(upTo), before(from), asOn(from), before(june), asOn(september),
+                                  debits(from, upTo), credits(june, upTo)};
+    for (const QDateTime& d : {from, june, september, upTo}) {
+        inside.push_back(debits(d, d));
+        inside.push_back(credits(d, d));
+    }
+    // Figures reaching before the first day or past the last: read on their own.
+    const std::vector<Figure> outside = {asOn(from.addDays(-1)), before(from.addDays(-20)), debits(from.addDays(-1), from),
+                                         credits(day(2024, 4, 1), september), asOn(upTo.addDays(100)),
+                                         credits(june, upTo.addDays(1))};
+    for (double account : {1.0, 101.0, 104.0}) {
+        SCOPED_TRACE(account);
+        AccountDays days(db(), account, from, upTo);
+        QList<QVariant> read;
+        EXPECT_EQ(postingReads(statementsOf([&] {
+                      for (const Figure& f : inside)
+                          read << f.fromDays(days);
+                  })),
+                  2);
+        for (size_t i = 0; i < inside.size(); ++i)
+            EXPECT_EQ(amount(read[qsizetype(i)]), amount(inside[i].single(account))) << "figure " << i;
+        for (size_t i = 0; i < outside.size(); ++i)
+            EXPECT_EQ(amount(outside[i].fromDays(days)), amount(outside[i].single(account))) << "figure " << i;
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+
+    // A posting without an amount among the days read: each figure from its
+    // own read, with the box where the single read shows one.
+    for (int i = 0; i < 40; ++i)
+        expectBox();
+    AccountDays days(db(), 121, from, upTo);
+    std::vector<Figure> all = inside;
+    all.insert(all.end(), outside.begin(), outside.end());
+    QList<QVariant> fromDays, single;
+    for (const Figure& f : all)
+        fromDays << f.fromDays(days);
+    const qsizetype shown = boxes.boxes().size();
+    for (const Figure& f : all)
+        single << f.single(121);
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(boxes.boxes().size(), 2 * shown);
+    for (qsizetype i = 0; i < fromDays.size(); ++i) {
+        EXPECT_EQ(test::isEmptyResult(fromDays[i]), test::isEmptyResult(single[i])) << "figure " << i;
+        EXPECT_EQ(amount(fromDays[i]), amount(single[i])) << "figure " << i;
+    }
+    boxes.clear();
 }
 
 TEST_F(BalanceReads, FailuresAsTheSingleReads)

@@ -2,6 +2,8 @@
 
 #include "GridFixture.h"
 
+#include <QEvent>
+
 using namespace palvo::controls;
 
 namespace {
@@ -114,6 +116,32 @@ TEST_F(Settings, SettersDoTheirExtraWork)
     g->setFocusRowHighlight(false);
     g->setAllowColumnHover(false);
     EXPECT_EQ(notices, QStringList({"Editable", "CheckBoxes", "HideSelection", "FullRowSelect", "HotHeaderTracking"}));
+}
+
+// Each bar shown or hidden resizes the viewport and its drawing surface: a
+// style that leaves the bars as they are changes nothing.
+TEST_F(Settings, ScrollBarStyleShowsTheBarsTheSettingAllowsAndMovesNoOther)
+{
+    int resizes = 0;
+    struct Counter : QObject {
+        int* n;
+        explicit Counter(int* c) : n(c) {}
+        bool eventFilter(QObject*, QEvent* e) override { return *n += e->type() == QEvent::Resize, false; }
+    } counter(&resizes);
+    g->viewport()->installEventFilter(&counter);
+    const struct {
+        int bars;
+        bool horizontal, vertical;
+    } cases[] = {{2, true, true}, {0, true, false}, {1, false, true}, {3, true, true}};
+    for (const auto& c : cases) {
+        g->setScrollBars(c.bars);
+        g->setScrollBarStyle(0);
+        EXPECT_EQ(a->barShown(0), c.horizontal) << c.bars;
+        EXPECT_EQ(a->barShown(1), c.vertical) << c.bars;
+        resizes = 0;
+        g->setScrollBarStyle(0);
+        EXPECT_EQ(resizes, 0) << c.bars;
+    }
 }
 
 TEST_F(Settings, ShowRowNumbersWaitsForAnOpenEdit)
