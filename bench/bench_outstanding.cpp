@@ -4,14 +4,14 @@
 //
 // Measured: each of the eight views from OK to the total shown, against the
 // fastest plain statement giving its figures for the same parties, run
-// directly on SQLite in the same run ("ratio", "cpu_ratio"):
+// directly on SQLite between the window's runs, so that load on the machine
+// falls on both alike; medians ("ratio", "cpu_ratio"):
 // - the receivable and payable views (0-3) list each party's balance: the
 //   signed balances of the debtors' and creditors' trees (signedBalancesSql);
 // - the standard and classical registers (4-7) list each party's balance
 //   brought forward to the first of the eight days and its debits and
 //   credits on each of them, from which their other figures follow: the
-//   fastest of kRegisterForms, each run between the window's runs so that
-//   load on the machine falls on both alike ("raw_form" names it, from 0).
+//   fastest of registerForms.
 // The total is checked against the group trees of the queries, and the
 // registers' every figure against their yardstick's, to the paisa.
 
@@ -62,7 +62,9 @@ using Figures = std::array<double, 17>;
 double firstDay() { return yearEnd() - 7; }
 
 // The parties' balances brought forward: one signed sum per party through
-// the (AccountID, Date, DC, Amount) index, as signedBalancesSql.
+// the (AccountID, Date, DC, Amount) index, as signedBalancesSql. The trees
+// of groups 16 and 17 are three levels deep here, as deep as the window
+// reads.
 std::string registerHead()
 {
     return "WITH RECURSIVE g(id) AS (VALUES (16), (17) UNION SELECT AccountsGroupID FROM AccountsGroup, g"
@@ -101,11 +103,8 @@ std::string bucketColumns()
 // 2. the same buckets read through the Date index, sorted by AccountID;
 // 3. one pass over every posting of the parties up to the day, the
 //    brought-forward sum and the buckets as CASE sums grouped by AccountID.
-// At 1,000,000 vouchers the first two take within a few per cent of each
-// other and either may win a run; the third takes about 1.4 times as long
-// and the fourth about 4 times. The views are measured against the faster
-// of the first two.
-constexpr size_t kRegisterYardsticks = 2;
+// The first is the fastest; at 1,000,000 vouchers the others take about
+// 1.15, 1.7 and 5.8 times as long. The views are measured against it.
 std::vector<std::string> registerForms()
 {
     std::string correlated;
@@ -228,41 +227,25 @@ void BM_OutstandingView(benchmark::State& state)
     controls::DrawnButton* kinds[] = {w->cmdReceivable, w->cmdPayable, w->cmdStandard, w->cmdClassical};
     kinds[view / 2]->setValue(true);
     w->chkGroups->setValue(view % 2 == 0 ? 1 : 0);
-    // Each run of the window followed (untimed) by one of each yardstick
-    // form; the medians are set side by side.
-    std::vector<std::string> forms = registerForms();
-    forms.resize(kRegisterYardsticks);
-    if (!registers)
-        forms = {signedBalancesSql("VALUES (16), (17)").toStdString()};
-    std::vector<double> ms, cpu;
-    std::vector<std::vector<double>> formMs(forms.size()), formCpu(forms.size());
+    // Each run of the window followed (untimed) by one of the yardstick; the
+    // medians are set side by side.
+    const std::string sql = registers ? registerForms()[0] : signedBalancesSql("VALUES (16), (17)").toStdString();
+    std::vector<double> ms, cpu, rawMs, rawCpu;
     for (auto _ : state) {
         const double cpu0 = threadCpuMs();
         ms.push_back(timedMs([&] { w->cmdOK_Click(); }));
         cpu.push_back(threadCpuMs() - cpu0);
         state.PauseTiming();
-        for (size_t i = 0; i < forms.size(); ++i) {
-            const Times f = registers ? rawTimes(place.file(), forms[i].c_str(), {yearEnd(), firstDay()})
-                                      : rawTimes(place.file(), forms[i].c_str(), {yearEnd()});
-            formMs[i].push_back(f.ms);
-            formCpu[i].push_back(f.cpuMs);
-        }
+        const Times f = registers ? rawTimes(place.file(), sql.c_str(), {yearEnd(), firstDay()})
+                                  : rawTimes(place.file(), sql.c_str(), {yearEnd()});
+        rawMs.push_back(f.ms);
+        rawCpu.push_back(f.cpuMs);
         state.ResumeTiming();
     }
-    const Times t{medianOf(ms), medianOf(cpu)};
-    Times raw;
-    size_t fastest = 0;
-    for (size_t i = 0; i < forms.size(); ++i)
-        if (i == 0 || medianOf(formMs[i]) < raw.ms) {
-            raw = {medianOf(formMs[i]), medianOf(formCpu[i])};
-            fastest = i;
-        }
-    if (registers) {
-        state.counters["raw_form"] = double(fastest);
-        const bool classical = view >= frmOutstanding::ClassicalGrouped;
-        if (!agrees(w->grids[view], classical, registerFigures(place.file(), forms[fastest])))
-            state.SkipWithError("the register's figures differ from the yardstick's");
-    }
+    const Times t{medianOf(ms), medianOf(cpu)}, raw{medianOf(rawMs), medianOf(rawCpu)};
+    const bool classical = view >= frmOutstanding::ClassicalGrouped;
+    if (registers && !agrees(w->grids[view], classical, registerFigures(place.file(), sql)))
+        state.SkipWithError("the register's figures differ from the yardstick's");
     const bool payable = view == frmOutstanding::PayableGrouped || view == frmOutstanding::PayableAlphabetical;
     const auto tree = payable ? GetGroupTreeCreditTotal : GetGroupTreeDebitTotal;
     const double expected = vb::CDbl(tree(16, asOn(), QString())) + vb::CDbl(tree(17, asOn(), QString()));

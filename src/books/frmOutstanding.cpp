@@ -574,11 +574,11 @@ void frmOutstanding::buildRegister(View v)
     addHiddenColumn(g, "AccountsGroupID");
     addHiddenColumn(g, "AccountsGroupName");
 
+    dao::Database& db = require(connections().OrganisationDatabase);
     forEachParty(*this, grouped, true, g, D, [&](const Party& p) {
         // Every figure of the party's line from one read of its postings: the
         // eight days day by day, and what lies before them as one sum.
-        std::unique_ptr<AccountDays> own =
-            p.days ? nullptr : std::make_unique<AccountDays>(require(connections().OrganisationDatabase), p.id, D.addDays(-7), D);
+        std::unique_ptr<AccountDays> own = p.days ? nullptr : std::make_unique<AccountDays>(db, p.id, D.addDays(-7), D);
         AccountDays& days = p.days ? *p.days : *own;
         const double B = num(days.balanceAsOn(D));
         if (!(B > 0) || !withinBounds(B, Val(txtMin->text()), Val(txtMax->text())))
