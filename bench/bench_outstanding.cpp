@@ -104,7 +104,7 @@ std::string bucketColumns()
 // 3. one pass over every posting of the parties up to the day, the
 //    brought-forward sum and the buckets as CASE sums grouped by AccountID.
 // The first is the fastest; at 1,000,000 vouchers the others take about
-// 1.15, 1.7 and 5.8 times as long. The views are measured against it.
+// 1.15, 1.7 and 4 to 6 times as long. The views are measured against it.
 std::vector<std::string> registerForms()
 {
     std::string correlated;
