@@ -65,12 +65,16 @@ double firstDay() { return yearEnd() - 7; }
 // the (AccountID, Date, DC, Amount) index, as signedBalancesSql. The trees
 // of groups 16 and 17 are three levels deep here, as deep as the window
 // reads.
+const char* const kPartyTree = "WITH RECURSIVE g(id) AS (VALUES (16), (17) UNION SELECT AccountsGroupID"
+                               " FROM AccountsGroup, g WHERE UnderGroupID = g.id) ";
+const char* const kOpening = "SELECT a.AccountID, (CASE WHEN a.DC = 'D' THEN a.OpBal ELSE -a.OpBal END)";
+const char* const kParties = " WHERE a.AccountsGroupID IN (SELECT id FROM g)";
+
 std::string registerHead()
 {
-    return "WITH RECURSIVE g(id) AS (VALUES (16), (17) UNION SELECT AccountsGroupID FROM AccountsGroup, g"
-           " WHERE UnderGroupID = g.id) SELECT a.AccountID, (CASE WHEN a.DC = 'D' THEN a.OpBal ELSE -a.OpBal END)"
-           " + Coalesce((SELECT Sum(CASE WHEN t.DC = 'D' THEN t.Amount ELSE -t.Amount END) FROM Tran t"
-           " WHERE t.AccountID = a.AccountID AND t.Date < ?2), 0)";
+    return std::string(kPartyTree) + kOpening
+           + " + Coalesce((SELECT Sum(CASE WHEN t.DC = 'D' THEN t.Amount ELSE -t.Amount END) FROM Tran t"
+             " WHERE t.AccountID = a.AccountID AND t.Date < ?2), 0)";
 }
 
 // The day sums as sixteen CASE sums, debits then credits.
@@ -112,22 +116,19 @@ std::vector<std::string> registerForms()
         for (int i = 0; i < 8; ++i)
             correlated += std::string(", (SELECT Sum(t.Amount) FROM Tran t WHERE t.AccountID = a.AccountID AND t.Date = ")
                           + std::to_string(int(firstDay()) + i) + " AND t.DC = '" + side + "')";
-    const std::string parties = " FROM Account a WHERE a.AccountsGroupID IN (SELECT id FROM g)";
-    const std::string partyPostings = " FROM Tran t WHERE t.AccountID IN (SELECT a.AccountID" + parties + ")";
+    const std::string partyPostings = std::string(" FROM Tran t WHERE t.AccountID IN (SELECT a.AccountID FROM Account a")
+                                      + kParties + ")";
+    const std::string joined = " GROUP BY t.AccountID) w ON w.AccountID = a.AccountID" + std::string(kParties);
     return {
-        registerHead() + correlated + parties,
+        registerHead() + correlated + " FROM Account a" + kParties,
         registerHead() + bucketColumns() + " FROM Account a LEFT JOIN (SELECT t.AccountID" + dayBuckets() + partyPostings
-            + " AND t.Date >= ?2 AND t.Date <= ?1 GROUP BY t.AccountID) w ON w.AccountID = a.AccountID"
-              " WHERE a.AccountsGroupID IN (SELECT id FROM g)",
+            + " AND t.Date >= ?2 AND t.Date <= ?1" + joined,
         registerHead() + bucketColumns() + " FROM Account a LEFT JOIN (SELECT t.AccountID" + dayBuckets()
-            + " FROM Tran t INDEXED BY Tran_Date WHERE t.Date >= ?2 AND t.Date <= ?1 GROUP BY t.AccountID) w"
-              " ON w.AccountID = a.AccountID WHERE a.AccountsGroupID IN (SELECT id FROM g)",
-        "WITH RECURSIVE g(id) AS (VALUES (16), (17) UNION SELECT AccountsGroupID FROM AccountsGroup, g"
-        " WHERE UnderGroupID = g.id) SELECT a.AccountID, (CASE WHEN a.DC = 'D' THEN a.OpBal ELSE -a.OpBal END)"
-        " + Coalesce(w.o, 0)" + bucketColumns() + " FROM Account a LEFT JOIN (SELECT t.AccountID,"
-        " Sum(CASE WHEN t.Date < ?2 THEN (CASE WHEN t.DC = 'D' THEN t.Amount ELSE -t.Amount END) END) AS o"
-        + dayBuckets() + partyPostings + " AND t.Date <= ?1 GROUP BY t.AccountID) w ON w.AccountID = a.AccountID"
-        " WHERE a.AccountsGroupID IN (SELECT id FROM g)",
+            + " FROM Tran t INDEXED BY Tran_Date WHERE t.Date >= ?2 AND t.Date <= ?1" + joined,
+        std::string(kPartyTree) + kOpening + " + Coalesce(w.o, 0)" + bucketColumns()
+            + " FROM Account a LEFT JOIN (SELECT t.AccountID, Sum(CASE WHEN t.Date < ?2 THEN"
+              " (CASE WHEN t.DC = 'D' THEN t.Amount ELSE -t.Amount END) END) AS o"
+            + dayBuckets() + partyPostings + " AND t.Date <= ?1" + joined,
     };
 }
 
