@@ -124,7 +124,7 @@ bool open(benchmark::State& state)
 }
 
 // Times the book against the fastest of the raw query's forms. The book is
-// built several times (at 10,000 vouchers seven, where one build takes a few
+// built several times (at 10,000 vouchers eleven, where one build takes a few
 // ms and a busy machine's noise is of that order; else three), each on the
 // organisation opened afresh and in a window made for it, so that each pays
 // what a user's first build pays (the connection's catalogue, translations
@@ -140,7 +140,7 @@ template <class Window, class SetUp, class Run, class Lines>
 void measure(benchmark::State& state, std::initializer_list<const char*> forms, const BookPeriod& p, SetUp setUp, Run run,
              Lines lines)
 {
-    const int rounds = state.range(0) <= 10000 ? 7 : 3;
+    const int rounds = state.range(0) <= 10000 ? 11 : 3;
     const std::initializer_list<double> params{vb::ToOleDate(p.from), vb::ToOleDate(p.to)};
     std::vector<std::vector<double>> raw(forms.size()), rawCpu(forms.size());
     std::vector<double> book, bookCpu;
