@@ -123,24 +123,41 @@ bool open(benchmark::State& state)
     return openOrganisation(state, int(state.range(0)));
 }
 
+// The least of some series of times.
+double leastOf(const std::vector<std::vector<double>>& series)
+{
+    double least = 0;
+    bool any = false;
+    for (const std::vector<double>& times : series)
+        for (double t : times)
+            if (!any || t < least) {
+                least = t;
+                any = true;
+            }
+    return least;
+}
+
 // Times the book against the fastest of the raw query's forms. The book is
-// built several times (at 10,000 vouchers eleven, where one build takes a few
-// ms and a busy machine's noise is of that order; else three), each on the
+// built several times (eleven at 10,000 vouchers, where one build takes a few
+// ms and a busy machine's noise is of that order; five where the first
+// round's yardstick takes under a second, else three), each on the
 // organisation opened afresh and in a window made for it, so that each pays
 // what a user's first build pays (the connection's catalogue, translations
 // and prepared statements); the opening and the window's set-up are not
 // timed. Each round first times every form (rawQueryMs: median of three on
 // fresh connections), so that a change of load falls on both sides alike.
 // "ratio" is the book's median over the fastest form's median, "cpu_ratio"
-// the same of the processor times, "first_ratio" the first build's (the
-// program's first, when the benchmark runs alone) over the same yardstick.
+// the same of the processor times, "min_ratio" the least over the least (on
+// a machine whose load comes and goes, the time that others' work took
+// least from), "first_ratio" the first build's (the program's first, when
+// the benchmark runs alone) over the same yardstick.
 // `setUp(window)` readies the window, `run(window)` builds, `lines(window)`
 // counts the book's lines.
 template <class Window, class SetUp, class Run, class Lines>
 void measure(benchmark::State& state, std::initializer_list<const char*> forms, const BookPeriod& p, SetUp setUp, Run run,
              Lines lines)
 {
-    const int rounds = state.range(0) <= 10000 ? 11 : 3;
+    int rounds = state.range(0) <= 10000 ? 11 : 3;
     const std::initializer_list<double> params{vb::ToOleDate(p.from), vb::ToOleDate(p.to)};
     std::vector<std::vector<double>> raw(forms.size()), rawCpu(forms.size());
     std::vector<double> book, bookCpu;
@@ -164,6 +181,8 @@ void measure(benchmark::State& state, std::initializer_list<const char*> forms, 
                 rawRows = n;
                 ++form;
             }
+            if (round == 0 && rounds == 3 && leastOf(raw) < 1000)
+                rounds = 5;
             auto* w = new Window;
             w->Load();
             setUp(*w);
@@ -192,6 +211,7 @@ void measure(benchmark::State& state, std::initializer_list<const char*> forms, 
     state.counters["book_ms"] = medianOf(book);
     state.counters["ratio"] = medianOf(book) / rawMs;
     state.counters["cpu_ratio"] = medianOf(bookCpu) / medianOf(rawCpu[fastest]);
+    state.counters["min_ratio"] = leastOf({book}) / leastOf(raw);
     state.counters["first_ratio"] = book.front() / rawMs;
     state.counters["rss_mib"] = rssMib();
 }
