@@ -10,7 +10,7 @@
 // the cash account's book its rows joined to their counter-postings):
 // "ratio" is the book's time over the query's, each a median of builds and
 // runs that start on a newly opened file (see measure). "rss_mib" is the
-// resident size after the book is listed.
+// largest resident size after a build, the book listed.
 
 #include "GeneratedOrganisation.h"
 #include "BenchSupport.h"
@@ -162,11 +162,13 @@ void measure(benchmark::State& state, std::initializer_list<const char*> forms, 
     std::vector<std::vector<double>> raw(forms.size()), rawCpu(forms.size());
     std::vector<double> book, bookCpu;
     long rawRows = 0;
-    double bookLines = 0;
+    double bookLines = 0, rss = 0;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
-            if (!open(state))
+            if (!open(state)) {
+                forms::setDialogs(nullptr);
                 return;
+            }
             const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
             size_t form = 0;
             for (const char* sql : forms) {
@@ -190,6 +192,7 @@ void measure(benchmark::State& state, std::initializer_list<const char*> forms, 
             book.push_back(timedMs([&] { run(*w); }));
             bookCpu.push_back(threadCpuMs() - cpu);
             bookLines = double(lines(*w));
+            rss = std::max(rss, rssMib());
             w->Unload();
             delete w;
             if (benchDialogs().shown)
@@ -213,7 +216,7 @@ void measure(benchmark::State& state, std::initializer_list<const char*> forms, 
     state.counters["cpu_ratio"] = medianOf(bookCpu) / medianOf(rawCpu[fastest]);
     state.counters["min_ratio"] = leastOf({book}) / leastOf(raw);
     state.counters["first_ratio"] = book.front() / rawMs;
-    state.counters["rss_mib"] = rssMib();
+    state.counters["rss_mib"] = rss;
 }
 
 void BM_DayBook(benchmark::State& state)
