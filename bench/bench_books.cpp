@@ -8,8 +8,9 @@
 // (the postings in the book's order with the voucher's narration; for the cum
 // cash book with each posting's cash test, and the filter's condition; for
 // the cash account's book its rows joined to their counter-postings):
-// "ratio" is the book's time over the query's (median of three). "rss_mib" is
-// the resident size after the book is listed.
+// "ratio" is the book's time over the query's, each a median of builds and
+// runs that start on a newly opened file (see measure). "rss_mib" is the
+// largest resident size after a build, the book listed.
 
 #include "GeneratedOrganisation.h"
 #include "BenchSupport.h"
@@ -30,6 +31,9 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -119,144 +123,189 @@ bool open(benchmark::State& state)
     return openOrganisation(state, int(state.range(0)));
 }
 
-void close(benchmark::State& state)
+// The least of some series of times.
+double leastOf(const std::vector<std::vector<double>>& series)
 {
-    if (benchDialogs().shown)
-        state.SkipWithError("the book showed a box");
-    resetConnections();
+    double least = 0;
+    bool any = false;
+    for (const std::vector<double>& times : series)
+        for (double t : times)
+            if (!any || t < least) {
+                least = t;
+                any = true;
+            }
+    return least;
+}
+
+// Times the book against the fastest of the raw query's forms. The book is
+// built several times (eleven at 10,000 vouchers, where one build takes a few
+// ms and a busy machine's noise is of that order; five where the first
+// round's yardstick takes under a second, else three), each on the
+// organisation opened afresh and in a window made for it, so that each pays
+// what a user's first build pays (the connection's catalogue, translations
+// and prepared statements); the opening and the window's set-up are not
+// timed. Each round first times every form (rawQueryMs: median of three on
+// fresh connections), so that a change of load falls on both sides alike.
+// "ratio" is the book's median over the fastest form's median, "cpu_ratio"
+// the same of the processor times, "min_ratio" the least over the least (on
+// a machine whose load comes and goes, the time that others' work took
+// least from), "first_ratio" the first build's (the program's first, when
+// the benchmark runs alone) over the same yardstick.
+// `setUp(window)` readies the window, `run(window)` builds, `lines(window)`
+// counts the book's lines.
+template <class Window, class SetUp, class Run, class Lines>
+void measure(benchmark::State& state, std::initializer_list<const char*> forms, const BookPeriod& p, SetUp setUp, Run run,
+             Lines lines)
+{
+    int rounds = state.range(0) <= 10000 ? 11 : 3;
+    const std::initializer_list<double> params{vb::ToOleDate(p.from), vb::ToOleDate(p.to)};
+    std::vector<std::vector<double>> raw(forms.size()), rawCpu(forms.size());
+    std::vector<double> book, bookCpu;
+    long rawRows = 0;
+    double bookLines = 0, rss = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            if (!open(state)) {
+                forms::setDialogs(nullptr);
+                return;
+            }
+            const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
+            size_t form = 0;
+            for (const char* sql : forms) {
+                long n = 0;
+                double cpu = 0;
+                raw[form].push_back(rawQueryMs(file, sql, params, &n, &cpu));
+                rawCpu[form].push_back(cpu);
+                if (form > 0 && n != rawRows) {
+                    fprintf(stderr, "%s: %ld rows where the first form gives %ld\n", sql, n, rawRows);
+                    std::abort();
+                }
+                rawRows = n;
+                ++form;
+            }
+            if (round == 0 && rounds == 3 && leastOf(raw) < 1000)
+                rounds = 5;
+            auto* w = new Window;
+            w->Load();
+            setUp(*w);
+            const double cpu = threadCpuMs();
+            book.push_back(timedMs([&] { run(*w); }));
+            bookCpu.push_back(threadCpuMs() - cpu);
+            bookLines = double(lines(*w));
+            rss = std::max(rss, rssMib());
+            w->Unload();
+            delete w;
+            if (benchDialogs().shown)
+                state.SkipWithError("the book showed a box");
+            resetConnections();
+        }
+    }
     forms::setDialogs(nullptr);
-}
-
-// Times `run` against the fastest of the raw query's forms; `lines` gives
-// the book's lines.
-template <class Run, class Lines>
-void measure(benchmark::State& state, std::initializer_list<const char*> forms, const BookPeriod& p, Run run, Lines lines)
-{
-    const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
-    measureAgainstFastest(state, file, forms, {vb::ToOleDate(p.from), vb::ToOleDate(p.to)}, run, lines);
-    state.counters["rss_mib"] = rssMib();
-}
-
-template <class Run, class Lines>
-void measure(benchmark::State& state, const char* sql, const BookPeriod& p, Run run, Lines lines)
-{
-    measure(state, {sql}, p, run, lines);
+    size_t fastest = 0;
+    for (size_t f = 1; f < raw.size(); ++f)
+        if (medianOf(raw[f]) < medianOf(raw[fastest]))
+            fastest = f;
+    const double rawMs = medianOf(raw[fastest]);
+    state.counters["lines"] = bookLines;
+    state.counters["raw_rows"] = double(rawRows);
+    state.counters["raw_ms"] = rawMs;
+    if (forms.size() > 1)
+        state.counters["raw_form"] = double(fastest);
+    state.counters["book_ms"] = medianOf(book);
+    state.counters["ratio"] = medianOf(book) / rawMs;
+    state.counters["cpu_ratio"] = medianOf(bookCpu) / medianOf(rawCpu[fastest]);
+    state.counters["min_ratio"] = leastOf({book}) / leastOf(raw);
+    state.counters["first_ratio"] = book.front() / rawMs;
+    state.counters["rss_mib"] = rss;
 }
 
 void BM_DayBook(benchmark::State& state)
 {
-    if (!open(state))
-        return;
     const BookPeriod p = bookPeriod(int(state.range(1)));
     const bool searched = state.range(2) != 0;
-    auto* w = new frmDayBookTotal;
-    w->Load();
-    w->dtpFromDate->setValue(p.from);
-    w->dtpToDate->setValue(p.to);
-    if (searched) {
-        w->cboSearch->setCurrentIndex(1);
-        w->txtSearch->setText(QStringLiteral("Rec"));
-    }
-    const auto run = [&] { w->cmdOK_Click(); };
-    const auto lines = [&] { return w->lv1->ListItemsCount(); };
+    const auto setUp = [&](frmDayBookTotal& w) {
+        w.dtpFromDate->setValue(p.from);
+        w.dtpToDate->setValue(p.to);
+        if (searched) {
+            w.cboSearch->setCurrentIndex(1);
+            w.txtSearch->setText(QStringLiteral("Rec"));
+        }
+    };
+    const auto run = [](frmDayBookTotal& w) { w.cmdOK_Click(); };
+    const auto lines = [](frmDayBookTotal& w) { return w.lv1->ListItemsCount(); };
     if (searched)
-        measure(state, {kDayBookSearchedSql, kDayBookSearchedExistsSql}, p, run, lines);
+        measure<frmDayBookTotal>(state, {kDayBookSearchedSql, kDayBookSearchedExistsSql}, p, setUp, run, lines);
     else
-        measure(state, kDayBookSql, p, run, lines);
-    w->Unload();
-    delete w;
-    close(state);
+        measure<frmDayBookTotal>(state, {kDayBookSql}, p, setUp, run, lines);
 }
 
 void BM_PaymentRegister(benchmark::State& state)
 {
-    if (!open(state))
-        return;
     const BookPeriod p = bookPeriod(0);
-    auto* w = new frmPaymentRegister;
-    w->Load();
-    w->lblHeader->setText(QStringLiteral("PAYMENT REGISTER"));
-    w->dtpFromDate->setValue(p.from);
-    w->dtpToDate->setValue(p.to);
-    measure(state, kRegisterSql, p, [&] { w->cmdOK_Click(); }, [&] { return w->lv1->ListItemsCount(); });
-    w->Unload();
-    delete w;
-    close(state);
+    measure<frmPaymentRegister>(
+        state, {kRegisterSql}, p,
+        [&](frmPaymentRegister& w) {
+            w.lblHeader->setText(QStringLiteral("PAYMENT REGISTER"));
+            w.dtpFromDate->setValue(p.from);
+            w.dtpToDate->setValue(p.to);
+        },
+        [](frmPaymentRegister& w) { w.cmdOK_Click(); }, [](frmPaymentRegister& w) { return w.lv1->ListItemsCount(); });
 }
+
+// The cum cash book's window over the period, its daily summary off; under
+// `mode` all entries (0), cash only (1) or credit only (2).
+auto cashBookSetUp(const BookPeriod& p, int mode = 0)
+{
+    return [p, mode](frmDayBookDetailed& w) {
+        w.dtpFromDate->setValue(p.from);
+        w.dtpToDate->setValue(p.to);
+        w.chkDailySummary->setValue(0);
+        w.chkCash->setValue(mode == 2 ? 0 : 1);
+        w.chkCredit->setValue(mode == 1 ? 0 : 1);
+    };
+}
+
+int bookLines(frmDayBookDetailed& w) { return w.lv1->ListItemsCount(); }
 
 void BM_DayBookCumCashBook(benchmark::State& state)
 {
-    if (!open(state))
-        return;
-    const BookPeriod p = bookPeriod(0);
-    auto* w = new frmDayBookDetailed;
-    w->Load();
-    w->dtpFromDate->setValue(p.from);
-    w->dtpToDate->setValue(p.to);
-    w->chkDailySummary->setValue(0);
-    measure(state, {kCashBookSql, kCashBookSetsSql}, p, [&] { w->cmdOK_Click(); }, [&] { return w->lv1->ListItemsCount(); });
-    w->Unload();
-    delete w;
-    close(state);
+    measure<frmDayBookDetailed>(state, {kCashBookSql, kCashBookSetsSql}, bookPeriod(0), cashBookSetUp(bookPeriod(0)),
+                                [](frmDayBookDetailed& w) { w.cmdOK_Click(); }, bookLines);
 }
 
 // The plain builder over May (year 0) or the year (1).
 void BM_DayBookCumCashBookPlain(benchmark::State& state)
 {
-    if (!open(state))
-        return;
     const BookPeriod p = bookPeriod(int(state.range(1)));
-    auto* w = new frmDayBookDetailed;
-    w->Load();
-    w->dtpFromDate->setValue(p.from);
-    w->dtpToDate->setValue(p.to);
-    measure(state, {kCashBookSql, kCashBookSetsSql}, p, [&] { w->BuildDayBookCumCashBookPlain(); },
-            [&] { return w->lv1->ListItemsCount(); });
-    w->Unload();
-    delete w;
-    close(state);
+    measure<frmDayBookDetailed>(state, {kCashBookSql, kCashBookSetsSql}, p, cashBookSetUp(p),
+                                [](frmDayBookDetailed& w) { w.BuildDayBookCumCashBookPlain(); }, bookLines);
 }
 
 // The filtered builder over May: all entries (0), cash only (1), credit only (2).
 void BM_DayBookCumCashBookFiltered(benchmark::State& state)
 {
-    if (!open(state))
-        return;
     const BookPeriod p = bookPeriod(0);
     const int mode = int(state.range(1));
-    auto* w = new frmDayBookDetailed;
-    w->Load();
-    w->dtpFromDate->setValue(p.from);
-    w->dtpToDate->setValue(p.to);
-    w->chkDailySummary->setValue(0);
-    w->chkCash->setValue(mode == 2 ? 0 : 1);
-    w->chkCredit->setValue(mode == 1 ? 0 : 1);
-    const auto run = [&] { w->BuildDayBookCumCashBookFiltered(); };
-    const auto lines = [&] { return w->lv1->ListItemsCount(); };
+    const auto run = [](frmDayBookDetailed& w) { w.BuildDayBookCumCashBookFiltered(); };
     if (mode == 0)
-        measure(state, {kCashBookSql, kCashBookSetsSql}, p, run, lines);
+        measure<frmDayBookDetailed>(state, {kCashBookSql, kCashBookSetsSql}, p, cashBookSetUp(p, mode), run, bookLines);
     else if (mode == 1)
-        measure(state, {kCashOnlySql, kCashOnlyOfPeriodSql}, p, run, lines);
+        measure<frmDayBookDetailed>(state, {kCashOnlySql, kCashOnlyOfPeriodSql}, p, cashBookSetUp(p, mode), run, bookLines);
     else
-        measure(state, {kCreditOnlySql, kCreditOnlyOfPeriodSql, kCreditOnlyExistsSql}, p, run, lines);
-    w->Unload();
-    delete w;
-    close(state);
+        measure<frmDayBookDetailed>(state, {kCreditOnlySql, kCreditOnlyOfPeriodSql, kCreditOnlyExistsSql}, p,
+                                    cashBookSetUp(p, mode), run, bookLines);
 }
 
 void BM_CashAccountDayBook(benchmark::State& state)
 {
-    if (!open(state))
-        return;
     const BookPeriod p = bookPeriod(1);
-    auto* w = new frmDayBookDetailed;
-    w->Load();
-    w->dtpFromDate->setValue(p.from);
-    w->dtpToDate->setValue(p.to);
-    measure(state, kCashAccountSql, p, [&] { w->BuildCashAccountDayBook(); }, [&] { return w->LV2->ListItemsCount(); });
-    w->Unload();
-    delete w;
-    close(state);
+    measure<frmDayBookDetailed>(
+        state, {kCashAccountSql}, p,
+        [&](frmDayBookDetailed& w) {
+            w.dtpFromDate->setValue(p.from);
+            w.dtpToDate->setValue(p.to);
+        },
+        [](frmDayBookDetailed& w) { w.BuildCashAccountDayBook(); }, [](frmDayBookDetailed& w) { return w.LV2->ListItemsCount(); });
 }
 
 void filterSizes(benchmark::internal::Benchmark* b)

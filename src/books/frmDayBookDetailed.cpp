@@ -211,7 +211,7 @@ struct SidePosting {
 // the database would make.
 class PeriodPostings : public EntrySource {
 public:
-    enum Field { VoucherID, TranType, AccountName, Amount, SubType, ShortNarration, Date, DC, AccountID, CashDebit, CashCredit };
+    enum Field { VoucherID, TranType, AccountName, Amount, SubType, ShortNarration, Date, DC, AccountID, CashLeg };
     enum class Only { All, CashVouchers, OtherVouchers };
 
     // `fewVouchers`: the postings are of few of the period's vouchers, which
@@ -228,15 +228,18 @@ public:
                                                         " Order By Date"),
                                          {from, to});
         // The cash vouchers are few: their postings are found through them,
-        // each with its cash sides.
+        // each with its line's cash test. Ordered by voucher (and as written)
+        // within the day, which the Date index cannot give, so that SQLite
+        // reaches the postings through those vouchers and not through every
+        // posting of the period; the day's order is made here.
         rs_ = only == Only::CashVouchers
                   ? db.OpenRecordset(
                         QStringLiteral("Select t.VoucherID, t.TranType, t.AccountName, t.Amount, t.SubType, t.ShortNarration, t.Date, t.DC,"
                                        " t.AccountID, Exists (Select c.VoucherID From Tran As c Where c.VoucherID = t.VoucherID"
-                                       " And c.AccountID = 1 And c.DC = 'D'), Exists (Select c.VoucherID From Tran As c"
-                                       " Where c.VoucherID = t.VoucherID And c.AccountID = 1 And c.DC = 'C') From Tran As t"
+                                       " And c.AccountID = 1 And c.DC = IIf(t.DC = 'C', 'D', 'C')) From Tran As t"
                                        " Where t.Date Between ? And ? And t.VoucherID In (Select VoucherID From Tran Where AccountID = 1"
-                                       " And VoucherID In (Select VoucherID From Tran Where Date Between ? And ?)) Order By t.Date"),
+                                       " And VoucherID In (Select VoucherID From Tran Where Date Between ? And ?))"
+                                       " Order By t.Date, t.VoucherID, t.rowid"),
                         {from, to, from, to})
                   : db.OpenRecordset(QStringLiteral("Select VoucherID, TranType, AccountName, Amount, SubType, ShortNarration, Date, DC,"
                                                     " AccountID From Tran Where Date Between ? And ? Order By Date"),
@@ -437,7 +440,9 @@ private:
         if (only_ == Only::CashVouchers) {
             p.VoucherID = rs_->Fields(VoucherID).Value();
             p.order = VoucherOrder::of(p.VoucherID);
-            return kAnyCash | (numberOf(*rs_, CashDebit) != 0 ? kCashDebit : 0) | (numberOf(*rs_, CashCredit) != 0 ? kCashCredit : 0);
+            // The statement tests the cash posting on the other side of this
+            // posting's (the only side a line asks about).
+            return kAnyCash | (numberOf(*rs_, CashLeg) != 0 ? kCashDebit | kCashCredit : 0);
         }
         if (const std::optional<double> id = numberIn(*rs_, VoucherID)) {
             p.order = {1, *id, {}};
@@ -1009,7 +1014,7 @@ public:
                                      : qint64(vb::CDbl(rs_->Fields(16).Value()));
             if (rows_.empty() || rows_.back().rowid != rowid)
                 rows_.push_back(cashRow(rowid, d));
-            if (!vb::IsNull(rs_->Fields(11).Value()))
+            if (rs_->peek(11, cell) ? cell.kind != dao::Recordset::Cell::Null : !vb::IsNull(rs_->Fields(11).Value()))
                 rows_.back().counters.push_back({rs_->Fields(11).Value(), texts_.value(*rs_, 12), texts_.value(*rs_, 13),
                                                  rs_->Fields(14).Value(), texts_.value(*rs_, 15)});
         }

@@ -261,8 +261,14 @@ struct AccountDays::Impl {
                                  ? std::upper_bound(days_.cbegin(), days_.cend(), x, [](double v, const Day& y) { return v < y.date; })
                                  : std::lower_bound(days_.cbegin(), days_.cend(), x, [](const Day& y, double v) { return y.date < v; });
             if (end != days_.cbegin()) {
-                credit = significant15((end - 1)->running[Credit]);
-                debit = significant15((end - 1)->running[Debit]);
+                const Day& y = *(end - 1);
+                if (!y.roundedDone) {
+                    y.rounded[Credit] = significant15(y.running[Credit]);
+                    y.rounded[Debit] = significant15(y.running[Debit]);
+                    y.roundedDone = true;
+                }
+                credit = y.rounded[Credit];
+                debit = y.rounded[Debit];
             }
         });
     }
@@ -348,6 +354,11 @@ struct AccountDays::Impl {
         double sum[2];
         double running[2];
         QDateTime day;   // the date as read
+        // The running totals as the balances take them, made at the first
+        // balance that ends on the day (a book asks for most days twice:
+        // as on the day, and before the next).
+        mutable bool roundedDone = false;
+        mutable double rounded[2] = {0, 0};
     };
 
     dao::Database& db()

@@ -50,12 +50,13 @@ inline QList<QByteArray> statementsOf(const std::function<void()>& body)
     return statements;
 }
 
-// How many of them read the postings.
+// How many of them read the postings (the layer's reading of the table's
+// columns, a pragma, reads none).
 inline int postingReads(const QList<QByteArray>& statements)
 {
     int n = 0;
     for (const QByteArray& s : statements)
-        n += s.contains("\"Tran\"") ? 1 : 0;
+        n += s.contains("\"Tran\"") && !s.startsWith("PRAGMA") ? 1 : 0;
     return n;
 }
 

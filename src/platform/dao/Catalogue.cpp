@@ -98,29 +98,36 @@ std::shared_ptr<TableInfo> Catalogue::load(const QString& name, const QString& s
 
     auto info = std::make_shared<TableInfo>();
     info->name = realName;
-    const QByteArray colSql = "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_xinfo(?1, ?2) WHERE hidden = 0 ORDER BY cid";
+    // The pragma itself, in the order of the columns: as a table-valued
+    // function, filtered and sorted, it costs twice as much.
+    const QByteArray colSql = "PRAGMA " + quoteIdentifier(schema).toUtf8() + ".table_xinfo(" + quoteIdentifier(realName).toUtf8() + ')';
     if (sqlite3_prepare_v2(db_, colSql.constData(), -1, &st, nullptr) != SQLITE_OK)
         raiseSqlite(db_, sqlite3_errcode(db_));
-    const QByteArray realUtf8 = realName.toUtf8(), schemaUtf8 = schema.toUtf8();
-    sqlite3_bind_text(st, 1, realUtf8.constData(), int(realUtf8.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, schemaUtf8.constData(), int(schemaUtf8.size()), SQLITE_TRANSIENT);
     const bool autoIncrement = createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    // Each text column's zero-length marker is looked for in the statement
+    // folded once, where it has any (a search without regard to case for
+    // each column costs more than all else the loading does).
+    const bool anyMarker = createSql.contains(QLatin1String("CONSTRAINT \"zls_"), Qt::CaseInsensitive);
+    const QString foldedSql = anyMarker ? createSql.toCaseFolded() : QString();
+    // cid, name, type, notnull, dflt_value, pk, hidden (generated columns are no fields).
     while (sqlite3_step(st) == SQLITE_ROW) {
+        if (sqlite3_column_int(st, 6) != 0)
+            continue;
         ColumnInfo c;
-        c.name = columnText(st, 0);
-        const QString decl = columnText(st, 1);
+        c.name = columnText(st, 1);
+        const QString decl = columnText(st, 2);
         typeFromDeclared(decl, c.type, c.size);
-        c.required = sqlite3_column_int(st, 2) != 0;
-        c.defaultValue = parseDefault(columnText(st, 3));
-        if (sqlite3_column_int(st, 4) == 1 && autoIncrement && decl.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+        c.required = sqlite3_column_int(st, 3) != 0;
+        c.defaultValue = parseDefault(columnText(st, 4));
+        if (sqlite3_column_int(st, 5) == 1 && autoIncrement && decl.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
             c.attributes |= dbAutoIncrField;
         else if (c.type == dbText)
             c.attributes |= dbVariableField;
         else
             c.attributes |= dbFixedField;
         if (isTextType(c.type)) {
-            const QString marker = QStringLiteral("CONSTRAINT %1").arg(quoteIdentifier(QStringLiteral("zls_") + c.name));
-            c.allowZeroLength = !createSql.contains(marker, Qt::CaseInsensitive);
+            c.allowZeroLength =
+                !anyMarker || !foldedSql.contains((QStringLiteral("CONSTRAINT ") + quoteIdentifier(QStringLiteral("zls_") + c.name)).toCaseFolded());
         } else {
             c.allowZeroLength = false;
         }

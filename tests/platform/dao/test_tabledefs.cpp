@@ -3,6 +3,8 @@
 
 #include "DaoFixture.h"
 
+#include <sqlite3.h>
+
 using namespace palvo;
 using namespace palvo::dao;
 using namespace palvo::dao::test;
@@ -110,6 +112,28 @@ TEST_F(TableDefsTest, CollectionErrorsAndChanges)
     EXPECT_EQ(db->TableDefs().Count(), 1);
     expectError(jet::ItemNotFound, [&] { db->TableDefs().Delete("extra"); });
     expectError(jet::TableNotFound, [&] { db->OpenRecordset("Select * From Extra"); });
+}
+
+TEST_F(TableDefsTest, ATableWrittenElsewhereReadsItsStoredColumns)
+{
+    // Another program's table: a generated column is no field, and a name
+    // with a quote in it reads like any other.
+    db->Close();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("Defs.mdb")).constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE \"Odd\"\"Name\" (A DOUBLE NOT NULL, B DOUBLE GENERATED ALWAYS AS (A * 2), C TEXT(20))",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    auto again = OpenDatabase(dir.filePath("Defs.mdb"));
+    Fields& f = again->TableDefs("odd\"name").Fields();
+    ASSERT_EQ(f.Count(), 2);
+    EXPECT_EQ(f(0).Name(), "A");
+    EXPECT_TRUE(f(0).Required());
+    EXPECT_EQ(f(1).Name(), "C");
+    EXPECT_EQ(f(1).Type(), dbText);
+    EXPECT_EQ(f(1).Size(), 20);
+    EXPECT_TRUE(f(1).AllowZeroLength());
 }
 
 TEST_F(TableDefsTest, JetDdlTypeWordsAndAlterTable)
