@@ -162,7 +162,7 @@ void frmLedger2::addPostings(AccountPostings& rows, ParticularsRules rules, bool
     for (; !rows.eof(); rows.next()) {
         Line line{};
         line.voucherId = withVoucher ? rows.voucherId() : -1;
-        line.day = dayNumber(rows.date());
+        line.day = rows.day();
         line.type = pool_.add(GetVoucherTypeCode(vb::CStr(rows.posting().tranType)));
         if (isIForm(rows))
             line.name = pool_.add(QStringLiteral("I Form"));
