@@ -1,7 +1,11 @@
 #include "books/AccountPostings.h"
 
+#include "books/BookText.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/vb.h"
+
+#include <cmath>
+#include <utility>
 
 namespace palvo::books {
 
@@ -68,29 +72,96 @@ void AccountPostings::next()
     read();
 }
 
+namespace {
+
+using Cell = dao::Recordset::Cell;
+
+// A number column's cell without a Variant: false for a Null or a text, which
+// the caller reads through the field.
+bool numberIn(dao::Recordset& rs, int column, double& out)
+{
+    Cell cell;
+    if (!rs.peek(column, cell))
+        return false;
+    if (cell.kind == Cell::Integer)
+        out = double(cell.integer);
+    else if (cell.kind == Cell::Real)
+        out = cell.real;
+    else
+        return false;
+    return true;
+}
+
+bool nullIn(dao::Recordset& rs, int column)
+{
+    Cell cell;
+    return rs.peek(column, cell) ? cell.kind == Cell::Null : vb::IsNull(rs.Fields(column).Value());
+}
+
+} // namespace
+
 void AccountPostings::read()
 {
+    dateRead_ = false;
     if (rs_->Eof())
         return;
-    const auto f = [this](int c) { return rs_->Fields(c).Value(); };
-    voucherId_ = vb::CDbl(f(cVoucherID));
-    date_ = f(cDate);
-    rowAccount_ = vb::IsNull(f(cAccountID)) ? 0 : vb::CDbl(f(cAccountID));
-    const QVariant dc = f(cDC);
-    dcNull_ = vb::IsNull(dc) || vb::IsNull(f(cAccountID));
+    dao::Recordset& rs = *rs_;
+    if (!numberIn(rs, cVoucherID, voucherId_))
+        voucherId_ = vb::CDbl(rs.Fields(cVoucherID).Value());
+    // A whole day number is its own day; a time of day, a text or a Null
+    // goes the runtime's way.
+    double day = 0;
+    dayKnown_ = numberIn(rs, cDate, day) && day == std::floor(day) && day >= vb::kFirstOleDay && day <= vb::kLastOleDay;
+    day_ = dayKnown_ ? qint32(day) : 0;
+    const bool accountNull = nullIn(rs, cAccountID);
+    if (accountNull)
+        rowAccount_ = 0;
+    else if (!numberIn(rs, cAccountID, rowAccount_))
+        rowAccount_ = vb::CDbl(rs.Fields(cAccountID).Value());
+    const QVariant dc = rs.Fields(cDC).Value();
+    dcNull_ = vb::IsNull(dc) || accountNull;
     dc_ = vb::IsNull(dc) ? QString() : vb::CStr(dc);
-    amount_ = f(cAmount);
-    posting_ = {f(cTranType), f(cShortNarration), f(cON1), f(cON2), f(cON3), f(cOT1), f(cOT2), f(cOT3), f(cOT4)};
-    voucherFound_ = !vb::IsNull(f(cFound));
+    rs.read(cAmount, amount_);
+    for (const auto& [column, field] : {std::pair{cTranType, &ParticularsPosting::tranType},
+                                        {cShortNarration, &ParticularsPosting::shortNarration},
+                                        {cON1, &ParticularsPosting::on1},
+                                        {cON2, &ParticularsPosting::on2},
+                                        {cON3, &ParticularsPosting::on3},
+                                        {cOT1, &ParticularsPosting::ot1},
+                                        {cOT2, &ParticularsPosting::ot2},
+                                        {cOT3, &ParticularsPosting::ot3},
+                                        {cOT4, &ParticularsPosting::ot4}})
+        rs.read(column, posting_.*field);
+    voucherFound_ = !nullIn(rs, cFound);
     if (voucherFound_)
-        voucher_ = {f(cKind),          f(cSubType),  f(cFarmer),     f(cBillNo), f(cBillDate),
-                    f(cLongNarration), f(cChequeNo), f(cChequeDate), f(cBank),   f(cVON1)};
+        for (const auto& [column, field] : {std::pair{cKind, &ParticularsVoucher::kind},
+                                            {cSubType, &ParticularsVoucher::subType},
+                                            {cFarmer, &ParticularsVoucher::farmer},
+                                            {cBillNo, &ParticularsVoucher::billNo},
+                                            {cBillDate, &ParticularsVoucher::billDate},
+                                            {cLongNarration, &ParticularsVoucher::longNarration},
+                                            {cChequeNo, &ParticularsVoucher::chequeNo},
+                                            {cChequeDate, &ParticularsVoucher::chequeDate},
+                                            {cBank, &ParticularsVoucher::bank},
+                                            {cVON1, &ParticularsVoucher::on1}})
+            rs.read(column, voucher_.*field);
     if (mode_ == Others::FirstName) {
-        const QVariant name = f(cVON1 + 1);
+        const QVariant name = rs.Fields(cVON1 + 1).Value();
         hasFirst_ = !vb::IsNull(name);
         first_.name = hasFirst_ ? vb::CStr(name) : QString();
     }
 }
+
+const QVariant& AccountPostings::date() const
+{
+    if (!dateRead_) {
+        date_ = rs_->Fields(cDate).Value();
+        dateRead_ = true;
+    }
+    return date_;
+}
+
+qint32 AccountPostings::day() const { return dayKnown_ ? day_ : dayNumber(date()); }
 
 const ParticularsVoucher& AccountPostings::voucher() const
 {

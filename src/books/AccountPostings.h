@@ -54,7 +54,9 @@ public:
 
     // The current posting.
     double voucherId() const { return voucherId_; }
-    const QVariant& date() const { return date_; }
+    const QVariant& date() const;
+    // The date's day number (dayNumber of date()).
+    qint32 day() const;
     const QString& dc() const { return dc_; }
     const QVariant& amount() const { return amount_; }
     const ParticularsPosting& posting() const { return posting_; }
@@ -77,7 +79,11 @@ private:
     QHash<double, std::vector<OtherSide>> sides_;
     long count_ = 0;
     double voucherId_ = 0;
-    QVariant date_, amount_;
+    mutable QVariant date_;   // read when asked for
+    mutable bool dateRead_ = false;
+    qint32 day_ = 0;
+    bool dayKnown_ = false;
+    QVariant amount_;
     QString dc_;
     double rowAccount_ = 0;
     bool voucherFound_ = false;

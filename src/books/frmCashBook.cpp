@@ -154,7 +154,7 @@ void frmCashBook::FillCashBook(double openingValue)
     bool haveRemembered = false;
     long done = 0;
     for (; !rows.eof(); rows.next()) {
-        const qint32 day = dayNumber(rows.date());
+        const qint32 day = rows.day();
         if (day != currentDay) {
             if (!days_.empty())
                 days_.back().close = carried;

@@ -39,6 +39,31 @@ namespace {
 
 QString sided(qint64 paise) { return indianAmount(paise < 0 ? -paise : paise) + (paise >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")); }
 
+// The pool's index of a column's text made from `key`: a long ledger repeats
+// its kinds, names and particulars line after line, and the text of the last
+// key is neither made nor looked up again.
+struct Recent {
+    QString key;
+    quint32 index = 0;
+    bool set = false;
+};
+
+template <typename Make>
+quint32 pooled(TextPool& pool, Recent& recent, const QString& key, Make make)
+{
+    if (!recent.set || key != recent.key) {
+        recent.index = pool.add(make());
+        recent.key = key;
+        recent.set = true;
+    }
+    return recent.index;
+}
+
+quint32 pooled(TextPool& pool, Recent& recent, const QString& text)
+{
+    return pooled(pool, recent, text, [&] { return text; });
+}
+
 } // namespace
 
 frmLedger2::frmLedger2() : AccountBookFrame({QStringLiteral("LEDGER"), true, true, false, false})
@@ -159,22 +184,24 @@ void frmLedger2::addPostings(AccountPostings& rows, ParticularsRules rules, bool
         progressStart(rows.count());
     lines_.reserve(lines_.size() + size_t(std::max(0L, rows.count())));
     long done = 0;
+    Recent kind, name, remarks;
     for (; !rows.eof(); rows.next()) {
         Line line{};
         line.voucherId = withVoucher ? rows.voucherId() : -1;
-        line.day = dayNumber(rows.date());
-        line.type = pool_.add(GetVoucherTypeCode(vb::CStr(rows.posting().tranType)));
+        line.day = rows.day();
+        const QString tranType = vb::CStr(rows.posting().tranType);
+        line.type = pooled(pool_, kind, tranType, [&] { return GetVoucherTypeCode(tranType); });
         if (isIForm(rows))
-            line.name = pool_.add(QStringLiteral("I Form"));
+            line.name = pooled(pool_, name, QStringLiteral("I Form"));
         else if (const OtherSide* o = rows.firstOther())
-            line.name = pool_.add(o->name);
+            line.name = pooled(pool_, name, o->name);
         if (rows.dc() == QLatin1String("D") || rows.dc() == QLatin1String("C")) {
             line.dc = rows.dc().at(0).toLatin1();
             line.paise = toPaise(rows.amount());
             (line.dc == 'D' ? debit : credit) += line.paise;
         }
         line.balance = base + debit - credit;
-        line.remarks = pool_.add(GetVoucherParticulars(rows.voucher(), rows.posting(), rules));
+        line.remarks = pooled(pool_, remarks, GetVoucherParticulars(rows.voucher(), rows.posting(), rules));
         lines_.push_back(line);
         if (progress)
             progressStep(++done);

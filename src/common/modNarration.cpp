@@ -8,7 +8,8 @@ bool isKind(const QVariant& v, std::initializer_list<const char*> kinds)
 {
     if (!vb::IsStringValue(v))
         return false;
-    const QString s = v.toString();
+    // The text itself, not a copy: books test every line's kind several times.
+    const QString& s = *static_cast<const QString*>(v.constData());
     for (const char* k : kinds)
         if (s == QLatin1String(k))
             return true;

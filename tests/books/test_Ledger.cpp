@@ -98,6 +98,27 @@ TEST_F(Ledger, ListsThePostingsWithTheOtherSideTotalsAuditNoteAndPhoto)
     EXPECT_EQ(w->txtBalance->text(), QStringLiteral("1,650.00 Dr."));
 }
 
+// A posting stored with a time of day lists under its date's day, the time
+// rounded to the millisecond as a date is read (a hair before midnight is
+// the next day).
+TEST_F(Ledger, APostingWithATimeOfDayListsUnderTheDayOfItsDate)
+{
+    VoucherWriter w = write();
+    w.voucher(7, vb::MakeDateTime(QDate(2024, 5, 4), QTime(18, 0)), QStringLiteral("Receipt"),
+              {{1, "Cash", "D", 10}, {203, "Ram Traders", "C", 10}});
+    w.voucher(8, day(2024, 5, 5), QStringLiteral("Receipt"), {{1, "Cash", "D", 20}, {203, "Ram Traders", "C", 20}});
+    db().Execute(QStringLiteral("Update Tran Set Date = ? Where VoucherID = 8"), {vb::ToOleDate(vb::MakeDate(2024, 5, 5)) + 0.999999999});
+    auto* w2 = open();
+    w2->cmdOK->click();
+    const QList<QStringList> expected = {
+        ramsRows[0], ramsRows[1],
+        {"04-05-2024", "Rcpt", "7", "Cash", "", "", "10.00", "1,690.00 Dr."},
+        {"06-05-2024", "Rcpt", "8", "Cash", "", "", "20.00", "1,670.00 Dr."},
+        {"01-06-2024", "Rcpt", "6", "Cash", "", "", "50.00", "1,620.00 Dr."},
+    };
+    EXPECT_EQ(cells(w2->lv1, {0, 1, 2, 3, 4, 5, 6, 7}), expected);
+}
+
 TEST_F(Ledger, MenuShowsOneEmptyWindowAndEachDrillDownAnotherWithItsLedger)
 {
     openMain();

@@ -17,31 +17,6 @@
 
 namespace palvo::dao {
 
-namespace {
-
-// The two kinds most columns hold, without the general conversion.
-inline QVariant quickValue(sqlite3_stmt* st, int i, int type)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER:
-        if (type == dbLong) {
-            const qint64 n = sqlite3_column_int64(st, i);
-            if (n >= -2147483647 - 1 && n <= 2147483647)
-                return QVariant(int(n));
-        }
-        break;
-    case SQLITE_FLOAT:
-        if (type == dbDouble)
-            return QVariant(sqlite3_column_double(st, i));
-        break;
-    default:
-        break;
-    }
-    return columnValue(st, i, type);
-}
-
-} // namespace
-
 Recordset::Recordset(std::shared_ptr<Connection> connection, std::shared_ptr<const Translation> translation, Params params)
     : conn_(std::move(connection)), tr_(std::move(translation)), params_(std::move(params))
 {
@@ -69,6 +44,7 @@ void Recordset::buildFields()
         tr_->fieldLayout = std::make_shared<const std::vector<Field>>(layoutOf(st, visible));
     fields_.clear();
     fields_.reserve(size_t(visible));
+    texts_.assign(size_t(visible), {});
     for (const Field& laid : *tr_->fieldLayout) {
         std::unique_ptr<Field> f(new Field(laid));
         f->recordset_ = this;
@@ -239,11 +215,53 @@ Field& Recordset::Fields(int index)
     return *fields_[size_t(index)];
 }
 
+bool Recordset::readingForward() const
+{
+    return !materialised_ && editMode_ == dbEditNone && !bof_ && !eof_ && !forwardDeleted_ && override_.empty() && !closed_ &&
+           conn_->isOpen();
+}
+
+QVariant Recordset::forwardValue(int i, sqlite3_value* v) const
+{
+    const int type = fields_[size_t(i)]->readType_;
+    // The kinds most columns hold, without the general conversion.
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return nullValue();
+    case SQLITE_INTEGER:
+        if (type == dbLong) {
+            const qint64 n = sqlite3_value_int64(v);
+            if (n >= -2147483647 - 1 && n <= 2147483647)
+                return QVariant(int(n));
+        }
+        break;
+    case SQLITE_FLOAT:
+        if (type == dbDouble)
+            return QVariant(sqlite3_value_double(v));
+        break;
+    case SQLITE_TEXT:
+        if (type != dbLongBinary) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const auto n = size_t(sqlite3_value_bytes(v));
+            TextMemo& m = texts_[size_t(i)];
+            if (!m.value.isValid() || m.bytes.size() != n || std::memcmp(m.bytes.data(), p, n) != 0) {
+                m.bytes.assign(p, n);
+                m.value = QString::fromUtf8(p, qsizetype(n));
+            }
+            return m.value;
+        }
+        break;
+    default:
+        break;
+    }
+    return columnValue(v, type);
+}
+
 QVariant Recordset::value(int i) const
 {
     // Reading forward, straight from the statement: the common case, kept short.
-    if (!materialised_ && editMode_ == dbEditNone && !bof_ && !eof_ && !forwardDeleted_ && override_.empty() && !closed_ && conn_->isOpen())
-        return quickValue(st_->get(), i, fields_[size_t(i)]->readType_);
+    if (readingForward())
+        return forwardValue(i, sqlite3_column_value(st_->get(), i));
     ensureOpen();
     const Field& f = *fields_[size_t(i)];
     if (editMode_ != dbEditNone) {
@@ -258,25 +276,37 @@ QVariant Recordset::value(int i) const
     return columnValue(st_->get(), i, f.readType_);
 }
 
+void Recordset::read(int i, QVariant& into)
+{
+    if (i >= 0 && i < int(fields_.size()) && readingForward()) {
+        sqlite3_value* v = sqlite3_column_value(st_->get(), i);
+        if (sqlite3_value_type(v) != SQLITE_NULL)
+            into = forwardValue(i, v);
+        else if (!vb::IsNull(into))
+            into = nullValue();
+        return;
+    }
+    into = Fields(i).Value();
+}
+
 bool Recordset::peek(int i, Cell& out) const
 {
-    if (materialised_ || editMode_ != dbEditNone || bof_ || eof_ || forwardDeleted_ || !override_.empty() || closed_ ||
-        !conn_->isOpen() || i < 0 || i >= int(fields_.size()))
+    if (i < 0 || i >= int(fields_.size()) || !readingForward())
         return false;
-    sqlite3_stmt* st = st_->get();
-    switch (sqlite3_column_type(st, i)) {
+    sqlite3_value* v = sqlite3_column_value(st_->get(), i);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         out.kind = Cell::Integer;
-        out.integer = sqlite3_column_int64(st, i);
+        out.integer = sqlite3_value_int64(v);
         break;
     case SQLITE_FLOAT:
         out.kind = Cell::Real;
-        out.real = sqlite3_column_double(st, i);
+        out.real = sqlite3_value_double(v);
         break;
     case SQLITE_TEXT: {
         out.kind = Cell::Text;
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        out.text = QByteArrayView(p, sqlite3_column_bytes(st, i));
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        out.text = QByteArrayView(p, sqlite3_value_bytes(v));
         break;
     }
     case SQLITE_BLOB:

@@ -16,9 +16,11 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace palvo::dao {
 
@@ -56,6 +58,9 @@ public:
         QByteArrayView text;   // UTF-8, valid until the recordset moves
     };
     bool peek(int index, Cell& out) const;
+    // Fields(index).Value() put into `into`; reading forward, a Null cell
+    // (the commonest in a long read) is put in without building a value.
+    void read(int index, QVariant& into);
 
     void AddNew();
     void Edit();
@@ -87,6 +92,9 @@ private:
     std::vector<Field> layoutOf(sqlite3_stmt* st, int visible) const;
 
     QVariant value(int field) const;
+    // Reading forward: the statement on a row, nothing edited or deleted.
+    bool readingForward() const;
+    QVariant forwardValue(int field, sqlite3_value* cell) const;
     void setValue(int field, const QVariant& value);
 
     bool hasCurrent() const;
@@ -114,6 +122,14 @@ private:
     bool materialised_ = false;
     long forwardRow_ = 0;
     std::vector<QVariant> override_;   // the current row after an Edit through this recordset
+    // The last text of each column read forward: long results repeat their
+    // kinds, names and narrations row after row, and a repeat is handed out
+    // again without converting it.
+    struct TextMemo {
+        std::string bytes;
+        QVariant value;
+    };
+    mutable std::vector<TextMemo> texts_;
     bool forwardDeleted_ = false;
 
     // The whole result, once read.

@@ -23,12 +23,6 @@ QVariant integerValue(qint64 n)
     return QVariant(double(n));
 }
 
-QString textOf(sqlite3_stmt* st, int column)
-{
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-    return QString::fromUtf8(p, sqlite3_column_bytes(st, column));
-}
-
 QVariant typedNumber(double x, qint64 n, bool isInt, int type)
 {
     switch (type) {
@@ -91,31 +85,40 @@ double numberFor(const QVariant& v)
 
 } // namespace
 
-QVariant columnValue(sqlite3_stmt* st, int column, int type)
+const QVariant& nullValue()
 {
-    switch (sqlite3_column_type(st, column)) {
+    // Built once: a Null is the commonest cell of a long read.
+    static const QVariant null = vb::Null();
+    return null;
+}
+
+QVariant columnValue(sqlite3_value* v, int type)
+{
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
-        return vb::Null();
+        return nullValue();
     case SQLITE_INTEGER:
-        return typedNumber(0, sqlite3_column_int64(st, column), true, type);
+        return typedNumber(0, sqlite3_value_int64(v), true, type);
     case SQLITE_FLOAT:
-        return typedNumber(sqlite3_column_double(st, column), 0, false, type);
+        return typedNumber(sqlite3_value_double(v), 0, false, type);
     case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, column));
-        const QByteArray bytes(p, sqlite3_column_bytes(st, column));
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+        const QByteArray bytes(p, sqlite3_value_bytes(v));
         if (isTextType(type))
             return QString::fromUtf8(bytes);
         return bytes;
     }
     default: {
-        if (type == dbLongBinary) {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-            return QByteArray(p, sqlite3_column_bytes(st, column));
-        }
-        return textOf(st, column);
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
+        if (type == dbLongBinary)
+            return QByteArray(p, n);
+        return QString::fromUtf8(p, n);
     }
     }
 }
+
+QVariant columnValue(sqlite3_stmt* st, int column, int type) { return columnValue(sqlite3_column_value(st, column), type); }
 
 QVariant typedValue(const QVariant& stored, int type)
 {

@@ -18,6 +18,11 @@ namespace palvo::dao {
 // stored value): Null, Boolean, Byte, Integer, Long, Currency, Single,
 // Double, Date (QDateTime, UTC), Text, bytes.
 QVariant columnValue(sqlite3_stmt* st, int column, int type);
+// The same for a cell as sqlite3_column_value gives it: one look-up of the
+// cell where each sqlite3_column_* call would make its own.
+QVariant columnValue(sqlite3_value* cell, int type);
+// The Null Variant, shared.
+const QVariant& nullValue();
 // A value as stored or about to be stored (qint64, double, text, bytes, Null)
 // as the Variant kind of a DAO type.
 QVariant typedValue(const QVariant& stored, int type);

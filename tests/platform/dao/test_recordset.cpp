@@ -386,4 +386,64 @@ TEST_F(RecordsetTest, PeekReadsEachCellAsStoredWhileReadingForward)
     EXPECT_FALSE(closed->peek(0, c));
 }
 
+// read() puts in what Value() gives in every state: each kind of cell,
+// a text repeated, changed, emptied and Null row after row (the repeat is
+// handed out again), a Null over a value already held, and outside reading
+// forward the field's own road with its errors.
+TEST_F(RecordsetTest, ReadPutsInWhatValueGives)
+{
+    db->Execute("Create Table Cells (N Long, Name Text(20), Whole Long, Real Double, Made DateTime, Picture LongBinary)");
+    const QVariantList rows[] = {
+        {1, QStringLiteral("Ram"), 7, 2.5, day(2024, 5, 1), QByteArray("\x01", 1)},
+        {2, QStringLiteral("Ram"), null(), 3.0, null(), null()},
+        {3, QString(""), 11, null(), day(2024, 5, 2), QByteArray("ab")},
+        {4, null(), 8, 1.25, day(2024, 5, 2), null()},
+        {5, QStringLiteral("Ram \u0D05"), 9, null(), null(), null()},
+        {6, QString(""), 10, 4.0, day(2024, 5, 3), null()},
+    };
+    for (const auto& r : rows)
+        db->Execute("Insert Into Cells Values (?, ?, ?, ?, ?, ?)", r);
+    // Beyond a Long, a text in a number column and a number in a text column, as stored.
+    db->Execute("Update Cells Set Whole = 5000000000 Where N = 3");
+    db->Execute("Insert Into Cells (N, Name, Whole) Values (7, 12, 'twelve')");
+    const auto same = [](const QVariant& a, const QVariant& b) {
+        return a.metaType() == b.metaType() && (vb::IsNull(a) || a == b);
+    };
+    const QString sql = "Select Name, Whole, Real, Made, Picture, N From Cells Order By N";
+    auto rs = db->OpenRecordset(sql);
+    std::vector<QVariant> held(5, QVariant(QStringLiteral("held")));
+    int seen = 0;
+    for (; !rs->Eof(); rs->MoveNext(), ++seen) {
+        for (int c = 0; c < 5; ++c) {
+            rs->read(c, held[size_t(c)]);
+            const QVariant v = rs->Fields(c).Value();
+            EXPECT_TRUE(same(held[size_t(c)], v)) << "row " << seen << " column " << c;
+        }
+    }
+    EXPECT_EQ(seen, 7);
+    QVariant out;
+    expectError(jet::NoCurrentRecord, [&] { rs->read(0, out); });
+    expectError(jet::ItemNotFound, [&] { rs->read(6, out); });
+
+    // Read whole, while editing and after an edit: the field's road.
+    auto all = db->OpenRecordset("Select * From Cells Order By N");
+    all->MoveLast();
+    all->MoveFirst();
+    all->read(1, out);
+    EXPECT_EQ(out, QVariant(QStringLiteral("Ram")));
+    all->Edit();
+    all->Fields(1).SetValue(QStringLiteral("Shyam"));
+    all->read(1, out);
+    EXPECT_EQ(out, QVariant(QStringLiteral("Shyam")));
+    all->Update();
+    auto forward = db->OpenRecordset("Select * From Cells Order By N");
+    forward->Edit();
+    forward->Fields(1).SetValue(QStringLiteral("Mohan"));
+    forward->Update();
+    forward->read(1, out);
+    EXPECT_EQ(out, QVariant(QStringLiteral("Mohan")));
+    forward->Close();
+    expectError(jet::ObjectClosed, [&] { forward->read(1, out); });
+}
+
 } // namespace
