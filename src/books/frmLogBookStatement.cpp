@@ -275,6 +275,25 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         QVariant discount, vat;
     };
     std::vector<Trade> trades;
+    // The kinds' codes and the other sides' names repeat from line to line:
+    // each distinct one is kept once for the whole statement.
+    QHash<QString, QVariant> codes, names;
+    const auto code = [&](const QVariant& kind) {
+        const QString k = vb::CStr(kind);
+        auto it = codes.constFind(k);
+        if (it == codes.cend())
+            it = codes.insert(k, GetVoucherTypeCode(k));
+        return *it;
+    };
+    const auto kept = [&](const QVariant& name) {
+        if (name.typeId() != QMetaType::QString)
+            return name;
+        const QString n = name.toString();
+        auto it = names.constFind(n);
+        if (it == names.cend())
+            it = names.insert(n, name);
+        return *it;
+    };
 
     // The other side's name by a lookup per posting: the voucher's other rows
     // lie beside the posting's own, on pages this read has just fetched. (One
@@ -306,7 +325,7 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         StatementLine& line = out.emplace_back();
         line.voucherId = vb::CDbl(f(cVoucherID));
         line.date = f(cDate);
-        line.type = GetVoucherTypeCode(vb::CStr(tranType));
+        line.type = code(tranType);
         const QVariant other = f(cOther);
         const bool hasOther = !vb::IsNull(other) && other.isValid();
         if (isOneOf(dc, {"D"}))
@@ -323,7 +342,7 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
             // Every other posting is an account row, so that the running
             // balance reaches the closing balance.
             if (hasOther)
-                line.name = other;
+                line.name = kept(other);
             NarrationVoucher v{kind,           f(cSubType),  f(cFarmer),     f(cBillNo), f(cBillDate),
                                f(cLongNarration), f(cChequeNo), f(cChequeDate), f(cBank),   f(cVON1)};
             const QVariant on1 = f(cON1), shortNarration = f(cShortNarration), on2 = f(cON2), on3 = f(cON3), ot4 = f(cOT4);
@@ -361,7 +380,7 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         line.voucherId = vb::CDbl(f(0));
         trades.push_back({out.size() - 1, line.voucherId, f(5), f(6)});
         line.date = f(1);
-        line.type = GetVoucherTypeCode(vb::CStr(f(2)));
+        line.type = code(f(2));
         line.name = QStringLiteral("Cash ") + referenceText(f(2), f(7), f(8), f(3), f(9), f(10));
         if (!vb::IsNullOrEmpty(f(4)))
             line.cash = f(4);

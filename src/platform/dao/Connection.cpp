@@ -152,7 +152,9 @@ void Connection::configure(bool exclusive)
     // reads keep SQLite's 2 MiB of cache: a larger one costs a first read
     // the faulting-in of fresh memory for every page and every later read
     // its upkeep, where the system's file cache serves the pages as fast.
-    exec("PRAGMA cache_spill = 8192");
+    // In KiB: SQLite reads a page count as a boolean by its low byte, so
+    // 8192 pages would turn spilling off altogether.
+    exec("PRAGMA cache_spill = -32768");
     if (!readOnly) {
         sqlite3_stmt* st = nullptr;
         QByteArray mode;
