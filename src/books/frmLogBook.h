@@ -211,7 +211,7 @@ private:
         double voucherId = 0;
     };
     void statementPass(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
-                       std::deque<StatementLine>& out, const std::function<void(const StatementLine&)>& complete);
+                       std::deque<StatementLine>& out);
     void listStatement();
     QString statementCell(int row, int column) const;
     void LoadAppointments();

@@ -25,11 +25,6 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <condition_variable>
-#include <exception>
-#include <functional>
-#include <mutex>
-#include <thread>
 #include <cmath>
 #include <limits>
 
@@ -157,98 +152,6 @@ QString referenceText(const QVariant& kind, const QVariant& billNo, const QVaria
     return QString();
 }
 
-// Printing3 emptied and written on a thread of its own, in one
-// transaction, while the postings are still being read: the lines are
-// handed over in their order as each is complete. The company-list
-// connection is the thread's alone until finish() has joined it.
-template <class Line>
-class StagingWriter {
-public:
-    using Fill = std::function<void(const Line&, dao::Params&)>;
-    StagingWriter(dao::Database& db, Fill fill) : db_(db), fill_(std::move(fill)), thread_([this] { run(); }) {}
-    ~StagingWriter() { finish(false); }
-    StagingWriter(const StagingWriter&) = delete;
-    StagingWriter& operator=(const StagingWriter&) = delete;
-
-    void hand(const Line& line)
-    {
-        batch_.push_back(&line);
-        if (batch_.size() >= 256)
-            flush();
-    }
-    // Waits for the write, committed only when `complete` (else rolled back,
-    // so that the last statement stays); raises the write's error.
-    void finish(bool complete)
-    {
-        if (!thread_.joinable())
-            return;
-        flush();
-        {
-            const std::lock_guard lock(m_);
-            closed_ = true;
-            complete_ = complete;
-        }
-        cv_.notify_one();
-        thread_.join();
-        if (complete && error_)
-            std::rethrow_exception(error_);
-    }
-
-private:
-    void flush()
-    {
-        if (batch_.empty())
-            return;
-        {
-            const std::lock_guard lock(m_);
-            queue_.insert(queue_.end(), batch_.begin(), batch_.end());
-        }
-        batch_.clear();
-        cv_.notify_one();
-    }
-    void run()
-    {
-        try {
-            dao::Transaction tx(db_);
-            db_.Execute(QStringLiteral("Delete From Printing3"));
-            std::vector<const Line*> taken;
-            size_t at = 0;
-            db_.ExecuteEach(QStringLiteral("Insert Into Printing3 (FromDate, N1, T1, T2, N2, N3, N4, M1, M2, M3, M4)"
-                                           " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                            [&](dao::Params& p) {
-                if (at == taken.size()) {
-                    taken.clear();
-                    at = 0;
-                    std::unique_lock lock(m_);
-                    cv_.wait(lock, [&] { return !queue_.empty() || closed_; });
-                    if (closed_ && !complete_)
-                        return false;
-                    taken.swap(queue_);
-                    if (taken.empty())
-                        return false;
-                }
-                fill_(*taken[at++], p);
-                return true;
-            });
-            const std::lock_guard lock(m_);
-            if (complete_)
-                tx.Commit();
-        } catch (...) {
-            error_ = std::current_exception();
-        }
-    }
-
-    dao::Database& db_;
-    Fill fill_;
-    std::vector<const Line*> batch_;
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::vector<const Line*> queue_;
-    bool closed_ = false, complete_ = false;
-    std::exception_ptr error_;
-    std::thread thread_;
-};
-
 enum Col {
     cVoucherID, cDate, cTranType, cDC, cAmount, cShortNarration, cON1, cON2, cON3, cOT4,
     cFound, cKind, cSubType, cFarmer, cBillNo, cBillDate, cLongNarration, cChequeNo, cChequeDate, cBank, cVON1,
@@ -258,11 +161,8 @@ enum Col {
 } // namespace
 
 void frmLogBook::statementPass(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
-                               std::deque<StatementLine>& out, const std::function<void(const StatementLine&)>& complete)
+                               std::deque<StatementLine>& out)
 {
-    // Lines are complete as they are read up to the first trading line,
-    // whose item lines come at the end; the rest then.
-    size_t handed = out.size();
     const QVariantList period{account, queries::dayOf(from), queries::dayOf(to)};
     const QString cashKinds = QStringLiteral(
         "'Purchase', 'Sale', 'Purchase Return', 'Sale Return', 'Debit.Note', 'Credit.Note', 'Sale Challan',"
@@ -358,10 +258,6 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
                 return ot4;
             });
         }
-        if (trades.empty()) {
-            complete(line);
-            ++handed;
-        }
     }
 
     // Ordered by Date + 0 rather than Date (the same order): ordering by the
@@ -403,8 +299,6 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         line.itemLines = t.lines;
         line.extras = t.extras;
     }
-    for (; handed < out.size(); ++handed)
-        complete(out[handed]);
 }
 
 void frmLogBook::BuildStatementTable()
@@ -418,20 +312,31 @@ void frmLogBook::BuildStatementTable()
     stagedOk_ = trapped([&] {
         const double account = GetComboId(cboAccountName);
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
-        OpenCompanyListDatabase();
-        StagingWriter<StatementLine> writer(require(connections().CompanyListDatabase),
-                                            [](const StatementLine& l, dao::Params& p) {
-            p = {l.date, l.voucherId, l.type, l.name, l.debit, l.credit, l.cash, l.narration, l.items, l.itemLines,
-                 l.extras};
-        });
-        const auto complete = [&](const StatementLine& l) { writer.hand(l); };
         // The previous year's rows only with its opening balance.
         if (lastYear(chkLastYear2) && IsMappedOrganisation()) {
             OpenMappedDatabase();
-            statementPass(require(connections().MappedDatabase), account, from, to, staged_, complete);
+            statementPass(require(connections().MappedDatabase), account, from, to, staged_);
         }
-        statementPass(require(connections().OrganisationDatabase), account, from, to, staged_, complete);
-        writer.finish(true);
+        statementPass(require(connections().OrganisationDatabase), account, from, to, staged_);
+        // Printing3 emptied and written in one transaction through one
+        // prepared insert: the last statement stays unless the whole new one
+        // is written.
+        OpenCompanyListDatabase();
+        dao::Database& list = require(connections().CompanyListDatabase);
+        dao::Transaction tx(list);
+        list.Execute(QStringLiteral("Delete From Printing3"));
+        auto line = staged_.cbegin();
+        list.ExecuteEach(QStringLiteral("Insert Into Printing3 (FromDate, N1, T1, T2, N2, N3, N4, M1, M2, M3, M4)"
+                                        " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         [&](dao::Params& p) {
+            if (line == staged_.cend())
+                return false;
+            const StatementLine& l = *line++;
+            p = {l.date, l.voucherId, l.type, l.name, l.debit, l.credit, l.cash, l.narration, l.items, l.itemLines,
+                 l.extras};
+            return true;
+        });
+        tx.Commit();
     }, Box::Own);
     if (!stagedOk_)
         staged_.clear();
