@@ -136,7 +136,7 @@ double rawSheetWritesMs(const QString& file, double* cpuMs)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA cache_spill = -32768", nullptr, nullptr, nullptr);
     std::vector<std::pair<double, std::string>> persons;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT PersonID, PersonName FROM Person ORDER BY PersonID", -1, &st, nullptr);

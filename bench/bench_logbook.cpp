@@ -160,11 +160,18 @@ void BM_LogBookView(benchmark::State& state)
     case frmLogBook::MonthlySummary: sql = kMonthlySql; break;
     default: break;
     }
-    // The first build after the organisation opens also fills the
-    // connection's page cache (32 MiB of new memory, a page fault a page):
-    // "first_ratio". "ratio" is the builds after it, once the session runs.
-    const double firstMs = timedMs([&] { w->cmdOK_Click(); });
+    // The first build after the organisation opens: "first_ratio", its own
+    // one-off work (statements translated, the process's fresh memory) set
+    // against the yardstick. The yardstick runs once before it, untimed, so
+    // that both meet the file's pages equally warm in the system's cache.
+    // "ratio" is the builds after it, once the session runs.
     const std::initializer_list<double> params{vb::ToOleDate(p.from), vb::ToOleDate(p.to), account};
+    {
+        long rows = 0;
+        rawQueryMs(file(), sql, params, &rows);
+    }
+    const double firstMs = timedMs([&] { w->cmdOK_Click(); });
+    state.counters["first_ms"] = firstMs;
     const auto run = [&] { w->cmdOK_Click(); };
     const auto lines = [&] { return listOf(w, v)->ListItemsCount(); };
     if (v == frmLogBook::Statement)

@@ -16,7 +16,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Guard.h"
-#include "platform/forms/ListView.h"
+#include "platform/forms/ModelListView.h"
 #include "platform/forms/Named.h"
 #include "platform/vb/vb.h"
 
@@ -75,7 +75,7 @@ frmIntrestCalculation::frmIntrestCalculation(const QString& header, bool billWis
 void frmIntrestCalculation::build(const QString& header)
 {
     setObjectName(billWise_ ? QStringLiteral("frmIntrestCalculationRef") : QStringLiteral("frmIntrestCalculation"));
-    createFrameControls(true);
+    createFrameControls(true, FrameList::Lines);
     auto* outer = new QVBoxLayout(this);
     addFrameHeader(outer, header);
 
@@ -109,21 +109,22 @@ void frmIntrestCalculation::build(const QString& header)
     g->addLayout(periodRow(), r, 0, 1, 4);
     outer->addLayout(g);
 
-    lv1->addColumnHeader(QStringLiteral("Balance"), 2000);
-    lv1->addColumnHeader(QStringLiteral("From"), 1400, forms::ListView::lvwColumnCenter);
-    lv1->addColumnHeader(QStringLiteral("To"), 1400, forms::ListView::lvwColumnCenter);
-    lv1->addColumnHeader(QStringLiteral("Days"), 900, forms::ListView::lvwColumnCenter);
-    lv1->addColumnHeader(QStringLiteral("Interest"), 1800, forms::ListView::lvwColumnRight);
-    lv1->addColumnHeader(QStringLiteral("Net Amount"), 2200, forms::ListView::lvwColumnRight);
-    outer->addWidget(lv1, 1);
+    using L = forms::ModelListView;
+    lvLines->addColumnHeader(QStringLiteral("Balance"), 2000);
+    lvLines->addColumnHeader(QStringLiteral("From"), 1400, L::lvwColumnCenter);
+    lvLines->addColumnHeader(QStringLiteral("To"), 1400, L::lvwColumnCenter);
+    lvLines->addColumnHeader(QStringLiteral("Days"), 900, L::lvwColumnCenter);
+    lvLines->addColumnHeader(QStringLiteral("Interest"), 1800, L::lvwColumnRight);
+    lvLines->addColumnHeader(QStringLiteral("Net Amount"), 2200, L::lvwColumnRight);
+    outer->addWidget(lvLines, 1);
 
     outer->addLayout(interestTotalsRow(txtIntrestReceivable, txtIntrestPayble));
     finishFrameLayout(outer);
     if (bills)
         setTabOrder({cboAccountName, bills, txtInterestRate, txtInterestRate1, cboPeriod, txtFromDate, txtDate, cmdOK,
-                     lv1, cmdPrint, cmdClose});
+                     lvLines, cmdPrint, cmdClose});
     else
-        setTabOrder({cboAccountName, txtInterestRate, txtInterestRate1, cboPeriod, txtFromDate, txtDate, cmdOK, lv1,
+        setTabOrder({cboAccountName, txtInterestRate, txtInterestRate1, cboPeriod, txtFromDate, txtDate, cmdOK, lvLines,
                      cmdPrint, cmdClose});
     resize(900, 560);
 
@@ -172,16 +173,15 @@ QList<QDateTime> frmIntrestCalculation::cuts()
     const QList<QDateTime> c = interest::accountCuts(require(connections().OrganisationDatabase), account,
                                                      dtpFromDate->Value(), dtpToDate->Value(), &b);
     cutBalances_.clear();
-    for (qsizetype i = 0; i < c.size(); ++i)
-        cutBalances_.insert(c[i], interest::balanceOrZero(b[i]));
+    for (const QVariant& v : b)
+        cutBalances_.push_back(interest::balanceOrZero(v));
     return c;
 }
 
-double frmIntrestCalculation::balanceAt(const QDateTime& cut)
+double frmIntrestCalculation::balanceAt(qsizetype index, const QDateTime& cut)
 {
-    const auto known = cutBalances_.constFind(cut);
-    if (known != cutBalances_.cend())
-        return *known;
+    if (index >= 0 && size_t(index) < cutBalances_.size())
+        return cutBalances_[size_t(index)];
     return interest::balanceOrZero(GetBalanceAsOn(GetComboId(cboAccountName), cut));
 }
 
@@ -193,14 +193,20 @@ void frmIntrestCalculation::cmdOK_Click()
     forms::guard(this, [&] {
         const int rest = interest::restDays(cboPeriod->currentText());
         const QList<QDateTime> c = cuts();
-        lv1->clearItems();
+        clearList();
+        lines_.clear();
         // The rows go into the list together, those made before a failure too.
-        QList<QStringList> rows;
-        const auto listed = qScopeGuard([&] { lv1->addRows(rows); });
-        const interest::CompoundTotals t = interest::compound(
+        const auto listed = qScopeGuard([&] {
+            lvLines->lines()->setRows(int(lines_.size()), [this](int row, int column) {
+                return row >= 0 && size_t(row) < lines_.size()
+                           ? interest::compoundCell(lines_[size_t(row)], column, billWise_)
+                           : QString();
+            });
+        });
+        const interest::CompoundTotals t = interest::compoundLines(
             c, dtpToDate->Value(), rest, vb::Val(txtInterestRate->text()), vb::Val(txtInterestRate1->text()),
-            [this](const QDateTime& cut) { return balanceAt(cut); }, billWise_,
-            [&](const interest::CompoundRow& r) { rows.push_back({r.balance, r.from, r.to, r.days, r.interest, r.net}); });
+            [this](qsizetype i, const QDateTime& cut) { return balanceAt(i, cut); },
+            [&](const interest::CompoundLine& l) { lines_.push_back(l); });
         txtIntrestReceivable->setText(FormatValue(t.receivable, QStringLiteral("0.00")).toString());
         txtIntrestPayble->setText(FormatValue(t.payable, QStringLiteral("0.00")).toString());
     });
@@ -216,7 +222,7 @@ QString frmIntrestCalculation::printTitle() const
 
 void frmIntrestCalculation::cmdPrint_Click()
 {
-    if (lv1->ListItemsCount() == 0)
+    if (lvLines->ListItemsCount() == 0)
         return;
     bool staged = false;
     forms::guard(this, [&] {
@@ -229,11 +235,10 @@ void frmIntrestCalculation::cmdPrint_Click()
         dao::Transaction tx(db);
         db.Execute(QStringLiteral("Delete From Printing"));
         const QVariantList header = interestPrintHeader(db);
-        for (int i = 1; i <= lv1->ListItemsCount(); ++i) {
-            const forms::ListItem item = lv1->ListItems(i);
-            QVariantList row{title, period, vb::Val(item.Text()), item.Text(), item.SubItems(1), item.SubItems(2),
-                             item.SubItems(3), item.SubItems(4), item.SubItems(5), txtIntrestReceivable->text(),
-                             txtIntrestPayble->text()};
+        for (int i = 0; i < lvLines->ListItemsCount(); ++i) {
+            const auto cell = [&](int c) { return lvLines->text(i, c); };
+            QVariantList row{title, period, vb::Val(cell(0)), cell(0), cell(1), cell(2), cell(3), cell(4), cell(5),
+                             txtIntrestReceivable->text(), txtIntrestPayble->text()};
             row << header;
             db.Execute(QStringLiteral("Insert Into Printing (T16, T17, N1, T1, T2, T3, T4, T5, T6, T11, T12,"
                                       " c1, c2, c3, c4, c5, c6, c7, C8, C9)"
@@ -292,7 +297,7 @@ QList<QDateTime> frmIntrestCalculationRef::cuts()
                               dtpToDate->Value());
 }
 
-double frmIntrestCalculationRef::balanceAt(const QDateTime& cut)
+double frmIntrestCalculationRef::balanceAt(qsizetype, const QDateTime& cut)
 {
     const int i = forms::ListIndex(cboRefNo);
     return interest::balanceOrZero(GetRefBalanceAsOn(i >= 0 ? double(forms::ItemData(cboRefNo, i)) : 0, cut));

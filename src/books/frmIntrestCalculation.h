@@ -7,11 +7,13 @@
 // to one bill, cut at the dates of the bill's reference rows.
 
 #include "books/frmPeriodFrame.h"
+#include "books/modInterest.h"
 
 #include <QDateTime>
 #include <QList>
-#include <QMap>
 #include <QVariantList>
+
+#include <vector>
 
 namespace palvo {
 
@@ -39,15 +41,18 @@ protected:
     void Form_Load() override;
     // The cuts of the period and the books' balance at a cut.
     virtual QList<QDateTime> cuts();
-    virtual double balanceAt(const QDateTime& cut);
+    // The books' balance as on the cut of that place in cuts().
+    virtual double balanceAt(qsizetype index, const QDateTime& cut);
     // The print's title.
     virtual QString printTitle() const;
 
     bool billWise_ = false;
 
 private:
-    // The balances at the cuts, read with them.
-    QMap<QDateTime, double> cutBalances_;
+    // The balances at the cuts, read with them, in their order.
+    std::vector<double> cutBalances_;
+    // The rests listed; their texts are made as the list shows them.
+    std::vector<interest::CompoundLine> lines_;
 
     void build(const QString& header);
     void cboPeriod_Click();
@@ -64,7 +69,7 @@ public:
 
 protected:
     QList<QDateTime> cuts() override;
-    double balanceAt(const QDateTime& cut) override;
+    double balanceAt(qsizetype index, const QDateTime& cut) override;
     QString printTitle() const override;
 };
 

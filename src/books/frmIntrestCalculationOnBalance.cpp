@@ -12,7 +12,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Guard.h"
-#include "platform/forms/ListView.h"
+#include "platform/forms/ModelListView.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -29,7 +29,7 @@ namespace palvo {
 frmIntrestCalculationOnBalance::frmIntrestCalculationOnBalance()
 {
     setObjectName(QStringLiteral("frmIntrestCalculationOnBalance"));
-    createFrameControls(true);
+    createFrameControls(true, FrameList::Lines);
     auto* outer = new QVBoxLayout(this);
     addFrameHeader(outer, QStringLiteral("INTEREST CALCULATION  ON BALANCE"));
 
@@ -45,16 +45,17 @@ frmIntrestCalculationOnBalance::frmIntrestCalculationOnBalance()
     g->addLayout(periodRow(), 3, 0, 1, 4);
     outer->addLayout(g);
 
-    lv1->addColumnHeader(QStringLiteral("Date"), 1400);
-    lv1->addColumnHeader(QStringLiteral("Balance"), 2200, forms::ListView::lvwColumnRight);
-    lv1->addColumnHeader(QStringLiteral("Days"), 900, forms::ListView::lvwColumnRight);
-    lv1->addColumnHeader(QStringLiteral("Int. Receivable"), 1800, forms::ListView::lvwColumnRight);
-    lv1->addColumnHeader(QStringLiteral("Int. Payble"), 1800, forms::ListView::lvwColumnRight);
-    outer->addWidget(lv1, 1);
+    using L = forms::ModelListView;
+    lvLines->addColumnHeader(QStringLiteral("Date"), 1400);
+    lvLines->addColumnHeader(QStringLiteral("Balance"), 2200, L::lvwColumnRight);
+    lvLines->addColumnHeader(QStringLiteral("Days"), 900, L::lvwColumnRight);
+    lvLines->addColumnHeader(QStringLiteral("Int. Receivable"), 1800, L::lvwColumnRight);
+    lvLines->addColumnHeader(QStringLiteral("Int. Payble"), 1800, L::lvwColumnRight);
+    outer->addWidget(lvLines, 1);
 
     outer->addLayout(interestTotalsRow(txtIntrestReceivable, txtIntrestPayble));
     finishFrameLayout(outer);
-    setTabOrder({cboAccountName, txtInterestRate, txtInterestRate1, txtFromDate, txtDate, cmdOK, lv1, cmdPrint,
+    setTabOrder({cboAccountName, txtInterestRate, txtInterestRate1, txtFromDate, txtDate, cmdOK, lvLines, cmdPrint,
                  cmdClose});
     resize(860, 560);
 
@@ -86,16 +87,21 @@ void frmIntrestCalculationOnBalance::cmdOK_Click()
     cmdOK->setEnabled(false);
     txtIntrestReceivable->clear();
     txtIntrestPayble->clear();
-    lv1->clearItems();
+    clearList();
+    lines_.clear();
     interest::CompoundTotals t;
     {
         // The rows go into the list together, those made before a failure too.
-        QList<QStringList> rows;
-        const auto listed = qScopeGuard([&] { lv1->addRows(rows); });
-        t = interest::onBalance(
+        const auto listed = qScopeGuard([&] {
+            lvLines->lines()->setRows(int(lines_.size()), [this](int row, int column) {
+                return row >= 0 && size_t(row) < lines_.size() ? interest::balanceCell(lines_[size_t(row)], column)
+                                                               : QString();
+            });
+        });
+        t = interest::onBalanceLines(
             require(connections().OrganisationDatabase), GetComboId(cboAccountName), dtpFromDate->Value(),
             dtpToDate->Value(), vb::Val(txtInterestRate->text()), vb::Val(txtInterestRate1->text()),
-            [&](const interest::BalanceRow& r) { rows.push_back({r.date, r.balance, r.days, r.receivable, r.payable}); });
+            [&](const interest::BalanceLine& l) { lines_.push_back(l); });
     }
     txtIntrestReceivable->setText(FormatValue(t.receivable, QStringLiteral("0.00")).toString());
     txtIntrestPayble->setText(FormatValue(t.payable, QStringLiteral("0.00")).toString());
@@ -104,7 +110,7 @@ void frmIntrestCalculationOnBalance::cmdOK_Click()
 
 void frmIntrestCalculationOnBalance::cmdPrint_Click()
 {
-    if (lv1->ListItemsCount() == 0)
+    if (lvLines->ListItemsCount() == 0)
         return;
     bool staged = false;
     forms::guard(this, [&] {
@@ -119,11 +125,10 @@ void frmIntrestCalculationOnBalance::cmdPrint_Click()
         dao::Transaction tx(db);
         db.Execute(QStringLiteral("Delete From Printing"));
         const QVariantList header = interestPrintHeader(db);
-        for (int i = 1; i <= lv1->ListItemsCount(); ++i) {
-            const forms::ListItem item = lv1->ListItems(i);
-            QVariantList row{title, period, item.Text(), item.SubItems(1), item.SubItems(2), item.SubItems(3),
-                             item.SubItems(4), txtIntrestReceivable->text(), txtIntrestPayble->text(),
-                             vb::Val(item.Text())};
+        for (int i = 0; i < lvLines->ListItemsCount(); ++i) {
+            const auto cell = [&](int c) { return lvLines->text(i, c); };
+            QVariantList row{title, period, cell(0), cell(1), cell(2), cell(3), cell(4), txtIntrestReceivable->text(),
+                             txtIntrestPayble->text(), vb::Val(cell(0))};
             row << header;
             db.Execute(QStringLiteral("Insert Into Printing (T16, T17, T1, T2, T3, T4, T5, T11, T12, N1,"
                                       " c1, c2, c3, c4, c5, c6, c7, C8, C9)"

@@ -5,6 +5,9 @@
 // the debit or the credit rate on a year of 365 days.
 
 #include "books/frmPeriodFrame.h"
+#include "books/modInterest.h"
+
+#include <vector>
 
 namespace palvo {
 
@@ -21,6 +24,10 @@ public:
 
 protected:
     void Form_Load() override;
+
+private:
+    // The days listed; their texts are made as the list shows them.
+    std::vector<interest::BalanceLine> lines_;
 };
 
 } // namespace palvo

@@ -212,7 +212,8 @@ private:
     };
     void statementPass(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
                        std::deque<StatementLine>& out);
-    void listStatement(const std::deque<StatementLine>& lines);
+    void listStatement();
+    QString statementCell(int row, int column) const;
     void LoadAppointments();
     void LoadAppointments1();
     void LoadReplacementItems();
@@ -226,6 +227,16 @@ private:
     // The last statement staged, until it is listed; a deque, so that its
     // lines stay where they are as it grows.
     std::deque<StatementLine> staged_;
+    // The statement listed: its lines, and each listed row's line (none for
+    // the opening row) with the running balance after it; the cells are
+    // made as the list shows them.
+    struct StatementRow {
+        const StatementLine* line;
+        double balance;
+    };
+    std::deque<StatementLine> statement_;
+    std::vector<StatementRow> statementRows_;
+    QString statementFrom_;
     // The bill-wise interest build's figures per row of lv4, and its account and To date.
     std::vector<double> billBalance_, billInterest_;
     double billAccount_ = 0, billRate_ = 0;

@@ -175,6 +175,25 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         QVariant discount, vat;
     };
     std::vector<Trade> trades;
+    // The kinds' codes and the other sides' names repeat from line to line:
+    // each distinct one is kept once for the whole statement.
+    QHash<QString, QVariant> codes, names;
+    const auto code = [&](const QVariant& kind) {
+        const QString k = vb::CStr(kind);
+        auto it = codes.constFind(k);
+        if (it == codes.cend())
+            it = codes.insert(k, GetVoucherTypeCode(k));
+        return *it;
+    };
+    const auto kept = [&](const QVariant& name) {
+        if (name.typeId() != QMetaType::QString)
+            return name;
+        const QString n = name.toString();
+        auto it = names.constFind(n);
+        if (it == names.cend())
+            it = names.insert(n, name);
+        return *it;
+    };
 
     // The other side's name by a lookup per posting: the voucher's other rows
     // lie beside the posting's own, on pages this read has just fetched. (One
@@ -206,7 +225,7 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         StatementLine& line = out.emplace_back();
         line.voucherId = vb::CDbl(f(cVoucherID));
         line.date = f(cDate);
-        line.type = GetVoucherTypeCode(vb::CStr(tranType));
+        line.type = code(tranType);
         const QVariant other = f(cOther);
         const bool hasOther = !vb::IsNull(other) && other.isValid();
         if (isOneOf(dc, {"D"}))
@@ -223,7 +242,7 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
             // Every other posting is an account row, so that the running
             // balance reaches the closing balance.
             if (hasOther)
-                line.name = other;
+                line.name = kept(other);
             NarrationVoucher v{kind,           f(cSubType),  f(cFarmer),     f(cBillNo), f(cBillDate),
                                f(cLongNarration), f(cChequeNo), f(cChequeDate), f(cBank),   f(cVON1)};
             const QVariant on1 = f(cON1), shortNarration = f(cShortNarration), on2 = f(cON2), on3 = f(cON3), ot4 = f(cOT4);
@@ -257,7 +276,7 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         line.voucherId = vb::CDbl(f(0));
         trades.push_back({out.size() - 1, line.voucherId, f(5), f(6)});
         line.date = f(1);
-        line.type = GetVoucherTypeCode(vb::CStr(f(2)));
+        line.type = code(f(2));
         line.name = QStringLiteral("Cash ") + referenceText(f(2), f(7), f(8), f(3), f(9), f(10));
         if (!vb::IsNullOrEmpty(f(4)))
             line.cash = f(4);
@@ -285,6 +304,8 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
 void frmLogBook::BuildStatementTable()
 {
     clearList(lv2);
+    statementRows_.clear();
+    statement_.clear();
     for (QLineEdit* b : {txtTotalDr2, txtTotalCr2, txtBalance2})
         b->clear();
     staged_.clear();
@@ -297,17 +318,24 @@ void frmLogBook::BuildStatementTable()
             statementPass(require(connections().MappedDatabase), account, from, to, staged_);
         }
         statementPass(require(connections().OrganisationDatabase), account, from, to, staged_);
-        // Printing3 emptied and written in one transaction: the last
-        // statement stays unless the whole new one is written.
+        // Printing3 emptied and written in one transaction through one
+        // prepared insert: the last statement stays unless the whole new one
+        // is written.
         OpenCompanyListDatabase();
         dao::Database& list = require(connections().CompanyListDatabase);
         dao::Transaction tx(list);
         list.Execute(QStringLiteral("Delete From Printing3"));
-        const QString insert = QStringLiteral("Insert Into Printing3 (FromDate, N1, T1, T2, N2, N3, N4, M1, M2, M3, M4)"
-                                              " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        for (const StatementLine& l : staged_)
-            list.Execute(insert, {l.date, l.voucherId, l.type, l.name, l.debit, l.credit, l.cash, l.narration, l.items,
-                                  l.itemLines, l.extras});
+        auto line = staged_.cbegin();
+        list.ExecuteEach(QStringLiteral("Insert Into Printing3 (FromDate, N1, T1, T2, N2, N3, N4, M1, M2, M3, M4)"
+                                        " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         [&](dao::Params& p) {
+            if (line == staged_.cend())
+                return false;
+            const StatementLine& l = *line++;
+            p = {l.date, l.voucherId, l.type, l.name, l.debit, l.credit, l.cash, l.narration, l.items, l.itemLines,
+                 l.extras};
+            return true;
+        });
         tx.Commit();
     }, Box::Own);
     if (!stagedOk_)
@@ -322,12 +350,12 @@ void frmLogBook::BuildStatementView()
         return;   // nothing listed: the table may hold another statement
     // Listed from the lines just written to Printing3, in the table's order
     // (date, then voucher, then as written), without reading them back.
-    std::deque<StatementLine> lines = std::move(staged_);
+    statement_ = std::move(staged_);
     staged_.clear();
-    listStatement(lines);
+    listStatement();
 }
 
-void frmLogBook::listStatement(const std::deque<StatementLine>& lines)
+void frmLogBook::listStatement()
 {
     struct Key {
         qint64 ms;
@@ -335,35 +363,32 @@ void frmLogBook::listStatement(const std::deque<StatementLine>& lines)
         const StatementLine* line;
     };
     std::vector<Key> order;
-    order.reserve(lines.size());
-    for (const StatementLine& l : lines) {
+    order.reserve(statement_.size());
+    for (const StatementLine& l : statement_) {
         const QDateTime d = l.date.toDateTime();
         order.push_back({d.isValid() ? d.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), l.voucherId, &l});
     }
     std::stable_sort(order.begin(), order.end(), [](const Key& a, const Key& b) {
         return a.ms != b.ms ? a.ms < b.ms : a.voucherId < b.voucherId;
     });
-    std::vector<QStringList>& rows = rowsOf(lv2);
+    statementRows_.clear();
     buildOk_ = trapped([&] {
-        const auto atEnd = qScopeGuard([&] { publish(lv2); });
+        const auto atEnd = qScopeGuard([&] {
+            lv2->lines()->setRows(int(statementRows_.size()), [this](int r, int c) { return statementCell(r, c); });
+        });
         const double account = GetComboId(cboAccountName);
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
-        const auto balanceText = [](double v) { return fixed(std::fabs(v)) + side(v); };
         PeriodOpeningBalance = amountOf(lastYear(chkLastYear2) ? GetMappedBalanceBefore(account, from)
                                                                : GetBalanceBefore(account, from));
-        rows.reserve(lines.size() + 1);
-        rows.push_back({QString(), dmy(from), QString(), QStringLiteral("Opening Balance"), QString(), QString(), QString(),
-                        QString(), QString(), balanceText(PeriodOpeningBalance), QString(), QString()});
+        statementFrom_ = dmy(from);
+        statementRows_.reserve(order.size() + 1);
+        statementRows_.push_back({nullptr, PeriodOpeningBalance});
         double running = PeriodOpeningBalance, debit = 0, credit = 0, cash = 0;
         for (const Key& k : order) {
             const StatementLine* l = k.line;
-            const auto amount = [](const QVariant& v) { return nonZero(v) ? fixed(vb::CDbl(v)) : QString(); };
             const double n2 = vb::CDbl(l->debit), n3 = vb::CDbl(l->credit), n4 = vb::CDbl(l->cash);
             running += n2 - n3;
-            const QString m4 = text(l->extras), m1 = text(l->narration);
-            rows.push_back({text(l->voucherId), dmy(l->date), text(l->type), text(l->name), text(l->items),
-                            text(l->itemLines), amount(l->cash), amount(l->debit), amount(l->credit),
-                            balanceText(running), m4.isEmpty() ? m1 : m4, QString()});
+            statementRows_.push_back({l, running});
             debit += n2;
             credit += n3;
             cash += n4;
@@ -372,8 +397,42 @@ void frmLogBook::listStatement(const std::deque<StatementLine>& lines)
         txtTotalDr2->setText(fixed(debit));
         txtTotalCr2->setText(fixed(credit));
         const double closing = amountOf(GetBalanceAsOn(account, to));
-        txtBalance2->setText(balanceText(closing));
+        txtBalance2->setText(fixed(std::fabs(closing)) + side(closing));
     }, Box::Own);
+}
+
+QString frmLogBook::statementCell(int row, int column) const
+{
+    if (row < 0 || size_t(row) >= statementRows_.size())
+        return QString();
+    const StatementRow& r = statementRows_[size_t(row)];
+    if (column == 9)
+        return fixed(std::fabs(r.balance)) + side(r.balance);
+    if (!r.line) {
+        switch (column) {
+        case 1: return statementFrom_;
+        case 3: return QStringLiteral("Opening Balance");
+        default: return QString();
+        }
+    }
+    const StatementLine& l = *r.line;
+    const auto amount = [](const QVariant& v) { return nonZero(v) ? fixed(vb::CDbl(v)) : QString(); };
+    switch (column) {
+    case 0: return text(l.voucherId);
+    case 1: return dmy(l.date);
+    case 2: return text(l.type);
+    case 3: return text(l.name);
+    case 4: return text(l.items);
+    case 5: return text(l.itemLines);
+    case 6: return amount(l.cash);
+    case 7: return amount(l.debit);
+    case 8: return amount(l.credit);
+    case 10: {
+        const QString m4 = text(l.extras);
+        return m4.isEmpty() ? text(l.narration) : m4;
+    }
+    default: return QString();
+    }
 }
 
 } // namespace palvo

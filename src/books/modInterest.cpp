@@ -39,6 +39,9 @@ QString fmt(double v, const char* format)
     return FormatValue(v, QString::fromLatin1(format)).toString();
 }
 
+// |v| in "0.00" or "#,##0.00" and its side (" Dr." for 0 or more).
+QString sidedText(double v, const char* format) { return fmt(std::fabs(v), format) + logbook::side(v); }
+
 QString plain2(double v) { return vb::CStr(vb::Round(v, 2)); }
 
 qint64 daysBetween(const QDateTime& a, const QDateTime& b) { return a.date().daysTo(b.date()); }
@@ -130,10 +133,9 @@ double daysAfterGrace(const QDateTime& from, const QDateTime& to, double grace)
 
 QString balanceText(double value, const QString& format)
 {
-    const QString side = value >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
     if (format == QLatin1String("0.00") || format == QLatin1String("#,##0.00"))
-        return fmt(std::fabs(value), format == QLatin1String("0.00") ? "0.00" : "#,##0.00") + side;
-    return FormatValue(std::fabs(value), format).toString() + side;
+        return sidedText(value, format == QLatin1String("0.00") ? "0.00" : "#,##0.00");
+    return FormatValue(std::fabs(value), format).toString() + logbook::side(value);
 }
 
 QString dayText(const QDateTime& date) { return logbook::dmy(date); }
@@ -230,34 +232,33 @@ QList<QDateTime> billCuts(dao::Database& db, double account, double refId, const
     return cuts;
 }
 
-CompoundTotals compound(const QList<QDateTime>& cuts, const QDateTime& to, int rest, double drRate, double crRate,
-                        const std::function<double(const QDateTime&)>& balanceAt, bool signedNet,
-                        const std::function<void(const CompoundRow&)>& add)
+CompoundTotals compoundLines(const QList<QDateTime>& cuts, const QDateTime& to, int rest, double drRate,
+                             double crRate, const std::function<double(qsizetype, const QDateTime&)>& balanceAt,
+                             const std::function<void(const CompoundLine&)>& add)
 {
     CompoundTotals t;
-    for (int i = 0; i < cuts.size(); ++i) {
-        const QDateTime cut = cuts[i];
-        double b = t.receivable - t.payable + balanceAt(cut);
-        const QDateTime end = i + 1 < cuts.size() ? cuts[i + 1] : to;
+    for (qsizetype i = 0; i < cuts.size(); ++i) {
+        const QDateTime& cut = cuts[i];
+        double b = t.receivable - t.payable + balanceAt(i, cut);
+        const QDateTime& end = i + 1 < cuts.size() ? cuts[i + 1] : to;
         qint64 remaining = daysBetween(cut, end);
         QDate d = cut.date();
         const auto row = [&](qint64 n) {
-            CompoundRow r;
-            r.balance = balanceText(b);
-            r.from = restDayText(d);
+            CompoundLine l;
+            l.balance = b;
+            l.from = d;
             d = d.addDays(n);
-            r.to = restDayText(d);
-            r.days = QString::number(n);
+            l.to = d;
+            l.days = n;
             const double rate = b >= 0 ? drRate : crRate;
-            const double interest = vb::Round((rate / 100) * b * (double(n) / 360), 2);
-            r.interest = balanceText(interest, QStringLiteral("#,##0.00"));
-            if (interest >= 0)
-                t.receivable += interest;
+            l.interest = vb::Round((rate / 100) * b * (double(n) / 360), 2);
+            if (l.interest >= 0)
+                t.receivable += l.interest;
             else
-                t.payable += -interest;
-            b += interest;
-            r.net = signedNet ? fmt(b, "#,##0.00") : balanceText(b, QStringLiteral("#,##0.00"));
-            add(r);
+                t.payable += -l.interest;
+            b += l.interest;
+            l.net = b;
+            add(l);
         };
         if (rest > 0)
             while (remaining > rest) {
@@ -270,8 +271,33 @@ CompoundTotals compound(const QList<QDateTime>& cuts, const QDateTime& to, int r
     return t;
 }
 
-CompoundTotals onBalance(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
-                         double drRate, double crRate, const std::function<void(const BalanceRow&)>& add)
+QString compoundCell(const CompoundLine& l, int column, bool signedNet)
+{
+    switch (column) {
+    case 0: return sidedText(l.balance, "0.00");
+    case 1: return restDayText(l.from);
+    case 2: return restDayText(l.to);
+    case 3: return QString::number(l.days);
+    case 4: return sidedText(l.interest, "#,##0.00");
+    case 5: return signedNet ? fmt(l.net, "#,##0.00") : sidedText(l.net, "#,##0.00");
+    default: return QString();
+    }
+}
+
+CompoundTotals compound(const QList<QDateTime>& cuts, const QDateTime& to, int rest, double drRate, double crRate,
+                        const std::function<double(const QDateTime&)>& balanceAt, bool signedNet,
+                        const std::function<void(const CompoundRow&)>& add)
+{
+    return compoundLines(
+        cuts, to, rest, drRate, crRate, [&](qsizetype, const QDateTime& cut) { return balanceAt(cut); },
+        [&](const CompoundLine& l) {
+            add({compoundCell(l, 0, signedNet), compoundCell(l, 1, signedNet), compoundCell(l, 2, signedNet),
+                 compoundCell(l, 3, signedNet), compoundCell(l, 4, signedNet), compoundCell(l, 5, signedNet)});
+        });
+}
+
+CompoundTotals onBalanceLines(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
+                              double drRate, double crRate, const std::function<void(const BalanceLine&)>& add)
 {
     // The days and every day's balance from one read of the postings by day.
     AccountDays book(db, account, to);
@@ -279,28 +305,38 @@ CompoundTotals onBalance(dao::Database& db, double account, const QDateTime& fro
 
     CompoundTotals t;
     const auto row = [&](const QDateTime& day, double b, qint64 days, bool opening) {
-        BalanceRow r;
-        r.date = dayText(day);
-        r.balance = balanceText(b, opening ? QStringLiteral("##,###.00") : QStringLiteral("0.00"));
-        r.days = QString::number(days);
-        const double interest = vb::Round(b * (b >= 0 ? drRate : crRate) / 100 * double(days) / 365, 2);
-        if (interest >= 0) {
-            r.receivable = fmt(std::fabs(interest), "#,##0.00");
-            t.receivable += std::fabs(interest);
-        } else {
-            r.payable = fmt(std::fabs(interest), "#,##0.00");
-            t.payable += std::fabs(interest);
-        }
-        add(r);
+        BalanceLine l{day, b, days, vb::Round(b * (b >= 0 ? drRate : crRate) / 100 * double(days) / 365, 2), opening};
+        (l.interest >= 0 ? t.receivable : t.payable) += std::fabs(l.interest);
+        add(l);
     };
     QList<QVariant> balances{book.balanceAsOn(from)};
     for (const QDateTime& d : dates)
         balances << book.balanceAsOn(d);
     row(from, balanceOrZero(balances[0]), daysBetween(from, dates.isEmpty() ? to : dates.front()), true);
-    for (int i = 0; i < dates.size(); ++i)
+    for (qsizetype i = 0; i < dates.size(); ++i)
         row(dates[i], balanceOrZero(balances[i + 1]),
             daysBetween(dates[i], i + 1 < dates.size() ? dates[i + 1] : to), false);
     return t;
+}
+
+QString balanceCell(const BalanceLine& l, int column)
+{
+    switch (column) {
+    case 0: return dayText(l.day);
+    case 1: return l.opening ? balanceText(l.balance, QStringLiteral("##,###.00")) : sidedText(l.balance, "0.00");
+    case 2: return QString::number(l.days);
+    case 3: return l.interest >= 0 ? fmt(std::fabs(l.interest), "#,##0.00") : QString();
+    case 4: return l.interest < 0 ? fmt(std::fabs(l.interest), "#,##0.00") : QString();
+    default: return QString();
+    }
+}
+
+CompoundTotals onBalance(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
+                         double drRate, double crRate, const std::function<void(const BalanceRow&)>& add)
+{
+    return onBalanceLines(db, account, from, to, drRate, crRate, [&](const BalanceLine& l) {
+        add({balanceCell(l, 0), balanceCell(l, 1), balanceCell(l, 2), balanceCell(l, 3), balanceCell(l, 4)});
+    });
 }
 
 } // namespace palvo::interest

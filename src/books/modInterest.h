@@ -67,10 +67,25 @@ QList<QDateTime> accountCuts(dao::Database& db, double account, const QDateTime&
 // The distinct dates of the bill's reference rows from From to To.
 QList<QDateTime> billCuts(dao::Database& db, double account, double refId, const QDateTime& from,
                           const QDateTime& to);
+// One rest in figures; compoundCell gives its texts.
+struct CompoundLine {
+    double balance = 0;   // before the rest's interest
+    QDate from, to;
+    qint64 days = 0;
+    double interest = 0;
+    double net = 0;       // after it
+};
 // Compounds from each cut to the next (the last to `to`) over rests of
 // `rest` days at the year of 360 days. `balanceAt` gives the books' balance
-// as on a cut; `signedNet` writes Net Amount signed ("#,##0.00", bill-wise)
-// instead of with Dr./Cr.
+// as on the cut of that place in `cuts`.
+CompoundTotals compoundLines(const QList<QDateTime>& cuts, const QDateTime& to, int rest, double drRate,
+                             double crRate, const std::function<double(qsizetype, const QDateTime&)>& balanceAt,
+                             const std::function<void(const CompoundLine&)>& add);
+// Column `column` (Balance, From, To, Days, Interest, Net Amount) of a rest;
+// `signedNet` writes Net Amount signed ("#,##0.00", bill-wise) instead of
+// with Dr./Cr.
+QString compoundCell(const CompoundLine& line, int column, bool signedNet);
+// The same with the rows' texts.
 CompoundTotals compound(const QList<QDateTime>& cuts, const QDateTime& to, int rest, double drRate, double crRate,
                         const std::function<double(const QDateTime&)>& balanceAt, bool signedNet,
                         const std::function<void(const CompoundRow&)>& add);
@@ -79,6 +94,19 @@ CompoundTotals compound(const QList<QDateTime>& cuts, const QDateTime& to, int r
 struct BalanceRow {
     QString date, balance, days, receivable, payable;
 };
+// One day in figures (the first, the From date's, `opening`); balanceCell gives its texts.
+struct BalanceLine {
+    QDateTime day;
+    double balance = 0;
+    qint64 days = 0;
+    double interest = 0;
+    bool opening = false;
+};
+CompoundTotals onBalanceLines(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
+                              double drRate, double crRate, const std::function<void(const BalanceLine&)>& add);
+// Column `column` (Date, Balance, Days, Int. Receivable, Int. Payble) of a day.
+QString balanceCell(const BalanceLine& line, int column);
+// The same with the rows' texts.
 CompoundTotals onBalance(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
                          double drRate, double crRate, const std::function<void(const BalanceRow&)>& add);
 

@@ -601,13 +601,55 @@ TEST_F(LogBookWindow, StatementListsEveryPostingWithItemLinesAndCashBills)
     auto rs = connections().CompanyListDatabase->OpenRecordset(
         QStringLiteral("Select Count(*) From Printing3 Where N2 Is Null Or N3 Is Null Or N4 Is Null"));
     EXPECT_EQ(vb::CDbl(rs->Fields(0).Value()), 0);
+    // It holds the lines listed, in their order.
+    const auto staged = [] {
+        QStringList out;
+        auto r = connections().CompanyListDatabase->OpenRecordset(
+            QStringLiteral("Select N1, T2, N2, N3, N4 From Printing3 Order By FromDate, N1"));
+        for (; !r->Eof(); r->MoveNext())
+            out << QStringList{vb::CStr(r->Fields(0).Value()), vb::CStr(r->Fields(1).Value()),
+                               vb::CStr(r->Fields(2).Value()), vb::CStr(r->Fields(3).Value()),
+                               vb::CStr(r->Fields(4).Value())}
+                       .join(u'|');
+        return out;
+    };
+    const QStringList written{"1|Cash|500|0|0", "2|Cash|0|200|0", "10|Purchase A/c [Bill No.: 31]|0|500|0",
+                              "11|Cash|0|50|0", "12|Cash counter|0|0|99.5"};
+    EXPECT_EQ(staged(), written);
 
-    // A posting whose voucher is missing: the window's own box, nothing listed.
+    // A posting whose voucher is missing: the window's own box, nothing
+    // listed, and the table keeps the last statement.
     d.Execute(QStringLiteral("Delete From Voucher Where VoucherID = 11"));
     boxes.answer(vb::vbOK);
     w->cmdOK->click();
     EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Error No. : 3021\r")));
     EXPECT_EQ(w->lv2->ListItemsCount(), 0);
+    EXPECT_EQ(staged(), written);
+}
+
+// A statement that fails after hundreds of its lines were written: the
+// table keeps the last statement whole.
+TEST_F(LogBookWindow, AStatementFailingLateLeavesTheLastOneStaged)
+{
+    for (int i = 0; i < 300; ++i)
+        write().voucher(100 + i, day(2024, 6, 1 + i % 28), QStringLiteral("Payment"),
+                        {{101, "Ram Traders", "D", 1}, {1, "Cash", "C", 1}});
+    frmLogBook* w = open();
+    period(w, day(2024, 6, 1), day(2024, 6, 30));
+    account(w, 101);
+    view(w, frmLogBook::Statement);
+    const auto staged = [] {
+        auto rs = connections().CompanyListDatabase->OpenRecordset(QStringLiteral("Select Count(*), Sum(N1) From Printing3"));
+        return QStringList{vb::CStr(rs->Fields(0).Value()), vb::CStr(rs->Fields(1).Value())};
+    };
+    const QStringList all{QStringLiteral("300"), QString::number(300 * 100 + 299 * 300 / 2)};
+    ASSERT_EQ(staged(), all);
+    // The first voucher of the last day: 290 lines come before it.
+    db().Execute(QStringLiteral("Delete From Voucher Where VoucherID = 127"));
+    boxes.answer(vb::vbOK);
+    w->cmdOK->click();
+    EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Error No. : 3021\r")));
+    EXPECT_EQ(staged(), all);
 }
 
 // The other side named is the voucher's first posting, as written, to another

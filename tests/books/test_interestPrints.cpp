@@ -93,7 +93,7 @@ TEST_F(InterestPrints, SimpleInterestReport48)
 TEST_F(InterestPrints, CumulativeReport114AndOnBalanceReport115)
 {
     auto* c = open<frmIntrestCalculation>("frmIntrestCalculation");
-    ASSERT_EQ(c->lv1->ListItemsCount(), 2);
+    ASSERT_EQ(c->lvLines->ListItemsCount(), 2);
     c->cmdPrint_Click();
     settle();
     EXPECT_EQ(session().ReportNumber, 114);
@@ -106,7 +106,7 @@ TEST_F(InterestPrints, CumulativeReport114AndOnBalanceReport115)
     EXPECT_EQ(staged(), 2);
 
     auto* b = open<frmIntrestCalculationOnBalance>("frmIntrestCalculationOnBalance");
-    ASSERT_EQ(b->lv1->ListItemsCount(), 2);
+    ASSERT_EQ(b->lvLines->ListItemsCount(), 2);
     b->cmdPrint_Click();
     settle();
     EXPECT_EQ(session().ReportNumber, 115);
@@ -116,7 +116,7 @@ TEST_F(InterestPrints, CumulativeReport114AndOnBalanceReport115)
         << text.toStdString();
 
     // An empty list prints nothing and leaves the staging rows.
-    b->lv1->clearItems();
+    b->lvLines->lines()->clear();
     b->cmdPrint_Click();
     EXPECT_EQ(staged(), 2);
 }

@@ -233,12 +233,12 @@ TEST_F(InterestWindows, EnterOnARowOpensItsVoucherAndActivationRecomputes)
     session().BooksNeedRefresh = false;
     showActive(c);
     settle();
-    EXPECT_EQ(c->lv1->ListItemsCount(), 0);
+    EXPECT_EQ(c->lvLines->ListItemsCount(), 0);
     showActive(modify.front());
     session().BooksNeedRefresh = true;
     showActive(c);
     settle();
-    EXPECT_GT(c->lv1->ListItemsCount(), 0);
+    EXPECT_GT(c->lvLines->ListItemsCount(), 0);
 }
 
 TEST_F(InterestWindows, BillWiseRefillsItsBillsOnEveryChangeOfAccount)

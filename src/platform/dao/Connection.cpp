@@ -147,10 +147,14 @@ void Connection::configure(bool exclusive)
         }
     }
     exec("PRAGMA foreign_keys = OFF");
-    // 32 MiB of page cache (SQLite's default is 2 MiB): a transaction dirtying
-    // more pages than the cache holds spills them into the file before its
-    // commit, with an extra disk sync.
-    exec("PRAGMA cache_size = -32768");
+    // A transaction may hold 32 MiB of dirty pages before it spills them
+    // into the file ahead of its commit (with an extra disk sync), while
+    // reads keep SQLite's 2 MiB of cache: a larger one costs a first read
+    // the faulting-in of fresh memory for every page and every later read
+    // its upkeep, where the system's file cache serves the pages as fast.
+    // In KiB: SQLite reads a page count as a boolean by its low byte, so
+    // 8192 pages would turn spilling off altogether.
+    exec("PRAGMA cache_spill = -32768");
     if (!readOnly) {
         sqlite3_stmt* st = nullptr;
         QByteArray mode;

@@ -163,6 +163,25 @@ long Database::Execute(const QString& sql, const Params& params)
     return affected;
 }
 
+long Database::ExecuteEach(const QString& sql, const std::function<bool(Params&)>& next)
+{
+    conn_->checkSchema();
+    const auto tr = conn_->translator().translate(sql);
+    if (tr->kind != Translation::Insert && tr->kind != Translation::Update && tr->kind != Translation::Delete)
+        raise(jet::InvalidArgument);
+    Statement st(conn_, tr->sql, tr->kind == Translation::Insert ? Doing::Insert : Doing::Query);
+    long affected = 0;
+    Params params;
+    while (next(params)) {
+        bindParams(st.get(), *tr, params);
+        st.step();
+        st.reset();
+        affected += sqlite3_changes(conn_->db());
+    }
+    recordsAffected_ = affected;
+    return affected;
+}
+
 void Database::Prepare(const QString& sql)
 {
     conn_->checkSchema();

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace palvo::dao {
@@ -44,6 +45,10 @@ public:
     // Runs an action statement; returns the number of records affected.
     long Execute(const QString& sql, const Params& params = {});
     long RecordsAffected() const { return recordsAffected_; }
+    // Runs one Insert, Update or Delete with each set of values that `next`
+    // fills in (until it returns false), translated and prepared once: a
+    // long staging write. Returns the number of records affected.
+    long ExecuteEach(const QString& sql, const std::function<bool(Params&)>& next);
     // Translates a query or action statement and keeps it prepared for its
     // first run, running nothing: a window readies what its first command
     // runs. Other statements are only translated.

@@ -55,6 +55,30 @@ TEST_F(TransactionTest, AFailureHalfWayLeavesNothing)
     EXPECT_EQ(count("Tran"), 4);
 }
 
+// One statement run with many sets of values: each set is converted and
+// checked as Execute would, and a refused one ends the run.
+TEST_F(TransactionTest, ExecuteEachRunsOneStatementOverEverySet)
+{
+    const QString insert = QStringLiteral("Insert Into Tran Values (?, ?, ?)");
+    const auto sets = [](QList<dao::Params> all) {
+        return [all, at = qsizetype(0)](dao::Params& p) mutable {
+            if (at == all.size())
+                return false;
+            p = all[at++];
+            return true;
+        };
+    };
+    EXPECT_EQ(db->ExecuteEach(insert, sets({{1, 50, "D"}, {1, "25.5", "C"}, {2, null(), "D"}})), 3);
+    EXPECT_EQ(db->RecordsAffected(), 3);
+    EXPECT_EQ(numbers(*db, "Select Amount From Tran Order By Amount", "Amount"), (QList<double>{-999, 25.5, 50}));
+    {
+        Transaction tx(*db);
+        expectError(jet::FieldTooSmall, [&] { db->ExecuteEach(insert, sets({{3, 10, "D"}, {3, 20, "Cr"}})); });
+    }
+    EXPECT_EQ(count("Tran"), 3);
+    expectError(jet::InvalidArgument, [&] { db->ExecuteEach("Select * From Tran", sets({})); });
+}
+
 // A full disk makes SQLite end the transaction itself: a write after that
 // must not land on its own outside it, and the rollback still closes it.
 TEST_F(TransactionTest, ATransactionEndedByAFullDiskTakesNoMoreWrites)
