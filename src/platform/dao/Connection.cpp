@@ -147,13 +147,15 @@ void Connection::configure(bool exclusive)
         }
     }
     exec("PRAGMA foreign_keys = OFF");
-    // A transaction may hold 32 MiB of dirty pages before it spills them
-    // into the file ahead of its commit (with an extra disk sync), while
-    // reads keep SQLite's 2 MiB of cache: a larger one costs a first read
-    // the faulting-in of fresh memory for every page and every later read
-    // its upkeep, where the system's file cache serves the pages as fast.
-    // In KiB: SQLite reads a page count as a boolean by its low byte, so
-    // 8192 pages would turn spilling off altogether.
+    // 16 MiB of page cache: a book that reads a table twice (a search, then
+    // its rows) finds the pages of a few thousand documents kept, while the
+    // first long read of a session faults in less fresh memory than with
+    // 32 MiB (a page fault a page). A transaction may still hold 32 MiB of
+    // dirty pages before it spills them into the file ahead of its commit
+    // (with an extra disk sync). The spill threshold is in KiB: SQLite reads
+    // a page count as a boolean by its low byte, so 8192 pages would turn
+    // spilling off altogether.
+    exec("PRAGMA cache_size = -16384");
     exec("PRAGMA cache_spill = -32768");
     if (!readOnly) {
         sqlite3_stmt* st = nullptr;
