@@ -1,4 +1,5 @@
 #include "platform/dao/Database.h"
+#include "platform/sys/KillSteps.h"
 
 #include "platform/dao/Connection.h"
 #include "platform/dao/Errors.h"
@@ -333,9 +334,10 @@ void Database::CommitTrans()
         raise(jet::NoTransaction);
     conn_->noteTransactionEnded();
     conn_->refuseWriteIfLost();
-    if (conn_->transactionDepth == 1)
+    if (conn_->transactionDepth == 1) {
+        sys::killStep("commit");
         conn_->exec("COMMIT");
-    else
+    } else
         conn_->exec("RELEASE " + savepointName(conn_->transactionDepth - 1).toUtf8());
     --conn_->transactionDepth;
 }

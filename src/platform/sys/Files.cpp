@@ -1,11 +1,16 @@
 #include "platform/sys/Files.h"
 
+#include "platform/sys/KillSteps.h"
 #include "platform/vb/Error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace palvo::sys {
 
@@ -58,6 +63,29 @@ void DeleteFolder(const QString& path)
         Raise(err::PermissionDenied);
 }
 
+// A copy whose bytes are on the disk before it is closed.
+static bool copyToDisk(const QString& source, const QString& target)
+{
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(block.data(), block.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (out.write(block.constData(), n) != n)
+            return false;
+    }
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        return false;
+    out.setPermissions(in.permissions());
+    return true;
+}
+
 void CopyFile(const QString& source, const QString& destination, bool overwrite)
 {
     if (!FileExists(source))
@@ -73,25 +101,42 @@ void CopyFile(const QString& source, const QString& destination, bool overwrite)
         if (QFileInfo(source).canonicalFilePath() == dest.canonicalFilePath())
             Raise(err::PermissionDenied);
     }
-    // Copy beside the destination first, so that a failed copy leaves the old file.
+    // Copy beside the destination, on the disk, then rename over it: at every
+    // moment the destination's name holds the whole old file or the whole new one.
     QString temp;
     for (int i = 0;; ++i) {
         temp = dest.absolutePath() + QStringLiteral("/.%1.copy%2").arg(dest.fileName()).arg(i);
         if (!QFileInfo::exists(temp))
             break;
     }
-    if (!QFile::copy(source, temp)) {
+    if (!copyToDisk(source, temp)) {
         QFile::remove(temp);
         Raise(err::PermissionDenied);
     }
-    if (dest.exists() && !QFile::remove(destination)) {
+    if (!overwrite && QFileInfo::exists(destination)) {
         QFile::remove(temp);
+        Raise(err::FileAlreadyExists);
+    }
+    ReplaceFile(temp, destination);
+}
+
+void ReplaceFile(const QString& written, const QString& destination)
+{
+    killStep("replace file");
+    if (::rename(QFile::encodeName(written).constData(), QFile::encodeName(destination).constData()) != 0) {
+        QFile::remove(written);
         Raise(err::PermissionDenied);
     }
-    if (!QFile::rename(temp, destination)) {
-        QFile::remove(temp);
-        Raise(err::PermissionDenied);
-    }
+    SyncFolder(QFileInfo(destination).absolutePath());
+}
+
+void SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 qint64 FreeDiskSpace(const QString& path)

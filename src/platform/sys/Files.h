@@ -18,6 +18,12 @@ void DeleteFolder(const QString& path);   // with its contents; 76 missing, 70 a
 // when the copy fails. 53 source missing, 76 destination folder missing,
 // 58 destination exists without overwrite, 70 source and destination the same file.
 void CopyFile(const QString& source, const QString& destination, bool overwrite = true);
+// Renames a file already written and synced in the destination's folder over
+// the destination in one step (never removing it first), then syncs the
+// folder so that the rename itself survives a power cut. 70 when it fails.
+void ReplaceFile(const QString& written, const QString& destination);
+// Makes the folder's entries (new names, renames, removals) durable.
+void SyncFolder(const QString& folder);
 
 // Bytes free for the user on the volume holding `path`; 76 when it is missing.
 qint64 FreeDiskSpace(const QString& path);

@@ -1,5 +1,6 @@
 #include "platform/sys/sys.h"
 #include "platform/vb/Error.h"
+#include "support/KillSteps.h"
 #include "support/RaisedNumber.h"
 #include "support/TempProgramFolder.h"
 
@@ -218,6 +219,32 @@ TEST(Files, CopyFile)
     // Copying a file onto itself must not lose it.
     EXPECT_EQ(RaisedNumber([&] { CopyFile(src, src); }), vb::err::PermissionDenied);
     EXPECT_EQ(ReadFile(src), "new");
+}
+
+// A kill at any moment of a copy over a file leaves the whole old file or the
+// whole new one under the destination's name, never nothing.
+TEST(Files, CopyFileKilledAtAnyStepLeavesOldOrNew)
+{
+    QTemporaryDir tmp;
+    const QString src = tmp.filePath(QStringLiteral("src.mdb"));
+    const QString dst = tmp.filePath(QStringLiteral("dst.mdb"));
+    const QByteArray fresh(3 << 20, 'n');
+    int kills = 0;
+    test::forEachKill(
+        [&] {
+            WriteFile(src, fresh);
+            WriteFile(dst, "old");
+        },
+        [&] { CopyFile(src, dst); },
+        [&](const test::KillRun& run) {
+            const QByteArray now = ReadFile(dst);
+            EXPECT_TRUE(now == "old" || now == fresh) << now.size();
+            if (run.finished)
+                EXPECT_EQ(now, fresh);
+            else
+                ++kills;
+        });
+    EXPECT_GE(kills, 1);
 }
 
 TEST(StartProgram, ArgumentsGoAsAListAndMissingProgramsAreErrors)
