@@ -97,7 +97,14 @@ bool open(benchmark::State& state)
 {
     resetSession();
     session().CurrentUserPosition = QStringLiteral("SUPER USER");
-    return openOrganisation(state, baseTemplate().isEmpty() ? QString() : organisationWithBills(int(state.range(0))));
+    if (!openOrganisation(state, baseTemplate().isEmpty() ? QString() : organisationWithBills(int(state.range(0)))))
+        return false;
+    // Open from the start of a session, as the organisation list reads it.
+    // The staging table holds no statement of another size's organisation:
+    // the first build empties only what this organisation's last one wrote.
+    OpenCompanyListDatabase();
+    connections().CompanyListDatabase->Execute(QStringLiteral("Delete From Printing3"));
+    return true;
 }
 
 void close(benchmark::State& state)
@@ -235,6 +242,10 @@ void viewSizes(benchmark::internal::Benchmark* b)
                   frmLogBook::MonthlySummary, frmLogBook::Interest})
         for (int a : {0, 1})
             b->Args({1000000, v, a});
+    // The statement also where the window's own fixed work weighs most.
+    for (int n : {10000, 100000})
+        for (int a : {0, 1})
+            b->Args({n, frmLogBook::Statement, a});
     b->ArgNames({"N", "view", "cash"});
     b->Unit(benchmark::kMillisecond);
     b->Iterations(3);

@@ -506,6 +506,7 @@ void frmLogBook::Form_Load()
         dtpFromDate->setValue(vb::CDate(from));
     forms::setListIndex(cboYearDays, 0);
     ShowActiveViewFrame();
+    readyStatement();
 }
 
 void frmLogBook::Form_Activate()

@@ -150,6 +150,7 @@ public:
     // Builders, as OK runs them.
     void BuildLedgerView();
     void BuildStatementTable();
+    void readyStatement();
     void BuildStatementView();
     void BuildHandyLedgerView();
     void BuildBillWiseInterestView();

@@ -152,6 +152,32 @@ QString referenceText(const QVariant& kind, const QVariant& billNo, const QVaria
     return QString();
 }
 
+// The account's postings of the period with their vouchers and the other
+// side's name.
+const QString kPostings = QStringLiteral(
+    "Select t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, t.ShortNarration, t.ON1, t.ON2, t.ON3,"
+    " t.OT4, v.VoucherID, v.TransactionType, v.SubType, v.FarmerName, v.PurchaseBillNo,"
+    " v.PurchaseBillDate, v.LongNarration, v.ChequeNo, v.ChequeDate, v.BankName, v.ON1, v.VchNo,"
+    " v.MarginDiscountAmount, v.VatAmount, (Select o.AccountName From Tran As o"
+    " Where o.VoucherID = t.VoucherID And o.AccountID <> t.AccountID And o.DC <> t.DC)"
+    " From Tran As t Left Join Voucher As v On v.VoucherID = t.VoucherID"
+    " Where t.AccountID = ? And t.Date Between ? And ? Order By t.Date, t.VoucherID, t.DC");
+
+// The party's cash bills of the period. Ordered by Date + 0 rather than Date
+// (the same order): ordering by the indexed column itself lets SQLite walk
+// the Date index over every voucher of the period to save sorting, where the
+// party's or the kinds' index finds the few cash bills.
+const QString kCashBills = QStringLiteral(
+    "Select VoucherID, Date, TransactionType, VchNo, TotalAmount, MarginDiscountAmount, VatAmount,"
+    " PurchaseBillNo, PurchaseBillDate, ShortNarration, LongNarration From Voucher Where PartyID = ?"
+    " And TransactionType In ('Purchase', 'Sale', 'Purchase Return', 'Sale Return', 'Debit.Note', 'Credit.Note',"
+    " 'Sale Challan', 'Purchase Challan', 'Sale Return Challan', 'Purchase Return Challan')"
+    " And PaymentTerms = 'Cash' And Date Between ? And ? Order By Date + 0, VchNo, VoucherID");
+
+const QString kEmptyStaging = QStringLiteral("Delete From Printing3");
+const QString kStageLine = QStringLiteral(
+    "Insert Into Printing3 (FromDate, N1, T1, T2, N2, N3, N4, M1, M2, M3, M4) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
 enum Col {
     cVoucherID, cDate, cTranType, cDC, cAmount, cShortNarration, cON1, cON2, cON3, cOT4,
     cFound, cKind, cSubType, cFarmer, cBillNo, cBillDate, cLongNarration, cChequeNo, cChequeDate, cBank, cVON1,
@@ -164,9 +190,6 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
                                std::deque<StatementLine>& out)
 {
     const QVariantList period{account, queries::dayOf(from), queries::dayOf(to)};
-    const QString cashKinds = QStringLiteral(
-        "'Purchase', 'Sale', 'Purchase Return', 'Sale Return', 'Debit.Note', 'Credit.Note', 'Sale Challan',"
-        " 'Purchase Challan', 'Sale Return Challan', 'Purchase Return Challan'");
     // The rows whose item lines, tax and charges are filled in once the
     // postings are read: the items of just these vouchers are fetched.
     struct Trade {
@@ -200,15 +223,7 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
     // read of the period's vouchers, matched here, fetched each posting twice.)
     // The lookup is a plain sub-select, which gives its first row and stops
     // there; First() would read every other row of the voucher.
-    auto rs = db.OpenRecordset(
-        QStringLiteral("Select t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, t.ShortNarration, t.ON1, t.ON2, t.ON3,"
-                       " t.OT4, v.VoucherID, v.TransactionType, v.SubType, v.FarmerName, v.PurchaseBillNo,"
-                       " v.PurchaseBillDate, v.LongNarration, v.ChequeNo, v.ChequeDate, v.BankName, v.ON1, v.VchNo,"
-                       " v.MarginDiscountAmount, v.VatAmount, (Select o.AccountName From Tran As o"
-                       " Where o.VoucherID = t.VoucherID And o.AccountID <> t.AccountID And o.DC <> t.DC)"
-                       " From Tran As t Left Join Voucher As v On v.VoucherID = t.VoucherID"
-                       " Where t.AccountID = ? And t.Date Between ? And ? Order By t.Date, t.VoucherID, t.DC"),
-        period);
+    auto rs = db.OpenRecordset(kPostings, period);
     for (; !rs->Eof(); rs->MoveNext()) {
         const auto f = [&](int c) { return rs->Fields(c).Value(); };
         if (vb::IsNull(f(cFound)))
@@ -260,16 +275,7 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         }
     }
 
-    // Ordered by Date + 0 rather than Date (the same order): ordering by the
-    // indexed column itself lets SQLite walk the Date index over every voucher
-    // of the period to save sorting, where the party's or the kinds' index
-    // finds the few cash bills.
-    auto bills = db.OpenRecordset(
-        QStringLiteral("Select VoucherID, Date, TransactionType, VchNo, TotalAmount, MarginDiscountAmount, VatAmount,"
-                       " PurchaseBillNo, PurchaseBillDate, ShortNarration, LongNarration From Voucher Where PartyID = ?"
-                       " And TransactionType In (") +
-            cashKinds + QStringLiteral(") And PaymentTerms = 'Cash' And Date Between ? And ? Order By Date + 0, VchNo, VoucherID"),
-        period);
+    auto bills = db.OpenRecordset(kCashBills, period);
     for (; !bills->Eof(); bills->MoveNext()) {
         const auto f = [&](int c) { return bills->Fields(c).Value(); };
         StatementLine& line = out.emplace_back();
@@ -301,6 +307,24 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
     }
 }
 
+void frmLogBook::readyStatement()
+{
+    // Translated and prepared while the window opens, so that the first
+    // statement built pays for none of it.
+    try {
+        if (dao::Database* db = connections().OrganisationDatabase.get()) {
+            db->Prepare(kPostings);
+            db->Prepare(kCashBills);
+        }
+        if (dao::Database* list = connections().CompanyListDatabase.get()) {
+            list->Prepare(kEmptyStaging);
+            list->Prepare(kStageLine);
+        }
+    } catch (const vb::Error&) {
+        // The build itself meets and shows whatever fails here.
+    }
+}
+
 void frmLogBook::BuildStatementTable()
 {
     clearList(lv2);
@@ -323,12 +347,10 @@ void frmLogBook::BuildStatementTable()
         // is written.
         OpenCompanyListDatabase();
         dao::Database& list = require(connections().CompanyListDatabase);
-        dao::Transaction tx(list);
-        list.Execute(QStringLiteral("Delete From Printing3"));
+        dao::Transaction tx(list, dao::Transaction::Scratch);
+        list.Execute(kEmptyStaging);
         auto line = staged_.cbegin();
-        list.ExecuteEach(QStringLiteral("Insert Into Printing3 (FromDate, N1, T1, T2, N2, N3, N4, M1, M2, M3, M4)"
-                                        " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         [&](dao::Params& p) {
+        list.ExecuteEach(kStageLine, [&](dao::Params& p) {
             if (line == staged_.cend())
                 return false;
             const StatementLine& l = *line++;

@@ -51,7 +51,8 @@ void loadPasswords(Connections& c)
 // to the same file, unchanged on disk, that connection is kept: it sees
 // everything a new one would, and reopening before every query block would
 // cost a connection each time.
-void openInto(std::shared_ptr<dao::Database>& variable, OpenedFile& file, const QString& path, const QString& connect)
+void openInto(std::shared_ptr<dao::Database>& variable, OpenedFile& file, const QString& path, const QString& connect,
+              bool logged = false)
 {
     dev_t device = 0;
     ino_t inode = 0;
@@ -60,7 +61,7 @@ void openInto(std::shared_ptr<dao::Database>& variable, OpenedFile& file, const 
         && inode == file.inode)
         return;
     try {
-        auto fresh = dao::OpenDatabase(path, false, false, connect);
+        auto fresh = logged ? dao::OpenLoggedDatabase(path, connect) : dao::OpenDatabase(path, false, false, connect);
         variable = fresh;
         file.db = fresh;
         file.path = path;
@@ -75,10 +76,11 @@ void openInto(std::shared_ptr<dao::Database>& variable, OpenedFile& file, const 
     }
 }
 
-void openShowingErrors(std::shared_ptr<dao::Database>& variable, OpenedFile& file, const QString& path)
+void openShowingErrors(std::shared_ptr<dao::Database>& variable, OpenedFile& file, const QString& path,
+                       bool logged = false)
 {
     try {
-        openInto(variable, file, path, DatabaseConnectText());
+        openInto(variable, file, path, DatabaseConnectText(), logged);
     } catch (const vb::Error& e) {
         ShowError(double(e.Number()), e.Description());
     }
@@ -137,8 +139,10 @@ void OpenOtherYearDatabase()
 
 void OpenCompanyListDatabase()
 {
+    // Logged: the log book's statement rewrites thousands of staging rows
+    // at every build, and their commit need not wait for the disk.
     openShowingErrors(connections().CompanyListDatabase, opened().companyList,
-                      databaseFile(sys::ProgramFolder(), QStringLiteral("Rivaveved12.mdb")));
+                      databaseFile(sys::ProgramFolder(), QStringLiteral("Rivaveved12.mdb")), true);
 }
 
 void OpenSmsDatabase()

@@ -55,7 +55,8 @@ void Connection::openFile(int flags)
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 }
 
-std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly, const QString& password)
+std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly, const QString& password,
+                                            bool writeAheadLog)
 {
     checkExists(path);
     // An empty file is no database either, and SQLite would write into it.
@@ -65,6 +66,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     std::shared_ptr<Connection> c(new Connection);
     c->path_ = path;
     c->readOnly = readOnly;
+    c->writeAheadLog = writeAheadLog && !exclusive && !readOnly;
     c->openFile((readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX);
     // A file held exclusively elsewhere is refused after a short wait.
     sqlite3_busy_timeout(c->db_, 1000);
@@ -163,8 +165,27 @@ void Connection::configure(bool exclusive)
         if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
             mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
-        if (mode.toLower() != "delete")
+        if (writeAheadLog) {
+            // Where the file system cannot share the log's index, it stays
+            // a plain rollback journal.
+            if (mode.toLower() != "wal" && sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+                writeAheadLog = false;
+            if (writeAheadLog) {
+                mode.clear();
+                if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                    mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                sqlite3_finalize(st);
+                writeAheadLog = mode.toLower() == "wal";
+            }
+            // Every commit reaches the disk before it returns, as with the journal.
+            exec("PRAGMA synchronous = FULL");
+        } else if (mode.toLower() == "wal") {
+            // Another connection may keep the log while it has the file
+            // open: then the file is used with its log as it is.
+            sqlite3_exec(db_, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+        } else if (mode.toLower() != "delete") {
             exec("PRAGMA journal_mode = DELETE");
+        }
     }
     sqlite3_busy_timeout(db_, 5000);
     registerFunctions(db_, &functionErrors_);

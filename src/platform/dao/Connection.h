@@ -23,7 +23,8 @@ namespace palvo::dao {
 
 class Connection {
 public:
-    static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly, const QString& password);
+    static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly, const QString& password,
+                                            bool writeAheadLog = false);
     static std::shared_ptr<Connection> create(const QString& path, const QString& password);
     ~Connection();
     Connection(const Connection&) = delete;
@@ -63,6 +64,7 @@ public:
 
     int transactionDepth = 0;
     bool readOnly = false;
+    bool writeAheadLog = false;   // the file keeps a write-ahead log while open
     // SQLite ended the open transaction on its own (a full disk, an I/O
     // error): what it wrote is undone. Writes are refused until the caller
     // rolls back, so none lands outside the transaction it was meant for.

@@ -34,6 +34,11 @@ std::shared_ptr<Database> OpenDatabase(const QString& path, bool exclusive, bool
     return std::shared_ptr<Database>(new Database(Connection::open(path, exclusive, readOnly, passwordFromConnect(connect))));
 }
 
+std::shared_ptr<Database> OpenLoggedDatabase(const QString& path, const QString& connect)
+{
+    return std::shared_ptr<Database>(new Database(Connection::open(path, false, false, passwordFromConnect(connect), true)));
+}
+
 std::shared_ptr<Database> CreateDatabase(const QString& path, const QString& connect)
 {
     return std::shared_ptr<Database>(new Database(Connection::create(path, passwordFromConnect(connect))));
@@ -340,6 +345,13 @@ void Database::CommitTrans()
     } else
         conn_->exec("RELEASE " + savepointName(conn_->transactionDepth - 1).toUtf8());
     --conn_->transactionDepth;
+}
+
+void Database::SetScratchCommits(bool scratch)
+{
+    conn_->ensureOpen();
+    if (conn_->writeAheadLog)
+        conn_->exec(scratch ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
 }
 
 void Database::Rollback()

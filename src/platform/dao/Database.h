@@ -64,6 +64,11 @@ public:
     void BeginTrans();
     void CommitTrans();
     void Rollback();
+    // With a write-ahead log, commits from now on wait for the disk (the
+    // default) or not: a scratch commit survives the program's end but may
+    // be lost, never half kept, at a power cut. Without a log every commit
+    // waits, since a rollback journal left unsynced can tear the file.
+    void SetScratchCommits(bool scratch);
 
     QString Name() const { return name_; }
     void Close();
@@ -78,6 +83,7 @@ public:
 
 private:
     friend std::shared_ptr<Database> OpenDatabase(const QString&, bool, bool, const QString&);
+    friend std::shared_ptr<Database> OpenLoggedDatabase(const QString&, const QString&);
     friend std::shared_ptr<Database> CreateDatabase(const QString&, const QString&);
     explicit Database(std::shared_ptr<Connection> connection);
     long insertSelect(const Translation& tr, const Params& params);
@@ -93,6 +99,11 @@ private:
 // that is not a database 3343 (nothing is written to it), wrong password 3031.
 std::shared_ptr<Database> OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false,
                                        const QString& connect = QString());
+// Opens an existing database that keeps a write-ahead log beside it while
+// open (where the file system allows; else as OpenDatabase): a commit appends
+// to the log, and a scratch commit waits for no disk. For a file whose staging
+// tables are emptied and rewritten at every build of a book.
+std::shared_ptr<Database> OpenLoggedDatabase(const QString& path, const QString& connect = QString());
 // Creates a new database; `connect` may carry its password (";Pwd=...").
 std::shared_ptr<Database> CreateDatabase(const QString& path, const QString& connect = QString());
 // Writes a compacted copy of `source` to `destination` (3204 when it exists)

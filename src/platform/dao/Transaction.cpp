@@ -4,12 +4,25 @@ namespace palvo::dao {
 
 Transaction::Transaction(Database& db) : db_(db) { db_.BeginTrans(); }
 
+Transaction::Transaction(Database& db, Kind) : db_(db), scratch_(true)
+{
+    db_.SetScratchCommits(true);
+    try {
+        db_.BeginTrans();
+    } catch (...) {
+        db_.SetScratchCommits(false);
+        throw;
+    }
+}
+
 Transaction::~Transaction()
 {
     if (!open_)
         return;
     try {
         db_.Rollback();
+        if (scratch_)
+            db_.SetScratchCommits(false);
     } catch (...) {
         // A destructor may not throw; the connection rolls back when it closes.
     }
@@ -21,6 +34,8 @@ void Transaction::Commit()
         return;
     db_.CommitTrans();
     open_ = false;
+    if (scratch_)
+        db_.SetScratchCommits(false);
 }
 
 void Transaction::Rollback()
@@ -29,6 +44,8 @@ void Transaction::Rollback()
         return;
     open_ = false;
     db_.Rollback();
+    if (scratch_)
+        db_.SetScratchCommits(false);
 }
 
 } // namespace palvo::dao

@@ -9,6 +9,10 @@ namespace palvo::dao {
 class Transaction {
 public:
     explicit Transaction(Database& db);
+    // A transaction of staging rows that nothing needs after a power cut:
+    // its commit waits for no disk where the file keeps a write-ahead log.
+    enum Kind { Scratch };
+    Transaction(Database& db, Kind);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -19,6 +23,7 @@ public:
 private:
     Database& db_;
     bool open_ = true;
+    bool scratch_ = false;
 };
 
 } // namespace palvo::dao
