@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include "support/KillSteps.h"
+
+#include <sqlite3.h>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -153,3 +157,86 @@ TEST_F(TransactionTest, OtherConnectionsSeeOnlyCommittedRows)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray journalMode(const QString& path)
+{
+    sqlite3* raw = nullptr;
+    QByteArray mode;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(raw);
+    return mode;
+}
+
+} // namespace
+
+// A file opened with its log keeps it while open, and a plain opening of the
+// same file meanwhile neither fails nor takes the log away; alone, a plain
+// opening turns it back into one file.
+TEST_F(TransactionTest, ALoggedFileSharesWithPlainOpeningsAndFoldsBack)
+{
+    const QString path = dir.filePath("Tx.mdb");
+    db->Close();
+    db = OpenLoggedDatabase(path);
+    EXPECT_EQ(journalMode(path), "wal");
+    {
+        Transaction tx(*db, Transaction::Scratch);
+        db->Execute("Insert Into Voucher Values (1, 1)");
+        tx.Commit();
+    }
+    auto plain = OpenDatabase(path);
+    EXPECT_EQ(plain->OpenRecordset("Select * From Voucher")->RecordCount(), 1);
+    plain->Execute("Insert Into Voucher Values (2, 2)");
+    // Commits after a scratch one wait for the disk again, and rows stay.
+    writeVoucher(3, 3, {1});
+    plain->Close();
+    db->Close();
+    EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+    db = OpenDatabase(path);
+    EXPECT_EQ(journalMode(path), "delete");
+    EXPECT_EQ(count("Voucher"), 3);
+}
+
+// A scratch write killed at any step leaves the file whole with all of the
+// old rows or all of the new.
+TEST_F(TransactionTest, AScratchWriteKilledAtAnyStepIsAllOrNothing)
+{
+    const QString path = dir.filePath("Tx.mdb");
+    db->Close();
+    db.reset();
+    const QString pristine = dir.filePath("pristine.mdb");
+    ASSERT_TRUE(QFile::copy(path, pristine));
+    palvo::test::forEachKill(
+        [&] {
+            for (const char* side : {"", "-wal", "-shm"})
+                QFile::remove(path + side);
+            QFile::copy(pristine, path);
+            auto first = OpenLoggedDatabase(path);
+            Transaction tx(*first, Transaction::Scratch);
+            for (int i = 0; i < 300; ++i)
+                first->Execute("Insert Into Tran Values (1, ?, 'D')", {i});
+            tx.Commit();
+        },
+        [&] {
+            auto list = OpenLoggedDatabase(path);
+            Transaction tx(*list, Transaction::Scratch);
+            list->Execute("Delete From Tran");
+            for (int i = 0; i < 2000; ++i)
+                list->Execute("Insert Into Tran Values (2, ?, 'C')", {i});
+            tx.Commit();
+        },
+        [&](const palvo::test::KillRun&) {
+            ASSERT_TRUE(IntegrityCheck(path));
+            auto after = OpenLoggedDatabase(path);
+            auto rs = after->OpenRecordset("Select Count(*), Min(VoucherID), Max(VoucherID) From Tran");
+            const double n = rs->Fields(0).Value().toDouble();
+            EXPECT_TRUE(n == 300 || n == 2000) << n;
+            EXPECT_EQ(rs->Fields(1).Value().toDouble(), rs->Fields(2).Value().toDouble());
+        });
+}
