@@ -641,20 +641,28 @@ void frmLogBook::toggleClicked(View view)
         cmdOK_Click();
 }
 
-void frmLogBook::ResetViewFrames()
+void frmLogBook::ResetViewFrames(QFrame* keep)
 {
-    for (QFrame* f : findChildren<QFrame*>())
-        if (f->metaObject() == &QFrame::staticMetaObject)
-            forms::setBackColor(f, kFrameColour);
+    // Nothing else colours the frames, so once is enough: walking every
+    // child again at each build costs a small statement a good part of its time.
+    if (!framesColoured_) {
+        for (QFrame* f : findChildren<QFrame*>())
+            if (f->metaObject() == &QFrame::staticMetaObject)
+                forms::setBackColor(f, kFrameColour);
+        framesColoured_ = true;
+    }
     for (QFrame* f : frames)
-        f->hide();
+        if (f != keep)
+            f->hide();
 }
 
 void frmLogBook::ShowActiveViewFrame()
 {
-    ResetViewFrames();
-    cmdPrint->show();
     const View v = activeView();
+    // The frame in view stays shown: hidden and shown again, its list would
+    // be laid out anew at every build.
+    ResetViewFrames(frames[v]);
+    cmdPrint->show();
     frames[v]->show();
     if (v == BillWise) {
         const bool withInterest = chkInterest->Value() == forms::vbChecked;

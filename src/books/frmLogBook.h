@@ -193,7 +193,8 @@ private:
 
     void toggleClicked(View view);
     void ShowActiveViewFrame();
-    void ResetViewFrames();
+    void ResetViewFrames(QFrame* keep = nullptr);
+    bool framesColoured_ = false;
     void runBuilder(View view);
     void publish(forms::ModelListView* list);
     void clearList(forms::ModelListView* list);
