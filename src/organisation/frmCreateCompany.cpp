@@ -10,6 +10,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
+#include "platform/sys/KillSteps.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
 #include "schema/UpdateDatabaseStructure.h"
@@ -38,6 +39,7 @@ const char* const PositionCopiedTables[13] = {"AccountsGroup", "BillSundry", "It
 
 void copyRows(dao::Database& source, dao::Database& target, const QString& table)
 {
+    sys::killStep("copy masters table");
     target.Execute(QStringLiteral("Delete From [%1]").arg(table));
     auto from = source.OpenRecordset(QStringLiteral("Select * From [%1]").arg(table));
     auto to = target.OpenRecordset(QStringLiteral("Select * From [%1]").arg(table));
@@ -217,6 +219,7 @@ bool frmCreateCompany::fillStage(const QString& stage)
     c.OrganisationFolder = stage;
     Huffman->DecodeFile(FileInFolder(FileInFolder(sys::ProgramFolder(), QStringLiteral("DB")), QStringLiteral("Dazozorovi12_Backup.bk")),
                         FileInFolder(stage, QStringLiteral("Dazozorovi12_bk.mdb")));
+    sys::killStep("template decoded");
     OpenOrganisationDatabase();
     if (!IsOpenOn(c.OrganisationDatabase, FileInFolder(stage, OrganisationDatabaseName)))
         return false;
@@ -244,6 +247,7 @@ bool frmCreateCompany::fillStage(const QString& stage)
     if (!IsOpenOn(c.ExaminationDatabase, FileInFolder(stage, ExaminationDatabaseName)))
         return false;
     UpdateDatabaseStructure(c.ExaminationDatabase);
+    sys::killStep("structure upgraded");
     return true;
 }
 
@@ -383,6 +387,7 @@ bool frmCreateCompany::CopyMasters()
     // All the masters or none: a stop half way would leave some tables
     // emptied and others not yet filled.
     dao::Transaction tx(target);
+    sys::killStep("copy masters table");
     target.Execute(QStringLiteral("Delete From Account"));
     auto from = source.OpenRecordset(QStringLiteral("Select * From Account"));
     auto to = target.OpenRecordset(QStringLiteral("Select * From Account"));

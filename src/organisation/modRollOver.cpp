@@ -12,6 +12,7 @@
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/WaitCursor.h"
+#include "platform/sys/KillSteps.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
 #include "schema/UpdateDatabaseStructure.h"
@@ -120,6 +121,7 @@ void decodeTemplate(const Window& w, const NewOrganisation& made)
     connections().OrganisationFolder = made.scratch;
     w.codec->DecodeFile(FileInFolder(FileInFolder(sys::ProgramFolder(), QStringLiteral("DB")), QStringLiteral("Dazozorovi12_Backup.bk")),
                         FileInFolder(made.scratch, QStringLiteral("Dazozorovi12_bk.mdb")));
+    sys::killStep("template decoded");
     w.txtPath->setText(made.folder);
 }
 
@@ -602,6 +604,7 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
     if (w.creationSteps)
         steps.progress();   // the old year's structure: left as it is
     steps.run([&] { UpdateDatabaseStructure(con.OtherYearDatabase); });
+    sys::killStep("structure upgraded");
     UpgradeProbeRecordset().reset();
     if (w.creationSteps)
         steps.progress();
@@ -628,6 +631,7 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
         con.OrganisationDatabase.reset();
 
     const QStringList failedChecks = checkNewYear(carry, newFile);
+    sys::killStep("new year checked");
     target.reset();
     releaseScratch(made);
     if (!failedChecks.isEmpty()) {
