@@ -142,6 +142,8 @@ void PutInPlace(const Change& change)
 {
     if (exists(change.folder))
         vb::Raise(vb::err::FileAlreadyExists, change.folder);
+    // The staging folder's own entries first, then the rename of it.
+    sys::SyncFolder(change.stage);
     sys::killStep("stage into place");
     if (::rename(QFile::encodeName(change.stage).constData(), QFile::encodeName(change.folder).constData()) != 0)
         vb::Raise(vb::err::PermissionDenied, QStringLiteral("%1 could not be renamed to %2").arg(change.stage, change.folder));

@@ -286,6 +286,45 @@ TEST_F(KilledChanges, AStagingFolderNoChangeNamesGoesAtTheNextStart)
     EXPECT_TRUE(QFileInfo::exists(kept));   // not a name of ours
 }
 
+// A marker is read before anything is done by it: a damaged one, or one
+// naming a column that is not the company list's, is left as it is and
+// changes nothing.
+TEST_F(KilledChanges, AMarkerThatIsNotWholeOrNotOursDoesNothing)
+{
+    const QString folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"));
+    pending::Change change;
+    change.folder = folder;
+    change.stage = pending::StageOf(folder);
+    change.columns = QStringList{QStringLiteral("CompanyID"), QStringLiteral("Path")};
+    change.values = QVariantList{1, folder};
+    const QByteArray whole = bytes(pending::Note(change));
+    change.columns[0] = QStringLiteral("CompanyID) Select 1, 1 Union Select (1");
+    const QByteArray foreignColumn = bytes(pending::Note(change));
+    QDir(pending::MarkerFolder()).removeRecursively();
+    QDir().mkpath(pending::MarkerFolder());
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut short", whole.left(whole.size() - 3)},
+        {"another format", QByteArray("XXXX") + whole.mid(4)},
+        {"a foreign column", foreignColumn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString marker = FileInFolder(pending::MarkerFolder(), QStringLiteral("1-1.change"));
+        writeBytes(marker, c.bytes);
+        resetConnections();
+        pending::FinishInterruptedChanges();
+        EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 0);
+        EXPECT_TRUE(QFile::exists(marker));
+        EXPECT_TRUE(QFile::exists(FileInFolder(folder, OrganisationDatabaseName)));
+    }
+    // Whole, it registers the folder it names.
+    writeBytes(FileInFolder(pending::MarkerFolder(), QStringLiteral("1-1.change")), whole);
+    EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
+}
+
 TEST_F(KilledChanges, DeleteLeavesTheOrganisationWholeAndListedOrGone)
 {
     frmDeleteCompany* w = nullptr;
