@@ -212,10 +212,11 @@ pending::Change frmCreateCompany::registerRow(const QString& folder) const
 // The organisation as a whole in its staging folder: both databases from the
 // template, its own Company and FinancialYear rows, both upgraded. False
 // when a database would not open (the open has said why).
-bool frmCreateCompany::fillStage(const QString& stage)
+bool frmCreateCompany::fillStage(const pending::Change& change)
 {
     Connections& c = connections();
-    sys::CreateFolder(stage);
+    const QString& stage = change.stage;
+    pending::MakeStage(change);
     c.OrganisationFolder = stage;
     Huffman->DecodeFile(FileInFolder(FileInFolder(sys::ProgramFolder(), QStringLiteral("DB")), QStringLiteral("Dazozorovi12_Backup.bk")),
                         FileInFolder(stage, QStringLiteral("Dazozorovi12_bk.mdb")));
@@ -299,7 +300,7 @@ void frmCreateCompany::CreateOrganisation()
     const QString marker = pending::Note(change);
     bool filled = false;
     try {
-        filled = fillStage(change.stage);
+        filled = fillStage(change);
         releaseStage(change.stage);
         if (filled)
             pending::PutInPlace(change);

@@ -58,7 +58,7 @@ private:
     // Makes the organisation's folder; returns its full path.
     QString chooseFolder();
     pending::Change registerRow(const QString& folder) const;
-    bool fillStage(const QString& stage);
+    bool fillStage(const pending::Change& change);
     static void releaseStage(const QString& stage);
 
     clsHuffman* Huffman = nullptr;

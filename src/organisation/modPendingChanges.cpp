@@ -26,6 +26,7 @@ constexpr quint32 Magic = 0x50434847;   // "PCHG"
 constexpr qint32 Version = 1;
 constexpr qint64 LargestMarker = 1 << 20;
 const QString MarkerSuffix = QStringLiteral(".change");
+const QString StageClaim = QStringLiteral(".staged-by");
 
 bool exists(const QString& path) { return QFileInfo::exists(path); }
 
@@ -147,6 +148,20 @@ void Done(const QString& marker)
     sys::SyncFolder(QFileInfo(marker).absolutePath());
 }
 
+void MakeStage(const Change& change)
+{
+    sys::CreateFolder(change.stage);
+    QFile claim(FileInFolder(change.stage, StageClaim));
+    if (claim.open(QIODevice::WriteOnly)) {
+        claim.write(sys::ProgramFolder().toUtf8());
+        claim.flush();
+        ::fsync(claim.handle());
+    }
+    claim.close();
+    sys::SyncFolder(change.stage);
+    sys::SyncFolder(QFileInfo(change.stage).absolutePath());
+}
+
 void PutInPlace(const Change& change)
 {
     if (exists(change.folder))
@@ -157,6 +172,7 @@ void PutInPlace(const Change& change)
     if (::rename(QFile::encodeName(change.stage).constData(), QFile::encodeName(change.folder).constData()) != 0)
         vb::Raise(vb::err::PermissionDenied, QStringLiteral("%1 could not be renamed to %2").arg(change.stage, change.folder));
     sys::SyncFolder(QFileInfo(change.folder).absolutePath());
+    QFile::remove(FileInFolder(change.folder, StageClaim));
 }
 
 void Register(const Change& change)
@@ -243,7 +259,8 @@ void FinishInterruptedChanges()
     static const QRegularExpression stageName(QStringLiteral("^Data \\d+\\.new$"));
     for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString stage = FileInFolder(root, name);
-        if (stageName.match(name).hasMatch() && !namedStages.contains(QDir::cleanPath(stage)) && !QFileInfo(stage).isSymLink())
+        if (stageName.match(name).hasMatch() && !namedStages.contains(QDir::cleanPath(stage)) && !QFileInfo(stage).isSymLink()
+            && !QFileInfo::exists(FileInFolder(stage, StageClaim)))
             removeFolder(stage);
     }
 }

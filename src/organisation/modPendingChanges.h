@@ -38,6 +38,9 @@ void Done(const QString& marker);
 // The staging folder of a new organisation's `folder`.
 QString StageOf(const QString& folder);
 
+// Makes the staging folder, with a file telling other desks that share the
+// data root that it is in use: their start leaves it alone.
+void MakeStage(const Change& change);
 // Makes the staged new organisation visible: one rename of the staging folder
 // over the not yet existing folder, synced. 70 when it fails.
 void PutInPlace(const Change& change);
@@ -49,8 +52,10 @@ void Register(const Change& change);
 void DeleteOrganisation(const Change& change);
 
 // At start: finishes each noted change whose visible step was taken, undoes
-// the others, and removes staging folders no marker names ("Data <n>.new" in
-// the data root). Never raises; a change that cannot be settled stays noted.
+// the others, and removes staging folders that no marker names and no desk
+// has claimed ("Data <n>.new" in the data root, as a run that ended before it
+// noted itself left them). Never raises; a change that cannot be settled
+// stays noted.
 void FinishInterruptedChanges();
 
 } // namespace palvo::pending

@@ -568,7 +568,7 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
             made = makeNewOrganisation(w, steps);
             change = registerRow(w, *old, made.folder);
             made.marker = pending::Note(change);
-            sys::CreateFolder(made.scratch);
+            pending::MakeStage(change);
         })) {
         removeFolder(made.scratch);
         pending::Done(made.marker);

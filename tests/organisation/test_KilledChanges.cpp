@@ -139,6 +139,8 @@ TEST_F(KilledChanges, CreateLeavesNoOrganisationOrAWholeRegisteredOne)
             for (const QString& file : {db, FileInFolder(root + QStringLiteral("/Data 1"), ExaminationDatabaseName)})
                 EXPECT_EQ(count(file, QStringLiteral("Select Count(*) From Account Where AccountID = 990")), 1);
             EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company Where CompanyID = 1")), 1);
+            EXPECT_EQ(QDir(root + QStringLiteral("/Data 1")).entryList(QDir::Files | QDir::Hidden),
+                      (QStringList{OrganisationDatabaseName, ExaminationDatabaseName}));
         });
     EXPECT_GE(none, 1);
 }
@@ -272,7 +274,7 @@ TEST_F(KilledChanges, ChangeSessionLeavesTheOldSessionAloneOrBothWhole)
 }
 
 // Left by a run that ended before it could note itself: the next start
-// removes it, and the next roll-over takes its number again.
+// removes it; one that another desk sharing the data root is filling stays.
 TEST_F(KilledChanges, AStagingFolderNoChangeNamesGoesAtTheNextStart)
 {
     makeOldYear();
@@ -281,9 +283,17 @@ TEST_F(KilledChanges, AStagingFolderNoChangeNamesGoesAtTheNextStart)
     QFile::copy(FileInFolder(oldFolder, OrganisationDatabaseName), FileInFolder(stage, OrganisationDatabaseName));
     const QString kept = root + QStringLiteral("/Notes.new");
     QDir().mkpath(kept);
-    EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
+    // Another desk's, claimed by it and noted in its own program folder.
+    pending::Change other;
+    other.folder = root + QStringLiteral("/Data 3");
+    other.stage = pending::StageOf(other.folder);
+    pending::MakeStage(other);
+    pending::FinishInterruptedChanges();
     EXPECT_FALSE(QFileInfo::exists(stage));
     EXPECT_TRUE(QFileInfo::exists(kept));   // not a name of ours
+    EXPECT_TRUE(QFileInfo::exists(other.stage));
+    QDir(other.stage).removeRecursively();
+    EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
 }
 
 // A marker is read before anything is done by it: a damaged one, or one
