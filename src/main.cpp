@@ -3,6 +3,7 @@
 
 #include "app/AllWindows.h"
 #include "common/ShowError.h"
+#include "organisation/modPendingChanges.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Guard.h"
 #include "platform/sys/sys.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     });
     try {
         palvo::sys::EnsureProgramFolder();
+        // Organisation changes a kill or a power cut caught half way.
+        palvo::pending::FinishInterruptedChanges();
     } catch (const palvo::vb::Error& e) {
         palvo::ShowError(double(e.Number()), e.Description());
     }

@@ -35,15 +35,16 @@ public:
     forms::DatePicker* dtpStartDate;
     forms::DatePicker* dtpEndDate;
 
-protected:
-    // Makes the header with `caption`, then the boxes and the pickers.
-    explicit OrganisationDetailsForm(const QString& caption);
-
     // The twelve text columns of a Company row, in the order they are read
     // and written; companyTextBoxes() gives their boxes in the same order.
     static constexpr std::array<const char*, 12> CompanyTextColumns{
         "CompanyName", "DealsIn", "Address", "Address2", "City", "Phone",
         "Mobile",      "Email",   "WebSite", "CSTNo",    "ITPAN", "TINNo"};
+
+protected:
+    // Makes the header with `caption`, then the boxes and the pickers.
+    explicit OrganisationDetailsForm(const QString& caption);
+
     std::array<QLineEdit*, 12> companyTextBoxes() const;
 
     // A named box taking at most `maxLength` characters (0: any number).

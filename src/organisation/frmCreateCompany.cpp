@@ -5,14 +5,17 @@
 #include "common/ShowError.h"
 #include "common/dbModule.h"
 #include "organisation/modOrganisation.h"
+#include "organisation/modPendingChanges.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
+#include "platform/sys/KillSteps.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
 #include "schema/UpdateDatabaseStructure.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -36,6 +39,7 @@ const char* const PositionCopiedTables[13] = {"AccountsGroup", "BillSundry", "It
 
 void copyRows(dao::Database& source, dao::Database& target, const QString& table)
 {
+    sys::killStep("copy masters table");
     target.Execute(QStringLiteral("Delete From [%1]").arg(table));
     auto from = source.OpenRecordset(QStringLiteral("Select * From [%1]").arg(table));
     auto to = target.OpenRecordset(QStringLiteral("Select * From [%1]").arg(table));
@@ -124,8 +128,6 @@ void frmCreateCompany::Form_Load()
     ClearTextBoxes();
     OpenCompanyListDatabase();
     Huffman = new clsHuffman(this);
-    auto& list = require(connections().CompanyListDatabase);
-    rsRegister = list.OpenRecordset(QStringLiteral("Select * From Company Order By CompanyName"));
     txtPath->setText(DataRootText());   // the program folder for an empty or Null path
     HideSelectCompanyFrame();
     txtCompanyName->setFocus();
@@ -155,7 +157,9 @@ void frmCreateCompany::cmdClose_Click()
     Unload();
 }
 
-QString frmCreateCompany::makeFolder()
+// The folder the new organisation will have, not yet made: the identifier
+// moves on past folders (and staging folders) already there.
+QString frmCreateCompany::chooseFolder()
 {
     const QString rootText = txtPath->text();
     qint32 id = qint32(vb::Val(txtCompanyID->text()));
@@ -166,11 +170,16 @@ QString frmCreateCompany::makeFolder()
         if (!sys::FolderExists(base))
             sys::CreateFolder(base);
         folder = FileInFolder(base, dataName + QString::number(id));
-        sys::CreateFolder(folder);
+        if (QFileInfo::exists(folder) || QFileInfo::exists(pending::StageOf(folder)))
+            vb::Raise(vb::err::FileAlreadyExists);
     } else {
         const QString root = MapFolder(rootText);
         if (sys::FolderExists(root)) {
-            while (sys::FolderExists(FileInFolder(root, dataName + QString::number(id)))) {
+            auto taken = [&] {
+                const QString f = FileInFolder(root, dataName + QString::number(id));
+                return QFileInfo::exists(f) || QFileInfo::exists(pending::StageOf(f));
+            };
+            while (taken()) {
                 ++id;
                 txtCompanyID->setText(QString::number(id));
             }
@@ -178,24 +187,76 @@ QString frmCreateCompany::makeFolder()
             sys::CreateFolder(root);
         }
         folder = FileInFolder(root, dataName + QString::number(id));
-        sys::CreateFolder(folder);
     }
     return QFileInfo(folder).absoluteFilePath();
 }
 
-void frmCreateCompany::FillRegisterRow()
+pending::Change frmCreateCompany::registerRow(const QString& folder) const
 {
-    try {
-        rsRegister->Fields(QStringLiteral("CompanyID")) = vb::Val(txtCompanyID->text());
-        const auto boxes = companyTextBoxes();
-        for (size_t i = 0; i < boxes.size(); ++i)
-            rsRegister->Fields(QString::fromLatin1(CompanyTextColumns[i])) = boxes[i]->text();
-        rsRegister->Fields(QStringLiteral("Path")) = connections().OrganisationFolder;
-        rsRegister->Fields(QStringLiteral("StartDate")) = dtpStartDate->Value();
-        rsRegister->Fields(QStringLiteral("EndDate")) = dtpEndDate->Value();
-    } catch (const vb::Error& e) {
-        ShowError(double(e.Number()), e.Description());
+    pending::Change change;
+    change.kind = pending::Change::Kind::NewOrganisation;
+    change.folder = folder;
+    change.stage = pending::StageOf(folder);
+    change.columns << QStringLiteral("CompanyID");
+    change.values << vb::Val(txtCompanyID->text());
+    const auto boxes = companyTextBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        change.columns << QString::fromLatin1(CompanyTextColumns[i]);
+        change.values << boxes[i]->text();
     }
+    change.columns << QStringLiteral("Path") << QStringLiteral("StartDate") << QStringLiteral("EndDate");
+    change.values << folder << dtpStartDate->Value() << dtpEndDate->Value();
+    return change;
+}
+
+// The organisation as a whole in its staging folder: both databases from the
+// template, its own Company and FinancialYear rows, both upgraded. False
+// when a database would not open (the open has said why).
+bool frmCreateCompany::fillStage(const pending::Change& change)
+{
+    Connections& c = connections();
+    const QString& stage = change.stage;
+    pending::MakeStage(change);
+    c.OrganisationFolder = stage;
+    Huffman->DecodeFile(FileInFolder(FileInFolder(sys::ProgramFolder(), QStringLiteral("DB")), QStringLiteral("Dazozorovi12_Backup.bk")),
+                        FileInFolder(stage, QStringLiteral("Dazozorovi12_bk.mdb")));
+    sys::killStep("template decoded");
+    OpenOrganisationDatabase();
+    if (!IsOpenOn(c.OrganisationDatabase, FileInFolder(stage, OrganisationDatabaseName)))
+        return false;
+    {
+        dao::Database& db = *c.OrganisationDatabase;
+        dao::Transaction tx(db);
+        QStringList columns;
+        QStringList marks;
+        dao::Params values;
+        const auto boxes = companyTextBoxes();
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            columns << QString::fromLatin1(CompanyTextColumns[i]);
+            marks << QStringLiteral("?");
+            values << boxes[i]->text();
+        }
+        db.Execute(QStringLiteral("Insert Into Company (%1) Values (%2)")
+                       .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                   values);
+        db.Execute(QStringLiteral("Insert Into FinancialYear (StartDate, EndDate) Values (?, ?)"),
+                   {dtpStartDate->Value(), dtpEndDate->Value()});
+        tx.Commit();
+    }
+    UpdateDatabaseStructure(c.OrganisationDatabase);
+    OpenExaminationDatabase();
+    if (!IsOpenOn(c.ExaminationDatabase, FileInFolder(stage, ExaminationDatabaseName)))
+        return false;
+    UpdateDatabaseStructure(c.ExaminationDatabase);
+    sys::killStep("structure upgraded");
+    return true;
+}
+
+void frmCreateCompany::releaseStage(const QString& stage)
+{
+    UpgradeProbeRecordset().reset();
+    for (const QString& file : {OrganisationDatabaseName, ExaminationDatabaseName})
+        ReleaseConnectionsTo(FileInFolder(stage, file));
 }
 
 void frmCreateCompany::CreateOrganisation()
@@ -230,45 +291,37 @@ void frmCreateCompany::CreateOrganisation()
     const qint32 id = vb::IsNullOrEmpty(largest) ? 1 : vb::CLng(vb::CDbl(largest) + 1);
     txtCompanyID->setText(QString::number(id));
 
-    // 3, 4. The folder.
-    c.OrganisationFolder = txtPath->text();
-    c.OrganisationFolder = makeFolder();
-
-    // 5, 6. The template as both databases.
-    Huffman->DecodeFile(FileInFolder(FileInFolder(sys::ProgramFolder(), QStringLiteral("DB")), QStringLiteral("Dazozorovi12_Backup.bk")),
-                        FileInFolder(c.OrganisationFolder, QStringLiteral("Dazozorovi12_bk.mdb")));
-    txtPath->setText(c.OrganisationFolder);
-
-    // 7. The register row.
-    rsRegister->AddNew();
-    FillRegisterRow();
-    rsRegister->Update();
-    if (!rsRegister->Bof() || !rsRegister->Eof())
-        rsRegister->MoveFirst();
-
-    // 8, 9. The organisation's own rows, into its own database only.
-    OpenOrganisationDatabase();
-    if (!IsOpenOn(c.OrganisationDatabase, FileInFolder(c.OrganisationFolder, OrganisationDatabaseName)))
-        return;
-    {
-        dao::Database& db = *c.OrganisationDatabase;
-        dao::Transaction tx(db);
-        QStringList columns;
-        QStringList marks;
-        dao::Params values;
-        const auto boxes = companyTextBoxes();
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            columns << QString::fromLatin1(CompanyTextColumns[i]);
-            marks << QStringLiteral("?");
-            values << boxes[i]->text();
-        }
-        db.Execute(QStringLiteral("Insert Into Company (%1) Values (%2)")
-                       .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                   values);
-        db.Execute(QStringLiteral("Insert Into FinancialYear (StartDate, EndDate) Values (?, ?)"),
-                   {dtpStartDate->Value(), dtpEndDate->Value()});
-        tx.Commit();
+    // 3 - 9. The organisation is made whole in a staging folder, then renamed
+    // into place and only then entered in the register: a register row never
+    // names a folder that does not open. The marker lets the next start
+    // finish the register row or remove the staging folder.
+    const QString folder = chooseFolder();
+    const pending::Change change = registerRow(folder);
+    const QString marker = pending::Note(change);
+    bool filled = false;
+    try {
+        filled = fillStage(change);
+        releaseStage(change.stage);
+        if (filled)
+            pending::PutInPlace(change);
+    } catch (const vb::Error&) {
+        releaseStage(change.stage);
+        QDir(change.stage).removeRecursively();
+        pending::Done(marker);
+        c.OrganisationFolder = folder;
+        throw;
     }
+    if (!filled) {
+        QDir(change.stage).removeRecursively();
+        pending::Done(marker);
+        c.OrganisationFolder = folder;
+        return;
+    }
+    c.OrganisationFolder = folder;
+    txtPath->setText(folder);
+    OpenCompanyListDatabase();
+    pending::Register(change);
+    pending::Done(marker);
     // The login's weekday backup files under this name: without it the new
     // organisation would be backed up into the previously chosen one's folder.
     session().SelectedOrganisationName = txtCompanyName->text();
@@ -332,6 +385,10 @@ bool frmCreateCompany::CopyMasters()
 
     dao::Database& source = require(c.OrganisationDatabase);
     dao::Database& target = require(c.OtherYearDatabase);
+    // All the masters or none: a stop half way would leave some tables
+    // emptied and others not yet filled.
+    dao::Transaction tx(target);
+    sys::killStep("copy masters table");
     target.Execute(QStringLiteral("Delete From Account"));
     auto from = source.OpenRecordset(QStringLiteral("Select * From Account"));
     auto to = target.OpenRecordset(QStringLiteral("Select * From Account"));
@@ -347,6 +404,7 @@ bool frmCreateCompany::CopyMasters()
     }
     for (const char* table : PositionCopiedTables)
         copyRows(source, target, QString::fromLatin1(table));
+    tx.Commit();
     return true;
 }
 

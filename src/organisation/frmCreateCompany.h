@@ -8,6 +8,7 @@
 
 #include "organisation/clsHuffman.h"
 #include "organisation/OrganisationDetailsForm.h"
+#include "organisation/modPendingChanges.h"
 #include "platform/forms/CheckBox.h"
 
 #include <QGroupBox>
@@ -49,17 +50,18 @@ protected:
 private:
     void CreateOrganisation();
     void handOverToLogin();
-    void FillRegisterRow();
     void HideSelectCompanyFrame();
     void cmdClose_Click();
     void chkCopyMasters_Click();
     void dtpStartDate_Change();
     void txtCompanyName_KeyDown(int& KeyCode, int Shift);
     // Makes the organisation's folder; returns its full path.
-    QString makeFolder();
+    QString chooseFolder();
+    pending::Change registerRow(const QString& folder) const;
+    bool fillStage(const pending::Change& change);
+    static void releaseStage(const QString& stage);
 
     clsHuffman* Huffman = nullptr;
-    std::unique_ptr<dao::Recordset> rsRegister;
 };
 
 } // namespace palvo

@@ -2,6 +2,7 @@
 
 #include "common/Connections.h"
 #include "common/MainWindow.h"
+#include "organisation/modPendingChanges.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/TextBox.h"
 #include "platform/sys/sys.h"
@@ -9,6 +10,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFileInfo>
 
 namespace palvo {
 
@@ -94,18 +96,21 @@ void frmDeleteCompany::cmdDelete_Click()
 
     // The picker hands over the organisation's own register identifier, or 0
     // when the register has no row for its folder; 0 names no row.
-    const double id = vb::Val(txtCompanyID->text());
-    if (id != 0) {
-        OpenCompanyListDatabase();
-        require(connections().CompanyListDatabase).Execute(QStringLiteral("Delete From Company Where CompanyID = ?"), {id});
+    // The deletion is noted first: a kill between the register row and the
+    // files is finished by the next start, so that no folder that opens is
+    // left without its row.
+    pending::Change change;
+    change.kind = pending::Change::Kind::DeleteOrganisation;
+    change.folder = QFileInfo(txtCompany->text()).absoluteFilePath();
+    change.registerId = vb::Val(txtCompanyID->text());
+    const QString marker = pending::Note(change);
+    try {
+        pending::DeleteOrganisation(change);
+    } catch (const vb::Error&) {
+        pending::Done(marker);
+        throw;
     }
-    const QString folder = txtCompany->text();
-    const QString database = FileInFolder(folder, OrganisationDatabaseName);
-    ReleaseConnectionsTo(database);
-    ReleaseConnectionsTo(FileInFolder(folder, ExaminationDatabaseName));
-    sys::DeleteFile(database);
-    if (sys::SubFoldersOf(folder).isEmpty())
-        sys::DeleteFolder(folder);
+    pending::Done(marker);
     forms::dialogs().MsgBox(QStringLiteral("Company has been deleted successfully"), vb::vbInformation);
     Unload();
 }

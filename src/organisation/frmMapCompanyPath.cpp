@@ -80,8 +80,10 @@ void frmMapCompanyPath::cmdMapPath_Click()
     long changed = 0;
     if (id != 0) {
         OpenCompanyListDatabase();
-        changed = require(connections().CompanyListDatabase)
-                      .Execute(QStringLiteral("Update Company Set Path = ? Where CompanyID = ?"), {txtPath->text(), id});
+        dao::Database& list = require(connections().CompanyListDatabase);
+        dao::Transaction tx(list);
+        changed = list.Execute(QStringLiteral("Update Company Set Path = ? Where CompanyID = ?"), {txtPath->text(), id});
+        tx.Commit();
     }
     if (changed == 0) {
         forms::dialogs().MsgBox(NotInRegisterText(), vb::vbInformation);

@@ -1,5 +1,7 @@
 #include "organisation/modMaintenance.h"
 
+#include "platform/sys/KillSteps.h"
+
 #include "common/Connections.h"
 #include "common/RemoveNulls.h"
 #include "common/ShowError.h"
@@ -321,6 +323,7 @@ void RemoveNullValues(const QString& fillText)
         boxedPass([&] { fillNamedNullFields(db, QStringLiteral("Items"), textFields("MfdBy", "OT", 1, 13, "SrNo"), fill); });
         for (const char* table : {"Voucher", "Transaction", "Tran", "Serials", "VAT", "BillSundry",
                                   "BillSundryTransaction", "ItemGroup", "ItemCompany", "Items"}) {
+            sys::killStep("remove nulls of a table");
             const RemoveNullsResult r = RemoveNulls(QString::fromLatin1(table));
             if (r.failure != 0)
                 throw vb::Error(r.failure, r.failureText);

@@ -7,6 +7,7 @@
 #include "platform/forms/Colours.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/sys/KillSteps.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
 
@@ -20,6 +21,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <unistd.h>
 
 namespace palvo {
 
@@ -186,7 +188,17 @@ void CompactRepairAccessDB(const QString& sDBFILE, const QString& sPASSWORD)
         dao::CompactDatabase(sDBFILE, temporary, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0;pwd=") + sPASSWORD);
     QCoreApplication::processEvents();
 
-    // One rename puts the checked copy in place of the database.
+    // The checked copy on the disk, then one rename puts it in place of the
+    // database, and the folder is synced so that the rename itself lasts.
+    {
+        QFile copy(temporary);
+        if (!copy.open(QIODevice::ReadWrite) || ::fsync(copy.handle()) != 0) {
+            copy.close();
+            QFile::remove(temporary);
+            vb::Raise(vb::err::PermissionDenied, QStringLiteral("The compacted copy of %1 could not be written").arg(sDBFILE));
+        }
+    }
+    sys::killStep("compacted copy into place");
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(sDBFILE).toStdString(), ec);
     if (ec) {
@@ -194,6 +206,7 @@ void CompactRepairAccessDB(const QString& sDBFILE, const QString& sPASSWORD)
         vb::Raise(vb::err::PermissionDenied,
                   QStringLiteral("The compacted copy could not replace %1: %2").arg(sDBFILE, QString::fromStdString(ec.message())));
     }
+    sys::SyncFolder(QFileInfo(sDBFILE).absolutePath());
     forms::dialogs().MsgBox(QStringLiteral("Company has been refreshed successfully"), vb::vbOKOnly);
 }
 

@@ -7,10 +7,12 @@
 #include "common/modOtherYear.h"
 #include "organisation/clsHuffman.h"
 #include "organisation/modOrganisation.h"
+#include "organisation/modPendingChanges.h"
 #include "platform/dao/Functions.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/WaitCursor.h"
+#include "platform/sys/KillSteps.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
 #include "schema/UpdateDatabaseStructure.h"
@@ -24,7 +26,7 @@
 #include <QSet>
 
 #include <cmath>
-#include <filesystem>
+#include <cstdio>
 
 namespace palvo::rollover {
 
@@ -60,9 +62,10 @@ bool hasAccount(Carry& c, double accountId) { return c.openings.contains(account
 struct NewOrganisation {
     QString folder;    // <root>/Data <id>
     QString scratch;   // where it is made
+    QString marker;    // the note by which the next start finishes or undoes it
 };
 
-QString scratchOf(const QString& folder) { return folder + QStringLiteral(".new"); }
+QString scratchOf(const QString& folder) { return pending::StageOf(folder); }
 
 bool exists(const QString& path) { return QFileInfo::exists(path); }
 
@@ -108,8 +111,7 @@ NewOrganisation makeNewOrganisation(const Window& w, Steps& steps)
         ++id;
         w.txtCompanyID->setText(QString::number(id));
     }
-    NewOrganisation made{folderOf(), scratchOf(folderOf())};
-    sys::CreateFolder(made.scratch);
+    NewOrganisation made{folderOf(), scratchOf(folderOf()), {}};
     creationStep();
     return made;
 }
@@ -119,6 +121,7 @@ void decodeTemplate(const Window& w, const NewOrganisation& made)
     connections().OrganisationFolder = made.scratch;
     w.codec->DecodeFile(FileInFolder(FileInFolder(sys::ProgramFolder(), QStringLiteral("DB")), QStringLiteral("Dazozorovi12_Backup.bk")),
                         FileInFolder(made.scratch, QStringLiteral("Dazozorovi12_bk.mdb")));
+    sys::killStep("template decoded");
     w.txtPath->setText(made.folder);
 }
 
@@ -140,25 +143,27 @@ void removeFolder(const QString& folder)
 }
 
 // The company-list row of the new year, from the old organisation row.
-void writeRegisterRow(const Window& w, dao::Database& old, const QString& folder)
+pending::Change registerRow(const Window& w, dao::Database& old, const QString& folder)
 {
-    OpenCompanyListDatabase();
-    dao::Database& list = require(connections().CompanyListDatabase);
     QStringList columns{QStringLiteral("CompanyName"), QStringLiteral("DealsIn"), QStringLiteral("Address"),
                         QStringLiteral("Address2"),    QStringLiteral("City"),    QStringLiteral("Phone"),
                         QStringLiteral("Mobile"),      QStringLiteral("Email")};
     if (w.taxNumbers)
         columns << QStringLiteral("CSTNo") << QStringLiteral("ITPAN") << QStringLiteral("TINNo");
     auto company = old.OpenRecordset(QStringLiteral("Select * From Company"));
-    dao::Params values{vb::Val(w.txtCompanyID->text())};
-    for (const QString& column : columns)
-        values << company->Fields(column).Value();
-    values << folder << w.startDate << w.endDate;
-    QStringList marks(columns.size() + 4, QStringLiteral("?"));
-    list.Execute(QStringLiteral("Insert Into Company (CompanyID, ") + columns.join(QStringLiteral(", "))
-                     + QStringLiteral(", Path, StartDate, EndDate) Values (") + marks.join(QStringLiteral(", "))
-                     + QStringLiteral(")"),
-                 values);
+    pending::Change change;
+    change.kind = pending::Change::Kind::NewOrganisation;
+    change.folder = folder;
+    change.stage = pending::StageOf(folder);
+    change.columns << QStringLiteral("CompanyID");
+    change.values << vb::Val(w.txtCompanyID->text());
+    for (const QString& column : columns) {
+        change.columns << column;
+        change.values << company->Fields(column).Value();
+    }
+    change.columns << QStringLiteral("Path") << QStringLiteral("StartDate") << QStringLiteral("EndDate");
+    change.values << folder << w.startDate << w.endDate;
+    return change;
 }
 
 // The checks of the filled database: the engine's own, each copied table's
@@ -554,9 +559,20 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
         }))
         return notChanged();
 
+    // The new year is noted before its scratch folder is made, so that the
+    // next start can remove a scratch folder left by a kill, or enter in the
+    // company list a year already renamed into place.
     NewOrganisation made;
-    if (!steps.run([&] { made = makeNewOrganisation(w, steps); })) {
+    pending::Change change;
+    if (!steps.run([&] {
+            made = makeNewOrganisation(w, steps);
+            change = registerRow(w, *old, made.folder);
+            made.marker = pending::Note(change);
+            pending::MakeStage(change);
+        })) {
         removeFolder(made.scratch);
+        pending::Done(made.marker);
+        con.OrganisationFolder = oldFolder;
         return notChanged();
     }
     auto giveUp = [&] {
@@ -564,6 +580,7 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
             con.OrganisationDatabase.reset();
         releaseScratch(made);
         removeFolder(made.scratch);
+        pending::Done(made.marker);
         con.OrganisationFolder = oldFolder;
         return notChanged();
     };
@@ -587,6 +604,7 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
     if (w.creationSteps)
         steps.progress();   // the old year's structure: left as it is
     steps.run([&] { UpdateDatabaseStructure(con.OtherYearDatabase); });
+    sys::killStep("structure upgraded");
     UpgradeProbeRecordset().reset();
     if (w.creationSteps)
         steps.progress();
@@ -613,6 +631,7 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
         con.OrganisationDatabase.reset();
 
     const QStringList failedChecks = checkNewYear(carry, newFile);
+    sys::killStep("new year checked");
     target.reset();
     releaseScratch(made);
     if (!failedChecks.isEmpty()) {
@@ -623,18 +642,23 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
         return giveUp();
     }
 
-    // Into its place, then into the company list.
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(made.scratch).toStdString(), QFile::encodeName(made.folder).toStdString(), ec);
-    if (ec) {
-        steps.run([&] { vb::Raise(vb::err::PermissionDenied, QString::fromStdString(ec.message())); });
+    // Into its place in one rename, then into the company list.
+    if (!steps.run([&] { pending::PutInPlace(change); }))
         return giveUp();
-    }
-    if (!steps.run([&] { writeRegisterRow(w, *old, made.folder); })) {
-        removeFolder(made.folder);
+    if (!steps.run([&] {
+            OpenCompanyListDatabase();
+            pending::Register(change);
+        })) {
+        // Out of sight again in one rename before it goes.
+        if (::rename(QFile::encodeName(made.folder).constData(), QFile::encodeName(made.scratch).constData()) == 0) {
+            sys::SyncFolder(QFileInfo(made.folder).absolutePath());
+            removeFolder(made.scratch);
+            pending::Done(made.marker);
+        }
         con.OrganisationFolder = oldFolder;
         return notChanged();
     }
+    pending::Done(made.marker);
     con.OtherYearFolder = made.folder;
     OpenOtherYearDatabase();
     con.OrganisationFolder = oldFolder;

@@ -7,8 +7,10 @@
 // folder beside its final one: it is filled there, checked, and only then
 // renamed to "Data <id>" and entered in the company list. A failed step or
 // check removes the scratch folder, so a failed roll-over leaves nothing that
-// the organisation list or the company list would show. The old year is
-// opened read-only and only read.
+// the organisation list or the company list would show. The run is noted
+// before its scratch folder is made, so that the next start removes a
+// scratch folder a kill left, or enters in the company list a year already
+// renamed into place. The old year is opened read-only and only read.
 
 #include "platform/dao/dao.h"
 

@@ -125,7 +125,8 @@ TEST_F(CreateCompany, ClosingWithANameTypedAsksFirst)
 }
 
 // When the new organisation's database cannot be opened, its rows go nowhere:
-// not into the organisation whose connection was open before.
+// not into the organisation whose connection was open before, and nothing of
+// it is made.
 TEST_F(CreateCompany, AFailedOpenOfTheNewDatabaseStopsBeforeAnyRowIsWritten)
 {
     const QString other = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Other"), 1);
@@ -142,9 +143,10 @@ TEST_F(CreateCompany, AFailedOpenOfTheNewDatabaseStopsBeforeAnyRowIsWritten)
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.last().title.startsWith(QStringLiteral("Info No. : 3031"))) << boxes.last().title.toStdString();
     EXPECT_EQ(count(FileInFolder(other, OrganisationDatabaseName), QStringLiteral("Select Count(*) From Company")), 1);
-    EXPECT_EQ(count(FileInFolder(root + QStringLiteral("/Data 2"), OrganisationDatabaseName),
-                    QStringLiteral("Select Count(*) From Company")),
-              0);
+    // Nothing of the new organisation is left: no folder, no register row.
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/Data 2")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/Data 2.new")));
+    EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 1);
     EXPECT_EQ(menusOpened, 0);
     EXPECT_FALSE(isOpen("frmSuperUser"));
     EXPECT_TRUE(isOpen("frmCreateCompany"));

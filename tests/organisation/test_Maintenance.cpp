@@ -3,6 +3,7 @@
 // only the password step shows.
 
 #include "OrganisationFixture.h"
+#include "support/KillSteps.h"
 
 #include "organisation/frmRemoveNull.h"
 #include "organisation/modMaintenance.h"
@@ -297,6 +298,53 @@ TEST_F(Maintenance, RemoveNullOnTheProgramsOwnDataShowsOnlyOK)
     auto account = db->OpenRecordset(QStringLiteral("Select BillByBill, Birthday From Account Where AccountID = 500"));
     EXPECT_EQ(account->Fields(0).Value(), QVariant(false));
     EXPECT_EQ(account->Fields(1).Value(), QVariant(vb::ZeroDate()));
+}
+
+// Killed at any step, the run has filled every Null or none: it is one
+// transaction, whatever the passes commit of their own.
+TEST_F(Maintenance, RemoveNullKilledAtAnyStepFillsAllOrNothing)
+{
+    auto nulls = [&] {
+        auto db = open(orgFile());
+        auto rs = db->OpenRecordset(QStringLiteral("Select PartyID, DueDate From Voucher"));
+        auto account = db->OpenRecordset(QStringLiteral("Select BillByBill From Account Where AccountID = 500"));
+        return QVariantList{rs->Fields(0).Value(), rs->Fields(1).Value(), account->Fields(0).Value()};
+    };
+    const QVariantList before{kNull, kNull, kNull};
+    const QVariantList after{0.0, vb::ZeroDate(), false};
+    int killed = 0;
+    forEachKill(
+        [&] {
+            for (forms::Form* f : forms::loadedForms())
+                f->Unload();
+            resetConnections();
+            connections().OrganisationFolder = folder;
+            for (const char* side : {"", "-journal", "-wal", "-shm"})
+                QFile::remove(orgFile() + QString::fromLatin1(side));
+            QFile::copy(baseDatabase(), orgFile());
+            QFile::setPermissions(orgFile(), QFile::ReadOwner | QFile::WriteOwner);
+            auto db = open(orgFile());
+            db->Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, Date) Values (1, 'Receipt', 1, #2024-05-01#)"));
+            db->Execute(QStringLiteral("Insert Into Account (AccountID, AccountName, AccountsGroupID) Values (500, 'Ram', 16)"));
+            db->Close();
+            boxes.clear();
+            boxes.answer(QStringLiteral("OK"), vb::vbOK);
+        },
+        [&] {
+            frmRemoveNull* w = openMaintenance();
+            click(w->cmdRemoveNull);
+            settle();
+        },
+        [&](const KillRun& run) {
+            resetConnections();
+            EXPECT_TRUE(dao::IntegrityCheck(orgFile()));
+            const QVariantList now = nulls();
+            EXPECT_TRUE(now == before || now == after);
+            EXPECT_EQ(now == after, run.finished);
+            killed += run.finished ? 0 : 1;
+        });
+    boxes.clear();
+    EXPECT_GE(killed, 5);
 }
 
 // A failure of the database itself undoes the whole run: the boxes of the

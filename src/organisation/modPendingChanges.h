@@ -1,0 +1,61 @@
+#pragma once
+
+// Changes of an organisation that touch several files or databases (a new
+// organisation or year made in a staging folder, a deletion) are noted in a
+// marker file before their first step. The next start finishes or undoes
+// each change still noted, so that after a kill or a power cut every
+// organisation folder opens whole and the company list names exactly the
+// organisations whose folders open.
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace palvo::pending {
+
+struct Change {
+    enum class Kind {
+        NewOrganisation,      // `stage` filled, renamed to `folder`, then registered
+        DeleteOrganisation,   // register row `registerId` and `folder`'s database removed
+    };
+    Kind kind = Kind::NewOrganisation;
+    QString folder;
+    QString stage;
+    // The company-list row of a new organisation (Company columns and their values).
+    QStringList columns;
+    QVariantList values;
+    double registerId = 0;
+};
+
+// The folder of the markers, in the program folder.
+QString MarkerFolder();
+
+// Writes the marker of `change`, synced, and returns its file. Errors reach the caller.
+QString Note(const Change& change);
+// The change is whole: its marker goes.
+void Done(const QString& marker);
+
+// The staging folder of a new organisation's `folder`.
+QString StageOf(const QString& folder);
+
+// Makes the staging folder, with a file telling other desks that share the
+// data root that it is in use: their start leaves it alone.
+void MakeStage(const Change& change);
+// Makes the staged new organisation visible: one rename of the staging folder
+// over the not yet existing folder, synced. 70 when it fails.
+void PutInPlace(const Change& change);
+// The company-list row of a new organisation, in one transaction, unless a
+// row already names its folder.
+void Register(const Change& change);
+// Removes the register row and the organisation's database, and its folder
+// when no folder is below it. Each step may already have been done.
+void DeleteOrganisation(const Change& change);
+
+// At start: finishes each noted change whose visible step was taken, undoes
+// the others, and removes staging folders that no marker names and no desk
+// has claimed ("Data <n>.new" in the data root, as a run that ended before it
+// noted itself left them). Never raises; a change that cannot be settled
+// stays noted.
+void FinishInterruptedChanges();
+
+} // namespace palvo::pending

@@ -1,0 +1,410 @@
+// Organisation changes killed at each of their steps: after the next start
+// every organisation folder opens whole, the company list names exactly the
+// folders that open, and each change is all there or not there at all.
+
+#include "RollOverFixture.h"
+
+#include "organisation/frmChangeFinancialYear.h"
+#include "organisation/frmChangeSession.h"
+#include "organisation/frmCreateCompany.h"
+#include "organisation/frmDeleteCompany.h"
+#include "organisation/frmMapCompanyPath.h"
+#include "organisation/modPendingChanges.h"
+#include "support/KillSteps.h"
+
+#include <QFileInfo>
+#include <QApplication>
+#include <QSet>
+
+using namespace palvo;
+using namespace palvo::test;
+using namespace palvo::test::org;
+
+namespace {
+
+class KilledChanges : public RollOverTest {
+protected:
+    // Nothing but an empty data root and an empty company list.
+    void clearAll()
+    {
+        for (forms::Form* f : forms::loadedForms())
+            f->Unload();
+        settle();
+        resetConnections();
+        QDir(root).removeRecursively();
+        QDir().mkpath(root);
+        QDir(pending::MarkerFolder()).removeRecursively();
+        execute(companyList(), QStringLiteral("Delete From Company"));
+        boxes.clear();
+    }
+
+    static QString comparable(const QString& folder)
+    {
+        const QString c = QFileInfo(folder).canonicalFilePath();
+        return c.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : c;
+    }
+
+    // The next start, then what must hold after any kill. Returns the names
+    // (below the data root) of the organisation folders that open.
+    QStringList nextStart()
+    {
+        resetConnections();
+        pending::FinishInterruptedChanges();
+        resetConnections();
+        QStringList opened;
+        WalkOrganisations(root, WalkFailures::PassOver, [&](const OrganisationRow& row) { opened << comparable(row.folder); });
+        for (const QString& folder : opened)
+            for (const QString& file : {OrganisationDatabaseName, ExaminationDatabaseName})
+                EXPECT_TRUE(dao::IntegrityCheck(FileInFolder(folder, file))) << folder.toStdString() << " " << file.toStdString();
+        QStringList registered;
+        auto list = open(companyList());
+        for (auto rs = list->OpenRecordset(QStringLiteral("Select Path From Company")); !rs->Eof(); rs->MoveNext())
+            registered << comparable(rs->Fields(0).Value().toString());
+        list.reset();
+        opened.sort();
+        registered.sort();
+        EXPECT_EQ(registered, opened) << "the company list names exactly the folders that open";
+        // Nothing half made is left in sight, nor any change noted.
+        for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            EXPECT_FALSE(name.startsWith(QLatin1String("Data ")) && name.endsWith(QLatin1String(".new"))) << name.toStdString();
+        EXPECT_TRUE(QDir(pending::MarkerFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QStringList names;
+        for (const QString& folder : opened)
+            names << QDir(comparable(root)).relativeFilePath(folder);
+        return names;
+    }
+
+    void fillCreate(frmCreateCompany* w)
+    {
+        typeText(w->txtCompanyName, QStringLiteral("st. mary's CHURCH\r"));
+        w->txtCity->setText(QStringLiteral("Madurai"));
+        w->dtpStartDate->setValue(QDate(2024, 4, 1));
+        w->dtpEndDate->setValue(QDate(2025, 3, 31));
+    }
+
+    // The rows of the copied masters in the new organisation: all the
+    // source's (copied), or else one and the same set every time.
+    QList<long> masterRows(const QString& db)
+    {
+        QList<long> rows;
+        for (const char* table : {"Account", "AccountsGroup", "Users", "Position", "Options", "VoucherType", "Items"})
+            rows << count(db, QStringLiteral("Select Count(*) From [%1]").arg(QString::fromLatin1(table)));
+        rows << count(db, QStringLiteral("Select Count(*) From Account Where AccountID = 5001"));
+        return rows;
+    }
+
+    // Boxes scripted for the child are never shown in this process.
+    void forgetScript() { boxes.clear(); }
+
+    // In the child: the roll-overs repaint their bar at once, and a paint
+    // after the fork would wait on drawing threads the child does not have.
+    static void paintNothing()
+    {
+        struct NoPaint : QObject {
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                return e->type() == QEvent::Paint || e->type() == QEvent::UpdateRequest;
+            }
+        };
+        qApp->installEventFilter(new NoPaint);
+    }
+};
+
+TEST_F(KilledChanges, CreateLeavesNoOrganisationOrAWholeRegisteredOne)
+{
+    frmCreateCompany* w = nullptr;
+    int none = 0;
+    forEachKill(
+        [&] {
+            clearAll();
+            w = openWindow<frmCreateCompany>("frmCreateCompany");
+            fillCreate(w);
+        },
+        [&] {
+            click(w->cmdAdd);
+            settle();
+        },
+        [&](const KillRun& run) {
+            const QStringList opened = nextStart();
+            if (opened.isEmpty()) {
+                EXPECT_FALSE(run.finished);
+                EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+                ++none;
+                return;
+            }
+            ASSERT_EQ(opened, QStringList{QStringLiteral("Data 1")});
+            const QString db = FileInFolder(root + QStringLiteral("/Data 1"), OrganisationDatabaseName);
+            EXPECT_EQ(value(db, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("St. Mary's Church"));
+            EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From FinancialYear")), 1);
+            for (const QString& file : {db, FileInFolder(root + QStringLiteral("/Data 1"), ExaminationDatabaseName)})
+                EXPECT_EQ(count(file, QStringLiteral("Select Count(*) From Account Where AccountID = 990")), 1);
+            EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company Where CompanyID = 1")), 1);
+            EXPECT_EQ(QDir(root + QStringLiteral("/Data 1")).entryList(QDir::Files | QDir::Hidden),
+                      (QStringList{OrganisationDatabaseName, ExaminationDatabaseName}));
+        });
+    EXPECT_GE(none, 1);
+}
+
+// Created with the masters of another organisation: the new organisation
+// holds all of them or none of them.
+TEST_F(KilledChanges, CopiedMastersAreAllThereOrNone)
+{
+    frmCreateCompany* w = nullptr;
+    QString sourceDb;
+    int copied = 0;
+    QSet<QList<long>> others;
+    forEachKill(
+        [&] {
+            clearAll();
+            const QString source = makeOrganisation(QStringLiteral("Source"), QStringLiteral("Source"), 3);
+            sourceDb = FileInFolder(source, OrganisationDatabaseName);
+            execute(sourceDb, QStringLiteral("Insert Into Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                                             "Values (5001, 'Copied Party', 16, 5000, 'C')"));
+            execute(sourceDb, QStringLiteral("Delete From Users"));
+            for (int i = 1; i <= 3; ++i)
+                execute(sourceDb, QStringLiteral("Insert Into Users (UserID, UserName, UserPosition) Values (?, ?, 'Clerk')"),
+                        {i, QStringLiteral("user%1").arg(i)});
+            w = openWindow<frmCreateCompany>("frmCreateCompany");
+            fillCreate(w);
+            w->chkCopyMasters->setChecked(true);
+            w->txtCompany->setText(source);
+        },
+        [&] {
+            click(w->cmdAdd);
+            settle();
+        },
+        [&](const KillRun& run) {
+            const QStringList opened = nextStart();
+            if (opened.size() == 1) {
+                EXPECT_EQ(opened, QStringList{QStringLiteral("Source")});
+                return;
+            }
+            ASSERT_EQ(opened, (QStringList{QStringLiteral("Data 4"), QStringLiteral("Source")}));
+            const QList<long> rows = masterRows(FileInFolder(root + QStringLiteral("/Data 4"), OrganisationDatabaseName));
+            if (rows == masterRows(sourceDb))
+                ++copied;
+            else
+                others.insert(rows);
+            if (run.finished)
+                EXPECT_EQ(rows, masterRows(sourceDb));
+        });
+    forgetScript();
+    EXPECT_EQ(others.size(), 1) << "the template's masters, never a part of the copy";
+    EXPECT_GE(copied, 1);
+}
+
+// A roll-over killed anywhere: the old year as it was, and either no new
+// year or the whole new one, entered in the company list.
+TEST_F(KilledChanges, ChangeFinancialYearLeavesTheOldYearAloneOrBothWhole)
+{
+    frmChangeFinancialYear* w = nullptr;
+    QList<QVariantMap> oldAccounts;
+    QList<QList<QVariantMap>> newAccounts;
+    forEachKill(
+        [&] {
+            clearAll();
+            makeOldYear();
+            makeBooks();
+            oldAccounts = rowsOf(oldDb, QStringLiteral("Account"));
+            w = openAndPick<frmChangeFinancialYear>("frmChangeFinancialYear");
+            boxes.answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
+        },
+        [&] {
+            paintNothing();
+            click(w->cmdCreateCompany);
+            settle();
+        },
+        [&](const KillRun& run) {
+            const QStringList opened = nextStart();
+            EXPECT_EQ(rowsOf(oldDb, QStringLiteral("Account")), oldAccounts);
+            if (opened.size() == 1) {
+                EXPECT_EQ(opened, QStringList{QStringLiteral("Data 1")});
+                EXPECT_FALSE(run.finished);
+                return;
+            }
+            ASSERT_EQ(opened, (QStringList{QStringLiteral("Data 1"), QStringLiteral("Data 2")}));
+            newAccounts << rowsOf(newDb(), QStringLiteral("Account"));
+            EXPECT_EQ(value(newDb(), QStringLiteral("Select StartDate From FinancialYear")).toDateTime().date(), QDate(2024, 4, 1));
+            if (run.finished)
+                for (const auto& accounts : newAccounts)
+                    EXPECT_EQ(accounts, newAccounts.back());
+        });
+    forgetScript();
+    EXPECT_GE(newAccounts.size(), 2);   // the kill after the rename, and the end
+}
+
+TEST_F(KilledChanges, ChangeSessionLeavesTheOldSessionAloneOrBothWhole)
+{
+    frmChangeSession* w = nullptr;
+    int both = 0;
+    QList<QList<QVariantMap>> classes;
+    forEachKill(
+        [&] {
+            clearAll();
+            makeOldYear(QStringLiteral("St Mark School"));
+            sql(QStringLiteral("Insert Into Class (ClassID, ClassName) Values (1, 'I')"));
+            sql(QStringLiteral("Insert Into Account (AccountID, AccountName, AccountsGroupID, OpBal, DC, ClassID, ClassName)"
+                               " Values (2011, 'Student 11', 97, 0, 'D', 1, 'I')"));
+            w = openAndPick<frmChangeSession>("frmChangeSession");
+            boxes.answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
+        },
+        [&] {
+            paintNothing();
+            click(w->cmdCreateCompany);
+            settle();
+        },
+        [&](const KillRun& run) {
+            const QStringList opened = nextStart();
+            if (opened.size() == 1) {
+                EXPECT_EQ(opened, QStringList{QStringLiteral("Data 1")});
+                EXPECT_FALSE(run.finished);
+                return;
+            }
+            ASSERT_EQ(opened, (QStringList{QStringLiteral("Data 1"), QStringLiteral("Data 2")}));
+            classes << rowsOf(newDb(), QStringLiteral("Class"));
+            EXPECT_EQ(classes.back().size(), 1);
+            EXPECT_EQ(value(newDb(), QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("St Mark School"));
+            ++both;
+            if (run.finished)
+                for (const auto& c : classes)
+                    EXPECT_EQ(c, classes.back());
+        });
+    forgetScript();
+    EXPECT_GE(both, 2);
+}
+
+// Left by a run that ended before it could note itself: the next start
+// removes it; one that another desk sharing the data root is filling stays.
+TEST_F(KilledChanges, AStagingFolderNoChangeNamesGoesAtTheNextStart)
+{
+    makeOldYear();
+    const QString stage = root + QStringLiteral("/Data 2.new");
+    QDir().mkpath(stage);
+    QFile::copy(FileInFolder(oldFolder, OrganisationDatabaseName), FileInFolder(stage, OrganisationDatabaseName));
+    const QString kept = root + QStringLiteral("/Notes.new");
+    QDir().mkpath(kept);
+    // Another desk's, claimed by it and noted in its own program folder.
+    pending::Change other;
+    other.folder = root + QStringLiteral("/Data 3");
+    other.stage = pending::StageOf(other.folder);
+    pending::MakeStage(other);
+    pending::FinishInterruptedChanges();
+    EXPECT_FALSE(QFileInfo::exists(stage));
+    EXPECT_TRUE(QFileInfo::exists(kept));   // not a name of ours
+    EXPECT_TRUE(QFileInfo::exists(other.stage));
+    QDir(other.stage).removeRecursively();
+    EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
+}
+
+// A marker is read before anything is done by it: a damaged one, or one
+// naming a column that is not the company list's, is left as it is and
+// changes nothing.
+TEST_F(KilledChanges, AMarkerThatIsNotWholeOrNotOursDoesNothing)
+{
+    const QString folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"));
+    pending::Change change;
+    change.folder = folder;
+    change.stage = pending::StageOf(folder);
+    change.columns = QStringList{QStringLiteral("CompanyID"), QStringLiteral("Path")};
+    change.values = QVariantList{1, folder};
+    const QByteArray whole = bytes(pending::Note(change));
+    change.columns[0] = QStringLiteral("CompanyID) Select 1, 1 Union Select (1");
+    const QByteArray foreignColumn = bytes(pending::Note(change));
+    QDir(pending::MarkerFolder()).removeRecursively();
+    QDir().mkpath(pending::MarkerFolder());
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut short", whole.left(whole.size() - 3)},
+        {"another format", QByteArray("XXXX") + whole.mid(4)},
+        {"a foreign column", foreignColumn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString marker = FileInFolder(pending::MarkerFolder(), QStringLiteral("1-1.change"));
+        writeBytes(marker, c.bytes);
+        resetConnections();
+        pending::FinishInterruptedChanges();
+        EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 0);
+        EXPECT_TRUE(QFile::exists(marker));
+        EXPECT_TRUE(QFile::exists(FileInFolder(folder, OrganisationDatabaseName)));
+    }
+    // Whole, it registers the folder it names.
+    writeBytes(FileInFolder(pending::MarkerFolder(), QStringLiteral("1-1.change")), whole);
+    EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
+}
+
+TEST_F(KilledChanges, DeleteLeavesTheOrganisationWholeAndListedOrGone)
+{
+    frmDeleteCompany* w = nullptr;
+    int gone = 0;
+    forEachKill(
+        [&] {
+            clearAll();
+            makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"), 1);
+            const QString doomed = makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Doomed"), 2);
+            w = openWindow<frmDeleteCompany>("frmDeleteCompany");
+            w->txtCompany->setText(doomed);
+            w->txtCompanyID->setText(QStringLiteral("2"));
+            typeText(w->txtPassword, QStringLiteral("tzw"));
+            boxes.answer(QStringLiteral("Are you sure to delete the company\r\rThis Action will be irreversible"), vb::vbYes);
+            boxes.answer(QStringLiteral("Company has been deleted successfully"), vb::vbOK);
+        },
+        [&] {
+            click(w->cmdDelete);
+            settle();
+        },
+        [&](const KillRun& run) {
+            const QStringList opened = nextStart();
+            if (opened == QStringList{QStringLiteral("Data 1")}) {
+                EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/Data 2")));
+                ++gone;
+                return;
+            }
+            EXPECT_FALSE(run.finished);
+            EXPECT_EQ(opened, (QStringList{QStringLiteral("Data 1"), QStringLiteral("Data 2")}));
+        });
+    forgetScript();
+    EXPECT_GE(gone, 2);   // finished by the next start, and by the run itself
+}
+
+TEST_F(KilledChanges, MapPathLeavesTheOldPathOrTheNew)
+{
+    frmMapCompanyPath* w = nullptr;
+    const QString moved = root + QStringLiteral("/Moved/Data 1");
+    int mapped = 0;
+    forEachKill(
+        [&] {
+            clearAll();
+            makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"), 1);
+            w = openWindow<frmMapCompanyPath>("frmMapCompanyPath");
+            w->txtCompanyName->setText(QStringLiteral("Kept"));
+            w->txtCompany->setText(root + QStringLiteral("/Data 1"));
+            w->txtCompanyID->setText(QStringLiteral("1"));
+            w->txtPath->setText(moved);
+            boxes.answer(vb::vbYes);
+            boxes.answer(QStringLiteral("Company has been mapped successfully"), vb::vbOK);
+        },
+        [&] {
+            click(w->cmdMapPath);
+            settle();
+        },
+        [&](const KillRun& run) {
+            resetConnections();
+            pending::FinishInterruptedChanges();
+            resetConnections();
+            EXPECT_TRUE(dao::IntegrityCheck(companyList()));
+            const QString path = value(companyList(), QStringLiteral("Select Path From Company Where CompanyID = 1")).toString();
+            EXPECT_TRUE(path == moved || path == root + QStringLiteral("/Data 1")) << path.toStdString();
+            EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 1);
+            if (path == moved)
+                ++mapped;
+            if (run.finished)
+                EXPECT_EQ(path, moved);
+        });
+    forgetScript();
+    EXPECT_EQ(mapped, 1);
+}
+
+} // namespace
