@@ -206,6 +206,8 @@ void frmCreateCompany::CreateOrganisation()
         txtCompanyName->setFocus();
         return;
     }
+    if (!NameFitsFileNames())
+        return;
     if (txtPath->text().isEmpty()) {
         forms::dialogs().MsgBox(QStringLiteral("Database Path is emplty\rPlease set your database path before creating a company"),
                                 vb::vbInformation, QStringLiteral("Set Database Path"));
