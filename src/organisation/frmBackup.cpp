@@ -3,6 +3,7 @@
 #include "common/BrowseForFolder.h"
 #include "common/Connections.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/NoTab.h"
 #include "platform/sys/FileNames.h"
 #include "platform/vb/vb.h"
 
@@ -16,6 +17,7 @@ namespace palvo {
 frmBackup::frmBackup()
     : OrganisationCodecForm(true)
 {
+    forms::setTakesNoTab(this);   // never a tab in the main window's strip
     setObjectName(QStringLiteral("frmBackup"));
     setCaption(QStringLiteral("Backup"));
     setEnterMovesFocus(false);

@@ -9,6 +9,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/NoTab.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
 #include "schema/UpdateDatabaseStructure.h"
@@ -52,6 +53,7 @@ void copyRows(dao::Database& source, dao::Database& target, const QString& table
 frmCreateCompany::frmCreateCompany()
     : OrganisationDetailsForm(QStringLiteral("CREATE NEW ORGANISATION"))
 {
+    forms::setTakesNoTab(this);   // never a tab in the main window's strip
     setObjectName(QStringLiteral("frmCreateCompany"));
     setFrameless(true);
 
