@@ -39,6 +39,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace palvo {
 
 namespace {
@@ -228,8 +230,13 @@ void QuickEntryWindow::buildSharedLayout(QWidget* topExtra, QWidget* entryExtra)
         outer->addWidget(entryExtra);
     auto* cheque = new QHBoxLayout(fraCheque);
     cheque->setContentsMargins(0, 0, 0, 0);
-    cheque->addWidget(txtChequeNo);
-    cheque->addWidget(txtChequeDt);
+    for (auto [caption, name, box] : {std::tuple{"Cheque / DD No.", "lblChequeNo", txtChequeNo},
+                                      std::tuple{"Dated", "lblChequeDt", txtChequeDt}}) {
+        auto* label = named(new QLabel(QString::fromLatin1(caption), fraCheque), name);
+        label->setBuddy(box);
+        cheque->addWidget(label);
+        cheque->addWidget(box);
+    }
     outer->addWidget(fraCheque);
     outer->addWidget(fraBills);
     outer->addWidget(fraPrint);

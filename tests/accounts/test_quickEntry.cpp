@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QDir>
 #include <QFrame>
 #include <QRadioButton>
@@ -502,6 +503,27 @@ TEST_F(QuickEntry, BankKindsPostTheirSidesAndKindsWithoutExpensesTakeNone)
     EXPECT_EQ(voucherField(2 + 503, "TotalAmount") + "/" + voucherField(2 + 503, "BasicAmount") + "/" +
                   voucherField(2 + 503, "BillSundryAmount"),
               QStringLiteral("1000/1025/25"));
+}
+
+// The cheque boxes carry their captions, each just left of its box.
+TEST_F(QuickEntry, TheChequeBoxesShowTheirCaptions)
+{
+    frmBankEntry* w = bank();
+    choose(w->cboAccountName1, QStringLiteral("Bank"));
+    enterKind(w, QLatin1String("Cheque Issued"));
+    ASSERT_TRUE(w->fraCheque->isVisible());
+    for (auto [caption, box] : {std::pair{"Cheque / DD No.", w->txtChequeNo}, std::pair{"Dated", w->txtChequeDt}}) {
+        SCOPED_TRACE(caption);
+        QLabel* label = nullptr;
+        for (QLabel* l : w->fraCheque->findChildren<QLabel*>())
+            if (l->text() == QLatin1String(caption))
+                label = l;
+        ASSERT_TRUE(label);
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_EQ(label->buddy(), box);
+        EXPECT_LE(label->geometry().right(), box->geometry().left());
+        EXPECT_GE(label->width(), label->sizeHint().width());   // not cut
+    }
 }
 
 TEST_F(QuickEntry, ABankSaveIsRefusedWithoutKindBankOrPartyAndForADuplicateCheque)
