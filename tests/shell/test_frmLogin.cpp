@@ -105,6 +105,24 @@ TEST_F(LoginTest, FailedChecksSayWhyAndChangeNothing)
     EXPECT_TRUE(login->isLoaded());
 }
 
+// A database that cannot be opened is said once: the later steps of the
+// load do not open it again.
+TEST_F(LoginTest, ADatabaseThatCannotBeOpenedIsReportedOnce)
+{
+    resetConnections();
+    connections().OrganisationFolder = folder;
+    QFile file(folder + QStringLiteral("/Dazozorovi12.mdb"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    boxes.answer(vb::vbOK);
+    auto* login = open<frmLogin>(QStringLiteral("frmLogin"));
+    ASSERT_TRUE(login);
+    EXPECT_EQ(boxes.boxes().size(), 1) << boxes.messages().join(u'|').toStdString();
+    EXPECT_FALSE(connections().OrganisationDatabase);
+    EXPECT_EQ(login->listUser->ListItemsCount(), 0);
+}
+
 TEST_F(LoginTest, AUserRowWithAForeignCostVerifierIsDeniedAtOnce)
 {
     const QString ours = HashUserPassword(QStringLiteral("Secret"));
