@@ -163,6 +163,20 @@ TEST_F(ListViewExport, NoSpreadsheetProgramAsksWhereToSaveAndSaysWhere)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(opened[1]).absolutePath()));
 }
 
+// Texts a workbook cannot hold as they are read back from the export as
+// near as it can: NUL and U+FFFF as U+FFFD, a literal escape unchanged.
+TEST_F(ListViewExport, UnusualTextsReadBackFromTheWorkbook)
+{
+    row(QStringLiteral("1"), QStringLiteral("St") + QChar(u'\0') + QStringLiteral("Mark"), QStringLiteral("_x0041_"));
+    row(QStringLiteral("2"), QStringLiteral("end") + QChar(char16_t(0xFFFF)), QStringLiteral("x"));
+    ExportListViewToExcel(&list, QStringLiteral("LIST OF BOOKS"));
+    ASSERT_EQ(opened.size(), 1);
+    const office::Sheet s = office::ReadWorkbook(opened[0]).sheets[0];
+    EXPECT_EQ(s.cell(4, 1).toString(), QStringLiteral("St\uFFFDMark"));
+    EXPECT_EQ(s.cell(4, 2).toString(), QStringLiteral("_x0041_"));
+    EXPECT_EQ(s.cell(5, 1).toString(), QStringLiteral("end\uFFFD"));
+}
+
 TEST_F(ListViewExport, AModelListGivesTheSameWorkbook)
 {
     const QStringList cells = {QStringLiteral("11"), QStringLiteral("Bible"), QStringLiteral("1234.50"),
