@@ -210,7 +210,7 @@ QuickEntryWindow::QuickEntryWindow()
     hooks(cboShortNarration).Change = [this] { ComboAutoComplete(cboShortNarration); };
 }
 
-void QuickEntryWindow::buildSharedLayout(QWidget* topExtra, QWidget* entryExtra)
+void QuickEntryWindow::buildSharedLayout(QWidget* topExtra, QWidget* entryExtra, const ChequeCaptions& captions)
 {
     auto* outer = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
@@ -230,9 +230,11 @@ void QuickEntryWindow::buildSharedLayout(QWidget* topExtra, QWidget* entryExtra)
         outer->addWidget(entryExtra);
     auto* cheque = new QHBoxLayout(fraCheque);
     cheque->setContentsMargins(0, 0, 0, 0);
-    for (auto [caption, name, box] : {std::tuple{"Cheque / DD No.", "lblChequeNo", txtChequeNo},
-                                      std::tuple{"Dated", "lblChequeDt", txtChequeDt}}) {
-        auto* label = named(new QLabel(QString::fromLatin1(caption), fraCheque), name);
+    if (!captions.heading.isEmpty())
+        cheque->addWidget(named(new QLabel(captions.heading, fraCheque), "lblChequeHeading"));
+    for (auto [caption, name, box] : {std::tuple{captions.number, "lblChequeNo", txtChequeNo},
+                                      std::tuple{captions.date, "lblChequeDt", txtChequeDt}}) {
+        auto* label = named(new QLabel(caption, fraCheque), name);
         label->setBuddy(box);
         cheque->addWidget(label);
         cheque->addWidget(box);

@@ -505,25 +505,40 @@ TEST_F(QuickEntry, BankKindsPostTheirSidesAndKindsWithoutExpensesTakeNone)
               QStringLiteral("1000/1025/25"));
 }
 
-// The cheque boxes carry their captions, each just left of its box.
+// The cheque boxes carry their captions, each just left of its box: the
+// bank entry's "Cheque / DD No." and "Dated", the quick window's own under
+// its heading.
 TEST_F(QuickEntry, TheChequeBoxesShowTheirCaptions)
 {
+    auto check = [](QFrame* frame, std::initializer_list<std::pair<const char*, QWidget*>> captions) {
+        ASSERT_TRUE(frame->isVisible());
+        for (auto [caption, box] : captions) {
+            SCOPED_TRACE(caption);
+            QLabel* label = nullptr;
+            for (QLabel* l : frame->findChildren<QLabel*>())
+                if (l->text() == QLatin1String(caption))
+                    label = l;
+            ASSERT_TRUE(label);
+            EXPECT_TRUE(label->isVisible());
+            EXPECT_GE(label->width(), label->sizeHint().width());   // not cut
+            if (box) {
+                EXPECT_EQ(label->buddy(), box);
+                EXPECT_LE(label->geometry().right(), box->geometry().left());
+            }
+        }
+    };
     frmBankEntry* w = bank();
     choose(w->cboAccountName1, QStringLiteral("Bank"));
     enterKind(w, QLatin1String("Cheque Issued"));
-    ASSERT_TRUE(w->fraCheque->isVisible());
-    for (auto [caption, box] : {std::pair{"Cheque / DD No.", w->txtChequeNo}, std::pair{"Dated", w->txtChequeDt}}) {
-        SCOPED_TRACE(caption);
-        QLabel* label = nullptr;
-        for (QLabel* l : w->fraCheque->findChildren<QLabel*>())
-            if (l->text() == QLatin1String(caption))
-                label = l;
-        ASSERT_TRUE(label);
-        EXPECT_TRUE(label->isVisible());
-        EXPECT_EQ(label->buddy(), box);
-        EXPECT_LE(label->geometry().right(), box->geometry().left());
-        EXPECT_GE(label->width(), label->sizeHint().width());   // not cut
-    }
+    check(w->fraCheque, {{"Cheque / DD No.", w->txtChequeNo}, {"Dated", w->txtChequeDt}});
+
+    frmQuickPayment* q = quick("Quick Payment");
+    choose(q->cboAccountName1, QStringLiteral("Bank"));
+    choose(q->cboAccountName, QStringLiteral("Creditor A"));
+    pressKey(q->cboAccountName, Qt::Key_Return);
+    settle();
+    check(q->fraCheque, {{"Enter Cheque Information", nullptr}, {"Cheque No.", q->txtChequeNo},
+                         {"Cheque Dt.", q->txtChequeDt}, {"Bank Name", q->cboBankName}});
 }
 
 TEST_F(QuickEntry, ABankSaveIsRefusedWithoutKindBankOrPartyAndForADuplicateCheque)
