@@ -39,6 +39,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace palvo {
 
 namespace {
@@ -208,7 +210,7 @@ QuickEntryWindow::QuickEntryWindow()
     hooks(cboShortNarration).Change = [this] { ComboAutoComplete(cboShortNarration); };
 }
 
-void QuickEntryWindow::buildSharedLayout(QWidget* topExtra, QWidget* entryExtra)
+void QuickEntryWindow::buildSharedLayout(QWidget* topExtra, QWidget* entryExtra, const ChequeCaptions& captions)
 {
     auto* outer = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
@@ -228,8 +230,15 @@ void QuickEntryWindow::buildSharedLayout(QWidget* topExtra, QWidget* entryExtra)
         outer->addWidget(entryExtra);
     auto* cheque = new QHBoxLayout(fraCheque);
     cheque->setContentsMargins(0, 0, 0, 0);
-    cheque->addWidget(txtChequeNo);
-    cheque->addWidget(txtChequeDt);
+    if (!captions.heading.isEmpty())
+        cheque->addWidget(named(new QLabel(captions.heading, fraCheque), "lblChequeHeading"));
+    for (auto [caption, name, box] : {std::tuple{captions.number, "lblChequeNo", txtChequeNo},
+                                      std::tuple{captions.date, "lblChequeDt", txtChequeDt}}) {
+        auto* label = named(new QLabel(caption, fraCheque), name);
+        label->setBuddy(box);
+        cheque->addWidget(label);
+        cheque->addWidget(box);
+    }
     outer->addWidget(fraCheque);
     outer->addWidget(fraBills);
     outer->addWidget(fraPrint);

@@ -115,7 +115,14 @@ protected:
     virtual bool printsCheques() const = 0;
     virtual AdviceTexts adviceTexts(const QVariant& chequeNo, const QVariant& chequeDate) const = 0;
 
-    void buildSharedLayout(QWidget* topExtra, QWidget* entryExtra);
+    // The captions of the cheque frame: its heading (none when empty) and
+    // those of the number and date boxes.
+    struct ChequeCaptions {
+        QString heading;
+        QString number;
+        QString date;
+    };
+    void buildSharedLayout(QWidget* topExtra, QWidget* entryExtra, const ChequeCaptions& cheque);
     void commonLoad();
     // The entry written, its message, the window reset for the next.
     bool writeEntry(QuickEntry& e);

@@ -76,7 +76,7 @@ frmBankEntry::frmBankEntry()
     g->addWidget(cboShortNarration, 4, 1, 1, 2);
     g->addWidget(cmdSave, 4, 3);
     g->setColumnStretch(0, 3);
-    buildSharedLayout(top, entry);
+    buildSharedLayout(top, entry, {QString(), QStringLiteral("Cheque / DD No."), QStringLiteral("Dated")});
     setTabOrder({txtDate, cboAccountName1, cboEntryType, cboAccountName, txtAmount, txtDiscountAmount,
                  txtPaymentAmount, txtChequeNo, txtChequeDt, cboShortNarration, cmdSave});
 

@@ -22,6 +22,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/ListView.h"
 #include "platform/forms/Named.h"
+#include "platform/forms/NoTab.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/vb/vb.h"
 
@@ -81,6 +82,7 @@ QString textOf(const QVariant& v) { return vb::IsNull(v) ? QString() : vb::CStr(
 
 frmPaymentModify::frmPaymentModify()
 {
+    forms::setTakesNoTab(this);   // never a tab in the main window's strip
     setObjectName(QStringLiteral("frmPaymentModify"));
     auto* outer = new QVBoxLayout(this);
     auto* frame7 = named(new QFrame(this), "Frame7");

@@ -92,9 +92,13 @@ frmQuickPayment::frmQuickPayment()
     g->setColumnStretch(1, 3);
     g->setColumnStretch(5, 2);
     fraCheque->layout();
-    buildSharedLayout(mode, entry);
+    buildSharedLayout(mode, entry,
+                      {QStringLiteral("Enter Cheque Information"), QStringLiteral("Cheque No."), QStringLiteral("Cheque Dt.")});
+    auto* bankCaption = new QLabel(QStringLiteral("Bank Name"), fraCheque);
+    bankCaption->setObjectName(QStringLiteral("lblBankName"));
+    bankCaption->setBuddy(cboBankName);
+    fraCheque->layout()->addWidget(bankCaption);
     fraCheque->layout()->addWidget(cboBankName);
-    fraCheque->setToolTip(QStringLiteral("Enter Cheque Information"));
     LVDr->setToolTip(QStringLiteral("Double Click to edit.  Press <Delete> to Delete."));
     setTabOrder({txtDate, cboAccountName1, txtVchNo, cboAccountName, txtAmount, txtDiscountAmount, txtPaymentAmount,
                  txtChequeNo, txtChequeDt, cboBankName, cboShortNarration, cmdSave});

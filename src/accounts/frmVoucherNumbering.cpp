@@ -7,6 +7,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/Named.h"
+#include "platform/forms/NoTab.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -48,6 +49,7 @@ const NumberingKind& kindOf(const QString& entry)
 
 frmVoucherNumbering::frmVoucherNumbering()
 {
+    forms::setTakesNoTab(this);   // never a tab in the main window's strip
     setObjectName(QStringLiteral("frmVoucherNumbering"));
     setCaption(QStringLiteral("Voucher Numbering"));
     auto* outer = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/ModelListView.h"
+#include "platform/forms/NoTab.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -27,6 +28,7 @@ namespace palvo {
 
 frmCapitalLedger::frmCapitalLedger()
 {
+    forms::setTakesNoTab(this);   // never a tab in the main window's strip
     setObjectName(QStringLiteral("frmCapitalLedger"));
     createLedgerControls();
     delete cboAccountName;

@@ -6,10 +6,13 @@
 #include "platform/forms/ListView.h"
 #include "platform/forms/ModelListView.h"
 #include "platform/office/XlsxWriter.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Folders.h"
 #include "platform/vb/vb.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -18,7 +21,6 @@ namespace palvo {
 
 namespace {
 
-constexpr long CannotOpen = 429;
 const char* const ListBaseProperty = "palvoListBase";
 
 SpreadsheetOpener& opener()
@@ -66,6 +68,25 @@ QString fileNameFor(const QString& title)
     return name.isEmpty() ? QStringLiteral("Export") : name;
 }
 
+// Saves the written workbook where the user chooses, starting in the program
+// folder's Exports; the note names the file. Cancel keeps nothing.
+void keepWorkbook(const QString& written, const QString& name)
+{
+    const QString exports = sys::ProgramFolder() + QStringLiteral("/Exports");
+    if (!sys::FolderExists(exports))
+        sys::CreateFolder(exports);
+    QString target = forms::dialogs().GetSaveFileName(QStringLiteral("Save Workbook"), exports + u'/' + name,
+                                                      QStringLiteral("Excel Workbooks (*.xlsx)"));
+    if (target.isEmpty())
+        return;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += QStringLiteral(".xlsx");
+    sys::CopyFile(written, target, true);
+    forms::dialogs().MsgBox(QStringLiteral("No program is set up to open spreadsheet files, so the workbook was saved as\r%1")
+                                .arg(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath())),
+                            vb::vbInformation);
+}
+
 // The workbook of a list of `columns` columns and `rows` rows (both from 1
 // in the calls below), whatever widget holds it.
 void exportList(int columns, int rows, const std::function<QString(int column)>& header,
@@ -96,12 +117,16 @@ void exportList(int columns, int rows, const std::function<QString(int column)>&
     if (!folder.isValid())
         vb::Raise(vb::err::PathFileAccessError, QStringLiteral("No temporary folder could be made for the workbook."));
     folder.setAutoRemove(false);   // the spreadsheet program reads it after we return
-    const QString path = folder.filePath(fileNameFor(title) + QStringLiteral(".xlsx"));
+    const QString name = fileNameFor(title) + QStringLiteral(".xlsx");
+    const QString path = folder.filePath(name);
     book.save(path);
     const SpreadsheetOpener& open = opener() ? opener() : SpreadsheetOpener(openWithDesktop);
-    if (!open(path))
-        vb::Raise(CannotOpen, QStringLiteral("No program is set up to open spreadsheet files. The workbook was saved as ")
-                                  + QDir::toNativeSeparators(path) + QLatin1Char('.'));
+    if (open(path))
+        return;
+    // No program takes the workbook: it is kept where the user says, not in
+    // a temporary folder, and a plain note says where.
+    folder.setAutoRemove(true);
+    keepWorkbook(path, name);
 }
 
 void removeBanding(QAbstractItemView* list)

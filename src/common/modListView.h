@@ -20,8 +20,10 @@ class ModelListView;
 // to n in row 3, the rows' sub-items from row 4, every cell bold, columns
 // fitted; texts that are plain numbers go in as numbers. The first column
 // (the row's own text, often an identifier) is not exported. An empty list
-// does nothing. The file goes to a new temporary folder. A failure shows
-// "Error No. : " with the number and description.
+// does nothing. The file goes to a new temporary folder for the program to
+// read; when no program takes it, the user chooses where it is saved
+// (starting in the program folder's Exports) and a note names the file. A
+// failure shows "Error No. : " with the number and description.
 void ExportListViewToExcel(forms::ListView* list, const QString& title);
 // The same workbook of a model-backed list.
 void ExportListViewToExcel(forms::ModelListView* list, const QString& title);

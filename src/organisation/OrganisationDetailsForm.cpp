@@ -1,7 +1,10 @@
 #include "organisation/OrganisationDetailsForm.h"
 
 #include "common/dbModule.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/TextBox.h"
+#include "platform/sys/FileNames.h"
+#include "platform/vb/Constants.h"
 
 #include <QAbstractSpinBox>
 #include <QFormLayout>
@@ -80,6 +83,23 @@ void OrganisationDetailsForm::layoutDetails(QGridLayout* layout)
     layout->addWidget(group(QStringLiteral("Session Details"), {{"Financial Year Starting Date", dtpStartDate},
                                                                 {"Financial Year will Closing Date", dtpEndDate}}),
                       4, 1);
+}
+
+bool OrganisationDetailsForm::NameFitsFileNames()
+{
+    const int bytes = sys::FileNameBytes(txtCompanyName->text());
+    const int room = OrganisationNameRoom();
+    if (bytes <= room)
+        return true;
+    forms::dialogs().MsgBox(QStringLiteral("The Organisation Name is too long: its backup files are named after it, "
+                                           "and the name would make their names longer than the disk allows.\r"
+                                           "Shorten the name (it takes %1 bytes, at most %2 can be used; "
+                                           "a letter of some scripts takes two or three).")
+                                .arg(bytes)
+                                .arg(room),
+                            vb::vbInformation, QStringLiteral("Organisation Name"));
+    txtCompanyName->setFocus();
+    return false;
 }
 
 void OrganisationDetailsForm::ClearTextBoxes()

@@ -54,6 +54,9 @@ protected:
     // Lays the header, the name and the detail groups into rows 0 to 4 of
     // `layout`, two columns wide.
     void layoutDetails(QGridLayout* layout);
+    // False, after saying so and putting the focus into the name box, when
+    // the name is too long for the names of the organisation's files.
+    bool NameFitsFileNames();
     // Empties every text box of the window; the pickers' own boxes stay.
     void ClearTextBoxes();
 };

@@ -3,16 +3,21 @@
 #include "common/BrowseForFolder.h"
 #include "common/Connections.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/NoTab.h"
+#include "platform/sys/FileNames.h"
 #include "platform/vb/vb.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+
+#include <algorithm>
 
 namespace palvo {
 
 frmBackup::frmBackup()
     : OrganisationCodecForm(true)
 {
+    forms::setTakesNoTab(this);   // never a tab in the main window's strip
     setObjectName(QStringLiteral("frmBackup"));
     setCaption(QStringLiteral("Backup"));
     setEnterMovesFocus(false);
@@ -72,7 +77,11 @@ QString frmBackup::BackupFileName() const
     QString name = txtCompanyName->text();
     name.remove(QLatin1Char('/'));
     name.remove(QLatin1Char('\\'));
-    return txtPath->text() + QLatin1Char('/') + txtCompanyID->text() + QLatin1Char('_') + name + QStringLiteral("_Backup.bk");
+    // A name too long for the disk is cut, so that the backup is still made.
+    const QString head = txtCompanyID->text() + QLatin1Char('_');
+    const QString tail = QStringLiteral("_Backup.bk");
+    const int room = sys::MaxFileNameBytes(txtPath->text()) - sys::FileNameBytes(head + tail);
+    return txtPath->text() + QLatin1Char('/') + head + sys::FitFileName(name, std::max(room, 0)) + tail;
 }
 
 void frmBackup::cmdSelectCompany_Click()

@@ -7,6 +7,7 @@
 #include "common/ShowError.h"
 #include "common/dbModule.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/NoTab.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
 
@@ -17,6 +18,7 @@ namespace palvo {
 
 frmChangeDatabasePath::frmChangeDatabasePath()
 {
+    forms::setTakesNoTab(this);   // never a tab in the main window's strip
     setObjectName(QStringLiteral("frmChangeDatabasePath"));
     setCaption(QStringLiteral("Database Path"));
     setEnterMovesFocus(false);

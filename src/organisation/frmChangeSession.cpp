@@ -8,6 +8,7 @@
 #include "platform/forms/Colours.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/NoTab.h"
 #include "platform/vb/vb.h"
 
 #include <QFormLayout>
@@ -53,6 +54,7 @@ void selectById(QComboBox* combo, double id)
 
 frmChangeSession::frmChangeSession()
 {
+    forms::setTakesNoTab(this);   // never a tab in the main window's strip
     setObjectName(QStringLiteral("frmChangeSession"));
     setCaption(QStringLiteral("Change Session"));
     createHeader(QStringLiteral("CHANGE SESSION"));

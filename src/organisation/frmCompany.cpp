@@ -111,6 +111,8 @@ void frmCompany::cmdUpdate_Click()
         txtCompanyName->setFocus();
         return;
     }
+    if (!NameFitsFileNames())
+        return;
     OpenOrganisationDatabase();
     const QString file = FileInFolder(connections().OrganisationFolder, OrganisationDatabaseName);
     if (!IsOpenOn(connections().OrganisationDatabase, file))

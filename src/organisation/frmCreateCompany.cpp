@@ -10,6 +10,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/NoTab.h"
 #include "platform/sys/KillSteps.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
@@ -56,6 +57,7 @@ void copyRows(dao::Database& source, dao::Database& target, const QString& table
 frmCreateCompany::frmCreateCompany()
     : OrganisationDetailsForm(QStringLiteral("CREATE NEW ORGANISATION"))
 {
+    forms::setTakesNoTab(this);   // never a tab in the main window's strip
     setObjectName(QStringLiteral("frmCreateCompany"));
     setFrameless(true);
 
@@ -267,6 +269,8 @@ void frmCreateCompany::CreateOrganisation()
         txtCompanyName->setFocus();
         return;
     }
+    if (!NameFitsFileNames())
+        return;
     if (txtPath->text().isEmpty()) {
         forms::dialogs().MsgBox(QStringLiteral("Database Path is emplty\rPlease set your database path before creating a company"),
                                 vb::vbInformation, QStringLiteral("Set Database Path"));

@@ -3,6 +3,7 @@
 #include "common/Connections.h"
 #include "organisation/modRollOver.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/NoTab.h"
 #include "platform/vb/vb.h"
 
 #include <QGridLayout>
@@ -12,6 +13,7 @@ namespace palvo {
 
 frmResetFinancialYear::frmResetFinancialYear()
 {
+    forms::setTakesNoTab(this);   // never a tab in the main window's strip
     setObjectName(QStringLiteral("frmResetFinancialYear"));
     setCaption(QStringLiteral("Reset Financial Year"));
 

@@ -3,6 +3,7 @@
 #include "common/Connections.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/NoTab.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
 
@@ -73,6 +74,7 @@ QString BackupOrganisationName(const QString& unpacked)
 frmRestore::frmRestore()
     : OrganisationCodecForm(false)
 {
+    forms::setTakesNoTab(this);   // never a tab in the main window's strip
     setObjectName(QStringLiteral("frmRestore"));
     setCaption(QStringLiteral("Restore"));
     setEnterMovesFocus(false);

@@ -6,6 +6,7 @@
 #include "common/modVoucherModify.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/NoTab.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -36,6 +37,7 @@ void setPickerYearAfter(forms::Form* form, const QString& name, const QDate& dat
 
 frmSelectCompany::frmSelectCompany()
 {
+    forms::setTakesNoTab(this);   // never a tab in the main window's strip
     setObjectName(QStringLiteral("frmSelectCompany"));
     setCaption(QStringLiteral("Select Company"));
     createHeader(QStringLiteral("SELECT ORGANISATION"));

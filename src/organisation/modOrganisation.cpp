@@ -111,6 +111,8 @@ QString MapFolder(const QString& text)
     }
 }
 
+int OrganisationNameRoom() { return sys::MaxFileNameBytes() - 24; }
+
 QString DataRootText()
 {
     OpenCompanyListDatabase();

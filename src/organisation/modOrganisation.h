@@ -32,6 +32,11 @@ QString FileInFolder(const QString& folder, const QString& file);
 // program folder) as a folder on this machine; "" stays "".
 QString MapFolder(const QString& text);
 
+// The bytes an organisation's name may take: its backup file and weekday
+// backup folder are named after it, with up to 24 bytes of their own, and
+// each must keep within the file system's limit for one name.
+int OrganisationNameRoom();
+
 // The data root the list and the picker start from: Path.DefaultPath of the
 // company-list database, the program folder when there is no row or it is
 // empty. Errors reach the caller.

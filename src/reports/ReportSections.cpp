@@ -6,6 +6,7 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/Settings.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -117,7 +118,11 @@ void cataloguePicture(report::BandFormat& band)
         if (report::isBlank(flag) || flag.toDouble() == 0)
             return;
         const QVariant path = itemValue(band, QStringLiteral("dao.M1"));
-        if (report::isBlank(path)) {
+        // A Null path names no file to load: the default stays. An empty one
+        // clears the picture.
+        if (vb::IsNull(path))
+            return;
+        if (vb::IsNullOrEmpty(path) || path.toString().isEmpty()) {
             band.setPicture(kPicture, QImage());
             return;
         }

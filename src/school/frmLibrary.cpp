@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcutEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -74,6 +75,36 @@ frmLibrary::frmLibrary()
                            cmdIssueBook, cmdReceiveBook})
         hooks(b).Click = [this] { ShowLibraryPanel(); };
     hooks(cmdNew).GotFocus = [this] { ResetLibraryFieldColours(); };
+    for (DrawnButton* b : findChildren<DrawnButton*>())
+        b->installEventFilter(this);
+}
+
+DrawnButton* frmLibrary::accessKeyButton(const QKeySequence& key) const
+{
+    const QWidget* panelButtons = cmdListOfBooks->parentWidget();
+    DrawnButton* found = nullptr;
+    for (DrawnButton* b : findChildren<DrawnButton*>()) {
+        if (b->shortcut() != key || !b->isVisible() || !b->isEnabled() || panelButtons->isAncestorOf(b))
+            continue;
+        if (found)
+            return nullptr;
+        found = b;
+    }
+    return found;
+}
+
+bool frmLibrary::eventFilter(QObject* watched, QEvent* event)
+{
+    // Alt+N and Alt+I belong to a panel button and to the shown panel's own
+    // button: the key works that button, rather than only moving the focus.
+    if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->isAmbiguous()
+        && qobject_cast<DrawnButton*>(watched)) {
+        if (DrawnButton* b = accessKeyButton(static_cast<QShortcutEvent*>(event)->key())) {
+            b->click();
+            return true;
+        }
+    }
+    return forms::Form::eventFilter(watched, event);
 }
 
 QWidget* frmLibrary::buildHeader()

@@ -221,9 +221,15 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class LibraryBuilder;
+
+    // The button an access key shared by a panel button and a button of the
+    // shown panel ("&New Book Entry" and "&New", "&Issue Book" and "&Issue")
+    // presses: the shown panel's own; nullptr when that does not decide.
+    controls::DrawnButton* accessKeyButton(const QKeySequence& key) const;
 
     // Built in pieces: one function per panel.
     QWidget* buildHeader();

@@ -119,7 +119,7 @@ void frmOptions::cmdUpdate_Click()
     rs->Fields(QStringLiteral("OT9")).SetValue(flag(chkPrint));
     rs->Fields(QStringLiteral("OT10")).SetValue(flag(chkLockReceipt));
     rs->Update();
-    forms::dialogs().MsgBox(QStringLiteral("Options updated"), vb::vbOKOnly, QString());
+    forms::dialogs().MsgBox(QStringLiteral("Options updated"), vb::vbInformation, QString());
 }
 
 } // namespace palvo

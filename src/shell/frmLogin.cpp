@@ -219,6 +219,10 @@ void frmLogin::Form_Load()
 
     // Each step reports its own failure and the load goes on.
     forms::guard(this, [this] { LoadUserList(); });
+    // The list's open has said why the organisation database cannot be
+    // opened: the upgrades, which reopen it at every turn, would say it again.
+    if (!connections().OrganisationDatabase)
+        return;
     forms::guard(this, [] {
         OpenOrganisationDatabase();
         if (connections().OrganisationDatabase)   // else the opener has reported
@@ -226,7 +230,7 @@ void frmLogin::Form_Load()
     });
     forms::guard(this, [] {
         OpenExaminationDatabase();
-        if (connections().ExaminationDatabase)
+        if (connections().ExaminationDatabase && connections().OrganisationDatabase)
             UpdateDatabaseStructure(connections().ExaminationDatabase);
     });
 

@@ -7,6 +7,7 @@
 #include "common/dbModule.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/NoTab.h"
 #include "platform/vb/vb.h"
 #include "shell/modUserPassword.h"
 
@@ -40,6 +41,7 @@ bool organisationHasUsers()
 
 frmSuperUser::frmSuperUser()
 {
+    forms::setTakesNoTab(this);   // never a tab in the main window's strip
     setCaption(QStringLiteral("User's Information"));
 
     Frame1 = new QGroupBox;

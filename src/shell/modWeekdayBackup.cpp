@@ -99,9 +99,16 @@ QString WeekdayBackupSlot(const QString& organisationName, const QString& organi
 {
     const QString name = CleanBackupName(organisationName).trimmed();
     const QString folder = CleanBackupName(organisationFolder).trimmed();
-    if (name.isEmpty() || folder.isEmpty())
-        return name.isEmpty() ? folder : name;   // a name made only of removed characters
-    return name + QStringLiteral(" (") + folder + u')';
+    const int limit = sys::MaxFileNameBytes();
+    if (name.isEmpty() || folder.isEmpty())   // a name made only of removed characters
+        return sys::FitFileName(name.isEmpty() ? folder : name, limit).trimmed();
+    // A name from before names were held to the disk's limit is cut to fit,
+    // so that its backup is still made.
+    const QString tail = QStringLiteral(" (") + folder + u')';
+    const int room = limit - sys::FileNameBytes(tail);
+    if (room <= 0)
+        return sys::FitFileName(name + tail, limit).trimmed();
+    return sys::FitFileName(name, room).trimmed() + tail;
 }
 
 QString WeekdayBackupFile(const QString& folderName, const QDate& day)

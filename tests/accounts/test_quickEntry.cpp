@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QDir>
 #include <QFrame>
 #include <QRadioButton>
@@ -502,6 +503,42 @@ TEST_F(QuickEntry, BankKindsPostTheirSidesAndKindsWithoutExpensesTakeNone)
     EXPECT_EQ(voucherField(2 + 503, "TotalAmount") + "/" + voucherField(2 + 503, "BasicAmount") + "/" +
                   voucherField(2 + 503, "BillSundryAmount"),
               QStringLiteral("1000/1025/25"));
+}
+
+// The cheque boxes carry their captions, each just left of its box: the
+// bank entry's "Cheque / DD No." and "Dated", the quick window's own under
+// its heading.
+TEST_F(QuickEntry, TheChequeBoxesShowTheirCaptions)
+{
+    auto check = [](QFrame* frame, std::initializer_list<std::pair<const char*, QWidget*>> captions) {
+        ASSERT_TRUE(frame->isVisible());
+        for (auto [caption, box] : captions) {
+            SCOPED_TRACE(caption);
+            QLabel* label = nullptr;
+            for (QLabel* l : frame->findChildren<QLabel*>())
+                if (l->text() == QLatin1String(caption))
+                    label = l;
+            ASSERT_TRUE(label);
+            EXPECT_TRUE(label->isVisible());
+            EXPECT_GE(label->width(), label->sizeHint().width());   // not cut
+            if (box) {
+                EXPECT_EQ(label->buddy(), box);
+                EXPECT_LE(label->geometry().right(), box->geometry().left());
+            }
+        }
+    };
+    frmBankEntry* w = bank();
+    choose(w->cboAccountName1, QStringLiteral("Bank"));
+    enterKind(w, QLatin1String("Cheque Issued"));
+    check(w->fraCheque, {{"Cheque / DD No.", w->txtChequeNo}, {"Dated", w->txtChequeDt}});
+
+    frmQuickPayment* q = quick("Quick Payment");
+    choose(q->cboAccountName1, QStringLiteral("Bank"));
+    choose(q->cboAccountName, QStringLiteral("Creditor A"));
+    pressKey(q->cboAccountName, Qt::Key_Return);
+    settle();
+    check(q->fraCheque, {{"Enter Cheque Information", nullptr}, {"Cheque No.", q->txtChequeNo},
+                         {"Cheque Dt.", q->txtChequeDt}, {"Bank Name", q->cboBankName}});
 }
 
 TEST_F(QuickEntry, ABankSaveIsRefusedWithoutKindBankOrPartyAndForADuplicateCheque)

@@ -20,7 +20,9 @@
 #include "support/TempProgramFolder.h"
 #include "support/WindowTest.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
@@ -345,6 +347,103 @@ TEST_F(AllWindows, NoTextBoxDropsTheApostropheOfAName)
     closeAll();
     EXPECT_GT(tried, 200);
     EXPECT_TRUE(dropped.isEmpty()) << dropped.join(QLatin1Char('\n')).toStdString();
+}
+
+// These windows never take a tab in the strip, opened as the user opens
+// them: their menu command, the organisation picker by the backup window's
+// button; the windows reached only from inside another window by their form.
+// Beside them stays a window with a tab: the organisation list while no
+// organisation is open, the list of accounts while one is.
+TEST_F(AllWindows, WindowsOutsideTheStripTakeNoTab)
+{
+    const struct {
+        bool organisationOpen;
+        const char* menu;
+        const char* form;
+    } fromMenus[] = {
+        {false, "mnuCreateCompany", "frmCreateCompany"},
+        {false, "mnuBackup", "frmBackup"},
+        {false, "mnuRestore", "frmRestore"},
+        {false, "mnuChangeDatabasePath", "frmChangeDatabasePath"},
+        {true, "mnuChangeSession", "frmChangeSession"},
+        {true, "mnuGroup", "frmGroup"},
+        {true, "mnuGroupDetails", "frmGroupDetails"},
+        {true, "mnuAttendance", "frmAttendance"},
+        {true, "mnuOptions", "frmOptions"},
+        {true, "mnuRemoveNull", "frmRemoveNull"},
+        {true, "mnuResetFinancialYear", "frmResetFinancialYear"},
+        {true, "mnuDocumentTemplates", "frmTemplate"},
+        {true, "mnuVoucherNumbering", "frmVoucherNumbering"},
+    };
+    auto tabbed = [&] {
+        QStringList names;
+        for (int i = 0; forms::Form* f = main->tabWindow(i); ++i)
+            names << f->formName();
+        return names;
+    };
+    auto shown = [](const QString& name) -> forms::Form* {
+        for (forms::Form* f : forms::loadedForms())
+            if (f->formName() == name && f->isVisible())
+                return f;
+        return nullptr;
+    };
+    // By the menu item where the menus let it be chosen, else by the command
+    // behind it (Change Session and Voucher Numbering sit in menus the open
+    // organisation keeps hidden or disabled).
+    auto choose = [&](const char* menu) {
+        const QString name = QString::fromLatin1(menu);
+        QAction* action = main->menuAction(name);
+        ASSERT_TRUE(action) << menu;
+        if (main->menuUsable(name))
+            action->trigger();
+        else
+            main->menuCommand(name);
+        settle();
+    };
+
+    closeAll();
+    main->SetMenusOrganisationClosed();
+    settle();
+    const QStringList closedStrip{"frmCompanyMaster"};
+    ASSERT_EQ(tabbed(), closedStrip);
+    for (const auto& c : fromMenus) {
+        if (c.organisationOpen)
+            continue;
+        SCOPED_TRACE(c.form);
+        choose(c.menu);
+        forms::Form* window = shown(QString::fromLatin1(c.form));
+        ASSERT_TRUE(window) << boxes.shown.join(u'|').toStdString();
+        EXPECT_EQ(tabbed(), closedStrip);
+        if (auto* pick = window->findChild<QAbstractButton*>(QStringLiteral("cmdSelectCompany"))) {
+            click(pick);
+            settle();
+            EXPECT_TRUE(shown(QStringLiteral("frmSelectCompany")));
+            EXPECT_EQ(tabbed(), closedStrip);
+        }
+    }
+    EXPECT_TRUE(shown(QStringLiteral("frmSelectCompany")));
+
+    closeAll();
+    main->SetMenusOrganisationOpen();
+    choose("mnuAccount");
+    const QStringList openStrip{"frmAccountBook"};
+    ASSERT_EQ(tabbed(), openStrip);
+    for (const auto& c : fromMenus) {
+        if (!c.organisationOpen)
+            continue;
+        SCOPED_TRACE(c.form);
+        choose(c.menu);
+        EXPECT_TRUE(shown(QString::fromLatin1(c.form))) << boxes.shown.join(u'|').toStdString();
+        EXPECT_EQ(tabbed(), openStrip);
+    }
+    for (const char* form : {"frmCapitalLedger", "frmPaymentModify", "frmSearch", "frmSuperUser"}) {
+        SCOPED_TRACE(form);
+        forms::openForm(QString::fromLatin1(form));
+        settle();
+        if (shown(QString::fromLatin1(form))) {
+            EXPECT_EQ(tabbed(), openStrip);
+        }
+    }
 }
 
 } // namespace

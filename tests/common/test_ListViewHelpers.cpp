@@ -1,4 +1,5 @@
 #include "HelpersFixture.h"
+#include "support/TempProgramFolder.h"
 
 #include "common/BrowseForFolder.h"
 #include "common/modListView.h"
@@ -43,6 +44,7 @@ protected:
         item.setSubItems(1, name);
         item.setSubItems(2, amount);
     }
+    TempProgramFolder programFolder;
     forms::ListView list;
     QStringList opened;
     bool openerAnswers = true;
@@ -129,18 +131,50 @@ TEST_F(ListViewExport, EmptyListsAndSingleColumns)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
-TEST_F(ListViewExport, NoSpreadsheetProgramGivesTheWindowsErrorBox)
+// Without a spreadsheet program the workbook is saved where the user says
+// (the dialog starts in the program folder's Exports under the list's title),
+// a plain note names it, and no temporary copy is left; Cancel keeps nothing.
+TEST_F(ListViewExport, NoSpreadsheetProgramAsksWhereToSaveAndSaysWhere)
 {
     row(QStringLiteral("1"), QStringLiteral("Bible"), QStringLiteral("5"));
     openerAnswers = false;
+    const QString chosen = programFolder.file(QStringLiteral("Exports/books"));
+    boxes.fileName(chosen);
     boxes.answer(vb::vbOK);
     ExportListViewToExcel(&list, QStringLiteral("LIST OF BOOKS"));
-    const ShownBox box = boxes.last();
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error No. : 429\rNo program is set up to open spreadsheet files.")));
-    EXPECT_TRUE(box.text.endsWith(
-        QStringLiteral("\r\rIf you continuously experience such errors then please contact your Program vendor. ")));
-    EXPECT_EQ(box.icon(), 0);
-    EXPECT_FALSE(box.ownTitle);
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    const ShownBox ask = boxes.boxes()[0];
+    EXPECT_EQ(ask.kind, ShownBox::SaveFile);
+    EXPECT_EQ(ask.defaultText, programFolder.file(QStringLiteral("Exports/LIST OF BOOKS.xlsx")));
+    EXPECT_EQ(ask.filter, QStringLiteral("Excel Workbooks (*.xlsx)"));
+    const ShownBox note = boxes.last();
+    EXPECT_EQ(note.text, QStringLiteral("No program is set up to open spreadsheet files, so the workbook was saved as\r")
+                             + chosen + QStringLiteral(".xlsx"));
+    EXPECT_EQ(note.icon(), vb::vbInformation);
+    EXPECT_EQ(office::ReadWorkbook(chosen + QStringLiteral(".xlsx")).sheets[0].cell(4, 1), QVariant(QStringLiteral("Bible")));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(opened[0]).absolutePath()));   // no temporary folder left
+
+    boxes.clear();
+    boxes.fileName(QString());
+    ExportListViewToExcel(&list, QStringLiteral("LIST OF BOOKS"));
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(QDir(programFolder.file(QStringLiteral("Exports"))).entryList(QDir::Files), QStringList{"books.xlsx"});
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(opened[1]).absolutePath()));
+}
+
+// Texts a workbook cannot hold as they are read back from the export as
+// near as it can: NUL and U+FFFF as U+FFFD, a literal escape unchanged.
+TEST_F(ListViewExport, UnusualTextsReadBackFromTheWorkbook)
+{
+    row(QStringLiteral("1"), QStringLiteral("St") + QChar(u'\0') + QStringLiteral("Mark"), QStringLiteral("_x0041_"));
+    row(QStringLiteral("2"), QStringLiteral("end") + QChar(char16_t(0xFFFF)), QStringLiteral("x"));
+    ExportListViewToExcel(&list, QStringLiteral("LIST OF BOOKS"));
+    ASSERT_EQ(opened.size(), 1);
+    const office::Sheet s = office::ReadWorkbook(opened[0]).sheets[0];
+    EXPECT_EQ(s.cell(4, 1).toString(), QStringLiteral("St\uFFFDMark"));
+    EXPECT_EQ(s.cell(4, 2).toString(), QStringLiteral("_x0041_"));
+    EXPECT_EQ(s.cell(5, 1).toString(), QStringLiteral("end\uFFFD"));
 }
 
 TEST_F(ListViewExport, AModelListGivesTheSameWorkbook)

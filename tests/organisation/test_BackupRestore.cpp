@@ -99,6 +99,25 @@ TEST_F(BackupRestore, BacksUpTheChosenOrganisationUnderItsIdentifierAndNameWithP
     EXPECT_FALSE(isOpen("frmBackup"));
 }
 
+// A name stored before names were held to the disk's limit: the file name is
+// cut between whole letters to 255 bytes and the backup is made.
+TEST_F(BackupRestore, ANameTooLongForAFileNameIsCutAndBackedUp)
+{
+    const QString letter = QString::fromUtf8("\xE0\xA4\x95");
+    execute(db, QStringLiteral("Update Company Set CompanyName = ?"), {letter.repeated(84)});
+    auto* w = openWindow<frmBackup>("frmBackup");
+    ASSERT_NE(w, nullptr);
+    pickFirst(w->cmdSelectCompany);
+    ASSERT_EQ(w->txtCompanyName->text(), letter.repeated(84));
+    boxes.folder(backups);
+    click(w->cmdBrowse);
+    click(w->cmdCreateBackup);
+    settle();
+    const QString file = backups + QStringLiteral("/1_") + letter.repeated(81) + QStringLiteral("_Backup.bk");   // 2 + 243 + 10 bytes
+    ASSERT_TRUE(QFile::exists(file)) << boxes.messages().join('|').toStdString();
+    EXPECT_EQ(unpacked(file), bytes(db));
+}
+
 // A restore over a changed organisation gives back the backed-up data in
 // both files, keeps what it replaced beside them, and closes without a word.
 TEST_F(BackupRestore, RestoresTheBackupOverAChangedOrganisation)

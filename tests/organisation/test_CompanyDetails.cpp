@@ -59,6 +59,19 @@ TEST_F(CompanyDetails, AnEmptyNameIsRefusedAndNothingIsWritten)
     EXPECT_EQ(value(db, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("Ziruv Avozad"));
 }
 
+// A new name is held to the bytes that the organisation's file names leave it.
+TEST_F(CompanyDetails, ANameTooLongForFileNamesIsRefusedAndNothingIsWritten)
+{
+    auto* w = openWindow<frmCompany>("frmCompany");
+    ASSERT_NE(w, nullptr);
+    replaceText(w->txtCompanyName, QString::fromUtf8("\xE0\xA4\x95").repeated(84), false);
+    boxes.answer(vb::vbOK);
+    click(w->cmdUpdate);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("The Organisation Name is too long"))) << boxes.last().text.toStdString();
+    EXPECT_EQ(value(db, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("Ziruv Avozad"));
+}
+
 // The old row is removed only together with the new one stored: a value the
 // column refuses leaves the organisation its row (and so its place in the
 // organisation list), and no "Company Updated".

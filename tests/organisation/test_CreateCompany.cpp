@@ -4,6 +4,8 @@
 
 #include "organisation/frmCreateCompany.h"
 
+#include <QApplication>
+
 using namespace palvo;
 using namespace palvo::test;
 using namespace palvo::test::org;
@@ -80,6 +82,35 @@ TEST_F(CreateCompany, ChecksTheNameFirstAndMakesNothingWithoutIt)
     EXPECT_TRUE(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 0);
     EXPECT_TRUE(isOpen("frmCreateCompany"));
+}
+
+// The name goes into file names, which the disk holds to 255 bytes: 84
+// Devanagari letters (252 bytes) are refused with nothing made, 77 (231
+// bytes) are taken.
+TEST_F(CreateCompany, ANameTooLongForFileNamesIsRefusedByItsBytes)
+{
+    const QString letter = QString::fromUtf8("\xE0\xA4\x95");   // three bytes
+    auto* w = openCreate();
+    ASSERT_NE(w, nullptr);
+    fill(w);
+    replaceText(w->txtCompanyName, letter.repeated(84), false);
+    boxes.answer(vb::vbOK);
+    click(w->cmdAdd);
+    settle();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("The Organisation Name is too long"))) << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("252 bytes")));
+    EXPECT_EQ(boxes.last().icon(), vb::vbInformation);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtCompanyName);
+    EXPECT_TRUE(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 0);
+
+    replaceText(w->txtCompanyName, letter.repeated(77), false);
+    click(w->cmdAdd);
+    settle();
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(value(companyList(), QStringLiteral("Select CompanyName From Company")).toString(), letter.repeated(77));
+    EXPECT_TRUE(isOpen("frmSuperUser"));
 }
 
 // A year that ends before it starts holds no date: refused, nothing made.

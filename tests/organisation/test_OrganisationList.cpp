@@ -11,9 +11,12 @@
 #include "platform/forms/DatePicker.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <sqlite3.h>
 
 using namespace palvo;
 using namespace palvo::test;
@@ -76,6 +79,36 @@ TEST_F(OrganisationList, WalksTheDataRootDepthFirstAndPassesOverWhatItCannotList
                                             "No Year Table|Data 8|", "No Start|Data 9|"}));
     EXPECT_EQ(list->LV1->ListItems(1).SubItems(1), root + QStringLiteral("/Data 1/Dazozorovi12.mdb"));
     EXPECT_EQ(list->txtSearch->text(), root + QStringLiteral("/Data 1"));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// A database whose password verifier asks hours of work (made elsewhere,
+// with the program's own password) is passed over at once, as another
+// password is; the list names the folders that open.
+TEST_F(OrganisationList, AVerifierWithAHugeCostIsPassedOverAtOnce)
+{
+    makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Ziruv Avozad"));
+    const QString file = root + QStringLiteral("/Data 2/Dazozorovi12.mdb");
+    QDir().mkpath(root + QStringLiteral("/Data 2"));
+    {
+        auto hostile = dao::CreateDatabase(file, DatabaseConnectText());
+        hostile->Execute(QStringLiteral("Create Table Company (CompanyName Text(255))"));
+        hostile->Execute(QStringLiteral("Insert Into Company (CompanyName) Values ('Hostile')"));
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE palvo_meta SET value = replace(value, 'm=65536,t=2,', 'm=8,t=4294967295,') "
+                                "WHERE key = 'pwd'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(raw), 1);
+    sqlite3_close(raw);
+
+    QElapsedTimer clock;
+    clock.start();
+    auto* list = openWindow<frmCompanyMaster>("frmCompanyMaster");
+    ASSERT_NE(list, nullptr);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(rows(list->LV1), QStringList{"Ziruv Avozad|Data 1|01-04-2023"});
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 

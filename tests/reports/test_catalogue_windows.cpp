@@ -55,16 +55,18 @@ TEST_F(CatalogueWindows, CompanyListCatalogueTakesEachRowsPictureFromItsFullPath
     };
     stage(companyList(), QStringLiteral("Printing"),
           {card("own picture", 1, blue), card("zero mark", 0, blue), card("no path", 1, QString()),
-           card("gone photo", 1, programFolder.file(QStringLiteral("Photos/gone.png")))});
+           card("null path", 1, vb::Null()), card("gone photo", 1, programFolder.file(QStringLiteral("Photos/gone.png")))});
     auto* w = dynamic_cast<frmReport*>(forms::openForm(QStringLiteral("frmReport")));
     settle();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->Caption(), QStringLiteral("Catalogue"));
     ASSERT_TRUE(w->CRViewer1->document());
     // The path is used as it stands; a row with the flag 0 or a file that
-    // cannot be read keeps ck99.gif, an empty path shows none.
-    EXPECT_EQ(pictureColours(*w->CRViewer1->document()), QStringList({"#0000ff", "#ff0000", "#ff0000"}));
-    EXPECT_TRUE(containsInOrder(pdfText(*w->CRViewer1->document()), {"own picture", "zero mark", "no path", "gone photo"}));
+    // cannot be read (a Null path among them) keeps ck99.gif, an empty path
+    // shows none.
+    EXPECT_EQ(pictureColours(*w->CRViewer1->document()), QStringList({"#0000ff", "#ff0000", "#ff0000", "#ff0000"}));
+    EXPECT_TRUE(containsInOrder(pdfText(*w->CRViewer1->document()),
+                                {"own picture", "zero mark", "no path", "null path", "gone photo"}));
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 

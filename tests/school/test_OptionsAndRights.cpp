@@ -49,6 +49,7 @@ TEST_F(FeesOptions, FlagsShowOnlyAnExactYAndUpdateStoresTheFour)
         click(w->cmdUpdate);
         settle();
         EXPECT_EQ(boxes.last().title, QString());
+        EXPECT_EQ(boxes.last().icon(), vb::vbInformation);   // the information box, as the other confirmations
     }
     const QList<std::pair<const char*, const char*>> expected = {{"OT6", "Father's Charges"}, {"OT8", "N"}, {"OT9", "Y"}, {"OT10", "Y"}};
     for (const auto& [column, v] : expected)

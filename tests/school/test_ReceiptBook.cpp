@@ -30,7 +30,7 @@ protected:
         SchoolTest::SetUp();
         setSpreadsheetOpener([this](const QString& path) {
             workbooks << path;
-            return true;
+            return spreadsheetProgram;
         });
         // Two on one day (in receipt number order), a Null section, classes 1, 10, 12 and 2.
         storedReceipt(1, day(2024, 5, 2), 2, 501, QStringLiteral("A-17"), QStringLiteral("Ravi"), QStringLiteral("10"),
@@ -53,6 +53,7 @@ protected:
             QDir(QFileInfo(path).absolutePath()).removeRecursively();
         SchoolTest::TearDown();
     }
+    bool spreadsheetProgram = true;
     frmReceiptBook* openBook()
     {
         choose(QStringLiteral("mnuFeesReceiptBook"));
@@ -148,6 +149,29 @@ TEST_F(ReceiptBookTest, BankColumnsShowAndTheListGoesToAWorkbook)
     click(w->chkBankDetails);
     settle();
     EXPECT_EQ(w->LV1->columnWidthTwips(12), 0);
+}
+
+// On a machine without a spreadsheet program the list is saved where the
+// user says and a plain note names the file: no error number.
+TEST_F(ReceiptBookTest, WithoutASpreadsheetProgramTheWorkbookIsSavedWhereTheUserSays)
+{
+    spreadsheetProgram = false;
+    frmReceiptBook* w = openBook();
+    ASSERT_TRUE(w);
+    ok(w);
+    click(w->chkBankDetails);
+    settle();
+    const QString chosen = programFolder.file(QStringLiteral("Exports/RECEIPT BOOK.xlsx"));
+    boxes.fileName(chosen);
+    boxes.answer(QStringLiteral("No program is set up to open spreadsheet files, so the workbook was saved as\r") + chosen,
+                 vbOK);
+    click(w->cmdPrint);
+    settle();
+    EXPECT_EQ(boxes.boxes().front().defaultText, chosen);
+    EXPECT_EQ(boxes.last().icon(), vb::vbInformation);
+    EXPECT_EQ(office::ReadWorkbook(chosen).sheets[0].cell(5, 10), QVariant(QStringLiteral("State Bank")));
+    ASSERT_EQ(workbooks.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(workbooks[0]));
 }
 
 TEST_F(ReceiptBookTest, Report922StagesTheListAndReadsBackFromPdf)

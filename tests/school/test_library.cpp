@@ -180,6 +180,40 @@ TEST_F(Library, PanelsSwitchAndCloseReturnsToTheListItCameFrom)
     EXPECT_EQ(openLibraries(), 0);
 }
 
+// Alt+N and Alt+I are the access keys of a panel button and of the shown
+// panel's own button: from another panel they choose the panel, on it they
+// press its New or Issue button.
+TEST_F(Library, SharedAccessKeysPressTheShownPanelsButton)
+{
+    book(1, QStringLiteral("B-1"), QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));
+    open();
+    pressKey(w->txtSearch, Qt::Key_N, Qt::AltModifier);
+    settle();
+    ASSERT_TRUE(w->fraForm->isVisible());
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));   // the panel starts a new book
+    boxes.answer(QStringLiteral("Do you want to Cancel Entry?"), vbYes);
+    click(w->cmdClose);
+    ASSERT_EQ(w->cmdNew->Caption(), QStringLiteral("&New"));
+    pressKey(Qt::Key_N, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
+
+    boxes.answer(QStringLiteral("Do you want to Cancel Entry?"), vbYes);
+    click(w->cmdClose);
+    pressKey(Qt::Key_I, Qt::AltModifier);
+    settle();
+    ASSERT_TRUE(w->fraBookIssue->isVisible());
+    w->txtAdmissionNo->setText(QStringLiteral("A-101"));
+    enter(w->txtAdmissionNo);
+    w->txtAccessionNo1->setText(QStringLiteral("B-1"));
+    enter(w->txtAccessionNo1);
+    boxes.answer(QStringLiteral("Book has been issued successfully."), vbOK);
+    pressKey(Qt::Key_I, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(value(QStringLiteral("Select Count(*) From BookVoucher")).toInt(), 1);
+    EXPECT_EQ(bookIssue(QStringLiteral("B-1")).section(u'|', 0, 0), QStringLiteral("Issue"));
+}
+
 // A title and an author typed key by key keep their apostrophes.
 TEST_F(Library, TitlesAndAuthorsKeepTheirApostrophes)
 {

@@ -329,6 +329,20 @@ TEST_F(WeekdayBackupTest, NamesThatLeaveNoFolderName)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+// A name stored before names were held to the disk's limit: the folder is
+// cut between whole letters to 255 bytes, and the day's backup is made.
+TEST_F(WeekdayBackupTest, ANameTooLongForAFolderNameIsCutAndBackedUp)
+{
+    const QString letter = QString::fromUtf8("\xE0\xA4\x95\xE0\xA5\x8D");   // a letter and its mark, six bytes
+    session().SelectedOrganisationName = letter.repeated(84);
+    clsHuffman codec;
+    MakeWeekdayBackup(codec);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.messages().join(u'|').toStdString();
+    const QString slot = letter.repeated(41) + QStringLiteral(" (Data 1)");   // 246 + 9 bytes
+    EXPECT_EQ(WeekdayBackupSlot(letter.repeated(84), QStringLiteral("Data 1")), slot);
+    EXPECT_TRUE(QFile::exists(todaysFile(slot)));
+}
+
 TEST_F(WeekdayBackupTest, TwoOrganisationsOfOneNameEachGetTheirDaysBackup)
 {
     EXPECT_EQ(WeekdayBackupSlot(QStringLiteral("St. Mark's"), QStringLiteral("Data 2")), QStringLiteral("St Marks (Data 2)"));

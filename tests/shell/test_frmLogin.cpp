@@ -6,6 +6,7 @@
 #include "platform/vb/Constants.h"
 #include "shell/frmSuperUser.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QWidget>
 
@@ -102,6 +103,41 @@ TEST_F(LoginTest, FailedChecksSayWhyAndChangeNothing)
     EXPECT_EQ(main.caption, kProgramName);
     EXPECT_TRUE(session().CurrentUserName.isEmpty());
     EXPECT_TRUE(login->isLoaded());
+}
+
+// A database that cannot be opened is said once: the later steps of the
+// load do not open it again.
+TEST_F(LoginTest, ADatabaseThatCannotBeOpenedIsReportedOnce)
+{
+    resetConnections();
+    connections().OrganisationFolder = folder;
+    QFile file(folder + QStringLiteral("/Dazozorovi12.mdb"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    boxes.answer(vb::vbOK);
+    auto* login = open<frmLogin>(QStringLiteral("frmLogin"));
+    ASSERT_TRUE(login);
+    EXPECT_EQ(boxes.boxes().size(), 1) << boxes.messages().join(u'|').toStdString();
+    EXPECT_FALSE(connections().OrganisationDatabase);
+    EXPECT_EQ(login->listUser->ListItemsCount(), 0);
+}
+
+TEST_F(LoginTest, AUserRowWithAForeignCostVerifierIsDeniedAtOnce)
+{
+    const QString ours = HashUserPassword(QStringLiteral("Secret"));
+    const QString tail = ours.mid(ours.indexOf(QStringLiteral("p=1$")) + 4);
+    addUserRow(1, QStringLiteral("amy"), QStringLiteral("Clerk"),
+               QStringLiteral("$argon2id$v=19$m=8,t=4294967295,p=1$") + tail);
+    auto* login = loginAs(QStringLiteral("amy"), QStringLiteral("Secret"));
+    ASSERT_TRUE(login);
+    boxes.answer(QStringLiteral("Access Denied!"), vb::vbOK);
+    QElapsedTimer clock;
+    clock.start();
+    login->cmdLogin->click();
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(main.organisationOpen, 0);
 }
 
 TEST_F(LoginTest, LoginSetsTheUserCaptionAndMenusAndCloses)

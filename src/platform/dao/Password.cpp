@@ -41,6 +41,32 @@ QByteArray rememberKey(const QByteArray& verifier, const QByteArray& password)
 QMutex g_mutex;
 QSet<QByteArray> g_verified;
 
+// A verifier comes from a file or a row that may have been made elsewhere; its
+// costs decide how long the check runs and how much memory it takes. Only the
+// kind and the costs this program writes (with a little room) are worked out:
+// argon2id, version 19, one lane, at most twice our memory and time.
+bool costsAreOurs(const QByteArray& verifier)
+{
+    if (verifier.size() >= qsizetype(crypto_pwhash_STRBYTES))
+        return false;
+    const QList<QByteArray> parts = verifier.split('$');
+    // "", "argon2id", "v=19", "m=..,t=..,p=..", salt, hash
+    if (parts.size() != 6 || !parts[0].isEmpty() || parts[1] != "argon2id" || parts[2] != "v=19")
+        return false;
+    const QList<QByteArray> costs = parts[3].split(',');
+    if (costs.size() != 3 || !costs[0].startsWith("m=") || !costs[1].startsWith("t=") || costs[2] != "p=1")
+        return false;
+    bool okM = false;
+    bool okT = false;
+    const qulonglong kib = costs[0].mid(2).toULongLong(&okM);
+    const qulonglong passes = costs[1].mid(2).toULongLong(&okT);
+    if (!okM || !okT || costs[0].size() > 12 || costs[1].size() > 12)
+        return false;
+    const qulonglong ourKib = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+    const qulonglong ourPasses = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    return kib >= 1 && kib <= 2 * ourKib && passes >= 1 && passes <= 2 * ourPasses;
+}
+
 } // namespace
 
 QString passwordFromConnect(const QString& connect)
@@ -77,6 +103,8 @@ bool verifyPassword(const QByteArray& verifier, const QString& password)
         if (g_verified.contains(key))
             return true;
     }
+    if (!costsAreOurs(verifier))
+        return false;
     if (crypto_pwhash_str_verify(verifier.constData(), pwd.constData(), quint64(pwd.size())) != 0)
         return false;
     QMutexLocker lock(&g_mutex);

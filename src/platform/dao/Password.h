@@ -16,6 +16,8 @@ QByteArray makeVerifier(const QString& password);
 // True when `password` is the one the verifier was made from. Verifying is
 // slow on purpose; a password once verified for a verifier is remembered for
 // the process (keyed by a hash under a random key), so reopening stays cheap.
+// A verifier of another kind, or with costs above what makeVerifier writes
+// (with a little room), matches no password and is refused at once.
 bool verifyPassword(const QByteArray& verifier, const QString& password);
 
 } // namespace palvo::dao

@@ -12,6 +12,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <utility>
 #include <vector>
@@ -38,8 +39,36 @@ struct Sheet {
 constexpr int MaxRows = 1048576;
 constexpr int MaxColumns = 16384;
 
+// A character a workbook's XML cannot hold in any form: NUL (which would also
+// end the text handed on), U+FFFE, U+FFFF and a lone surrogate.
+bool unwritable(const QString& text, qsizetype i)
+{
+    const char16_t c = text.at(i).unicode();
+    if (c == 0 || c == 0xFFFE || c == 0xFFFF)
+        return true;
+    if (QChar::isHighSurrogate(c))
+        return i + 1 >= text.size() || !QChar::isLowSurrogate(text.at(i + 1).unicode());
+    if (QChar::isLowSurrogate(c))
+        return i == 0 || !QChar::isHighSurrogate(text.at(i - 1).unicode());
+    return false;
+}
+
+// True where `_xHHHH_` starts at i: a reader takes it for an escaped character.
+bool looksEscaped(const QString& text, qsizetype i)
+{
+    if (i + 7 > text.size() || text.at(i) != u'_' || text.at(i + 1) != u'x' || text.at(i + 6) != u'_')
+        return false;
+    for (qsizetype k = i + 2; k < i + 6; ++k)
+        if (!isxdigit(text.at(k).unicode() < 128 ? int(text.at(k).unicode()) : 0))
+            return false;
+    return true;
+}
+
 QString cleanSheetName(QString name, int index)
 {
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (unwritable(name, i))
+            name[i] = QChar::ReplacementCharacter;
     static const QString refused = QStringLiteral("[]:*?/\\");
     for (QChar& c : name)
         if (refused.contains(c))
@@ -65,6 +94,21 @@ double widthFor(const QString& text, bool bold)
 }
 
 } // namespace
+
+QString workbookText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (unwritable(text, i))
+            out += QChar::ReplacementCharacter;
+        else if (looksEscaped(text, i))
+            out += QLatin1String("_x005F_");
+        else
+            out += text.at(i);
+    }
+    return out;
+}
 
 struct XlsxWriter::Data {
     std::vector<Sheet> sheets;
@@ -235,7 +279,7 @@ void XlsxWriter::save(const QString& path) const
                     e = worksheet_write_blank(ws, row, col, f);
                 break;
             case Kind::Text:
-                e = worksheet_write_string(ws, row, col, cell.text.toUtf8().constData(), f);
+                e = worksheet_write_string(ws, row, col, workbookText(cell.text).toUtf8().constData(), f);
                 break;
             case Kind::Number:
                 e = worksheet_write_number(ws, row, col, cell.number, f);

@@ -3,16 +3,34 @@
 
 #include "DaoFixture.h"
 
+#include "platform/dao/Password.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdlib>
+
+#include <sqlite3.h>
 
 using namespace palvo;
 using namespace palvo::dao;
 using namespace palvo::dao::test;
 
 namespace {
+
+// Writes a verifier into the file as another program could.
+void setVerifier(const QString& file, const QByteArray& verifier)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &raw), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "UPDATE palvo_meta SET value = ?1 WHERE key = 'pwd'", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, verifier.constData(), int(verifier.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+}
 
 QByteArray readAll(const QString& path)
 {
@@ -79,6 +97,39 @@ TEST_F(FilesTest, PasswordIsCheckedAgainstAVerifier)
     // A database without a password opens with any.
     make("open.mdb")->Close();
     EXPECT_NO_THROW(OpenDatabase(path("open.mdb"), false, false, ";Pwd=anything"));
+}
+
+TEST_F(FilesTest, AVerifierWithForeignCostsIsRefusedAtOnce)
+{
+    make("p.mdb", ";Pwd=quietorbit")->Close();
+    QByteArray ours;
+    {
+        auto db = OpenDatabase(path("p.mdb"), false, false, ";Pwd=quietorbit");
+        ours = db->OpenRecordset("Select value From palvo_meta Where key = 'pwd'")->Fields(0).Value().toByteArray();
+    }
+    ASSERT_TRUE(ours.startsWith("$argon2id$v=19$m=65536,t=2,p=1$")) << ours.constData();
+    EXPECT_TRUE(verifyPassword(ours, "quietorbit"));
+
+    const QByteArray tail = ours.mid(ours.indexOf("p=1$") + 4);
+    // Hours of passes, 4 GiB of memory, many lanes, another kind: each would be
+    // worked out in full before the mismatch is known.
+    const QByteArray foreign[] = {
+        "$argon2id$v=19$m=8,t=4294967295,p=1$" + tail,
+        "$argon2id$v=19$m=4194304,t=2,p=1$" + tail,
+        "$argon2id$v=19$m=65536,t=2,p=255$" + tail,
+        "$argon2i$v=19$m=65536,t=2,p=1$" + tail,
+        "$argon2id$v=19$m=65536,t=99999999999999999999,p=1$" + tail,
+        "$argon2id$v=19$m=65536,t=2,p=1$" + tail + QByteArray(200, 'A'),
+    };
+    for (const QByteArray& verifier : foreign) {
+        SCOPED_TRACE(verifier.left(48).constData());
+        setVerifier(path("p.mdb"), verifier);
+        QElapsedTimer clock;
+        clock.start();
+        expectError(jet::NotValidPassword, [&] { OpenDatabase(path("p.mdb"), false, false, ";Pwd=quietorbit"); });
+        EXPECT_FALSE(verifyPassword(verifier, "quietorbit"));
+        EXPECT_LT(clock.elapsed(), 500);
+    }
 }
 
 TEST_F(FilesTest, CompactionWritesACheckedCopyAndKeepsThePassword)

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -27,6 +28,24 @@ void writePackage(const QString& path, std::initializer_list<std::pair<const cha
         ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0);
     }
     ASSERT_EQ(zip_close(z), 0);
+}
+
+// One part of a written package, empty when it is missing.
+QByteArray packagePart(const QString& path, const char* name)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!z)
+        return {};
+    QByteArray xml;
+    if (zip_file_t* f = zip_fopen(z, name, 0)) {
+        char buffer[4096];
+        for (zip_int64_t n; (n = zip_fread(f, buffer, sizeof buffer)) > 0;)
+            xml.append(buffer, qsizetype(n));
+        zip_fclose(f);
+    }
+    zip_close(z);
+    return xml;
 }
 
 // A workbook written by hand, in the shapes other programs write: inline
@@ -229,19 +248,51 @@ TEST(Xlsx, AFormulaLikeTextIsWrittenAsAStringCell)
     w.setValue(s, 2, 1, QVariant(QStringLiteral("+1+1")));
     w.save(path);
 
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    ASSERT_NE(z, nullptr);
-    zip_file_t* f = zip_fopen(z, "xl/worksheets/sheet1.xml", 0);
-    ASSERT_NE(f, nullptr);
-    QByteArray xml;
-    char buffer[4096];
-    for (zip_int64_t n; (n = zip_fread(f, buffer, sizeof buffer)) > 0;)
-        xml.append(buffer, qsizetype(n));
-    zip_fclose(f);
-    zip_close(z);
+    const QByteArray xml = packagePart(path, "xl/worksheets/sheet1.xml");
     EXPECT_FALSE(xml.contains("<f>")) << xml.constData();
     const Workbook book = ReadWorkbook(path);
     EXPECT_EQ(book.sheets[0].cell(1, 1), QVariant(formula));
     EXPECT_EQ(book.sheets[0].cell(2, 1), QVariant(QStringLiteral("+1+1")));
+}
+
+TEST(Xlsx, EveryTextReadsBackAsWrittenOrAsNearAsAWorkbookHolds)
+{
+    const QChar nul(u'\0');
+    const QString lone = QString(QChar(char16_t(0xD83D)));
+    const QString fffd = QString(QChar::ReplacementCharacter);
+    const struct {
+        QString text;
+        QString readBack;
+    } cases[] = {
+        {QStringLiteral("Cash") + nul + QStringLiteral(" Book"), QStringLiteral("Cash") + fffd + QStringLiteral(" Book")},
+        {QStringLiteral("a") + QChar(char16_t(0xFFFE)) + QChar(char16_t(0xFFFF)) + QStringLiteral("b"),
+         QStringLiteral("a") + fffd + fffd + QStringLiteral("b")},
+        {QStringLiteral("x") + lone + QStringLiteral("y"), QStringLiteral("x") + fffd + QStringLiteral("y")},
+        {QStringLiteral("_x0041_ and _x005f_"), QStringLiteral("_x0041_ and _x005f_")},
+        {QStringLiteral("__x0041__x12_ _X0041_ _xZZZZ_"), QStringLiteral("__x0041__x12_ _X0041_ _xZZZZ_")},
+        {QStringLiteral("bell\x07 line\r\nnext\ttab"), QStringLiteral("bell\x07 line\r\nnext\ttab")},
+        {QString::fromUtf8("\xF0\x9F\x98\x80 \xEF\xB7\x90"), QString::fromUtf8("\xF0\x9F\x98\x80 \xEF\xB7\x90")},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    XlsxWriter w;
+    const int s = w.addSheet(QStringLiteral("List") + nul);
+    int row = 0;
+    for (const auto& c : cases)
+        w.setText(s, ++row, 1, c.text);
+    w.save(path);
+
+    // Spreadsheet programs refuse a part that is not well-formed XML.
+    for (const char* part : {"xl/sharedStrings.xml", "xl/workbook.xml"}) {
+        QXmlStreamReader xml(packagePart(path, part));
+        while (!xml.atEnd())
+            xml.readNext();
+        EXPECT_FALSE(xml.hasError()) << part << ": " << xml.errorString().toStdString();
+    }
+    const Workbook book = ReadWorkbook(path);
+    ASSERT_EQ(book.sheets.size(), 1);
+    EXPECT_EQ(book.sheets[0].name, QStringLiteral("List") + fffd);
+    row = 0;
+    for (const auto& c : cases)
+        EXPECT_EQ(book.sheets[0].cell(++row, 1).toString(), c.readBack) << row;
 }
