@@ -220,9 +220,8 @@ void frmOpeningBalances::LoadOpeningBalances()
         for (; !rs->Eof(); rs->MoveNext()) {
             auto t = [&](const char* column) { return textOf(rs->Fields(QLatin1String(column)).Value()); };
             const bool debit = t("DC") == QLatin1String("D");
-            Grid->AddItem(QStringList{t("AccountName"), t("AccountsGroupName"), t("City"), t("Mobile"),
-                                      debit ? t("OpBal") : QString(), debit ? QString() : t("OpBal"), t("AccountID")}
-                              .join(u'\t'));
+            Grid->AddItemCells({t("AccountName"), t("AccountsGroupName"), t("City"), t("Mobile"),
+                                debit ? t("OpBal") : QString(), debit ? QString() : t("OpBal"), t("AccountID")});
         }
         Grid->ColForceFit();
         Grid->setRedraw(true);

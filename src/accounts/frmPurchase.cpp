@@ -585,9 +585,8 @@ void frmPurchase::ModifyFields(double VoucherID)
     Grid->setRedraw(false);
     for (; !lines->Eof(); lines->MoveNext()) {
         auto cell = [&](const char* f) { return textOf(lines->Fields(QLatin1String(f)).Value()); };
-        Grid->AddItem(QStringList{cell("ItemID"), cell("ItemName"), cell("ShortNarration"), cell("Qty"), cell("Price"),
-                                  cell("Subtotal")}
-                          .join(u'\t'));
+        Grid->AddItemCells({cell("ItemID"), cell("ItemName"), cell("ShortNarration"), cell("Qty"), cell("Price"),
+                            cell("Subtotal")});
     }
     AddItemLines();
     Grid->setRedraw(true);
@@ -601,9 +600,8 @@ void frmPurchase::ModifyFields(double VoucherID)
                                           {numberOf(charges->Fields(QStringLiteral("BillSundryID")).Value())});
         // A line whose head is gone keeps its name, amount and sign.
         const QString symbol = head->Eof() ? QString() : textOf(head->Fields(0).Value());
-        Grid2->AddItem(QStringList{cell("BillSundryName"), cell("OnValue"), cell("Percentage"), cell("BillSundryType"),
-                                   cell("Amount"), cell("BillSundryID"), symbol}
-                           .join(u'\t'));
+        Grid2->AddItemCells({cell("BillSundryName"), cell("OnValue"), cell("Percentage"), cell("BillSundryType"),
+                             cell("Amount"), cell("BillSundryID"), symbol});
     }
     AddChargeLines();
     Grid2->setRedraw(true);
