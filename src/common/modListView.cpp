@@ -16,6 +16,12 @@
 
 namespace palvo {
 
+forms::ListItem HighlightedItem(const forms::ListView* list)
+{
+    const forms::ListItem selected = list->SelectedItem();
+    return selected.isNull() ? forms::ListItem(list->currentItem()) : selected;
+}
+
 namespace {
 
 constexpr long CannotOpen = 429;

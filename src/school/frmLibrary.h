@@ -224,6 +224,9 @@ protected:
 
 private:
     friend class LibraryBuilder;
+    // The barcode the window last copied from the accession number: while the
+    // box still holds it, the barcode follows the accession number.
+    QString followedBarcode_;
 
     // Built in pieces: one function per panel.
     QWidget* buildHeader();
@@ -260,6 +263,7 @@ private:
     void saveBook();
     void deleteBook();
     void checkAccessionOnLeave();
+    void followAccession();
     void stepBook(int direction);
     void saveIssue();
     void deleteIssue();
