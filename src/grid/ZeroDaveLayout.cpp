@@ -4,6 +4,8 @@
 
 #include "grid/ZeroDave.h"
 
+#include <QTimer>
+
 #include "grid/GridImageList.h"
 #include "platform/forms/Units.h"
 
@@ -376,8 +378,15 @@ void ZeroDave::resizeEvent(QResizeEvent* event)
 void ZeroDave::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
-    if (FitWhenShown)
-        ColForceFit();
+    if (!FitWhenShown)
+        return;
+    ColForceFit();
+    // A grid is shown before the layout around it gives it its size (a
+    // panel shown, then placed): fitted once more when that is done.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            ColForceFit();
+    });
 }
 
 void ZeroDave::scrollContentsBy(int, int)
