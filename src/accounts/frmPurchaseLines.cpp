@@ -259,6 +259,8 @@ void frmPurchase::cboBillSundryName_KeyDown(int KeyCode)
         return;
     }
     if (KeyCode == vb::vbKeySpace || KeyCode == vb::vbKeyF2) {
+        // As on the item list: the open list closes and leaves its line as it was.
+        Grid2->DiscardEdit();
         if (cmdNew->isEnabled() && cmdNew->isVisible())
             cmdNew->setFocus();
         return;

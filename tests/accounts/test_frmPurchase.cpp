@@ -344,6 +344,14 @@ TEST_F(Purchase, SpaceOnTheItemListLeavesTheLineEmptyAndANewBillsListStartsAtIts
     charge(w, QStringLiteral("Cartage"), QStringLiteral("2"));
     EXPECT_EQ(w->Grid->CellText(1, frmPurchase::icName), QString());
     EXPECT_EQ(w->Grid2->CellText(0, frmPurchase::ccName), QStringLiteral("Cartage"));
+    // Space on the next charge line's open list: the save button, the line empty.
+    ASSERT_TRUE(w->Grid2->EditPending());
+    pressKey(w->cboBillSundryName, Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(w->cboBillSundryName->isVisible());
+    EXPECT_FALSE(w->Grid2->EditPending());
+    EXPECT_EQ(QApplication::focusWidget(), w->cmdNew);
+    EXPECT_EQ(w->Grid2->CellText(1, frmPurchase::ccName), QString());
     save(w);
 
     w->cmdNew->click();
