@@ -4,8 +4,6 @@
 
 #include "grid/ZeroDave.h"
 
-#include <QTimer>
-
 #include "grid/GridImageList.h"
 #include "platform/forms/Units.h"
 
@@ -13,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <cmath>
 
