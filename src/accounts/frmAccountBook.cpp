@@ -379,7 +379,7 @@ void frmAccountBook::addAccountRow(dao::Recordset& rs)
         // The Null repair's zero date stands for no date.
         cells << (isZeroDateValue(v) ? QString() : textOf(v));
     }
-    lv1->AddItem(cells.join(u'\t'));
+    lv1->AddItemCells(cells);
 }
 
 long frmAccountBook::resultCount()

@@ -140,10 +140,10 @@ void frmAccountsGroup::FillGroupList()
     auto rs = accountsDb().OpenRecordset(QStringLiteral("SELECT * FROM AccountsGroup ORDER BY AccountsGroupName"));
     for (; !rs->Eof(); rs->MoveNext()) {
         const bool primary = textOf(rs->Fields(QStringLiteral("PrimaryGroup")).Value()) == QLatin1String("Y");
-        lv1->AddItem(textOf(rs->Fields(QStringLiteral("AccountsGroupID")).Value()) + u'\t'
-                     + textOf(rs->Fields(QStringLiteral("AccountsGroupName")).Value()) + u'\t'
-                     + (primary ? QStringLiteral("True") : QStringLiteral("False")) + u'\t'
-                     + textOf(rs->Fields(QStringLiteral("UnderGroup")).Value()));
+        lv1->AddItemCells({textOf(rs->Fields(QStringLiteral("AccountsGroupID")).Value()),
+                           textOf(rs->Fields(QStringLiteral("AccountsGroupName")).Value()),
+                           primary ? QStringLiteral("True") : QStringLiteral("False"),
+                           textOf(rs->Fields(QStringLiteral("UnderGroup")).Value())});
     }
     lv1->ColForceFit();
     lv1->setRedraw(true);

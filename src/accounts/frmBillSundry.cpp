@@ -175,7 +175,7 @@ void frmBillSundry::FillChargeHeadList()
     auto rs = orgDb().OpenRecordset(QStringLiteral("Select * From BillSundry Order By BillSundryName"));
     for (; !rs->Eof(); rs->MoveNext()) {
         auto f = [&](const char* n) { return textOf(rs->Fields(QLatin1String(n)).Value()); };
-        lv1->AddItem(QStringList{f("BillSundryID"), f("BillSundryName"), f("AccountName"), f("BillSundryType")}.join(u'\t'));
+        lv1->AddItemCells({f("BillSundryID"), f("BillSundryName"), f("AccountName"), f("BillSundryType")});
     }
     lv1->ColForceFit();
     lv1->setRedraw(true);

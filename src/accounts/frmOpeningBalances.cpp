@@ -140,9 +140,17 @@ frmOpeningBalances::frmOpeningBalances()
     hooks(cmdClose).Click = [this] { Unload(); };
     hooks(lblAutoUpdate).Click = [this] { lblAutoUpdate_Click(); };
     hooks(Grid).GotFocus = [this] {
+        // Enter is the grid's own here (the next balance), not a move to the
+        // next control of the window.
+        setEnterMovesFocus(false);
         if (Grid->Rows() > 0)
             Grid->ForceCellEdit();
     };
+    // The grid's edit box is a control of its own: Enter moves on again
+    // once the focus is in the search and sort boxes.
+    for (QWidget* w : std::initializer_list<QWidget*>{txtSearch, txtSearch1, txtSearch2, cboSearch, cboSearch1, cboSearch2,
+                                                      cboSort1, cboSort2})
+        hooks(w).GotFocus = [this] { setEnterMovesFocus(true); };
     connect(Grid, &controls::ZeroDave::KeyDown, this, [this](int& KeyCode, int&) {
         const int key = KeyCode;
         if (key == vb::vbKeyReturn)
@@ -196,6 +204,9 @@ void frmOpeningBalances::SetUpBalanceGrid()
     Grid->AddColumn(QStringLiteral("AccountID"), 0, 2 | 4, 1, QString(), QString(), 4, false, 0, false, true);
     Grid->setAllowEdit(true);
     Grid->setThemeStyle(5);
+    // The columns are fitted to the width: a sideways bar, come of rounding,
+    // would scroll the names out of view at every move to a balance.
+    Grid->setScrollBars(1);
     Grid->ColForceFit();
     Grid->setRedraw(true);
 }
@@ -220,9 +231,8 @@ void frmOpeningBalances::LoadOpeningBalances()
         for (; !rs->Eof(); rs->MoveNext()) {
             auto t = [&](const char* column) { return textOf(rs->Fields(QLatin1String(column)).Value()); };
             const bool debit = t("DC") == QLatin1String("D");
-            Grid->AddItem(QStringList{t("AccountName"), t("AccountsGroupName"), t("City"), t("Mobile"),
-                                      debit ? t("OpBal") : QString(), debit ? QString() : t("OpBal"), t("AccountID")}
-                              .join(u'\t'));
+            Grid->AddItemCells({t("AccountName"), t("AccountsGroupName"), t("City"), t("Mobile"),
+                                debit ? t("OpBal") : QString(), debit ? QString() : t("OpBal"), t("AccountID")});
         }
         Grid->ColForceFit();
         Grid->setRedraw(true);

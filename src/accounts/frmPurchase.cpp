@@ -452,6 +452,8 @@ void frmPurchase::SetupItemGrid()
     Grid->setFocusRowHighlightKeepTextForecolor(true);
     Grid->setFocusRowHighlightStyle(1);
     Grid->setMinRowHeight(250);
+    // The current cell's frame only where the keys go: the two grids share the window.
+    Grid->setFocusRectHide(true);
     Grid->AddColumn(QStringLiteral("ID"), 0, 4, 1, QString(), QString(), 4, false, 0, false, true);
     Grid->AddColumn(QStringLiteral("Name of Item"), 2500);
     Grid->AddColumn(QStringLiteral("Remarks"), 2500);
@@ -481,6 +483,8 @@ void frmPurchase::SetupChargeGrid()
     Grid2->setFocusRowHighlightKeepTextForecolor(true);
     Grid2->setFocusRowHighlightStyle(1);
     Grid2->setMinRowHeight(250);
+    // The current cell's frame only where the keys go: the two grids share the window.
+    Grid2->setFocusRectHide(true);
     Grid2->AddColumn(QStringLiteral("Other Charges"), 6000);
     Grid2->AddColumn(QStringLiteral("On Value"), 2000, 6, 1, QStringLiteral("0.00"));
     Grid2->AddColumn(QStringLiteral("@"), 1200, 6, 1, QStringLiteral("0.00"));
@@ -581,9 +585,8 @@ void frmPurchase::ModifyFields(double VoucherID)
     Grid->setRedraw(false);
     for (; !lines->Eof(); lines->MoveNext()) {
         auto cell = [&](const char* f) { return textOf(lines->Fields(QLatin1String(f)).Value()); };
-        Grid->AddItem(QStringList{cell("ItemID"), cell("ItemName"), cell("ShortNarration"), cell("Qty"), cell("Price"),
-                                  cell("Subtotal")}
-                          .join(u'\t'));
+        Grid->AddItemCells({cell("ItemID"), cell("ItemName"), cell("ShortNarration"), cell("Qty"), cell("Price"),
+                            cell("Subtotal")});
     }
     AddItemLines();
     Grid->setRedraw(true);
@@ -597,9 +600,8 @@ void frmPurchase::ModifyFields(double VoucherID)
                                           {numberOf(charges->Fields(QStringLiteral("BillSundryID")).Value())});
         // A line whose head is gone keeps its name, amount and sign.
         const QString symbol = head->Eof() ? QString() : textOf(head->Fields(0).Value());
-        Grid2->AddItem(QStringList{cell("BillSundryName"), cell("OnValue"), cell("Percentage"), cell("BillSundryType"),
-                                   cell("Amount"), cell("BillSundryID"), symbol}
-                           .join(u'\t'));
+        Grid2->AddItemCells({cell("BillSundryName"), cell("OnValue"), cell("Percentage"), cell("BillSundryType"),
+                             cell("Amount"), cell("BillSundryID"), symbol});
     }
     AddChargeLines();
     Grid2->setRedraw(true);
@@ -618,6 +620,9 @@ void frmPurchase::ClearBillWindow()
         box->clear();
     SetupItemGrid();
     SetupChargeGrid();
+    // A new bill's lists start at their first entries, not at the last bill's.
+    for (QComboBox* list : {cboItemName, cboBillSundryName})
+        forms::setListIndex(list, list->count() > 0 ? 0 : -1);
     for (QLabel* l : {lblOPBal, lblNug, lblWeight, lblBasic, lblCharges, lblTotalAmount})
         l->clear();
 }

@@ -208,6 +208,9 @@ void frmPurchase::Grid_KeyDown(int KeyCode)
 
 void frmPurchase::spaceInItems()
 {
+    // An open item list closes without its highlighted item: the line is
+    // left as it was, and the next Enter belongs to the charges.
+    Grid->DiscardEdit();
     Grid2->RowColSet(0, ccName);
     Grid2->setFocus();
     editLater(Grid2, 0, ccName);
@@ -256,6 +259,8 @@ void frmPurchase::cboBillSundryName_KeyDown(int KeyCode)
         return;
     }
     if (KeyCode == vb::vbKeySpace || KeyCode == vb::vbKeyF2) {
+        // As on the item list: the open list closes and leaves its line as it was.
+        Grid2->DiscardEdit();
         if (cmdNew->isEnabled() && cmdNew->isVisible())
             cmdNew->setFocus();
         return;

@@ -179,9 +179,9 @@ void frmStdNarration::FillNarrationList()
         LV1->setRedraw(false);
         LV1->Clear();
         for (; !rs->Eof(); rs->MoveNext())
-            LV1->AddItem(textOf(rs->Fields(QStringLiteral("StdNarrationID")).Value()) + u'\t'
-                         + textOf(rs->Fields(QStringLiteral("StdNarrationName")).Value()) + u'\t'
-                         + textOf(rs->Fields(QStringLiteral("Entry")).Value()));
+            LV1->AddItemCells({textOf(rs->Fields(QStringLiteral("StdNarrationID")).Value()),
+                               textOf(rs->Fields(QStringLiteral("StdNarrationName")).Value()),
+                               textOf(rs->Fields(QStringLiteral("Entry")).Value())});
         LV1->ColForceFit();
         LV1->setRedraw(true);
         LV1->Refresh();

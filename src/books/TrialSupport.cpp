@@ -117,9 +117,9 @@ void addHiddenColumn(controls::ZeroDave* g, const char* caption)
     g->AddColumn(QLatin1String(caption), 0, 4, 0, QString(), QString(), 4, false, 0, false, true);
 }
 
-int addGroupHeader(controls::ZeroDave* g, double groupId, const QString& cells)
+int addGroupHeader(controls::ZeroDave* g, double groupId, const QStringList& cells)
 {
-    const int r = g->AddItem(cells);
+    const int r = g->AddItemCells(cells);
     g->setRowGroupHeader(r, true);
     g->setRowData(r, int(groupId));
     g->setRowLocked(r, false);

@@ -60,7 +60,7 @@ void prepareGrid(controls::ZeroDave* g, controls::GridImageList* images, bool gr
 // A column the rows carry but the grid does not show.
 void addHiddenColumn(controls::ZeroDave* g, const char* caption);
 // A group's header row: its id as the row's data, picture 1, bold on the band colour.
-int addGroupHeader(controls::ZeroDave* g, double groupId, const QString& cells);
+int addGroupHeader(controls::ZeroDave* g, double groupId, const QStringList& cells);
 
 // Drawing back on (when there is a grid) and the bar hidden however a build ends.
 struct BuildEnd {

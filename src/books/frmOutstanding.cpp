@@ -492,7 +492,7 @@ static void forEachParty(frmOutstanding& w, bool grouped, bool keepDays, ZeroDav
         });
         if (zero)
             continue;
-        addGroupHeader(g, group.id, group.name);
+        addGroupHeader(g, group.id, {group.name});
         QString sql = columns + QStringLiteral("AccountsGroupID = ?");
         QVariantList params{group.id};
         andBeginsWith(sql, params, "AccountName", w.txtSearch);
@@ -530,7 +530,7 @@ void frmOutstanding::buildBalances(View v)
         QStringList cells{p.name, p.mobile, CStr(x), CStr(p.id)};
         if (grouped)
             cells << CStr(p.groupId) << p.groupName;
-        const int r = g->AddItem(cells.join(u'\t'), -1, false, false, false, true, int(p.id));
+        const int r = g->AddItemCells(cells, -1, false, false, false, true, int(p.id));
         g->setRowTag(r, plainAmount(balance) + (payable ? QStringLiteral(" Cr.") : QStringLiteral(" Dr.")));
         total += x;
         if (grouped) {
@@ -584,20 +584,20 @@ void frmOutstanding::buildRegister(View v)
         if (!(B > 0) || !withinBounds(B, Val(txtMin->text()), Val(txtMax->text())))
             return;
         const double O = num(days.balanceBefore(D.addDays(-7)));
-        QString debitDays;
+        QStringList debitDays;
         double debits = 0;
         for (int i = 7; i >= 0; --i) {
             const double d = num(days.debitBetween(D.addDays(-i), D.addDays(-i)));
-            debitDays += u'\t' + plainAmount(d);
+            debitDays << plainAmount(d);
             debits += d;
         }
-        const QString tail = u'\t' + CStr(p.id) + u'\t' + CStr(p.groupId) + u'\t' + p.groupName;
+        const QStringList tail{CStr(p.id), CStr(p.groupId), p.groupName};
         const QString tag = plainAmount(B) + QStringLiteral(" Dr.");
         if (!classical) {
             const double receipts = std::fabs(num(days.creditBetween(D.addDays(-7), D)));
-            const QString row = p.name + u'\t' + PlainAmount(std::fabs(O)) + debitDays + u'\t' + PlainAmount(O + debits)
-                + u'\t' + PlainAmount(receipts) + u'\t' + PlainAmount(B) + tail;
-            const int r = g->AddItem(row, -1, false, false, false, true, int(p.id));
+            const QStringList row = QStringList{p.name, PlainAmount(std::fabs(O))} + debitDays
+                + QStringList{PlainAmount(O + debits), PlainAmount(receipts), PlainAmount(B)} + tail;
+            const int r = g->AddItemCells(row, -1, false, false, false, true, int(p.id));
             g->setRowTag(r, tag);
             if (grouped)
                 g->setRowBackColor(r, 0xFFFFFF);
@@ -606,24 +606,25 @@ void frmOutstanding::buildRegister(View v)
                 g->setRowForeColor(r, 0x800000);
         } else {
             const QString opening = plainAmount(O) + (Round(O, 2) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
-            const QString debitRow = p.name + u'\t' + opening + QStringLiteral("\tDr.") + debitDays + u'\t'
-                + PlainAmount(O + debits) + u'\t' + PlainAmount(B) + tail;
-            const int r = g->AddItem(debitRow, -1, false, false, false, true, int(p.id));
+            const QStringList debitRow = QStringList{p.name, opening, QStringLiteral("Dr.")} + debitDays
+                + QStringList{PlainAmount(O + debits), PlainAmount(B)} + tail;
+            const int r = g->AddItemCells(debitRow, -1, false, false, false, true, int(p.id));
             g->setRowTag(r, tag);
             if (grouped) {
                 g->setRowBackColor(r, 0xFFFFFF);
                 g->setRowFontBold(r, false);
                 g->setRowForeColor(r, 0x800000);
             }
-            QString creditDays;
+            QStringList creditDays;
             double credits = 0;
             for (int i = 7; i >= 0; --i) {
                 const double c = num(days.creditBetween(D.addDays(-i), D.addDays(-i)));
-                creditDays += u'\t' + plainAmount(c);
+                creditDays << plainAmount(c);
                 credits += c;
             }
-            g->AddItem(QStringLiteral("\t\tCr.") + creditDays + u'\t' + PlainAmount(credits) + u'\t' + tail, -1, false, false,
-                       false, true, int(p.id));
+            g->AddItemCells(QStringList{QString(), QString(), QStringLiteral("Cr.")} + creditDays
+                                + QStringList{PlainAmount(credits), QString()} + tail,
+                            -1, false, false, false, true, int(p.id));
         }
         total += std::fabs(B);
     });

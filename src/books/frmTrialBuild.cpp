@@ -117,14 +117,14 @@ void addColumns(ZeroDave* g, bool grouped, float nameWidth, float amountWidth)
 }
 
 // Dr and Cr cells of an amount: debit when `debit`, else credit.
-QString sides(double x, bool debit)
+QStringList sides(double x, bool debit)
 {
-    return debit ? plainAmount(x) + u'\t' : u'\t' + plainAmount(x);
+    return debit ? QStringList{plainAmount(x), QString()} : QStringList{QString(), plainAmount(x)};
 }
 
 void addGroupHeader(ZeroDave* g, const Group& group, double amount)
 {
-    trial::addGroupHeader(g, group.id, group.name + u'\t' + sides(amount, amount >= 0));
+    trial::addGroupHeader(g, group.id, QStringList{group.name} + sides(amount, amount >= 0));
 }
 
 struct Totals {
@@ -135,10 +135,10 @@ struct Totals {
 
 void addAccountRow(ZeroDave* g, bool grouped, const Account& a, double amount, bool debitSide)
 {
-    QString cells = a.name + u'\t' + sides(amount, debitSide) + u'\t' + CStr(a.id);
+    QStringList cells = QStringList{a.name} + sides(amount, debitSide) + QStringList{CStr(a.id)};
     if (grouped)
-        cells += u'\t' + CStr(a.groupId) + u'\t' + a.groupName;
-    const int r = g->AddItem(cells);
+        cells << CStr(a.groupId) << a.groupName;
+    const int r = g->AddItemCells(cells);
     if (grouped) {
         g->setRowBackColor(r, 0xFFFFFF);
         g->setRowFontBold(r, false);
@@ -154,10 +154,10 @@ void addClosingRows(ZeroDave* g, bool grouped, Totals& t)
 {
     const double d = num(GetOpeningDifference());
     if (d != 0) {
-        QString cells = QStringLiteral("Difference in Op. Balances\t") + sides(d, d < 0) + QStringLiteral("\t0");
+        QStringList cells = QStringList{QStringLiteral("Difference in Op. Balances")} + sides(d, d < 0) + QStringList{QStringLiteral("0")};
         if (grouped)
-            cells += QStringLiteral("\t0\t");
-        const int r = g->AddItem(cells);
+            cells << QStringLiteral("0") << QString();
+        const int r = g->AddItemCells(cells);
         g->setRowBackColor(r, 0xFFFFFF);
         g->setRowFontBold(r, false);
         g->setRowForeColor(r, 0x800000);

@@ -19,6 +19,12 @@
 
 namespace palvo {
 
+forms::ListItem HighlightedItem(const forms::ListView* list)
+{
+    const forms::ListItem selected = list->SelectedItem();
+    return selected.isNull() ? forms::ListItem(list->currentItem()) : selected;
+}
+
 namespace {
 
 const char* const ListBaseProperty = "palvoListBase";

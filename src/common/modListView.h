@@ -11,9 +11,14 @@ class QWidget;
 namespace palvo {
 
 namespace forms {
+class ListItem;
 class ListView;
 class ModelListView;
 }
+
+// The row a key chooses: the selected one, else the current row the list
+// shows highlighted (a list entered by keys has one before any selection).
+forms::ListItem HighlightedItem(const forms::ListView* list);
 
 // Writes the list into a new workbook under a title and opens it in the
 // desktop's spreadsheet program: the title in A1, the headers of columns 2

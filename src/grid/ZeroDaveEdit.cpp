@@ -29,8 +29,10 @@ void ZeroDave::BindControl(int vCol, QWidget* Ctrl, int MoveControl)
     ColumnTable[size_t(vCol)].MoveControl = qint16(MoveControl);
     // The list of a bound combo is a window of its own: it is kept inside
     // the program's window whenever it drops.
-    if (auto* combo = qobject_cast<QComboBox*>(Ctrl))
+    if (auto* combo = qobject_cast<QComboBox*>(Ctrl)) {
         combo->view()->window()->installEventFilter(this);
+        combo->view()->installEventFilter(this);
+    }
 }
 
 void ZeroDave::FitListInWindow(QWidget* list, const QWidget* combo)
@@ -226,6 +228,14 @@ void ZeroDave::CancelEdit()
     }
     EditingControl = nullptr;
     EditInProgress = false;
+}
+
+void ZeroDave::DiscardEdit()
+{
+    if (!EditInProgress)
+        return;
+    CancelEdit();
+    DrawGrid(PaintEnabled, false);
 }
 
 bool ZeroDave::UpdateCell(bool bAllowMove)

@@ -7,6 +7,8 @@
 #include "platform/forms/Keys.h"
 #include "platform/vb/Error.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -94,6 +96,14 @@ void ZeroDave::HandleGridMouseDown(int button, int shift, float x, float y)
         const int c = ColumnFromX(x);
         const int r = ResizeRow != -1 ? ResizeRow : RowFromY(y);
         DragFromX = RoundEven(x);
+        // A press off the rows takes the focus from an open editor: its text
+        // is committed and it closes, else the keys would reach the grid
+        // behind an editor still drawn open.
+        if (r == -1 && EditInProgress && !UpdateCell(false)) {
+            if (EditingControl)
+                EditingControl->setFocus();
+            return;
+        }
         if (button == 1) {
             if (r != -1 && HasFlagBits(RowAt(r).Flags, rfLocked)) {
                 RowMoveRefused = true;
@@ -818,6 +828,21 @@ bool ZeroDave::eventFilter(QObject* watched, QEvent* event)
         }
         if (event->type() == QEvent::MouseButtonDblClick) {
             HandleGridDblClick();
+            return true;
+        }
+    }
+    // Typing on the dropped list of a bound combo that takes typing: the
+    // keys go into its box, to be completed there, not to a search of the list.
+    if (event->type() == QEvent::KeyPress && EditInProgress) {
+        auto* combo = qobject_cast<QComboBox*>(EditingControl.data());
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (combo && combo->isEditable() && watched == combo->view() && combo->view()->isVisible() &&
+            (e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0 &&
+            (e->key() == Qt::Key_Backspace || (!e->text().isEmpty() && e->text().at(0).isPrint()))) {
+            QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), ushort(e->count()));
+            combo->hidePopup();
+            combo->setFocus();
+            QApplication::sendEvent(combo, &copy);
             return true;
         }
     }

@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <cmath>
 
@@ -376,8 +377,15 @@ void ZeroDave::resizeEvent(QResizeEvent* event)
 void ZeroDave::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
-    if (FitWhenShown)
-        ColForceFit();
+    if (!FitWhenShown)
+        return;
+    ColForceFit();
+    // A grid is shown before the layout around it gives it its size (a
+    // panel shown, then placed): fitted once more when that is done.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            ColForceFit();
+    });
 }
 
 void ZeroDave::scrollContentsBy(int, int)

@@ -404,6 +404,10 @@ void ZeroDave::DrawGrid(bool paint, bool hideFocus)
     if (PaintInProgress)
         return;
     PaintInProgress = true;
+    // A grid that hides its frame without the focus keeps it hidden through
+    // any redraw made meanwhile, not only the one of losing the focus.
+    if (Prop.FocusRectHide && !hasFocus() && !EditInProgress)
+        hideFocus = true;
     MetricsPending = !paint;
     bool request = false;
     if (paint) {

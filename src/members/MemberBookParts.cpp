@@ -97,15 +97,12 @@ void fillMemberList(controls::ZeroDave* grid, const QList<QVariantList>& rows, i
     grid->setRedraw(false);
     grid->Clear();
     for (const QVariantList& r : rows) {
-        QString line;
-        for (qsizetype i = 1; i < r.size(); ++i) {
-            if (i > 1)
-                line += u'\t';
-            line += memberCell(r[i]);
-        }
+        QStringList line;
+        for (qsizetype i = 1; i < r.size(); ++i)
+            line << memberCell(r[i]);
         for (int i = 0; i < extraCells; ++i)
-            line += u'\t';
-        grid->AddItem(line, -1, false, false, false, true, rowDataOf(r[0]));
+            line << QString();
+        grid->AddItemCells(line, -1, false, false, false, true, rowDataOf(r[0]));
     }
     for (int i = 0; i < blankRows; ++i)
         grid->AddItem();

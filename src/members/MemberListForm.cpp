@@ -339,7 +339,7 @@ void MemberListForm::FillList()
             const QVariant v = rs->Fields(i).Value();
             cells << (IsNullOrEmpty(v) ? QString() : CStr(v));
         }
-        lv1->AddItem(cells.join(u'\t'));
+        lv1->AddItemCells(cells);
     }
     lv1->ColForceFit();
     lv1->setRedraw(true);

@@ -244,25 +244,22 @@ QString MoneyBookFrame::accountCondition(const QString& column, QVariantList& pa
 
 void MoneyBookFrame::addRow(const QVariantList& cells)
 {
-    QString line;
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        if (i)
-            line += u'\t';
-        line += cellOf(cells[i]);
-    }
-    LV1->AddItem(line);
+    QStringList line;
+    line.reserve(cells.size());
+    for (const QVariant& v : cells)
+        line << cellOf(v);
+    LV1->AddItemCells(line);
 }
 
 std::vector<double> MoneyBookFrame::addRecordRow(dao::Recordset& rs, std::initializer_list<int> dates,
                                                  std::initializer_list<int> amounts)
 {
     const int n = rs.FieldCount();
-    QString line;
-    line.reserve(160);
+    QStringList cells;
+    cells.reserve(n);
     dao::Recordset::Cell cell;
     for (int i = 0; i < n; ++i) {
-        if (i)
-            line += u'\t';
+        QString& line = cells.emplace_back();
         const bool date = std::find(dates.begin(), dates.end(), i) != dates.end();
         // Cells read as stored where their text does not depend on the column's type.
         if (!date && rs.peek(i, cell)) {
@@ -289,7 +286,7 @@ std::vector<double> MoneyBookFrame::addRecordRow(dao::Recordset& rs, std::initia
         }
         line += cellOf(rs.Fields(i).Value());
     }
-    LV1->AddItem(line);
+    LV1->AddItemCells(cells);
     std::vector<double> out;
     out.reserve(amounts.size());
     for (int i : amounts) {

@@ -379,7 +379,7 @@ void frmAttendance::Attend(bool contributorsOnly)
             auto found = familyNames.constFind(familyId);
             if (found == familyNames.cend())
                 found = familyNames.insert(familyId, text(GetFamilyField(familyId, QStringLiteral("FamilyName"))));
-            const int row = Grid2->AddItem(text(rs->Fields("PersonName").Value()) + u'\t' + *found, -1, true, false, false,
+            const int row = Grid2->AddItemCells({text(rs->Fields("PersonName").Value()), *found}, -1, true, false, false,
                                            true, int(person));
             Grid2->setRowTag(row, whole(familyId));
             inGrid.insert(int(person));
@@ -420,7 +420,7 @@ void frmAttendance::cmdOK_Click()
     Grid2->setRedraw(false);
     Grid2->Clear();
     for (; !rs->Eof(); rs->MoveNext()) {
-        const int row = Grid2->AddItem(text(rs->Fields("PersonName").Value()) + u'\t' + text(rs->Fields("FamilyName").Value()),
+        const int row = Grid2->AddItemCells({text(rs->Fields("PersonName").Value()), text(rs->Fields("FamilyName").Value())},
                                        -1, true, false, false, true, int(number(rs->Fields("PersonID").Value())));
         Grid2->setRowTag(row, whole(number(rs->Fields("FamilyID").Value())));
     }

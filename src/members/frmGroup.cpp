@@ -336,7 +336,7 @@ void frmGroup::SetupFieldsGrid(ZeroDave* g, const QString& heading, bool fill)
     g->setScrollBars(1);
     if (fill)
         for (int i = 0; i < forms::ListCount(cboSelectFields); ++i)
-            g->AddItem(forms::List(cboSelectFields, i));
+            g->AddItemCells({forms::List(cboSelectFields, i)});
     g->ColForceFit();
     g->setRedraw(true);
 }
@@ -397,9 +397,8 @@ void frmGroup::cmdAddItem_Click()
     } else {
         if (Grid->Rows() > 0)
             Grid->setCellText(Grid->Rows() - 1, 5, QStringLiteral("AND"));
-        Grid->AddItem(QStringList{QString(), cboSelectFields->currentText(), cboHowToSearch->currentText(),
-                                  txtValueToSearch->text(), QString(), QString()}
-                          .join(u'\t'));
+        Grid->AddItemCells({QString(), cboSelectFields->currentText(), cboHowToSearch->currentText(),
+                            txtValueToSearch->text(), QString(), QString()});
     }
     ClearSearchValue();
     cboSelectFields->setFocus();
@@ -473,7 +472,7 @@ void frmGroup::MoveSelected(ZeroDave* from, ZeroDave* to, bool all)
     int r = 0;
     while (r < from->Rows()) {
         if (all || from->RowSelected(r)) {
-            to->AddItem(from->CellText(r, 0));
+            to->AddItemCells({from->CellText(r, 0)});
             from->RemoveRow(r);
         } else {
             ++r;
@@ -488,7 +487,7 @@ void frmGroup::cmdUp_Click()
     const int r = Grid2->Row();
     if (r < 1 || r >= Grid2->Rows())
         return;
-    Grid2->AddRow(Grid2->CellText(r, 0), r - 1);
+    Grid2->AddItemCells({Grid2->CellText(r, 0)}, r - 1);
     Grid2->RemoveRow(r + 1);
     Grid2->Refresh();
     Grid2->setRow(r - 1);
@@ -500,7 +499,7 @@ void frmGroup::cmdDown_Click()
     const int r = Grid2->Row();
     if (r < 0 || r >= Grid2->Rows() - 1)
         return;
-    Grid2->AddRow(Grid2->CellText(r, 0), r + 2);
+    Grid2->AddItemCells({Grid2->CellText(r, 0)}, r + 2);
     Grid2->RemoveRow(r);
     Grid2->Refresh();
     Grid2->setRow(r + 1);
@@ -638,14 +637,14 @@ void frmGroup::LoadGroup(double clusterId)
         QStringList cells;
         for (const char* column : {"FirstBracket", "SelectFields", "HowToSearch", "ValueToSearch", "LastBracket", "ANDOR"})
             cells << text(rs->Fields(column).Value());
-        Grid->AddItem(cells.join(u'\t'));
+        Grid->AddItemCells(cells);
     }
     Grid->setRedraw(true);
     Grid2->setRedraw(false);
     Grid2->Clear();
     auto shown = db.OpenRecordset(QStringLiteral("SELECT * FROM ClusterFields WHERE ClusterID = ? Order By ON1 "), {clusterId});
     for (; !shown->Eof(); shown->MoveNext())
-        Grid2->AddItem(text(shown->Fields("FieldName").Value()));
+        Grid2->AddItemCells({text(shown->Fields("FieldName").Value())});
     Grid2->setRedraw(true);
     UnlockGroupSettings();
     txtClusterName->setFocus();

@@ -117,17 +117,16 @@ void frmGroupDetails::ShowGroupMembers(dao::Recordset& rs)
     Grid->setColumnHeaderSmall(false);
     Grid->setScrollBars(1);
     Grid->ColForceFit();
-    QString line;
+    QStringList line;
     for (; !rs.Eof(); rs.MoveNext()) {
         line.clear();
         for (int i = 1; i < columns; ++i) {
             const QVariant v = rs.Fields(i).Value();
-            if (!IsNullOrEmpty(v))
-                line += CStr(v);
-            line += u'\t';
+            line << (IsNullOrEmpty(v) ? QString() : CStr(v));
         }
+        line << QString();
         const QVariant id = rs.Fields(0).Value();
-        Grid->AddItem(line, -1, false, false, false, true, IsNullOrEmpty(id) ? 0 : int(CLng(id)));
+        Grid->AddItemCells(line, -1, false, false, false, true, IsNullOrEmpty(id) ? 0 : int(CLng(id)));
     }
 }
 

@@ -150,7 +150,7 @@ void frmHousehold::FillMasterGrid(ZeroDave* grid, const QString& sql, const QStr
         QStringList cells;
         for (int i = 1; i < rs->FieldCount(); ++i)
             cells << text(rs->Fields(i).Value());
-        grid->AddItem(cells.join(u'\t'), -1, linked.contains(id), false, false, true, int(id));
+        grid->AddItemCells(cells, -1, linked.contains(id), false, false, true, int(id));
     }
     grid->setRedraw(true);
 }
@@ -189,7 +189,7 @@ void frmHousehold::FillAttendanceGrid(ZeroDave* grid, bool history)
     for (; !rs->Eof(); rs->MoveNext()) {
         const QVariant d = rs->Fields(0).Value();
         const QString shown = IsNullOrEmpty(d) ? QString() : FormatDisplayDate(d);
-        grid->AddItem(shown + u'\t' + text(rs->Fields(1).Value()) + u'\t' + text(rs->Fields(2).Value()), -1, false, false,
+        grid->AddItemCells({shown, text(rs->Fields(1).Value()), text(rs->Fields(2).Value())}, -1, false, false,
                       false, true, int(IsNullOrEmpty(rs->Fields(3).Value()) ? 0 : CDbl(rs->Fields(3).Value())));
     }
     grid->setRedraw(true);
@@ -207,7 +207,7 @@ void frmHousehold::FillAttachmentGrid()
         auto rs = require(connections().OrganisationDatabase)
                       .OpenRecordset(QStringLiteral("Select * From Attachment Where PersonID = ?"), {id});
         for (; !rs->Eof(); rs->MoveNext())
-            grdAttachment->AddItem(text(rs->Fields("AttachmentName").Value()) + u'\t' + text(rs->Fields("FilePath").Value()),
+            grdAttachment->AddItemCells({text(rs->Fields("AttachmentName").Value()), text(rs->Fields("FilePath").Value())},
                                    -1, false, false, false, true, int(CDbl(rs->Fields("AttachmentID").Value())));
     }
     grdAttachment->setRedraw(true);
@@ -262,7 +262,7 @@ void frmHousehold::cmdAddAttachment_Click()
         cmdBrowse->setFocus();
         return;
     }
-    grdAttachment->AddItem(txtAttachmentDescription->text() + u'\t' + txtFilePath->text());
+    grdAttachment->AddItemCells({txtAttachmentDescription->text(), txtFilePath->text()});
     txtAttachmentDescription->clear();
     txtFilePath->clear();
     txtAttachmentDescription->setFocus();

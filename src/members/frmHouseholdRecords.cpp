@@ -384,8 +384,8 @@ void frmHousehold::ModifyPerson(double vPersonID)
     auto att = require(connections().OrganisationDatabase)
                    .OpenRecordset(QStringLiteral("Select * From Attachment Where PersonID = ? Order By AttachmentID"), {vPersonID});
     for (; !att->Eof(); att->MoveNext())
-        grdAttachment->AddItem(text(att->Fields("AttachmentName").Value()) + u'\t' + text(att->Fields("FilePath").Value()), -1,
-                               false, false, false, true, int(CDbl(att->Fields("AttachmentID").Value())));
+        grdAttachment->AddItemCells({text(att->Fields("AttachmentName").Value()), text(att->Fields("FilePath").Value())}, -1,
+                                    false, false, false, true, int(CDbl(att->Fields("AttachmentID").Value())));
     grdAttachment->setRedraw(true);
 }
 

@@ -164,7 +164,7 @@ void frmService::ListServices()
     LV1->setRedraw(false);
     LV1->Clear();
     for (; !rs->Eof(); rs->MoveNext())
-        LV1->AddItem(text(rs->Fields(0).Value()) + u'\t' + text(rs->Fields(1).Value()) + u'\t' + text(rs->Fields(2).Value()));
+        LV1->AddItemCells({text(rs->Fields(0).Value()), text(rs->Fields(1).Value()), text(rs->Fields(2).Value())});
     LV1->ColForceFit();
     LV1->setRedraw(true);
     LV1->Refresh();

@@ -225,6 +225,9 @@ protected:
 
 private:
     friend class LibraryBuilder;
+    // The barcode the window last copied from the accession number: while the
+    // box still holds it, the barcode follows the accession number.
+    QString followedBarcode_;
 
     // The button an access key shared by a panel button and a button of the
     // shown panel ("&New Book Entry" and "&New", "&Issue Book" and "&Issue")
@@ -266,6 +269,7 @@ private:
     void saveBook();
     void deleteBook();
     void checkAccessionOnLeave();
+    void followAccession();
     void stepBook(int direction);
     void saveIssue();
     void deleteIssue();

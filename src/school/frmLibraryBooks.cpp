@@ -195,10 +195,13 @@ void frmLibrary::connectBookEntry()
         capitalise(txtTitle);
     };
     hooks(txtAccessionNo).KeyDown = [this](int& KeyCode, int) {
-        if (KeyCode == vbKeyReturn && cmdNew->Caption() == kSave && txtBarcode->text().isEmpty())
-            txtBarcode->setText(txtAccessionNo->text());
+        if (KeyCode == vbKeyReturn)
+            followAccession();
     };
-    hooks(txtAccessionNo).LostFocus = [this] { checkAccessionOnLeave(); };
+    hooks(txtAccessionNo).LostFocus = [this] {
+        followAccession();
+        checkAccessionOnLeave();
+    };
     hooks(txtBarcode).Change = [this] { ShowBarcodeImage(); };
 }
 
@@ -221,6 +224,7 @@ void frmLibrary::ShowBarcodeImage()
 
 void frmLibrary::ClearLibraryFields()
 {
+    followedBarcode_.clear();
     for (QLineEdit* b : boxes_)
         b->clear();
     for (QLabel* l : {lblLastRegnNo, lblName, lblStatus, lblIssuedOn})
@@ -330,6 +334,21 @@ void frmLibrary::saveBook()
         dialogs().MsgBox(QStringLiteral("Accession No. already Exists"), vbInformation);
         txtAccessionNo->setFocus();
         return;
+    }
+    // A scanner finds a book by its barcode, read in capitals: two books never share one.
+    if (!txtBarcode->text().isEmpty()) {
+        auto holder = d.OpenRecordset(QStringLiteral("Select AccessionNo, Title From Book Where UCase(Barcode) = ?"
+                                                     " And BookID <> ?"),
+                                      {txtBarcode->text().toUpper(), adding ? -1.0 : Val(txtBookID->text())});
+        if (!holder->Eof()) {
+            dialogs().MsgBox(QStringLiteral("The Barcode ID \"") + txtBarcode->text() +
+                                 QStringLiteral("\" is already held by the book ") +
+                                 text(holder->Fields(QStringLiteral("AccessionNo")).Value()) + QStringLiteral(" (") +
+                                 text(holder->Fields(QStringLiteral("Title")).Value()) + u')',
+                             vbInformation, kOwnTitle);
+            txtBarcode->setFocus();
+            return;
+        }
     }
     cmdNew->setEnabled(false);
     struct Reenable {
@@ -472,6 +491,21 @@ void frmLibrary::deleteBook()
     } catch (const vb::Error& e) {
         showError(e.Number(), e.Description());
     }
+}
+
+// A new book's barcode is its accession number unless the user typed
+// another: an empty barcode, or one the window copied (a refused number's
+// too), takes the number however the box is left.
+void frmLibrary::followAccession()
+{
+    if (cmdNew->Caption() != kSave)
+        return;
+    const QString barcode = txtBarcode->text();
+    if (!barcode.isEmpty() && barcode != followedBarcode_)
+        return;
+    followedBarcode_ = txtAccessionNo->text();
+    if (barcode != followedBarcode_)
+        txtBarcode->setText(followedBarcode_);
 }
 
 void frmLibrary::checkAccessionOnLeave()

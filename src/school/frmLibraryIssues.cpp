@@ -417,8 +417,12 @@ void frmLibrary::saveIssue()
         return;
     }
     // A lookup that refuses or warns stops the save: else it would store the
-    // previous member's or book's details, or issue a book already out.
-    if (!FillIssueMember() || !FillIssueBook())
+    // previous member's or book's details, or issue a book already out. The
+    // remark is the user's, not the member's stored one the lookup brings.
+    const QString remark = txtStudent[6]->text();
+    const bool member = FillIssueMember();
+    txtStudent[6]->setText(remark);
+    if (!member || !FillIssueBook())
         return;
     const bool adding = cmdIssue->Caption() == QLatin1String("&Issue");
     if (!adding && cmdIssue->Caption() != QLatin1String("&Update"))

@@ -638,6 +638,7 @@ void frmMiscFeesReceipt::FillStudentSearchList()
     auto rs = require(connections().OrganisationDatabase)
                   .OpenRecordset(QStringLiteral("Select AccountID, FirstName, ClassName, RegnNo, FName, City1 From Account"
                                                 " Where FirstName Like ? And ClassName Like ? And RollNo Like ?"
+                                                " And (Trim(RegnNo) <> '' Or Trim(FirstName) <> '')"
                                                 " Order By ClassName, FirstName, LastName"),
                                  {txtSearch->text() + QLatin1Char('*'), txtSearch2->text() + QLatin1Char('*'),
                                   txtSearch3->text() + QLatin1Char('*')});
@@ -655,7 +656,7 @@ void frmMiscFeesReceipt::lvSearch_Choose()
 {
     if (lvSearch->ListItemsCount() == 0)
         return;
-    const forms::ListItem item = lvSearch->SelectedItem();
+    const forms::ListItem item = HighlightedItem(lvSearch);
     if (item.isNull() || !PickStudent(vb::Val(item.Text())))
         return;
     fraSearch->hide();

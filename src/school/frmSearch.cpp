@@ -149,6 +149,7 @@ void frmSearch::SearchStudents()
     auto rs = require(connections().OrganisationDatabase)
                   .OpenRecordset(QStringLiteral("Select AccountID, FirstName, ClassName, RegnNo, FName, City1 From Account"
                                                 " Where FirstName Like ? And ClassName Like ? And FName Like ?"
+                                                " And (Trim(RegnNo) <> '' Or Trim(FirstName) <> '')"
                                                 " Order By ClassName, FirstName, LastName"),
                                  {txtSearch->text() + QLatin1Char('*'), txtSearch2->text() + QLatin1Char('*'),
                                   txtSearch3->text() + QLatin1Char('*')});
@@ -195,7 +196,7 @@ void frmSearch::handOver()
 {
     if (lv1->ListItemsCount() == 0)
         return;
-    const forms::ListItem item = lv1->SelectedItem();
+    const forms::ListItem item = HighlightedItem(lv1);
     // Only the fees receipt window takes a student from here.
     if (item.isNull() || session().CallerFormCode != 103)
         return;

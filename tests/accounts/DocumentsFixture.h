@@ -23,9 +23,15 @@
 #include <utility>
 
 namespace palvo::controls {
-// Where a cell of a grid stands on its viewport (the document tests only).
+// Where a cell of a grid stands on its viewport (the window tests only).
 class ZeroDaveTestAccess {
 public:
+    static QRect windowCellRect(const ZeroDave& g, int row, int col)
+    {
+        int left = 0, right = 0;
+        g.GetColumnRect(col, left, right);
+        return QRect(left, g.RowTop(row), right - left, g.RowAt(row).Height);
+    }
     static QPoint documentsCellCentre(const ZeroDave& g, int row, int col)
     {
         const auto& c = g.ColumnTable[size_t(col)];

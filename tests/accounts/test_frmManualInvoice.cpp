@@ -341,6 +341,68 @@ TEST_F(IssueWindow, AnOpenedValueIsNotCompletedBeforeTheUserTypes)
     EXPECT_EQ(w->Grid->CellText(0, 1), QStringLiteral("Bee"));
 }
 
+// The last value open, a click in the grey area below the rows: the value
+// is kept and closed, and the keys that follow go to no hidden editor nor
+// into a label.
+TEST_F(IssueWindow, AClickBelowTheRowsClosesTheOpenValueKeepingItsText)
+{
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    closeList();
+    pressKey(w->txtVchNo, Qt::Key_Return);
+    settle();
+    closeList();
+    typeText(QStringLiteral("Asha\r"));
+    settle();
+    typeText(QStringLiteral("Paul\r"));
+    settle();
+    ASSERT_TRUE(w->Grid->EditPending());
+    ASSERT_EQ(w->Grid->Row(), 2);
+    typeText(QStringLiteral("Goa"));
+    const QPoint last = controls::ZeroDaveTestAccess::documentsCellCentre(*w->Grid, 2, 1);
+    const QPoint before = controls::ZeroDaveTestAccess::documentsCellCentre(*w->Grid, 1, 1);
+    const QPoint below(last.x(), last.y() + (last.y() - before.y()));
+    ASSERT_LT(below.y(), w->Grid->viewport()->height());
+    click(w->Grid->viewport(), below);
+    settle();
+    EXPECT_FALSE(w->Grid->EditPending());
+    EXPECT_FALSE(w->cboItemName->isVisible());
+    EXPECT_EQ(w->Grid->CellText(2, 1), QStringLiteral("Goa"));
+    pressKey(Qt::Key_Home, Qt::ShiftModifier);
+    typeText(QStringLiteral("X"));
+    settle();
+    // Whatever the keys did, an editor drawn open is the one they reach.
+    if (w->cboItemName->isVisible()) {
+        QWidget* target = keyTarget();
+        EXPECT_TRUE(target == w->cboItemName || w->cboItemName->isAncestorOf(target));
+    }
+    EXPECT_EQ(gridRows(w->Grid).mid(1), (QStringList{"Father|Paul", "Place|Goa"}));
+    EXPECT_EQ(w->Grid->CellText(0, 0), QStringLiteral("Name"));
+}
+
+// The earlier values dropped down on the arrow: what the user types goes
+// into the value, completed from them, not into a search of the list.
+TEST_F(IssueWindow, TypingWithTheListOpenGoesIntoTheValue)
+{
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    closeList();
+    pressKey(w->txtVchNo, Qt::Key_Return);
+    settle();
+    closeList();
+    ASSERT_TRUE(w->Grid->EditPending());
+    pressKey(Qt::Key_F4);
+    settle();
+    ASSERT_TRUE(w->cboItemName->view()->isVisible());
+    typeText(QStringLiteral("Be"));
+    settle();
+    EXPECT_EQ(w->cboItemName->currentText(), QStringLiteral("Beena"));
+    closeList();
+    typeText(QStringLiteral("t\r"));
+    settle();
+    EXPECT_EQ(w->Grid->CellText(0, 1), QStringLiteral("Bet"));
+}
+
 TEST_F(IssueWindow, TheLastRowsListDropsInsideTheWindow)
 {
     Columns rows;

@@ -10,9 +10,11 @@
 #include "grid/ZeroDave.h"
 #include "platform/forms/ComboBox.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QScrollBar>
 
 namespace palvo::test {
 namespace {
@@ -42,6 +44,25 @@ protected:
     QString side(double id) { return text(QStringLiteral("Select DC From Account Where AccountID = ?"), {id}); }
     double opBal(double id) { return vb::CDbl(cell(QStringLiteral("Select OpBal From Account Where AccountID = ?"), {id})); }
 };
+
+// Balances typed row after row with Enter: the keys stay in the grid, each
+// balance lands on its row, and the grid never scrolls sideways, so the
+// account names stay in view.
+TEST_F(OpeningBalances, EnterMovesOnWithTheNamesInView)
+{
+    focus(w->Grid);
+    w->Grid->ForceCellEdit(0, 4);   // as the window opens the first balance
+    settle();
+    for (int r = 0; r < 3; ++r) {
+        typeText(QString::number(100 * (r + 1)) + QStringLiteral("\r"));
+        settle();
+        EXPECT_EQ(w->Grid->horizontalScrollBar()->value(), 0) << r;
+        EXPECT_EQ(w->Grid->Row(), r + 1);
+        EXPECT_EQ(w->Grid->Col(), 4);
+    }
+    EXPECT_EQ((QStringList{w->Grid->CellText(0, 4), w->Grid->CellText(1, 4), w->Grid->CellText(2, 4)}),
+              (QStringList{"100", "200", "300"}));
+}
 
 TEST_F(OpeningBalances, EveryAccountListedAndSavedOnItsSide)
 {

@@ -4,6 +4,7 @@
 // the masters F3 opens, a save failing half way, and the roads to it.
 
 #include "PurchaseFixture.h"
+#include "DocumentsFixture.h"
 
 #include "accounts/frmBillSundry.h"
 #include "accounts/frmAccounts.h"
@@ -311,6 +312,57 @@ TEST_F(Purchase, TheCurrentCellFrameIsDrawnWhereTheNextKeyGoes)
     const QImage shown = w->Grid->Surface().copy();
     w->Grid->Refresh();   // drawn afresh from where the cursor is
     EXPECT_TRUE(w->Grid->Surface() == shown);
+}
+
+// Space on the open item list of an empty line: the list closes, the line
+// stays empty, the next Enter chooses a charge; the item grid keeps no
+// frame once the keys go to the charges. The next bill's item list starts at
+// its first item, whatever the last bill chose.
+TEST_F(Purchase, SpaceOnTheItemListLeavesTheLineEmptyAndANewBillsListStartsAtItsTop)
+{
+    frmPurchase* w = openNew();
+    party(w, QStringLiteral("Creditor A"));
+    toLines(w);
+    line(w, QStringLiteral("Salt"), QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("5"));
+    ASSERT_TRUE(w->Grid->EditPending());
+    ASSERT_EQ(w->Grid->Row(), 1);
+    forms::setListIndex(w->cboItemName, w->cboItemName->findText(QStringLiteral("Rice")));
+    pressKey(w->cboItemName, Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(w->cboItemName->isVisible());
+    EXPECT_FALSE(w->Grid->EditPending());
+    ASSERT_TRUE(w->Grid2->EditPending());
+    EXPECT_EQ(w->Grid->CellText(1, frmPurchase::icName), QString());
+    // The current cell looks like the empty cell beside it, no frame drawn.
+    using controls::ZeroDaveTestAccess;
+    const QImage& grid = w->Grid->Surface();
+    QRect current = ZeroDaveTestAccess::windowCellRect(*w->Grid, 1, frmPurchase::icName);
+    QRect beside = ZeroDaveTestAccess::windowCellRect(*w->Grid, 1, frmPurchase::icRemarks);
+    current.setWidth(std::min(current.width(), beside.width()));
+    beside.setWidth(current.width());
+    EXPECT_TRUE(grid.copy(current) == grid.copy(beside));
+    charge(w, QStringLiteral("Cartage"), QStringLiteral("2"));
+    EXPECT_EQ(w->Grid->CellText(1, frmPurchase::icName), QString());
+    EXPECT_EQ(w->Grid2->CellText(0, frmPurchase::ccName), QStringLiteral("Cartage"));
+    // Space on the next charge line's open list: the save button, the line empty.
+    ASSERT_TRUE(w->Grid2->EditPending());
+    pressKey(w->cboBillSundryName, Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(w->cboBillSundryName->isVisible());
+    EXPECT_FALSE(w->Grid2->EditPending());
+    EXPECT_EQ(QApplication::focusWidget(), w->cmdNew);
+    EXPECT_EQ(w->Grid2->CellText(1, frmPurchase::ccName), QString());
+    save(w);
+
+    w->cmdNew->click();
+    settle();
+    party(w, QStringLiteral("Creditor A"));
+    toLines(w);
+    ASSERT_TRUE(w->Grid->EditPending());
+    pressKey(w->cboItemName, Qt::Key_Down);
+    pressKey(w->cboItemName, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w->Grid->CellText(0, frmPurchase::icName), QStringLiteral("Rice"));   // Oil, Rice, Salt
 }
 
 TEST_F(Purchase, ADefaultDateOutsideTheYearTakesTheNearerEndOfThePicker)

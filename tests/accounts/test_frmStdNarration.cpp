@@ -3,6 +3,8 @@
 
 #include "AccountMastersFixture.h"
 
+#include "accounts/frmAccountBook.h"
+#include "accounts/frmAccountsGroup.h"
 #include "accounts/frmAdditional.h"
 #include "accounts/frmStdNarration.h"
 #include "accounts/modMasterHandOff.h"
@@ -88,6 +90,41 @@ TEST_F(Narrations, OpenedToAddForAGivingItClosesAfterTheAddition)
     EXPECT_TRUE(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmStdNarration")).isEmpty());
     EXPECT_EQ(masterHandOff().NarrationOpenedFromCaller, 0);
     EXPECT_EQ(count(QStringLiteral("StdNarration")), 1);
+}
+
+// A tab kept in a stored text stands inside its own cell in the masters'
+// lists: the cells after it keep theirs.
+TEST_F(AccountMastersTest, AStoredTabStaysInsideItsCell)
+{
+    db().Execute(QStringLiteral("Update AccountsGroup Set AccountsGroupName = 'Bank\tCharges' Where AccountsGroupID = 210"));
+    db().Execute(QStringLiteral("Update Account Set Address = 'Main\tRoad' Where AccountID = 1"));
+    db().Execute(QStringLiteral(
+        "Insert Into StdNarration (StdNarrationID, StdNarrationName, Entry) Values (1, 'Paid\tfor flowers', 'Payment')"));
+    struct Case {
+        controls::ZeroDave* grid;
+        double id;
+        QStringList cells;   // from column 1 on
+    };
+    auto* groups = openShown<frmAccountsGroup>("frmAccountsGroup");
+    auto* narrations = openShown<frmStdNarration>("frmStdNarration");
+    auto* book = openShown<frmAccountBook>("frmAccountBook");
+    ASSERT_TRUE(groups && narrations && book);
+    const QString under = text(QStringLiteral("Select UnderGroup From AccountsGroup Where AccountsGroupID = 210"));
+    const QString bookName = text(QStringLiteral("Select AccountName From Account Where AccountID = 1"));
+    const QString bookGroup = text(QStringLiteral("Select AccountsGroupName From Account Where AccountID = 1"));
+    for (const Case& c : {Case{groups->lv1, 210, {"Bank\tCharges", "False", under}},
+                          Case{narrations->LV1, 1, {"Paid\tfor flowers", "Payment"}},
+                          Case{book->lv1, 1, {bookName, bookGroup, "Main\tRoad"}}}) {
+        int row = -1;
+        for (int r = 0; r < c.grid->Rows(); ++r)
+            if (vb::Val(c.grid->CellText(r, 0)) == c.id)
+                row = r;
+        ASSERT_GE(row, 0) << c.cells.join(u'|').toStdString();
+        QStringList shown;
+        for (int k = 1; k <= c.cells.size(); ++k)
+            shown << c.grid->CellText(row, k);
+        EXPECT_EQ(shown, c.cells);
+    }
 }
 
 TEST_F(AccountMastersTest, AdditionalFieldCaptionsOneRowPerMasterType)

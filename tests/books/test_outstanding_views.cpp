@@ -124,6 +124,32 @@ TEST_F(OutstandingTest, TheRegistersShowPlainAmountsToThePaisa)
         "Hari|88.05 Dr.|Dr.|0.00|0.00|0.00|0.00|0.00|0.10|0.00|0.00|88.15|88.15|109|")));
 }
 
+// A tab in a party's name stands inside its cell in every kind of view,
+// the cells after it (balances, identifiers, group) in their own.
+TEST_F(OutstandingTest, ATabInAPartysNameStaysInsideItsCell)
+{
+    account(109, "Hari\tSons", 16, "Sundry Debtors", 0, "D", QStringLiteral("91"));
+    post(109, "D", 10, D.addDays(-2));
+    struct Case {
+        controls::DrawnButton* kind;
+        int grid;
+        int idColumn;
+    };
+    for (const Case& c : {Case{w->cmdReceivable, frmOutstanding::ReceivableAlphabetical, 3},
+                          Case{w->cmdStandard, frmOutstanding::StandardAlphabetical, 13},
+                          Case{w->cmdClassical, frmOutstanding::ClassicalAlphabetical, 13}}) {
+        build(c.kind, false);
+        const controls::ZeroDave* g = w->grids[size_t(c.grid)];
+        int row = -1;
+        for (int r = 0; r < g->Rows(); ++r)
+            if (g->CellText(r, 0).startsWith(QLatin1String("Hari")))
+                row = r;
+        ASSERT_GE(row, 0) << c.grid;
+        EXPECT_EQ(g->CellText(row, 0), QStringLiteral("Hari\tSons")) << c.grid;
+        EXPECT_EQ(g->CellText(row, c.idColumn), QStringLiteral("109")) << c.grid;
+    }
+}
+
 TEST_F(OutstandingTest, TheTotalsAgreeWithTheGroupTreesOfTheQueries)
 {
     const double debit16 = CDbl(GetGroupTreeDebitTotal(16, D, QString()));

@@ -144,6 +144,27 @@ TEST_F(Groups, TheExampleGroupComposedByClicksAndKeys)
     EXPECT_EQ(w->LV1->ListItems(1).SubItems(1), QStringLiteral("Women over 100"));
 }
 
+// The two field lists, filled while their panel was hidden, have their one
+// column across the whole list once the panel is shown and placed.
+TEST_F(Groups, TheFieldListsColumnsFillTheListsWhenShown)
+{
+    frmGroup* w = open();
+    ASSERT_TRUE(w);
+    startGroup(w, QStringLiteral("Readable"));
+    click(w->cmdSelect);
+    settle();
+    ASSERT_TRUE(w->fraSelectFields->isVisible());
+    click(w->cmdShiftAll);
+    settle();
+    for (controls::ZeroDave* g : {w->Grid1, w->Grid2}) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        const float width = float(g->VisibleWidth());
+        ASSERT_GT(width, 1500);   // over a hundred pixels
+        EXPECT_NEAR(g->ColWidth(0), width, width * 0.1f);   // a scroll bar come or gone since
+    }
+    EXPECT_EQ(w->Grid1->Rows(), 0);
+}
+
 TEST_F(Groups, SavingRefusesAnEmptyNameAndAGroupWithoutCriteriaHasOneRow)
 {
     frmGroup* w = open();

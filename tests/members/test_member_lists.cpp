@@ -140,6 +140,15 @@ TEST_F(MemberLists, SearchIgnoresCaseAndTakesQuotesAndPatternCharacters)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+// A tab kept in a stored name stands inside its cell.
+TEST_F(MemberLists, AStoredTabStaysInsideItsCell)
+{
+    exec(QStringLiteral("Insert Into Need (NeedID, NeedName) Values (?, ?)"),
+         {count(QStringLiteral("Need")) + 1, QStringLiteral("Food\tBank")});
+    MemberListForm* w = open(kLists[4]);
+    EXPECT_TRUE(listed(w).contains(QStringLiteral("Food\tBank"))) << listed(w).join(u'|').toStdString();
+}
+
 TEST_F(MemberLists, TalentTypeLetters)
 {
     MemberListForm* w = open(kLists[2]);

@@ -114,12 +114,9 @@ TEST_F(StudentPickers, ThePanelListsByNameClassAndRollNoAndTakesTheChosenStudent
 TEST_F(StudentPickers, TheEmptiedSearchBoxesListEveryStudentAtTheNextF4)
 {
     // The students by class, then name; the template's own accounts, with
-    // empty names, come first.
+    // neither an admission number nor a name, are not listed.
     const QStringList everyone{"Arun", "Ravi", "Rani"};
-    const auto named = [](QStringList shown) {
-        shown.removeAll(QString());
-        return shown;
-    };
+    const auto named = [](const QStringList& shown) { return shown; };
     frmMiscFeesReceipt* w = openReceipt();
     ASSERT_TRUE(w);
     newReceipt(w);
@@ -140,6 +137,45 @@ TEST_F(StudentPickers, TheEmptiedSearchBoxesListEveryStudentAtTheNextF4)
     settle();
     EXPECT_TRUE(w->txtSearch->text().isEmpty());
     EXPECT_EQ(named(names(w->lvSearch)), everyone);
+}
+
+// Down from the search box, then the first Enter or Space on the row the
+// list shows highlighted takes that student, in the panel and in the window.
+TEST_F(StudentPickers, TheFirstEnterOrSpaceOnTheHighlightedRowChoosesIt)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        for (const bool window : {false, true}) {
+            SCOPED_TRACE(testing::Message() << key << (window ? " window" : " panel"));
+            frmMiscFeesReceipt* w = openReceipt();
+            ASSERT_TRUE(w);
+            newReceipt(w);   // Ravi
+            QLineEdit* search = nullptr;
+            forms::ListView* list = nullptr;
+            if (window) {
+                frmSearch* s = openSearch(w);
+                ASSERT_TRUE(s);
+                search = s->txtSearch;
+                list = s->lv1;
+            } else {
+                pressKey(w->txtRegnNo, Qt::Key_F4);
+                settle();
+                search = w->txtSearch;
+                list = w->lvSearch;
+            }
+            typeText(search, QStringLiteral("Ran"));
+            settle();
+            ASSERT_EQ(list->ListItemsCount(), 1);
+            pressKey(search, Qt::Key_Down);
+            ASSERT_EQ(keyTarget(), list);
+            pressKey(key);
+            settle();
+            closePopup();
+            EXPECT_EQ(w->txtAccountID->text(), QStringLiteral("502"));
+            EXPECT_EQ(w->txtRegnNo->text(), QStringLiteral("A-18"));
+            w->Unload();
+            settle();
+        }
+    }
 }
 
 TEST_F(StudentPickers, NeitherTheSearchWindowNorTheOptionsTakeATab)

@@ -406,6 +406,69 @@ TEST_F(Library, LeavingTheAccessionBoxOfANewEntryWarnsOfATakenNumber)
     EXPECT_EQ(boxes.messages().size(), 1);
 }
 
+// A new book's barcode follows its accession number however the box is
+// left, a refused number's copy too; a barcode another book holds is refused
+// with that book named.
+TEST_F(Library, TheBarcodeFollowsTheAccessionNoAndIsNeverAnotherBooks)
+{
+    book(1, QStringLiteral("LB001"), QStringLiteral("First"), QStringLiteral("One"));   // barcode LB001
+    open();
+    panel(w->cmdNewBook);
+    if (w->cmdNew->Caption() == QLatin1String("&New"))
+        click(w->cmdNew);
+    boxes.answer(QStringLiteral("Accession No. already Exists"), vbOK);
+    typeText(w->txtAccessionNo, QStringLiteral("lb001\r"));
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), w->txtAccessionNo);
+    replaceText(w->txtAccessionNo, QStringLiteral("LB006"), true);
+    pressKey(Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(w->txtBarcode->text(), QStringLiteral("LB006"));
+    w->txtTitle->setText(QStringLiteral("Sixth"));
+    boxes.answer(QStringLiteral("New Book has been Added Successfully"), vbOK);
+    click(w->cmdNew);
+    settle();
+    EXPECT_EQ(rows(QStringLiteral("Select AccessionNo, Barcode From Book Where BookID <> 1")), QStringList{"LB006|LB006"});
+
+    // Tab alone fills the empty barcode too.
+    click(w->cmdNew);
+    settle();
+    ASSERT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
+    typeText(w->txtAccessionNo, QStringLiteral("LB007\t"));
+    settle();
+    EXPECT_EQ(w->txtBarcode->text(), QStringLiteral("LB007"));
+    // A barcode typed over it that another book holds, in any letter case.
+    replaceText(w->txtBarcode, QStringLiteral("lb001"), true);
+    w->txtTitle->setText(QStringLiteral("Seventh"));
+    const QStringList before = rows(QStringLiteral("Select * From Book"));
+    boxes.answer(vbOK);
+    click(w->cmdNew);
+    settle();
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("LB001")) && boxes.last().text.contains(QStringLiteral("First")))
+        << boxes.last().text.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("Select * From Book")), before);
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
+}
+
+// The remark typed for an issue is the one stored, not the student's own
+// remark the lookup put in the box.
+TEST_F(Library, AnIssueStoresTheRemarkTypedInItsBox)
+{
+    book(1, QStringLiteral("B-1"), QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));
+    open();
+    panel(w->cmdIssueBook);
+    typeText(w->txtAdmissionNo, QStringLiteral("A-101\r"));
+    settle();
+    ASSERT_EQ(w->txtStudent[6]->text(), QStringLiteral("note Anu"));
+    typeText(w->txtAccessionNo1, QStringLiteral("B-1\r"));
+    settle();
+    replaceText(w->txtStudent[6], QStringLiteral("returns on Friday"), true);
+    boxes.answer(QStringLiteral("Book has been issued successfully."), vbOK);
+    click(w->cmdIssue);
+    settle();
+    EXPECT_EQ(rows(QStringLiteral("Select Remarks From BookVoucher")), QStringList{"returns on Friday"});
+}
+
 TEST_F(Library, AnEmptyAccessionNoIsRefusedAtTheSaveAndLeavingTheEmptyBoxIsFree)
 {
     open();
