@@ -1,0 +1,164 @@
+// Every shipped report design laid out over rows whose texts are long enough
+// to grow: no text may be drawn over another.
+
+#include "books/frmOutstanding.h"
+#include "platform/report/DataSet.h"
+#include "platform/report/Design.h"
+#include "platform/report/DesignFile.h"
+#include "platform/report/Document.h"
+#include "platform/report/Layout.h"
+#include "platform/report/TextMetrics.h"
+#include "platform/vb/Date.h"
+#include "platform/vb/vb.h"
+#include "reports/ReportSections.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+#include <gtest/gtest.h>
+
+namespace palvo::test::books {
+namespace {
+
+using report::Element;
+
+// The boxes the lines of a text element's ink take on the page.
+std::vector<QRectF> inkOf(const report::Document& doc, int page, const Element& e)
+{
+    std::vector<QRectF> boxes;
+    const QString text = doc.textOf(e, page);
+    if (text.trimmed().isEmpty())
+        return boxes;
+    report::TextMetrics& m = report::TextMetrics::instance();
+    const int font = m.fontId(doc.fonts[size_t(e.font)]);
+    const double lh = m.lineHeight(font);
+    const QStringList lines = text.split(u'\n');
+    double top = e.rect.top();
+    const double spare = e.rect.height() - lh * double(lines.size());
+    if (e.align & Qt::AlignBottom)
+        top += spare;
+    else if (e.align & Qt::AlignVCenter)
+        top += spare / 2;
+    for (int i = 0; i < lines.size(); ++i) {
+        const double w = std::min(m.width(font, lines[i]), e.rect.width());
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        double left = e.rect.left();
+        if (e.align & Qt::AlignRight)
+            left = e.rect.right() - w;
+        else if (e.align & Qt::AlignHCenter)
+            left = e.rect.center().x() - w / 2;
+        boxes.emplace_back(left, top + lh * i, w, lh);
+    }
+    return boxes;
+}
+
+// Every pair of texts drawn over each other, named by their texts.
+QStringList overprints(const report::Document& doc)
+{
+    QStringList found;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        std::vector<std::pair<QString, QRectF>> ink;
+        for (const Element& e : doc.pages[size_t(p)].elements)
+            if (e.kind == Element::Text)
+                for (const QRectF& r : inkOf(doc, p, e))
+                    ink.emplace_back(doc.textOf(e, p), r);
+        for (size_t i = 0; i < ink.size(); ++i)
+            for (size_t k = i + 1; k < ink.size(); ++k) {
+                // A tenth of a millimetre is the rounding of a design's places.
+                const QRectF a = ink[i].second.adjusted(0.1, 0.1, -0.1, -0.1);
+                if (a.intersects(ink[k].second.adjusted(0.1, 0.1, -0.1, -0.1)))
+                    found << QStringLiteral("page %1: \"%2\" over \"%3\"").arg(p + 1).arg(ink[i].first, ink[k].first);
+            }
+    }
+    return found;
+}
+
+enum class Kind { Text, Number, Date };
+
+Kind kindOf(const report::Design& d, const QString& column)
+{
+    Kind kind = column.startsWith(u'N', Qt::CaseInsensitive) && column.size() > 1 && column[1].isDigit() ? Kind::Number : Kind::Text;
+    const auto look = [&](const report::Band& band) {
+        for (const report::Item& it : band.items) {
+            if (it.column.compare(column, Qt::CaseInsensitive) != 0 || it.format.isEmpty())
+                continue;
+            if (it.format.contains(u'0') || it.format.contains(u'#'))
+                kind = Kind::Number;
+            else if (it.format.contains(QLatin1String("yy"), Qt::CaseInsensitive))
+                kind = Kind::Date;
+        }
+    };
+    for (const report::Band* b : {&d.reportHeader, &d.pageHeader, &d.detail, &d.pageFooter, &d.reportFooter})
+        look(*b);
+    for (const report::Group& g : d.groups) {
+        look(g.header);
+        look(g.footer);
+    }
+    if (column.contains(QLatin1String("Date"), Qt::CaseInsensitive))
+        kind = Kind::Date;
+    return kind;
+}
+
+// Texts as the books stage them: particulars of two lines, three item lines,
+// long names; the letterhead with an empty second address line.
+QVariant valueFor(const report::Design& d, const QString& column, int row)
+{
+    static const QHash<QString, QString> letterhead = {
+        {"c1", "St Joseph's Church of the Holy Family"}, {"c2", "Church Road"}, {"c3", ""},
+        {"c4", "Bangalore 560001"}, {"c5", "080 2345 6789"}, {"c6", "98450 12345"},
+        {"c7", "office@stjosephs.example.org"}, {"c8", "India"}, {"c9", "0123 4567 8901"},
+        {"c10", "AAACS1234K"}, {"c12", "Registered under the Societies Act"}, {"c13", "GSTIN 29AAACS1234K1Z5"},
+        {"c14", "Est. 1902"}};
+    const QString key = column.toLower();
+    if (letterhead.contains(key))
+        return letterhead.value(key);
+    switch (kindOf(d, column)) {
+    case Kind::Number:
+        return 12345.5 * (row + 1);
+    case Kind::Date:
+        return vb::MakeDate(2024, 5, 1 + row);
+    case Kind::Text:
+        break;
+    }
+    if (column.startsWith(u'M', Qt::CaseInsensitive))
+        return QStringLiteral("Hymn Book (2 x 40 = 80)\rCandle (10 x 5 = 50)\rBible (1 x 250 = 250)");
+    if (row == 1)
+        return QStringLiteral("Offertory of the parish families for the harvest festival\rHymn books and candles sold");
+    return QStringLiteral("Sundry Creditors of the Parish Maintenance Fund Account %1").arg(column);
+}
+
+TEST(PrintedPages, NoTextOfAnyDesignIsDrawnOverAnother)
+{
+    registerReportHandlers();
+    registerOutstandingForms();   // the handlers the designs name
+    int designs = 0;
+    QDirIterator it(QStringLiteral(PALVO_SOURCE_DIR "/src"), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.contains(QLatin1String("/designs/")))
+            continue;
+        const report::Design design = report::loadDesignFile(path);
+        QStringList columns = report::columnsRead(design).value_or(QStringList());
+        if (columns.isEmpty()) {
+            for (int i = 1; i <= 40; ++i)
+                columns << QStringLiteral("T%1").arg(i) << QStringLiteral("N%1").arg(i);
+            for (int i = 1; i <= 10; ++i)
+                columns << QStringLiteral("M%1").arg(i) << QStringLiteral("c%1").arg(i);
+        }
+        report::DataSet rows(columns);
+        for (int r = 0; r < 3; ++r) {
+            QVariantList values;
+            for (const QString& c : columns)
+                values << valueFor(design, c, r);
+            rows.addRow(values);
+        }
+        ++designs;
+        const report::Document doc = report::layout(design, rows);
+        EXPECT_EQ(overprints(doc), QStringList()) << QDir(path).dirName().toStdString();
+    }
+    EXPECT_GE(designs, 40);
+}
+
+} // namespace
+} // namespace palvo::test::books
