@@ -155,7 +155,8 @@ TEST(PrintedPages, NoTextOfAnyDesignIsDrawnOverAnother)
         }
         ++designs;
         const report::Document doc = report::layout(design, rows);
-        EXPECT_EQ(overprints(doc), QStringList()) << QDir(path).dirName().toStdString();
+        const QStringList found = overprints(doc);
+        EXPECT_TRUE(found.isEmpty()) << QDir(path).dirName().toStdString() << "\n" << found.join(u'\n').toStdString();
     }
     EXPECT_GE(designs, 40);
 }
