@@ -7,6 +7,7 @@
 #include "platform/report/DesignFile.h"
 #include "platform/report/Document.h"
 #include "platform/report/Layout.h"
+#include "platform/report/Render.h"
 #include "platform/report/TextMetrics.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/vb.h"
@@ -14,6 +15,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +163,110 @@ TEST(PrintedPages, NoTextOfAnyDesignIsDrawnOverAnother)
         EXPECT_TRUE(found.isEmpty()) << QDir(path).dirName().toStdString() << "\n" << found.join(u'\n').toStdString();
     }
     EXPECT_GE(designs, 40);
+}
+
+report::Document layOut(const QString& design, const QHash<QString, QVariant>& values, report::Design* loaded = nullptr)
+{
+    const report::Design d = report::loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/") + design);
+    const QStringList columns = report::columnsRead(d).value_or(QStringList());
+    report::DataSet rows(columns);
+    QVariantList row;
+    for (const QString& c : columns)
+        row << values.value(c, QString());
+    rows.addRow(row);
+    if (loaded)
+        *loaded = d;
+    return report::layout(d, rows);
+}
+
+// The ink of the first text of page 1 that reads `text`; empty when none does.
+QRectF inkNamed(const report::Document& doc, const QString& text)
+{
+    for (const Element& e : doc.pages[0].elements)
+        if (e.kind == Element::Text && doc.textOf(e, 0) == text) {
+            const std::vector<QRectF> ink = inkOf(doc, 0, e);
+            return ink.empty() ? QRectF() : ink.front();
+        }
+    return {};
+}
+
+TEST(PrintedPages, TheLetterheadIsCentredWithItsEmptyLinesClosedUp)
+{
+    const QHash<QString, QVariant> full = {
+        {"c1", "St Joseph's Church"}, {"c2", "Church Road"}, {"c4", "Bangalore 560001"}, {"c5", "080 2345 6789"},
+        {"C8", "India"}, {"T16", "BALANCE SHEET AS ON 31-03-2025"}, {"T4", "Offertory"}, {"T5", "1,250.00"},
+        {"T1", "Staff Advance"}, {"T3", "500.00"}};
+    report::Design d;
+    const report::Document doc = layOut(QStringLiteral("books/designs/crtBalanceSheet.json"), full, &d);
+    const double centre = d.page.margins.left() + d.page.bodyWidth() / 2;
+    const QRectF name = inkNamed(doc, "St Joseph's Church"), road = inkNamed(doc, "Church Road");
+    const QRectF phone = inkNamed(doc, "Phone:"), number = inkNamed(doc, "080 2345 6789");
+    const QRectF country = inkNamed(doc, "Country:"), india = inkNamed(doc, "India");
+    ASSERT_FALSE(name.isEmpty() || road.isEmpty() || phone.isEmpty() || number.isEmpty() || country.isEmpty() || india.isEmpty());
+    // Each line, the caption with its value, stands on the centre of the page.
+    EXPECT_NEAR(name.center().x(), centre, 0.3);
+    EXPECT_NEAR(road.center().x(), centre, 0.3);
+    EXPECT_NEAR((phone.left() + number.right()) / 2, centre, 0.3);
+    EXPECT_NEAR((country.left() + india.right()) / 2, centre, 0.3);
+    EXPECT_LT(phone.right(), number.left());
+    EXPECT_NEAR(phone.center().y(), number.center().y(), 1e-6);
+
+    // No address, no phone: the country moves up to the second line.
+    QHash<QString, QVariant> thin = full;
+    thin.remove("c2");
+    thin.remove("c4");
+    thin.remove("c5");
+    const report::Document less = layOut(QStringLiteral("books/designs/crtBalanceSheet.json"), thin);
+    EXPECT_NEAR(inkNamed(less, "Country:").top(), road.top(), 1e-6);
+    EXPECT_NEAR(inkNamed(less, "Offertory").top(), inkNamed(doc, "Offertory").top() - (country.top() - road.top()), 1e-6);
+
+    // A long e-mail address is printed whole.
+    const report::Document letter = layOut(QStringLiteral("accounts/designs/Document.json"),
+                                           {{"c1", "St Joseph's Church"}, {"c5", "080 2345 6789"}, {"c6", "98450 12345"},
+                                            {"c7", "office@stjosephs.example.org"}, {"T1", "CERTIFICATE"}});
+    const QRectF mail = inkNamed(letter, "office@stjosephs.example.org");
+    ASSERT_FALSE(mail.isEmpty()) << letter.texts(0).join(u'|').toStdString();
+    EXPECT_NEAR((inkNamed(letter, "Phone:").left() + mail.right()) / 2, 105, 0.3);
+}
+
+TEST(PrintedPages, TheFramedVoucherLetterheadClosesUpAndItsFrameWithIt)
+{
+    const QHash<QString, QVariant> values = {{"c1", "St Joseph's Church"}, {"c2", "Church Road"}, {"c4", "Bangalore"},
+                                             {"c5", "080 2345 6789"}, {"C8", "India"}, {"T32", "RECEIPT"}};
+    const report::Document full = layOut(QStringLiteral("accounts/designs/Tran.json"), values);
+    const report::Document bare = layOut(QStringLiteral("accounts/designs/Tran.json"), {{"c1", "St Joseph's Church"}, {"T32", "RECEIPT"}});
+    const auto frame = [](const report::Document& doc) {
+        for (const Element& e : doc.pages[0].elements)
+            if (e.kind == Element::Box)
+                return e.rect;
+        return QRectF();
+    };
+    // Four lines of 5 mm (address, city, phones, numbers) closed up: the
+    // title rises by them and the frame is that much shorter.
+    const double closed = inkNamed(full, "RECEIPT").top() - inkNamed(bare, "RECEIPT").top();
+    EXPECT_NEAR(closed, 20, 1e-6);
+    EXPECT_NEAR(frame(full).height() - frame(bare).height(), 20, 1e-6);
+    EXPECT_NEAR(inkNamed(full, "Church Road").center().x(), 15 + 90, 0.3);
+}
+
+TEST(PrintedPages, APdfOfTheBalanceSheetHoldsItsWordsAsTyped)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const report::Document doc = layOut(QStringLiteral("books/designs/crtBalanceSheet.json"),
+                                        {{"c1", "St Joseph's Church"}, {"T4", "Offertory"}, {"T5", "1,250.00"},
+                                         {"T1", "Staff Advance"}, {"T3", "500.00"}});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    QString error;
+    ASSERT_TRUE(report::writePdf(doc, pdf, &error)) << error.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* word : {"Offertory", "Staff Advance", "St Joseph's Church"})
+        EXPECT_TRUE(text.contains(QLatin1String(word))) << word << "\n" << text.toStdString();
 }
 
 } // namespace
