@@ -6,6 +6,7 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/Settings.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -142,8 +143,31 @@ void barcodePicture(report::BandFormat& band)
     }
 }
 
+QVariant inTwoDecimals(const QVariant& shown)
+{
+    if (report::isBlank(shown))
+        return shown;
+    QString number = shown.toString().trimmed();
+    QString side;
+    for (const QLatin1String s : {QLatin1String("Dr."), QLatin1String("Cr.")})
+        if (number.endsWith(s)) {
+            side = QStringLiteral(" ") + s;
+            number = number.chopped(s.size()).trimmed();
+        }
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok)
+        return shown;
+    return vb::FormatText(value, QStringLiteral("0.00")) + side;
+}
+
 void registerReportHandlers()
 {
+    for (int i = 1; i <= 40; ++i) {
+        const QString column = QStringLiteral("T%1").arg(i);
+        report::registerFormula(QStringLiteral("twoDecimals(%1)").arg(column),
+                                [column](const report::Row& row) { return inTwoDecimals(row.value(column)); });
+    }
     report::registerFormatHandler(QStringLiteral("rowPicture"), rowPicture);
     report::registerFormatHandler(QStringLiteral("cataloguePicture"), cataloguePicture);
     report::registerFormatHandler(QStringLiteral("barcodePicture"), barcodePicture);

@@ -168,7 +168,14 @@ TEST(PrintedPages, NoTextOfAnyDesignIsDrawnOverAnother)
 report::Document layOut(const QString& design, const QHash<QString, QVariant>& values, report::Design* loaded = nullptr)
 {
     const report::Design d = report::loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/") + design);
-    const QStringList columns = report::columnsRead(d).value_or(QStringList());
+    QStringList columns = report::columnsRead(d).value_or(QStringList());
+    if (columns.isEmpty()) {   // a formula may read any column
+        columns = values.keys();
+        for (const report::Band* b : {&d.reportHeader, &d.pageHeader, &d.detail, &d.pageFooter, &d.reportFooter})
+            for (const report::Item& it : b->items)
+                if (!it.column.isEmpty() && !columns.contains(it.column))
+                    columns << it.column;
+    }
     report::DataSet rows(columns);
     QVariantList row;
     for (const QString& c : columns)
@@ -247,6 +254,39 @@ TEST(PrintedPages, TheFramedVoucherLetterheadClosesUpAndItsFrameWithIt)
     EXPECT_NEAR(closed, 20, 1e-6);
     EXPECT_NEAR(frame(full).height() - frame(bare).height(), 20, 1e-6);
     EXPECT_NEAR(inkNamed(full, "Church Road").center().x(), 15 + 90, 0.3);
+}
+
+// Amounts the books stage in plain number form print in two decimals, as the
+// rest of their book; the staged texts stay as they are.
+TEST(PrintedPages, EachBookPrintsItsAmountsInOneForm)
+{
+    registerReportHandlers();
+    const struct {
+        const char* design;
+        QHash<QString, QVariant> values;
+        QStringList shown, absent;
+    } cases[] = {
+        {"books/designs/crtSimpleInterest.json",
+         {{"T4", "12000.00"}, {"T6", "29"}, {"T7", "803.3"}, {"T8", ""}, {"T13", "803.30"}},
+         {"12000.00", "803.30"}, {"803.3"}},
+        {"books/designs/PurchaseRegister.json",
+         {{"N3", 240.0}, {"N4", 240.0}, {"N5", 85.5}, {"N6", 325.5}, {"T27", "85.50"}},
+         {"240.00", "85.50", "325.50"}, {"240", "85.5", "325.5"}},
+        {"books/designs/crtHandyLedger.json",
+         {{"T11", "3200 Cr."}, {"T4", "500.00"}, {"T7", "2700.00 Cr."}, {"T14", "2700.00 Cr."}},
+         {"3200.00 Cr.", "2700.00 Cr."}, {"3200 Cr."}},
+    };
+    for (const auto& c : cases) {
+        const QStringList texts = layOut(QLatin1String(c.design), c.values).texts(0);
+        for (const QString& t : c.shown)
+            EXPECT_TRUE(texts.contains(t)) << c.design << ": " << t.toStdString() << "\n" << texts.join(u'|').toStdString();
+        for (const QString& t : c.absent)
+            EXPECT_FALSE(texts.contains(t)) << c.design << ": " << t.toStdString();
+    }
+    // Texts that are no amount pass through.
+    EXPECT_EQ(inTwoDecimals(QStringLiteral("1234.5 Dr.")), QVariant(QStringLiteral("1234.50 Dr.")));
+    EXPECT_EQ(inTwoDecimals(QStringLiteral("Nil")), QVariant(QStringLiteral("Nil")));
+    EXPECT_EQ(inTwoDecimals(QString()), QVariant(QString()));
 }
 
 TEST(PrintedPages, APdfOfTheBalanceSheetHoldsItsWordsAsTyped)
