@@ -275,6 +275,9 @@ TEST(PrintedPages, EachBookPrintsItsAmountsInOneForm)
         {"books/designs/crtHandyLedger.json",
          {{"T11", "3200 Cr."}, {"T4", "500.00"}, {"T7", "2700.00 Cr."}, {"T14", "2700.00 Cr."}},
          {"3200.00 Cr.", "2700.00 Cr."}, {"3200 Cr."}},
+        {"books/designs/crtLedgerBillWise2.json",
+         {{"T5", "1500.00"}, {"T6", "1234.5"}, {"T7", "265.5 Dr."}, {"T9", "12.40 Dr."}},
+         {"1500.00", "1234.50", "265.50 Dr.", "12.40 Dr."}, {"1234.5", "265.5 Dr."}},
     };
     for (const auto& c : cases) {
         const QStringList texts = layOut(QLatin1String(c.design), c.values).texts(0);
