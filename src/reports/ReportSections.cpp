@@ -147,18 +147,13 @@ QVariant inTwoDecimals(const QVariant& shown)
 {
     if (report::isBlank(shown))
         return shown;
-    QString number = shown.toString().trimmed();
-    QString side;
-    for (const QLatin1String s : {QLatin1String("Dr."), QLatin1String("Cr.")})
-        if (number.endsWith(s)) {
-            side = QStringLiteral(" ") + s;
-            number = number.chopped(s.size()).trimmed();
-        }
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    if (!ok)
+    // A caption may stand before the amount ("Account Bal. = 1300 Dr.").
+    static const QRegularExpression amount(QStringLiteral("^(.*?)(-?[0-9]+(?:\\.[0-9]+)?)(\\s*(?:Dr\\.|Cr\\.))?$"));
+    const QString text = shown.toString().trimmed();
+    const QRegularExpressionMatch m = amount.match(text);
+    if (!m.hasMatch() || (!m.captured(1).isEmpty() && !m.captured(1).endsWith(u' ')))
         return shown;
-    return vb::FormatText(value, QStringLiteral("0.00")) + side;
+    return m.captured(1) + vb::FormatText(m.captured(2).toDouble(), QStringLiteral("0.00")) + m.captured(3);
 }
 
 void registerReportHandlers()

@@ -120,6 +120,9 @@ report::Document layOut(const QString& design, const QHash<QString, QVariant>& v
     QStringList columns = report::columnsRead(d).value_or(QStringList());
     if (columns.isEmpty()) {   // a formula may read any column
         columns = values.keys();
+        for (int i = 1; i <= 40; ++i)
+            if (!columns.contains(QStringLiteral("T%1").arg(i)))
+                columns << QStringLiteral("T%1").arg(i);
         for (const report::Band* b : {&d.reportHeader, &d.pageHeader, &d.detail, &d.pageFooter, &d.reportFooter})
             for (const report::Item& it : b->items)
                 if (!it.column.isEmpty() && !columns.contains(it.column))
@@ -227,6 +230,8 @@ TEST(PrintedPages, EachBookPrintsItsAmountsInOneForm)
         {"books/designs/crtLedgerBillWise2.json",
          {{"T5", "1500.00"}, {"T6", "1234.5"}, {"T7", "265.5 Dr."}, {"T9", "12.40 Dr."}},
          {"1500.00", "1234.50", "265.50 Dr.", "12.40 Dr."}, {"1234.5", "265.5 Dr."}},
+        {"books/designs/crtLedgerBillWise.json", {{"T5", "500.00"}, {"T10", "Account Bal. = 1300 Dr."}},
+         {"500.00", "Account Bal. = 1300.00 Dr."}, {"Account Bal. = 1300 Dr."}},
     };
     for (const auto& c : cases) {
         const QStringList texts = layOut(QLatin1String(c.design), c.values).texts(0);
@@ -236,9 +241,11 @@ TEST(PrintedPages, EachBookPrintsItsAmountsInOneForm)
             EXPECT_FALSE(texts.contains(t)) << c.design << ": " << t.toStdString();
     }
     // Texts that are no amount pass through.
-    EXPECT_EQ(inTwoDecimals(QStringLiteral("1234.5 Dr.")), QVariant(QStringLiteral("1234.50 Dr.")));
-    EXPECT_EQ(inTwoDecimals(QStringLiteral("Nil")), QVariant(QStringLiteral("Nil")));
-    EXPECT_EQ(inTwoDecimals(QString()), QVariant(QString()));
+    const struct { const char* staged; const char* printed; } texts[] = {
+        {"1234.5 Dr.", "1234.50 Dr."}, {"-20", "-20.00"}, {"Account Bal. = 1300 Dr.", "Account Bal. = 1300.00 Dr."},
+        {"Nil", "Nil"}, {"", ""}, {"P-1", "P-1"}, {"1,234.50 Cr.", "1,234.50 Cr."}};
+    for (const auto& t : texts)
+        EXPECT_EQ(inTwoDecimals(QString::fromUtf8(t.staged)), QVariant(QString::fromUtf8(t.printed))) << t.staged;
 }
 
 TEST(PrintedPages, APdfOfTheBalanceSheetHoldsItsWordsAsTyped)
