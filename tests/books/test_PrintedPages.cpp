@@ -179,6 +179,15 @@ TEST(PrintedPages, TheLetterheadIsCentredWithItsEmptyLinesClosedUp)
     EXPECT_NEAR(inkNamed(less, "Country:").top(), road.top(), 1e-6);
     EXPECT_NEAR(inkNamed(less, "Offertory").top(), inkNamed(doc, "Offertory").top() - (country.top() - road.top()), 1e-6);
 
+    // A title in two parts is centred as one line.
+    report::Design sheet;
+    const report::Document interest = layOut(QStringLiteral("books/designs/crtSimpleInterest.json"),
+                                             {{"T16", "Interest Report of Ram Traders From "}, {"T17", "01-04-2024 To 30-04-2024"}}, &sheet);
+    const QRectF from = inkNamed(interest, "Interest Report of Ram Traders From "), to = inkNamed(interest, "01-04-2024 To 30-04-2024");
+    ASSERT_FALSE(from.isEmpty() || to.isEmpty());
+    EXPECT_NEAR((from.left() + to.right()) / 2, sheet.page.margins.left() + sheet.page.bodyWidth() / 2, 0.3);
+    EXPECT_NEAR(to.left() - from.right(), 1, 1e-6);
+
     // A long e-mail address is printed whole.
     const report::Document letter = layOut(QStringLiteral("accounts/designs/Document.json"),
                                            {{"c1", "St Joseph's Church"}, {"c5", "080 2345 6789"}, {"c6", "98450 12345"},

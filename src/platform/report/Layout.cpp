@@ -708,8 +708,13 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
 
 void Engine::setInLine(const ResolvedBand& rb, Instance& inst, const std::function<std::pair<size_t, size_t>(size_t)>& drawnBy)
 {
-    // A caption keeps close to its value; the parts of a row stand apart.
-    constexpr double kCaptionGap = 1.0, kPartGap = 3.0;
+    // A caption keeps close to its value, as does a part that a space at the
+    // join already sets apart; the other parts of a row stand apart.
+    constexpr double kCloseGap = 1.0, kPartGap = 3.0;
+    const auto gapBetween = [](const std::pair<Element*, const Item*>& a, const std::pair<Element*, const Item*>& b) {
+        const bool close = a.second->kind == ItemKind::Text || a.first->text.endsWith(u' ') || b.first->text.startsWith(u' ');
+        return close ? kCloseGap : kPartGap;
+    };
     const size_t n = rb.items.size();
     std::vector<bool> done(n, false);
     for (size_t first = 0; first < n; ++first) {
@@ -738,7 +743,7 @@ void Engine::setInLine(const ResolvedBand& rb, Instance& inst, const std::functi
             widths.push_back(metrics_.width(fontIds_[size_t(parts[p].first->font)], parts[p].first->text));
             textWidth += widths.back();
             if (p > 0)
-                gaps += parts[p - 1].second->kind == ItemKind::Text ? kCaptionGap : kPartGap;
+                gaps += gapBetween(parts[p - 1], parts[p]);
         }
         // Too long for the row: every part gives up the same share of its width.
         const double room = right - left;
@@ -747,7 +752,7 @@ void Engine::setInLine(const ResolvedBand& rb, Instance& inst, const std::functi
         for (size_t p = 0; p < parts.size(); ++p) {
             Element& e = *parts[p].first;
             if (p > 0)
-                x += parts[p - 1].second->kind == ItemKind::Text ? kCaptionGap : kPartGap;
+                x += gapBetween(parts[p - 1], parts[p]);
             e.rect.setLeft(x);
             e.rect.setWidth(widths[p] * scale);
             e.align = quint8((e.align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft);
