@@ -6,6 +6,7 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/Settings.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/Variant.h"
 
 #include <QDir>
@@ -147,8 +148,26 @@ void barcodePicture(report::BandFormat& band)
     }
 }
 
+QVariant inTwoDecimals(const QVariant& shown)
+{
+    if (report::isBlank(shown))
+        return shown;
+    // A caption may stand before the amount ("Account Bal. = 1300 Dr.").
+    static const QRegularExpression amount(QStringLiteral("^(.*?)(-?[0-9]+(?:\\.[0-9]+)?)(\\s*(?:Dr\\.|Cr\\.))?$"));
+    const QString text = shown.toString().trimmed();
+    const QRegularExpressionMatch m = amount.match(text);
+    if (!m.hasMatch() || (!m.captured(1).isEmpty() && !m.captured(1).endsWith(u' ')))
+        return shown;
+    return m.captured(1) + vb::FormatText(m.captured(2).toDouble(), QStringLiteral("0.00")) + m.captured(3);
+}
+
 void registerReportHandlers()
 {
+    for (int i = 1; i <= 40; ++i) {
+        const QString column = QStringLiteral("T%1").arg(i);
+        report::registerFormula(QStringLiteral("twoDecimals(%1)").arg(column),
+                                [column](const report::Row& row) { return inTwoDecimals(row.value(column)); });
+    }
     report::registerFormatHandler(QStringLiteral("rowPicture"), rowPicture);
     report::registerFormatHandler(QStringLiteral("cataloguePicture"), cataloguePicture);
     report::registerFormatHandler(QStringLiteral("barcodePicture"), barcodePicture);

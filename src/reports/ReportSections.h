@@ -30,8 +30,14 @@ void overrideFieldFonts(report::Design& design, const QString& section, const QS
 //   "cataloguePicture"  ck99.gif, then the file the "dao.M1" item holds when
 //                       the band's fifth item is not 0
 //   "barcodePicture"    Bar\ck99.gif, then the file the "adoFileName" item holds
+// Formulas, by the names a design file's "formula" uses:
+//   "twoDecimals(T1)" .. "twoDecimals(T40)"  the amount a staged text ends
+//                       with in plain number form ("3200 Cr.", "Account Bal. =
+//                       1300 Dr."), in two decimals ("3200.00 Cr."), its caption
+//                       and side kept; any other text as it is
 // Registered with the report engine by registerReportHandlers().
 void registerReportHandlers();
+QVariant inTwoDecimals(const QVariant& shown);
 void rowPicture(report::BandFormat& band);
 void cataloguePicture(report::BandFormat& band);
 void barcodePicture(report::BandFormat& band);

@@ -20,6 +20,7 @@
 #include "platform/report/RecordsetSource.h"
 #include "platform/report/Report.h"
 #include "platform/vb/vb.h"
+#include "reports/ReportSections.h"
 #include "shell/MdiMain.h"
 #include "support/MainWindowRoad.h"
 #include "support/ScriptedDialogs.h"
@@ -126,6 +127,7 @@ public:
 // a PDF in `dir` and read back through pdftotext.
 inline QString pdfText(const QString& design, dao::Database& staging, const QString& dir)
 {
+    registerReportHandlers();   // the formulas the designs name, as the program has them from its start
     const report::Design d = report::loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/books/designs/") + design);
     const report::DataSet rows = report::readStagingTable(staging, QStringLiteral("Printing"));
     const report::Document doc = report::layout(d, rows);

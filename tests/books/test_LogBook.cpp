@@ -1076,7 +1076,7 @@ TEST_F(LogBookWindow, SevenPrintsStagedAndLaidOut)
         {frmLogBook::BillWise, false, 27, "crtLedgerBillWise.json", {"T16", "T1", "T3", "N1", "T7", "T10"},
          {"BILL WISE LOG OF Ram Traders From ", "10-04-2024", "P-1", "1", "500.00", "Account Bal. = 1300 Dr."}, "P-1"},
         {frmLogBook::BillWise, true, 238, "crtLedgerBillWise2.json", {"T1", "T3", "N1", "T7", "T12"},
-         {"1", "P-1", "1", "500 Dr.", "Account Bal. = 1300 Dr."}, "500 Dr."},
+         {"1", "P-1", "1", "500 Dr.", "Account Bal. = 1300 Dr."}, "500.00 Dr."},   // printed in two decimals
     };
     for (const Print& p : prints) {
         w->chkInterest->setValue(p.interest ? forms::vbChecked : forms::vbUnchecked);

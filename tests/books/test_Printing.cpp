@@ -2,6 +2,7 @@
 // report designs rendered over those rows to PDF and read back as text.
 
 #include "BooksFixture.h"
+#include "PageInk.h"
 
 #include "books/frmDayBookDetailed.h"
 #include "books/frmDayBookTotal.h"
@@ -11,6 +12,8 @@
 #include "platform/forms/CheckBox.h"
 #include "platform/report/Report.h"
 #include "platform/report/RecordsetSource.h"
+#include "platform/report/DesignFile.h"
+#include "platform/report/Layout.h"
 #include "reports/ReportDesigns.h"
 #include "platform/sys/Folders.h"
 
@@ -164,6 +167,28 @@ TEST_F(CumCashPrinting, EachOptionChoosesTheFieldsWritten)
     const QString text = pdfText(QStringLiteral("crtDayBookDetailed.json"), db(), programFolder.path());
     for (const char* want : {"MY HEADING", "St Mark's", "Opening Balance", "Closing Balance", "Grand Total", "Rice", "(2 x 40 = 80)", "Discount"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+}
+
+// Bill number and narration on two lines, two items, the discount line:
+// each drawn below the one before, nothing over anything.
+TEST_F(CumCashPrinting, TheBillAndItemLinesPrintEachBelowTheOther)
+{
+    db().Execute(QStringLiteral("Insert Into [Transaction] (VoucherID, ItemName, Qty, SelectedPrice, BasicAmount) Values (1, 'Bible', 1, 250, 250)"));
+    db().Execute(QStringLiteral("Update Voucher Set VatAmount = 18 Where VoucherID = 1"));
+    auto* w = build();
+    w->chkPrintBillNo->setValue(1);
+    w->chkPrintItemDetails->setValue(1);
+    w->cmdPrint->click();
+    EXPECT_EQ(ViewerStub::shown(), 94);
+    registerReportHandlers();
+    const report::Document doc = report::layout(
+        report::loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/books/designs/crtDayBookDetailed.json")),
+        report::readStagingTable(db(), QStringLiteral("Printing")));
+    const QString texts = doc.texts(0).join(u'|');
+    for (const char* want : {"| [Bill No.: B-7 Dt. ]\nHarvest offering|", "|Bible\nRice\n|", "|(-) Discount = 5.00;  (+) VAT = 18.00;  |"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(want))) << want << "\n" << texts.toStdString();
+    const QStringList found = overprints(doc);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
 TEST_F(CumCashPrinting, ThePlainBuildPrintsAsTheOkBuildWithBothBoxesAndNoSummary)

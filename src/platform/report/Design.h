@@ -81,7 +81,10 @@ struct Item {
     QColor color = Qt::black; // text and lines
     QColor fill;              // Box; invalid: no fill
     double pen = 0.25;        // Line and Box width
-    bool canGrow = false;     // wrap the text and make the band taller; the first line keeps its place
+    // Wrap the text and make the band taller. The first line keeps its place;
+    // what lies below it on its band, across some of its width, moves down by
+    // its growth, and lines and boxes that hold it stretch.
+    bool canGrow = false;
     // Text, Line, Box, Picture: left out when `column` is blank in the row (a
     // caption that goes with a value; a picture with no default). A blank
     // field or formula shows nothing anyway.
@@ -89,8 +92,15 @@ struct Item {
     bool suppressIfZero = false;  // a zero number shows as blank
     bool growWithBand = false;  // Line and Box: stretch when the band grows
     // Field, Formula: showing nothing, it takes no room; what lies below it
-    // on its band moves up by its height and the band is that much shorter.
+    // on its band moves up by its height and the band is that much shorter,
+    // unless something shown stands beside it.
     bool closeUp = false;
+    // Text, Field, Formula: set beside the other in-line items of its row (the
+    // same top), in the band's order, each as wide as its text; those that
+    // show nothing take no room, and the row is centred on the span of their
+    // places. A letterhead's "Phone: ...  Mobile: ..." stays centred however
+    // many of its parts are filled.
+    bool inLine = false;
     Aggregate aggregate = Aggregate::Sum;
     TotalScope scope = TotalScope::Auto;
     int group = -1;           // TotalScope::Group: the group's level; -1 the band's own or the innermost
@@ -108,6 +118,7 @@ struct Item {
     Item& blankIfEmpty(bool on = true) { suppressIfEmpty = on; return *this; }
     Item& zeroBlank(bool on = true) { suppressIfZero = on; return *this; }
     Item& stretchWithBand(bool on = true) { growWithBand = on; return *this; }
+    Item& joined(bool on = true) { inLine = on; return *this; }
     Item& top() { valign = VAlign::Top; return *this; }
     Item& inScope(TotalScope s, int level = -1) { scope = s; group = level; return *this; }
     Item& colour(const QColor& c) { color = c; return *this; }

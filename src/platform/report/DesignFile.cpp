@@ -239,8 +239,8 @@ PageSetup Reader::page(const QJsonObject& o)
 Item Reader::item(const QJsonObject& o)
 {
     allow(o, {"kind", "name", "rect", "from", "to", "text", "column", "formula", "format", "align", "valign", "font",
-              "color", "fill", "pen", "canGrow", "suppressIfEmpty", "suppressIfZero", "growWithBand", "closeUp", "aggregate",
-              "scope", "group", "file", "folder", "stretch"});
+              "color", "fill", "pen", "canGrow", "suppressIfEmpty", "suppressIfZero", "growWithBand", "closeUp", "inLine",
+              "aggregate", "scope", "group", "file", "folder", "stretch"});
     if (!o.contains(QLatin1String("kind")))
         fail(QStringLiteral("an item needs a 'kind'"));
     Item it;
@@ -276,6 +276,7 @@ Item Reader::item(const QJsonObject& o)
     it.suppressIfZero = flag(o, "suppressIfZero", false);
     it.growWithBand = flag(o, "growWithBand", false);
     it.closeUp = flag(o, "closeUp", false);
+    it.inLine = flag(o, "inLine", false);
     it.aggregate = choice(o, "aggregate", kAggregates, Aggregate::Sum);
     it.scope = choice(o, "scope", kScopes, TotalScope::Auto);
     it.group = integer(o, "group", -1);
@@ -483,6 +484,8 @@ QJsonObject itemJson(const Design& d, const Item& it)
         o[QStringLiteral("growWithBand")] = true;
     if (it.closeUp)
         o[QStringLiteral("closeUp")] = true;
+    if (it.inLine)
+        o[QStringLiteral("inLine")] = true;
     if (it.kind == ItemKind::Total) {
         o[QStringLiteral("aggregate")] = nameOf(kAggregates, it.aggregate);
         o[QStringLiteral("scope")] = nameOf(kScopes, it.scope);

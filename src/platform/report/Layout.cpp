@@ -129,6 +129,7 @@ struct ResolvedBand {
     int group = -1;
     std::vector<ResolvedItem> items;
     bool closesUp = false;   // an item of it takes no room when it shows nothing
+    bool inLine = false;     // items of it are set side by side as wide as their texts
     bool present() const { return band && !band->isAbsent(); }
 };
 
@@ -219,6 +220,7 @@ private:
     void addText(Instance& inst, const Item& it, const QString& s, int font, bool number, double* growth);
     void fitLine(Element& e, const Item& it, bool number);
     void resolveTotals(Instance& inst);
+    void setInLine(const ResolvedBand& rb, Instance& inst, const std::function<std::pair<size_t, size_t>(size_t)>& drawnBy);
     QImage pictureFor(const ResolvedItem& ri, const Row& row);
     QImage loadImage(const QString& path);
     QString formatValue(const QVariant& v, const Item& it) const;
@@ -341,6 +343,7 @@ void Engine::resolve(ResolvedBand& rb, const Band& band, Kind kind, int group)
             break;
         }
         rb.closesUp = rb.closesUp || it.closeUp;
+        rb.inLine = rb.inLine || it.inLine;
         rb.items.push_back(std::move(ri));
     }
 }
@@ -448,6 +451,10 @@ void Engine::addText(Instance& inst, const Item& it, const QString& s, int font,
             *growth = std::max(*growth, needed - it.rect.height());
         e.rect = QRectF(it.rect.left(), it.rect.top() + pad, it.rect.width(), textHeight);
         e.align = quint8(qtAlign(it.align, VAlign::Top));
+    } else if (it.inLine) {
+        e.text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        e.text.replace(u'\n', u' ');
+        e.text.replace(u'\r', u' ');   // placed, and fitted if need be, with its row
     } else {
         fitLine(e, it, number);
     }
@@ -475,136 +482,285 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
     const std::vector<BandFormat::Override>* overrides =
         format && !format->overrides().empty() ? &format->overrides() : nullptr;
 
-    // The room of the closing-up items that show nothing: their bottoms and heights.
-    std::vector<std::pair<double, double>> gaps;
-    if (rb.closesUp) {
-        for (size_t i = 0; i < rb.items.size(); ++i) {
-            const ResolvedItem& ri = rb.items[i];
-            const Item& it = *ri.item;
-            if (!it.closeUp || (it.kind != ItemKind::Field && it.kind != ItemKind::Formula))
-                continue;
-            const BandFormat::Override* o = overrides ? &(*overrides)[i] : nullptr;
-            bool empty = o && o->visible && !*o->visible;
-            if (!empty) {
-                empty = (o && o->text ? *o->text : formatValue(valueOf(ri, row), it)).trimmed().isEmpty();
-            }
-            if (empty)
-                gaps.emplace_back(it.rect.bottom(), it.rect.height());
-        }
-    }
-    auto closedAbove = [&gaps](double top) {
-        double up = 0;
-        for (const auto& [bottom, height] : gaps)
-            if (bottom <= top + 1e-6)
-                up += height;
-        return up;
-    };
-
     bool anyValueItem = false, anyValue = false;
-    double growth = 0;
-    std::vector<size_t> stretchers;   // lines and boxes that follow the band's growth
-    inst.elements.reserve(rb.items.size());
-    for (size_t i = 0; i < rb.items.size(); ++i) {
+    const size_t n = rb.items.size();
+    // What each item drew: its elements, whether it shows anything, and how
+    // much taller its wrapped text is than its place.
+    struct Drawn {
+        size_t from = 0, to = 0;
+        bool shows = false;
+        double growth = 0;
+    };
+    std::vector<Drawn> drawn(n);
+    inst.elements.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
         const ResolvedItem& ri = rb.items[i];
         const Item& it = *ri.item;
-        // Whatever this item draws moves up by the room closed above it.
-        struct MoveUp {
-            Instance& inst;
-            size_t from;
-            double by;
-            ~MoveUp()
-            {
-                if (by != 0)
-                    for (size_t k = from; k < inst.elements.size(); ++k)
-                        inst.elements[k].rect.translate(0, -by);
-            }
-        } moveUp{inst, inst.elements.size(), gaps.empty() ? 0.0 : closedAbove(it.rect.top())};
-        const BandFormat::Override* o = overrides ? &(*overrides)[i] : nullptr;
-        if (o && o->visible && !*o->visible)
-            continue;
-        const int font = o && o->font ? fontIndex(*o->font) : ri.font;
-        if (it.suppressIfEmpty && ri.column >= 0 && it.kind != ItemKind::Field && it.kind != ItemKind::Total
-            && !(o && o->picture)
-            && (!row.isValid() || isBlank(data_.value(row.index(), ri.column))))
-            continue;
-        switch (it.kind) {
-        case ItemKind::Text:
-            addText(inst, it, o && o->text ? *o->text : it.text, font, false, &growth);
-            break;
-        case ItemKind::Field:
-        case ItemKind::Formula: {
-            const QVariant v = valueOf(ri, row);
-            const QString s = o && o->text ? *o->text : formatValue(v, it);
-            anyValueItem = true;
-            if (!s.trimmed().isEmpty())
-                anyValue = true;
-            if (s.isEmpty())
-                break;   // nothing to draw; suppress-if-empty needs no more
-            addText(inst, it, s, font, vb::IsNumberValue(v), &growth);
-            break;
-        }
-        case ItemKind::Total: {
-            Element e;
-            e.kind = Element::Text;
-            e.rect = it.rect;
-            e.font = font;
-            e.color = it.color;
-            e.align = qtAlign(it.align, it.valign);
-            inst.totals.emplace_back(inst.elements.size(), &ri);
-            inst.elements.push_back(std::move(e));
-            break;
-        }
-        case ItemKind::PageNumber: {
-            Element e;
-            e.kind = Element::Text;
-            e.pageTemplate = true;
-            e.rect = it.rect;
-            e.text = o && o->text ? *o->text : it.text;
-            e.font = font;
-            e.color = it.color;
-            e.align = qtAlign(it.align, it.valign);
-            inst.elements.push_back(std::move(e));
-            break;
-        }
-        case ItemKind::Line:
-        case ItemKind::Box: {
-            Element e;
-            e.kind = it.kind == ItemKind::Line ? Element::Line : Element::Box;
-            e.rect = it.rect;
-            e.color = it.color;
-            e.fill = it.fill;
-            e.pen = it.pen;
-            if (it.growWithBand)
-                stretchers.push_back(inst.elements.size());
-            inst.elements.push_back(std::move(e));
-            break;
-        }
-        case ItemKind::Picture: {
-            QImage img = o && o->picture ? *o->picture : pictureFor(ri, row);
-            if (img.isNull())
+        Drawn& dr = drawn[i];
+        dr.from = inst.elements.size();
+        const auto draw = [&] {
+            const BandFormat::Override* o = overrides ? &(*overrides)[i] : nullptr;
+            if (o && o->visible && !*o->visible)
+                return;
+            const int font = o && o->font ? fontIndex(*o->font) : ri.font;
+            if (it.suppressIfEmpty && ri.column >= 0 && it.kind != ItemKind::Field && it.kind != ItemKind::Total
+                && !(o && o->picture)
+                && (!row.isValid() || isBlank(data_.value(row.index(), ri.column))))
+                return;
+            switch (it.kind) {
+            case ItemKind::Text: {
+                const QString s = o && o->text ? *o->text : it.text;
+                dr.shows = !s.trimmed().isEmpty();
+                addText(inst, it, s, font, false, &dr.growth);
                 break;
-            Element e;
-            e.kind = Element::Image;
-            e.rect = it.rect;
-            e.image = std::move(img);
-            e.stretch = it.stretch;
-            inst.elements.push_back(std::move(e));
-            break;
-        }
-        }
+            }
+            case ItemKind::Field:
+            case ItemKind::Formula: {
+                const QVariant v = valueOf(ri, row);
+                const QString s = o && o->text ? *o->text : formatValue(v, it);
+                anyValueItem = true;
+                dr.shows = !s.trimmed().isEmpty();
+                if (dr.shows)
+                    anyValue = true;
+                if (s.isEmpty())
+                    break;   // nothing to draw; suppress-if-empty needs no more
+                addText(inst, it, s, font, vb::IsNumberValue(v), &dr.growth);
+                break;
+            }
+            case ItemKind::Total: {
+                Element e;
+                e.kind = Element::Text;
+                e.rect = it.rect;
+                e.font = font;
+                e.color = it.color;
+                e.align = qtAlign(it.align, it.valign);
+                inst.totals.emplace_back(inst.elements.size(), &ri);
+                inst.elements.push_back(std::move(e));
+                dr.shows = true;
+                break;
+            }
+            case ItemKind::PageNumber: {
+                Element e;
+                e.kind = Element::Text;
+                e.pageTemplate = true;
+                e.rect = it.rect;
+                e.text = o && o->text ? *o->text : it.text;
+                e.font = font;
+                e.color = it.color;
+                e.align = qtAlign(it.align, it.valign);
+                inst.elements.push_back(std::move(e));
+                dr.shows = true;
+                break;
+            }
+            case ItemKind::Line:
+            case ItemKind::Box: {
+                Element e;
+                e.kind = it.kind == ItemKind::Line ? Element::Line : Element::Box;
+                e.rect = it.rect;
+                e.color = it.color;
+                e.fill = it.fill;
+                e.pen = it.pen;
+                inst.elements.push_back(std::move(e));
+                break;
+            }
+            case ItemKind::Picture: {
+                QImage img = o && o->picture ? *o->picture : pictureFor(ri, row);
+                if (img.isNull())
+                    break;
+                Element e;
+                e.kind = Element::Image;
+                e.rect = it.rect;
+                e.image = std::move(img);
+                e.stretch = it.stretch;
+                inst.elements.push_back(std::move(e));
+                dr.shows = true;
+                break;
+            }
+            }
+        };
+        draw();
+        dr.to = inst.elements.size();
     }
     if (band.suppressIfEmpty && anyValueItem && !anyValue) {
         inst.suppressed = true;
         return inst;
     }
-    for (const auto& gap : gaps)
-        inst.height = std::max(0.0, inst.height - gap.second);
-    if (growth > 0) {
-        inst.height += growth;
-        for (size_t k : stretchers)
-            inst.elements[k].rect.setBottom(inst.elements[k].rect.bottom() + growth);
+
+    if (rb.inLine)
+        setInLine(rb, inst, [&](size_t i) { return std::pair(drawn[i].from, drawn[i].to); });
+
+    const auto isRule = [](const Item& it) { return it.kind == ItemKind::Line || it.kind == ItemKind::Box; };
+
+    // The strips of the band that close up: those of closing-up items that
+    // show nothing, unless something shown stands beside them. Lines and boxes
+    // never hold a strip open; they shrink with it.
+    std::vector<std::pair<double, double>> strips;   // top, bottom
+    if (rb.closesUp) {
+        for (size_t i = 0; i < n; ++i) {
+            const Item& it = *rb.items[i].item;
+            if (!it.closeUp || (it.kind != ItemKind::Field && it.kind != ItemKind::Formula) || drawn[i].shows)
+                continue;
+            const double top = it.rect.top(), bottom = it.rect.bottom();
+            bool beside = false;
+            for (size_t k = 0; k < n && !beside; ++k) {
+                const Item& other = *rb.items[k].item;
+                beside = drawn[k].shows && !isRule(other) && other.rect.top() < bottom - kEpsilon
+                    && other.rect.bottom() > top + kEpsilon;
+            }
+            if (!beside)
+                strips.emplace_back(top, bottom);
+        }
+        std::sort(strips.begin(), strips.end());
+        std::vector<std::pair<double, double>> merged;
+        for (const auto& s : strips) {
+            if (!merged.empty() && s.first <= merged.back().second + kEpsilon)
+                merged.back().second = std::max(merged.back().second, s.second);
+            else
+                merged.push_back(s);
+        }
+        strips = std::move(merged);
+    }
+    // Where a point of the band's design stands once the strips are closed.
+    const auto closed = [&strips](double y) {
+        double up = 0;
+        for (const auto& [top, bottom] : strips)
+            up += std::clamp(y - top, 0.0, bottom - top);
+        return y - up;
+    };
+
+    bool grows = false;
+    for (const Drawn& dr : drawn)
+        grows = grows || dr.growth > kEpsilon;
+    if (strips.empty() && !grows)
+        return inst;
+
+    // Each item's place once closed up, then pushed down by the growth of the
+    // items above it (those it lies below, across some of its width); a line
+    // or box that holds items stretches with the furthest of them.
+    struct Place {
+        double top, bottom, left, right;
+        double shift = 0;    // pushed down by
+        double delta = -1;   // how far its bottom moves; for rules known once their items are placed
+    };
+    std::vector<Place> places(n);
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) {
+        const QRectF r = rb.items[i].item->rect.normalized();
+        places[i] = {closed(r.top()), closed(r.bottom()), r.left(), r.right()};
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&places](size_t a, size_t b) {
+        return places[a].top < places[b].top || (places[a].top == places[b].top && places[a].bottom < places[b].bottom);
+    });
+    const auto across = [](const Place& a, const Place& b) {
+        return a.left < b.right - kEpsilon && b.left < a.right - kEpsilon;
+    };
+    const auto deltaOf = [&](size_t i) {
+        Place& p = places[i];
+        if (p.delta >= 0)
+            return p.delta;
+        double d = p.shift;
+        for (size_t k = 0; k < n; ++k) {
+            const Place& q = places[k];
+            if (k != i && places[k].delta >= 0 && q.top >= p.top - kEpsilon && q.bottom <= p.bottom + kEpsilon
+                && across(p, q))
+                d = std::max(d, q.delta);
+        }
+        p.delta = d;
+        return d;
+    };
+    for (size_t j : order) {
+        const Item& it = *rb.items[j].item;
+        Place& p = places[j];
+        for (size_t i = 0; i < n; ++i) {
+            const Place& q = places[i];
+            if (i == j || rb.items[i].item->growWithBand || q.bottom > p.top + kEpsilon || !across(p, q))
+                continue;
+            p.shift = std::max(p.shift, isRule(*rb.items[i].item) ? deltaOf(i) : q.delta);
+        }
+        if (!isRule(it))
+            p.delta = p.shift + drawn[j].growth;
+    }
+    double bandDelta = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (!rb.items[i].item->growWithBand)
+            bandDelta = std::max(bandDelta, isRule(*rb.items[i].item) ? deltaOf(i) : places[i].delta);
+    inst.height = std::max(0.0, closed(band.height) + bandDelta);
+
+    for (size_t i = 0; i < n; ++i) {
+        const Item& it = *rb.items[i].item;
+        const Place& p = places[i];
+        const double dy = closed(it.rect.top()) - it.rect.top() + p.shift;
+        for (size_t k = drawn[i].from; k < drawn[i].to; ++k) {
+            Element& e = inst.elements[k];
+            if (!isRule(it)) {
+                e.rect.translate(0, dy);
+                continue;
+            }
+            // Lines keep their direction: top and bottom as drawn.
+            const double stretch = it.growWithBand ? bandDelta : places[i].delta;
+            e.rect.setTop(closed(it.rect.top()) + p.shift);
+            e.rect.setBottom(closed(it.rect.bottom()) + stretch);
+        }
     }
     return inst;
+}
+
+void Engine::setInLine(const ResolvedBand& rb, Instance& inst, const std::function<std::pair<size_t, size_t>(size_t)>& drawnBy)
+{
+    // A caption keeps close to its value, as does a part that a space at the
+    // join already sets apart; the other parts of a row stand apart.
+    constexpr double kCloseGap = 1.0, kPartGap = 3.0;
+    const auto gapBetween = [](const std::pair<Element*, const Item*>& a, const std::pair<Element*, const Item*>& b) {
+        const bool close = a.second->kind == ItemKind::Text || a.first->text.endsWith(u' ') || b.first->text.startsWith(u' ');
+        return close ? kCloseGap : kPartGap;
+    };
+    const size_t n = rb.items.size();
+    std::vector<bool> done(n, false);
+    for (size_t first = 0; first < n; ++first) {
+        const Item& lead = *rb.items[first].item;
+        if (done[first] || !lead.inLine)
+            continue;
+        double left = lead.rect.left(), right = lead.rect.right();
+        std::vector<std::pair<Element*, const Item*>> parts;
+        for (size_t i = first; i < n; ++i) {
+            const Item& it = *rb.items[i].item;
+            if (!it.inLine || std::abs(it.rect.top() - lead.rect.top()) > kEpsilon)
+                continue;
+            done[i] = true;
+            left = std::min(left, it.rect.left());
+            right = std::max(right, it.rect.right());
+            const auto [from, to] = drawnBy(i);
+            for (size_t k = from; k < to; ++k)
+                if (inst.elements[k].kind == Element::Text && !inst.elements[k].text.trimmed().isEmpty())
+                    parts.emplace_back(&inst.elements[k], &it);
+        }
+        if (parts.empty())
+            continue;
+        std::vector<double> widths;
+        double textWidth = 0, gaps = 0;
+        for (size_t p = 0; p < parts.size(); ++p) {
+            widths.push_back(metrics_.width(fontIds_[size_t(parts[p].first->font)], parts[p].first->text));
+            textWidth += widths.back();
+            if (p > 0)
+                gaps += gapBetween(parts[p - 1], parts[p]);
+        }
+        // Too long for the row: every part gives up the same share of its width.
+        const double room = right - left;
+        const double scale = textWidth + gaps > room && textWidth > 0 ? std::max(0.0, room - gaps) / textWidth : 1.0;
+        double x = (left + right) / 2 - std::min(room, textWidth + gaps) / 2;
+        for (size_t p = 0; p < parts.size(); ++p) {
+            Element& e = *parts[p].first;
+            if (p > 0)
+                x += gapBetween(parts[p - 1], parts[p]);
+            e.rect.setLeft(x);
+            e.rect.setWidth(widths[p] * scale);
+            e.align = quint8((e.align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft);
+            if (scale < 1)
+                fitLine(e, *parts[p].second, false);
+            x += e.rect.width();
+        }
+    }
 }
 
 void Engine::resolveTotals(Instance& inst)

@@ -30,7 +30,10 @@ QFont TextMetrics::makeFont(const QString& family, double points, bool bold, boo
     f.setItalic(italic);
     f.setUnderline(underline);
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::PreferAntialias);
+    // No ligatures: a PDF reader reads a ligature glyph back as one sign (the
+    // "ff" of "Offertory"), and a search for the word as typed fails. Scripts
+    // that need shaping (Tamil) are shaped still.
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferNoShaping));
     return f;
 }
 

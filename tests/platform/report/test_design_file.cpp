@@ -27,7 +27,7 @@ Design fullDesign()
     d.groups[0].keepWithFirstRow = false;
     d.reportHeader = band(20, {box({0, 0, 128, 18}, 0.5, QColor(0xEE, 0xEE, 0xEE)),
                                picture({2, 2, 14, 14}, QStringLiteral("3.jpg")).named(QStringLiteral("logo")),
-                               text({20, 2, 100, 8}, QStringLiteral("Ledger"), HAlign::Center).size(14).italic().underline(),
+                               text({20, 2, 100, 8}, QStringLiteral("Ledger"), HAlign::Center).size(14).italic().underline().joined(),
                                pictureField({110, 2, 14, 14}, QStringLiteral("T2"), QStringLiteral("Bar"), QStringLiteral("Bar/ck99.gif"))});
     d.reportHeader.newPageAfter = true;
     d.detail.items[1].grow().colour(QColor(0x80, 0, 0));
@@ -59,6 +59,7 @@ TEST(ReportDesignFile, RoundTripKeepsEverything)
     EXPECT_EQ(back.groups[0].header.items[0].formulaName, QStringLiteral("test.accountCaption"));
     EXPECT_TRUE(back.detail.onFormat);
     EXPECT_TRUE(back.detail.items[1].closeUp);
+    EXPECT_TRUE(back.reportHeader.items[2].inLine);
 }
 
 TEST(ReportDesignFile, ExternalReportFilesAreReadFromTheReportsFolder)

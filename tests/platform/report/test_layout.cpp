@@ -121,6 +121,99 @@ TEST(ReportLayout, AnEmptyClosingUpFieldLeavesNoGap)
     EXPECT_EQ(rules, (std::vector<double>{20, 35, 45}));
 }
 
+// A growing text pushes down what lies below it across its width, by its
+// growth and in a chain; what lies beside it stays; a box that holds it
+// stretches, and the band holds the lowest of them.
+TEST(ReportLayout, AGrowingTextPushesDownWhatLiesBelowIt)
+{
+    DataSet d({QStringLiteral("M1"), QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3")});
+    d.addRow({QStringLiteral("one two three four five six seven eight nine ten"), QStringLiteral("under"),
+              QStringLiteral("beside"), QStringLiteral("last")});
+    d.addRow({QStringLiteral("short"), QStringLiteral("under"), QStringLiteral("beside"), QStringLiteral("last")});
+    Design design;
+    design.page.margins = QMarginsF(10, 10, 10, 10);
+    design.detail = band(16, {box({0, 0, 30, 10}),
+                              field({1, 1, 28, 4}, QStringLiteral("M1")).grow(),
+                              field({1, 5, 28, 4}, QStringLiteral("T1")),
+                              field({40, 5, 28, 4}, QStringLiteral("T2")),
+                              field({0, 11, 68, 4}, QStringLiteral("T3"))});
+    const Document doc = layout(design, d);
+    const std::vector<const Element*> unders = find(doc, 0, QStringLiteral("under")),
+                                      besides = find(doc, 0, QStringLiteral("beside")),
+                                      lasts = find(doc, 0, QStringLiteral("last"));
+    ASSERT_EQ(unders.size(), 2u);
+    const Element* grown = nullptr;
+    std::vector<QRectF> boxes;
+    for (const Element& e : doc.pages[0].elements) {
+        if (e.kind == Element::Text && e.text.startsWith(QLatin1String("one")))
+            grown = &e;
+        if (e.kind == Element::Box)
+            boxes.push_back(e.rect);
+    }
+    ASSERT_TRUE(grown && boxes.size() == 2);
+    const double g = grown->lineHeight * double(grown->text.count(u'\n'));
+    ASSERT_GT(g, 0);
+    EXPECT_NEAR(unders[0]->rect.top(), 10 + 5 + g, 1e-6);
+    EXPECT_NEAR(besides[0]->rect.top(), 10 + 5, 1e-6);
+    EXPECT_NEAR(lasts[0]->rect.top(), 10 + 11 + g, 1e-6);   // below the text it was pushed to
+    EXPECT_NEAR(boxes[0].bottom(), 10 + 10 + g, 1e-6);
+    // The next row starts below the grown band, and keeps its own places.
+    EXPECT_NEAR(boxes[1].top(), 10 + 16 + g, 1e-6);
+    EXPECT_NEAR(unders[1]->rect.top(), 10 + 16 + g + 5, 1e-6);
+    EXPECT_NEAR(boxes[1].height(), 10, 1e-6);
+}
+
+// A closing-up field closes its strip only when nothing shown stands beside
+// it; a box over the strip shrinks with it.
+TEST(ReportLayout, AnEmptyClosingUpFieldBesideAShownOneKeepsItsRow)
+{
+    DataSet d({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    d.addRow({QStringLiteral("left"), vb::Null(), QStringLiteral("below")});
+    d.addRow({vb::Null(), vb::Null(), QStringLiteral("below")});
+    Item a = field({0, 0, 40, 5}, QStringLiteral("A"));
+    Item b = field({50, 0, 40, 5}, QStringLiteral("B"));
+    a.closeUp = b.closeUp = true;
+    Design design;
+    design.page.margins = QMarginsF(10, 10, 10, 10);
+    design.detail = band(12, {box({0, 0, 90, 11}), a, b, field({0, 5, 40, 5}, QStringLiteral("C"))});
+    const Document doc = layout(design, d);
+    const std::vector<const Element*> belows = find(doc, 0, QStringLiteral("below"));
+    std::vector<QRectF> boxes;
+    for (const Element& e : doc.pages[0].elements)
+        if (e.kind == Element::Box)
+            boxes.push_back(e.rect);
+    ASSERT_EQ(belows.size(), 2u);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NEAR(belows[0]->rect.top(), 15, 1e-6);          // "left" holds the row open
+    EXPECT_NEAR(boxes[0].height(), 11, 1e-6);
+    EXPECT_NEAR(boxes[1].top(), 22, 1e-6);
+    EXPECT_NEAR(belows[1]->rect.top(), 22, 1e-6);          // nothing on the row: it closes
+    EXPECT_NEAR(boxes[1].height(), 6, 1e-6);
+}
+
+// In-line items stand side by side as wide as their texts, the shown ones
+// only, centred on the span of their places.
+TEST(ReportLayout, InLineItemsAreSetSideBySideAndCentred)
+{
+    DataSet d({QStringLiteral("P"), QStringLiteral("M")});
+    d.addRow({QStringLiteral("080 2345"), vb::Null()});
+    Item phoneCaption = text({0, 0, 20, 5}, QStringLiteral("Phone:"), HAlign::Right);
+    phoneCaption.column = QStringLiteral("P");
+    Item mobileCaption = text({60, 0, 20, 5}, QStringLiteral("Mobile:"), HAlign::Right);
+    mobileCaption.column = QStringLiteral("M");
+    Design design;
+    design.page.margins = QMarginsF(10, 10, 10, 10);
+    design.detail = band(5, {phoneCaption.blankIfEmpty().joined(), field({21, 0, 39, 5}, QStringLiteral("P")).joined(),
+                             mobileCaption.blankIfEmpty().joined(), field({81, 0, 39, 5}, QStringLiteral("M")).joined()});
+    const Document doc = layout(design, d);
+    ASSERT_EQ(find(doc, 0, QStringLiteral("Phone:")).size(), 1u);
+    ASSERT_EQ(find(doc, 0, QStringLiteral("080 2345")).size(), 1u);
+    EXPECT_TRUE(find(doc, 0, QStringLiteral("Mobile:")).empty());
+    const QRectF caption = find(doc, 0, QStringLiteral("Phone:"))[0]->rect, value = find(doc, 0, QStringLiteral("080 2345"))[0]->rect;
+    EXPECT_NEAR(value.left() - caption.right(), 1, 1e-6);
+    EXPECT_NEAR((caption.left() + value.right()) / 2, 10 + 60, 1e-6);
+}
+
 TEST(ReportLayout, SuppressedRowsAndBlankValuesStillCountInTotals)
 {
     DataSet d({QStringLiteral("T1"), QStringLiteral("N1"), QStringLiteral("T2")});

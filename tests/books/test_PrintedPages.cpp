@@ -1,0 +1,281 @@
+// Every shipped report design laid out over rows whose texts are long enough
+// to grow: no text may be drawn over another.
+
+#include "PageInk.h"
+
+#include "books/frmOutstanding.h"
+#include "platform/report/DataSet.h"
+#include "platform/report/Design.h"
+#include "platform/report/DesignFile.h"
+#include "platform/report/Document.h"
+#include "platform/report/Layout.h"
+#include "platform/report/Render.h"
+#include "platform/vb/Date.h"
+#include "platform/vb/vb.h"
+#include "reports/ReportSections.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace palvo::test::books {
+namespace {
+
+using report::Element;
+
+enum class Kind { Text, Number, Date };
+
+Kind kindOf(const report::Design& d, const QString& column)
+{
+    Kind kind = column.startsWith(u'N', Qt::CaseInsensitive) && column.size() > 1 && column[1].isDigit() ? Kind::Number : Kind::Text;
+    const auto look = [&](const report::Band& band) {
+        for (const report::Item& it : band.items) {
+            if (it.column.compare(column, Qt::CaseInsensitive) != 0 || it.format.isEmpty())
+                continue;
+            if (it.format.contains(u'0') || it.format.contains(u'#'))
+                kind = Kind::Number;
+            else if (it.format.contains(QLatin1String("yy"), Qt::CaseInsensitive))
+                kind = Kind::Date;
+        }
+    };
+    for (const report::Band* b : {&d.reportHeader, &d.pageHeader, &d.detail, &d.pageFooter, &d.reportFooter})
+        look(*b);
+    for (const report::Group& g : d.groups) {
+        look(g.header);
+        look(g.footer);
+    }
+    if (column.contains(QLatin1String("Date"), Qt::CaseInsensitive))
+        kind = Kind::Date;
+    return kind;
+}
+
+// Texts as the books stage them: particulars of two lines, three item lines,
+// long names; the letterhead with an empty second address line.
+QVariant valueFor(const report::Design& d, const QString& column, int row)
+{
+    static const QHash<QString, QString> letterhead = {
+        {"c1", "St Joseph's Church of the Holy Family"}, {"c2", "Church Road"}, {"c3", ""},
+        {"c4", "Bangalore 560001"}, {"c5", "080 2345 6789"}, {"c6", "98450 12345"},
+        {"c7", "office@stjosephs.example.org"}, {"c8", "India"}, {"c9", "0123 4567 8901"},
+        {"c10", "AAACS1234K"}, {"c12", "Registered under the Societies Act"}, {"c13", "GSTIN 29AAACS1234K1Z5"},
+        {"c14", "Est. 1902"}};
+    const QString key = column.toLower();
+    if (letterhead.contains(key))
+        return letterhead.value(key);
+    switch (kindOf(d, column)) {
+    case Kind::Number:
+        return 12345.5 * (row + 1);
+    case Kind::Date:
+        return vb::MakeDate(2024, 5, 1 + row);
+    case Kind::Text:
+        break;
+    }
+    if (column.startsWith(u'M', Qt::CaseInsensitive))
+        return QStringLiteral("Hymn Book (2 x 40 = 80)\rCandle (10 x 5 = 50)\rBible (1 x 250 = 250)");
+    if (row == 1)
+        return QStringLiteral("Offertory of the parish families for the harvest festival\rHymn books and candles sold");
+    return QStringLiteral("Sundry Creditors of the Parish Maintenance Fund Account %1").arg(column);
+}
+
+TEST(PrintedPages, NoTextOfAnyDesignIsDrawnOverAnother)
+{
+    registerReportHandlers();
+    registerOutstandingForms();   // the handlers the designs name
+    int designs = 0;
+    QDirIterator it(QStringLiteral(PALVO_SOURCE_DIR "/src"), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.contains(QLatin1String("/designs/")))
+            continue;
+        const report::Design design = report::loadDesignFile(path);
+        QStringList columns = report::columnsRead(design).value_or(QStringList());
+        if (columns.isEmpty()) {
+            for (int i = 1; i <= 40; ++i)
+                columns << QStringLiteral("T%1").arg(i) << QStringLiteral("N%1").arg(i);
+            for (int i = 1; i <= 10; ++i)
+                columns << QStringLiteral("M%1").arg(i) << QStringLiteral("c%1").arg(i);
+        }
+        report::DataSet rows(columns);
+        for (int r = 0; r < 3; ++r) {
+            QVariantList values;
+            for (const QString& c : columns)
+                values << valueFor(design, c, r);
+            rows.addRow(values);
+        }
+        ++designs;
+        const report::Document doc = report::layout(design, rows);
+        const QStringList found = overprints(doc);
+        EXPECT_TRUE(found.isEmpty()) << QDir(path).dirName().toStdString() << "\n" << found.join(u'\n').toStdString();
+    }
+    EXPECT_GE(designs, 40);
+}
+
+report::Document layOut(const QString& design, const QHash<QString, QVariant>& values, report::Design* loaded = nullptr)
+{
+    const report::Design d = report::loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/") + design);
+    QStringList columns = report::columnsRead(d).value_or(QStringList());
+    if (columns.isEmpty()) {   // a formula may read any column
+        columns = values.keys();
+        for (int i = 1; i <= 40; ++i)
+            if (!columns.contains(QStringLiteral("T%1").arg(i)))
+                columns << QStringLiteral("T%1").arg(i);
+        for (const report::Band* b : {&d.reportHeader, &d.pageHeader, &d.detail, &d.pageFooter, &d.reportFooter})
+            for (const report::Item& it : b->items)
+                if (!it.column.isEmpty() && !columns.contains(it.column))
+                    columns << it.column;
+    }
+    report::DataSet rows(columns);
+    QVariantList row;
+    for (const QString& c : columns)
+        row << values.value(c, QString());
+    rows.addRow(row);
+    if (loaded)
+        *loaded = d;
+    return report::layout(d, rows);
+}
+
+// The ink of the first text of page 1 that reads `text`; empty when none does.
+QRectF inkNamed(const report::Document& doc, const QString& text)
+{
+    for (const Element& e : doc.pages[0].elements)
+        if (e.kind == Element::Text && doc.textOf(e, 0) == text) {
+            const std::vector<QRectF> ink = inkOf(doc, 0, e);
+            return ink.empty() ? QRectF() : ink.front();
+        }
+    return {};
+}
+
+TEST(PrintedPages, TheLetterheadIsCentredWithItsEmptyLinesClosedUp)
+{
+    const QHash<QString, QVariant> full = {
+        {"c1", "St Joseph's Church"}, {"c2", "Church Road"}, {"c4", "Bangalore 560001"}, {"c5", "080 2345 6789"},
+        {"C8", "India"}, {"T16", "BALANCE SHEET AS ON 31-03-2025"}, {"T4", "Offertory"}, {"T5", "1,250.00"},
+        {"T1", "Staff Advance"}, {"T3", "500.00"}};
+    report::Design d;
+    const report::Document doc = layOut(QStringLiteral("books/designs/crtBalanceSheet.json"), full, &d);
+    const double centre = d.page.margins.left() + d.page.bodyWidth() / 2;
+    const QRectF name = inkNamed(doc, "St Joseph's Church"), road = inkNamed(doc, "Church Road");
+    const QRectF phone = inkNamed(doc, "Phone:"), number = inkNamed(doc, "080 2345 6789");
+    const QRectF country = inkNamed(doc, "Country:"), india = inkNamed(doc, "India");
+    ASSERT_FALSE(name.isEmpty() || road.isEmpty() || phone.isEmpty() || number.isEmpty() || country.isEmpty() || india.isEmpty());
+    // Each line, the caption with its value, stands on the centre of the page.
+    EXPECT_NEAR(name.center().x(), centre, 0.3);
+    EXPECT_NEAR(road.center().x(), centre, 0.3);
+    EXPECT_NEAR((phone.left() + number.right()) / 2, centre, 0.3);
+    EXPECT_NEAR((country.left() + india.right()) / 2, centre, 0.3);
+    EXPECT_LT(phone.right(), number.left());
+    EXPECT_NEAR(phone.center().y(), number.center().y(), 1e-6);
+
+    // No address, no phone: the country moves up to the second line.
+    QHash<QString, QVariant> thin = full;
+    thin.remove("c2");
+    thin.remove("c4");
+    thin.remove("c5");
+    const report::Document less = layOut(QStringLiteral("books/designs/crtBalanceSheet.json"), thin);
+    EXPECT_NEAR(inkNamed(less, "Country:").top(), road.top(), 1e-6);
+    EXPECT_NEAR(inkNamed(less, "Offertory").top(), inkNamed(doc, "Offertory").top() - (country.top() - road.top()), 1e-6);
+
+    // A title in two parts is centred as one line.
+    report::Design sheet;
+    const report::Document interest = layOut(QStringLiteral("books/designs/crtSimpleInterest.json"),
+                                             {{"T16", "Interest Report of Ram Traders From "}, {"T17", "01-04-2024 To 30-04-2024"}}, &sheet);
+    const QRectF from = inkNamed(interest, "Interest Report of Ram Traders From "), to = inkNamed(interest, "01-04-2024 To 30-04-2024");
+    ASSERT_FALSE(from.isEmpty() || to.isEmpty());
+    EXPECT_NEAR((from.left() + to.right()) / 2, sheet.page.margins.left() + sheet.page.bodyWidth() / 2, 0.3);
+    EXPECT_NEAR(to.left() - from.right(), 1, 1e-6);
+
+    // A long e-mail address is printed whole.
+    const report::Document letter = layOut(QStringLiteral("accounts/designs/Document.json"),
+                                           {{"c1", "St Joseph's Church"}, {"c5", "080 2345 6789"}, {"c6", "98450 12345"},
+                                            {"c7", "office@stjosephs.example.org"}, {"T1", "CERTIFICATE"}});
+    const QRectF mail = inkNamed(letter, "office@stjosephs.example.org");
+    ASSERT_FALSE(mail.isEmpty()) << letter.texts(0).join(u'|').toStdString();
+    EXPECT_NEAR((inkNamed(letter, "Phone:").left() + mail.right()) / 2, 105, 0.3);
+}
+
+TEST(PrintedPages, TheFramedVoucherLetterheadClosesUpAndItsFrameWithIt)
+{
+    const QHash<QString, QVariant> values = {{"c1", "St Joseph's Church"}, {"c2", "Church Road"}, {"c4", "Bangalore"},
+                                             {"c5", "080 2345 6789"}, {"C8", "India"}, {"T32", "RECEIPT"}};
+    const report::Document full = layOut(QStringLiteral("accounts/designs/Tran.json"), values);
+    const report::Document bare = layOut(QStringLiteral("accounts/designs/Tran.json"), {{"c1", "St Joseph's Church"}, {"T32", "RECEIPT"}});
+    const auto frame = [](const report::Document& doc) {
+        for (const Element& e : doc.pages[0].elements)
+            if (e.kind == Element::Box)
+                return e.rect;
+        return QRectF();
+    };
+    // Four lines of 5 mm (address, city, phones, numbers) closed up: the
+    // title rises by them and the frame is that much shorter.
+    const double closed = inkNamed(full, "RECEIPT").top() - inkNamed(bare, "RECEIPT").top();
+    EXPECT_NEAR(closed, 20, 1e-6);
+    EXPECT_NEAR(frame(full).height() - frame(bare).height(), 20, 1e-6);
+    EXPECT_NEAR(inkNamed(full, "Church Road").center().x(), 15 + 90, 0.3);
+}
+
+// Amounts the books stage in plain number form print in two decimals, as the
+// rest of their book; the staged texts stay as they are.
+TEST(PrintedPages, EachBookPrintsItsAmountsInOneForm)
+{
+    registerReportHandlers();
+    const struct {
+        const char* design;
+        QHash<QString, QVariant> values;
+        QStringList shown, absent;
+    } cases[] = {
+        {"books/designs/crtSimpleInterest.json",
+         {{"T4", "12000.00"}, {"T6", "29"}, {"T7", "803.3"}, {"T8", ""}, {"T13", "803.30"}},
+         {"12000.00", "803.30"}, {"803.3"}},
+        {"books/designs/PurchaseRegister.json",
+         {{"N3", 240.0}, {"N4", 240.0}, {"N5", 85.5}, {"N6", 325.5}, {"T27", "85.50"}},
+         {"240.00", "85.50", "325.50"}, {"240", "85.5", "325.5"}},
+        {"books/designs/crtHandyLedger.json",
+         {{"T11", "3200 Cr."}, {"T4", "500.00"}, {"T7", "2700.00 Cr."}, {"T14", "2700.00 Cr."}},
+         {"3200.00 Cr.", "2700.00 Cr."}, {"3200 Cr."}},
+        {"books/designs/crtLedgerBillWise2.json",
+         {{"T5", "1500.00"}, {"T6", "1234.5"}, {"T7", "265.5 Dr."}, {"T9", "12.40 Dr."}},
+         {"1500.00", "1234.50", "265.50 Dr.", "12.40 Dr."}, {"1234.5", "265.5 Dr."}},
+        {"books/designs/crtLedgerBillWise.json", {{"T5", "500.00"}, {"T10", "Account Bal. = 1300 Dr."}},
+         {"500.00", "Account Bal. = 1300.00 Dr."}, {"Account Bal. = 1300 Dr."}},
+    };
+    for (const auto& c : cases) {
+        const QStringList texts = layOut(QLatin1String(c.design), c.values).texts(0);
+        for (const QString& t : c.shown)
+            EXPECT_TRUE(texts.contains(t)) << c.design << ": " << t.toStdString() << "\n" << texts.join(u'|').toStdString();
+        for (const QString& t : c.absent)
+            EXPECT_FALSE(texts.contains(t)) << c.design << ": " << t.toStdString();
+    }
+    // Texts that are no amount pass through.
+    const struct { const char* staged; const char* printed; } texts[] = {
+        {"1234.5 Dr.", "1234.50 Dr."}, {"-20", "-20.00"}, {"Account Bal. = 1300 Dr.", "Account Bal. = 1300.00 Dr."},
+        {"Nil", "Nil"}, {"", ""}, {"P-1", "P-1"}, {"1,234.50 Cr.", "1,234.50 Cr."}};
+    for (const auto& t : texts)
+        EXPECT_EQ(inTwoDecimals(QString::fromUtf8(t.staged)), QVariant(QString::fromUtf8(t.printed))) << t.staged;
+}
+
+TEST(PrintedPages, APdfOfTheBalanceSheetHoldsItsWordsAsTyped)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const report::Document doc = layOut(QStringLiteral("books/designs/crtBalanceSheet.json"),
+                                        {{"c1", "St Joseph's Church"}, {"T4", "Offertory"}, {"T5", "1,250.00"},
+                                         {"T1", "Staff Advance"}, {"T3", "500.00"}});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    QString error;
+    ASSERT_TRUE(report::writePdf(doc, pdf, &error)) << error.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* word : {"Offertory", "Staff Advance", "St Joseph's Church"})
+        EXPECT_TRUE(text.contains(QLatin1String(word))) << word << "\n" << text.toStdString();
+}
+
+} // namespace
+} // namespace palvo::test::books
