@@ -1,5 +1,8 @@
 #include "organisation/clsHuffman.h"
 
+#include "organisation/DatabaseCheck.h"
+#include "organisation/DatabaseInstall.h"
+
 #include "platform/forms/Dialogs.h"
 #include "platform/vb/Constants.h"
 #include "platform/vb/Error.h"
@@ -996,16 +999,6 @@ void copyRest(QFile& in, const QString& from, const Write& write)
     }
 }
 
-void copyReplacing(const QString& from, const QString& to)
-{
-    QFile in(from);
-    openToRead(in, from);
-    QSaveFile out(to);
-    openToWrite(out, to);
-    copyRest(in, from, [&](const uchar* p, qsizetype n) { writeOrRaise(out, to, p, n); });
-    commitOrRaise(out, to);
-}
-
 
 // Shifts the `bits` bits at p by `by` (1..7) bits towards the end, the bits
 // in front 0; p has room for one byte more.
@@ -1378,6 +1371,9 @@ bool clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile,
             requireDatabase(nullptr, 0);   // empty
         commitOrRaise(out, DestFile);
     }
+    // Opened to be looked at, a database in write-ahead-log mode would leave
+    // its side files in the organisation folder.
+    DropWriteAheadLogMark(DestFile);
 
     const QString folder = connections().OrganisationFolder;
     if (beforeInstall) {
@@ -1393,8 +1389,7 @@ bool clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile,
             return false;
         }
     }
-    copyReplacing(DestFile, folder + QStringLiteral("/Dazozorovi12.mdb"));
-    copyReplacing(DestFile, folder + QStringLiteral("/ExaminationDB.mdb"));
+    InstallBothDatabases(DestFile, folder);
     removeFile(DestFile);
     return true;
 }
