@@ -1,5 +1,8 @@
 #include "organisation/DatabaseCheck.h"
 
+#include "platform/forms/Dialogs.h"
+#include "platform/vb/Constants.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -159,6 +162,15 @@ void DropWriteAheadLogMark(const QString& path)
     const char plain[2] = {1, 1};
     f.write(plain, 2);
     f.flush();
+}
+
+bool AgreeToNewerDatabase(const QString& text)
+{
+    return forms::dialogs().MsgBox(text + QStringLiteral("\rIts tables and columns may be ones this program does not know, "
+                                                         "and this program changes the database when it opens it.\r"
+                                                         "Go on all the same?"),
+                                   vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2, QStringLiteral("Newer program"))
+        == vb::vbYes;
 }
 
 } // namespace palvo

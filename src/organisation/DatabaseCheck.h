@@ -37,4 +37,8 @@ bool IsFromNewerProgram(const QString& path);
 // is no database is left as it is.
 void DropWriteAheadLogMark(const QString& path);
 
+// Asks whether to go on with a database of a newer program, `text` saying
+// whose it is; No is the default.
+bool AgreeToNewerDatabase(const QString& text);
+
 } // namespace palvo

@@ -4,6 +4,7 @@
 #include "organisation/DatabaseInstall.h"
 
 #include "platform/forms/Dialogs.h"
+#include "platform/sys/KillSteps.h"
 #include "platform/vb/Constants.h"
 #include "platform/vb/Error.h"
 #include "schema/InterimConnections.h"
@@ -787,10 +788,15 @@ public:
     PackedFile(const PackedFile&) = delete;
     PackedFile& operator=(const PackedFile&) = delete;
 
-    void write(const void* from, qsizetype n) { writeOrRaise(device(), path_, from, n); }
+    void write(const void* from, qsizetype n)
+    {
+        sys::killStep("container block written");
+        writeOrRaise(device(), path_, from, n);
+    }
     void commit()
     {
         if (saved_) {
+            sys::killStep("container replaces the file");
             commitOrRaise(*saved_, path_);
             return;
         }
@@ -1364,6 +1370,7 @@ bool clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile,
             if (first)
                 requireDatabase(p, n);
             first = false;
+            sys::killStep("unpacked block written");
             writeOrRaise(out, DestFile, p, n);
             return true;
         });

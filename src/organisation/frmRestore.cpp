@@ -26,15 +26,6 @@ namespace {
 
 } // namespace
 
-bool AgreeToNewerDatabase(const QString& text)
-{
-    return forms::dialogs().MsgBox(text + QStringLiteral("\rIts tables and columns may be ones this program does not know, "
-                                                         "and this program changes the database when it opens it.\r"
-                                                         "Go on all the same?"),
-                                   vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2, QStringLiteral("Newer program"))
-        == vb::vbYes;
-}
-
 bool RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, const QString& folder,
                               const std::function<bool(const QString& unpacked)>& confirm)
 {

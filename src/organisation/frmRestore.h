@@ -55,10 +55,6 @@ private:
 bool RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, const QString& folder,
                               const std::function<bool(const QString& unpacked)>& confirm = {});
 
-// Asks whether to go on with a database of a newer program, `text` saying
-// whose it is; No is the default.
-bool AgreeToNewerDatabase(const QString& text);
-
 // The name in the Company row of a database, "" when it has none or cannot
 // be read.
 QString BackupOrganisationName(const QString& unpacked);
