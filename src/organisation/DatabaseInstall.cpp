@@ -45,10 +45,12 @@ void removeStaged(const QString& folder)
     for (const QString& target : targetsIn(folder))
         QFile::remove(target + InstallingSuffix);
     QFile::remove(FileInFolder(folder, InstallMarkerName) + QStringLiteral(".new"));
-    // Copies cut short inside sys::CopyFile.
+    // Copies cut short inside sys::CopyFile: of the staged files, and of
+    // the safety copies a restore makes beside the databases.
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral(".*") + InstallingSuffix + QStringLiteral(".copy*")},
-                                             QDir::Files | QDir::Hidden))
+    const QStringList partial{u'.' + OrganisationDatabaseName + QStringLiteral("*.copy*"),
+                              u'.' + ExaminationDatabaseName + QStringLiteral("*.copy*")};
+    for (const QString& name : dir.entryList(partial, QDir::Files | QDir::Hidden))
         QFile::remove(dir.filePath(name));
 }
 
