@@ -265,6 +265,29 @@ TEST_F(BackupRestore, ABackupOfADamagedDatabaseIsRefused)
     }
 }
 
+// The backup of a damaged database is not made: the earlier backup of that
+// name stays, and the box says why.
+TEST_F(BackupRestore, ADamagedDatabaseIsNotBackedUpOverTheEarlierBackup)
+{
+    const QString file = backUp();
+    const QByteArray earlier = bytes(file);
+    const QByteArray sound = bytes(db);
+    auto* w = openWindow<frmBackup>("frmBackup");
+    pickFirst(w->cmdSelectCompany);
+    boxes.folder(backups);
+    click(w->cmdBrowse);
+    writeBytes(db, sound.left(sound.size() / 2));
+    boxes.answer(QStringLiteral("The database of Ziruv Avozad is damaged, so the backup has not been made. "
+                                "The earlier backup is kept."),
+                 vb::vbOK);
+    click(w->cmdCreateBackup);
+    settle();
+    EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+    EXPECT_EQ(bytes(file), earlier);
+    EXPECT_EQ(filesIn(backups), QStringList{QFileInfo(file).fileName()});
+    EXPECT_TRUE(isOpen("frmBackup"));
+}
+
 // A database in write-ahead-log mode in the backup: looking at it, and
 // installing it, leave no side files beside the databases.
 TEST_F(BackupRestore, ABackupInWriteAheadLogModeLeavesNoSideFiles)
