@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QUrl>
 #include <QtEndian>
 
@@ -100,9 +101,74 @@ Outcome firstText(sqlite3* db, const char* sql, QByteArray& text)
     return out;
 }
 
+// Count of the entries of one table or index, "" when the engine finds no
+// way to count through the index (a partial one).
+Outcome countOf(sqlite3* db, const QByteArray& sql, QByteArray& count)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        count.clear();
+        return (rc & 0xFF) == SQLITE_ERROR ? Outcome::Yes : classify(rc);
+    }
+    rc = sqlite3_step(st);
+    Outcome out = Outcome::Yes;
+    if (rc == SQLITE_ROW)
+        count = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    else
+        out = classify(rc);
+    sqlite3_finalize(st);
+    return out;
+}
+
+QByteArray quoted(const QByteArray& name)
+{
+    QByteArray q = name;
+    q.replace('"', "\"\"");
+    return '"' + q + '"';
+}
+
+// Every b-tree walked page by page (the cells of each page measured), and
+// every index as long as its table.
+Outcome structureSound(sqlite3* db)
+{
+    sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db,
+                                "SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('table', 'index') "
+                                "AND rootpage > 0 AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type DESC",
+                                -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return classify(rc);
+    }
+    QHash<QByteArray, QByteArray> rows;   // table -> its row count
+    Outcome out = Outcome::Yes;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW && out == Outcome::Yes) {
+        const QByteArray type(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        const QByteArray name(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        const QByteArray table(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+        QByteArray count;
+        if (type == "table") {
+            out = countOf(db, "SELECT count(*) FROM " + quoted(name) + " NOT INDEXED", count);
+            rows.insert(name.toLower(), count);
+        } else {
+            out = countOf(db, "SELECT count(*) FROM " + quoted(table) + " INDEXED BY " + quoted(name), count);
+            const QByteArray expected = rows.value(table.toLower());
+            if (out == Outcome::Yes && !count.isEmpty() && !expected.isEmpty() && count != expected)
+                out = Outcome::No;
+        }
+    }
+    if (out == Outcome::Yes && rc != SQLITE_DONE)
+        out = classify(rc);
+    sqlite3_finalize(st);
+    return out;
+}
+
 } // namespace
 
-DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organisation)
+DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organisation, CheckDepth depth)
 {
     const Header h = readHeader(path);
     if (!h.readable || !wholeFile(h))
@@ -123,9 +189,10 @@ DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organi
     if (rc != SQLITE_OK) {
         result = classify(rc) == Outcome::Locked ? DatabaseCondition::Sound : DatabaseCondition::Damaged;
     } else {
-        QByteArray verdict;
-        const Outcome checked = firstText(db, "PRAGMA quick_check", verdict);
-        if (checked == Outcome::Broken || (checked == Outcome::Yes && verdict != "ok")) {
+        QByteArray verdict = "ok";
+        const Outcome checked =
+            depth == CheckDepth::Engine ? firstText(db, "PRAGMA quick_check", verdict) : structureSound(db);
+        if (checked == Outcome::Broken || checked == Outcome::No || (checked == Outcome::Yes && verdict != "ok")) {
             result = DatabaseCondition::Damaged;
         } else if (organisation && checked == Outcome::Yes) {
             QByteArray count;

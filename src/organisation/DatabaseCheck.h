@@ -22,10 +22,22 @@ enum class DatabaseCondition {
 // format numbers in the file's header are taken the same way.
 inline constexpr int OrganisationFormat = 0;
 
+// How deep the check for damage goes.
+enum class CheckDepth {
+    // The engine's own quick check: every page and every row.
+    Engine,
+    // Every page of every table and index walked and its cells measured, and
+    // each index holding as many entries as its table has rows; the rows'
+    // contents are not read. A small part of the engine check's time, for a
+    // check that runs beside the packing of a large file.
+    Structure,
+};
+
 // `alone`: nobody else has the file open (an unpacked backup), so it is read
 // without locks. With `organisation` false only damage is looked for.
 // A file locked by another desk counts as sound: only what is read counts.
-DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organisation = true);
+DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organisation = true,
+                                    CheckDepth depth = CheckDepth::Engine);
 
 // True when the file's header or user version is newer than this program's.
 // Reads the header and one number; false for a file that cannot be read.

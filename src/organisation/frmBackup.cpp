@@ -112,7 +112,7 @@ void frmBackup::cmdCreateBackup_Click()
     ReleaseConnectionsTo(source);
     runCodec([&] {
         // A damaged database would replace the earlier backup of that name.
-        if (sys::FileExists(source) && CheckDatabaseFile(source, false, false) == DatabaseCondition::Damaged) {
+        if (sys::FileExists(source) && CheckDatabaseFile(source, false, false, CheckDepth::Structure) == DatabaseCondition::Damaged) {
             const QString name = txtCompanyName->text().isEmpty() ? QDir::toNativeSeparators(folder) : txtCompanyName->text();
             forms::dialogs().MsgBox(QStringLiteral("The database of %1 is damaged, so the backup has not been made. "
                                                    "The earlier backup is kept.")

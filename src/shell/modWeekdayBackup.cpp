@@ -173,7 +173,7 @@ void MakeWeekdayBackup(clsHuffman& codec)
             // pages, and a damaged one must not push out last week's backup.
             std::future<DatabaseCondition> sourceCheck;
             if (sys::FileExists(source))
-                sourceCheck = std::async(std::launch::async, [source] { return CheckDatabaseFile(source, false, false); });
+                sourceCheck = std::async(std::launch::async, [source] { return CheckDatabaseFile(source, false, false, CheckDepth::Structure); });
             struct Joined {
                 std::future<DatabaseCondition>& check;
                 ~Joined()
