@@ -77,7 +77,9 @@ Outcome classify(int rc)
 {
     switch (rc & 0xFF) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return Outcome::Locked;
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:   // another desk's journal to roll back first: not damage
+    case SQLITE_NOMEM: return Outcome::Locked;
     default: return Outcome::Broken;
     }
 }

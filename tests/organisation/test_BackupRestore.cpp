@@ -212,8 +212,8 @@ TEST_F(BackupRestore, ADamagedBackupIsRefusedWithNothingChanged)
     EXPECT_TRUE(isOpen("frmRestore"));
 }
 
-// The unpacking replaced the organisation database and then failed on the
-// examination database: the safety copy puts the first one back.
+// The examination database cannot be replaced (a folder stands under its
+// name): the restore stops before it replaces either file.
 TEST_F(BackupRestore, AFailureHalfWayPutsTheReplacedFileBack)
 {
     const QString file = backUp();
