@@ -1,6 +1,10 @@
 #include "organisation/clsHuffman.h"
 
+#include "organisation/DatabaseCheck.h"
+#include "organisation/DatabaseInstall.h"
+
 #include "platform/forms/Dialogs.h"
+#include "platform/sys/KillSteps.h"
 #include "platform/vb/Constants.h"
 #include "platform/vb/Error.h"
 #include "schema/InterimConnections.h"
@@ -784,10 +788,15 @@ public:
     PackedFile(const PackedFile&) = delete;
     PackedFile& operator=(const PackedFile&) = delete;
 
-    void write(const void* from, qsizetype n) { writeOrRaise(device(), path_, from, n); }
+    void write(const void* from, qsizetype n)
+    {
+        sys::killStep("container block written");
+        writeOrRaise(device(), path_, from, n);
+    }
     void commit()
     {
         if (saved_) {
+            sys::killStep("container replaces the file");
             commitOrRaise(*saved_, path_);
             return;
         }
@@ -994,16 +1003,6 @@ void copyRest(QFile& in, const QString& from, const Write& write)
         write(buf.data(), n);
         left -= n;
     }
-}
-
-void copyReplacing(const QString& from, const QString& to)
-{
-    QFile in(from);
-    openToRead(in, from);
-    QSaveFile out(to);
-    openToWrite(out, to);
-    copyRest(in, from, [&](const uchar* p, qsizetype n) { writeOrRaise(out, to, p, n); });
-    commitOrRaise(out, to);
 }
 
 
@@ -1371,6 +1370,7 @@ bool clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile,
             if (first)
                 requireDatabase(p, n);
             first = false;
+            sys::killStep("unpacked block written");
             writeOrRaise(out, DestFile, p, n);
             return true;
         });
@@ -1378,6 +1378,9 @@ bool clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile,
             requireDatabase(nullptr, 0);   // empty
         commitOrRaise(out, DestFile);
     }
+    // Opened to be looked at, a database in write-ahead-log mode would leave
+    // its side files in the organisation folder.
+    DropWriteAheadLogMark(DestFile);
 
     const QString folder = connections().OrganisationFolder;
     if (beforeInstall) {
@@ -1393,8 +1396,7 @@ bool clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile,
             return false;
         }
     }
-    copyReplacing(DestFile, folder + QStringLiteral("/Dazozorovi12.mdb"));
-    copyReplacing(DestFile, folder + QStringLiteral("/ExaminationDB.mdb"));
+    InstallBothDatabases(DestFile, folder);
     removeFile(DestFile);
     return true;
 }

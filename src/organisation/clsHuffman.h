@@ -45,7 +45,8 @@ public:
     // file cannot be read.
     bool MatchesFile(const QString& ContainerFile, const QString& OriginalFile);
     // Unpacks a container file to DestFile, then installs it as both database
-    // files of connections().OrganisationFolder and deletes DestFile. A container that
+    // files of connections().OrganisationFolder, both at once as a kill sees
+    // it (DatabaseInstall.h), and deletes DestFile. A container that
     // does not hold a database of this program is refused before anything is
     // written. `beforeInstall`, when given, is asked with the unpacked DestFile
     // before anything is replaced: false deletes DestFile, touches nothing

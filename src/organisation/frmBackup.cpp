@@ -2,10 +2,14 @@
 
 #include "common/BrowseForFolder.h"
 #include "common/Connections.h"
+#include "organisation/DatabaseCheck.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/NoTab.h"
 #include "platform/sys/FileNames.h"
+#include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
+
+#include <QDir>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -116,6 +120,15 @@ void frmBackup::cmdCreateBackup_Click()
     // engine's locks of a connection this program holds on it.
     ReleaseConnectionsTo(source);
     runCodec([&] {
+        // A damaged database would replace the earlier backup of that name.
+        if (sys::FileExists(source) && CheckDatabaseFile(source, false, false, CheckDepth::Structure) == DatabaseCondition::Damaged) {
+            const QString name = txtCompanyName->text().isEmpty() ? QDir::toNativeSeparators(folder) : txtCompanyName->text();
+            forms::dialogs().MsgBox(QStringLiteral("The database of %1 is damaged, so the backup has not been made. "
+                                                   "The earlier backup is kept.")
+                                        .arg(name),
+                                    vb::vbExclamation, QStringLiteral("Backup"));
+            return false;
+        }
         Huffman->EncodeFile(source, file);
         return true;
     });

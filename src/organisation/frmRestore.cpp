@@ -1,6 +1,8 @@
 #include "organisation/frmRestore.h"
 
 #include "common/Connections.h"
+#include "organisation/DatabaseCheck.h"
+#include "organisation/DatabaseInstall.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/NoTab.h"
@@ -15,44 +17,51 @@
 
 namespace palvo {
 
+namespace {
+
+[[noreturn]] void refuse(const QString& why)
+{
+    throw vb::Error(vb::err::vbObjectError, why + QStringLiteral(" Nothing has been replaced."),
+                    QStringLiteral("clsHuffman.DecodeFile()"));
+}
+
+} // namespace
+
 bool RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, const QString& folder,
                               const std::function<bool(const QString& unpacked)>& confirm)
 {
     connections().OrganisationFolder = folder;
+    // A restore a kill stopped half way is finished first.
+    FinishInterruptedInstall(folder);
     const QStringList files{FileInFolder(folder, OrganisationDatabaseName), FileInFolder(folder, ExaminationDatabaseName)};
-    bool prepared = false;
-    QStringList saved;
-    // Once the backup is known to be wanted: no handle of the program on the
-    // files, and the way back beside them.
+    // What the backup holds is looked at before the user is asked, and before
+    // anything is replaced; then no handle of the program stays on the files,
+    // and the way back is beside them.
     auto prepare = [&](const QString& unpacked) {
+        switch (CheckDatabaseFile(unpacked, true)) {
+        case DatabaseCondition::Damaged:
+            refuse(QStringLiteral("The backup is damaged: the database in it does not pass the database check."));
+        case DatabaseCondition::NotOrganisation:
+            refuse(QStringLiteral("The backup does not hold a database of this program."));
+        case DatabaseCondition::Newer:
+            if (!AgreeToNewerDatabase(QStringLiteral("The backup comes from a newer program than this one.")))
+                return false;
+            break;
+        case DatabaseCondition::Sound: break;
+        }
         if (confirm && !confirm(unpacked))
             return false;
         for (const QString& f : files)
             ReleaseConnectionsTo(f);
-        prepared = true;
         for (const QString& f : files)
-            if (sys::FileExists(f)) {
+            if (sys::FileExists(f))
                 sys::CopyFile(f, f + BeforeRestoreSuffix, true);
-                saved.append(f);
-            }
         return true;
     };
-    const QString temporary = FileInFolder(folder, QStringLiteral("Dazozorovi12_bk.mdb"));
+    const QString temporary = FileInFolder(folder, UnpackedName);
     try {
         return codec.DecodeFile(backupFile, temporary, prepare);
     } catch (...) {
-        for (const QString& f : files) {
-            if (!prepared)
-                break;
-            try {
-                if (saved.contains(f))
-                    sys::CopyFile(f + BeforeRestoreSuffix, f, true);
-                else if (sys::FileExists(f))
-                    sys::DeleteFile(f);
-            } catch (const vb::Error&) {
-                // The safety copy stays beside the file for the user.
-            }
-        }
         QFile::remove(temporary);
         throw;
     }

@@ -45,13 +45,13 @@ private:
     void backToHomeFolder();
 };
 
-// Unpacks `backupFile` over <folder>/Dazozorovi12.mdb and ExaminationDB.mdb.
-// `confirm`, when given, is asked with the unpacked database before anything
-// is touched; false leaves everything as it was and gives false. The files
-// there are then copied to "<name>.before-restore", which stay as the way
-// back; when the unpacking fails after it began to replace them, the copies
-// are put back, so both files are again as they were. Errors reach the
-// caller.
+// Unpacks `backupFile` over <folder>/Dazozorovi12.mdb and ExaminationDB.mdb,
+// both at once as a kill sees it. A backup whose database is damaged or is
+// no organisation database is refused with nothing changed; one of a newer
+// program is restored only when the user agrees. `confirm`, when given, is
+// then asked with the unpacked database; false leaves everything as it was
+// and gives false. The files there are then copied to "<name>.before-restore",
+// which stay as the way back. Errors reach the caller.
 bool RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, const QString& folder,
                               const std::function<bool(const QString& unpacked)>& confirm = {});
 

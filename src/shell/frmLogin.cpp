@@ -7,6 +7,8 @@
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
+#include "organisation/DatabaseCheck.h"
+#include "organisation/DatabaseInstall.h"
 #include "organisation/clsHuffman.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Dialogs.h"
@@ -215,6 +217,10 @@ void frmLogin::Form_Load()
     imgL2BG->setPixmap(imgL1Bg->pixmap());
     Move(20, 20);
     huffman_ = new clsHuffman(this);
+    if (!MayOpenOrganisation()) {
+        Unload();
+        return;
+    }
     MakeWeekdayBackup();
 
     // Each step reports its own failure and the load goes on.
@@ -236,6 +242,23 @@ void frmLogin::Form_Load()
 
     if (listUser->ListItemsCount() == 0 && connections().OrganisationDatabase)
         OfferFirstUser();
+}
+
+// Before anything opens the organisation: a restore a kill stopped half way
+// is finished, and a database of a newer program is written to only when the
+// user agrees.
+bool frmLogin::MayOpenOrganisation()
+{
+    const QString folder = connections().OrganisationFolder;
+    try {
+        FinishInterruptedInstall(folder);
+    } catch (const vb::Error& e) {
+        showError(e.Number(), e.Description());
+        return false;
+    }
+    if (folder.isEmpty() || !IsFromNewerProgram(folder + QStringLiteral("/Dazozorovi12.mdb")))
+        return true;
+    return AgreeToNewerDatabase(QStringLiteral("The database of this organisation comes from a newer program than this one."));
 }
 
 void frmLogin::Form_Activate() { RegMDIChild(this); }

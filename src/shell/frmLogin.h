@@ -54,6 +54,7 @@ private:
     void ShowPasswordStep();
     void ShowUserStep();
     void MakeWeekdayBackup();
+    bool MayOpenOrganisation();
     // An organisation without users would be locked out: offer its first user.
     void OfferFirstUser();
 

@@ -2,21 +2,27 @@
 
 #include "common/Connections.h"
 #include "common/Session.h"
+#include "organisation/DatabaseCheck.h"
 #include "organisation/clsHuffman.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/WaitCursor.h"
+#include "platform/sys/KillSteps.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 namespace palvo {
@@ -45,21 +51,39 @@ public:
         window_->resize(380, window_->sizeHint().height());
         QObject::connect(&codec, &clsHuffman::Progress, window_.get(), [this](int p) {
             bar_->setValue(p);
-            letEventsRun();
+            drawNow();
         });
         window_->show();
-        letEventsRun();
+        // The desktop shows the window some moments after it is asked to;
+        // until then nothing drawn reaches the screen.
+        QElapsedTimer waited;
+        waited.start();
+        while (!isExposed() && waited.elapsed() < 500)
+            letEventsRun();
+        drawNow();
     }
 
     void checking()
     {
         label_->setText(QStringLiteral("Checking today's backup ..."));
         bar_->setValue(0);
-        letEventsRun();
+        drawNow();
     }
+
+    // While the backup waits for something other than the codec.
+    void wait() { letEventsRun(); }
 
 private:
     static void letEventsRun() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+    bool isExposed() const { return window_->windowHandle() && window_->windowHandle()->isExposed(); }
+    // The work runs on this thread between two steps: the window's text and
+    // bar are painted and put on the screen here and now, not left to an
+    // update the busy thread would reach only later.
+    void drawNow()
+    {
+        letEventsRun();
+        window_->repaint();
+    }
 
     forms::WaitCursor hourglass_;
     std::unique_ptr<QWidget> window_;
@@ -149,8 +173,22 @@ void MakeWeekdayBackup(clsHuffman& codec)
             sys::DeleteFile(partial);
         const quint64 boxesBefore = forms::boxesShown();
         bool written = false;
+        bool damaged = false;
         {
             BackupProgress progress(codec, folderName);
+            // The database is checked while it is packed: both read the same
+            // pages, and a damaged one must not push out last week's backup.
+            std::future<DatabaseCondition> sourceCheck;
+            if (sys::FileExists(source))
+                sourceCheck = std::async(std::launch::async, [source] { return CheckDatabaseFile(source, false, false, CheckDepth::Structure); });
+            struct Joined {
+                std::future<DatabaseCondition>& check;
+                ~Joined()
+                {
+                    if (check.valid())
+                        check.wait();
+                }
+            } joined{sourceCheck};
             // The disk takes the new file while it is checked; it is waited
             // for before the file takes its name and the older ones go.
             codec.EncodeFile(source, partial, false);
@@ -158,7 +196,12 @@ void MakeWeekdayBackup(clsHuffman& codec)
                 progress.checking();
                 try {
                     written = codec.MatchesFile(partial, source);
-                    if (written)
+                    if (written && sourceCheck.valid()) {
+                        while (sourceCheck.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+                            progress.wait();
+                        damaged = sourceCheck.get() == DatabaseCondition::Damaged;
+                    }
+                    if (written && !damaged)
                         clsHuffman::SyncToDisk(partial);
                 } catch (const vb::Error&) {
                     QFile::remove(partial);   // a file could not be read or written; the box below says which
@@ -166,23 +209,30 @@ void MakeWeekdayBackup(clsHuffman& codec)
                 }
             }
         }
-        if (!written) {
+        if (!written || damaged) {
             if (QFile::exists(partial))
                 QFile::remove(partial);
             if (forms::boxesShown() != boxesBefore)
                 return;   // the codec has said why
+            if (damaged) {
+                forms::dialogs().MsgBox(QStringLiteral("The database of %1 is damaged, so today's backup has not been made. "
+                                                       "The earlier backups are kept.")
+                                            .arg(folderName),
+                                        vb::vbExclamation, QStringLiteral("Today's Backup"));
+                return;
+            }
             vb::Raise(vb::err::PathFileAccessError,
                       QStringLiteral("The backup file could not be written completely. The earlier backups are kept."));
         }
-        if (!QFile::rename(partial, file)) {
-            QFile::remove(partial);
-            vb::Raise(vb::err::PathFileAccessError);
-        }
+        sys::ReplaceFile(partial, file);
 
         const QString fileName = target.fileName();
         for (const QString& name : sys::FilesIn(weekdayFolder))
-            if (name != fileName && isOwnBackupName(name))
+            if (name != fileName && isOwnBackupName(name)) {
+                sys::killStep("weekday backup: older one removed");
                 sys::DeleteFile(weekdayFolder + u'/' + name);
+            }
+        sys::SyncFolder(weekdayFolder);
     } catch (const vb::Error& e) {
         forms::dialogs().MsgBox(QStringLiteral("Error No. : ") + QString::number(e.Number()) + QLatin1Char('\r')
                                     + e.Description(),

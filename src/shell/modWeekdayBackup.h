@@ -30,7 +30,8 @@ QString WeekdayBackupFile(const QString& folderName, const QDate& day);
 // exists, cleaning SelectedOrganisationName in place. The file is written
 // under a temporary name, checked by unpacking it, and only then renamed into
 // place; older Bkp_*.bk files of the weekday folder are removed after that, so
-// a failed backup never removes the last good one. Packing and checking read
+// a failed backup never removes the last good one. A database that fails the
+// engine's check gives no backup (a box says so) and the earlier ones stay. Packing and checking read
 // the file block by block, under a small window with the hourglass that shows
 // their progress. Reports its own errors and never raises.
 void MakeWeekdayBackup(clsHuffman& codec);

@@ -6,10 +6,14 @@
 #include "organisation/frmBackup.h"
 #include "organisation/frmRestore.h"
 #include "organisation/frmSelectCompany.h"
+#include "organisation/DatabaseInstall.h"
+#include "support/KillSteps.h"
 
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
+
+#include <sqlite3.h>
 
 using namespace palvo;
 using namespace palvo::test;
@@ -63,6 +67,30 @@ protected:
         clsHuffman().DecodeByte(b, qint32(b.size()));
         return b;
     }
+    // A backup file holding `data`.
+    QString backupOf(const QByteArray& data, const QString& name)
+    {
+        QByteArray b = data;
+        clsHuffman().EncodeByte(b, qint32(b.size()));
+        const QString file = backups + u'/' + name;
+        writeBytes(file, b);
+        return file;
+    }
+    // The organisation database as the engine's statements leave it.
+    QByteArray changedCopy(const char* sql)
+    {
+        const QString copy = programFolder.file(QStringLiteral("changed.mdb"));
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(db, copy));
+        sqlite3* c = nullptr;
+        sqlite3_open(QFile::encodeName(copy).constData(), &c);
+        EXPECT_EQ(sqlite3_exec(c, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(c);
+        sqlite3_close(c);
+        const QByteArray b = bytes(copy);
+        QFile::remove(copy);
+        return b;
+    }
+    QStringList filesIn(const QString& f) const { return QDir(f).entryList(QDir::Files | QDir::Hidden); }
     QString folder, db, exam, backups;
 };
 
@@ -203,8 +231,8 @@ TEST_F(BackupRestore, ADamagedBackupIsRefusedWithNothingChanged)
     EXPECT_TRUE(isOpen("frmRestore"));
 }
 
-// The unpacking replaced the organisation database and then failed on the
-// examination database: the safety copy puts the first one back.
+// The examination database cannot be replaced (a folder stands under its
+// name): the restore stops before it replaces either file.
 TEST_F(BackupRestore, AFailureHalfWayPutsTheReplacedFileBack)
 {
     const QString file = backUp();
@@ -220,6 +248,189 @@ TEST_F(BackupRestore, AFailureHalfWayPutsTheReplacedFileBack)
     EXPECT_EQ(bytes(db), current);
     EXPECT_FALSE(QFile::exists(FileInFolder(folder, QStringLiteral("Dazozorovi12_bk.mdb"))));
     EXPECT_TRUE(isOpen("frmRestore"));
+}
+
+// A backup of a database that is not whole is refused whatever the user
+// answers, with nothing replaced.
+TEST_F(BackupRestore, ABackupOfADamagedDatabaseIsRefused)
+{
+    const QByteArray sound = bytes(db);
+    QByteArray scribbled = sound;
+    for (qsizetype i = 4096 * 2; i < 4096 * 5; ++i)
+        scribbled[i] = char(i * 13);
+    const struct {
+        const char* what;
+        QByteArray database;
+    } cases[] = {{"cut in half", sound.left(sound.size() / 2)}, {"pages overwritten", scribbled}};
+    const QByteArray examBefore = bytes(exam);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = backupOf(c.database, QStringLiteral("damaged.bk"));
+        auto* w = openRestoreOn(file);
+        boxes.clear();
+        boxes.answer(vb::vbOK);   // no question first: its name is not asked about
+        click(w->cmdRestore);
+        settle();
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.last().text.contains(
+            QStringLiteral("The backup is damaged: the database in it does not pass the database check. Nothing has been replaced.")))
+            << boxes.last().text.toStdString();
+        EXPECT_EQ(bytes(db), sound);
+        EXPECT_EQ(bytes(exam), examBefore);
+        EXPECT_EQ(filesIn(folder), (QStringList{"Dazozorovi12.mdb", "ExaminationDB.mdb"}));
+        EXPECT_TRUE(isOpen("frmRestore"));
+        w->Unload();
+        settle();
+    }
+}
+
+// The backup of a damaged database is not made: the earlier backup of that
+// name stays, and the box says why.
+TEST_F(BackupRestore, ADamagedDatabaseIsNotBackedUpOverTheEarlierBackup)
+{
+    const QString file = backUp();
+    const QByteArray earlier = bytes(file);
+    const QByteArray sound = bytes(db);
+    auto* w = openWindow<frmBackup>("frmBackup");
+    pickFirst(w->cmdSelectCompany);
+    boxes.folder(backups);
+    click(w->cmdBrowse);
+    writeBytes(db, sound.left(sound.size() / 2));
+    boxes.answer(QStringLiteral("The database of Ziruv Avozad is damaged, so the backup has not been made. "
+                                "The earlier backup is kept."),
+                 vb::vbOK);
+    click(w->cmdCreateBackup);
+    settle();
+    EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+    EXPECT_EQ(bytes(file), earlier);
+    EXPECT_EQ(filesIn(backups), QStringList{QFileInfo(file).fileName()});
+    EXPECT_TRUE(isOpen("frmBackup"));
+}
+
+// A database in write-ahead-log mode in the backup: looking at it, and
+// installing it, leave no side files beside the databases.
+TEST_F(BackupRestore, ABackupInWriteAheadLogModeLeavesNoSideFiles)
+{
+    const QByteArray logged = changedCopy("PRAGMA journal_mode = WAL; Update Company Set CompanyName = 'Grace Chapel'");
+    ASSERT_EQ(logged[18], 2);
+    const QString file = backupOf(logged, QStringLiteral("logged.bk"));
+    for (const int answer : {vb::vbNo, vb::vbYes}) {
+        SCOPED_TRACE(answer);
+        auto* w = openRestoreOn(file);
+        boxes.clear();
+        boxes.answer(answer);
+        click(w->cmdRestore);
+        settle();
+        EXPECT_EQ(boxes.boxes().size(), 1);
+        for (const QString& name : filesIn(folder))
+            EXPECT_FALSE(name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm"))) << name.toStdString();
+        if (answer == vb::vbYes)
+            EXPECT_EQ(value(db, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("Grace Chapel"));
+        else
+            w->Unload();
+        settle();
+    }
+}
+
+// A backup of a newer program is restored only when the user agrees.
+TEST_F(BackupRestore, ABackupOfANewerProgramIsRestoredOnlyWhenAgreed)
+{
+    const QByteArray newer = changedCopy("PRAGMA user_version = 7; Create Table LaterBook (Entry Text); "
+                                         "Alter Table Company Add Column LaterColumn Text");
+    const QString file = backupOf(newer, QStringLiteral("newer.bk"));
+    const QByteArray before = bytes(db);
+    const QString question = QStringLiteral("The backup comes from a newer program than this one.\rIts tables and columns "
+                                            "may be ones this program does not know, and this program changes the database "
+                                            "when it opens it.\rGo on all the same?");
+    auto* w = openRestoreOn(file);
+    boxes.answer(question, vb::vbNo);
+    click(w->cmdRestore);
+    settle();
+    ASSERT_EQ(boxes.messages(), QStringList{question});
+    EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+    EXPECT_EQ(bytes(db), before);
+    EXPECT_TRUE(isOpen("frmRestore"));
+
+    boxes.answer(question, vb::vbYes);
+    click(w->cmdRestore);
+    settle();
+    EXPECT_EQ(bytes(db), newer);
+    EXPECT_EQ(bytes(exam), newer);
+    EXPECT_FALSE(isOpen("frmRestore"));
+}
+
+// Killed at any step of a restore over the same organisation or into
+// another, the next start finds both databases as they were or both as in
+// the backup, each sound, and the safety copy whole.
+TEST_F(BackupRestore, KilledAtAnyStepTheOrganisationHoldsBothOldOrBothNewFiles)
+{
+    const QString file = backUp();
+    const QByteArray backedUp = unpacked(file);
+    const QString other = makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Grace Chapel"), 2);
+    for (const QString& into : {folder, other}) {
+        SCOPED_TRACE(into.toStdString());
+        const QString intoDb = FileInFolder(into, OrganisationDatabaseName);
+        const QString intoExam = FileInFolder(into, ExaminationDatabaseName);
+        execute(intoDb, QStringLiteral("Update Company Set City = 'Before'"));
+        execute(intoExam, QStringLiteral("Create Table Marks (Pupil Text)"));
+        const QByteArray oldDb = bytes(intoDb), oldExam = bytes(intoExam);
+        const QByteArray earlierSafety = "the safety copy of an earlier restore";
+        const int runs = forEachKill(
+            [&] {
+                for (const QString& name : filesIn(into))
+                    QFile::remove(FileInFolder(into, name));
+                writeBytes(intoDb, oldDb);
+                writeBytes(intoExam, oldExam);
+                writeBytes(intoDb + BeforeRestoreSuffix, earlierSafety);
+                resetConnections();
+            },
+            [&] {
+                clsHuffman codec;
+                RestoreOrganisationFiles(codec, file, into, [](const QString&) { return true; });
+            },
+            [&](const KillRun& run) {
+                FinishInterruptedInstall(into);   // the next start
+                const QByteArray nowDb = bytes(intoDb), nowExam = bytes(intoExam);
+                const bool before = nowDb == oldDb && nowExam == oldExam;
+                const bool after = nowDb == backedUp && nowExam == backedUp;
+                EXPECT_TRUE(before || after) << run.where;
+                EXPECT_TRUE(!run.finished || after);
+                EXPECT_TRUE(dao::IntegrityCheck(intoDb));
+                EXPECT_TRUE(dao::IntegrityCheck(intoExam));
+                const QByteArray safety = bytes(intoDb + BeforeRestoreSuffix);
+                EXPECT_TRUE(safety == earlierSafety || safety == oldDb) << run.where;
+                EXPECT_TRUE(!after || safety == oldDb);
+                for (const QString& name : filesIn(into))
+                    EXPECT_TRUE(name == OrganisationDatabaseName || name == ExaminationDatabaseName
+                                || name.endsWith(BeforeRestoreSuffix))
+                        << name.toStdString() << " after " << run.where;
+            });
+        EXPECT_GT(runs, 8);
+    }
+}
+
+// Killed at any step of a backup, the backup file holds the earlier backup
+// or the new one, each whole.
+TEST_F(BackupRestore, BackupKilledAtAnyStepKeepsTheEarlierOneWhole)
+{
+    const QString file = backUp();
+    const QByteArray earlier = bytes(file);
+    execute(db, QStringLiteral("Update Company Set City = 'Later'"));
+    const QByteArray later = bytes(db);
+    const int runs = forEachKill(
+        [&] {
+            for (const QString& name : filesIn(backups))
+                QFile::remove(backups + u'/' + name);
+            writeBytes(file, earlier);
+        },
+        [&] { clsHuffman().EncodeFile(db, file); },
+        [&](const KillRun& run) {
+            const QByteArray now = bytes(file);
+            EXPECT_TRUE(now == earlier || unpacked(file) == later) << run.where;
+            EXPECT_TRUE(!run.finished || unpacked(file) == later);
+            EXPECT_EQ(filesIn(backups), QStringList{QFileInfo(file).fileName()}) << run.where;
+        });
+    EXPECT_GT(runs, 1);
 }
 
 TEST_F(BackupRestore, RestoreAsksForTheOrganisationAndForTheFileAgainAfterTheFolderChanged)

@@ -8,6 +8,7 @@
 #include "organisation/OrganisationForms.h"
 #include "organisation/frmRestore.h"
 #include "shell/modWeekdayBackup.h"
+#include "support/KillSteps.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,9 +16,15 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTimer>
 
+#include <QScreen>
+#include <set>
+#include <sqlite3.h>
+
 #include <csignal>
+#include <set>
 #include <sys/resource.h>
 
 namespace palvo::test::login {
@@ -105,6 +112,46 @@ private:
     rlimit saved_{};
     void (*handler_)(int) = nullptr;
 };
+
+// A sound organisation database of at least `bytes`: a copy of `from` with a
+// table of page-like text that fills it.
+QByteArray largeDatabase(const QString& from, const QString& path, qsizetype bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    EXPECT_TRUE(QFile::copy(from, path));
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE Padding (Body BLOB); BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Padding (Body) VALUES (?)", -1, &st, nullptr);
+    const QByteArray text = pages(bytes);
+    for (qsizetype at = 0; at < text.size(); at += 3000) {
+        const QByteArray piece = text.mid(at, 3000);
+        sqlite3_bind_blob(st, 1, piece.constData(), int(piece.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return readFile(path);
+}
+
+// Whether the window on the screen shows what the window holds now, and
+// text is drawn in its label (more than the background's colour there).
+bool shownAsItIs(QWidget* w)
+{
+    const QImage shown = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage now = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QLabel* label = w->findChild<QLabel*>(QStringLiteral("lblBackupProgress"));
+    const QRect area(label->mapTo(w, QPoint(0, 0)), label->size());
+    std::set<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom() && y < shown.height(); ++y)
+        for (int x = area.left(); x <= area.right() && x < shown.width(); ++x)
+            colours.insert(shown.pixel(x, y));
+    return shown == now && colours.size() > 2;
+}
 
 } // namespace
 
@@ -234,8 +281,8 @@ TEST_F(WeekdayBackupTest, LoginShowsTheBackupBeingMadeThenListsTheUsers)
 TEST_F(WeekdayBackupTest, LargeDatabaseIsPackedAndChecked)
 {
     const QString large = programFolder.path() + QStringLiteral("/Data 9");
-    const QByteArray data = pages(clsHuffman::BlockSize * 5 / 2 + 77);
-    writeFile(large + QStringLiteral("/Dazozorovi12.mdb"), data);
+    const QByteArray data = largeDatabase(folder + QStringLiteral("/Dazozorovi12.mdb"), large + QStringLiteral("/Dazozorovi12.mdb"),
+                                          clsHuffman::BlockSize * 5 / 2 + 77);
     connections().OrganisationFolder = large;
     writeFile(weekdayFolder(QStringLiteral("St Marks Church (Data 9)")) + QStringLiteral("/Bkp_06-06.bk"), "a week ago");
 
@@ -406,6 +453,119 @@ TEST_F(WeekdayBackupTest, FolderThatCannotBeMadeIsReportedAndLoginGoesOn)
     login->cmdLogin->click();
     settle();
     EXPECT_EQ(main.organisationOpen, 1);
+}
+
+// While the backup runs, the window on the screen shows its step and its bar
+// as they are at each step of both passes, its text drawn.
+TEST_F(WeekdayBackupTest, TheWindowIsDrawnAsTheBackupMoves)
+{
+    const QString large = programFolder.path() + QStringLiteral("/Data 9");
+    largeDatabase(folder + QStringLiteral("/Dazozorovi12.mdb"), large + QStringLiteral("/Dazozorovi12.mdb"),
+                  clsHuffman::BlockSize * 6);
+    connections().OrganisationFolder = large;
+    clsHuffman codec;
+    QStringList steps;
+    int frames = 0, notShown = 0;
+    bool watching = false;
+    // Connected once the window has connected its own, so that it looks
+    // after the window has taken the step.
+    QObject::connect(&codec, &clsHuffman::Progress, [&](int) {
+        if (std::exchange(watching, true))
+            return;
+        QObject::connect(&codec, &clsHuffman::Progress, [&](int p) {
+            QWidget* w = Seen::progressWindow();
+            ASSERT_NE(w, nullptr);
+            ++frames;
+            if (!shownAsItIs(w))
+                ++notShown;
+            Seen now;
+            now.look();
+            EXPECT_EQ(now.bar, p);
+            if (steps.isEmpty() || steps.last() != now.text)
+                steps << now.text;
+        });
+    });
+    MakeWeekdayBackup(codec);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_GT(frames, 6);
+    EXPECT_EQ(notShown, 0);
+    EXPECT_EQ(steps, (QStringList{"Making today's backup of St Marks Church (Data 9) ...", "Checking today's backup ..."}));
+}
+
+// A damaged database gives no backup: last week's of its weekday stays, and
+// the box says why.
+TEST_F(WeekdayBackupTest, ADamagedDatabaseKeepsTheEarlierBackups)
+{
+    const QString large = programFolder.path() + QStringLiteral("/Data 9");
+    const QString source = large + QStringLiteral("/Dazozorovi12.mdb");
+    const QString folder9 = weekdayFolder(QStringLiteral("St Marks Church (Data 9)"));
+    const QByteArray sound = largeDatabase(folder + QStringLiteral("/Dazozorovi12.mdb"), source, clsHuffman::BlockSize * 3);
+    QByteArray scribbled = sound;
+    for (qsizetype i = 4096 * 3; i < 4096 * 6; ++i)   // pages of the tables, not the header
+        scribbled[i] = char(i * 7);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"cut in half", sound.left(sound.size() / 2)}, {"pages overwritten", scribbled}};
+    connections().OrganisationFolder = large;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        QFile::remove(todaysFile(QStringLiteral("St Marks Church (Data 9)")));
+        writeFile(source, c.bytes);
+        writeFile(folder9 + QStringLiteral("/Bkp_06-06.bk"), "a week ago");
+        boxes.answer(vb::vbOK);
+        clsHuffman codec;
+        MakeWeekdayBackup(codec);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.last().text, QStringLiteral("The database of St Marks Church (Data 9) is damaged, so today's backup "
+                                                     "has not been made. The earlier backups are kept."));
+        EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+        EXPECT_EQ(QDir(folder9).entryList(QDir::Files), QStringList{"Bkp_06-06.bk"});
+        EXPECT_EQ(readFile(folder9 + QStringLiteral("/Bkp_06-06.bk")), "a week ago");
+    }
+}
+
+// Killed at any step, the weekday folder holds last week's backup whole, or
+// today's whole (with or without last week's). The check runs no window in
+// this process: painting starts threads that a forked child would wait for.
+TEST_F(WeekdayBackupTest, KilledAtAnyStepKeepsAWholeBackup)
+{
+    const QString large = programFolder.path() + QStringLiteral("/Data 9");
+    const QString source = large + QStringLiteral("/Dazozorovi12.mdb");
+    largeDatabase(folder + QStringLiteral("/Dazozorovi12.mdb"), source, clsHuffman::BlockSize * 3);
+    connections().OrganisationFolder = large;
+    const QString folder9 = weekdayFolder(QStringLiteral("St Marks Church (Data 9)"));
+    const QString today = todaysFile(QStringLiteral("St Marks Church (Data 9)"));
+    const QString lastWeek = folder9 + QStringLiteral("/Bkp_06-06.bk");
+    QByteArray older = readFile(folder + QStringLiteral("/Dazozorovi12.mdb"));
+    clsHuffman().EncodeByte(older, qint32(older.size()));
+
+    const int runs = forEachKill(
+        [&] {
+            QDir(folder9).removeRecursively();
+            writeFile(lastWeek, older);
+        },
+        [&] {
+            clsHuffman codec;
+            MakeWeekdayBackup(codec);
+        },
+        [&](const KillRun& run) {
+            const QStringList left = QDir(folder9).entryList(QDir::Files);
+            if (run.finished)
+                EXPECT_EQ(left, QStringList{"Bkp_13-06.bk"});
+            if (left.contains(QStringLiteral("Bkp_06-06.bk")))
+                EXPECT_EQ(readFile(lastWeek), older);
+            if (left.contains(QStringLiteral("Bkp_13-06.bk")))
+                EXPECT_TRUE(clsHuffman().MatchesFile(today, source));
+            EXPECT_TRUE(left.contains(QStringLiteral("Bkp_06-06.bk")) || left.contains(QStringLiteral("Bkp_13-06.bk")))
+                << left.join(u',').toStdString();
+            // Besides: only the partial file, which the next login removes first.
+            for (const QString& name : left)
+                EXPECT_TRUE(name == QStringLiteral("Bkp_06-06.bk") || name.startsWith(QStringLiteral("Bkp_13-06.bk")))
+                    << name.toStdString();
+        });
+    EXPECT_GT(runs, 3);
 }
 
 } // namespace palvo::test::login

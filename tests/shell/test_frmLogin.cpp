@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QWidget>
 
+#include <sqlite3.h>
+
 namespace palvo::test::login {
 
 namespace {
@@ -67,6 +69,60 @@ TEST_F(LoginTest, LoadBringsBothDatabasesToTheCurrentStructure)
     ASSERT_TRUE(open<frmLogin>(QStringLiteral("frmLogin")));
     EXPECT_TRUE(hasTable(*connections().OrganisationDatabase, QStringLiteral("Attendance")));
     EXPECT_TRUE(hasTable(*connections().ExaminationDatabase, QStringLiteral("Attendance")));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// A database of a newer program is not written to, not even by the
+// structure upgrade, unless the user agrees.
+TEST_F(LoginTest, ADatabaseOfANewerProgramIsOpenedOnlyWhenAgreed)
+{
+    addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("a"));
+    db().Execute(QStringLiteral("Drop Table Attendance"));
+    sqlite3* raw = nullptr;
+    sqlite3_open(QFile::encodeName(folder + QStringLiteral("/Dazozorovi12.mdb")).constData(), &raw);
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA user_version = 7", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    const QString question = QStringLiteral("The database of this organisation comes from a newer program than this one.\r"
+                                            "Its tables and columns may be ones this program does not know, and this program "
+                                            "changes the database when it opens it.\rGo on all the same?");
+    boxes.answer(question, vb::vbNo);
+    EXPECT_EQ(open<frmLogin>(QStringLiteral("frmLogin")), nullptr);
+    EXPECT_EQ(boxes.messages(), QStringList{question});
+    for (forms::Form* f : forms::loadedForms())
+        EXPECT_EQ(qobject_cast<frmLogin*>(f), nullptr);
+    OpenOrganisationDatabase();
+    EXPECT_FALSE(hasTable(db(), QStringLiteral("Attendance")));
+
+    boxes.answer(question, vb::vbYes);
+    ASSERT_TRUE(open<frmLogin>(QStringLiteral("frmLogin")));
+    EXPECT_TRUE(hasTable(*connections().OrganisationDatabase, QStringLiteral("Attendance")));
+}
+
+// A restore that a kill stopped after both files were staged is finished
+// before the login opens the organisation.
+TEST_F(LoginTest, ARestoreStoppedHalfWayIsFinishedBeforeTheOrganisationOpens)
+{
+    addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("a"));
+    const QString main = folder + QStringLiteral("/Dazozorovi12.mdb");
+    const QString restored = folder + QStringLiteral("/restored.mdb");
+    ASSERT_TRUE(QFile::copy(main, restored));
+    sqlite3* raw = nullptr;
+    sqlite3_open(QFile::encodeName(restored).constData(), &raw);
+    sqlite3_exec(raw, "Update Company Set City = 'Restored'", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    for (const char* name : {"/Dazozorovi12.mdb.installing", "/ExaminationDB.mdb.installing"})
+        ASSERT_TRUE(QFile::copy(restored, folder + QString::fromLatin1(name)));
+    QFile marker(folder + QStringLiteral("/Install.pending"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+
+    ASSERT_TRUE(open<frmLogin>(QStringLiteral("frmLogin")));
+    auto rs = connections().OrganisationDatabase->OpenRecordset(QStringLiteral("Select City From Company"));
+    EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("Restored"));
+    auto exam = connections().ExaminationDatabase->OpenRecordset(QStringLiteral("Select City From Company"));
+    EXPECT_EQ(exam->Fields(0).Value().toString(), QStringLiteral("Restored"));
+    for (const char* gone : {"/Install.pending", "/Dazozorovi12.mdb.installing", "/ExaminationDB.mdb.installing"})
+        EXPECT_FALSE(QFile::exists(folder + QString::fromLatin1(gone))) << gone;
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 

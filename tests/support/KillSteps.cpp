@@ -3,6 +3,8 @@
 #include "platform/sys/KillSteps.h"
 #include "platform/vb/Error.h"
 
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -36,6 +38,9 @@ int forEachKill(const std::function<void()>& prepare, const std::function<void()
 {
     for (long step = 1; step <= maxRuns; ++step) {
         prepare();
+        // A forked child has only this thread: the pool's idle threads, which
+        // painting hands work to, must be gone or the child waits for them.
+        QThreadPool::globalInstance()->waitForDone();
         int fds[2];
         if (::pipe(fds) != 0) {
             ADD_FAILURE() << "no pipe";

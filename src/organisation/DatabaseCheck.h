@@ -1,0 +1,56 @@
+#pragma once
+
+// Looks at a database file before it replaces another or is copied away:
+// whether it is whole, whether it is an organisation database of this
+// program, and whether a newer program made it. Nothing is written into the
+// file or beside it.
+
+#include <QString>
+
+namespace palvo {
+
+enum class DatabaseCondition {
+    Sound,
+    Damaged,           // cut short, a page that does not read, the engine's check fails
+    NotOrganisation,   // a sound database without the organisation's tables
+    Newer,             // a sound organisation database of a newer program
+};
+
+// This program keeps no structure version of its own (the upgrade probes
+// table by table) and leaves the engine's user version at 0. A later program
+// whose structure this one cannot work with raises it; the engine's own
+// format numbers in the file's header are taken the same way.
+inline constexpr int OrganisationFormat = 0;
+
+// How deep the check for damage goes.
+enum class CheckDepth {
+    // The engine's own quick check: every page and every row.
+    Engine,
+    // Every page of every table and index walked and its cells measured, and
+    // each index holding as many entries as its table has rows; the rows'
+    // contents are not read. A small part of the engine check's time, for a
+    // check that runs beside the packing of a large file.
+    Structure,
+};
+
+// `alone`: nobody else has the file open (an unpacked backup), so it is read
+// without locks. With `organisation` false only damage is looked for.
+// A file locked by another desk counts as sound: only what is read counts.
+DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organisation = true,
+                                    CheckDepth depth = CheckDepth::Engine);
+
+// True when the file's header or user version is newer than this program's.
+// Reads the header and one number; false for a file that cannot be read.
+bool IsFromNewerProgram(const QString& path);
+
+// A database in write-ahead-log mode opened read-only leaves -wal and -shm
+// files beside it. An unpacked backup has no log of its own to keep, so its
+// header is set to the plain journal before anything opens it. A file that
+// is no database is left as it is.
+void DropWriteAheadLogMark(const QString& path);
+
+// Asks whether to go on with a database of a newer program, `text` saying
+// whose it is; No is the default.
+bool AgreeToNewerDatabase(const QString& text);
+
+} // namespace palvo
