@@ -86,17 +86,26 @@ std::shared_ptr<dao::Recordset> voucherRow(const QString& sql, double id)
     return std::shared_ptr<dao::Recordset>(organisationDb().OpenRecordset(sql, {id}));
 }
 
+} // namespace
+
+std::shared_ptr<dao::Recordset> OpenVoucherLines(double VoucherID)
+{
+    return voucherRow(
+        QStringLiteral("SELECT Voucher.VoucherID, Voucher.Date, Voucher.TransactionType, Voucher.VchNo,"
+                       " Voucher.LongNarration, Tran.AccountID, Tran.AccountName, Tran.Amount, Tran.DC,"
+                       " Tran.ShortNarration FROM Voucher INNER JOIN Tran ON Voucher.VoucherID = Tran.VoucherID"
+                       " WHERE (((Voucher.VoucherID)= ?))"),
+        VoucherID);
+}
+
+namespace {
+
 void openPaymentFamily(double id, const QString& caption)
 {
     forms::Form* form = newWindow(QStringLiteral("frmPaymentModify"));
     if (!form)
         return;
-    voucherHandOff().VoucherLinesRecordset = voucherRow(
-        QStringLiteral("SELECT Voucher.VoucherID, Voucher.Date, Voucher.TransactionType, Voucher.VchNo,"
-                       " Voucher.LongNarration, Tran.AccountID, Tran.AccountName, Tran.Amount, Tran.DC,"
-                       " Tran.ShortNarration FROM Voucher INNER JOIN Tran ON Voucher.VoucherID = Tran.VoucherID"
-                       " WHERE (((Voucher.VoucherID)= ?))"),
-        id);
+    voucherHandOff().VoucherLinesRecordset = OpenVoucherLines(id);
     form->Load();
     setHeader(form, caption);
     form->Show();
