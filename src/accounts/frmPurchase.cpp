@@ -548,6 +548,8 @@ void frmPurchase::ModifyFields(double VoucherID)
     auto field = [&](const char* f) { return rs->Fields(QLatin1String(f)).Value(); };
     const double id = numberOf(field("VoucherID"));
     loadedVoucherID_ = id;
+    read_ = voucherRecord(id, QStringLiteral("bill"), {QStringLiteral("Transaction"), QStringLiteral("BillSundryTransaction")});
+    read_.read(orgDb());
     txtVoucherID->setText(vb::CStr(id));
     txtTransactionType->setText(textOf(field("TransactionType")));
     const QVariant date = field("Date");

@@ -53,9 +53,11 @@ NumberSeries purchaseSeries()
             QStringLiteral("TransactionType = ?"), {QStringLiteral("Purchase")}};
 }
 
-double SavePurchaseBill(dao::Database& db, PurchaseBill& bill, const QString& numberingMode)
+double SavePurchaseBill(dao::Database& db, PurchaseBill& bill, const QString& numberingMode, const StoredRecord* read)
 {
     dao::Transaction tx(db);
+    if (read)
+        read->check(db);
     double id = bill.VoucherID;
     if (id != 0)
         deleteBillRows(db, id);

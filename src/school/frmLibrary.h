@@ -7,6 +7,7 @@
 // issue and return of a book to a student found by admission number
 // (frmLibraryIssues.cpp). A new instance at each opening.
 
+#include "common/StoredRecord.h"
 #include "platform/forms/Form.h"
 
 #include <QByteArray>
@@ -302,6 +303,9 @@ private:
 
     // The member and book of the loaded issue and return: an update keeps them.
     double issueCard_ = 0, issueBook_ = 0, receiveCard_ = 0, receiveBook_ = 0;
+    // The loaded book as stored when the window read it: an update over
+    // another desk's change or deletion is caught.
+    StoredRecord bookRead_;
 
     // Rows of the four lists, cell texts by column.
     std::vector<QByteArray> books_, issues_, receives_, ledger_;

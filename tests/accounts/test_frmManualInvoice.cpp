@@ -81,9 +81,10 @@ protected:
         pressKey(w->cboItemName, Qt::Key_Return);
         settle();
     }
-    void save(frmManualInvoice* w, int printAnswer = vb::vbNo)
+    // `note`: what the message adds when the save stored another number.
+    void save(frmManualInvoice* w, int printAnswer = vb::vbNo, const QString& note = {})
     {
-        boxes.answer(QStringLiteral("Document Saved Successfully"), vb::vbOK)
+        boxes.answer(QStringLiteral("Document Saved Successfully") + note, vb::vbOK)
             .answer(QStringLiteral("Do you want to Print Document"), printAnswer);
         click(w->cmdNew);
         settle();
@@ -217,7 +218,8 @@ TEST_F(IssueWindow, NumbersPerTemplateAndTheRefusalsOfASave)
     ASSERT_TRUE(first && second);
     EXPECT_EQ(second->txtVchNo->text(), QStringLiteral("6"));
     save(first);
-    save(second);
+    // Told, as the window showed 6.
+    save(second, vb::vbNo, QStringLiteral("\rSaved as No. 7 in place of No. 6"));
     EXPECT_EQ(value(QStringLiteral("Select VchNo From Document Where DocumentID = 5")).toDouble(), 7);
     frmManualInvoice* typed = newFromBook();
     typed->txtVchNo->setText(QStringLiteral("4"));

@@ -424,8 +424,8 @@ TEST_F(SavedBills, AStoredPartyOutsideTheListAndNullsLoadAsStored)
     EXPECT_EQ(w->cboAccountName->currentText(), QStringLiteral("Creditor A"));
     EXPECT_EQ(w->txtVchNo->text(), QString());
     EXPECT_EQ(w->Grid->CellText(0, frmPurchase::icName), QStringLiteral("Rice"));
-    save(w);
-    // Null texts come back empty, the number 0; the party is kept.
+    save(w, QStringLiteral("\rSaved as No. 1"));   // numbered under automatic numbering, and told
+    // Null texts come back empty; the party is kept.
     EXPECT_EQ(value(QStringLiteral("Select AccountID From Voucher Where VoucherID = ?"), {id}).toDouble(), 103);
     EXPECT_EQ(postings(id).value(0).left(5), QStringLiteral("103 C"));
 }
@@ -668,7 +668,7 @@ TEST_F(SavedBills, AnotherBillTakingTheNumberMeanwhileMovesAnAutomaticNumberAndR
     w->Grid->setCellText(0, frmPurchase::icID, QStringLiteral("1"));
     w->Grid->setCellText(0, frmPurchase::icName, QStringLiteral("Rice"));
     w->Grid->setCellText(0, frmPurchase::icAmount, QStringLiteral("9"));
-    save(w);
+    save(w, QStringLiteral("\rSaved as No. 2 in place of No. 1"));
     EXPECT_EQ(rows(QStringLiteral("Select VchNo From Voucher Order By VoucherID")), (QStringList{"1", "2"}));
 
     mode(QStringLiteral("Purchase"), QStringLiteral("Manual"));

@@ -154,6 +154,11 @@ protected:
                                QStringLiteral("<null>")));
     }
     double lastVoucher() { return vb::CDbl(value(QStringLiteral("Select Max(VoucherID) From Voucher"))); }
+    // What the saved message adds for a box never visited: the number the save gave.
+    QString emptyBoxNote(const char* type)
+    {
+        return QStringLiteral("\rSaved as No. ") + QString::number(NextVoucherNumber(db(), QString::fromLatin1(type)));
+    }
     void save(QuickEntryWindow* w, const QString& message)
     {
         boxes.answer(message, vb::vbOK);
@@ -981,7 +986,7 @@ protected:
         choose(w->cboAccountName, QStringLiteral("Creditor A"));
         w->txtAmount->setText(QStringLiteral("1500"));
         w->txtChequeNo->setText(QStringLiteral("445566"));
-        save(w, QStringLiteral("Quick Payment Saved Successfully"));
+        save(w, QStringLiteral("Quick Payment Saved Successfully") + emptyBoxNote("Quick Payment"));
         return w;
     }
     QString printedPdf;
@@ -1028,7 +1033,7 @@ TEST_F(QuickPrint, QuickChequesGoToThePrinterAndAdvicesToThePreviewWithTheirText
     choose(r->cboAccountName1, QStringLiteral("Bank"));
     choose(r->cboAccountName, QStringLiteral("Creditor A"));
     r->txtAmount->setText(QStringLiteral("75"));
-    save(r, QStringLiteral("Quick Receipt Saved Successfully"));
+    save(r, QStringLiteral("Quick Receipt Saved Successfully") + emptyBoxNote("Quick Receipt"));
     click(r->cmdPrint);
     settle();
     EXPECT_FALSE(r->optCheques->isVisible());
@@ -1202,7 +1207,7 @@ TEST_F(QuickRoad, CommandsAndTheOpenerBringTheWindowsUp)
     q->dtpDate->setValue(day(2024, 5, 15));
     forms::setListIndex(q->cboAccountName, q->cboAccountName->findText(QStringLiteral("Sales")));
     q->txtAmount->setText(QStringLiteral("40"));
-    save(q, QStringLiteral("Quick Receipt Saved Successfully"));
+    save(q, QStringLiteral("Quick Receipt Saved Successfully") + emptyBoxNote("Quick Receipt"));
     const double quickId = lastVoucher();
 
     OpenVoucherForModify(quickId);
