@@ -536,6 +536,10 @@ void frmPurchase::ModifyFields(double VoucherID)
     voucherHandOff().VoucherRecordset = rs;
     if (rs->Eof())
         return;
+    // Read whole: a read left part way holds the file's read lock, and no
+    // other desk could save while the bill stays open here.
+    rs->MoveLast();
+    rs->MoveFirst();
     UnlockBillEntry();
     cmdNew->setCaption(kUpdate);
     cmdPrint->setEnabled(true);

@@ -83,7 +83,14 @@ void openRecord(const QString& name, double id)
 
 std::shared_ptr<dao::Recordset> voucherRow(const QString& sql, double id)
 {
-    return std::shared_ptr<dao::Recordset>(organisationDb().OpenRecordset(sql, {id}));
+    auto rs = std::shared_ptr<dao::Recordset>(organisationDb().OpenRecordset(sql, {id}));
+    // Read whole: a read left part way holds the file's read lock while the
+    // window keeps it, and no other desk could save meanwhile.
+    if (!rs->Eof()) {
+        rs->MoveLast();
+        rs->MoveFirst();
+    }
+    return rs;
 }
 
 } // namespace

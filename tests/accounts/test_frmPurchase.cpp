@@ -542,6 +542,35 @@ TEST_F(SavedBills, DeleteAsksAndRemovesEveryRowOfTheBill)
     EXPECT_TRUE(w->cmdFirst->isEnabled());
 }
 
+TEST_F(SavedBills, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndLosesNothing)
+{
+    const double id = bill(day(2024, 5, 3), QStringLiteral("Ram Traders"), {{2, 1, 10}}, {{1, "3"}});
+    OpenVoucherForModify(id);
+    settle();
+    frmPurchase* w = windows().back();
+    // Changed at another desk, reloaded: its narration stays and shows.
+    otherInstance()->Execute(QStringLiteral("Update Voucher Set LongNarration = 'A''s note' Where VoucherID = ?"), {id});
+    const QStringList changed = everything();
+    w->cboLongNarration->setEditText(QStringLiteral("B's note"));
+    boxes.answer(QStringLiteral("This bill was changed at another desk since it was opened.\r\r"
+                                "Yes: keep yours, saved over the other desk's changes.\r"
+                                "No: reload it as it is stored now; your changes are dropped."),
+                 vb::vbNo);
+    w->cmdNew->click();
+    settle();
+    EXPECT_EQ(everything(), changed);
+    EXPECT_EQ(w->cboLongNarration->currentText(), QStringLiteral("A's note"));
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
+    // Deleted at another desk: told, and not written back.
+    DeletePurchaseBill(*otherInstance(), id);
+    const QStringList deleted = everything();
+    boxes.answer(QStringLiteral("This bill was deleted at another desk since it was opened.\rNothing was saved."), vb::vbOK);
+    w->cmdNew->click();
+    settle();
+    EXPECT_EQ(everything(), deleted);
+    EXPECT_EQ(value(QStringLiteral("Select Count(*) From [Transaction] Where VoucherID = ?"), {id}).toInt(), 0);
+}
+
 TEST_F(SavedBills, NavigationPagesThroughBillsAByIdentifierOrderedByDate)
 {
     const double a = bill(day(2024, 4, 5), QStringLiteral("Creditor A"), {{1, 1, 1}});

@@ -777,4 +777,34 @@ TEST_F(Library, TheBooksStateAgreesWithTheEntriesAfterRandomIssuesAndReturns)
     }
 }
 
+TEST_F(Library, ABookUpdateOverAnotherDesksIssueOrDeletionIsToldAndLosesNothing)
+{
+    book(1, QStringLiteral("B-1"), QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));
+    open();
+    const auto other = dao::OpenDatabase(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), false, false,
+                                         DatabaseConnectText());
+    panel(w->cmdListOfBooks);
+    openLine(w->lv1, 0);
+    ASSERT_EQ(w->txtBookID->text(), QStringLiteral("1"));
+    // Issued at another desk while this one renames it: reloaded, the issue stands.
+    other->Execute(QStringLiteral("Update Book Set Status = 'Issued', Name = 'Anu', CardNo = 12 Where BookID = 1"));
+    w->txtTitle->setText(QStringLiteral("Gitanjali, revised"));
+    boxes.answer(QStringLiteral("This book was changed at another desk since it was opened.\r\r"
+                                "Yes: keep yours, saved over the other desk's changes.\r"
+                                "No: reload it as it is stored now; your changes are dropped."),
+                 vbNo);
+    click(w->cmdNew);
+    EXPECT_EQ(rows(QStringLiteral("Select Title, Status, Name From Book")), QStringList{"Gitanjali|Issued|Anu"});
+    EXPECT_EQ(w->txtTitle->text(), QStringLiteral("Gitanjali"));
+    EXPECT_EQ(w->lblStatus->text(), QStringLiteral("Issued"));
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
+    // Deleted at another desk: told, nothing written back.
+    other->Execute(QStringLiteral("Delete From Book Where BookID = 1"));
+    w->txtTitle->setText(QStringLiteral("Gitanjali, revised"));
+    boxes.answer(QStringLiteral("This book was deleted at another desk since it was opened.\rNothing was saved."), vbOK);
+    click(w->cmdNew);
+    EXPECT_EQ(value(QStringLiteral("Select Count(*) From Book")).toInt(), 0);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
 } // namespace palvo::test::school
