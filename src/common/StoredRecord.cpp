@@ -113,6 +113,11 @@ bool SavedUnlessDiskFull(const std::function<void()>& save)
     return false;
 }
 
+DeskSave CheckAtDesk(dao::Database& db, StoredRecord& record)
+{
+    return SaveAtDesk(db, record, [&] { record.check(db); });
+}
+
 DeskSave SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& save)
 {
     for (;;) {

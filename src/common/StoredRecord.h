@@ -62,6 +62,12 @@ enum class DeskSave { Saved, NotSaved, Reload };
 // errors reach the caller.
 DeskSave SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& save);
 
+// The same words and choice ahead of a save whose writing cannot be run
+// again: Saved when it may go on (unchanged, or this window's version kept,
+// what is stored now taken as what it replaces). The save still calls
+// `record.check` inside its transaction.
+DeskSave CheckAtDesk(dao::Database& db, StoredRecord& record);
+
 // For the entry windows' saves: a full disk is told in words, nothing stored;
 // true when `save` finished. Other errors reach the caller.
 bool SavedUnlessDiskFull(const std::function<void()>& save);
