@@ -111,7 +111,7 @@ struct ChargeHead {
 
 // Adds the head (largest BillSundryID plus 1) or rewrites the stored one;
 // returns its identifier.
-double SaveChargeHead(dao::Database& db, const ChargeHead& head);
+double SaveChargeHead(dao::Database& db, const ChargeHead& head, const StoredRecord* read = nullptr);
 // Whether any bill's charge line names the head.
 bool ChargeHeadInUse(dao::Database& db, double BillSundryID);
 void DeleteChargeHead(dao::Database& db, double BillSundryID);
