@@ -6,6 +6,9 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/vb/vb.h"
 
+#include <QApplication>
+#include <QCursor>
+
 namespace palvo {
 
 StoredRecord::StoredRecord(QString noun, QList<RecordRead> reads) : noun_(std::move(noun)), reads_(std::move(reads)) {}
@@ -93,8 +96,36 @@ void StoredRecord::check(dao::Database& db) const
     }
 }
 
+namespace {
+
+// The saves run under the entry windows' wait cursor; their boxes are shown
+// with the normal one, and the wait cursor is put back after.
+class NormalCursorForBox {
+public:
+    NormalCursorForBox()
+    {
+        while (QApplication::overrideCursor()) {
+            QApplication::restoreOverrideCursor();
+            ++taken_;
+        }
+    }
+    ~NormalCursorForBox()
+    {
+        for (int i = 0; i < taken_; ++i)
+            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    NormalCursorForBox(const NormalCursorForBox&) = delete;
+    NormalCursorForBox& operator=(const NormalCursorForBox&) = delete;
+
+private:
+    int taken_ = 0;
+};
+
+} // namespace
+
 void TellDiskFull()
 {
+    NormalCursorForBox cursor;
     forms::dialogs().MsgBox(QStringLiteral("The disk is full: nothing was saved.\r"
                                            "Make room on the disk, then save again."),
                             vb::vbCritical);
@@ -134,6 +165,7 @@ DeskSave SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function
             TellDiskFull();
             return DeskSave::NotSaved;
         }
+        NormalCursorForBox cursor;
         const QString what = QStringLiteral("This ") + record.noun();
         if (number == dao::jet::RecordDeleted) {
             forms::dialogs().MsgBox(what + QStringLiteral(" was deleted at another desk since it was opened.\r"
