@@ -345,7 +345,19 @@ bool QuickEntryWindow::writeEntry(QuickEntry& e)
     // Only the chosen party's bills: the list may hold another party's.
     e.refs = tickedAdjustments(lv1);
     double stored = e.VchNo;
-    const double id = SaveQuickEntry(orgDb(), e, loaded() ? numericValue(txtVoucherID->text()) : 0, &stored);
+    double id = 0;
+    dao::Database& db = orgDb();
+    if (loaded()) {
+        const double loadedID = numericValue(txtVoucherID->text());
+        const DeskSave saved = SaveAtDesk(db, read_, [&] { id = SaveQuickEntry(db, e, loadedID, &stored, &read_); });
+        wait.restore();
+        if (saved == DeskSave::Reload)
+            ModifyFields(loadedID);
+        if (saved != DeskSave::Saved)
+            return false;
+    } else if (!SavedUnlessDiskFull([&] { id = SaveQuickEntry(db, e, 0, &stored); })) {
+        return false;
+    }
     wait.restore();
     if (id == 0) {
         // Another instance took the typed number since the window checked it.
@@ -552,6 +564,8 @@ void QuickEntryWindow::ModifyFields(double VoucherID)
             orgDb().OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {VoucherID}));
     if (!rs || rs->Eof())
         return;
+    read_ = voucherRecord(vb::CDbl(vb::Nz(rs->Fields(QStringLiteral("VoucherID")).Value(), 0)));
+    read_.read(orgDb());
     applyRights(true);
     cmdSave->setText(QStringLiteral("&Update"));
     // Null columns load as empty or 0; the bill list of an earlier entry goes.

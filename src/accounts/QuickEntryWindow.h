@@ -142,6 +142,9 @@ protected:
     void LVDr_DblClick();
 
     QComboBox* pendingRefill_ = nullptr;
+    // The loaded entry as stored when the window read it: an update over
+    // another desk's change or deletion is caught.
+    StoredRecord read_;
 };
 
 } // namespace palvo

@@ -699,8 +699,9 @@ void frmAccounts::UpdateAccount()
     const double id = vb::Val(txtAccountID->text());
     SetEmptyFieldDefaults();
     dao::Database& db = accountsDb();
-    {
+    const DeskSave saved = SaveAtDesk(db, read_, [&] {
         dao::Transaction tx(db);
+        read_.check(db);
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {id});
         if (rs->Eof())
             vb::Raise(vb::err::NoCurrentRecord, QStringLiteral("No current record."));
@@ -710,7 +711,11 @@ void frmAccounts::UpdateAccount()
         rs->Close();
         renameAccountEverywhere(db, id, txtAccountName->text());
         tx.Commit();
-    }
+    });
+    if (saved == DeskSave::Reload)
+        ModifyFields(id);
+    if (saved != DeskSave::Saved)
+        return;
     if (handBackUpdate_) {
         masterHandOff().ReturnedMasterId = id;
         handBackUpdate_ = false;
@@ -738,6 +743,9 @@ void frmAccounts::ModifyFields(double AccountID)
         auto rs = accountsDb().OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {AccountID});
         if (rs->Eof())
             return;
+        read_ = StoredRecord(QStringLiteral("account"),
+                             {{QStringLiteral("Select * From Account Where AccountID = ?"), {AccountID}}});
+        read_.read(accountsDb());
         auto f = [&](const char* column) { return rs->Fields(QLatin1String(column)).Value(); };
         // Nulls load as empty boxes, so that a half-loaded account is never
         // written back.

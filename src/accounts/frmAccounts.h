@@ -5,6 +5,7 @@
 // when nothing refers to it. The trade and tax details sit in a holder the
 // user never sees, but are cleared, loaded and written like the rest.
 
+#include "common/StoredRecord.h"
 #include "common/modOpeners.h"
 #include "platform/forms/Form.h"
 
@@ -130,6 +131,9 @@ private:
 
     bool handBackNew_ = false;
     bool handBackUpdate_ = false;
+    // The loaded account as stored when the window read it: an update over
+    // another desk's change or deletion is caught.
+    StoredRecord read_;
 };
 
 } // namespace palvo

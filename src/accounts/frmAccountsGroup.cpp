@@ -280,15 +280,20 @@ void frmAccountsGroup::cmdAdd_Click()
             cboUnderGroup->setFocus();
             return;
         }
-        {
+        const DeskSave saved = SaveAtDesk(db, read_, [&] {
             dao::Transaction tx(db);
+            read_.check(db);
             WriteGroupFields(false);
             db.Execute(QStringLiteral("Update Account Set AccountsGroupName = ? Where AccountsGroupID = ?"),
                        {txtAccountsGroupName->text(), id});
             db.Execute(QStringLiteral("Update AccountsGroup Set UnderGroup = ? Where UnderGroupID = ?"),
                        {txtAccountsGroupName->text(), id});
             tx.Commit();
-        }
+        });
+        if (saved == DeskSave::Reload)
+            ShowGroup(id);
+        if (saved != DeskSave::Saved)
+            return;
         backToIdle();
         FillGroupList();
         inform(QStringLiteral("AccountsGroup Updated"), Caption());
@@ -310,6 +315,9 @@ void frmAccountsGroup::ShowGroup(double id)
     auto rs = accountsDb().OpenRecordset(QStringLiteral("Select * From AccountsGroup Where AccountsGroupID = ?"), {id});
     if (rs->Eof())
         return;
+    read_ = StoredRecord(QStringLiteral("group"),
+                         {{QStringLiteral("Select * From AccountsGroup Where AccountsGroupID = ?"), {id}}});
+    read_.read(accountsDb());
     cmdAdd->setCaption(kUpdate);
     cmdDelete->setEnabled(true);
     fillUnderGroups(id);

@@ -4,6 +4,7 @@
 // ones, any group renamed (the new name reaches its accounts and the groups
 // under it), and groups deleted when nothing stands on them.
 
+#include "common/StoredRecord.h"
 #include "platform/forms/Form.h"
 
 class QComboBox;
@@ -54,6 +55,10 @@ private:
     void backToIdle();
     void resetColours();
     bool parentAllowed(double group, double parent);
+
+    // The group shown as stored when the window read it: an update over
+    // another desk's change or deletion is caught.
+    StoredRecord read_;
 };
 
 } // namespace palvo

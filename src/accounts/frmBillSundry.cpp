@@ -332,7 +332,17 @@ void frmBillSundry::cmdNew_Click()
     h.OT1 = cboCosting->currentIndex() >= 0 ? cboCosting->currentText() : QString();
     h.YN1 = chkRoundOff->isChecked() ? -1 : 0;
     h.ON1 = vb::Val(txtPercentOf->text());
-    const double id = SaveChargeHead(orgDb(), h);
+    double id = 0;
+    if (mode == kUpdate) {
+        dao::Database& db = orgDb();
+        const DeskSave saved = SaveAtDesk(db, read_, [&] { id = SaveChargeHead(db, h, &read_); });
+        if (saved == DeskSave::Reload)
+            ModifyFields(h.BillSundryID);
+        if (saved != DeskSave::Saved)
+            return;
+    } else {
+        id = SaveChargeHead(orgDb(), h);
+    }
     txtBillSundryID->setText(vb::CStr(id));
     MasterHandOff& hand = masterHandOff();
     if (mode == kSave) {
@@ -364,6 +374,9 @@ void frmBillSundry::ModifyFields(double ID)
     auto rs = orgDb().OpenRecordset(QStringLiteral("Select * From BillSundry Where BillSundryID = ?"), {ID});
     if (rs->Eof())
         return;
+    read_ = StoredRecord(QStringLiteral("bill sundry"),
+                         {{QStringLiteral("Select * From BillSundry Where BillSundryID = ?"), {ID}}});
+    read_.read(orgDb());
     auto f = [&](const char* n) { return rs->Fields(QLatin1String(n)).Value(); };
     fraInformation->setEnabled(true);
     cmdNew->setCaption(kUpdate);

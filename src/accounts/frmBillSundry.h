@@ -5,6 +5,7 @@
 // changes and deletes them, and hands a head it adds back to the purchase
 // window that asked for it with F3.
 
+#include "common/StoredRecord.h"
 #include "platform/forms/Form.h"
 
 class QCheckBox;
@@ -82,6 +83,10 @@ private:
 
     bool forCaller_ = false;
     QString loadedSymbol_;   // the symbol of the head loaded for change
+
+    // The head shown as stored when the window read it: an update over
+    // another desk's change or deletion is caught.
+    StoredRecord read_;
 };
 
 // F3 on the charge-head list of an entry window: the shared charge-head

@@ -1,6 +1,7 @@
 #include "accounts/frmManualInvoice.h"
 
 #include "accounts/modDocuments.h"
+#include "accounts/modVoucher.h"
 #include "common/Connections.h"
 #include "common/MainWindow.h"
 #include "common/Session.h"
@@ -326,6 +327,10 @@ void frmManualInvoice::ModifyFields(double DocumentID)
         cmdPrint->setEnabled(true);
         cmdDelete->setEnabled(true);
         txtDocumentID->setText(textOf(rs->Fields("DocumentID").Value()));
+        read_ = StoredRecord(QStringLiteral("document"),
+                             {{QStringLiteral("Select * From Document Where DocumentID = ?"), {DocumentID}},
+                              {QStringLiteral("Select * From DocumentDetails Where DocumentID = ?"), {DocumentID}}});
+        read_.read(organisation());
         // A deleted template selects nothing, so a save asks for one
         // instead of moving the document to another template.
         const int templateIndex = FindComboIndexById(cboTemplateName, Nz(rs->Fields("TemplateID").Value(), 0).toDouble());
@@ -402,12 +407,15 @@ void frmManualInvoice::SaveDocument()
     dao::Database& db = organisation();
     const double templateId = GetComboId(cboTemplateName);
     const QString templateName = cboTemplateName->currentText();
-    double number = Val(txtVchNo->text());
+    const double shown = Val(txtVchNo->text());
+    double number = shown;
     double id = Val(txtDocumentID->text());
     // The document's rows, the old ones out first, in one transaction: a
     // failure stores nothing and leaves the window as it was.
-    try {
+    const auto write = [&] {
         dao::Transaction tx(db);
+        if (!isNew)
+            read_.check(db);
         if (isNew) {
             auto rs = db.OpenRecordset(QStringLiteral("Select Max(DocumentID) From Document"));
             id = rs->Eof() || IsNull(rs->Fields(0).Value()) ? 1 : rs->Fields(0).Value().toDouble() + 1;
@@ -426,6 +434,18 @@ void frmManualInvoice::SaveDocument()
                                       " Values (?, ?, ?, ?, ?, ?)"),
                        {id, templateId, templateName, number, Grid->CellText(i, 0), Grid->CellText(i, 1)});
         tx.Commit();
+    };
+    try {
+        if (isNew) {
+            if (!SavedUnlessDiskFull(write))
+                return;
+        } else {
+            const DeskSave saved = SaveAtDesk(db, read_, write);
+            if (saved == DeskSave::Reload)
+                ModifyFields(id);
+            if (saved != DeskSave::Saved)
+                return;
+        }
     } catch (const vb::Error& e) {
         ShowError(e.Number(), e.Description());
         return;
@@ -438,7 +458,8 @@ void frmManualInvoice::SaveDocument()
     cmdDelete->setEnabled(false);
     if (!isNew)
         session().BooksNeedRefresh = true;
-    dialogs().MsgBox(QStringLiteral("Document Saved Successfully"), vbInformation, QStringLiteral("Bill Saved"));
+    dialogs().MsgBox(QStringLiteral("Document Saved Successfully") + savedNumberNote(shown, number), vbInformation,
+                     QStringLiteral("Bill Saved"));
     if (dialogs().MsgBox(QStringLiteral("Do you want to Print Document"), vbQuestion | vbYesNo, QStringLiteral("Document Print"))
         == vbYes) {
         if (!SendToPrinting())

@@ -5,6 +5,7 @@
 // of earlier documents of the template; numbered per template, saved,
 // changed, deleted and printed with the template's report design.
 
+#include "common/StoredRecord.h"
 #include "common/modOpeners.h"
 #include "platform/forms/Form.h"
 
@@ -71,6 +72,9 @@ private:
     bool templateMissing_ = false;
     // The number GetDocumentNumber proposed; a save settles it in the series.
     QString proposedNumber_;
+    // The loaded document as stored when the window read it: an update over
+    // another desk's change or deletion is caught.
+    StoredRecord read_;
 };
 
 } // namespace palvo

@@ -545,7 +545,9 @@ void frmPayment::cmdSave_Click()
         if (kind)
             v.numberingMode = NumberingMode(db, kind->numberingColumn);
         double stored = 0;
-        const double id = SaveVoucher(db, v, &stored);
+        double id = 0;
+        if (!SavedUnlessDiskFull([&] { id = SaveVoucher(db, v, &stored); }))
+            return;
         wait.restore();
         if (id == 0) {
             // Another instance took the typed number since the check above.

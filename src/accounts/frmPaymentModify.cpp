@@ -305,6 +305,18 @@ void frmPaymentModify::LoadVoucherForModify()
     }
     txtTotalDrAmount->setText(sideTotalText(LVDr, lines::Debit));
     txtTotalCrAmount->setText(sideTotalText(LVDr, lines::Credit));
+    read_ = voucherRecord(numericValue(txtVoucherID->text()));
+    read_.read(orgDb());
+}
+
+void frmPaymentModify::reloadVoucher()
+{
+    const double id = numericValue(txtVoucherID->text());
+    LVDr->clearItems();
+    ClearVoucherFields();
+    voucherHandOff().VoucherLinesRecordset = OpenVoucherLines(id);
+    LoadVoucherForModify();
+    entryInProgress_ = false;
 }
 
 void frmPaymentModify::Form_KeyDown(int& KeyCode, int)
@@ -567,8 +579,12 @@ void frmPaymentModify::cmdUpdate_Click()
         v.Date = date;
         v.LongNarration = txtLongNarration->text();
         v.lines = voucherLinesOf(LVDr);
-        UpdateVoucher(db, id, v);
+        const DeskSave saved = SaveAtDesk(db, read_, [&] { UpdateVoucher(db, id, v, &read_); });
         wait.restore();
+        if (saved == DeskSave::Reload)
+            reloadVoucher();
+        if (saved != DeskSave::Saved)
+            return;
         forms::dialogs().MsgBox(txtTranType->text() + QStringLiteral(" Transaction Updated"), vb::vbInformation,
                                 QString());
         ClearVoucherFields();

@@ -6,6 +6,7 @@
 // list of the accounts and their balances; Update rewrites the voucher under
 // its identifier, Delete removes it and Print prints its advice.
 
+#include "common/StoredRecord.h"
 #include "platform/forms/Form.h"
 
 class QCalendarWidget;
@@ -93,8 +94,14 @@ private:
     void txtDate_LostFocus();
     void showBalance(double accountId);
 
+    // The voucher as stored now, shown again in place of the window's changes.
+    void reloadVoucher();
+
     bool searchOnNameChange_ = true;
     bool entryInProgress_ = false;
+    // The stored voucher as the window read it: a save over another desk's
+    // change or deletion is caught.
+    StoredRecord read_;
 };
 
 } // namespace palvo

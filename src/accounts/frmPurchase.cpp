@@ -540,6 +540,10 @@ void frmPurchase::ModifyFields(double VoucherID)
     voucherHandOff().VoucherRecordset = rs;
     if (rs->Eof())
         return;
+    // Read whole: a read left part way holds the file's read lock, and no
+    // other desk could save while the bill stays open here.
+    rs->MoveLast();
+    rs->MoveFirst();
     UnlockBillEntry();
     cmdNew->setCaption(kUpdate);
     cmdPrint->setEnabled(true);
@@ -552,6 +556,8 @@ void frmPurchase::ModifyFields(double VoucherID)
     auto field = [&](const char* f) { return rs->Fields(QLatin1String(f)).Value(); };
     const double id = numberOf(field("VoucherID"));
     loadedVoucherID_ = id;
+    read_ = voucherRecord(id, QStringLiteral("bill"), {QStringLiteral("Transaction"), QStringLiteral("BillSundryTransaction")});
+    read_.read(orgDb());
     txtVoucherID->setText(vb::CStr(id));
     txtTransactionType->setText(textOf(field("TransactionType")));
     const QVariant date = field("Date");

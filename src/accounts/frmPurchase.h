@@ -4,6 +4,7 @@
 // transport, item lines and charge lines, saved as one "Purchase" voucher;
 // it reopens, pages through, deletes and prints saved bills.
 
+#include "common/StoredRecord.h"
 #include "common/modOpeners.h"
 #include "platform/forms/Form.h"
 #include "platform/report/Report.h"
@@ -165,6 +166,9 @@ private:
     // closed otherwise over a line that names nothing chose nothing.
     bool listChosen_ = false;
     double loadedVoucherID_ = 0;   // the bill "&Update" rewrites; 0 for none
+    // That bill as stored when the window read it: an update over another
+    // desk's change or deletion is caught.
+    StoredRecord read_;
     // The loaded bill's transport, payment terms and station, which a save
     // or deletion may take off their lists.
     QVariantList loadedTexts_;

@@ -210,8 +210,23 @@ void frmPurchase::SaveBill()
     if (!billAmountsHeld(*this))
         return;
     PurchaseBill bill = billOnScreen();
+    const double shown = bill.VchNo;
+    dao::Database& db = orgDb();
+    const QString mode = NumberingMode(db, kPurchase);
     try {
-        SavePurchaseBill(orgDb(), bill, NumberingMode(orgDb(), kPurchase));
+        if (update) {
+            const double loaded = loadedVoucherID_;
+            const DeskSave saved = SaveAtDesk(db, read_, [&] {
+                bill = billOnScreen();
+                SavePurchaseBill(db, bill, mode, &read_);
+            });
+            if (saved == DeskSave::Reload)
+                ModifyFields(loaded);
+            if (saved != DeskSave::Saved)
+                return;
+        } else if (!SavedUnlessDiskFull([&] { SavePurchaseBill(db, bill, mode); })) {
+            return;
+        }
     } catch (const PurchaseNumberTaken&) {
         forms::dialogs().MsgBox(QStringLiteral("Bill No. Already exists"), vb::vbInformation);
         txtVchNo->setFocus();
@@ -228,7 +243,7 @@ void frmPurchase::SaveBill()
     EnableNavigation();
     if (update)
         session().BooksNeedRefresh = true;
-    inform(QStringLiteral("Bill Saved Successfully"), QStringLiteral("Bill Saved"));
+    inform(QStringLiteral("Bill Saved Successfully") + savedNumberNote(shown, bill.VchNo), QStringLiteral("Bill Saved"));
     ClearBillWindow();
     loadedVoucherID_ = 0;
 }

@@ -413,9 +413,9 @@ void frmQuickPayment::cmdSave_Click()
     if (!txtChequeDt->text().isEmpty())
         e.OD1 = dtpChequeDt->Value();
     e.postings = quickPostings(payment(), e, vb::Nz(GetAccountName(42), QString()).toString());
-    // A number in the box is settled in the save; an empty box keeps its 0.
-    if (!txtVchNo->text().isEmpty())
-        e.numberingMode = NumberingMode(db, payment() ? QStringLiteral("Payment") : QStringLiteral("Receipt"));
+    // The number is settled in the save, an empty box's too: under automatic
+    // numbering it takes the series' next number, never 0.
+    e.numberingMode = NumberingMode(db, payment() ? QStringLiteral("Payment") : QStringLiteral("Receipt"));
     writeEntry(e);
 }
 

@@ -8,6 +8,7 @@
 #include "common/modVoucherModify.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
+#include "platform/dao/dao.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
@@ -212,6 +213,9 @@ void frmStdNarration::ModifyFields(double vStdNarrationID)
                                              {vStdNarrationID});
         if (rs->Eof())
             return;
+        read_ = StoredRecord(QStringLiteral("narration"),
+                             {{QStringLiteral("Select * From StdNarration Where StdNarrationID = ?"), {vStdNarrationID}}});
+        read_.read(accountsDb());
         txtStdNarrationID->setText(textOf(rs->Fields(QStringLiteral("StdNarrationID")).Value()));
         txtStdNarrationName->setText(textOf(rs->Fields(QStringLiteral("StdNarrationName")).Value()));
         const QString entry = textOf(rs->Fields(QStringLiteral("Entry")).Value());
@@ -279,12 +283,22 @@ void frmStdNarration::cmdSave_Click()
                 LV1->setFocus();
                 return;
             }
-            auto rs = db.OpenRecordset(QStringLiteral("Select * From StdNarration Where StdNarrationID = ?"), {id});
-            rs->Edit();
-            rs->Fields(QStringLiteral("StdNarrationID")).SetValue(id);
-            rs->Fields(QStringLiteral("StdNarrationName")).SetValue(txtStdNarrationName->text());
-            rs->Fields(QStringLiteral("Entry")).SetValue(cboEntry->currentText());
-            rs->Update();
+            const DeskSave saved = SaveAtDesk(db, read_, [&] {
+                dao::Transaction tx(db);
+                read_.check(db);
+                auto rs = db.OpenRecordset(QStringLiteral("Select * From StdNarration Where StdNarrationID = ?"), {id});
+                rs->Edit();
+                rs->Fields(QStringLiteral("StdNarrationID")).SetValue(id);
+                rs->Fields(QStringLiteral("StdNarrationName")).SetValue(txtStdNarrationName->text());
+                rs->Fields(QStringLiteral("Entry")).SetValue(cboEntry->currentText());
+                rs->Update();
+                rs->Close();
+                tx.Commit();
+            });
+            if (saved == DeskSave::Reload)
+                ModifyFields(id);
+            if (saved != DeskSave::Saved)
+                return;
             inform(QStringLiteral("StdNarration Updated successfully"));
             finishSave();
         }

@@ -3,6 +3,7 @@
 // Standard narrations: ready-made narration texts kept for one kind of
 // entry each, which the entry windows offer in their narration lists.
 
+#include "common/StoredRecord.h"
 #include "platform/forms/Form.h"
 
 class QComboBox;
@@ -49,6 +50,10 @@ private:
     void ClearNarrationFields();
     void ResetNarrationColours();
     void finishSave();
+
+    // The narration shown as stored when the window read it: an update over
+    // another desk's change or deletion is caught.
+    StoredRecord read_;
 };
 
 } // namespace palvo

@@ -218,16 +218,26 @@ void frmTemplate::SaveTemplate()
         return;
     }
     dao::Database& db = require(connections().OrganisationDatabase);
+    const bool update = cmdNew->Caption() == kUpdate;
+    if (update) {
+        const DeskSave at = CheckAtDesk(db, read_);
+        if (at == DeskSave::Reload)
+            LoadTemplate(Val(txtTemplateID->text()));
+        if (at != DeskSave::Saved)
+            return;
+    }
     const QString keptId = txtTemplateID->text();
     // The old rows go and the new ones come in one transaction: a failure
     // leaves the stored template, and the editor, as they were.
     bool writing = false;
     try {
         dao::Transaction tx(db);
-        if (cmdNew->Caption() == kUpdate)
+        if (update) {
+            read_.check(db);
             db.Execute(QStringLiteral("Delete From Template Where TemplateID = ?"), {Val(txtTemplateID->text())});
-        else
+        } else {
             txtTemplateID->setText(CStr(NewTemplateID(db)));
+        }
         writing = true;
         SaveTemplateRows();
         tx.Commit();
@@ -264,6 +274,9 @@ void frmTemplate::LoadTemplate(double templateId)
     auto rs = require(connections().OrganisationDatabase)
                   .OpenRecordset(QStringLiteral("Select * From Template Where TemplateID = ? Order By SerialOrder"),
                                  {templateId});
+    read_ = StoredRecord(QStringLiteral("template"),
+                         {{QStringLiteral("Select * From Template Where TemplateID = ? Order By SerialOrder"), {templateId}}});
+    read_.read(require(connections().OrganisationDatabase));
     cmdNew->setCaption(kUpdate);
     cmdDelete->setEnabled(true);
     txtTemplateID->setText(CStr(rs->Fields("TemplateID").Value()));

@@ -5,6 +5,7 @@
 // changed and deleted here; the document windows lay out their grids from
 // them. The window takes no tab in the main window's strip.
 
+#include "common/StoredRecord.h"
 #include "platform/forms/Form.h"
 
 class QGroupBox;
@@ -69,6 +70,10 @@ private:
     int editedColumn_ = 0;
     // The last file chosen in this window's Open dialog (relative).
     QString browsed_;
+
+    // The template shown as stored when the window read it: an update over
+    // another desk's change or deletion is caught.
+    StoredRecord read_;
 };
 
 } // namespace palvo

@@ -53,9 +53,11 @@ NumberSeries purchaseSeries()
             QStringLiteral("TransactionType = ?"), {QStringLiteral("Purchase")}};
 }
 
-double SavePurchaseBill(dao::Database& db, PurchaseBill& bill, const QString& numberingMode)
+double SavePurchaseBill(dao::Database& db, PurchaseBill& bill, const QString& numberingMode, const StoredRecord* read)
 {
     dao::Transaction tx(db);
+    if (read)
+        read->check(db);
     double id = bill.VoucherID;
     if (id != 0)
         deleteBillRows(db, id);
@@ -122,9 +124,11 @@ void DeletePurchaseBill(dao::Database& db, double VoucherID)
     tx.Commit();
 }
 
-double SaveChargeHead(dao::Database& db, const ChargeHead& h)
+double SaveChargeHead(dao::Database& db, const ChargeHead& h, const StoredRecord* read)
 {
     dao::Transaction tx(db);
+    if (read)
+        read->check(db);
     double id = h.BillSundryID;
     const dao::Params values{h.BillSundryName, h.Percentage, h.Symbol, h.BillSundryType, h.AccountID, h.AccountName,
                              h.ApplyOn, QStringLiteral("E"), h.OT1, double(h.YN1), h.ON1};

@@ -6,6 +6,7 @@
 // inside it, so a failure leaves the books as they were.
 
 #include "common/QuerySupport.h"
+#include "common/StoredRecord.h"
 #include "common/modSeriesNumber.h"
 
 #include <QDateTime>
@@ -85,7 +86,10 @@ struct PurchaseNumberTaken {
 // "Manual" it throws PurchaseNumberTaken. Each item row also carries the
 // item's units and its price and amount as the stock valuation reads them.
 // Returns the VoucherID (and leaves the number written in bill.VchNo).
-double SavePurchaseBill(dao::Database& db, PurchaseBill& bill, const QString& numberingMode);
+// `read`, when given, is checked inside the transaction first
+// (StoredRecord::check).
+double SavePurchaseBill(dao::Database& db, PurchaseBill& bill, const QString& numberingMode,
+                        const StoredRecord* read = nullptr);
 // The bill's Voucher, Transaction, BillSundryTransaction and Tran rows.
 void DeletePurchaseBill(dao::Database& db, double VoucherID);
 
@@ -107,7 +111,7 @@ struct ChargeHead {
 
 // Adds the head (largest BillSundryID plus 1) or rewrites the stored one;
 // returns its identifier.
-double SaveChargeHead(dao::Database& db, const ChargeHead& head);
+double SaveChargeHead(dao::Database& db, const ChargeHead& head, const StoredRecord* read = nullptr);
 // Whether any bill's charge line names the head.
 bool ChargeHeadInUse(dao::Database& db, double BillSundryID);
 void DeleteChargeHead(dao::Database& db, double BillSundryID);

@@ -26,9 +26,12 @@ QString plain(double v) { return vb::CStr(v); }
 
 } // namespace
 
-double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVoucherID, double* storedNumber)
+double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVoucherID, double* storedNumber,
+                      const StoredRecord* read)
 {
     dao::Transaction tx(db);
+    if (read)
+        read->check(db);
     double vchNo = e.VchNo;
     QVariant billNo = e.PurchaseBillNo;
     if (replaceVoucherID == 0 && !e.numberingMode.isEmpty()) {

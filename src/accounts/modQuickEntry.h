@@ -5,6 +5,7 @@
 // adjustments, in one transaction), the seven bank kinds, the pending bills
 // of a party and the spreading of an amount over them.
 
+#include "common/StoredRecord.h"
 #include "common/modSeriesNumber.h"
 
 #include <QDateTime>
@@ -77,9 +78,10 @@ struct QuickEntry {
 // for `replaceVoucherID` other than 0, that voucher's old rows deleted first
 // and the entry written again under the same identifier. Returns the id, or
 // 0 with nothing written when "Manual" numbering refuses the number;
-// `storedNumber` receives the VchNo stored.
+// `storedNumber` receives the VchNo stored. `read`, when given, is checked
+// inside the transaction first (StoredRecord::check).
 double SaveQuickEntry(dao::Database& db, const QuickEntry& entry, double replaceVoucherID = 0,
-                      double* storedNumber = nullptr);
+                      double* storedNumber = nullptr, const StoredRecord* read = nullptr);
 // The Voucher, Tran and Ref rows of the entries, all in one transaction.
 void DeleteQuickEntries(dao::Database& db, const QList<double>& voucherIDs);
 

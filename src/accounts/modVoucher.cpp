@@ -132,10 +132,12 @@ void PrepareVoucherSave(dao::Database& db, const QStringList& windowStatements)
     }
 }
 
-void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v)
+void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v, const StoredRecord* read)
 {
     KeptSumsWrite kept(db);
     dao::Transaction tx(db);
+    if (read)
+        read->check(db);
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Voucher Where VoucherID = ?"), {VoucherID});
     rs->Edit();   // no current record (3021) when the voucher is gone
     rs->Fields(QStringLiteral("VoucherID")).SetValue(VoucherID);
@@ -162,6 +164,14 @@ void DeleteVoucher(dao::Database& db, double VoucherID)
     db.Execute(QStringLiteral("Delete from Voucher where VoucherID = ?"), {VoucherID});
     tx.Commit();
     kept.committed();
+}
+
+StoredRecord voucherRecord(double VoucherID, const QString& noun, const QStringList& moreTables)
+{
+    QList<RecordRead> reads;
+    for (const QString& table : QStringList{QStringLiteral("Voucher"), QStringLiteral("Tran"), QStringLiteral("Ref")} + moreTables)
+        reads << RecordRead{QStringLiteral("Select * From [") + table + QStringLiteral("] Where VoucherID = ?"), {VoucherID}};
+    return StoredRecord(noun, reads);
 }
 
 void setupVoucherLinesList(forms::ListView* list)

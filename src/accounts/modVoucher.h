@@ -5,6 +5,7 @@
 // the writing of a voucher. Each save, update and delete runs in one
 // transaction, so a failure part way leaves the books exactly as they were.
 
+#include "common/StoredRecord.h"
 #include "common/modSeriesNumber.h"
 
 #include <QDateTime>
@@ -72,10 +73,17 @@ double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumbe
 // save's to meet.
 void PrepareVoucherSave(dao::Database& db, const QStringList& windowStatements = {});
 // Rewrites the five columns of the stored Voucher row (3021 when it is gone)
-// and replaces its Tran rows by the lines.
-void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v);
+// and replaces its Tran rows by the lines. `read`, when given, is checked
+// inside the transaction (StoredRecord::check): nothing is written over a
+// voucher changed or deleted at another desk since the window read it.
+void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v, const StoredRecord* read = nullptr);
 // The Tran rows, then the Voucher row.
 void DeleteVoucher(dao::Database& db, double VoucherID);
+// What a modify window keeps of a stored voucher: its Voucher row and its
+// Tran and Ref rows, and those of `moreTables` (a bill's item and charge
+// rows), all by VoucherID.
+StoredRecord voucherRecord(double VoucherID, const QString& noun = QStringLiteral("voucher"),
+                           const QStringList& moreTables = {});
 
 // ---- the lines list (LVDr) ----
 // Columns: "ID" (hidden), "DC", "Account Name", "Debit", "Credit", "Short Narration".

@@ -32,6 +32,7 @@ bool IsDatabaseFailure(long number)
     case dao::jet::FileNotFound:
     case dao::jet::NotUpdatable:
     case dao::jet::ResourceExceeded:
+    case dao::jet::DiskFull:
     case dao::jet::NotValidPath:
     case dao::jet::FileInUse:
     case dao::jet::Corrupt:

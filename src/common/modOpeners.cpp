@@ -83,20 +83,36 @@ void openRecord(const QString& name, double id)
 
 std::shared_ptr<dao::Recordset> voucherRow(const QString& sql, double id)
 {
-    return std::shared_ptr<dao::Recordset>(organisationDb().OpenRecordset(sql, {id}));
+    auto rs = std::shared_ptr<dao::Recordset>(organisationDb().OpenRecordset(sql, {id}));
+    // Read whole: a read left part way holds the file's read lock while the
+    // window keeps it, and no other desk could save meanwhile.
+    if (!rs->Eof()) {
+        rs->MoveLast();
+        rs->MoveFirst();
+    }
+    return rs;
 }
+
+} // namespace
+
+std::shared_ptr<dao::Recordset> OpenVoucherLines(double VoucherID)
+{
+    return voucherRow(
+        QStringLiteral("SELECT Voucher.VoucherID, Voucher.Date, Voucher.TransactionType, Voucher.VchNo,"
+                       " Voucher.LongNarration, Tran.AccountID, Tran.AccountName, Tran.Amount, Tran.DC,"
+                       " Tran.ShortNarration FROM Voucher INNER JOIN Tran ON Voucher.VoucherID = Tran.VoucherID"
+                       " WHERE (((Voucher.VoucherID)= ?))"),
+        VoucherID);
+}
+
+namespace {
 
 void openPaymentFamily(double id, const QString& caption)
 {
     forms::Form* form = newWindow(QStringLiteral("frmPaymentModify"));
     if (!form)
         return;
-    voucherHandOff().VoucherLinesRecordset = voucherRow(
-        QStringLiteral("SELECT Voucher.VoucherID, Voucher.Date, Voucher.TransactionType, Voucher.VchNo,"
-                       " Voucher.LongNarration, Tran.AccountID, Tran.AccountName, Tran.Amount, Tran.DC,"
-                       " Tran.ShortNarration FROM Voucher INNER JOIN Tran ON Voucher.VoucherID = Tran.VoucherID"
-                       " WHERE (((Voucher.VoucherID)= ?))"),
-        id);
+    voucherHandOff().VoucherLinesRecordset = OpenVoucherLines(id);
     form->Load();
     setHeader(form, caption);
     form->Show();

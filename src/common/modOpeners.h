@@ -57,6 +57,8 @@ struct VoucherHandOff {
 };
 
 VoucherHandOff& voucherHandOff();
+// The recordset VoucherLinesRecordset holds, read afresh for the voucher.
+std::shared_ptr<dao::Recordset> OpenVoucherLines(double VoucherID);
 // Back to the state at program start (tests).
 void resetVoucherHandOff();
 

@@ -7,6 +7,7 @@
 // issue and return of a book to a student found by admission number
 // (frmLibraryIssues.cpp). A new instance at each opening.
 
+#include "common/StoredRecord.h"
 #include "platform/forms/Form.h"
 
 #include <QByteArray>
@@ -310,8 +311,20 @@ private:
     static void writeRow(dao::Database& db, const QString& table, const QString& key, const QVariant& id,
                          const QStringList& columns, const QVariantList& values, bool adding);
 
+    // What an issue or return panel keeps of its loaded entry.
+    StoredRecord entryRecord(double id);
+    // Before an entry's update: true when it stops there, the entry changed
+    // or deleted at another desk (told; reloaded through `reload` when the
+    // user chooses so).
+    bool entryStopsAtDesk(StoredRecord& read, const std::function<void(double)>& reload, double id);
+
     // The member and book of the loaded issue and return: an update keeps them.
     double issueCard_ = 0, issueBook_ = 0, receiveCard_ = 0, receiveBook_ = 0;
+    // The loaded book as stored when the window read it: an update over
+    // another desk's change or deletion is caught.
+    StoredRecord bookRead_;
+    // The loaded issue and return, likewise.
+    StoredRecord issueRead_, receiveRead_;
 
     // Rows of the four lists, cell texts by column.
     std::vector<QByteArray> books_, issues_, receives_, ledger_;

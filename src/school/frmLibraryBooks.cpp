@@ -379,13 +379,25 @@ void frmLibrary::saveBook()
     values << cboLocation->currentText() << cboTopic->currentText() << txtISBN->text()
            << (adding ? QString() : txtIssueDate->text());
 
-    dao::Transaction tx(d);
-    const double id = adding ? memberWidgets::nextNumber(d, QStringLiteral("Book"), QStringLiteral("BookID"))
-                             : Val(txtBookID->text());
-    writeRow(d, QStringLiteral("Book"), QStringLiteral("BookID"), id, columns, values, adding);
-    if (!adding)
-        d.Execute(QStringLiteral("Update BookVoucher Set Title = ? Where BookID = ?"), {txtTitle->text(), id});
-    tx.Commit();
+    double id = 0;
+    const auto write = [&] {
+        dao::Transaction tx(d);
+        if (!adding)
+            bookRead_.check(d);
+        id = adding ? memberWidgets::nextNumber(d, QStringLiteral("Book"), QStringLiteral("BookID")) : Val(txtBookID->text());
+        writeRow(d, QStringLiteral("Book"), QStringLiteral("BookID"), id, columns, values, adding);
+        if (!adding)
+            d.Execute(QStringLiteral("Update BookVoucher Set Title = ? Where BookID = ?"), {txtTitle->text(), id});
+        tx.Commit();
+    };
+    if (adding) {
+        if (!SavedUnlessDiskFull(write))
+            return;
+    } else if (const DeskSave saved = SaveAtDesk(d, bookRead_, write); saved != DeskSave::Saved) {
+        if (saved == DeskSave::Reload)
+            ModifyFields(Val(txtBookID->text()));
+        return;
+    }
     txtBookID->setText(QString::number(id, 'f', 0));
 
     if (adding) {
@@ -418,6 +430,9 @@ void frmLibrary::ModifyFields(double BookID)
         auto rs = db().OpenRecordset(QStringLiteral("Select * From Book Where BookID = ?"), {Val(txtBookID->text())});
         if (rs->Eof())
             Raise(3021);
+        bookRead_ = StoredRecord(QStringLiteral("book"),
+                                 {{QStringLiteral("Select * From Book Where BookID = ?"), {Val(txtBookID->text())}}});
+        bookRead_.read(db());
         const auto f = [&rs](const char* name) { return text(rs->Fields(QLatin1String(name)).Value()); };
         txtBookID->setText(f("BookID"));
         txtBarcode->setText(f("Barcode"));

@@ -404,6 +404,22 @@ frmLibrary::ReceiveBook frmLibrary::FillReceiveBook()
     return ReceiveBook::NotIssued;
 }
 
+StoredRecord frmLibrary::entryRecord(double id)
+{
+    StoredRecord read(QStringLiteral("entry"),
+                      {{QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id}}});
+    read.read(db());
+    return read;
+}
+
+bool frmLibrary::entryStopsAtDesk(StoredRecord& read, const std::function<void(double)>& reload, double id)
+{
+    const DeskSave at = CheckAtDesk(db(), read);
+    if (at == DeskSave::Reload)
+        reload(id);
+    return at != DeskSave::Saved;
+}
+
 void frmLibrary::saveIssue()
 {
     if (txtCardID2->text().isEmpty() || txtAdmissionNo->text().isEmpty()) {
@@ -435,7 +451,11 @@ void frmLibrary::saveIssue()
     }
     const double shown = Val(txtSrNo->text());
     dao::Database& d = db();
+    if (!adding && entryStopsAtDesk(issueRead_, [this](double id) { LoadIssueVoucher(id); }, Val(txtBookVoucherID->text())))
+        return;
     dao::Transaction tx(d);
+    if (!adding)
+        issueRead_.check(d);
     const double id = adding ? nextVoucherId(d) : Val(txtBookVoucherID->text());
     const double srNo = adding ? settledSerial(d, kIssue, txtSrNo) : shown;
     QStringList columns;
@@ -506,6 +526,7 @@ void frmLibrary::LoadIssueVoucher(double id)
         cmdDelete1->setEnabled(true);
         cmdIssue->setCaption(QStringLiteral("&Update"));
         loadEntry(issueBoxes(), id);
+        issueRead_ = entryRecord(id);
         issueCard_ = Val(txtCardID2->text());
         issueBook_ = Val(txtBookID2->text());
     } catch (const vb::Error& e) {
@@ -611,7 +632,11 @@ void frmLibrary::saveReceive()
     }
     const double shown = Val(txtSrNo1->text());
     dao::Database& d = db();
+    if (!adding && entryStopsAtDesk(receiveRead_, [this](double id) { LoadReceiveVoucher(id); }, Val(txtBookVoucherID1->text())))
+        return;
     dao::Transaction tx(d);
+    if (!adding)
+        receiveRead_.check(d);
     const double id = adding ? nextVoucherId(d) : Val(txtBookVoucherID1->text());
     const double srNo = adding ? settledSerial(d, kReceive, txtSrNo1) : shown;
     QStringList columns;
@@ -692,6 +717,7 @@ void frmLibrary::LoadReceiveVoucher(double id)
         txtFine->setText(text(rs->Fields(QStringLiteral("TotalFine")).Value()));
         txtRemarks2->setText(text(rs->Fields(QStringLiteral("Remarks")).Value()));
         txtIssueID1->setText(text(rs->Fields(QStringLiteral("IssueID")).Value()));
+        receiveRead_ = entryRecord(id);
         receiveCard_ = Val(txtCardID3->text());
         receiveBook_ = Val(txtBookID3->text());
     } catch (const vb::Error& e) {

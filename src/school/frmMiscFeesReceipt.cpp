@@ -1,5 +1,6 @@
 #include "school/frmMiscFeesReceipt.h"
 
+#include "accounts/modVoucher.h"
 #include "common/modAmountText.h"
 #include "common/AmountInWords.h"
 #include "common/Connections.h"
@@ -738,6 +739,7 @@ void frmMiscFeesReceipt::SaveCommand()
         return;
     }
     ResetReceiptFieldColours();
+    const double shown = r.ReceiptNo;
     try {
         SaveFeesReceipt(require(connections().OrganisationDatabase), r);
     } catch (const vb::Error& e) {
@@ -748,7 +750,8 @@ void frmMiscFeesReceipt::SaveCommand()
     }
     txtVoucherID->setText(vb::CStr(r.VoucherID));
     txtReceiptNo->setText(r.ReceiptNoText);
-    dialogs().MsgBox(QStringLiteral("New Fees has been Added."), vb::vbInformation, Caption());
+    dialogs().MsgBox(QStringLiteral("New Fees has been Added.") + savedNumberNote(shown, r.ReceiptNo), vb::vbInformation,
+                     Caption());
     if (!refused("Print") &&
         dialogs().MsgBox(QStringLiteral("Do you want to Print Slip"), vb::vbYesNo + vb::vbQuestion, QStringLiteral("Slip Printing")) ==
             vb::vbYes) {

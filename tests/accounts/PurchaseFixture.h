@@ -144,9 +144,10 @@ protected:
         }
         settle();
     }
-    void save(frmPurchase* w)
+    // `note`: what the message adds when the save stored another number.
+    void save(frmPurchase* w, const QString& note = {})
     {
-        boxes.answer(QStringLiteral("Bill Saved Successfully"), vb::vbOK);
+        boxes.answer(QStringLiteral("Bill Saved Successfully") + note, vb::vbOK);
         w->cmdNew->click();
         settle();
     }

@@ -137,6 +137,31 @@ TEST_F(AccountMaster, UpdateKeepsHiddenColumnsAndRenamesEveryCopy)
     EXPECT_EQ(text(QStringLiteral("Select AccountName From Tran Where AccountID = 101")), name);
 }
 
+TEST_F(AccountMaster, AnUpdateOverAnotherDesksChangeOrDeletionIsTold)
+{
+    frmAccounts* w = fresh();
+    w->ModifyFields(101);
+    otherInstance()->Execute(QStringLiteral("Update Account Set Mobile = '98450' Where AccountID = 101"));
+    w->txtAccountName->setText(QStringLiteral("Ram Traders And Sons"));
+    boxes.answer(QStringLiteral("This account was changed at another desk since it was opened.\r\r"
+                                "Yes: keep yours, saved over the other desk's changes.\r"
+                                "No: reload it as it is stored now; your changes are dropped."),
+                 vb::vbNo);
+    w->cmdAdd_Click();
+    EXPECT_EQ(text(QStringLiteral("Select AccountName & '|' & Mobile From Account Where AccountID = 101")),
+              QStringLiteral("Ram Traders|98450"));
+    EXPECT_EQ(w->txtAccountName->text(), QStringLiteral("Ram Traders"));
+    EXPECT_EQ(w->txtMobile->text(), QStringLiteral("98450"));
+    EXPECT_EQ(w->cmdAdd->Caption(), QStringLiteral("&Update"));
+
+    otherInstance()->Execute(QStringLiteral("Delete From Account Where AccountID = 101"));
+    w->txtAccountName->setText(QStringLiteral("Ram Traders And Sons"));
+    boxes.answer(QStringLiteral("This account was deleted at another desk since it was opened.\rNothing was saved."),
+                 vb::vbOK);
+    w->cmdAdd_Click();
+    EXPECT_EQ(count(QStringLiteral("Account Where AccountID = 101")), 0);
+}
+
 // Save clicked without Enter in the name box: the name is checked all the same.
 TEST_F(AccountMaster, ANameAnotherAccountHoldsIsRefusedAtSaveNewAndUpdate)
 {

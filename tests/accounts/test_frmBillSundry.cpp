@@ -110,6 +110,22 @@ TEST_F(ChargeHeads, AnUpdateKeepsTheLoadedSymbolAndAStoredAccountOutsideTheList)
     EXPECT_EQ(head(10).section(u'|', 9, 9), QStringLiteral("True"));
 }
 
+TEST_F(ChargeHeads, AnUpdateOverAnotherDesksChangeAsksAndKeepsThisWindowsWhenToldTo)
+{
+    frmBillSundry* h = openHeads();
+    h->ModifyFields(3);
+    otherInstance()->Execute(QStringLiteral("Update BillSundry Set Percentage = 12 Where BillSundryID = 3"));
+    h->txtBillSundryName->setText(QStringLiteral("Sales Tax"));
+    boxes.answer(QStringLiteral("This bill sundry was changed at another desk since it was opened.\r\r"
+                                "Yes: keep yours, saved over the other desk's changes.\r"
+                                "No: reload it as it is stored now; your changes are dropped."),
+                 vb::vbYes)
+        .answer(QStringLiteral("BillSundry Updated"), vb::vbOK);
+    h->cmdNew->click();
+    EXPECT_EQ(head(3).section(u'|', 0, 0), QStringLiteral("Sales Tax"));
+    EXPECT_EQ(head(3).section(u'|', 3, 3), QStringLiteral("5"));   // the window's percentage, as chosen
+}
+
 TEST_F(ChargeHeads, AHeadInUseIsNotDeletedAndCloseAsksDuringAnEntry)
 {
     db().Execute(QStringLiteral("Insert Into BillSundryTransaction (VoucherID, BillSundryID, BillSundryName, Amount) Values (1, 1, 'Cartage', 5)"));

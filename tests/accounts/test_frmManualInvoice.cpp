@@ -81,9 +81,10 @@ protected:
         pressKey(w->cboItemName, Qt::Key_Return);
         settle();
     }
-    void save(frmManualInvoice* w, int printAnswer = vb::vbNo)
+    // `note`: what the message adds when the save stored another number.
+    void save(frmManualInvoice* w, int printAnswer = vb::vbNo, const QString& note = {})
     {
-        boxes.answer(QStringLiteral("Document Saved Successfully"), vb::vbOK)
+        boxes.answer(QStringLiteral("Document Saved Successfully") + note, vb::vbOK)
             .answer(QStringLiteral("Do you want to Print Document"), printAnswer);
         click(w->cmdNew);
         settle();
@@ -208,6 +209,38 @@ TEST_F(IssueWindow, ASaveFailingHalfWayLeavesBothTablesAndTheWindowAsTheyWere)
     EXPECT_FALSE(session().BooksNeedRefresh);
 }
 
+TEST_F(IssueWindow, AnUpdateOverAnotherDesksChangeOrDeletionIsTold)
+{
+    OpenDocument(1);
+    settle();
+    frmManualInvoice* w = openOf<frmManualInvoice>("frmManualInvoice").back();
+    ASSERT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
+    // Changed at another desk, kept: this window's values stand.
+    otherInstance()->Execute(QStringLiteral("Update DocumentDetails Set [Value] = 'Mathew P' Where DocumentID = 1 And Entry = 'Father'"));
+    w->Grid->setCellText(0, 1, QStringLiteral("Anil K"));
+    boxes.answer(QStringLiteral("This document was changed at another desk since it was opened.\r\r"
+                                "Yes: keep yours, saved over the other desk's changes.\r"
+                                "No: reload it as it is stored now; your changes are dropped."),
+                 vb::vbYes);
+    save(w);
+    EXPECT_EQ(details(1), (QStringList{"Name=Anil K", "Father=Mathew", "Place=Pune"}));
+
+    // Deleted at another desk: told, and not stored again.
+    OpenDocument(1);
+    settle();
+    w = openOf<frmManualInvoice>("frmManualInvoice").back();
+    otherInstance()->Execute(QStringLiteral("Delete From DocumentDetails Where DocumentID = 1"));
+    otherInstance()->Execute(QStringLiteral("Delete From Document Where DocumentID = 1"));
+    w->Grid->setCellText(0, 1, QStringLiteral("Anil M"));
+    boxes.answer(QStringLiteral("This document was deleted at another desk since it was opened.\rNothing was saved."),
+                 vb::vbOK);
+    click(w->cmdNew);
+    settle();
+    EXPECT_TRUE(documentRow(1).isEmpty());
+    EXPECT_TRUE(details(1).isEmpty());
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
+}
+
 TEST_F(IssueWindow, NumbersPerTemplateAndTheRefusalsOfASave)
 {
     // Two windows prepared for one template: the second save moves on to the
@@ -217,7 +250,8 @@ TEST_F(IssueWindow, NumbersPerTemplateAndTheRefusalsOfASave)
     ASSERT_TRUE(first && second);
     EXPECT_EQ(second->txtVchNo->text(), QStringLiteral("6"));
     save(first);
-    save(second);
+    // Told, as the window showed 6.
+    save(second, vb::vbNo, QStringLiteral("\rSaved as No. 7 in place of No. 6"));
     EXPECT_EQ(value(QStringLiteral("Select VchNo From Document Where DocumentID = 5")).toDouble(), 7);
     frmManualInvoice* typed = newFromBook();
     typed->txtVchNo->setText(QStringLiteral("4"));

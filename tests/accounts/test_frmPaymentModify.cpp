@@ -3,6 +3,7 @@
 // staged and laid out.
 
 #include "VoucherFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include "accounts/frmPaymentModify.h"
 #include "accounts/modVoucher.h"
@@ -419,6 +420,113 @@ TEST_F(Advice, PrintShowsTheStagedAdvicesInTheReportWindow)
     for (const QString& name : {QStringLiteral("frmCRViewer"), QStringLiteral("frmReport"), QStringLiteral("frmReport1"),
                                 QStringLiteral("frmDesign"), QStringLiteral("frmPrintBill")})
         forms::FormRegistry::instance().unregisterForm(name);
+}
+
+// Two desks on one file: B opened the voucher before A changed or deleted it.
+class ModifyAtTwoDesks : public ModifyWindow {
+protected:
+    // A's save, through its own connection, of Stationery 200 against Cash.
+    void otherDeskSaves(double id)
+    {
+        auto other = otherInstance();
+        VoucherEntry v;
+        v.TransactionType = QStringLiteral("Payment");
+        v.VchNo = 4;
+        v.Date = day(2024, 7, 1);
+        v.LongNarration = QStringLiteral("A's change");
+        v.lines = {{106, QStringLiteral("D"), QStringLiteral("Stationery"), 200, QString()},
+                   {1, QStringLiteral("C"), QStringLiteral("Cash"), 200, QString()}};
+        UpdateVoucher(*other, id, v);
+    }
+    // B's change in the window: the narration only.
+    void changeNarration(frmPaymentModify* w) { w->txtLongNarration->setText(QStringLiteral("B's change")); }
+    QString storedNarration(double id)
+    {
+        return value(QStringLiteral("Select LongNarration From Voucher Where VoucherID = ?"), {id}).toString();
+    }
+    const QString changed = QStringLiteral("This voucher was changed at another desk since it was opened.\r\r"
+                                           "Yes: keep yours, saved over the other desk's changes.\r"
+                                           "No: reload it as it is stored now; your changes are dropped.");
+};
+
+TEST_F(ModifyAtTwoDesks, AChangeAtAnotherDeskIsToldAndKeptOrReloadedAsTheUserChooses)
+{
+    // Kept: B's voucher replaces A's, after the question.
+    double id = payment();
+    frmPaymentModify* w = openVoucher(id);
+    ASSERT_TRUE(w);
+    otherDeskSaves(id);
+    changeNarration(w);
+    boxes.answer(changed, vb::vbYes);
+    boxes.answer(QStringLiteral("Payment Transaction Updated"), vb::vbOK);
+    click(w->cmdUpdate);
+    settle();
+    EXPECT_FALSE(isOpen(w));
+    EXPECT_EQ(storedNarration(id), QStringLiteral("B's change"));
+    EXPECT_EQ(postings(id).size(), 3);
+
+    // Reloaded: A's voucher stays and the window shows it, still open.
+    db().Execute(QStringLiteral("Delete From Tran"));
+    db().Execute(QStringLiteral("Delete From Voucher"));
+    id = payment();
+    w = openVoucher(id);
+    ASSERT_TRUE(w);
+    otherDeskSaves(id);
+    changeNarration(w);
+    boxes.answer(changed, vb::vbNo);
+    click(w->cmdUpdate);
+    settle();
+    ASSERT_TRUE(isOpen(w));
+    EXPECT_EQ(storedNarration(id), QStringLiteral("A's change"));
+    EXPECT_EQ(postings(id), (QStringList{"106 D 200 Stationery / ", "1 C 200 Cash / "}));
+    EXPECT_EQ(w->txtLongNarration->text(), QStringLiteral("A's change"));
+    EXPECT_EQ(listed(w), (QStringList{"106|D|Stationery|200||", "1|C|Cash||200|"}));
+    // What it shows now is what it replaces: a save goes through unasked.
+    changeNarration(w);
+    boxes.answer(QStringLiteral("Payment Transaction Updated"), vb::vbOK);
+    click(w->cmdUpdate);
+    settle();
+    EXPECT_EQ(storedNarration(id), QStringLiteral("B's change"));
+    EXPECT_EQ(postings(id).size(), 2);
+}
+
+TEST_F(ModifyAtTwoDesks, AVoucherDeletedAtAnotherDeskIsToldAndNothingIsStored)
+{
+    const double id = payment();
+    frmPaymentModify* w = openVoucher(id);
+    ASSERT_TRUE(w);
+    DeleteVoucher(*otherInstance(), id);
+    changeNarration(w);
+    boxes.answer(QStringLiteral("This voucher was deleted at another desk since it was opened.\rNothing was saved."),
+                 vb::vbOK);
+    click(w->cmdUpdate);
+    settle();
+    EXPECT_TRUE(isOpen(w));
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
+    EXPECT_EQ(count(QStringLiteral("Tran")), 0);
+}
+
+TEST_F(ModifyAtTwoDesks, AFullDiskAtTheUpdateIsToldAndNothingIsStored)
+{
+    const double id = payment();
+    frmPaymentModify* w = openVoucher(id);
+    ASSERT_TRUE(w);
+    const QStringList before = everything();
+    changeNarration(w);
+    boxes.answer(QStringLiteral("The disk is full: nothing was saved.\rMake room on the disk, then save again."), vb::vbOK);
+    {
+        // Not even the undo journal's first page fits.
+        FileSizeLimit full(4096);
+        click(w->cmdUpdate);
+    }
+    settle();
+    EXPECT_TRUE(isOpen(w));
+    EXPECT_EQ(everything(), before);
+    // Room again: the same window saves.
+    boxes.answer(QStringLiteral("Payment Transaction Updated"), vb::vbOK);
+    click(w->cmdUpdate);
+    settle();
+    EXPECT_EQ(storedNarration(id), QStringLiteral("B's change"));
 }
 
 } // namespace

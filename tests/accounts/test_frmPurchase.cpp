@@ -476,8 +476,8 @@ TEST_F(SavedBills, AStoredPartyOutsideTheListAndNullsLoadAsStored)
     EXPECT_EQ(w->cboAccountName->currentText(), QStringLiteral("Creditor A"));
     EXPECT_EQ(w->txtVchNo->text(), QString());
     EXPECT_EQ(w->Grid->CellText(0, frmPurchase::icName), QStringLiteral("Rice"));
-    save(w);
-    // Null texts come back empty, the number 0; the party is kept.
+    save(w, QStringLiteral("\rSaved as No. 1"));   // numbered under automatic numbering, and told
+    // Null texts come back empty; the party is kept.
     EXPECT_EQ(value(QStringLiteral("Select AccountID From Voucher Where VoucherID = ?"), {id}).toDouble(), 103);
     EXPECT_EQ(postings(id).value(0).left(5), QStringLiteral("103 C"));
 }
@@ -592,6 +592,35 @@ TEST_F(SavedBills, DeleteAsksAndRemovesEveryRowOfTheBill)
     EXPECT_TRUE(session().BooksNeedRefresh);
     EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&New"));
     EXPECT_TRUE(w->cmdFirst->isEnabled());
+}
+
+TEST_F(SavedBills, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndLosesNothing)
+{
+    const double id = bill(day(2024, 5, 3), QStringLiteral("Ram Traders"), {{2, 1, 10}}, {{1, "3"}});
+    OpenVoucherForModify(id);
+    settle();
+    frmPurchase* w = windows().back();
+    // Changed at another desk, reloaded: its narration stays and shows.
+    otherInstance()->Execute(QStringLiteral("Update Voucher Set LongNarration = 'A''s note' Where VoucherID = ?"), {id});
+    const QStringList changed = everything();
+    w->cboLongNarration->setEditText(QStringLiteral("B's note"));
+    boxes.answer(QStringLiteral("This bill was changed at another desk since it was opened.\r\r"
+                                "Yes: keep yours, saved over the other desk's changes.\r"
+                                "No: reload it as it is stored now; your changes are dropped."),
+                 vb::vbNo);
+    w->cmdNew->click();
+    settle();
+    EXPECT_EQ(everything(), changed);
+    EXPECT_EQ(w->cboLongNarration->currentText(), QStringLiteral("A's note"));
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
+    // Deleted at another desk: told, and not written back.
+    DeletePurchaseBill(*otherInstance(), id);
+    const QStringList deleted = everything();
+    boxes.answer(QStringLiteral("This bill was deleted at another desk since it was opened.\rNothing was saved."), vb::vbOK);
+    w->cmdNew->click();
+    settle();
+    EXPECT_EQ(everything(), deleted);
+    EXPECT_EQ(value(QStringLiteral("Select Count(*) From [Transaction] Where VoucherID = ?"), {id}).toInt(), 0);
 }
 
 TEST_F(SavedBills, NavigationPagesThroughBillsAByIdentifierOrderedByDate)
@@ -720,7 +749,7 @@ TEST_F(SavedBills, AnotherBillTakingTheNumberMeanwhileMovesAnAutomaticNumberAndR
     w->Grid->setCellText(0, frmPurchase::icID, QStringLiteral("1"));
     w->Grid->setCellText(0, frmPurchase::icName, QStringLiteral("Rice"));
     w->Grid->setCellText(0, frmPurchase::icAmount, QStringLiteral("9"));
-    save(w);
+    save(w, QStringLiteral("\rSaved as No. 2 in place of No. 1"));
     EXPECT_EQ(rows(QStringLiteral("Select VchNo From Voucher Order By VoucherID")), (QStringList{"1", "2"}));
 
     mode(QStringLiteral("Purchase"), QStringLiteral("Manual"));

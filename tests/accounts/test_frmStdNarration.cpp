@@ -80,6 +80,18 @@ TEST_F(Narrations, AddedChangedAndDeletedWithTheirChecks)
     EXPECT_EQ(count(QStringLiteral("StdNarration Where StdNarrationID = 1")), 0);
 }
 
+TEST_F(Narrations, AnUpdateOverAnotherDesksDeletionIsTold)
+{
+    db().Execute(QStringLiteral("Insert Into StdNarration (StdNarrationID, StdNarrationName, Entry) Values (9, 'Old', 'Receipt')"));
+    w->ModifyFields(9);
+    otherInstance()->Execute(QStringLiteral("Delete From StdNarration Where StdNarrationID = 9"));
+    w->txtStdNarrationName->setText(QStringLiteral("Older"));
+    boxes.answer(QStringLiteral("This narration was deleted at another desk since it was opened.\rNothing was saved."),
+                 vb::vbOK);
+    w->cmdSave_Click();
+    EXPECT_EQ(count(QStringLiteral("StdNarration Where StdNarrationID = 9")), 0);
+}
+
 TEST_F(Narrations, OpenedToAddForAGivingItClosesAfterTheAddition)
 {
     EXPECT_EQ(OpenNarrationMaster(true), w);   // the one window, brought forward

@@ -126,6 +126,19 @@ TEST_F(TemplateWindow, SavedChangedAndDeletedAsRowsInColumnOrder)
     w->cmdDelete_Click();
 }
 
+TEST_F(TemplateWindow, AnUpdateOfATemplateDeletedAtAnotherDeskIsToldAndNotStoredAgain)
+{
+    const double id = addTemplate(QStringLiteral("Old"), {{QStringLiteral("A"), QString()}});
+    frmTemplate* w = openTemplates();
+    w->LoadTemplate(id);
+    otherInstance()->Execute(QStringLiteral("Delete From Template Where TemplateID = ?"), {id});
+    w->txtTemplateName->setText(QStringLiteral("Older"));
+    boxes.answer(QStringLiteral("This template was deleted at another desk since it was opened.\rNothing was saved."),
+                 vb::vbOK);
+    click(w->cmdNew);
+    EXPECT_EQ(count(QStringLiteral("Template")), 0);
+}
+
 TEST_F(TemplateWindow, ANewTemplateNeverTakesTheIdentifierOfADeletedTemplatesDocuments)
 {
     const double old = addTemplate(QStringLiteral("Old"), {{QStringLiteral("A"), QString()}});

@@ -4,6 +4,7 @@
 // roads from the menu and the voucher opener.
 
 #include "VoucherFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include "accounts/frmBankEntry.h"
 #include "accounts/frmQuickPayment.h"
@@ -154,6 +155,11 @@ protected:
                                QStringLiteral("<null>")));
     }
     double lastVoucher() { return vb::CDbl(value(QStringLiteral("Select Max(VoucherID) From Voucher"))); }
+    // What the saved message adds for a box never visited: the number the save gave.
+    QString emptyBoxNote(const char* type)
+    {
+        return QStringLiteral("\rSaved as No. ") + QString::number(NextVoucherNumber(db(), QString::fromLatin1(type)));
+    }
     void save(QuickEntryWindow* w, const QString& message)
     {
         boxes.answer(message, vb::vbOK);
@@ -261,7 +267,7 @@ TEST_F(QuickEntry, AQuickEntryTakesItsTotalFromTheCashAmountAndAFullDiscountWrit
     choose(w->cboAccountName1, QStringLiteral("Cash"));
     choose(w->cboAccountName, QStringLiteral("Sales"));
     w->txtPaymentAmount->setText(QStringLiteral("250"));
-    save(w, QStringLiteral("Quick Receipt Saved Successfully"));
+    save(w, QStringLiteral("Quick Receipt Saved Successfully\rSaved as No. 1"));
     EXPECT_EQ(lines(lastVoucher()), (QStringList{"104 C 250", "1 D 250"}));
 
     choose(w->cboAccountName, QStringLiteral("Sales"));
@@ -348,6 +354,88 @@ TEST_F(QuickEntry, ANumberTakenByAnotherInstanceGivesWayToTheNextInTheSave)
     EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select Count(*) From Voucher Where TransactionType = 'Deposit' And VchNo = 2"))), 1);
 }
 
+TEST_F(QuickEntry, AnEmptyNumberBoxTakesTheSeriesNextNumberInTheSave)
+{
+    mode(QStringLiteral("Payment"), QStringLiteral("Automatic"));
+    db().Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, [Date]) Values (900, 'Quick Payment', 6, ?)"),
+                 {day(2024, 5, 1)});
+    frmQuickPayment* w = quick("Quick Payment");
+    choose(w->cboAccountName1, QStringLiteral("Cash"));
+    choose(w->cboAccountName, QStringLiteral("Stationery"));
+    w->txtVchNo->clear();
+    w->txtAmount->setText(QStringLiteral("10"));
+    save(w, QStringLiteral("Quick Payment Saved Successfully\rSaved as No. 7"));
+    const double id = lastVoucher();
+    EXPECT_EQ(voucherField(id, "VchNo"), QStringLiteral("7"));
+    EXPECT_EQ(voucherField(id, "PurchaseBillNo"), QStringLiteral("7"));
+    // Without numbering an empty box stays unnumbered.
+    mode(QStringLiteral("Payment"), QStringLiteral("Not Required"));
+    w->txtVchNo->clear();
+    w->txtAmount->setText(QStringLiteral("10"));
+    save(w, QStringLiteral("Quick Payment Saved Successfully"));
+    EXPECT_EQ(voucherField(lastVoucher(), "VchNo"), QStringLiteral("0"));
+}
+
+TEST_F(QuickEntry, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskStoresNothing)
+{
+    frmQuickPayment* w = quick("Quick Receipt");
+    const auto saveNew = [&](const char* amount) {
+        choose(w->cboAccountName1, QStringLiteral("Cash"));
+        choose(w->cboAccountName, QStringLiteral("Sales"));
+        w->txtAmount->setText(QString::fromLatin1(amount));
+        save(w, QStringLiteral("Quick Receipt Saved Successfully\rSaved as No. 1"));
+        return lastVoucher();
+    };
+    const auto reopen = [&](double id) {
+        for (int i = 1; i <= w->LVDr->ListItemsCount(); ++i)
+            if (numericValue(w->LVDr->ListItems(i).Text()) == id)
+                doubleClick(w->LVDr, w->LVDr->ListItems(i).item());
+        settle();
+        ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+    };
+    // Changed at another desk, reloaded: the other desk's amount stays and shows.
+    double id = saveNew("10");
+    reopen(id);
+    otherInstance()->Execute(QStringLiteral("Update Tran Set Amount = 25 Where VoucherID = ?"), {id});
+    otherInstance()->Execute(QStringLiteral("Update Voucher Set TotalAmount = 25, BasicAmount = 25 Where VoucherID = ?"), {id});
+    w->txtAmount->setText(QStringLiteral("30"));
+    boxes.answer(QStringLiteral("This voucher was changed at another desk since it was opened.\r\r"
+                                "Yes: keep yours, saved over the other desk's changes.\r"
+                                "No: reload it as it is stored now; your changes are dropped."),
+                 vb::vbNo);
+    click(w->cmdSave);
+    settle();
+    EXPECT_EQ(lines(id), (QStringList{"104 C 25", "1 D 25"}));
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("25"));
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+
+    // Deleted at another desk: told, and not written back.
+    DeleteQuickEntries(*otherInstance(), {id});
+    w->txtAmount->setText(QStringLiteral("30"));
+    boxes.answer(QStringLiteral("This voucher was deleted at another desk since it was opened.\rNothing was saved."),
+                 vb::vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_EQ(count(QStringLiteral("Voucher Where VoucherID = ") + vb::CStr(id)), 0);
+    EXPECT_TRUE(lines(id).isEmpty());
+
+    // A full disk at a new entry's save: told, nothing stored.
+    w->Unload();
+    settle();
+    w = quick("Quick Receipt");
+    const QStringList before = everything();
+    choose(w->cboAccountName1, QStringLiteral("Cash"));
+    choose(w->cboAccountName, QStringLiteral("Sales"));
+    w->txtAmount->setText(QStringLiteral("40"));
+    boxes.answer(QStringLiteral("The disk is full: nothing was saved.\rMake room on the disk, then save again."), vb::vbOK);
+    {
+        FileSizeLimit full(4096);
+        click(w->cmdSave);
+    }
+    settle();
+    EXPECT_EQ(everything(), before);
+}
+
 TEST_F(QuickEntry, CreditLimitAndNegativeCashWarnButDoNotRefuse)
 {
     db().Execute(QStringLiteral("Update Account Set CreditLimit = 500 Where AccountID = 103"));
@@ -366,7 +454,7 @@ TEST_F(QuickEntry, CreditLimitAndNegativeCashWarnButDoNotRefuse)
     settle();
     EXPECT_EQ(boxes.last().title, QStringLiteral("Negative Cash Balance"));
     EXPECT_EQ(boxes.pending(), 0);
-    save(w, QStringLiteral("Quick Payment Saved Successfully"));
+    save(w, QStringLiteral("Quick Payment Saved Successfully\rSaved as No. 1"));
 }
 
 TEST_F(QuickEntry, BillsAreListedBySideSpreadRespreadByTickAndSavedForTheChosenPartyOnly)
@@ -398,7 +486,7 @@ TEST_F(QuickEntry, BillsAreListedBySideSpreadRespreadByTickAndSavedForTheChosenP
     settle();
     EXPECT_FALSE(w->fraBills->isVisible());
     EXPECT_FALSE(w->txtAmount->isReadOnly());
-    save(w, QStringLiteral("Quick Receipt Saved Successfully"));
+    save(w, QStringLiteral("Quick Receipt Saved Successfully\rSaved as No. 1"));
     const double id = lastVoucher();
     EXPECT_EQ(refs(id), (QStringList{"1 11 600 600 0 C 2024-04-10 Adjustment", "2 12 400 600 200 C 2024-04-20 Adjustment"}));
     EXPECT_EQ(w->lv1->ListItemsCount(), 0);   // emptied with the other fields
@@ -437,7 +525,7 @@ TEST_F(QuickEntry, AnUnchangedUpdateWritesTheSameRowsUnderTheSameIdentifier)
     w->cboBankName->setEditText(QStringLiteral("State Bank"));
     enter(w->txtAmount, QStringLiteral("700"));
     click(w->cmdContinue);
-    save(w, QStringLiteral("Quick Receipt Saved Successfully"));
+    save(w, QStringLiteral("Quick Receipt Saved Successfully\rSaved as No. 1"));
     const double id = lastVoucher();
     const QStringList before = everything();
     const QStringList refsBefore = refs(id);
@@ -625,11 +713,12 @@ TEST_F(QuickEntry, MovesGoBetweenDaysOfTheKindWithTheirMessages)
     click(w->cmdFirst);
     EXPECT_EQ(boxes.last().title, QStringLiteral("That's All"));
     choose(w->cboAccountName1, QStringLiteral("Cash"));
+    QString note = QStringLiteral("\rSaved as No. 1");   // the box was never visited; after a save it shows the next
     for (const QDateTime& d : {day(2024, 5, 10), day(2024, 5, 20)}) {
         w->dtpDate->setValue(d);
         choose(w->cboAccountName, QStringLiteral("Creditor A"));
         w->txtAmount->setText(QStringLiteral("5"));
-        save(w, QStringLiteral("Quick Payment Saved Successfully"));
+        save(w, QStringLiteral("Quick Payment Saved Successfully") + std::exchange(note, QString()));
     }
     w->dtpDate->setValue(day(2024, 5, 15));
     click(w->cmdNext);
@@ -741,7 +830,7 @@ TEST_F(QuickEntry, RightsHideTheButtonsAndTheirHandlersCheckThemAgain)
     choose(w->cboAccountName1, QStringLiteral("Cash"));
     choose(w->cboAccountName, QStringLiteral("Creditor A"));
     w->txtAmount->setText(QStringLiteral("40"));
-    save(w, QStringLiteral("Quick Payment Saved Successfully"));
+    save(w, QStringLiteral("Quick Payment Saved Successfully\rSaved as No. 1"));
     const double id = lastVoucher();
     w->Unload();
     settle();
@@ -934,7 +1023,7 @@ protected:
         choose(w->cboAccountName, QStringLiteral("Creditor A"));
         w->txtAmount->setText(QStringLiteral("1500"));
         w->txtChequeNo->setText(QStringLiteral("445566"));
-        save(w, QStringLiteral("Quick Payment Saved Successfully"));
+        save(w, QStringLiteral("Quick Payment Saved Successfully") + emptyBoxNote("Quick Payment"));
         return w;
     }
     QString printedPdf;
@@ -981,7 +1070,7 @@ TEST_F(QuickPrint, QuickChequesGoToThePrinterAndAdvicesToThePreviewWithTheirText
     choose(r->cboAccountName1, QStringLiteral("Bank"));
     choose(r->cboAccountName, QStringLiteral("Creditor A"));
     r->txtAmount->setText(QStringLiteral("75"));
-    save(r, QStringLiteral("Quick Receipt Saved Successfully"));
+    save(r, QStringLiteral("Quick Receipt Saved Successfully") + emptyBoxNote("Quick Receipt"));
     click(r->cmdPrint);
     settle();
     EXPECT_FALSE(r->optCheques->isVisible());
@@ -1155,7 +1244,7 @@ TEST_F(QuickRoad, CommandsAndTheOpenerBringTheWindowsUp)
     q->dtpDate->setValue(day(2024, 5, 15));
     forms::setListIndex(q->cboAccountName, q->cboAccountName->findText(QStringLiteral("Sales")));
     q->txtAmount->setText(QStringLiteral("40"));
-    save(q, QStringLiteral("Quick Receipt Saved Successfully"));
+    save(q, QStringLiteral("Quick Receipt Saved Successfully") + emptyBoxNote("Quick Receipt"));
     const double quickId = lastVoucher();
 
     OpenVoucherForModify(quickId);

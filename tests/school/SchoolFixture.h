@@ -206,9 +206,10 @@ protected:
     }
 
     // Save, answering the two boxes that follow a save.
-    void save(frmMiscFeesReceipt* w, int printAnswer = vb::vbNo)
+    // `note`: what the message adds when the save stored another number.
+    void save(frmMiscFeesReceipt* w, int printAnswer = vb::vbNo, const QString& note = {})
     {
-        boxes.answer(QStringLiteral("New Fees has been Added."), vb::vbOK);
+        boxes.answer(QStringLiteral("New Fees has been Added.") + note, vb::vbOK);
         boxes.answer(QStringLiteral("Do you want to Print Slip"), printAnswer);
         click(w->cmdNew);
         settle();

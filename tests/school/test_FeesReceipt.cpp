@@ -395,7 +395,7 @@ TEST_F(FeesReceiptTest, NewNumbersAndDatesFromEveryVoucherAndTheLockHolds)
     lookUp(w, QStringLiteral("A-17"));
     addLine(w, QStringLiteral("Tuition Fees"), QStringLiteral("10"));
     exec(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, ReceiptNo) Values (59, 'Fees Receipt', 8)"));
-    save(w);
+    save(w, vb::vbNo, QStringLiteral("\rSaved as No. 9 in place of No. 8"));
     EXPECT_EQ(cell(QStringLiteral("Voucher"), QStringLiteral("ReceiptNo"), QStringLiteral("VoucherID = 60")), QStringLiteral("9"));
     EXPECT_EQ(cell(QStringLiteral("Tran"), QStringLiteral("ReceiptNo"), QStringLiteral("VoucherID = 60")), QStringLiteral("9"));
     newReceipt(w, QStringLiteral("A-18"));

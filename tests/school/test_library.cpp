@@ -874,4 +874,67 @@ TEST_F(Library, TheBooksStateAgreesWithTheEntriesAfterRandomIssuesAndReturns)
     }
 }
 
+TEST_F(Library, ABookUpdateOverAnotherDesksIssueOrDeletionIsToldAndLosesNothing)
+{
+    book(1, QStringLiteral("B-1"), QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));
+    open();
+    const auto other = dao::OpenDatabase(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), false, false,
+                                         DatabaseConnectText());
+    panel(w->cmdListOfBooks);
+    openLine(w->lv1, 0);
+    ASSERT_EQ(w->txtBookID->text(), QStringLiteral("1"));
+    // Issued at another desk while this one renames it: reloaded, the issue stands.
+    other->Execute(QStringLiteral("Update Book Set Status = 'Issued', Name = 'Anu', CardNo = 12 Where BookID = 1"));
+    w->txtTitle->setText(QStringLiteral("Gitanjali, revised"));
+    boxes.answer(QStringLiteral("This book was changed at another desk since it was opened.\r\r"
+                                "Yes: keep yours, saved over the other desk's changes.\r"
+                                "No: reload it as it is stored now; your changes are dropped."),
+                 vbNo);
+    click(w->cmdNew);
+    EXPECT_EQ(rows(QStringLiteral("Select Title, Status, Name From Book")), QStringList{"Gitanjali|Issued|Anu"});
+    EXPECT_EQ(w->txtTitle->text(), QStringLiteral("Gitanjali"));
+    EXPECT_EQ(w->lblStatus->text(), QStringLiteral("Issued"));
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
+    // Deleted at another desk: told, nothing written back.
+    other->Execute(QStringLiteral("Delete From Book Where BookID = 1"));
+    w->txtTitle->setText(QStringLiteral("Gitanjali, revised"));
+    boxes.answer(QStringLiteral("This book was deleted at another desk since it was opened.\rNothing was saved."), vbOK);
+    click(w->cmdNew);
+    EXPECT_EQ(value(QStringLiteral("Select Count(*) From Book")).toInt(), 0);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(Library, AnIssueOrReturnUpdateOverAnotherDesksChangeOrDeletionIsTold)
+{
+    book(1, QStringLiteral("B-1"), QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));
+    open();
+    boxes.answer(vbOK);
+    issue(QStringLiteral("A-101"), QStringLiteral("B-1"));
+    boxes.answer(vbOK);
+    receive(QStringLiteral("A-101"), QStringLiteral("B-1"));
+    const auto other = dao::OpenDatabase(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), false, false,
+                                         DatabaseConnectText());
+    // The return's fine changed at another desk: reloaded, it stands and shows.
+    panel(w->cmdReceiveBook);
+    w->LoadReceiveVoucher(2);
+    other->Execute(QStringLiteral("Update BookVoucher Set TotalFine = 20 Where BookVoucherID = 2"));
+    w->txtFine->setText(QStringLiteral("5"));
+    boxes.answer(QStringLiteral("This entry was changed at another desk since it was opened.\r\r"
+                                "Yes: keep yours, saved over the other desk's changes.\r"
+                                "No: reload it as it is stored now; your changes are dropped."),
+                 vbNo);
+    click(w->cmdReceive);
+    EXPECT_EQ(value(QStringLiteral("Select TotalFine From BookVoucher Where BookVoucherID = 2")).toDouble(), 20);
+    EXPECT_EQ(w->txtFine->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->cmdReceive->Caption(), QStringLiteral("&Update"));
+    // The issue deleted at another desk: told, and not written back.
+    panel(w->cmdIssueBook);
+    w->LoadIssueVoucher(1);
+    other->Execute(QStringLiteral("Delete From BookVoucher Where BookVoucherID = 1"));
+    boxes.answer(QStringLiteral("This entry was deleted at another desk since it was opened.\rNothing was saved."), vbOK);
+    click(w->cmdIssue);
+    EXPECT_EQ(value(QStringLiteral("Select Count(*) From BookVoucher Where BookVoucherID = 1")).toInt(), 0);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
 } // namespace palvo::test::school

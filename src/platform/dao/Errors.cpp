@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace palvo::dao {
 
 namespace {
@@ -18,6 +20,7 @@ const QHash<long, QString>& texts()
         {jet::NoCurrentRecord, QStringLiteral("No current record.")},
         {jet::DuplicateKey, QStringLiteral("The changes you requested to the table were not successful because they would create duplicate values in the index, primary key, or relationship. Change the data in the field or fields that contain duplicate data, remove the index, or redefine the index to permit duplicate entries and try again.")},
         {jet::FileNotFound, QStringLiteral("Could not find file '%1'.")},
+        {jet::DiskFull, QStringLiteral("Not enough space on disk.")},
         {jet::NotUpdatable, QStringLiteral("Cannot update. Database or object is read-only.")},
         {jet::NotValidPassword, QStringLiteral("Not a valid password.")},
         {jet::NoTransaction, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction.")},
@@ -141,6 +144,13 @@ void raiseSqlite(sqlite3* db, int rc, Doing doing, const QString& fileName)
     case SQLITE_CANTOPEN:
         raise(jet::FileNotFound, fileName);
     case SQLITE_FULL:
+        raise(jet::DiskFull);
+    case SQLITE_IOERR:
+        // A write refused for want of room (a full disk, a quota, a size
+        // limit) reaches SQLite as a plain write error.
+        if (const int err = db ? sqlite3_system_errno(db) : 0; err == ENOSPC || err == EFBIG || err == EDQUOT)
+            raise(jet::DiskFull);
+        break;
     case SQLITE_NOMEM:
     case SQLITE_TOOBIG:
         raise(jet::ResourceExceeded);

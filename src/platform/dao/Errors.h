@@ -18,6 +18,7 @@ constexpr long UpdateWithoutEdit = 3020;
 constexpr long NoCurrentRecord = 3021;
 constexpr long DuplicateKey = 3022;
 constexpr long FileNotFound = 3024;
+constexpr long DiskFull = 3026;
 constexpr long NotUpdatable = 3027;
 constexpr long NotValidPassword = 3031;
 constexpr long NoTransaction = 3034;

@@ -108,8 +108,9 @@ TEST_F(TransactionTest, ATransactionEndedByAFullDiskTakesNoMoreWrites)
     for (int i = 0; i < 1000 && !failed; ++i) {
         try {
             db->Execute("Insert Into Note Values (?)", {QString(100000, QLatin1Char('x'))});
-        } catch (const vb::Error&) {
+        } catch (const vb::Error& e) {
             failed = true;
+            EXPECT_EQ(e.Number(), jet::DiskFull) << e.Description().toStdString();   // not a bare "disk I/O error"
         }
     }
     ASSERT_TRUE(failed);

@@ -1,0 +1,189 @@
+#include "common/StoredRecord.h"
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Errors.h"
+#include "platform/dao/Recordset.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/vb/vb.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace palvo {
+
+StoredRecord::StoredRecord(QString noun, QList<RecordRead> reads) : noun_(std::move(noun)), reads_(std::move(reads)) {}
+
+QList<QList<QVariantList>> StoredRecord::rowsNow(dao::Database& db) const
+{
+    QList<QList<QVariantList>> out;
+    for (const RecordRead& r : reads_) {
+        QList<QVariantList> rows;
+        auto rs = db.OpenRecordset(r.sql, r.args);
+        const int n = rs->FieldCount();
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QVariantList row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row << rs->Fields(i).Value();
+            rows << row;
+        }
+        out << rows;
+    }
+    return out;
+}
+
+void StoredRecord::read(dao::Database& db)
+{
+    if (isSet())
+        rows_ = rowsNow(db);
+}
+
+namespace {
+
+// Null and Empty apart, by type and value: a number stored as 4 reads back
+// as 4 however often it is read.
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (a.typeId() != b.typeId())
+        return false;
+    return a == b;
+}
+
+bool sameRows(const QList<QVariantList>& a, const QList<QVariantList>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype r = 0; r < a.size(); ++r) {
+        if (a[r].size() != b[r].size())
+            return false;
+        for (qsizetype c = 0; c < a[r].size(); ++c)
+            if (!sameValue(a[r][c], b[r][c]))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+StoredRecord::State StoredRecord::state(dao::Database& db) const
+{
+    if (!isSet())
+        return State::Unchanged;
+    const QList<QList<QVariantList>> now = rowsNow(db);
+    if (now.isEmpty() || now.front().isEmpty())
+        return State::Deleted;
+    for (qsizetype i = 0; i < now.size(); ++i)
+        if (i >= rows_.size() || !sameRows(now[i], rows_[i]))
+            return State::Changed;
+    return State::Unchanged;
+}
+
+void StoredRecord::check(dao::Database& db) const
+{
+    switch (state(db)) {
+    case State::Deleted:
+        throw vb::Error(dao::jet::RecordDeleted,
+                        QStringLiteral("The ") + noun_ + QStringLiteral(" was deleted at another desk since it was opened."),
+                        QStringLiteral("DAO"));
+    case State::Changed:
+        throw vb::Error(dao::jet::DataChanged,
+                        QStringLiteral("The ") + noun_ + QStringLiteral(" was changed at another desk since it was opened."),
+                        QStringLiteral("DAO"));
+    case State::Unchanged:
+        break;
+    }
+}
+
+namespace {
+
+// The saves run under the entry windows' wait cursor; their boxes are shown
+// with the normal one, and the wait cursor is put back after.
+class NormalCursorForBox {
+public:
+    NormalCursorForBox()
+    {
+        while (QApplication::overrideCursor()) {
+            QApplication::restoreOverrideCursor();
+            ++taken_;
+        }
+    }
+    ~NormalCursorForBox()
+    {
+        for (int i = 0; i < taken_; ++i)
+            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    NormalCursorForBox(const NormalCursorForBox&) = delete;
+    NormalCursorForBox& operator=(const NormalCursorForBox&) = delete;
+
+private:
+    int taken_ = 0;
+};
+
+} // namespace
+
+void TellDiskFull()
+{
+    NormalCursorForBox cursor;
+    forms::dialogs().MsgBox(QStringLiteral("The disk is full: nothing was saved.\r"
+                                           "Make room on the disk, then save again."),
+                            vb::vbCritical);
+}
+
+bool SavedUnlessDiskFull(const std::function<void()>& save)
+{
+    try {
+        save();
+        return true;
+    } catch (const vb::Error& e) {
+        if (e.Number() != dao::jet::DiskFull)
+            throw;
+    }
+    TellDiskFull();
+    return false;
+}
+
+DeskSave CheckAtDesk(dao::Database& db, StoredRecord& record)
+{
+    return SaveAtDesk(db, record, [&] { record.check(db); });
+}
+
+DeskSave SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& save)
+{
+    for (;;) {
+        long number = 0;
+        try {
+            save();
+            return DeskSave::Saved;
+        } catch (const vb::Error& e) {
+            number = e.Number();
+            if (number != dao::jet::DataChanged && number != dao::jet::RecordDeleted && number != dao::jet::DiskFull)
+                throw;
+        }
+        if (number == dao::jet::DiskFull) {
+            TellDiskFull();
+            return DeskSave::NotSaved;
+        }
+        NormalCursorForBox cursor;
+        const QString what = QStringLiteral("This ") + record.noun();
+        if (number == dao::jet::RecordDeleted) {
+            forms::dialogs().MsgBox(what + QStringLiteral(" was deleted at another desk since it was opened.\r"
+                                                          "Nothing was saved."),
+                                    vb::vbExclamation);
+            return DeskSave::NotSaved;
+        }
+        const int answer = forms::dialogs().MsgBox(
+            what + QStringLiteral(" was changed at another desk since it was opened.\r\r"
+                                  "Yes: keep yours, saved over the other desk's changes.\r"
+                                  "No: reload it as it is stored now; your changes are dropped."),
+            vb::vbYesNo | vb::vbExclamation);
+        if (answer != vb::vbYes)
+            return DeskSave::Reload;
+        // Kept: what is stored now becomes what this window replaces; a
+        // third desk's change in between is caught again.
+        record.read(db);
+    }
+}
+
+} // namespace palvo
