@@ -171,10 +171,15 @@ TEST_F(LoginTest, ADatabaseThatCannotBeOpenedIsReportedOnce)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QByteArray(4096, 'x'));
     file.close();
+    // The weekday backup tells first that it kept the earlier backups.
+    boxes.answer(vb::vbOK);
     boxes.answer(vb::vbOK);
     auto* login = open<frmLogin>(QStringLiteral("frmLogin"));
     ASSERT_TRUE(login);
-    EXPECT_EQ(boxes.boxes().size(), 1) << boxes.messages().join(u'|').toStdString();
+    const QStringList said = boxes.messages();
+    ASSERT_EQ(said.size(), 2) << said.join(u'|').toStdString();
+    EXPECT_TRUE(said[0].contains(QStringLiteral("today's backup has not been made")));
+    EXPECT_TRUE(said[1].contains(QStringLiteral("Unrecognized database format")));
     EXPECT_FALSE(connections().OrganisationDatabase);
     EXPECT_EQ(login->listUser->ListItemsCount(), 0);
 }
