@@ -124,10 +124,14 @@ void frmHousehold::connectFields()
         };
     }
 
-    // The composed names.
+    // The composed names: after each key released in a name box, and after
+    // each edit that came without keys (a paste, an input method's commit).
     hooks(txtFirstName).KeyUp = [this](int&, int) { ComposeNames(true); };
     hooks(txtLastName).KeyUp = [this](int&, int) { ComposeNames(true); };
     hooks(txtMiddleName).KeyUp = [this](int&, int) { ComposeNames(false); };
+    forms::onUserEdit(this, txtFirstName, [this] { ComposeNames(true); });
+    forms::onUserEdit(this, txtLastName, [this] { ComposeNames(true); });
+    forms::onUserEdit(this, txtMiddleName, [this] { ComposeNames(false); });
     hooks(txtFirstName).KeyDown = [this](int& KeyCode, int) {
         if (KeyCode == vbKeyReturn)
             txtFirstName->setText(tidied(txtFirstName->text()));

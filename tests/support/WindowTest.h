@@ -73,6 +73,13 @@ void typeText(QWidget* w, const QString& text);
 // Paste does, which no key filter sees.
 void replaceText(QWidget* w, const QString& text, bool typed);
 
+// Commits `text` into the focused control (`w` focused first) as an input
+// method does: no key event at all.
+void commitText(QWidget* w, const QString& text);
+// Pastes `text` at the caret of the box `w` (focused first), as the context
+// menu's Paste does.
+void pasteText(QWidget* w, const QString& text);
+
 // Presses and releases a key on the focused control.
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Focuses `w` first.

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -172,6 +173,35 @@ void replaceText(QWidget* w, const QString& text, bool typed)
         QApplication::clipboard()->setText(text);
         edit->paste();
     }
+    settle();
+}
+
+void commitText(QWidget* w, const QString& text)
+{
+    if (w)
+        focus(w);
+    QWidget* target = keyTarget();
+    if (!target) {
+        ADD_FAILURE() << "No control has the focus for the input method";
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(target, &commit);
+    settle();
+}
+
+void pasteText(QWidget* w, const QString& text)
+{
+    if (w)
+        focus(w);
+    auto* edit = qobject_cast<QLineEdit*>(keyTarget());
+    if (!edit) {
+        ADD_FAILURE() << "No text box has the focus";
+        return;
+    }
+    QApplication::clipboard()->setText(text);
+    edit->paste();
     settle();
 }
 
