@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace palvo {
 
@@ -624,17 +625,21 @@ bool frmHousehold::SavePendingRecord()
     if (!family && !person)
         return false;
     const bool isNew = task.startsWith(QLatin1String("Save"));
-    // A refusal says why: the typing is lost when the panel is left.
+    // A refusal of what the user typed says why, once: the typing is lost
+    // when the panel is left.
+    const bool say = std::exchange(typedInTask_, false);
     if (Trim(family ? txtFamilyName->text() : txtPersonName->text()).isEmpty()) {
-        dialogs().MsgBox(family ? QStringLiteral("Family Name is empty: the family is not saved.")
-                                : QStringLiteral("First Name and Last Name are empty: the person is not saved."),
-                         vbInformation);
+        if (say)
+            dialogs().MsgBox(family ? QStringLiteral("Family Name is empty: the family is not saved.")
+                                    : QStringLiteral("First Name and Last Name are empty: the person is not saved."),
+                             vbInformation);
         return false;
     }
     if (!isNew && IsRefused(GetUserRight(session().CurrentUserPosition, QStringLiteral("Student"), QStringLiteral("Modify")))) {
-        dialogs().MsgBox(family ? QStringLiteral("You may not modify families: the changes are not saved.")
-                                : QStringLiteral("You may not modify persons: the changes are not saved."),
-                         vbInformation);
+        if (say)
+            dialogs().MsgBox(family ? QStringLiteral("You may not modify families: the changes are not saved.")
+                                    : QStringLiteral("You may not modify persons: the changes are not saved."),
+                             vbInformation);
         return false;
     }
     // An update of a family whose load failed has no row to write: not stored, the typing stays.

@@ -124,6 +124,12 @@ void frmHousehold::connectFields()
         };
     }
 
+    connect(txtTask, &QLineEdit::textChanged, this, [this] { typedInTask_ = false; });
+    for (QFrame* panel : {fraFamily, fraPerson})
+        for (QLineEdit* b : panel->findChildren<QLineEdit*>())
+            if (b != txtTask)
+                connect(b, &QLineEdit::textEdited, this, [this] { typedInTask_ = true; });
+
     // The composed names: after each key released in a name box, and after
     // each edit that came without keys (a paste, an input method's commit).
     hooks(txtFirstName).KeyUp = [this](int&, int) { ComposeNames(true); };
