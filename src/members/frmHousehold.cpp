@@ -1,6 +1,7 @@
 #include "members/frmHousehold.h"
 
 #include "common/Connections.h"
+#include "common/dbModule.h"
 #include "common/MainWindow.h"
 #include "common/Session.h"
 #include "common/modVoucherModify.h"
@@ -472,7 +473,7 @@ QFrame* frmHousehold::buildOtherPages()
 
     fraAttachment = named(new QFrame, QStringLiteral("fraAttachment"));
     auto* av = new QGridLayout(fraAttachment);
-    txtAttachmentDescription = line(QStringLiteral("txtAttachmentDescription"));
+    txtAttachmentDescription = line(QStringLiteral("txtAttachmentDescription"), TextColumnSize);
     txtFilePath = line(QStringLiteral("txtFilePath"));
     cmdBrowse = drawn(QStringLiteral("cmdBrowse"), QStringLiteral("Browse"));
     cmdView = drawn(QStringLiteral("cmdView"), QStringLiteral("View"));

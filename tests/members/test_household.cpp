@@ -643,6 +643,27 @@ TEST_F(Household, NamesInAnyScriptComposeTheFullNameHoweverEntered)
         }
 }
 
+// The address combos complete a beginning in any script, however entered.
+TEST_F(Household, CombosCompleteInAnyScriptHoweverEntered)
+{
+    const struct { const char* city; const char* start; } cities[] = {
+        {"കൊച്ചി", "കൊ"}, {"சென்னை", "செ"}, {"दिल्ली", "दि"}};
+    double id = 0;
+    for (const auto& c : cities)
+        exec(QStringLiteral("Insert Into Family (FamilyID, FamilyName, FCity) Values (?, 'F', ?)"), {++id, QString::fromUtf8(c.city)});
+    frmHousehold* w = openHousehold();
+    click(w->cmdAddFamily);
+    QLineEdit* edit = w->cboFCity->lineEdit();
+    for (const Way way : {Way::Typed, Way::Committed, Way::Pasted})
+        for (const auto& c : cities) {
+            SCOPED_TRACE(std::string(c.city) + (way == Way::Typed ? " typed" : way == Way::Committed ? " committed" : " pasted"));
+            edit->clear();
+            enterText(edit, QString::fromUtf8(c.start), way);
+            EXPECT_EQ(edit->text(), QString::fromUtf8(c.city));
+            EXPECT_EQ(edit->selectedText(), QString::fromUtf8(c.city).mid(QString::fromUtf8(c.start).size()));
+        }
+}
+
 // A person whose name parts were typed and rubbed out is not stored, and
 // the window says so; a panel left untouched moves on quietly.
 TEST_F(Household, ARefusedSaveSaysWhy)

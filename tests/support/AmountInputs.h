@@ -6,6 +6,7 @@
 #include "platform/dao/dao.h"
 #include "platform/vb/vb.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowTest.h"
 
 #include <QStringList>
 
@@ -15,8 +16,8 @@
 
 namespace palvo::test {
 
-// Typed through the box's key filter or pasted past it; `held` when the
-// Currency type holds it (as 1250).
+// Typed key by key or pasted (a paste meets the same key filter, grid
+// cells aside); `held` when the Currency type holds it (as 1250).
 struct AmountInput {
     const char* text;
     bool typed;
@@ -49,17 +50,11 @@ inline QStringList storedValues(dao::Database& db, const char* sql)
 // Every input through every box: a held one adds "1250" to what is kept; a
 // refused one keeps it as it was, its first box naming the box. A paste that
 // the box's key filter refuses (as it refuses the typed keys) leaves the box
-// as it was: the window then stores and says what it does when the box is
-// left alone. `closeWindows` runs after each.
+// as it was: nothing of the pasted text is stored. `closeWindows` runs after
+// each.
 inline void expectAmountBoxes(const QList<AmountBox>& boxes, ScriptedDialogs& dialogs,
                               const std::function<void()>& closeWindows)
 {
-    auto texts = [&dialogs] {
-        QStringList out;
-        for (const auto& shown : dialogs.boxes())
-            out << shown.text;
-        return out;
-    };
     for (const AmountBox& b : boxes)
         for (const AmountInput& in : AmountInputs) {
             const QString text = QLatin1String(in.text);
@@ -67,28 +62,19 @@ inline void expectAmountBoxes(const QList<AmountBox>& boxes, ScriptedDialogs& di
             const QStringList before = b.kept();
             dialogs.clear();
             b.enterAndSave(text, in.typed);
-            const QStringList after = b.kept();
-            const QStringList said = texts();
-            const QString refusal = QStringLiteral("%1: \"%2\" is not an amount").arg(QLatin1String(b.caption), text);
-            const bool asEntered = in.held ? after == before + QStringList{QStringLiteral("1250")}
-                                           : after == before && !said.isEmpty() && said.first() == refusal;
-            closeWindows();
-            dialogs.clear();
-            if (!in.typed && !asEntered) {
-                b.enterAndSave(QString(), true);   // the box left as it was
-                EXPECT_EQ(after.mid(before.size()), b.kept().mid(after.size()));
-                EXPECT_EQ(said, texts());
-                closeWindows();
-                dialogs.clear();
-                continue;
-            }
-            if (in.held) {
-                EXPECT_EQ(after, before + QStringList{QStringLiteral("1250")});
+            if (!in.typed && lastPasteRefused()) {
+                const QStringList added = b.kept().mid(before.size());
+                EXPECT_FALSE(added.contains(QStringLiteral("1250")) || added.contains(text)) << added.join(u',').toStdString();
+            } else if (in.held) {
+                EXPECT_EQ(b.kept(), before + QStringList{QStringLiteral("1250")});
             } else {
-                EXPECT_EQ(after, before);
-                ASSERT_FALSE(said.isEmpty());
-                EXPECT_EQ(said.first(), refusal);
+                EXPECT_EQ(b.kept(), before);
+                ASSERT_FALSE(dialogs.boxes().isEmpty());
+                EXPECT_EQ(dialogs.boxes().first().text,
+                          QStringLiteral("%1: \"%2\" is not an amount").arg(QLatin1String(b.caption), text));
             }
+            closeWindows();
+            dialogs.clear();   // a save's answer that no box took
         }
 }
 

@@ -157,6 +157,8 @@ void typeText(QWidget* w, const QString& text)
     typeText(text);
 }
 
+static bool pasteRefused = false;
+
 void replaceText(QWidget* w, const QString& text, bool typed)
 {
     if (w)
@@ -167,14 +169,19 @@ void replaceText(QWidget* w, const QString& text, bool typed)
         return;
     }
     edit->selectAll();
+    pasteRefused = false;
     if (typed) {
         typeText(text);
     } else {
+        const QString was = edit->text();
         QApplication::clipboard()->setText(text);
         edit->paste();
+        pasteRefused = was != text && edit->text() == was;
     }
     settle();
 }
+
+bool lastPasteRefused() { return pasteRefused; }
 
 void commitText(QWidget* w, const QString& text)
 {
@@ -195,7 +202,10 @@ void pasteText(QWidget* w, const QString& text)
 {
     if (w)
         focus(w);
-    auto* edit = qobject_cast<QLineEdit*>(keyTarget());
+    QWidget* target = keyTarget();
+    auto* edit = qobject_cast<QLineEdit*>(target);
+    if (auto* combo = qobject_cast<QComboBox*>(target))
+        edit = combo->lineEdit();
     if (!edit) {
         ADD_FAILURE() << "No text box has the focus";
         return;

@@ -26,10 +26,11 @@ public:
 
     int maxLength = 0;
     KeyFilter filter;
+    bool codeEdit = false;   // the code is putting text in (setSelText)
 
     State validate(QString& input, int& pos) const override
     {
-        if (!box_ || !box_->isUndoAvailable())
+        if (codeEdit || !box_ || !box_->isUndoAvailable())
             return Acceptable;   // the code's own text
         // The run the edit put in: it ends at the caret.
         const qsizetype common = qMin(before_.size(), input.size());
@@ -167,7 +168,15 @@ void setSelLength(QLineEdit* box, int length)
     box->setSelection(start, fit);
 }
 
-void setSelText(QLineEdit* box, const QString& text) { box->insert(text); }
+void setSelText(QLineEdit* box, const QString& text)
+{
+    InputRules* rules = rulesOf(box);
+    if (rules)
+        rules->codeEdit = true;
+    box->insert(text);
+    if (rules)
+        rules->codeEdit = false;
+}
 
 int SelStart(const QComboBox* combo) { return combo->lineEdit() ? SelStart(combo->lineEdit()) : 0; }
 
