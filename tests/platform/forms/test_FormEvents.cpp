@@ -78,13 +78,16 @@ TEST_F(SampleWindow, KeysOfOtherScriptsRaiseTheKeyProcedures)
     typeText(QStringLiteral("ജ"));
     EXPECT_EQ(takeEvents(), (Events{"Form_KeyDown 231", "txtName_KeyDown 231", "Form_KeyPress 3356", "txtName_KeyPress 3356",
                                     "txtName_Change", "Form_KeyUp 231", "txtName_KeyUp 231"}));
-    // As the X keyboard gives it: the letter's own code as the key.
-    QKeyEvent press(QEvent::KeyPress, 0x0BAE, Qt::NoModifier, QStringLiteral("ம"));
-    QKeyEvent release(QEvent::KeyRelease, 0x0BAE, Qt::NoModifier, QStringLiteral("ம"));
-    QCoreApplication::sendEvent(form->txtName, &press);
-    QCoreApplication::sendEvent(form->txtName, &release);
-    EXPECT_TRUE(takeEvents().contains("txtName_KeyUp 231"));
-    EXPECT_EQ(form->txtName->text(), QStringLiteral("ജம"));
+    // As the X keyboard gives them: the letter's own code as the key, for a
+    // letter of another script and for the one a dead key composes.
+    for (const auto& [key, text] : {std::pair{0x0BAE, QStringLiteral("ம")}, std::pair{int(Qt::Key_Eacute), QStringLiteral("é")}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(form->txtName, &press);
+        QCoreApplication::sendEvent(form->txtName, &release);
+        EXPECT_TRUE(takeEvents().contains("txtName_KeyUp 231")) << text.toStdString();
+    }
+    EXPECT_EQ(form->txtName->text(), QStringLiteral("ജமé"));
 }
 
 // What comes without keys passes the box's KeyPress procedure as typed text
