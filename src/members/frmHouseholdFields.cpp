@@ -139,8 +139,11 @@ void frmHousehold::connectFields()
     forms::onUserEdit(this, txtLastName, [this] { ComposeNames(true); });
     forms::onUserEdit(this, txtMiddleName, [this] { ComposeNames(false); });
     hooks(txtFirstName).KeyDown = [this](int& KeyCode, int) {
-        if (KeyCode == vbKeyReturn)
-            txtFirstName->setText(tidied(txtFirstName->text()));
+        if (KeyCode != vbKeyReturn)
+            return;
+        txtFirstName->setText(tidied(txtFirstName->text()));
+        // Enter's release reaches the next box: the names follow the tidy now.
+        ComposeNames(true);
     };
     hooks(cboTitle).KeyDown = [this](int& KeyCode, int) {
         if (KeyCode != vbKeyReturn)

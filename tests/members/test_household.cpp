@@ -420,6 +420,8 @@ TEST_F(Household, EntryFieldsComposeFilterAndTidy)
     focus(w->txtFirstName);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(w->txtFirstName->text(), QStringLiteral("Mary Ann"));
+    EXPECT_EQ(w->txtPersonName->text(), QStringLiteral("Mary Ann  "));   // the composed names follow the tidy
+    EXPECT_EQ(w->txtSalutation->text(), QStringLiteral(" Mary Ann "));
     typeText(w->txtMobile, QStringLiteral("98x"));
     EXPECT_EQ(w->txtMobile->text(), QStringLiteral("98x"));
     typeText(w->txtDOB, QStringLiteral("1.2a/"));
