@@ -98,6 +98,7 @@ QuickEntryWindow::QuickEntryWindow()
 
     fraCheque = named(new QFrame(this), "fraCheque");
     txtChequeNo = named(new QLineEdit(fraCheque), "txtChequeNo");
+    LimitToTextColumn(txtChequeNo);
     txtChequeDt = named(new QLineEdit(fraCheque), "txtChequeDt");
     dtpChequeDt = named(new forms::DatePicker(fraCheque), "dtpChequeDt");
     dtpChequeDt->hide();

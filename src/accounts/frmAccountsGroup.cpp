@@ -59,6 +59,7 @@ frmAccountsGroup::frmAccountsGroup()
     auto* grid = new QGridLayout(fraInformation);
     grid->addWidget(new QLabel(QStringLiteral("Account Group"), fraInformation), 0, 0);
     txtAccountsGroupName = named(new QLineEdit(fraInformation), "txtAccountsGroupName");
+    LimitToTextColumn(txtAccountsGroupName);
     grid->addWidget(txtAccountsGroupName, 0, 1);
     chkPrimaryGroup = named(new forms::CheckBox(QStringLiteral("This is a Primary Group"), fraInformation), "chkPrimaryGroup");
     grid->addWidget(chkPrimaryGroup, 1, 1);

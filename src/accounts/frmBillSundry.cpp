@@ -65,6 +65,7 @@ frmBillSundry::frmBillSundry()
     fraInformation = named(new QGroupBox(this), "fraInformation");
     auto* l = new QGridLayout(fraInformation);
     txtBillSundryName = named(new QLineEdit(fraInformation), "txtBillSundryName");
+    LimitToTextColumn(txtBillSundryName);
     auto* typeBox = new QGroupBox(QStringLiteral("Type of Charges"), fraInformation);
     optAdditive = named(new QRadioButton(QStringLiteral("Additive (+)"), typeBox), "optAdditive");
     optSubtractive = named(new QRadioButton(QStringLiteral("Subtractive (-)"), typeBox), "optSubtractive");

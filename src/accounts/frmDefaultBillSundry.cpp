@@ -51,6 +51,7 @@ frmDefaultBillSundry::frmDefaultBillSundry()
     fraDefaultSetting = named(new QGroupBox(QStringLiteral("Default Settings"), this), "fraDefaultSetting");
     auto* l = new QGridLayout(fraDefaultSetting);
     txtSettingName = named(new QLineEdit(fraDefaultSetting), "txtSettingName");
+    LimitToTextColumn(txtSettingName);
     cboItemName = named(new QComboBox(fraDefaultSetting), "cboItemName");
     forms::setComboStyle(cboItemName, forms::ComboStyle::DropdownList);
     txtQty = named(new QLineEdit(fraDefaultSetting), "txtQty");

@@ -80,6 +80,7 @@ frmStdNarration::frmStdNarration()
     auto* el = new QGridLayout(entry);
     el->addWidget(new QLabel(QStringLiteral("Narration"), entry), 0, 0);
     txtStdNarrationName = named(new QLineEdit(entry), "txtStdNarrationName");
+    LimitToTextColumn(txtStdNarrationName);
     el->addWidget(txtStdNarrationName, 0, 1, 1, 2);
     el->addWidget(new QLabel(QStringLiteral("Entry"), entry), 1, 0);
     cboEntry = named(new QComboBox(entry), "cboEntry");

@@ -56,6 +56,7 @@ frmTemplate::frmTemplate()
     auto* el = new QGridLayout(fraDefaultSetting);
     el->addWidget(new QLabel(QStringLiteral("Template Heading"), fraDefaultSetting), 0, 0);
     txtTemplateName = named(new QLineEdit(fraDefaultSetting), "txtTemplateName");
+    LimitToTextColumn(txtTemplateName);
     el->addWidget(txtTemplateName, 0, 1, 1, 2);
     el->addWidget(new QLabel(QStringLiteral("Print File Name (RPT Format)"), fraDefaultSetting), 1, 0);
     txtPath = named(new QLineEdit(fraDefaultSetting), "txtPath");

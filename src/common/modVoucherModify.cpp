@@ -9,6 +9,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MdiHost.h"
+#include "platform/forms/TextBox.h"
 #include "platform/forms/Units.h"
 #include "platform/vb/vb.h"
 
@@ -229,7 +230,7 @@ void ComboAutoComplete(QComboBox* combo)
     if (tail <= 0)
         return;
     s.SkipAutoComplete = true;   // the write below raises Change, which only clears the flag
-    edit->insert(item.right(tail));
+    forms::setSelText(edit, item.right(tail));
     edit->setSelection(int(typed.size()), tail);
 }
 

@@ -201,6 +201,7 @@ MemberListForm::MemberListForm(const MemberListKind& kind)
     auto* info = new QGridLayout(fraInformation);
     const QString stem = kind_.table;
     txtName = box(QStringLiteral("txt") + stem + QStringLiteral("Name"));
+    LimitToTextColumn(txtName);
     info->addWidget(new QLabel(kind_.nameLabel), 0, 0);
     info->addWidget(txtName, 0, 1);
     int row = 1;
@@ -227,6 +228,7 @@ MemberListForm::MemberListForm(const MemberListKind& kind)
     }
     if (kind_.hasDescription) {
         txtDescription = box(QStringLiteral("txtDescription"));
+        LimitToTextColumn(txtDescription);
         info->addWidget(new QLabel(QStringLiteral("Description")), row, 0);
         info->addWidget(txtDescription, row++, 1);
         order << txtDescription;

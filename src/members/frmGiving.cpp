@@ -73,6 +73,7 @@ frmGiving::frmGiving() : DayEntriesWindow(givingKind())
     lblBalance1 = named(new QLabel(this), "lblBalance1");
     fraCheque = named(new QFrame(this), "fraCheque");
     txtChequeNo = named(new QLineEdit(fraCheque), "txtChequeNo");
+    LimitToTextColumn(txtChequeNo);
     txtChequeDt = named(new QLineEdit(fraCheque), "txtChequeDt");
     cboBankName = named(new QComboBox(fraCheque), "cboBankName");
     forms::setComboStyle(cboBankName, forms::ComboStyle::SimpleCombo);

@@ -1,6 +1,7 @@
 #include "members/frmHousehold.h"
 
 #include "common/Connections.h"
+#include "common/dbModule.h"
 #include "common/MainWindow.h"
 #include "common/Session.h"
 #include "common/modVoucherModify.h"
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace palvo {
 
@@ -471,7 +473,7 @@ QFrame* frmHousehold::buildOtherPages()
 
     fraAttachment = named(new QFrame, QStringLiteral("fraAttachment"));
     auto* av = new QGridLayout(fraAttachment);
-    txtAttachmentDescription = line(QStringLiteral("txtAttachmentDescription"));
+    txtAttachmentDescription = line(QStringLiteral("txtAttachmentDescription"), TextColumnSize);
     txtFilePath = line(QStringLiteral("txtFilePath"));
     cmdBrowse = drawn(QStringLiteral("cmdBrowse"), QStringLiteral("Browse"));
     cmdView = drawn(QStringLiteral("cmdView"), QStringLiteral("View"));
@@ -624,10 +626,23 @@ bool frmHousehold::SavePendingRecord()
     if (!family && !person)
         return false;
     const bool isNew = task.startsWith(QLatin1String("Save"));
-    if (family ? txtFamilyName->text().isEmpty() : txtPersonName->text().isEmpty())
+    // A refusal of what the user typed says why, once: the typing is lost
+    // when the panel is left.
+    const bool say = std::exchange(typedInTask_, false);
+    if (Trim(family ? txtFamilyName->text() : txtPersonName->text()).isEmpty()) {
+        if (say)
+            dialogs().MsgBox(family ? QStringLiteral("Family Name is empty: the family is not saved.")
+                                    : QStringLiteral("First Name and Last Name are empty: the person is not saved."),
+                             vbInformation);
         return false;
-    if (!isNew && IsRefused(GetUserRight(session().CurrentUserPosition, QStringLiteral("Student"), QStringLiteral("Modify"))))
+    }
+    if (!isNew && IsRefused(GetUserRight(session().CurrentUserPosition, QStringLiteral("Student"), QStringLiteral("Modify")))) {
+        if (say)
+            dialogs().MsgBox(family ? QStringLiteral("You may not modify families: the changes are not saved.")
+                                    : QStringLiteral("You may not modify persons: the changes are not saved."),
+                             vbInformation);
         return false;
+    }
     // An update of a family whose load failed has no row to write: not stored, the typing stays.
     if (family && !isNew && loadedFamilyId_ == 0)
         return false;

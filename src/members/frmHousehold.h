@@ -190,6 +190,9 @@ private:
     int lastMasterOpened_ = 0;
     bool loadedBeforeShow_ = false;   // another window loaded a record before showing this one
     double loadedFamilyId_ = 0;   // the family ModifyFields loaded; "Update Family" writes this row
+    // The user typed into a panel since the pending task began: a save that
+    // is refused then says why.
+    bool typedInTask_ = false;
     QPixmap familyPicture_, personPicture_;
 };
 

@@ -124,13 +124,26 @@ void frmHousehold::connectFields()
         };
     }
 
-    // The composed names.
+    connect(txtTask, &QLineEdit::textChanged, this, [this] { typedInTask_ = false; });
+    for (QFrame* panel : {fraFamily, fraPerson})
+        for (QLineEdit* b : panel->findChildren<QLineEdit*>())
+            if (b != txtTask)
+                connect(b, &QLineEdit::textEdited, this, [this] { typedInTask_ = true; });
+
+    // The composed names: after each key released in a name box, and after
+    // each edit that came without keys (a paste, an input method's commit).
     hooks(txtFirstName).KeyUp = [this](int&, int) { ComposeNames(true); };
     hooks(txtLastName).KeyUp = [this](int&, int) { ComposeNames(true); };
     hooks(txtMiddleName).KeyUp = [this](int&, int) { ComposeNames(false); };
+    forms::onUserEdit(this, txtFirstName, [this] { ComposeNames(true); });
+    forms::onUserEdit(this, txtLastName, [this] { ComposeNames(true); });
+    forms::onUserEdit(this, txtMiddleName, [this] { ComposeNames(false); });
     hooks(txtFirstName).KeyDown = [this](int& KeyCode, int) {
-        if (KeyCode == vbKeyReturn)
-            txtFirstName->setText(tidied(txtFirstName->text()));
+        if (KeyCode != vbKeyReturn)
+            return;
+        txtFirstName->setText(tidied(txtFirstName->text()));
+        // Enter's release reaches the next box: the names follow the tidy now.
+        ComposeNames(true);
     };
     hooks(cboTitle).KeyDown = [this](int& KeyCode, int) {
         if (KeyCode != vbKeyReturn)

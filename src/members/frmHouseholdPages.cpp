@@ -240,6 +240,8 @@ void frmHousehold::AddMore(dao::Database& db)
             }
         }
     }
+    // Links kept from before carry the name as it is now.
+    db.Execute(QStringLiteral("Update Master Set PersonName = ? Where PersonID = ?"), {name, person});
     db.Execute(QStringLiteral("Delete From Attachment Where PersonID = ?"), {person});
     for (int r = 0; r < grdAttachment->Rows(); ++r) {
         const int kept = grdAttachment->RowData(r);

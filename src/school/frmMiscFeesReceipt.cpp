@@ -273,6 +273,9 @@ frmMiscFeesReceipt::frmMiscFeesReceipt()
     hooks(txtRegnNo).KeyDown = [this](int& KeyCode, int Shift) { txtRegnNo_KeyDown(KeyCode, Shift); };
     hooks(txtConcessionRate).KeyUp = [this](int&, int) { txtConcessionRate_KeyUp(); };
     hooks(txtConcessionAmt).KeyUp = [this](int&, int) { txtConcessionAmt_KeyUp(); };
+    // A pasted rate or amount is followed as a typed one.
+    forms::onUserEdit(this, txtConcessionRate, [this] { txtConcessionRate_KeyUp(); });
+    forms::onUserEdit(this, txtConcessionAmt, [this] { txtConcessionAmt_KeyUp(); });
     hooks(txtReceiptAmt).LostFocus = [this] { txtReceiptAmt_LostFocus(); };
     for (QLineEdit* b : {txtAmount, txtOldBalance, txtTotalFees, txtLateFees, txtConcessionRate, txtConcessionAmt,
                          txtNetFees, txtReceiptAmt, txtBalAmt})

@@ -24,6 +24,9 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QCheckBox>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -444,6 +447,83 @@ TEST_F(AllWindows, WindowsOutsideTheStripTakeNoTab)
             EXPECT_EQ(tabbed(), openStrip);
         }
     }
+
+// Every text box of every window takes a paste or an input method's commit
+// by the rules of its keys: the same text as typed key by key, or, where its
+// key filter refused a character, nothing; and never a line break or a tab.
+// Names in Malayalam, Tamil and Devanagari, and a text with the characters
+// the filters refuse.
+TEST_F(AllWindows, EveryTextBoxTakesAPasteOrACommitAsItsKeys)
+{
+    const QStringList texts{QStringLiteral("ജോസഫ്"), QStringLiteral("முருகன்"), QStringLiteral("राजेश"),
+                            QStringLiteral("-1,5#a")};
+    auto typeInto = [](QWidget* box, const QString& text) {
+        for (const QChar ch : text) {
+            const int code = ch.unicode() < 0x80 ? ch.toUpper().unicode() : int(Qt::Key_unknown);
+            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(ch));
+            qApp->notify(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(ch));
+            qApp->notify(box, &release);
+        }
+    };
+    QStringList differ;
+    int tried = 0;
+    for (const QString& name : forms::FormRegistry::instance().registeredNames()) {
+        closeAll();
+        QPointer<forms::Form> window = forms::openForm(name);
+        settle();
+        if (!window || !window->isLoaded())
+            continue;
+        for (const QPointer<QLineEdit> box : window->findChildren<QLineEdit*>()) {
+            if (!window || !box || box->isReadOnly() || !box->validator())
+                continue;   // a grid cell's or date picker's editor keeps its own rules
+            for (QWidget* w = box; w && w != window; w = w->parentWidget())
+                w->setEnabled(true);
+            for (const QString& text : texts) {
+                if (!box)
+                    break;
+                box->clear();
+                typeInto(box, text);
+                settle();
+                if (!box)
+                    break;
+                const QString typed = box->text();
+                for (const bool commit : {false, true}) {
+                    if (!box)
+                        break;
+                    box->clear();
+                    if (commit) {
+                        QInputMethodEvent event;
+                        event.setCommitString(text);
+                        QCoreApplication::sendEvent(box, &event);
+                    } else {
+                        QApplication::clipboard()->setText(text);
+                        box->paste();
+                    }
+                    settle();
+                    if (!box)
+                        break;
+                    ++tried;
+                    const QString got = box->text();
+                    if (got != typed && !(got.isEmpty() && typed != text))
+                        differ << QStringLiteral("%1: %2 %3 \"%4\" gives \"%5\", typed \"%6\"")
+                                      .arg(name, describe(box), commit ? QStringLiteral("committed") : QStringLiteral("pasted"),
+                                           text, got, typed);
+                }
+            }
+            if (!box)
+                continue;
+            box->clear();
+            QApplication::clipboard()->setText(QStringLiteral("1\r\n2\t3"));
+            box->paste();
+            settle();
+            if (box && (box->text().contains(u'\n') || box->text().contains(u'\r') || box->text().contains(u'\t')))
+                differ << name + QStringLiteral(": ") + describe(box) + QStringLiteral(" holds a line break or tab");
+        }
+    }
+    closeAll();
+    EXPECT_GT(tried, 1000);
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

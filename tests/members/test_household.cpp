@@ -420,6 +420,8 @@ TEST_F(Household, EntryFieldsComposeFilterAndTidy)
     focus(w->txtFirstName);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(w->txtFirstName->text(), QStringLiteral("Mary Ann"));
+    EXPECT_EQ(w->txtPersonName->text(), QStringLiteral("Mary Ann  "));   // the composed names follow the tidy
+    EXPECT_EQ(w->txtSalutation->text(), QStringLiteral(" Mary Ann "));
     typeText(w->txtMobile, QStringLiteral("98x"));
     EXPECT_EQ(w->txtMobile->text(), QStringLiteral("98x"));
     typeText(w->txtDOB, QStringLiteral("1.2a/"));
@@ -574,6 +576,116 @@ TEST_F(Household, CloseStoresWhatIsPending)
     click(w->cmdClose);
     EXPECT_EQ(value(QStringLiteral("Select FamilyName From Family Where FamilyID = 1")), QStringLiteral("Gomes"));
     EXPECT_FALSE(newest<frmHousehold>());
+}
+
+} // namespace palvo::test::members
+
+namespace palvo::test::members {
+
+namespace {
+
+// How a name reaches a box: key by key, an input method's commit, a paste.
+enum class Way { Typed, Committed, Pasted };
+
+void enterText(QLineEdit* box, const QString& text, Way way)
+{
+    focus(box);
+    box->selectAll();
+    if (way == Way::Typed)
+        typeText(text);
+    else if (way == Way::Committed)
+        commitText(nullptr, text);
+    else
+        pasteText(nullptr, text);
+}
+
+} // namespace
+
+// Names in any script, however they are entered, compose the full name; the
+// person and its links are stored under it, and a changed name reaches the
+// links kept from before.
+TEST_F(Household, NamesInAnyScriptComposeTheFullNameHoweverEntered)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    const struct { const char* script; const char* first; const char* last; const char* renamed; } names[] = {
+        {"Malayalam", "ജോസഫ്", "പുത്തൻപുരയ്ക്കൽ", "മേരി"},
+        {"Tamil", "முருகன்", "சுப்பிரமணியம்", "வள்ளி"},
+        {"Devanagari", "राजेश", "शर्मा", "सीता"},
+    };
+    double id = 0;
+    for (const Way way : {Way::Typed, Way::Committed, Way::Pasted})
+        for (const auto& n : names) {
+            const QString first = QString::fromUtf8(n.first), last = QString::fromUtf8(n.last);
+            SCOPED_TRACE(std::string(n.script) + (way == Way::Typed ? " typed" : way == Way::Committed ? " committed" : " pasted"));
+            frmHousehold* w = openHousehold();
+            pick(w, QStringLiteral("A1"));
+            click(w->cmdAddPerson);
+            closePopup();
+            w->cboTitle->setEditText(QStringLiteral("Mr."));
+            enterText(w->txtFirstName, first, way);
+            enterText(w->txtLastName, last, way);
+            EXPECT_EQ(w->txtPersonName->text(), first + QStringLiteral("  ") + last);
+            EXPECT_EQ(w->txtPrefferedName->text(), first + u' ' + last);
+            EXPECT_EQ(w->txtSalutation->text(), QStringLiteral("Mr. ") + first + u' ' + last);
+            w->grdTalent->setRowChecked(0, true);
+            click(w->cmdClose);
+            ++id;
+            EXPECT_EQ(field(QStringLiteral("Person"), QStringLiteral("PersonID"), id, QStringLiteral("PersonName")),
+                      first + QStringLiteral("  ") + last);
+            EXPECT_EQ(value(QStringLiteral("Select PersonName From Master Where PersonID = ?"), {id}),
+                      first + QStringLiteral("  ") + last);
+
+            w = openHousehold();
+            pick(w, QStringLiteral("P") + QString::number(id));
+            enterText(w->txtFirstName, QString::fromUtf8(n.renamed), way);
+            click(w->cmdClose);
+            const QString renamed = QString::fromUtf8(n.renamed) + QStringLiteral("  ") + last;
+            EXPECT_EQ(field(QStringLiteral("Person"), QStringLiteral("PersonID"), id, QStringLiteral("PersonName")), renamed);
+            EXPECT_EQ(value(QStringLiteral("Select PersonName From Master Where PersonID = ?"), {id}), renamed);
+        }
+}
+
+// The address combos complete a beginning in any script, however entered.
+TEST_F(Household, CombosCompleteInAnyScriptHoweverEntered)
+{
+    const struct { const char* city; const char* start; } cities[] = {
+        {"കൊച്ചി", "കൊ"}, {"சென்னை", "செ"}, {"दिल्ली", "दि"}};
+    double id = 0;
+    for (const auto& c : cities)
+        exec(QStringLiteral("Insert Into Family (FamilyID, FamilyName, FCity) Values (?, 'F', ?)"), {++id, QString::fromUtf8(c.city)});
+    frmHousehold* w = openHousehold();
+    click(w->cmdAddFamily);
+    QLineEdit* edit = w->cboFCity->lineEdit();
+    for (const Way way : {Way::Typed, Way::Committed, Way::Pasted})
+        for (const auto& c : cities) {
+            SCOPED_TRACE(std::string(c.city) + (way == Way::Typed ? " typed" : way == Way::Committed ? " committed" : " pasted"));
+            edit->clear();
+            enterText(edit, QString::fromUtf8(c.start), way);
+            EXPECT_EQ(edit->text(), QString::fromUtf8(c.city));
+            EXPECT_EQ(edit->selectedText(), QString::fromUtf8(c.city).mid(QString::fromUtf8(c.start).size()));
+        }
+}
+
+// A person whose name parts were typed and rubbed out is not stored, and
+// the window says so; a panel left untouched moves on quietly.
+TEST_F(Household, ARefusedSaveSaysWhy)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    frmHousehold* w = openHousehold();
+    pick(w, QStringLiteral("A1"));
+    click(w->cmdAddPerson);
+    closePopup();
+    typeText(w->txtFirstName, QStringLiteral("A"));
+    pressKey(Qt::Key_Backspace);
+    boxes.answer(QStringLiteral("First Name and Last Name are empty: the person is not saved."), vbOK);
+    pick(w, QStringLiteral("A1"));
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(count(QStringLiteral("Person")), 0);
+
+    click(w->cmdAddFamily);
+    click(w->cmdClose);   // nothing typed: nothing to say
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(count(QStringLiteral("Family")), 1);
 }
 
 } // namespace palvo::test::members

@@ -288,6 +288,36 @@ TEST_F(FeesReceiptTest, TheBalanceIsToThePaisa)
     EXPECT_EQ(w->txtBalAmt->text(), QStringLiteral("88.05"));
 }
 
+// A rate or amount pasted or committed by an input method is followed as a
+// typed one.
+TEST_F(FeesReceiptTest, ConcessionsPastedOrCommittedKeepTheAmountsInStep)
+{
+    frmMiscFeesReceipt* w = openReceipt();
+    newReceipt(w);
+    addLine(w, QStringLiteral("Tuition Fees"), QStringLiteral("1000"));
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "pasted");
+        auto enter = [commit](QLineEdit* box, const QString& text) {
+            focus(box);
+            box->selectAll();
+            if (commit)
+                commitText(nullptr, text);
+            else
+                pasteText(nullptr, text);
+        };
+        enter(w->txtConcessionRate, QStringLiteral("5"));
+        EXPECT_EQ(w->txtConcessionAmt->text(), QStringLiteral("50"));
+        EXPECT_EQ(w->txtNetFees->text(), QStringLiteral("950"));
+        EXPECT_EQ(w->txtReceiptAmt->text(), QStringLiteral("950"));
+        enter(w->txtConcessionAmt, QStringLiteral("200"));
+        EXPECT_EQ(w->txtConcessionRate->text(), QStringLiteral("20"));
+        EXPECT_EQ(w->txtNetFees->text(), QStringLiteral("800"));
+        enter(w->txtConcessionAmt, QStringLiteral("-200"));   // refused as the typed minus is
+        EXPECT_EQ(w->txtConcessionAmt->text(), QStringLiteral("200"));
+        EXPECT_EQ(w->txtNetFees->text(), QStringLiteral("800"));
+    }
+}
+
 TEST_F(FeesReceiptTest, KeyReleasesKeepTheAmountsInStep)
 {
     frmMiscFeesReceipt* w = openReceipt();

@@ -6,6 +6,7 @@
 #include "platform/dao/dao.h"
 #include "platform/vb/vb.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowTest.h"
 
 #include <QStringList>
 
@@ -15,8 +16,8 @@
 
 namespace palvo::test {
 
-// Typed through the box's key filter or pasted past it; `held` when the
-// Currency type holds it (as 1250).
+// Typed key by key or pasted (a paste meets the same key filter, grid
+// cells aside); `held` when the Currency type holds it (as 1250).
 struct AmountInput {
     const char* text;
     bool typed;
@@ -47,8 +48,10 @@ inline QStringList storedValues(dao::Database& db, const char* sql)
 }
 
 // Every input through every box: a held one adds "1250" to what is kept; a
-// refused one keeps it as it was, its first box naming the box. `closeWindows`
-// runs after each.
+// refused one keeps it as it was, its first box naming the box. A paste that
+// the box's key filter refuses (as it refuses the typed keys) leaves the box
+// as it was: nothing of the pasted text is stored. `closeWindows` runs after
+// each.
 inline void expectAmountBoxes(const QList<AmountBox>& boxes, ScriptedDialogs& dialogs,
                               const std::function<void()>& closeWindows)
 {
@@ -59,7 +62,10 @@ inline void expectAmountBoxes(const QList<AmountBox>& boxes, ScriptedDialogs& di
             const QStringList before = b.kept();
             dialogs.clear();
             b.enterAndSave(text, in.typed);
-            if (in.held) {
+            if (!in.typed && lastPasteRefused()) {
+                const QStringList added = b.kept().mid(before.size());
+                EXPECT_FALSE(added.contains(QStringLiteral("1250")) || added.contains(text)) << added.join(u',').toStdString();
+            } else if (in.held) {
                 EXPECT_EQ(b.kept(), before + QStringList{QStringLiteral("1250")});
             } else {
                 EXPECT_EQ(b.kept(), before);

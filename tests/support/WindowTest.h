@@ -72,6 +72,16 @@ void typeText(QWidget* w, const QString& text);
 // editor too) by `text`, typed key by key or pasted as the context menu's
 // Paste does, which no key filter sees.
 void replaceText(QWidget* w, const QString& text, bool typed);
+// The last paste of replaceText left the box as it was: its key filter
+// refused a character of the text.
+bool lastPasteRefused();
+
+// Commits `text` into the focused control (`w` focused first) as an input
+// method does: no key event at all.
+void commitText(QWidget* w, const QString& text);
+// Pastes `text` at the caret of the box `w` (focused first), as the context
+// menu's Paste does.
+void pasteText(QWidget* w, const QString& text);
 
 // Presses and releases a key on the focused control.
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -156,6 +157,8 @@ void typeText(QWidget* w, const QString& text)
     typeText(text);
 }
 
+static bool pasteRefused = false;
+
 void replaceText(QWidget* w, const QString& text, bool typed)
 {
     if (w)
@@ -166,12 +169,49 @@ void replaceText(QWidget* w, const QString& text, bool typed)
         return;
     }
     edit->selectAll();
+    pasteRefused = false;
     if (typed) {
         typeText(text);
     } else {
+        const QString was = edit->text();
         QApplication::clipboard()->setText(text);
         edit->paste();
+        pasteRefused = was != text && edit->text() == was;
     }
+    settle();
+}
+
+bool lastPasteRefused() { return pasteRefused; }
+
+void commitText(QWidget* w, const QString& text)
+{
+    if (w)
+        focus(w);
+    QWidget* target = keyTarget();
+    if (!target) {
+        ADD_FAILURE() << "No control has the focus for the input method";
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(target, &commit);
+    settle();
+}
+
+void pasteText(QWidget* w, const QString& text)
+{
+    if (w)
+        focus(w);
+    QWidget* target = keyTarget();
+    auto* edit = qobject_cast<QLineEdit*>(target);
+    if (auto* combo = qobject_cast<QComboBox*>(target))
+        edit = combo->lineEdit();
+    if (!edit) {
+        ADD_FAILURE() << "No text box has the focus";
+        return;
+    }
+    QApplication::clipboard()->setText(text);
+    edit->paste();
     settle();
 }
 

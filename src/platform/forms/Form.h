@@ -22,6 +22,7 @@
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 
 class QKeyEvent;
 class QFocusEvent;
@@ -143,6 +144,7 @@ private:
     bool queryUnload();
 
     void watch(QWidget* w);
+    void applyInputRules(QWidget* w);
     void connectSignals(QWidget* control);
     QWidget* controlOf(QObject* obj) const;
     std::shared_ptr<ControlHooks> hooksOf(QWidget* control) const;
@@ -168,6 +170,7 @@ private:
     bool enterMovesFocus_ = true;
     bool skipQuery_ = false;
     bool replaying_ = false;
+    bool keyPassing_ = false;            // the key being delivered has been through the procedures
 
     QHash<QWidget*, std::shared_ptr<ControlHooks>> hooks_;
     QPointer<QWidget> focused_;          // the control that last got the focus
@@ -180,5 +183,10 @@ private:
         QPointF global;
     } lastMouse_;
 };
+
+// Runs `f` (inside guard) after each change of the box's text by the user,
+// however it came: typed in any script, pasted, dropped, or committed by an
+// input method, which sends no keys. Not for the code's own setText.
+void onUserEdit(Form* form, QLineEdit* box, std::function<void()> f);
 
 } // namespace palvo::forms

@@ -7,6 +7,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/Keys.h"
+#include "platform/forms/TextBox.h"
 #include "platform/forms/Units.h"
 #include "platform/vb/Constants.h"
 
@@ -74,6 +75,31 @@ bool clickFromSignal(const QWidget* w)
 
 const char* const LastIndexProperty = "palvoHookedIndex";
 
+// The key code the procedures see: a key outside the table that types a
+// character (a letter of another script, a dead key's letter) has one too.
+int keyCodeOf(const QKeyEvent* e)
+{
+    if (const int code = vbKeyCode(e->key(), e->modifiers()))
+        return code;
+    const QString text = e->text();
+    if (!text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127)
+        return vbKeyPacket;
+    return 0;
+}
+
+// The line edit of a grid cell or of a date box keeps its own rules.
+bool hasOwnRules(const QLineEdit* line)
+{
+    for (const QWidget* w = line->parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox*>(w))
+            return true;
+    const QWidget* parent = line->parentWidget();
+    const auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+    return area && area->viewport() == parent;
+}
+
+const char* const FilteredProperty = "palvoKeyFilterSet";
+
 bool isPlainEnter(const QKeyEvent* e)
 {
     return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
@@ -87,9 +113,34 @@ void Form::watch(QWidget* w)
     if (w != this && qobject_cast<Form*>(w))
         return;   // a form inside a form filters its own controls
     w->installEventFilter(this);
+    applyInputRules(w);
     for (QObject* child : w->children())
         if (child->isWidgetType())
             watch(static_cast<QWidget*>(child));
+}
+
+void Form::applyInputRules(QWidget* w)
+{
+    // A widget still being built (seen at ChildAdded) is no line edit yet:
+    // its Polish, focus or a drop comes before any edit of the user.
+    auto* line = qobject_cast<QLineEdit*>(w);
+    if (!line || line->property(FilteredProperty).toBool() || hasOwnRules(line) || !keepOneLine(line))
+        return;
+    line->setProperty(FilteredProperty, true);
+    // Pasted, dropped and committed text passes the control's KeyPress
+    // procedure character by character, as typed text does.
+    const QPointer<Form> self(this);
+    setKeyFilter(line, [self, line](int keyAscii) {
+        if (!self || self->keyPassing_)
+            return keyAscii;   // a typed key: its procedures have run
+        QWidget* control = self->controlOf(line);
+        const auto h = control && control != self ? self->hooksOf(control) : nullptr;
+        if (!h || !h->KeyPress)
+            return keyAscii;
+        const auto f = h->KeyPress;
+        guard(self, [&] { f(keyAscii); });
+        return keyAscii;
+    });
 }
 
 ControlHooks& Form::hooks(QWidget* control)
@@ -187,6 +238,16 @@ QWidget* Form::controlOf(QObject* obj) const
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::InputMethod: case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: case QEvent::DragEnter: case QEvent::Drop: case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (!replaying_)
+            keyPassing_ = false;   // what is put into a box from here on was not typed
+        break;
+    default:
+        break;
+    }
+    switch (event->type()) {
     case QEvent::ChildAdded: {
         QObject* child = static_cast<QChildEvent*>(event)->child();
         if (child->isWidgetType())
@@ -206,7 +267,12 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         return keyPress(watched, static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
         return keyRelease(watched, static_cast<QKeyEvent*>(event));
+    case QEvent::Polish:
+    case QEvent::DragEnter:
+        applyInputRules(qobject_cast<QWidget*>(watched));
+        break;
     case QEvent::FocusIn:
+        applyInputRules(qobject_cast<QWidget*>(watched));
         focusIn(watched, static_cast<QFocusEvent*>(event));
         break;
     case QEvent::FocusOut:
@@ -260,7 +326,7 @@ bool Form::keyPress(QObject* obj, QKeyEvent* e)
     const auto h = onControl ? hooksOf(control) : nullptr;
     const bool preview = keyPreview_ || !onControl;
     const int shift = vbShift(e->modifiers());
-    int code = vbKeyCode(e->key(), e->modifiers());
+    int code = keyCodeOf(e);
     int ascii = vbKeyAscii(*e);
     const int typed = ascii;
     bool codeCleared = false;
@@ -295,15 +361,20 @@ bool Form::keyPress(QObject* obj, QKeyEvent* e)
         return true;
     if (ascii == 0)
         return true;   // swallowed
-    if (ascii == typed)
+    if (ascii == typed) {
+        keyPassing_ = ascii >= 32;
         return false;  // the control types it
+    }
     const KeyStroke stroke = keyStrokeFor(ascii);
     if (stroke.key != 0) {
         QKeyEvent replaced(QEvent::KeyPress, stroke.key, stroke.modifiers, stroke.text);
         replaying_ = true;
+        keyPassing_ = ascii >= 32;
         QCoreApplication::sendEvent(target, &replaced);
-        if (self)
+        if (self) {
             replaying_ = false;
+            keyPassing_ = false;
+        }
     }
     return true;
 }
@@ -314,7 +385,7 @@ bool Form::keyRelease(QObject* obj, QKeyEvent* e)
         return false;
     if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
         return false;
-    int code = vbKeyCode(e->key(), e->modifiers());
+    int code = keyCodeOf(e);
     if (code == 0)
         return false;
     const QPointer<Form> self(this);
@@ -329,6 +400,11 @@ bool Form::keyRelease(QObject* obj, QKeyEvent* e)
         guard(this, [&] { f(code, shift); });
     }
     return false;
+}
+
+void onUserEdit(Form* form, QLineEdit* box, std::function<void()> f)
+{
+    QObject::connect(box, &QLineEdit::textEdited, form, [form, f = std::move(f)] { guard(form, f); });
 }
 
 void Form::queueTab()

@@ -11,6 +11,10 @@ class QKeyEvent;
 
 namespace palvo::forms {
 
+// The key code of a key that types a character the table below does not
+// know (a letter of another script, a dead key's letter).
+constexpr int vbKeyPacket = 231;
+
 // The key code of a Qt key, 0 for a key that has none.
 int vbKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 // vb::vbShiftMask | vb::vbCtrlMask | vb::vbAltMask.

@@ -11,42 +11,78 @@ namespace palvo::forms {
 
 namespace {
 
-// Refuses what would lengthen the text past the limit and cuts a longer
-// insertion to what fits. A text longer than the limit (set by the code)
-// may still be shortened or edited in place. The box already holds the
-// candidate text while it is validated, so the length before the edit is
-// followed through textChanged (which the code's setText raises too).
-// setText is validated as well; it clears the undo history, while each of
-// the user's edits has just added an undo step, which tells the two apart.
-class MaxLengthValidator final : public QValidator {
+// The box already holds the candidate text while it is validated, so the
+// text before the edit is followed through textChanged (which the code's
+// setText raises too). setText is validated as well; it clears the undo
+// history, while each of the user's edits has just added an undo step,
+// which tells the two apart. A text longer than the limit (set by the code)
+// may still be shortened or edited in place.
+class InputRules final : public QValidator {
 public:
-    MaxLengthValidator(QLineEdit* box, int maxLength)
-        : QValidator(box), box_(box), max_(maxLength), before_(int(box->text().size()))
+    explicit InputRules(QLineEdit* box) : QValidator(box), box_(box), before_(box->text())
     {
-        connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { before_ = int(t.size()); });
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { before_ = t; });
     }
 
-    int maxLength() const { return max_; }
+    int maxLength = 0;
+    KeyFilter filter;
+    bool codeEdit = false;   // the code is putting text in (setSelText)
 
     State validate(QString& input, int& pos) const override
     {
-        if (box_ && !box_->isUndoAvailable())
+        if (codeEdit || !box_ || !box_->isUndoAvailable())
             return Acceptable;   // the code's own text
-        const int excess = int(input.size()) - qMax(max_, before_);
-        if (excess <= 0)
+        // The run the edit put in: it ends at the caret.
+        const qsizetype common = qMin(before_.size(), input.size());
+        qsizetype tail = 0;
+        const qsizetype tailRoom = qMin(common, input.size() - qBound(qsizetype(0), qsizetype(pos), input.size()));
+        while (tail < tailRoom && before_.at(before_.size() - 1 - tail) == input.at(input.size() - 1 - tail))
+            ++tail;
+        qsizetype head = 0;
+        while (head < common - tail && before_.at(head) == input.at(head))
+            ++head;
+        const QString put = input.mid(head, input.size() - head - tail);
+        if (put.isEmpty())
             return Acceptable;
-        if (excess > pos)
-            return Invalid;
-        input.remove(pos - excess, excess);
-        pos -= excess;
-        return int(input.size()) > before_ || input.size() <= max_ ? Acceptable : Invalid;
+
+        QString taken = oneLine(put);
+        if (filter) {
+            for (qsizetype i = 0; i < taken.size(); ++i) {
+                const int code = filter(taken.at(i).unicode());
+                if (code <= 0 || code > 0xFFFF)
+                    return Invalid;
+                taken[i] = QChar(code);
+            }
+        }
+        if (maxLength > 0) {
+            const qsizetype room = qMax(qsizetype(maxLength), before_.size()) - (input.size() - put.size());
+            if (room <= 0)
+                return Invalid;
+            if (taken.size() > room)
+                taken.truncate(room);
+        }
+        if (taken != put) {
+            input = input.left(head) + taken + input.right(tail);
+            pos = int(head + taken.size());
+        }
+        return Acceptable;
     }
 
 private:
     QPointer<QLineEdit> box_;
-    int max_;
-    int before_;
+    QString before_;
 };
+
+InputRules* rulesOf(const QLineEdit* box) { return dynamic_cast<InputRules*>(const_cast<QValidator*>(box->validator())); }
+
+InputRules* ensureRules(QLineEdit* box)
+{
+    if (InputRules* rules = rulesOf(box))
+        return rules;
+    auto* rules = new InputRules(box);
+    box->setValidator(rules);
+    return rules;
+}
 
 void checkNotNegative(int v)
 {
@@ -56,18 +92,48 @@ void checkNotNegative(int v)
 
 } // namespace
 
+QString oneLine(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        switch (c) {
+        case u'\r':
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            out += u' ';
+            break;
+        case u'\n': case u'\t': case u'\v': case u'\f': case 0x85: case 0x2028: case 0x2029:
+            out += u' ';
+            break;
+        default:
+            out += text.at(i);
+        }
+    }
+    return out;
+}
+
+bool keepOneLine(QLineEdit* box)
+{
+    if (box->validator() && !rulesOf(box))
+        return false;
+    ensureRules(box);
+    return true;
+}
+
+void setKeyFilter(QLineEdit* box, KeyFilter filter) { ensureRules(box)->filter = std::move(filter); }
+
 void setMaxLength(QLineEdit* box, int maxLength)
 {
     checkNotNegative(maxLength);
-    const auto* old = dynamic_cast<const MaxLengthValidator*>(box->validator());
-    box->setValidator(maxLength > 0 ? new MaxLengthValidator(box, maxLength) : nullptr);
-    delete old;
+    ensureRules(box)->maxLength = maxLength;
 }
 
 int MaxLength(const QLineEdit* box)
 {
-    auto* v = dynamic_cast<const MaxLengthValidator*>(box->validator());
-    return v ? v->maxLength() : 0;
+    const InputRules* rules = rulesOf(box);
+    return rules ? rules->maxLength : 0;
 }
 
 void setLocked(QLineEdit* box, bool locked) { box->setReadOnly(locked); }
@@ -102,7 +168,15 @@ void setSelLength(QLineEdit* box, int length)
     box->setSelection(start, fit);
 }
 
-void setSelText(QLineEdit* box, const QString& text) { box->insert(text); }
+void setSelText(QLineEdit* box, const QString& text)
+{
+    InputRules* rules = rulesOf(box);
+    if (rules)
+        rules->codeEdit = true;
+    box->insert(text);
+    if (rules)
+        rules->codeEdit = false;
+}
 
 int SelStart(const QComboBox* combo) { return combo->lineEdit() ? SelStart(combo->lineEdit()) : 0; }
 

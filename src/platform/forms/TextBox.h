@@ -4,17 +4,34 @@
 
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace palvo::forms {
 
-// MaxLength limits what the user types or pastes (a paste is cut to fit);
-// text the code sets is kept whole. 0 means no limit. Uses the box's
-// validator slot.
+// The rules every edit of the user passes, typed, pasted, dropped or
+// committed by an input method; text the code sets is kept whole. They use
+// the box's validator slot, and each box of a window has them:
+// - a line break or tab becomes a blank (a one-line box holds one line);
+// - the key filter (a KeyPress procedure: the character code in, 0 to
+//   refuse it or another code to put instead) sees each character; a paste
+//   holding a character the filter refuses is refused whole, so that a
+//   pasted "-100" or "1e3" never becomes another number;
+// - MaxLength: what would lengthen the text past it is cut to fit. 0 means
+//   no limit.
+using KeyFilter = std::function<int(int keyAscii)>;
+void setKeyFilter(QLineEdit* box, KeyFilter filter);
 void setMaxLength(QLineEdit* box, int maxLength);
 int MaxLength(const QLineEdit* box);
+// Gives the box the rules (without filter or limit) unless it has a
+// validator of another kind; true when the box has the rules then.
+bool keepOneLine(QLineEdit* box);
+// The text as a one-line box takes it: each line break (CR LF counts as
+// one) and each tab a blank.
+QString oneLine(const QString& text);
 
 // A locked box keeps its text but takes the focus and the keys.
 void setLocked(QLineEdit* box, bool locked);

@@ -281,6 +281,16 @@ TEST(TextBox, MaxLengthLimitsTypingNotTheCode)
     forms::setMaxLength(&box, 0);
     typeText(QStringLiteral("more"));
     EXPECT_EQ(box.text(), QStringLiteral("abWXYmore"));
+
+    // A long text pasted or committed over a selection.
+    forms::setMaxLength(&box, 50);
+    const QString longText(10000, QLatin1Char('w'));
+    box.selectAll();
+    pasteText(&box, longText);
+    EXPECT_EQ(box.text(), longText.left(50));
+    box.setSelection(10, 5);
+    commitText(&box, longText);
+    EXPECT_EQ(box.text(), longText.left(50));
 }
 
 TEST(TextBox, SelStartAndSelLength)

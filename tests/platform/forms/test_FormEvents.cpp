@@ -7,6 +7,7 @@
 #include "platform/vb/Date.h"
 
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QShortcut>
@@ -67,6 +68,62 @@ TEST_F(SampleWindow, KeyPressSwallowsAndReplacesKeys)
     EXPECT_EQ(form->txtCode->text(), QString());
     pressKey(form->txtName, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(form->txtName->text(), QStringLiteral("pasted"));
+}
+
+TEST_F(SampleWindow, KeysOfOtherScriptsRaiseTheKeyProcedures)
+{
+    // A letter outside the Latin keys still has a key code for KeyDown and KeyUp.
+    focus(form->txtName);
+    takeEvents();
+    typeText(QStringLiteral("ജ"));
+    EXPECT_EQ(takeEvents(), (Events{"Form_KeyDown 231", "txtName_KeyDown 231", "Form_KeyPress 3356", "txtName_KeyPress 3356",
+                                    "txtName_Change", "Form_KeyUp 231", "txtName_KeyUp 231"}));
+    // As the X keyboard gives them: the letter's own code as the key, for a
+    // letter of another script and for the one a dead key composes.
+    for (const auto& [key, text] : {std::pair{0x0BAE, QStringLiteral("ம")}, std::pair{int(Qt::Key_Eacute), QStringLiteral("é")}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(form->txtName, &press);
+        QCoreApplication::sendEvent(form->txtName, &release);
+        EXPECT_TRUE(takeEvents().contains("txtName_KeyUp 231")) << text.toStdString();
+    }
+    EXPECT_EQ(form->txtName->text(), QStringLiteral("ജமé"));
+}
+
+// What comes without keys passes the box's KeyPress procedure as typed text
+// does: a text with a refused character is refused whole, replaced
+// characters are replaced; line breaks and tabs become blanks.
+TEST_F(SampleWindow, PastedAndCommittedTextPassTheKeyFilter)
+{
+    const struct { const char* text; const char* kept; } cases[] = {
+        {"ab1", "XAB1"},
+        {"a'b", "X"},
+        {"a\r\nb\tc\nd", "XA B C D"},
+    };
+    for (const bool commit : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(commit ? "committed " : "pasted ") + c.text);
+            form->txtCode->setText(QStringLiteral("X"));
+            focus(form->txtCode);
+            form->txtCode->end(false);
+            takeEvents();
+            if (commit)
+                commitText(nullptr, QString::fromUtf8(c.text));
+            else
+                pasteText(nullptr, QString::fromUtf8(c.text));
+            EXPECT_EQ(form->txtCode->text(), QString::fromLatin1(c.kept));
+        }
+    // A box without a filter takes every character, on one line.
+    form->txtName->clear();
+    pasteText(form->txtName, QStringLiteral("A\r\nB\tC #"));
+    EXPECT_EQ(form->txtName->text(), QStringLiteral("A B C #"));
+    // Typed keys meet their KeyPress procedure once.
+    form->txtCode->clear();
+    focus(form->txtCode);
+    takeEvents();
+    typeText(QStringLiteral("q"));
+    EXPECT_EQ(takeEvents().filter(QStringLiteral("txtCode_KeyPress")), (Events{"txtCode_KeyPress 113"}));
+    EXPECT_EQ(form->txtCode->text(), QStringLiteral("Q"));
 }
 
 TEST_F(SampleWindow, EnterMovesAlongTheTabOrder)
