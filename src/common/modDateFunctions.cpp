@@ -62,6 +62,7 @@ void limitToFinancialYear(forms::DatePicker* picker)
     auto rs = organisation().OpenRecordset(QStringLiteral("Select * From FinancialYear"));
     picker->setMinDate(toDate(rs->Fields("StartDate").Value()).date());
     picker->setMaxDate(toDate(rs->Fields("EndDate").Value()).date());
+    picker->setRefusalHeading(QStringLiteral("The selected Date does not fall within current Financial Year Limits."));
 }
 
 void showCustomFormat(forms::DatePicker* picker)
