@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -399,10 +400,16 @@ TEST_F(LogBookAgree, RemoveNullLeavesEveryBookAsItWas)
                            ->Fields(0).Value()), 0);
     boxes.clear();
 
+    // The one change is the supplier's missing credit limit, now 0: the
+    // nutshell shows a limit of 0 as 0.00 and a missing one blank.
+    QStringList expected = before;
+    ASSERT_TRUE(expected.contains(QStringLiteral("lv14 2,0=Cr. Limit: ")));
+    expected.replaceInStrings(QRegularExpression(QStringLiteral("^lv14 2,0=Cr. Limit: $")),
+                              QStringLiteral("lv14 2,0=Cr. Limit: 0.00"));
     const QStringList after = books();
-    ASSERT_EQ(after.size(), before.size());
-    for (int i = 0; i < before.size(); ++i)
-        EXPECT_EQ(after[i].toStdString(), before[i].toStdString());
+    ASSERT_EQ(after.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(after[i].toStdString(), expected[i].toStdString());
 }
 
 // ---- the frame ----
@@ -937,9 +944,12 @@ TEST_F(LogBookWindow, NutshellOfAnEmptyPartyAndOfAPurchaseBill)
     account(w, 103);
     view(w, frmLogBook::Nutshell);
     const QString dashes = QStringLiteral("---------------------------");
-    // A zero credit limit reads as none, as Remove Null leaves it for none.
-    EXPECT_EQ(cells(w->lv14, {0}), (QList<QStringList>{{dashes}, {dashes}, {"Cr. Limit: "}, {""}, {dashes}, {dashes},
+    // A credit limit of 0 shows as 0.00; a missing one stays blank.
+    EXPECT_EQ(cells(w->lv14, {0}), (QList<QStringList>{{dashes}, {dashes}, {"Cr. Limit: 0.00"}, {""}, {dashes}, {dashes},
                                                        {dashes}, {dashes}}));
+    db().Execute(QStringLiteral("Update Account Set CreditLimit = Null Where AccountID = 103"));
+    w->cmdOK->click();
+    EXPECT_EQ(cells(w->lv14, {0}).value(2), QStringList{QStringLiteral("Cr. Limit: ")});
     const QStringList pair{QStringLiteral("----------------------"), QStringLiteral("---------------")};
     EXPECT_EQ(cells(w->lv8, {0, 1}), (QList<QStringList>{{"Total Sale: ", "0.00"}, {"No. of Bills: ", "0"}, pair,
                                                         {"This Month: ", "0.00"}, {"No. of Bills: ", "0"}, pair}));
