@@ -874,6 +874,27 @@ TEST_F(LogBookWindow, BillWiseTicksMakeTheTotalsAndThePosting)
     EXPECT_EQ(saved, (QStringList{"101 D 15", "990 C 15"}));
 }
 
+// A bill without a due date falls due on its own date: listed with its
+// interest, no error box.
+TEST_F(LogBookWindow, BillWiseInterestOfABillWithoutADueDate)
+{
+    db().Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, Date) Values (20, 'Sale', 20, ?)"),
+                 {day(2024, 4, 5)});
+    db().Execute(QStringLiteral("Insert Into Ref (RefID, VoucherID, Date, AccountID, Method, RefAmount, DC, DueDate, TransactionType)"
+                                " Values (1, 20, ?, 101, 'New Ref', 1000, 'D', Null, 'Sale')"),
+                 {day(2024, 4, 5)});
+    frmLogBook* w = open();
+    period(w, day(2024, 4, 1), day(2024, 4, 30));
+    account(w, 101);
+    w->chkInterest->setValue(forms::vbChecked);
+    w->txtInterestRate2->setText(QStringLiteral("36.5"));
+    show(w, frmLogBook::BillWise);
+    ASSERT_EQ(w->lv4->ListItemsCount(), 1);
+    EXPECT_EQ(cells(w->lv4, {9, 10, 11}), (QList<QStringList>{{"05-04-2024", "25.00 Dr.", "1025.00 Dr."}}));
+    EXPECT_EQ(w->txtInterest4->text(), QStringLiteral("25.00 Dr."));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
 TEST_F(LogBookWindow, BillWiseInterestRowsComeTickedAndEachClickCountsBothWays)
 {
     // Three bills, part paid: balances a Double cannot hold exactly.
