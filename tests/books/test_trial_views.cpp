@@ -348,6 +348,24 @@ TEST_F(TrialViews, RowsOpenLedgersMastersAndGroupDetailsByDoubleClickEnterAndSpa
     EXPECT_EQ(details->txtAccountsGroupID->text(), QStringLiteral("16"));
     EXPECT_EQ(details->dtpToDate->Value(), D);
     EXPECT_EQ(details->headerText(), QStringLiteral("SUNDRY DEBTORS"));
+    EXPECT_EQ(details->txtBalance->text(), QStringLiteral("1,170.70 Dr."));
+
+    // A To date past the year: the details open on it, with no error box,
+    // and agree with the accounting queries.
+    const QDateTime past = vb::MakeDate(2025, 4, 30);
+    showActive(w);
+    w->dtpToDate->setValue(past);
+    build(w->cmdClosingTrial, true);
+    g->setFocus();
+    g->setRow(8);
+    pressKey(g, Qt::Key_Return);
+    settle();
+    details = last<frmAccountsGroupDetails>(QStringLiteral("frmAccountsGroupDetails"));
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->dtpToDate->Value(), past);
+    EXPECT_EQ(details->txtBalance->text(), QStringLiteral("1,245.70 Dr."));   // the postings after the year count
+    EXPECT_EQ(paise(vb::CDbl(GetGroupTreeBalance(16, past, QString()))), 124570);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.messages().join(u'\n').toStdString();
 
     // The opening grids open the master, never from a header.
     showActive(w);
