@@ -552,7 +552,7 @@ void frmPurchase::ModifyFields(double VoucherID)
     txtTransactionType->setText(textOf(field("TransactionType")));
     const QVariant date = field("Date");
     if (!vb::IsNullOrEmpty(date))
-        dtpDate->setValue(date.toDateTime());
+        SetPickerHeldDate(dtpDate, date.toDateTime());   // a bill of another year opens too; its save is refused
     lblDay->setText(FormatValue(dtpDate->Value(), QStringLiteral("ddd")).toString());
     txtVchNo->setText(vb::IsNullOrEmpty(field("VchNo")) ? QString() : vb::CStr(field("VchNo")));
     txtVehicleNo->setText(textOf(field("VehicleNo")));

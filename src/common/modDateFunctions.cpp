@@ -491,6 +491,18 @@ void SetPickerDefault(forms::DatePicker* picker, const QVariant& day)
         picker->setValue(qBound(picker->MinDate(), vb::CDate(day).date(), picker->MaxDate()));
 }
 
+void SetPickerHeldDate(forms::DatePicker* picker, const QDateTime& day)
+{
+    if (day.isValid()) {
+        const QDate d = day.date();
+        if (d < picker->MinDate())
+            picker->setMinDate(d);
+        if (d > picker->MaxDate())
+            picker->setMaxDate(d);
+    }
+    picker->setValue(day);
+}
+
 QString FormatDisplayDate(const QVariant& date)
 {
     return trapped([&]() -> QVariant {

@@ -40,6 +40,10 @@ QVariant SetupToDatePicker(forms::DatePicker* picker);
 // latest voucher of an older file or an import) takes the nearer limit.
 // Empty leaves the picker as it is.
 void SetPickerDefault(forms::DatePicker* picker, const QVariant& day);
+// Shows a date that is held already (a stored voucher's, a caller's) in a
+// limited picker: limits that leave it out are widened to take it in, so it
+// is shown as it stands; what checks a save against the year stays as it is.
+void SetPickerHeldDate(forms::DatePicker* picker, const QDateTime& day);
 
 // The date in the display format of Options.OT16: "dd-mm-yyyy" shows
 // dd-MM-yyyy, "dd.mm.yyyy" dd.mm.yyyy, anything else dd/mm/yyyy. "" after a

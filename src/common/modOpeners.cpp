@@ -228,16 +228,9 @@ void setGroupAndDate(forms::Form* form, double groupId, const QDateTime& toDate)
     auto* picker = control<forms::DatePicker>(form, QStringLiteral("dtpToDate"));
     SetupDatePicker(picker);
     // The caller's date may lie outside the year (a working period beyond
-    // it): the limits take it in, so that the group shows its balances as on
-    // the date the caller's figures were drawn to.
-    if (toDate.isValid()) {
-        const QDate day = toDate.date();
-        if (day < picker->MinDate())
-            picker->setMinDate(day);
-        if (day > picker->MaxDate())
-            picker->setMaxDate(day);
-    }
-    picker->setValue(toDate);
+    // it): the group shows its balances as on the date the caller's figures
+    // were drawn to.
+    SetPickerHeldDate(picker, toDate);
 }
 
 } // namespace
