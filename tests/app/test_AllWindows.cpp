@@ -6,10 +6,12 @@
 
 #include "app/AllWindows.h"
 #include "common/Connections.h"
+#include "common/modOpeners.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "controls/button/DrawnButton.h"
 #include "grid/ZeroDave.h"
+#include "platform/forms/DatePicker.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
@@ -345,6 +347,77 @@ TEST_F(AllWindows, NoTextBoxDropsTheApostropheOfAName)
     closeAll();
     EXPECT_GT(tried, 200);
     EXPECT_TRUE(dropped.isEmpty()) << dropped.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every picker limited to the financial year, as its window prepares it
+// (the group drill-downs as their openers do), takes each date of the year
+// typed with or without separators, whatever date it showed, and stays in
+// the focus; a date outside the year is refused with the year's limits.
+TEST_F(AllWindows, EveryPickerLimitedToTheYearTakesTheYearsDatesAsTyped)
+{
+    const QDate start(2024, 4, 1), end(2025, 3, 31);
+    const QString limits = QStringLiteral("Date must be within 01-04-2024 and 31-03-2025");
+    const struct { const char* typed; QDate after; } cases[] = {
+        {"05062024", {2024, 6, 5}},   {"05-06-2024", {2024, 6, 5}}, {"5/6/24\t", {2024, 6, 5}},
+        {"01042024", {2024, 4, 1}},   {"15072024", {2024, 7, 15}},  {"28-02-2025", {2025, 2, 28}},
+        {"05062025", {2025, 3, 31}},  // past the year: refused
+    };
+    QStringList faults, limited;
+    const auto check = [&](forms::Form* window) {
+        for (const QPointer<forms::DatePicker> picker : window->findChildren<forms::DatePicker*>()) {
+            if (!picker || picker->MinDate() != start || picker->MaxDate() != end)
+                continue;
+            limited << window->formName() + QLatin1Char('.') + picker->objectName();
+            for (QWidget* w = picker; w && w != window; w = w->parentWidget()) {
+                w->setEnabled(true);
+                w->show();
+            }
+            for (const auto& c : cases) {
+                if (!picker)
+                    break;
+                picker->setValue(end);
+                focus(picker);
+                while (QWidget* popup = QApplication::activePopupWidget()) {   // a list dropped down on opening
+                    popup->close();
+                    settle();
+                    focus(picker);
+                }
+                picker->setCurrentSectionIndex(0);
+                boxes.shown.clear();
+                typeText(QString::fromLatin1(c.typed));
+                if (!picker)
+                    break;
+                const QString where = limited.back() + QStringLiteral(" \"") + QLatin1String(c.typed) + QLatin1Char('"');
+                if (picker->date() != c.after)
+                    faults << where + QStringLiteral(" gave ") + picker->date().toString(QStringLiteral("dd-MM-yyyy"));
+                const bool refused = c.after == end;
+                if (refused != boxes.shown.join(u'\n').contains(limits))
+                    faults << where + QStringLiteral(" showed ") + boxes.shown.join(QStringLiteral(" | "));
+                const bool tabbed = QByteArray(c.typed).contains('\t');
+                QWidget* focused = QApplication::focusWidget();
+                if (!tabbed && !(focused == picker || picker->isAncestorOf(focused)))
+                    faults << where + QStringLiteral(" moved the focus to ") + (focused ? describe(focused) : QString());
+            }
+        }
+    };
+    for (const QString& name : forms::FormRegistry::instance().registeredNames()) {
+        closeAll();
+        QPointer<forms::Form> window = forms::openForm(name);
+        settle();
+        if (window && window->isLoaded())
+            check(window);
+    }
+    closeAll();
+    OpenGroupDetails(16, vb::MakeDate(2025, 3, 31), QString());
+    OpenPrimaryGroupDetails(2, vb::MakeDate(2025, 3, 31));
+    settle();
+    for (forms::Form* f : forms::loadedForms())
+        check(f);
+    closeAll();
+    for (const char* expected : {"frmPurchase.dtpDate", "frmAccountsGroupDetails.dtpToDate", "frmPrimaryGroupDetails.dtpToDate",
+                                 "frmReceiptBook.dtpFromDate", "frmReceiptBook.dtpToDate"})
+        EXPECT_TRUE(limited.contains(QLatin1String(expected))) << expected << " in " << limited.join(u' ').toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
