@@ -491,6 +491,16 @@ void SetPickerDefault(forms::DatePicker* picker, const QVariant& day)
         picker->setValue(qBound(picker->MinDate(), vb::CDate(day).date(), picker->MaxDate()));
 }
 
+std::optional<QDateTime> ReadTypedDate(const QString& text)
+{
+    QString t = text.trimmed();
+    if (const std::optional<Layout> run = digitRun(t))
+        t = run->day->text + QLatin1Char('/') + run->month->text + QLatin1Char('/') + run->year->text;
+    if (t.isEmpty() || !vb::IsDate(t))
+        return std::nullopt;
+    return vb::CDate(t);
+}
+
 void SetPickerHeldDate(forms::DatePicker* picker, const QDateTime& day)
 {
     if (day.isValid()) {
