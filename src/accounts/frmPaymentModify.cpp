@@ -119,6 +119,8 @@ frmPaymentModify::frmPaymentModify()
     }
     dtpDate = named(new forms::DatePicker(frame2), "dtpDate");
     dtpDate->setToolTip(QStringLiteral("Click to Choose Date"));
+    // The weekday beside the date is always that date's, whoever set it.
+    connect(dtpDate, &QDateTimeEdit::dateChanged, lblDay, [this] { lblDay->setText(WeekdayText(dtpDate->Value())); });
     forms::setTabStop(dtpDate, false);
     txtBalance = named(new QLineEdit(frame2), "txtBalance");
     txtBalance->setVisible(false);
