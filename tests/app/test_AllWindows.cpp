@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -417,6 +418,42 @@ TEST_F(AllWindows, EveryPickerLimitedToTheYearTakesTheYearsDatesAsTyped)
     for (const char* expected : {"frmPurchase.dtpDate", "frmAccountsGroupDetails.dtpToDate", "frmPrimaryGroupDetails.dtpToDate",
                                  "frmReceiptBook.dtpFromDate", "frmReceiptBook.dtpToDate"})
         EXPECT_TRUE(limited.contains(QLatin1String(expected))) << expected << " in " << limited.join(u' ').toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// A weekday shown beside a date is that date's, in every window that has
+// one: on opening, and after the date moves to another day.
+TEST_F(AllWindows, EveryWeekdayBesideADateIsThatDatesWeekday)
+{
+    const auto weekdayOf = [](const QDate& d) { return QLocale::c().toString(d, QStringLiteral("ddd")); };
+    const auto shows = [](const QString& label, const QString& day) {
+        return label == day || label == QLatin1Char('(') + day + QLatin1Char(')');
+    };
+    QStringList faults, checked;
+    for (const QString& name : forms::FormRegistry::instance().registeredNames()) {
+        closeAll();
+        QPointer<forms::Form> window = forms::openForm(name);
+        settle();
+        if (!window || !window->isLoaded())
+            continue;
+        auto* label = window->findChild<QLabel*>(QStringLiteral("lblDay"));
+        auto* picker = window->findChild<forms::DatePicker*>(QStringLiteral("dtpDate"));
+        if (!label || !picker)
+            continue;
+        checked << name;
+        if (!label->text().isEmpty() && !shows(label->text(), weekdayOf(picker->date())))
+            faults << name + QStringLiteral(" opens with ") + label->text() + QStringLiteral(" beside ") +
+                          picker->date().toString(QStringLiteral("dd-MM-yyyy"));
+        const QDate other = picker->date() == picker->MaxDate() ? picker->date().addDays(-1) : picker->date().addDays(1);
+        picker->setValue(other);
+        settle();
+        if (!shows(label->text(), weekdayOf(other)))
+            faults << name + QStringLiteral(" shows \"") + label->text() + QStringLiteral("\" beside ") +
+                          other.toString(QStringLiteral("dd-MM-yyyy"));
+    }
+    closeAll();
+    for (const char* expected : {"frmGiving", "frmPayment", "frmPurchase", "frmQuickPayment", "frmBankEntry"})
+        EXPECT_TRUE(checked.contains(QLatin1String(expected))) << expected << " in " << checked.join(u' ').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
