@@ -75,6 +75,8 @@ QuickEntryWindow::QuickEntryWindow()
     dtpDate->setToolTip(QStringLiteral("Click to Choose Date"));
     dtpDate->setFixedWidth(28);
     lblDay = named(new QLabel(this), "lblDay");
+    // The weekday beside the date is always that date's, whoever set it.
+    connect(dtpDate, &QDateTimeEdit::dateChanged, lblDay, [this] { lblDay->setText(WeekdayText(dtpDate->Value())); });
     cboAccountName1 = named(new QComboBox(this), "cboAccountName1");
     lblBalance1 = named(new QLabel(this), "lblBalance1");
     txtVchNo = named(new QLineEdit(this), "txtVchNo");

@@ -2,6 +2,7 @@
 
 #include "accounts/modAccountMasters.h"
 #include "accounts/modMasterHandOff.h"
+#include "common/modDateFunctions.h"
 #include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
@@ -49,8 +50,15 @@ using forms::named;
 
 QString textOf(const QVariant& v) { return vb::IsNull(v) ? QString() : vb::CStr(v); }
 
-// A date box's text as the column takes it: Null for an empty box.
-QVariant dateOf(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+// A date box's text as the column takes it: Null for an empty box, else the
+// date it reads as (the save has refused a box that reads as none).
+QVariant dateOf(const QString& text)
+{
+    if (text.isEmpty())
+        return QVariant();
+    const std::optional<QDateTime> d = ReadTypedDate(text);
+    return d ? QVariant(*d) : QVariant(text);
+}
 
 void fillTextList(QComboBox* list, const QString& sql)
 {
@@ -598,6 +606,14 @@ void frmAccounts::cmdAdd_Click()
         }
         if (!AmountsHeld({{txtOPBal, QStringLiteral("Op. Bal.")}}))
             return;
+        // A date that reads as none gets the date boxes' own message.
+        for (QLineEdit* box : {txtBirthday, txtAnniversary, txtAuditDt})
+            if (!box->text().isEmpty() && !ReadTypedDate(box->text())) {
+                forms::dialogs().MsgBox(QStringLiteral("Date not valid!!!"), vb::vbOKOnly | vb::vbInformation);
+                if (box->isVisible())
+                    box->setFocus();
+                return;
+            }
         if (cmdAdd->Caption() == kSave) {
             txtAccountID->setText(QString::number(GenerateNewAccountID()));
             if (!AddFields())

@@ -105,6 +105,8 @@ frmPayment::frmPayment()
     top->addWidget(dtpDate);
     lblDay = named(new QLabel(this), "lblDay");
     top->addWidget(lblDay);
+    // The weekday beside the date is always that date's, whoever set it.
+    connect(dtpDate, &QDateTimeEdit::dateChanged, lblDay, [this] { lblDay->setText(WeekdayText(dtpDate->Value())); });
     top->addSpacing(20);
     top->addWidget(caption(QStringLiteral("Vch No."), this));
     txtVchNo = named(new QLineEdit(this), "txtVchNo");

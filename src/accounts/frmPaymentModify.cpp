@@ -27,6 +27,9 @@
 #include "platform/vb/vb.h"
 
 #include <QCalendarWidget>
+#include <QStyle>
+
+#include <algorithm>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -121,6 +124,8 @@ frmPaymentModify::frmPaymentModify()
     }
     dtpDate = named(new forms::DatePicker(frame2), "dtpDate");
     dtpDate->setToolTip(QStringLiteral("Click to Choose Date"));
+    // The weekday beside the date is always that date's, whoever set it.
+    connect(dtpDate, &QDateTimeEdit::dateChanged, lblDay, [this] { lblDay->setText(WeekdayText(dtpDate->Value())); });
     forms::setTabStop(dtpDate, false);
     txtBalance = named(new QLineEdit(frame2), "txtBalance");
     txtBalance->setVisible(false);
@@ -160,6 +165,11 @@ frmPaymentModify::frmPaymentModify()
     LVDr = named(new forms::ListView(fraDr), "LVDr");
     setupVoucherLinesList(LVDr);
     forms::setTabStop(LVDr, false);
+    // Every column in sight, the Credit column too.
+    int columns = 0;
+    for (int c = 0; c < LVDr->columnHeaderCount(); ++c)
+        columns += LVDr->columnWidth(c);
+    LVDr->setMinimumWidth(columns + 2 * LVDr->frameWidth() + LVDr->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     dr->addWidget(LVDr, 3, 0, 1, 5);
     dr->addWidget(new QLabel(QStringLiteral("Debit Total"), fraDr), 4, 2);
     dr->addWidget(new QLabel(QStringLiteral("Credit Total"), fraDr), 4, 3);
@@ -217,7 +227,7 @@ frmPaymentModify::frmPaymentModify()
 
     setTabOrder({txtDate, txtVchNo, txtAccountName, cboDC, txtAmount, txtShortNarration, cmdAddItemDr,
                  txtLongNarration, cmdUpdate, cmdDelete, cmdPrint, cmdClose});
-    resize(1000, 560);
+    resize(std::max(1000, minimumSizeHint().width()), 560);
 
     hooks(txtAccountName).GotFocus = [this] { searchOnNameChange_ = true; };
     hooks(txtAccountName).Change = [this] { txtAccountName_Change(); };
@@ -241,6 +251,8 @@ frmPaymentModify::frmPaymentModify()
             chooseAccount();
         else if (KeyCode == vb::vbKeyBack)
             txtAccountName->setFocus();
+        else if (KeyCode == vb::vbKeyEscape)
+            closeAccountSearch();
     };
     hooks(LVDr).DblClick = [this] { LVDr_DblClick(); };
     hooks(LVDr).KeyDown = [this](int& KeyCode, int) { LVDr_KeyDown(KeyCode); };
@@ -412,9 +424,18 @@ void frmPaymentModify::txtAccountName_KeyDown(int& KeyCode)
         accountSearch(QString());
     } else if (KeyCode == vb::vbKeyDown && lvwTemp->isVisible()) {
         lvwTemp->setFocus();
+    } else if (KeyCode == vb::vbKeyEscape && lvwTemp->isVisible()) {
+        closeAccountSearch();
     } else if (KeyCode == vb::vbKeyF3) {
         forms::openForm(QStringLiteral("frmAccounts"));
     }
+}
+
+// Escape puts the search list away, off the lines below it.
+void frmPaymentModify::closeAccountSearch()
+{
+    lvwTemp->setVisible(false);
+    txtAccountName->setFocus();
 }
 
 void frmPaymentModify::txtLongNarration_KeyDown(int& KeyCode)

@@ -88,6 +88,7 @@ private:
     void LVDr_KeyDown(int KeyCode);
     void txtAccountName_Change();
     void txtAccountName_KeyDown(int& KeyCode);
+    void closeAccountSearch();
     void txtLongNarration_KeyDown(int& KeyCode);
     void txtAmount_GotFocus();
     void txtAmount_LostFocus();

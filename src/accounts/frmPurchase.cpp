@@ -98,6 +98,9 @@ void frmPurchase::buildLayout()
         txtVchNo = named(new QLineEdit(fraParty), "txtVchNo");
         dtpDate = named(new forms::DatePicker(fraParty), "dtpDate");
         lblDay = named(new QLabel(fraParty), "lblDay");
+        // The weekday beside the date is always that date's, whoever set it.
+        connect(dtpDate, &QDateTimeEdit::dateChanged, lblDay,
+                [this] { lblDay->setText(FormatValue(dtpDate->Value(), QStringLiteral("ddd")).toString()); });
         lblOPBal = named(new QLabel(fraParty), "lblOPBal");
         l->addWidget(new QLabel(QStringLiteral("Party Name"), fraParty), 0, 0);
         l->addWidget(cboAccountName, 0, 1, 1, 3);
@@ -562,7 +565,7 @@ void frmPurchase::ModifyFields(double VoucherID)
     txtTransactionType->setText(textOf(field("TransactionType")));
     const QVariant date = field("Date");
     if (!vb::IsNullOrEmpty(date))
-        dtpDate->setValue(date.toDateTime());
+        SetPickerHeldDate(dtpDate, date.toDateTime());   // a bill of another year opens too; its save is refused
     lblDay->setText(FormatValue(dtpDate->Value(), QStringLiteral("ddd")).toString());
     txtVchNo->setText(vb::IsNullOrEmpty(field("VchNo")) ? QString() : vb::CStr(field("VchNo")));
     txtVehicleNo->setText(textOf(field("VehicleNo")));

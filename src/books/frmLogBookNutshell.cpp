@@ -72,7 +72,8 @@ void frmLogBook::BuildOverview()
             add(QStringLiteral("Anniversary On: ") + dayMonth(f("Anniversary")));
         add(kDivider);
         const QVariant limit = f("CreditLimit");
-        add(QStringLiteral("Cr. Limit: ") + (isFilled(limit) && vb::CDbl(limit) != 0 ? fixed(vb::CDbl(limit)) : QString()));
+        // A limit of 0 is a limit ("0.00"); only a missing one stays blank.
+        add(QStringLiteral("Cr. Limit: ") + (isFilled(limit) ? fixed(vb::CDbl(limit)) : QString()));
         add(QString());
         add(kDivider);
         LoadAppointments();

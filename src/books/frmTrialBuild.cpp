@@ -320,8 +320,10 @@ void frmTrial::BuildSummary()
             const double closing = num(figures.asOn);
             const double debits = num(figures.debits);
             const double credits = num(figures.credits);
-            // Hidden only when every amount of its line is 0, so no total changes.
-            if (!(hideZero && opening == 0 && closing == 0 && debits == 0 && credits == 0)) {
+            // Hidden by its closing balance alone (to the paisa): an account
+            // that moved in the period and closes at 0 is left out, with its
+            // opening balance and movements.
+            if (!(hideZero && vb::Round(closing, 2) == 0)) {
                 forms::ListItem item = lv1->addItem(CStr(a.id));
                 item.setSubItems(1, a.name);
                 item.setSubItems(2, a.city);

@@ -437,7 +437,10 @@ void buildGroupLedger(const GroupLedgerInput& in, const std::function<void(QStri
 
 bool isIdle(double account, const QDateTime& from, const QDateTime& to)
 {
-    if (orZero(GetBalanceBefore(account, from)) != 0)
+    // Only a balance of exactly 0 is idle: a Null opening balance is no 0
+    // (an error's Empty counts as 0).
+    const QVariant before = GetBalanceBefore(account, from);
+    if (vb::IsNull(before) || orZero(before) != 0)
         return false;
     return countPostings(require(connections().OrganisationDatabase), account, from, to) == 0;
 }

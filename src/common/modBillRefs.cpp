@@ -3,6 +3,8 @@
 #include "common/QuerySupport.h"
 #include "platform/vb/vb.h"
 
+#include <set>
+
 namespace palvo {
 
 using namespace queries;
@@ -59,12 +61,21 @@ QVariant GetRefBalanceAsOn(double RefID, const QDateTime& AsOnDate)
 double GetRefInterest(double AccountID, double RefID, const QDateTime& AsOnDate, double Rate)
 {
     dao::Database& db = organisationDb();
-    auto dues = db.OpenRecordset(
-        QStringLiteral("SELECT Distinct DueDate from Ref Where ((AccountID = ?) AND (RefID = ?)) Order By DueDate"),
-        {AccountID, RefID});
+    // A row without a due date falls due on its own date, as the bill-wise
+    // view shows it.
+    auto rows = db.OpenRecordset(QStringLiteral("SELECT DueDate, Date from Ref Where ((AccountID = ?) AND (RefID = ?))"),
+                                 {AccountID, RefID});
+    std::set<QDateTime> dues;
+    for (; !rows->Eof(); rows->MoveNext()) {
+        const QVariant due = rows->Fields(0).Value();
+        const QVariant date = rows->Fields(1).Value();
+        if (!vb::IsNull(due))
+            dues.insert(vb::CDate(due));
+        else if (!vb::IsNull(date))
+            dues.insert(vb::CDate(date));
+    }
     double debit = 0, credit = 0;
-    for (; !dues->Eof(); dues->MoveNext()) {
-        const QDateTime due = vb::CDate(dues->Fields(0).Value());
+    for (const QDateTime& due : dues) {
         const double balance = vb::CDbl(GetRefBalanceAsOn(RefID, due));
         auto next = db.OpenRecordset(
             QStringLiteral("Select Distinct Date From Ref Where Date > ? AND (Date Between ? AND ?) AND (AccountID = ?)"

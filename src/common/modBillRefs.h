@@ -20,7 +20,8 @@ QVariant GetRefBalanceAsOn(double RefID, const QDateTime& AsOnDate);
 // for each distinct due date of the account's rows of the reference, the
 // balance on that due date times the rate for the days to the bill's next
 // movement (or to the day), each amount rounded to two decimals; positive on
-// a debit balance. Traps nothing: errors (a Null due date) reach the caller.
+// a debit balance. A row without a due date falls due on its own date.
+// Traps nothing: errors reach the caller.
 double GetRefInterest(double AccountID, double RefID, const QDateTime& AsOnDate, double Rate);
 
 } // namespace palvo

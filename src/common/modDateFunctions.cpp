@@ -62,6 +62,7 @@ void limitToFinancialYear(forms::DatePicker* picker)
     auto rs = organisation().OpenRecordset(QStringLiteral("Select * From FinancialYear"));
     picker->setMinDate(toDate(rs->Fields("StartDate").Value()).date());
     picker->setMaxDate(toDate(rs->Fields("EndDate").Value()).date());
+    picker->setRefusalHeading(QStringLiteral("The selected Date does not fall within current Financial Year Limits."));
 }
 
 void showCustomFormat(forms::DatePicker* picker)
@@ -488,6 +489,28 @@ void SetPickerDefault(forms::DatePicker* picker, const QVariant& day)
 {
     if (!vb::IsNullOrEmpty(day))
         picker->setValue(qBound(picker->MinDate(), vb::CDate(day).date(), picker->MaxDate()));
+}
+
+std::optional<QDateTime> ReadTypedDate(const QString& text)
+{
+    QString t = text.trimmed();
+    if (const std::optional<Layout> run = digitRun(t))
+        t = run->day->text + QLatin1Char('/') + run->month->text + QLatin1Char('/') + run->year->text;
+    if (t.isEmpty() || !vb::IsDate(t))
+        return std::nullopt;
+    return vb::CDate(t);
+}
+
+void SetPickerHeldDate(forms::DatePicker* picker, const QDateTime& day)
+{
+    if (day.isValid()) {
+        const QDate d = day.date();
+        if (d < picker->MinDate())
+            picker->setMinDate(d);
+        if (d > picker->MaxDate())
+            picker->setMaxDate(d);
+    }
+    picker->setValue(day);
 }
 
 QString FormatDisplayDate(const QVariant& date)

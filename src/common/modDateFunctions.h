@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class QLineEdit;
 
 namespace palvo {
@@ -40,6 +42,10 @@ QVariant SetupToDatePicker(forms::DatePicker* picker);
 // latest voucher of an older file or an import) takes the nearer limit.
 // Empty leaves the picker as it is.
 void SetPickerDefault(forms::DatePicker* picker, const QVariant& day);
+// Shows a date that is held already (a stored voucher's, a caller's) in a
+// limited picker: limits that leave it out are widened to take it in, so it
+// is shown as it stands; what checks a save against the year stays as it is.
+void SetPickerHeldDate(forms::DatePicker* picker, const QDateTime& day);
 
 // The date in the display format of Options.OT16: "dd-mm-yyyy" shows
 // dd-MM-yyyy, "dd.mm.yyyy" dd.mm.yyyy, anything else dd/mm/yyyy. "" after a
@@ -50,6 +56,12 @@ QString FormatDisplayDate(const QVariant& date);
 // month 4-5, year 7-10) when they make a date, and returns the picker's date.
 // A part that is no number, or a date the picker refuses, raises.
 QDateTime SyncDatePicker(const QString& text, forms::DatePicker* picker);
+
+// A date typed into a box and read as it stands (no defaults): what the
+// system's date conversion reads ("15/08/1975", "15-8-75", "15-Aug-1975"),
+// and six or eight digits alone as ddmmyy or ddmmyyyy ("150875",
+// "15081975"), as the voucher boxes read them. Nothing when it names no date.
+std::optional<QDateTime> ReadTypedDate(const QString& text);
 
 // Free-form date entry, called when the box loses the focus. Each reads the
 // box's text, completes it to a date, sets the picker and writes the date

@@ -243,7 +243,10 @@ void setGroupAndDate(forms::Form* form, double groupId, const QDateTime& toDate)
     control<QLineEdit>(form, QStringLiteral("txtAccountsGroupID"))->setText(vb::CStr(groupId));
     auto* picker = control<forms::DatePicker>(form, QStringLiteral("dtpToDate"));
     SetupDatePicker(picker);
-    picker->setValue(toDate);
+    // The caller's date may lie outside the year (a working period beyond
+    // it): the group shows its balances as on the date the caller's figures
+    // were drawn to.
+    SetPickerHeldDate(picker, toDate);
 }
 
 } // namespace

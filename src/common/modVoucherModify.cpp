@@ -1,4 +1,5 @@
 #include "common/modVoucherModify.h"
+#include "common/modDateFunctions.h"
 
 #include "common/Connections.h"
 #include "common/Session.h"
@@ -286,7 +287,7 @@ void DateKeyPress(int& KeyAscii, QLineEdit* box)
         KeyAscii = 0;
         return;
     }
-    if (box && KeyAscii == 13 && !box->text().isEmpty() && !vb::IsDate(box->text())) {
+    if (box && KeyAscii == 13 && !box->text().isEmpty() && !ReadTypedDate(box->text())) {
         forms::dialogs().MsgBox(QStringLiteral("Date not valid!!!"), vb::vbOKOnly | vb::vbInformation);
         box->setFocus();
     }

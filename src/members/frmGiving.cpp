@@ -176,6 +176,8 @@ frmGiving::frmGiving() : DayEntriesWindow(givingKind())
         showWeekday();
     };
     connect(dtpDate, &forms::DatePicker::Change, this, [this] { picked_ = true; });
+    // The weekday beside the date is always that date's, whoever set it.
+    connect(dtpDate, &QDateTimeEdit::dateChanged, this, [this] { showWeekday(); });
     hooks(dtpDate).LostFocus = [this] {
         if (!picked_)
             return;
@@ -218,6 +220,7 @@ void frmGiving::Form_Load()
     txtDate->setText(FormatDisplayDate(day));
     if (!vb::IsNullOrEmpty(day))
         dtpDate->setValue(day.toDateTime());
+    showWeekday();
     fraCheque->hide();
     fraPrint->hide();
     fillLists();

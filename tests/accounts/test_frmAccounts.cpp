@@ -91,11 +91,42 @@ TEST_F(AccountMaster, AFailedWriteAddsNothingAndKeepsTheEntry)
     chooseGroup(w, 16);
     w->txtBirthday->setText(QStringLiteral("31-02-2020"));
     const long before = count(QStringLiteral("Account"));
-    expectBox();
+    boxes.answer(QStringLiteral("Date not valid!!!"), vb::vbOK);   // the date boxes' own message, no error number
     w->cmdAdd_Click();
     EXPECT_EQ(count(QStringLiteral("Account")), before);
     EXPECT_EQ(w->cmdAdd->Caption(), QStringLiteral("&Save"));
     EXPECT_EQ(w->txtAccountName->text(), QStringLiteral("Bad Date"));
+}
+
+// The date boxes read six and eight digits as the voucher boxes do; a date
+// that reads as none gets "Date not valid!!!" on Enter and on Update, and
+// nothing is saved.
+TEST_F(AccountMaster, TypedDatesReadSixAndEightDigitsAndAnUnreadableOneIsRefusedWithTheDateMessage)
+{
+    const auto birthday = [&] { return cell(QStringLiteral("Select Birthday From Account Where AccountID = 101")); };
+    const struct { const char* typed; QDate saved; } cases[] = {
+        {"15081975", {1975, 8, 15}}, {"150875", {1975, 8, 15}}, {"15-8-1975", {1975, 8, 15}}, {"01/02/2001", {2001, 2, 1}}};
+    for (const auto& c : cases) {
+        frmAccounts* w = fresh();
+        w->ModifyFields(101);
+        replaceText(w->txtBirthday, QString::fromLatin1(c.typed), true);
+        pressKey(Qt::Key_Return);   // no message
+        boxes.answer(QStringLiteral("Account updated"), vb::vbOK);
+        click(w->cmdAdd);
+        EXPECT_EQ(vb::CDate(birthday()).date(), c.saved) << c.typed;
+        w->Unload();
+        settle();
+    }
+    frmAccounts* w = fresh();
+    w->ModifyFields(101);
+    replaceText(w->txtBirthday, QStringLiteral("32131975"), true);
+    boxes.answer(QStringLiteral("Date not valid!!!"), vb::vbOK);
+    pressKey(Qt::Key_Return);
+    boxes.answer(QStringLiteral("Date not valid!!!"), vb::vbOK);
+    click(w->cmdAdd);
+    EXPECT_EQ(w->cmdAdd->Caption(), QStringLiteral("&Update"));
+    EXPECT_EQ(QApplication::focusWidget(), w->txtBirthday);
+    EXPECT_EQ(vb::CDate(birthday()).date(), QDate(2001, 2, 1));
 }
 
 TEST_F(AccountMaster, UpdateKeepsHiddenColumnsAndRenamesEveryCopy)

@@ -100,6 +100,33 @@ TEST_F(ModifyWindow, OpensFromTheOpenerWithTheStoredLines)
     EXPECT_NE(second, w);
 }
 
+// Every column of the lines, Credit included, is in sight; Escape puts the
+// search list away, from the name box and from the list itself.
+TEST_F(ModifyWindow, TheLinesShowEveryColumnAndEscapePutsTheSearchListAway)
+{
+    frmPaymentModify* w = openVoucher(payment());
+    ASSERT_TRUE(w);
+    settle();
+    int right = 0;
+    for (int c = 0; c < w->LVDr->columnHeaderCount(); ++c)
+        right += w->LVDr->columnWidth(c);
+    EXPECT_LE(right, w->LVDr->viewport()->width());
+    EXPECT_LE(w->LVDr->mapTo(w, QPoint(w->LVDr->width(), 0)).x(), w->width());
+
+    for (bool fromList : {false, true}) {
+        w->txtAccountName->clear();
+        typeText(w->txtAccountName, QStringLiteral("st"));
+        settle();
+        ASSERT_TRUE(w->lvwTemp->isVisible());
+        if (fromList)
+            pressKey(Qt::Key_Down);
+        pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(w->lvwTemp->isVisible()) << fromList;
+        EXPECT_EQ(keyTarget(), w->txtAccountName) << fromList;
+        EXPECT_TRUE(isOpen(w));
+    }
+}
+
 TEST_F(ModifyWindow, AccountSearchAndTheEntryRow)
 {
     frmPaymentModify* w = openVoucher(payment());

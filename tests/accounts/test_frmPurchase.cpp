@@ -482,6 +482,30 @@ TEST_F(SavedBills, AStoredPartyOutsideTheListAndNullsLoadAsStored)
     EXPECT_EQ(postings(id).value(0).left(5), QStringLiteral("103 C"));
 }
 
+// A stored bill dated outside the year opens as it stands; its save still
+// asks for a date inside the year and writes nothing.
+TEST_F(SavedBills, ABillDatedOutsideTheYearOpensAndItsSaveAsksForADateInsideIt)
+{
+    const double id = bill(day(2024, 5, 3), QStringLiteral("Creditor A"), {{1, 1, 10}});
+    db().Execute(QStringLiteral("Update Voucher Set [Date] = ? Where VoucherID = ?"), {day(2025, 6, 1), id});
+    const QStringList stored = everything();
+    boxes.clear();
+    OpenVoucherForModify(id);
+    settle();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.messages().join(u'\n').toStdString();
+    ASSERT_EQ(windows().size(), 1);
+    frmPurchase* w = windows().front();
+    EXPECT_EQ(w->dtpDate->Value(), day(2025, 6, 1));
+    EXPECT_EQ(w->lblDay->text(), QStringLiteral("Sun"));
+    EXPECT_EQ(w->Grid->CellText(0, frmPurchase::icName), QStringLiteral("Rice"));
+    boxes.answer(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+                                "Date must be within 01-04-2024 and 31-03-2025"),
+                 vb::vbOK);
+    w->cmdNew->click();
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Invalid Date"));
+    EXPECT_EQ(everything(), stored);
+}
+
 // The lists are read when the window opens; its own saves and deletions keep
 // them as a fresh read over the bills would draw them.
 TEST_F(SavedBills, TheTransportTermsAndStationListsKeepWhatAFreshReadDraws)

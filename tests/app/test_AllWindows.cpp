@@ -8,8 +8,10 @@
 #include "common/Connections.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
+#include "common/modOpeners.h"
 #include "controls/button/DrawnButton.h"
 #include "grid/ZeroDave.h"
+#include "platform/forms/DatePicker.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
@@ -23,15 +25,16 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
-#include <QInputMethodEvent>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -527,4 +530,111 @@ TEST_F(AllWindows, EveryTextBoxTakesAPasteOrACommitAsItsKeys)
 }
 
 } // namespace
+// Every picker limited to the financial year, as its window prepares it
+// (the group drill-downs as their openers do), takes each date of the year
+// typed with or without separators, whatever date it showed, and stays in
+// the focus; a date outside the year is refused with the year's limits.
+TEST_F(AllWindows, EveryPickerLimitedToTheYearTakesTheYearsDatesAsTyped)
+{
+    const QDate start(2024, 4, 1), end(2025, 3, 31);
+    const QString limits = QStringLiteral("Date must be within 01-04-2024 and 31-03-2025");
+    const struct { const char* typed; QDate after; } cases[] = {
+        {"05062024", {2024, 6, 5}},   {"05-06-2024", {2024, 6, 5}}, {"5/6/24\t", {2024, 6, 5}},
+        {"01042024", {2024, 4, 1}},   {"15072024", {2024, 7, 15}},  {"28-02-2025", {2025, 2, 28}},
+        {"05062025", {2025, 3, 31}},  // past the year: refused
+    };
+    QStringList faults, limited;
+    const auto check = [&](forms::Form* window) {
+        for (const QPointer<forms::DatePicker> picker : window->findChildren<forms::DatePicker*>()) {
+            if (!picker || picker->MinDate() != start || picker->MaxDate() != end)
+                continue;
+            limited << window->formName() + QLatin1Char('.') + picker->objectName();
+            for (QWidget* w = picker; w && w != window; w = w->parentWidget()) {
+                w->setEnabled(true);
+                w->show();
+            }
+            for (const auto& c : cases) {
+                if (!picker)
+                    break;
+                picker->setValue(end);
+                focus(picker);
+                while (QWidget* popup = QApplication::activePopupWidget()) {   // a list dropped down on opening
+                    popup->close();
+                    settle();
+                    focus(picker);
+                }
+                picker->setCurrentSectionIndex(0);
+                boxes.shown.clear();
+                typeText(QString::fromLatin1(c.typed));
+                if (!picker)
+                    break;
+                const QString where = limited.back() + QStringLiteral(" \"") + QLatin1String(c.typed) + QLatin1Char('"');
+                if (picker->date() != c.after)
+                    faults << where + QStringLiteral(" gave ") + picker->date().toString(QStringLiteral("dd-MM-yyyy"));
+                const bool refused = c.after == end;
+                if (refused != boxes.shown.join(u'\n').contains(limits))
+                    faults << where + QStringLiteral(" showed ") + boxes.shown.join(QStringLiteral(" | "));
+                const bool tabbed = QByteArray(c.typed).contains('\t');
+                QWidget* focused = QApplication::focusWidget();
+                if (!tabbed && !(focused == picker || picker->isAncestorOf(focused)))
+                    faults << where + QStringLiteral(" moved the focus to ") + (focused ? describe(focused) : QString());
+            }
+        }
+    };
+    for (const QString& name : forms::FormRegistry::instance().registeredNames()) {
+        closeAll();
+        QPointer<forms::Form> window = forms::openForm(name);
+        settle();
+        if (window && window->isLoaded())
+            check(window);
+    }
+    closeAll();
+    OpenGroupDetails(16, vb::MakeDate(2025, 3, 31), QString());
+    OpenPrimaryGroupDetails(2, vb::MakeDate(2025, 3, 31));
+    settle();
+    for (forms::Form* f : forms::loadedForms())
+        check(f);
+    closeAll();
+    for (const char* expected : {"frmPurchase.dtpDate", "frmAccountsGroupDetails.dtpToDate", "frmPrimaryGroupDetails.dtpToDate",
+                                 "frmReceiptBook.dtpFromDate", "frmReceiptBook.dtpToDate"})
+        EXPECT_TRUE(limited.contains(QLatin1String(expected))) << expected << " in " << limited.join(u' ').toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// A weekday shown beside a date is that date's, in every window that has
+// one: on opening, and after the date moves to another day.
+TEST_F(AllWindows, EveryWeekdayBesideADateIsThatDatesWeekday)
+{
+    const auto weekdayOf = [](const QDate& d) { return QLocale::c().toString(d, QStringLiteral("ddd")); };
+    const auto shows = [](const QString& label, const QString& day) {
+        return label == day || label == QLatin1Char('(') + day + QLatin1Char(')');
+    };
+    QStringList faults, checked;
+    for (const QString& name : forms::FormRegistry::instance().registeredNames()) {
+        closeAll();
+        QPointer<forms::Form> window = forms::openForm(name);
+        settle();
+        if (!window || !window->isLoaded())
+            continue;
+        auto* label = window->findChild<QLabel*>(QStringLiteral("lblDay"));
+        auto* picker = window->findChild<forms::DatePicker*>(QStringLiteral("dtpDate"));
+        if (!label || !picker)
+            continue;
+        checked << name;
+        if (!label->text().isEmpty() && !shows(label->text(), weekdayOf(picker->date())))
+            faults << name + QStringLiteral(" opens with ") + label->text() + QStringLiteral(" beside ") +
+                          picker->date().toString(QStringLiteral("dd-MM-yyyy"));
+        const QDate other = picker->date() == picker->MaxDate() ? picker->date().addDays(-1) : picker->date().addDays(1);
+        picker->setValue(other);
+        settle();
+        if (!shows(label->text(), weekdayOf(other)))
+            faults << name + QStringLiteral(" shows \"") + label->text() + QStringLiteral("\" beside ") +
+                          other.toString(QStringLiteral("dd-MM-yyyy"));
+    }
+    closeAll();
+    for (const char* expected : {"frmGiving", "frmPayment", "frmPurchase", "frmQuickPayment", "frmBankEntry"})
+        EXPECT_TRUE(checked.contains(QLatin1String(expected))) << expected << " in " << checked.join(u' ').toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace palvo::test

@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -399,10 +400,16 @@ TEST_F(LogBookAgree, RemoveNullLeavesEveryBookAsItWas)
                            ->Fields(0).Value()), 0);
     boxes.clear();
 
+    // The one change is the supplier's missing credit limit, now 0: the
+    // nutshell shows a limit of 0 as 0.00 and a missing one blank.
+    QStringList expected = before;
+    ASSERT_TRUE(expected.contains(QStringLiteral("lv14 2,0=Cr. Limit: ")));
+    expected.replaceInStrings(QRegularExpression(QStringLiteral("^lv14 2,0=Cr. Limit: $")),
+                              QStringLiteral("lv14 2,0=Cr. Limit: 0.00"));
     const QStringList after = books();
-    ASSERT_EQ(after.size(), before.size());
-    for (int i = 0; i < before.size(); ++i)
-        EXPECT_EQ(after[i].toStdString(), before[i].toStdString());
+    ASSERT_EQ(after.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(after[i].toStdString(), expected[i].toStdString());
 }
 
 // ---- the frame ----
@@ -867,6 +874,27 @@ TEST_F(LogBookWindow, BillWiseTicksMakeTheTotalsAndThePosting)
     EXPECT_EQ(saved, (QStringList{"101 D 15", "990 C 15"}));
 }
 
+// A bill without a due date falls due on its own date: listed with its
+// interest, no error box.
+TEST_F(LogBookWindow, BillWiseInterestOfABillWithoutADueDate)
+{
+    db().Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, Date) Values (20, 'Sale', 20, ?)"),
+                 {day(2024, 4, 5)});
+    db().Execute(QStringLiteral("Insert Into Ref (RefID, VoucherID, Date, AccountID, Method, RefAmount, DC, DueDate, TransactionType)"
+                                " Values (1, 20, ?, 101, 'New Ref', 1000, 'D', Null, 'Sale')"),
+                 {day(2024, 4, 5)});
+    frmLogBook* w = open();
+    period(w, day(2024, 4, 1), day(2024, 4, 30));
+    account(w, 101);
+    w->chkInterest->setValue(forms::vbChecked);
+    w->txtInterestRate2->setText(QStringLiteral("36.5"));
+    show(w, frmLogBook::BillWise);
+    ASSERT_EQ(w->lv4->ListItemsCount(), 1);
+    EXPECT_EQ(cells(w->lv4, {9, 10, 11}), (QList<QStringList>{{"05-04-2024", "25.00 Dr.", "1025.00 Dr."}}));
+    EXPECT_EQ(w->txtInterest4->text(), QStringLiteral("25.00 Dr."));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
 TEST_F(LogBookWindow, BillWiseInterestRowsComeTickedAndEachClickCountsBothWays)
 {
     // Three bills, part paid: balances a Double cannot hold exactly.
@@ -937,9 +965,12 @@ TEST_F(LogBookWindow, NutshellOfAnEmptyPartyAndOfAPurchaseBill)
     account(w, 103);
     view(w, frmLogBook::Nutshell);
     const QString dashes = QStringLiteral("---------------------------");
-    // A zero credit limit reads as none, as Remove Null leaves it for none.
-    EXPECT_EQ(cells(w->lv14, {0}), (QList<QStringList>{{dashes}, {dashes}, {"Cr. Limit: "}, {""}, {dashes}, {dashes},
+    // A credit limit of 0 shows as 0.00; a missing one stays blank.
+    EXPECT_EQ(cells(w->lv14, {0}), (QList<QStringList>{{dashes}, {dashes}, {"Cr. Limit: 0.00"}, {""}, {dashes}, {dashes},
                                                        {dashes}, {dashes}}));
+    db().Execute(QStringLiteral("Update Account Set CreditLimit = Null Where AccountID = 103"));
+    w->cmdOK->click();
+    EXPECT_EQ(cells(w->lv14, {0}).value(2), QStringList{QStringLiteral("Cr. Limit: ")});
     const QStringList pair{QStringLiteral("----------------------"), QStringLiteral("---------------")};
     EXPECT_EQ(cells(w->lv8, {0, 1}), (QList<QStringList>{{"Total Sale: ", "0.00"}, {"No. of Bills: ", "0"}, pair,
                                                         {"This Month: ", "0.00"}, {"No. of Bills: ", "0"}, pair}));

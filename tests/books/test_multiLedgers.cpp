@@ -220,6 +220,8 @@ TEST_F(MultiLedgers, AMappedOrganisationListsLastYearsRowsOnlyWithTheBoxTicked)
 
 TEST_F(MultiLedgers, ContinuousLedgerSelectsAccountsLeavesIdleOnesOutAndBuildsTheirBlocks)
 {
+    write().account(204, QStringLiteral("Delta Null"), 16);
+    db().Execute(QStringLiteral("Update Account Set OpBal = Null Where AccountID = 204"));
     auto* w = reach<frmLedgerContinous>("mnuAB(17)", "frmLedgerContinous");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->lblHeader->text(), QStringLiteral("LEDGER"));
@@ -242,9 +244,11 @@ TEST_F(MultiLedgers, ContinuousLedgerSelectsAccountsLeavesIdleOnesOutAndBuildsTh
     for (int i = 1; i <= w->lvwTemp->ListItemsCount(); ++i)
         if (w->lvwTemp->ListItems(i).Checked())
             ticked << w->lvwTemp->ListItems(i).Text();
-    // Alpha Church has no opening balance and no entry: left out.
+    // Alpha Church has no opening balance and no entry: left out. Delta's
+    // opening balance is Null, which is no 0: it stays.
     EXPECT_FALSE(ticked.contains(QStringLiteral("Alpha Church")));
     EXPECT_TRUE(ticked.contains(QStringLiteral("Beta Stores")));
+    EXPECT_TRUE(ticked.contains(QStringLiteral("Delta Null")));
     for (int i = 1; i <= w->lvwTemp->ListItemsCount(); ++i)
         w->lvwTemp->ListItems(i).setChecked(w->lvwTemp->ListItems(i).Text() == QLatin1String("Beta Stores") ||
                                             w->lvwTemp->ListItems(i).Text() == QLatin1String("Alpha Church"));

@@ -147,19 +147,19 @@ TEST_F(TrialViews, SummaryShowsOpeningMovementsAndClosingOfThePeriod)
 {
     build(w->cmdSummary, false);
     // A posting on the From date is a movement, not part of the opening;
-    // Devi closes at 0 but moved, so hiding zeros keeps her; Farid had nothing.
+    // hiding zeros goes by the closing balance alone: Devi moved but closes
+    // at 0 and is left out with her movements, as is Farid, who had nothing.
     EXPECT_EQ(dump(w->lv1),
               QStringList({"501|Anand|Pune|1000.50||300.10|0.00|1300.60||Sundry Debtors",
                            "502|Bala|Mumbai|0.00||120.35|0.00|120.35||Parish Debtors",
                            "1|Cash||500.00||0.00|2120.35||1620.35|Cash",
                            "503|Chitra|pune||250.25|0.00|45.45||295.70|Town Parish",
-                           "504|Devi|||2000.00|2000.00|0.00|0.00||Sundry Creditors",
                            "505|Esha|Nagpur|0.00||45.45|0.00|45.45||Deep Parish",
                            "507|Gopal|Pune||500.00|0.00|300.10||800.10|Income (Indirect)",
                            "0|Difference in Opening Bal.||1249.75||||1249.75||"}));
     EXPECT_EQ(w->txtOpDebit->text(), QStringLiteral("2750.25"));
-    EXPECT_EQ(w->txtOpCredit->text(), QStringLiteral("2750.25"));
-    EXPECT_EQ(w->txtDr->text(), QStringLiteral("2465.90"));
+    EXPECT_EQ(w->txtOpCredit->text(), QStringLiteral("750.25"));
+    EXPECT_EQ(w->txtDr->text(), QStringLiteral("465.90"));
     EXPECT_EQ(w->txtCr->text(), QStringLiteral("2465.90"));
     EXPECT_EQ(w->txtClDebit->text(), QStringLiteral("2716.15"));
     EXPECT_EQ(w->txtClCredit->text(), QStringLiteral("2716.15"));
@@ -168,6 +168,9 @@ TEST_F(TrialViews, SummaryShowsOpeningMovementsAndClosingOfThePeriod)
     EXPECT_EQ(dump(w->lv1), alphabetical);
     build(w->cmdSummary, false, false);
     EXPECT_TRUE(dump(w->lv1).contains(QStringLiteral("506|Farid|Pune|0.00||0.00|0.00|0.00||Expenses (Indirect/Admn.)")));
+    EXPECT_TRUE(dump(w->lv1).contains(QStringLiteral("504|Devi|||2000.00|2000.00|0.00|0.00||Sundry Creditors")));
+    EXPECT_EQ(w->txtOpCredit->text(), QStringLiteral("2750.25"));
+    EXPECT_EQ(w->txtDr->text(), QStringLiteral("2465.90"));
 }
 
 TEST_F(TrialViews, ConsolidatedShowsBothBalancesAndKeepsTheFilters)
@@ -219,8 +222,8 @@ TEST_F(TrialViews, FiltersMatchBeginningsInAnyCaseAndAnEmptyBoxKeepsCitylessAcco
     // Empty boxes: Devi, who has no city, is listed everywhere.
     build(w->cmdClosingTrial, false, false);
     EXPECT_TRUE(dump(w->GridClosingAlphabetical).contains(QStringLiteral("Devi|0.00||504")));
-    build(w->cmdSummary, false);
-    EXPECT_EQ(w->lv1->ListItems(5).Text(), QStringLiteral("504"));
+    build(w->cmdSummary, false, false);
+    EXPECT_TRUE(dump(w->lv1).contains(QStringLiteral("504|Devi|||2000.00|2000.00|0.00|0.00||Sundry Creditors")));
 
     // A typed city never matches a missing one; beginnings in any case.
     w->txtSearch2->setText(QStringLiteral("PU"));
@@ -253,7 +256,9 @@ TEST_F(TrialViews, EveryViewBalancesAndEachTotalIsTheSumStraightFromTheTables)
 {
     const auto closing = straightSides(straightBalances(D, false));
     const auto opening = straightSides(straightBalances(vb::MakeDate(1990, 1, 1), true));
-    const auto broughtIn = straightSides(straightBalances(From, true));
+    const auto closingOf = straightBalances(D, false);
+    const auto broughtInOf = straightBalances(From, true);
+    const auto broughtIn = straightSides(broughtInOf);
     const auto atFrom = straightSides(straightBalances(From, false));
     qint64 debits = 0, credits = 0;
     for (auto rs = org().OpenRecordset(QStringLiteral("Select DC, Amount From Tran Where Date >= ? And Date <= ?"), {From, D});
@@ -261,6 +266,21 @@ TEST_F(TrialViews, EveryViewBalancesAndEachTotalIsTheSumStraightFromTheTables)
         (vb::CStr(rs->Fields(0).Value()) == QLatin1String("D") ? debits : credits) += paise(vb::CDbl(rs->Fields(1).Value()));
     for (bool hide : {true, false}) {
         SCOPED_TRACE(hide ? "hide zero" : "show zero");
+        // The summary that hides zeros leaves out every account closing at 0,
+        // its opening balance and movements with it.
+        auto listed = [&](double id) { return !hide || closingOf.at(id) != 0; };
+        std::map<double, qint64> listedBroughtIn;
+        for (const auto& [id, b] : broughtInOf)
+            if (listed(id))
+                listedBroughtIn[id] = b;
+        const auto summaryIn = straightSides(listedBroughtIn);
+        qint64 summaryDr = 0, summaryCr = 0;
+        for (auto rs = org().OpenRecordset(
+                 QStringLiteral("Select AccountID, DC, Amount From Tran Where Date >= ? And Date <= ?"), {From, D});
+             !rs->Eof(); rs->MoveNext())
+            if (listed(vb::CDbl(rs->Fields(0).Value())))
+                (vb::CStr(rs->Fields(1).Value()) == QLatin1String("D") ? summaryDr : summaryCr) +=
+                    paise(vb::CDbl(rs->Fields(2).Value()));
         build(w->cmdClosingTrial, false, hide);
         EXPECT_EQ(paiseOf(w->txtTotalDr1->text()), closing.first);
         EXPECT_EQ(paiseOf(w->txtTotalCr1->text()), closing.second);
@@ -274,10 +294,10 @@ TEST_F(TrialViews, EveryViewBalancesAndEachTotalIsTheSumStraightFromTheTables)
         EXPECT_EQ(paiseOf(w->txtTotalDr2->text()), opening.first);
         EXPECT_EQ(paiseOf(w->txtTotalCr2->text()), opening.second);
         build(w->cmdSummary, false, hide);
-        EXPECT_EQ(paiseOf(w->txtOpDebit->text()), broughtIn.first);
-        EXPECT_EQ(paiseOf(w->txtOpCredit->text()), broughtIn.second);
-        EXPECT_EQ(paiseOf(w->txtDr->text()), debits);
-        EXPECT_EQ(paiseOf(w->txtCr->text()), credits);
+        EXPECT_EQ(paiseOf(w->txtOpDebit->text()), summaryIn.first);
+        EXPECT_EQ(paiseOf(w->txtOpCredit->text()), summaryIn.second);
+        EXPECT_EQ(paiseOf(w->txtDr->text()), summaryDr);
+        EXPECT_EQ(paiseOf(w->txtCr->text()), summaryCr);
         EXPECT_EQ(paiseOf(w->txtClDebit->text()), closing.first);
         EXPECT_EQ(paiseOf(w->txtClCredit->text()), closing.second);
         for (bool grouped : {false, true}) {
@@ -328,6 +348,24 @@ TEST_F(TrialViews, RowsOpenLedgersMastersAndGroupDetailsByDoubleClickEnterAndSpa
     EXPECT_EQ(details->txtAccountsGroupID->text(), QStringLiteral("16"));
     EXPECT_EQ(details->dtpToDate->Value(), D);
     EXPECT_EQ(details->headerText(), QStringLiteral("SUNDRY DEBTORS"));
+    EXPECT_EQ(details->txtBalance->text(), QStringLiteral("1,170.70 Dr."));
+
+    // A To date past the year: the details open on it, with no error box,
+    // and agree with the accounting queries.
+    const QDateTime past = vb::MakeDate(2025, 4, 30);
+    showActive(w);
+    w->dtpToDate->setValue(past);
+    build(w->cmdClosingTrial, true);
+    g->setFocus();
+    g->setRow(8);
+    pressKey(g, Qt::Key_Return);
+    settle();
+    details = last<frmAccountsGroupDetails>(QStringLiteral("frmAccountsGroupDetails"));
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->dtpToDate->Value(), past);
+    EXPECT_EQ(details->txtBalance->text(), QStringLiteral("1,245.70 Dr."));   // the postings after the year count
+    EXPECT_EQ(paise(vb::CDbl(GetGroupTreeBalance(16, past, QString()))), 124570);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.messages().join(u'\n').toStdString();
 
     // The opening grids open the master, never from a header.
     showActive(w);
@@ -459,9 +497,11 @@ TEST_F(TrialViews, TotalsAgreeWithTheQueriesOnGeneratedBooks)
     std::vector<double> ids;
     for (auto rs = org().OpenRecordset(QStringLiteral("Select AccountID From Account")); !rs->Eof(); rs->MoveNext())
         ids.push_back(vb::CDbl(rs->Fields(0).Value()));
-    const auto fromQueries = [&](auto balance) {
+    const auto fromQueries = [&](auto balance, auto listed) {
         qint64 dr = 0, cr = 0;
         for (double id : ids) {
+            if (!listed(id))
+                continue;
             const qint64 b = paise(vb::CDbl(balance(id)));
             (b > 0 ? dr : cr) += std::abs(b);
         }
@@ -471,7 +511,10 @@ TEST_F(TrialViews, TotalsAgreeWithTheQueriesOnGeneratedBooks)
     };
     for (const QDateTime& to : {vb::MakeDate(2024, 5, 20), vb::MakeDate(2024, 7, 31)}) {
         w->dtpToDate->setValue(to);
-        const auto expected = fromQueries([&](double id) { return GetBalanceAsOn(id, to); });
+        const auto all = [](double) { return true; };
+        // Hiding zeros (ticked) leaves out every account closing at 0.
+        const auto notClosedAtZero = [&](double id) { return paise(vb::CDbl(GetBalanceAsOn(id, to))) != 0; };
+        const auto expected = fromQueries([&](double id) { return GetBalanceAsOn(id, to); }, all);
         EXPECT_EQ(expected, straightSides(straightBalances(to, false)));
         EXPECT_EQ(expected.first, expected.second);
         build(w->cmdClosingTrial, false);
@@ -482,15 +525,22 @@ TEST_F(TrialViews, TotalsAgreeWithTheQueriesOnGeneratedBooks)
         build(w->cmdSummary, false);
         EXPECT_EQ(paiseOf(w->txtClDebit->text()), expected.first);
         EXPECT_EQ(paiseOf(w->txtClCredit->text()), expected.second);
-        const auto brought = fromQueries([&](double id) { return GetBalanceBefore(id, From); });
+        const auto brought = fromQueries([&](double id) { return GetBalanceBefore(id, From); }, notClosedAtZero);
         EXPECT_EQ(paiseOf(w->txtOpDebit->text()), brought.first);
         EXPECT_EQ(paiseOf(w->txtOpCredit->text()), brought.second);
-        EXPECT_EQ(paiseOf(w->txtDr->text()), paiseOf(w->txtCr->text()));
+        qint64 debits = 0, credits = 0;
+        for (double id : ids)
+            if (notClosedAtZero(id)) {
+                debits += paise(vb::CDbl(GetDebitBetween(id, From, to)));
+                credits += paise(vb::CDbl(GetCreditBetween(id, From, to)));
+            }
+        EXPECT_EQ(paiseOf(w->txtDr->text()), debits);
+        EXPECT_EQ(paiseOf(w->txtCr->text()), credits);
         build(w->cmdConsolidated, false);
         EXPECT_EQ(paiseOf(w->txtClDebit2->text()), expected.first);
         EXPECT_EQ(paiseOf(w->txtClCredit2->text()), expected.second);
     }
-    const auto openings = fromQueries([&](double id) { return GetOpeningBalance(id); });
+    const auto openings = fromQueries([&](double id) { return GetOpeningBalance(id); }, [](double) { return true; });
     build(w->cmdOpeningTrial, true);
     EXPECT_EQ(paiseOf(w->txtTotalDr2->text()), openings.first);
     EXPECT_EQ(paiseOf(w->txtTotalCr2->text()), openings.second);

@@ -79,9 +79,12 @@ TEST_F(BillRefs, Interest)
     EXPECT_DOUBLE_EQ(GetRefInterest(105, 5, day(2024, 7, 2), 36.5), 0.12);
     EXPECT_DOUBLE_EQ(GetRefInterest(105, 6, day(2024, 7, 2), 36.5), 0.38);
 
-    // A Null due date reaches the caller.
-    ref(7, 106, day(2024, 7, 1), "D", 10.0, vb::Null(), "New Ref");
-    EXPECT_THROW(GetRefInterest(106, 7, day(2024, 8, 1), 12), vb::Error);
+    // A row without a due date falls due on its own date: 1000 from 1 July,
+    // 10 days to the next movement, then 1500 (due 11 August) for 20 days.
+    ref(7, 106, day(2024, 7, 1), "D", 1000.0, vb::Null(), "New Ref");
+    EXPECT_DOUBLE_EQ(GetRefInterest(106, 7, day(2024, 7, 11), 36.5), 10);
+    ref(7, 106, day(2024, 7, 11), "D", 500.0, day(2024, 8, 11));
+    EXPECT_DOUBLE_EQ(GetRefInterest(106, 7, day(2024, 8, 31), 36.5), 10 + 30);
 }
 
 TEST_F(BillRefs, Lookups)

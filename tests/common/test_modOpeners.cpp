@@ -399,11 +399,15 @@ TEST_F(Openers, GroupWindows)
     OpenItemOpening(1);
     EXPECT_TRUE(boxes.boxes().isEmpty());
 
-    // A date the picker refuses: its error box; the window stays as far as it got.
-    expectBox();
+    // A date outside the year (a working period past it): the window opens
+    // on that date and lists, without an error box.
     OpenGroupDetails(16, day(2026, 1, 1), QString());
-    EXPECT_EQ(open<StubBook>(QStringLiteral("frmAccountsGroupDetails")).size(), 3);
-    EXPECT_EQ(open<StubBook>(QStringLiteral("frmAccountsGroupDetails"))[2]->okRuns, 0);
+    OpenPrimaryGroupDetails(2, day(2023, 6, 30));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    ASSERT_EQ(open<StubBook>(QStringLiteral("frmAccountsGroupDetails")).size(), 3);
+    EXPECT_EQ(open<StubBook>(QStringLiteral("frmAccountsGroupDetails"))[2]->dateAtOk, day(2026, 1, 1));
+    ASSERT_EQ(open<StubBook>(QStringLiteral("frmPrimaryGroupDetails")).size(), 2);
+    EXPECT_EQ(open<StubBook>(QStringLiteral("frmPrimaryGroupDetails"))[1]->dateAtOk, day(2023, 6, 30));
 
     session().CurrentUserPosition = QStringLiteral("Clerk");
     right(QStringLiteral("Clerk"), QStringLiteral("Display Menu"), "", "N");
@@ -411,7 +415,7 @@ TEST_F(Openers, GroupWindows)
     OpenPrimaryGroupDetails(2, day(2025, 3, 31));
     OpenGroupOpening(15);
     EXPECT_EQ(open<StubBook>(QStringLiteral("frmAccountsGroupDetails")).size(), 3);
-    EXPECT_EQ(open<StubBook>(QStringLiteral("frmPrimaryGroupDetails")).size(), 1);
+    EXPECT_EQ(open<StubBook>(QStringLiteral("frmPrimaryGroupDetails")).size(), 2);
     EXPECT_EQ(open<StubBook>(QStringLiteral("frmAccountsGroupOpening"))[0]->txtAccountsGroupID->text(), QStringLiteral("17"));
 }
 

@@ -19,6 +19,25 @@ class Giving : public GivingTest {};
 
 QString str(const QVariant& v) { return vb::CStr(vb::Nz(v, QStringLiteral("<null>"))); }
 
+// The weekday beside the date is that date's: when the window opens on its
+// default date and when the navigation moves to another day.
+TEST_F(Giving, TheWeekdayBesideTheDateIsThatDatesFromTheStart)
+{
+    db().Execute(QStringLiteral("Delete From FinancialYear"));
+    db().Execute(QStringLiteral("Insert Into FinancialYear (StartDate, EndDate) Values (?, ?)"),
+                 {vb::MakeDate(2026, 4, 1), vb::MakeDate(2027, 3, 31)});
+    db().Execute(QStringLiteral("Delete From Voucher"));
+    frmGiving* w = openGiving();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->txtDate->text(), QStringLiteral("01/04/2026"));
+    EXPECT_EQ(w->lblDay->text(), QStringLiteral("(Wed)"));
+    db().Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, [Date]) Values (1, 'Giving', 1, ?)"),
+                 {vb::MakeDate(2026, 5, 16)});
+    click(w->cmdLast);
+    EXPECT_EQ(w->txtDate->text(), QStringLiteral("16/05/2026"));
+    EXPECT_EQ(w->lblDay->text(), QStringLiteral("(Sat)"));
+}
+
 TEST_F(Giving, AGivingFromTheMenuPostsItsVoucherAndThreePostingsAndIsNumbered)
 {
     frmGiving* w = openGiving();

@@ -1,4 +1,6 @@
 #include "platform/forms/DatePicker.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/vb/Constants.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
 
@@ -7,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace palvo::forms {
 
@@ -47,7 +50,8 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
 {
     // A click selects the whole field under it, after the box has placed its cursor.
     if (watched == lineEdit() && e->type() == QEvent::MouseButtonRelease) {
-        typed_.clear();
+        if (commitYear())
+            endRun();
         QTimer::singleShot(0, this, [this] { selectField(currentSection()); });
     }
     return QDateEdit::eventFilter(watched, e);
@@ -55,21 +59,36 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
 
 void DatePicker::focusOutEvent(QFocusEvent* e)
 {
-    typed_.clear();
+    commitYear();
+    endRun();
     QDateEdit::focusOutEvent(e);
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* e)
 {
     const QString text = e->text();
-    if (text.size() == 1 && text[0].isDigit() && text[0].unicode() < 128
-        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (plain && text.size() == 1 && text[0].isDigit() && text[0].unicode() < 128) {
         typeDigit(text[0].digitValue());
         e->accept();
         return;
     }
-    if (e->key() != Qt::Key_Shift)
-        typed_.clear();
+    if (plain && text.size() == 1 && QStringLiteral("-/.,").contains(text[0])) {
+        typeSeparator();
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Shift) {
+        QDateEdit::keyPressEvent(e);
+        return;
+    }
+    // A year typed in part ("26") is taken before the key leaves the field;
+    // a refused one keeps the focus here.
+    if (!commitYear()) {
+        e->accept();
+        return;
+    }
+    endRun();
     QDateEdit::keyPressEvent(e);
 }
 
@@ -81,15 +100,106 @@ void DatePicker::selectField(Section section)
     setSelectedSection(section);
 }
 
+void DatePicker::endRun()
+{
+    typed_.clear();
+    typedSection_ = NoSection;
+    runStart_ = QDate();
+    typedDay_ = 0;
+    advanced_ = false;
+}
+
+QDate DatePicker::inRange(const QDate& d) const
+{
+    if (!d.isValid())
+        return {};
+    if (d >= minimumDate() && d <= maximumDate())
+        return d;
+    // The same day and month in the nearest year of a short range (a
+    // financial year spans two).
+    const int from = minimumDate().year();
+    const int to = maximumDate().year();
+    if (to - from > 10)
+        return {};
+    QDate best;
+    for (int y = from; y <= to; ++y) {
+        const QDate first(y, d.month(), 1);
+        const QDate c(y, d.month(), std::min(d.day(), first.daysInMonth()));
+        if (c < minimumDate() || c > maximumDate())
+            continue;
+        if (!best.isValid() || std::abs(y - d.year()) < std::abs(best.year() - d.year()))
+            best = c;
+    }
+    return best;
+}
+
+bool DatePicker::take(const QDate& d)
+{
+    if (d != date())
+        QDateEdit::setDate(d);   // the user's change: raises Change
+    return true;
+}
+
+void DatePicker::refuse()
+{
+    const QDate back = runStart_.isValid() ? runStart_ : date();
+    endRun();
+    take(back);
+    const QString range = QStringLiteral("Date must be within %1 and %2")
+                              .arg(minimumDate().toString(QStringLiteral("dd-MM-yyyy")),
+                                   maximumDate().toString(QStringLiteral("dd-MM-yyyy")));
+    const QString message = refusalHeading_.isEmpty() ? range : refusalHeading_ + QLatin1Char('\r') + range;
+    setCurrentSectionIndex(0);
+    selectField(currentSection());
+    dialogs().MsgBox(message, vb::vbOKOnly | vb::vbCritical);
+}
+
+// A day past the month's end is its last day; the day as typed comes back
+// in a longer month.
+static QDate withDay(int year, int month, int day)
+{
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return {};
+    return QDate(year, month, std::min(day, first.daysInMonth()));
+}
+
+bool DatePicker::commitYear()
+{
+    if (typedSection_ != YearSection || typed_.isEmpty())
+        return true;
+    const int width = displayFormat().contains(QLatin1String("yyyy")) ? 4 : 2;
+    const int value = typed_.toInt();
+    const qsizetype digits = typed_.size();
+    typed_.clear();
+    int year = 0;
+    if (digits == 4 && width == 4)
+        year = value;
+    else if (digits <= 2)
+        year = value < 30 ? 2000 + value : 1900 + value;
+    else
+        return true;   // three digits name no year: the field stays
+    const QDate was = date();
+    const QDate next = withDay(year, was.month(), typedDay_ ? typedDay_ : was.day());
+    if (!next.isValid() || next < minimumDate() || next > maximumDate()) {
+        refuse();
+        return false;
+    }
+    return take(next);
+}
+
 void DatePicker::typeDigit(int digit)
 {
     const Section section = currentSection();
     if (section != DaySection && section != MonthSection && section != YearSection)
         return;
+    if (!runStart_.isValid())
+        runStart_ = date();
     if (section != typedSection_) {
         typed_.clear();
         typedSection_ = section;
     }
+    advanced_ = false;
     typed_ += QChar(u'0' + digit);
     const bool year = section == YearSection;
     const int width = year ? (displayFormat().contains(QLatin1String("yyyy")) ? 4 : 2) : 2;
@@ -101,31 +211,81 @@ void DatePicker::typeDigit(int digit)
     }
     const bool full = typed_.size() >= width || (!year && value * 10 > most);
 
-    const QDate was = date();
-    QDate next;
     if (year) {
-        if (full)
-            next = QDate(width == 4 ? value : (value < 30 ? 2000 + value : 1900 + value), was.month(), 1);
+        if (!full) {
+            selectField(section);
+            return;
+        }
+        if (!commitYear())
+            return;
     } else if (value >= 1) {
-        next = section == DaySection ? QDate(was.year(), was.month(), 1) : QDate(was.year(), value, 1);
+        const QDate was = date();
+        if (section == DaySection)
+            typedDay_ = value;
+        const QDate next = section == DaySection ? withDay(was.year(), was.month(), value)
+                                                 : withDay(was.year(), value, typedDay_ ? typedDay_ : was.day());
+        const QDate placed = inRange(next);
+        if (placed.isValid())
+            take(placed);
+        else if (full) {
+            refuse();
+            return;
+        }
     }
-    if (next.isValid()) {
-        // A day past the month's end is its last day.
-        const int day = section == DaySection ? value : was.day();
-        next = QDate(next.year(), next.month(), std::min(day, next.daysInMonth()));
-    }
-    const bool taken = next.isValid() && next >= minimumDate() && next <= maximumDate();
-    if (taken && next != was)
-        QDateEdit::setDate(next);   // the user's change: raises Change
     if (!full) {
         selectField(section);
         return;
     }
     typed_.clear();
     const int index = currentSectionIndex();
-    if (taken && index + 1 < sectionCount())
+    if (index + 1 < sectionCount()) {
+        setCurrentSectionIndex(index + 1);
+        advanced_ = true;
+    }
+    selectField(currentSection());
+}
+
+void DatePicker::typeSeparator()
+{
+    // The digits before it already ended the field: "05-06-2026".
+    if (advanced_) {
+        advanced_ = false;
+        return;
+    }
+    if (!commitYear())
+        return;
+    typed_.clear();
+    const int index = currentSectionIndex();
+    if (index + 1 < sectionCount())
         setCurrentSectionIndex(index + 1);
     selectField(currentSection());
+}
+
+void DatePicker::stepBy(int steps)
+{
+    const Section section = currentSection();
+    if (section != MonthSection && section != YearSection) {
+        QDateEdit::stepBy(steps);
+        return;
+    }
+    // Months and years carry over the year's end and stop at the limits.
+    const QDate was = date();
+    const QDate next = section == MonthSection ? was.addMonths(steps) : was.addYears(steps);
+    take(std::clamp(next, minimumDate(), maximumDate()));
+    selectField(section);
+}
+
+QAbstractSpinBox::StepEnabled DatePicker::stepEnabled() const
+{
+    const Section section = currentSection();
+    if (section != MonthSection && section != YearSection)
+        return QDateEdit::stepEnabled();
+    StepEnabled e = StepNone;
+    if (date() < maximumDate())
+        e |= StepUpEnabled;
+    if (date() > minimumDate())
+        e |= StepDownEnabled;
+    return e;
 }
 
 QDateTime DatePicker::Value() const { return vb::MakeDate(date()); }

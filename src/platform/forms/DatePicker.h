@@ -6,7 +6,12 @@
 // as it was, instead of clamping silently. Change is raised for the user's
 // changes only. As the standard picker, a click selects the field under it,
 // and typed digits fill the selected field (day, month or year), moving on
-// to the next field once it is full.
+// to the next field once it is full; a separator ("-", "/", ".") ends a
+// field and never leaves the picker. In a limited picker a typed day or
+// month takes the year of the range that holds it, and the typed date is
+// checked whole once its year is in: one outside MinDate..MaxDate is refused
+// with a message and the date typed over comes back. The month and year
+// arrows carry across the year's end and stop at the limits.
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -51,6 +56,9 @@ public:
     void setFormat(int format);
     // A custom format in the picker's letters ("dd-MM-yyyy", "tt" for AM/PM).
     void setCustomFormat(const QString& format);
+    // The line shown above "Date must be within ..." when a typed date lies
+    // outside the limits; empty for none.
+    void setRefusalHeading(const QString& heading) { refusalHeading_ = heading; }
 
 signals:
     void Change();
@@ -62,13 +70,25 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
 
 private:
     void write(const QDate& d);
     void typeDigit(int digit);
+    void typeSeparator();
+    bool commitYear();
+    void endRun();
+    bool take(const QDate& d);
+    QDate inRange(const QDate& d) const;
+    void refuse();
     void selectField(Section section);
     QString typed_;                    // the digits typed into the field so far
     Section typedSection_ = NoSection;
+    QDate runStart_;                   // the date before the user began typing
+    bool advanced_ = false;            // the last digit filled its field and moved on
+    int typedDay_ = 0;                 // the day typed in this run, 0 for none
+    QString refusalHeading_;
     QString customFormat_ = QStringLiteral("dd-MM-yyyy");
     bool codeWrite_ = false;
 };

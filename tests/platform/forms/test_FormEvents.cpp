@@ -305,17 +305,71 @@ TEST_F(SampleWindow, DatePickerTakesTypedDigitsFieldByField)
     EXPECT_EQ(dtp->text(), QStringLiteral("15-08-2027"));
 
     // A day the month lacks, or a year past MaxDate, leaves the date as it was.
-    const struct { int position; const char* typed; QDate start; QDate after; } cases[] = {
-        {1, "31", {2027, 2, 10}, {2027, 2, 28}},   // the month's last day
-        {8, "2030", {2027, 2, 10}, {2027, 2, 10}},
-        {4, "13", {2027, 2, 10}, {2027, 3, 10}},   // no 13th month: the 3 starts afresh
+    const struct { int position; const char* typed; QDate start; QDate after; bool refused; } cases[] = {
+        {1, "31", {2027, 2, 10}, {2027, 2, 28}, false},   // the month's last day
+        {8, "2030", {2027, 2, 10}, {2027, 2, 10}, true},
+        {4, "13", {2027, 2, 10}, {2027, 3, 10}, false},   // no 13th month: the 3 starts afresh
+        {1, "3103", {2027, 2, 10}, {2027, 3, 31}, false}, // the day as typed, once the month has it
     };
     for (const auto& c : cases) {
         dtp->setValue(c.start);
         clickPickerAt(dtp, c.position);
+        if (c.refused)
+            boxes.answer(QStringLiteral("Date must be within 01-01-1601 and 31-12-2027"), vb::vbOK);
         typeText(QString::fromLatin1(c.typed));
         EXPECT_EQ(dtp->date(), c.after) << c.typed;
     }
+}
+
+// A picker limited to a financial year takes every date of it by typing,
+// with or without separators, whatever year it showed; a date outside is
+// refused with the limits and the date typed over comes back.
+TEST_F(SampleWindow, LimitedPickerTakesEveryDateOfItsYear)
+{
+    forms::DatePicker* dtp = form->dtpDate;
+    dtp->setMinDate(QDate(2026, 4, 1));
+    dtp->setMaxDate(QDate(2027, 3, 31));
+    dtp->setRefusalHeading(QStringLiteral("Outside the year."));
+    const QString refusal = QStringLiteral("Outside the year.\rDate must be within 01-04-2026 and 31-03-2027");
+    const struct { const char* typed; QDate after; bool refused; } cases[] = {
+        {"05062026", {2026, 6, 5}, false},
+        {"05-06-2026", {2026, 6, 5}, false},
+        {"5/6/26\r", {2026, 6, 5}, false},
+        {"01042026", {2026, 4, 1}, false},
+        {"15072026", {2026, 7, 15}, false},
+        {"31-03-2027", {2027, 3, 31}, false},
+        {"29022027", {2027, 2, 28}, false},          // no 29th in that February
+        {"05062027", {2027, 3, 31}, true},           // June 2027 is past the year
+        {"15-01-2026", {2027, 3, 31}, true},
+    };
+    for (const auto& c : cases) {
+        dtp->setValue(QDate(2027, 3, 31));
+        clickPickerAt(dtp, 1);
+        if (c.refused)
+            boxes.answer(refusal, vb::vbOK);
+        typeText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(dtp->date(), c.after) << c.typed;
+        if (!QByteArray(c.typed).contains('\r')) {   // the separators stay inside
+            QWidget* focused = QApplication::focusWidget();
+            EXPECT_TRUE(focused == dtp || dtp->isAncestorOf(focused)) << c.typed;
+        }
+    }
+
+    // The month's arrows carry over the year's end; the year's stop at the limits.
+    dtp->setValue(QDate(2027, 3, 31));
+    clickPickerAt(dtp, 4);
+    for (int i = 0; i < 11; ++i)
+        pressKey(Qt::Key_Down);
+    EXPECT_EQ(dtp->date(), QDate(2026, 4, 28));
+    pressKey(Qt::Key_Down);   // March 2026 lies before the year: its first day
+    EXPECT_EQ(dtp->date(), QDate(2026, 4, 1));
+    pressKey(Qt::Key_Up);
+    EXPECT_EQ(dtp->date(), QDate(2026, 5, 1));
+    clickPickerAt(dtp, 8);
+    pressKey(Qt::Key_Up);
+    EXPECT_EQ(dtp->date(), QDate(2027, 3, 31));
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(dtp->date(), QDate(2026, 4, 1));
 }
 
 } // namespace
