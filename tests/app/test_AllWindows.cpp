@@ -450,6 +450,7 @@ TEST_F(AllWindows, WindowsOutsideTheStripTakeNoTab)
             EXPECT_EQ(tabbed(), openStrip);
         }
     }
+}
 
 // Every text box of every window takes a paste or an input method's commit
 // by the rules of its keys: the same text as typed key by key, or, where its
@@ -529,7 +530,6 @@ TEST_F(AllWindows, EveryTextBoxTakesAPasteOrACommitAsItsKeys)
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
 }
 
-} // namespace
 // Every picker limited to the financial year, as its window prepares it
 // (the group drill-downs as their openers do), takes each date of the year
 // typed with or without separators, whatever date it showed, and stays in
@@ -637,4 +637,6 @@ TEST_F(AllWindows, EveryWeekdayBesideADateIsThatDatesWeekday)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+
+} // namespace
 } // namespace palvo::test
