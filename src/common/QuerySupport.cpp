@@ -143,4 +143,19 @@ QVariant optionsSetting(dao::Database& db, const QString& field)
     return rs->Fields(field).Value();
 }
 
+QList<QVariantList> allRows(dao::Database& db, const QString& sql, const QVariantList& params)
+{
+    auto rs = db.OpenRecordset(sql, params);
+    QList<QVariantList> rows;
+    const int n = rs->FieldCount();
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row << rs->Fields(i).Value();
+        rows << row;
+    }
+    return rows;
+}
+
 } // namespace palvo::queries

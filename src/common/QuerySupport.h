@@ -58,4 +58,7 @@ QString textOf(const QVariant& v);
 // The first row's column `field` of "Select * From Options".
 QVariant optionsSetting(dao::Database& db, const QString& field);
 
+// Every row of `sql` with `params`, each as its fields' values in order.
+QList<QVariantList> allRows(dao::Database& db, const QString& sql, const QVariantList& params);
+
 } // namespace palvo::queries

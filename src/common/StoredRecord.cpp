@@ -1,5 +1,7 @@
 #include "common/StoredRecord.h"
 
+#include "common/QuerySupport.h"
+
 #include "platform/dao/Database.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Recordset.h"
@@ -16,19 +18,8 @@ StoredRecord::StoredRecord(QString noun, QList<RecordRead> reads) : noun_(std::m
 QList<QList<QVariantList>> StoredRecord::rowsNow(dao::Database& db) const
 {
     QList<QList<QVariantList>> out;
-    for (const RecordRead& r : reads_) {
-        QList<QVariantList> rows;
-        auto rs = db.OpenRecordset(r.sql, r.args);
-        const int n = rs->FieldCount();
-        for (; !rs->Eof(); rs->MoveNext()) {
-            QVariantList row;
-            row.reserve(n);
-            for (int i = 0; i < n; ++i)
-                row << rs->Fields(i).Value();
-            rows << row;
-        }
-        out << rows;
-    }
+    for (const RecordRead& r : reads_)
+        out << queries::allRows(db, r.sql, r.args);
     return out;
 }
 

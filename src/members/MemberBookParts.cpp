@@ -2,6 +2,7 @@
 
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/QuerySupport.h"
 #include "common/modVoucherModify.h"
 #include "grid/ZeroDave.h"
 #include "members/HouseholdParts.h"
@@ -129,17 +130,7 @@ void placeMemberBook(forms::Form* window)
 
 QList<QVariantList> readRows(const QString& sql, const QVariantList& params)
 {
-    auto rs = require(connections().OrganisationDatabase).OpenRecordset(sql, params);
-    QList<QVariantList> rows;
-    const int n = rs->FieldCount();
-    for (; !rs->Eof(); rs->MoveNext()) {
-        QVariantList row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row << rs->Fields(i).Value();
-        rows << row;
-    }
-    return rows;
+    return queries::allRows(require(connections().OrganisationDatabase), sql, params);
 }
 
 } // namespace palvo
