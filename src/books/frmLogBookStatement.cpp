@@ -208,6 +208,25 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
             it = codes.insert(k, GetVoucherTypeCode(k));
         return *it;
     };
+    // Whether a posting is an account row or a trading one, by its kind and
+    // its voucher's: a handful of pairs over the whole statement.
+    QHash<QString, std::pair<bool, bool>> classes;
+    const auto classOf = [&](const QVariant& tranType, const QVariant& kind) {
+        const QString key = vb::CStr(tranType) + QChar(0x1F) + vb::CStr(kind) + QChar(vb::IsNull(kind) ? u'0' : u'1');
+        auto it = classes.constFind(key);
+        if (it == classes.cend()) {
+            const bool accountRow =
+                isOneOf(tranType, {"Payment", "Receipt", "Journal", "Contra", "Debit Note", "Credit Note", "TDS Deduction",
+                                   "TDS Submission", "Cheque Payment", "Cash Payment", "Cash Receipt", "Combined Payment",
+                                   "Combined Receipt"}) ||
+                isOneOf(kind, {"Chq Issd", "Chq Recd", "Deposit", "Withdrawl", "Bank Exp.", "Online Trf", "Quick Payment",
+                               "Quick Receipt"});
+            const bool trading = !accountRow && isOneOf(tranType, {"Purchase", "Sale", "Purchase Return", "Sale Return",
+                                                                   "Debit.Note", "Credit.Note", "I Form", "Bijak"});
+            it = classes.insert(key, {accountRow, trading});
+        }
+        return *it;
+    };
     const auto kept = [&](const QVariant& name) {
         if (name.typeId() != QMetaType::QString)
             return name;
@@ -229,14 +248,7 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         if (vb::IsNull(f(cFound)))
             vb::Raise(vb::err::NoCurrentRecord);
         const QVariant tranType = f(cTranType), kind = f(cKind), dc = f(cDC);
-        const bool accountRow =
-            isOneOf(tranType, {"Payment", "Receipt", "Journal", "Contra", "Debit Note", "Credit Note", "TDS Deduction",
-                               "TDS Submission", "Cheque Payment", "Cash Payment", "Cash Receipt", "Combined Payment",
-                               "Combined Receipt"}) ||
-            isOneOf(kind, {"Chq Issd", "Chq Recd", "Deposit", "Withdrawl", "Bank Exp.", "Online Trf", "Quick Payment",
-                           "Quick Receipt"});
-        const bool trading = !accountRow && isOneOf(tranType, {"Purchase", "Sale", "Purchase Return", "Sale Return",
-                                                               "Debit.Note", "Credit.Note", "I Form", "Bijak"});
+        const auto [accountRow, trading] = classOf(tranType, kind);
         StatementLine& line = out.emplace_back();
         line.voucherId = vb::CDbl(f(cVoucherID));
         line.date = f(cDate);
@@ -260,17 +272,18 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
                 line.name = kept(other);
             NarrationVoucher v{kind,           f(cSubType),  f(cFarmer),     f(cBillNo), f(cBillDate),
                                f(cLongNarration), f(cChequeNo), f(cChequeDate), f(cBank),   f(cVON1)};
-            const QVariant on1 = f(cON1), shortNarration = f(cShortNarration), on2 = f(cON2), on3 = f(cON3), ot4 = f(cOT4);
+            // The posting's own fields are read only where the narration asks
+            // for them, on the row the recordset stands on.
             line.narration = BuildNarration(v, [&](const QString& name) -> QVariant {
                 if (name == QLatin1String("ON1"))
-                    return on1;
+                    return f(cON1);
                 if (name == QLatin1String("ShortNarration"))
-                    return shortNarration;
+                    return f(cShortNarration);
                 if (name == QLatin1String("ON2"))
-                    return on2;
+                    return f(cON2);
                 if (name == QLatin1String("ON3"))
-                    return on3;
-                return ot4;
+                    return f(cON3);
+                return f(cOT4);
             });
         }
     }
@@ -354,8 +367,19 @@ void frmLogBook::BuildStatementTable()
             if (line == staged_.cend())
                 return false;
             const StatementLine& l = *line++;
-            p = {l.date, l.voucherId, l.type, l.name, l.debit, l.credit, l.cash, l.narration, l.items, l.itemLines,
-                 l.extras};
+            // The same list refilled: a new one a line would be allocated each time.
+            p.resize(11);
+            p[0] = l.date;
+            p[1] = l.voucherId;
+            p[2] = l.type;
+            p[3] = l.name;
+            p[4] = l.debit;
+            p[5] = l.credit;
+            p[6] = l.cash;
+            p[7] = l.narration;
+            p[8] = l.items;
+            p[9] = l.itemLines;
+            p[10] = l.extras;
             return true;
         });
         tx.Commit();
