@@ -51,7 +51,11 @@ public:
         window_->resize(380, window_->sizeHint().height());
         QObject::connect(&codec, &clsHuffman::Progress, window_.get(), [this](int p) {
             bar_->setValue(p);
-            drawNow();
+            // Only the bar moves between two steps: painting the whole
+            // window a hundred times a pass costs the login a good part of
+            // the backup's time.
+            letEventsRun();
+            bar_->repaint();
         });
         window_->show();
         // The desktop shows the window some moments after it is asked to;
