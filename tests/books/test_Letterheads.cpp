@@ -2,6 +2,8 @@
 // each field printed under its own label (the organisation window's), an
 // empty field with no label.
 
+#include "ShippedDesigns.h"
+
 #include "books/frmOutstanding.h"
 #include "platform/report/DataSet.h"
 #include "platform/report/Design.h"
@@ -47,29 +49,13 @@ TEST(Letterheads, EachFieldUnderItsOwnLabelAndAnEmptyOneWithNone)
     registerReportHandlers();
     registerOutstandingForms();   // the handlers the designs name
     int designs = 0;
-    QDirIterator it(QStringLiteral(PALVO_SOURCE_DIR "/src"), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (!path.contains(QLatin1String("/designs/")))
-            continue;
-        const report::Design design = report::loadDesignFile(path);
+    for (const auto& [path, design] : shippedDesigns()) {
         const report::Band* head = hasLetterhead(design.pageHeader) ? &design.pageHeader
                                  : hasLetterhead(design.reportHeader) ? &design.reportHeader : nullptr;
         if (!head)
             continue;
         ++designs;
-        // A design with a per-row handler may read any staging column.
-        QStringList columns = report::columnsRead(design).value_or(QStringList());
-        if (columns.isEmpty()) {
-            for (int i = 1; i <= 40; ++i)
-                columns << QStringLiteral("T%1").arg(i) << QStringLiteral("N%1").arg(i);
-            for (int i = 1; i <= 10; ++i)
-                columns << QStringLiteral("M%1").arg(i);
-            for (const report::Band* band : {&design.reportHeader, &design.pageHeader, &design.detail, &design.pageFooter, &design.reportFooter})
-                for (const report::Item& item : band->items)
-                    if (!item.column.isEmpty() && !columns.contains(item.column, Qt::CaseInsensitive))
-                        columns << item.column;
-        }
+        QStringList columns = stagingColumns(design);
         for (const auto& f : fields)
             if (!columns.contains(QLatin1String(f.column), Qt::CaseInsensitive))
                 columns << QLatin1String(f.column);

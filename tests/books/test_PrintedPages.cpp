@@ -2,6 +2,7 @@
 // to grow: no text may be drawn over another.
 
 #include "PageInk.h"
+#include "ShippedDesigns.h"
 
 #include "books/frmOutstanding.h"
 #include "platform/report/DataSet.h"
@@ -86,19 +87,8 @@ TEST(PrintedPages, NoTextOfAnyDesignIsDrawnOverAnother)
     registerReportHandlers();
     registerOutstandingForms();   // the handlers the designs name
     int designs = 0;
-    QDirIterator it(QStringLiteral(PALVO_SOURCE_DIR "/src"), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (!path.contains(QLatin1String("/designs/")))
-            continue;
-        const report::Design design = report::loadDesignFile(path);
-        QStringList columns = report::columnsRead(design).value_or(QStringList());
-        if (columns.isEmpty()) {
-            for (int i = 1; i <= 40; ++i)
-                columns << QStringLiteral("T%1").arg(i) << QStringLiteral("N%1").arg(i);
-            for (int i = 1; i <= 10; ++i)
-                columns << QStringLiteral("M%1").arg(i) << QStringLiteral("c%1").arg(i);
-        }
+    for (const auto& [path, design] : shippedDesigns()) {
+        const QStringList columns = stagingColumns(design);
         report::DataSet rows(columns);
         for (int r = 0; r < 3; ++r) {
             QVariantList values;
