@@ -190,6 +190,10 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
                                std::deque<StatementLine>& out)
 {
     const QVariantList period{account, queries::dayOf(from), queries::dayOf(to)};
+    // Each page of the postings is met once: a small cache keeps them close,
+    // where the default one spreads them over memory and slows the read.
+    db.SetPageCache(4096);
+    const auto fullCache = qScopeGuard([&] { db.SetPageCache(dao::Database::kDefaultPageCacheKiB); });
     // The rows whose item lines, tax and charges are filled in once the
     // postings are read: the items of just these vouchers are fetched.
     struct Trade {

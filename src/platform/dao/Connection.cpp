@@ -1,5 +1,7 @@
 #include "platform/dao/Connection.h"
 
+#include "platform/dao/Database.h"
+
 #include "platform/dao/Password.h"
 #include "platform/dao/Values.h"
 #include "platform/vb/Variant.h"
@@ -157,7 +159,7 @@ void Connection::configure(bool exclusive)
     // (with an extra disk sync). The spill threshold is in KiB: SQLite reads
     // a page count as a boolean by its low byte, so 8192 pages would turn
     // spilling off altogether.
-    exec("PRAGMA cache_size = -16384");
+    exec("PRAGMA cache_size = -" + QByteArray::number(Database::kDefaultPageCacheKiB));
     exec("PRAGMA cache_spill = -32768");
     if (!readOnly) {
         sqlite3_stmt* st = nullptr;

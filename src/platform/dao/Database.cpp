@@ -354,6 +354,12 @@ void Database::SetScratchCommits(bool scratch)
         conn_->exec(scratch ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
 }
 
+void Database::SetPageCache(int kib)
+{
+    conn_->ensureOpen();
+    conn_->exec("PRAGMA cache_size = -" + QByteArray::number(kib));
+}
+
 void Database::Rollback()
 {
     conn_->ensureOpen();

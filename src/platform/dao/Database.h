@@ -69,6 +69,11 @@ public:
     // be lost, never half kept, at a power cut. Without a log every commit
     // waits, since a rollback journal left unsynced can tear the file.
     void SetScratchCommits(bool scratch);
+    // The connection's page cache, in KiB. A read that meets each page once
+    // runs faster in a small cache than in the default one, which a book that
+    // reads its pages twice needs.
+    static constexpr int kDefaultPageCacheKiB = 16384;
+    void SetPageCache(int kib);
 
     QString Name() const { return name_; }
     void Close();
