@@ -55,6 +55,8 @@ using namespace logbook;
 namespace {
 
 constexpr long kFrameColour = 0xF3F3ED;
+// The chosen account's row, read by the OK command for its audit date.
+const QString kAccountRow = QStringLiteral("Select * From Account Where AccountID = ?");
 
 using forms::named;
 
@@ -507,6 +509,15 @@ void frmLogBook::Form_Load()
     forms::setListIndex(cboYearDays, 0);
     ShowActiveViewFrame();
     readyStatement();
+    // The OK command's own reads too, so that its first run pays for none.
+    try {
+        if (dao::Database* db = connections().OrganisationDatabase.get()) {
+            db->Prepare(kAccountRow);
+            ReadyAccountPhoto(*db);
+        }
+    } catch (const vb::Error&) {
+        // The command meets and shows whatever fails here.
+    }
 }
 
 void frmLogBook::Form_Activate()
@@ -685,8 +696,7 @@ void frmLogBook::cmdOK_Click()
     forms::guard(this, [&] {
         const double id = GetComboId(cboAccountName);
         LoadAccountPhoto(id, Image1, imgLogo);
-        auto rs = require(connections().OrganisationDatabase)
-                      .OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {id});
+        auto rs = require(connections().OrganisationDatabase).OpenRecordset(kAccountRow, {id});
         const QVariant audited = rs->Fields(QStringLiteral("OD1")).Value();   // 3021 without an account
         QString note;
         if (!vb::IsNull(audited))

@@ -332,6 +332,7 @@ void frmLogBook::readyStatement()
         if (dao::Database* db = connections().OrganisationDatabase.get()) {
             db->Prepare(kPostings);
             db->Prepare(kCashBills);
+            ReadyBalanceReads(*db);
         }
         if (dao::Database* list = connections().CompanyListDatabase.get()) {
             list->Prepare(kEmptyStaging);

@@ -97,24 +97,26 @@ void sideSums(dao::Database& db, const QString& where, const dao::Params& params
     debit = sideOf(s, Debit);
 }
 
+const QString kAllPostings = QStringLiteral(" Where AccountID = ?");
+const QString kPostingsAsOn = QStringLiteral(" Where AccountID = ? And Date <= ?");
+const QString kPostingsBefore = QStringLiteral(" Where AccountID = ? And Date < ?");
+const QString kAccountOpening = QStringLiteral("Select OpBal, DC From Account Where AccountID = ?");
+
 // The debit and credit totals of an account's postings; a side without
 // postings counts 0, a side whose amounts are all Null raises 94.
 void sideTotals(dao::Database& db, double accountId, Span span, const QDateTime& date, double& debit, double& credit)
 {
-    static const QString all = QStringLiteral(" Where AccountID = ?");
-    static const QString asOn = QStringLiteral(" Where AccountID = ? And Date <= ?");
-    static const QString before = QStringLiteral(" Where AccountID = ? And Date < ?");
     if (span == Span::All)
-        sideSums(db, all, {accountId}, debit, credit);
+        sideSums(db, kAllPostings, {accountId}, debit, credit);
     else
-        sideSums(db, span == Span::AsOn ? asOn : before, {accountId, dayOf(date)}, debit, credit);
+        sideSums(db, span == Span::AsOn ? kPostingsAsOn : kPostingsBefore, {accountId, dayOf(date)}, debit, credit);
 }
 
 // OpBal as stored (Null included) and DC as text (94 when Null); 3021 when
 // the account has no row.
 void accountOpening(dao::Database& db, double accountId, QVariant& opBal, QString& dc)
 {
-    auto rs = db.OpenRecordset(QStringLiteral("Select OpBal, DC From Account Where AccountID = ?"), {accountId});
+    auto rs = db.OpenRecordset(kAccountOpening, {accountId});
     opBal = rs->Fields(QStringLiteral("OpBal")).Value();
     dc = vb::CStr(rs->Fields(QStringLiteral("DC")).Value());
 }
@@ -188,6 +190,12 @@ QVariant GetBalanceAsOn(double AccountID, const QDateTime& AsOnDate)
 QVariant GetBalanceBefore(double AccountID, const QDateTime& Date)
 {
     return trapped([&] { return balance(organisationDb(), AccountID, Span::Before, Date); });
+}
+
+void ReadyBalanceReads(dao::Database& db)
+{
+    for (const QString& sql : {kAccountOpening, sumsHead + kPostingsAsOn, sumsHead + kPostingsBefore})
+        db.Prepare(sql);
 }
 
 QVariant balanceAsOnIn(dao::Database& db, double AccountID, const QDateTime& AsOnDate)

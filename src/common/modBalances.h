@@ -30,6 +30,9 @@ QVariant GetAccountBalance2(double AccountID, dao::Database& db);
 QVariant GetBalanceAsOn(double AccountID, const QDateTime& AsOnDate);
 // Postings dated strictly before the day: the balance brought forward to it.
 QVariant GetBalanceBefore(double AccountID, const QDateTime& Date);
+// Translates and prepares the reads of GetBalanceAsOn and GetBalanceBefore,
+// running none: a window readies what its first command runs.
+void ReadyBalanceReads(dao::Database& db);
 // The debit (credit) postings from the first day to the second, both
 // included; no opening balance. Credits come back positive.
 QVariant GetDebitBetween(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate);

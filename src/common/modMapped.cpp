@@ -64,13 +64,18 @@ QVariant GetMappedBalanceBefore(double AccountID, const QDateTime& Date)
     });
 }
 
+namespace {
+const QString kAccountPhoto = QStringLiteral("Select OM1 From Account Where AccountID = ?");
+}
+
+void ReadyAccountPhoto(dao::Database& db) { db.Prepare(kAccountPhoto); }
+
 void LoadAccountPhoto(double AccountID, QLabel* target, const QLabel* defaultImage)
 {
     if (AccountID == 0 || !target)
         return;
     try {
-        auto rs = organisationDb().OpenRecordset(QStringLiteral("Select OM1 From Account Where AccountID = ?"),
-                                                 {AccountID});
+        auto rs = organisationDb().OpenRecordset(kAccountPhoto, {AccountID});
         if (rs->Eof())
             return;
         const QVariant path = rs->Fields(0).Value();

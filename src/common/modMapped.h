@@ -6,6 +6,10 @@
 #include <QDateTime>
 #include <QVariant>
 
+namespace palvo::dao {
+class Database;
+}
+
 class QLabel;
 
 namespace palvo {
@@ -24,5 +28,7 @@ QVariant GetMappedBalanceBefore(double AccountID, const QDateTime& Date);
 // not load. Account 0, or one without a row, leaves `target` as it is.
 // Never shows a box.
 void LoadAccountPhoto(double AccountID, QLabel* target, const QLabel* defaultImage);
+// Translates and prepares LoadAccountPhoto's read, running nothing.
+void ReadyAccountPhoto(dao::Database& db);
 
 } // namespace palvo
