@@ -42,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace palvo::test {
 namespace {
 
@@ -277,7 +279,41 @@ protected:
             f->Unload();
         settle();
     }
+    // Each text box of every window that `wanted` takes, enabled as its
+    // window's New would enable it, handed to `each` with its window's name.
+    // A box or window that closes meanwhile is passed over.
+    void forEachTextBox(const std::function<bool(const QLineEdit*)>& wanted,
+                        const std::function<void(const QString&, const QPointer<QLineEdit>&)>& each)
+    {
+        for (const QString& name : forms::FormRegistry::instance().registeredNames()) {
+            closeAll();
+            QPointer<forms::Form> window = forms::openForm(name);
+            settle();
+            if (!window || !window->isLoaded())
+                continue;
+            for (const QPointer<QLineEdit> box : window->findChildren<QLineEdit*>()) {
+                if (!window || !box || box->isReadOnly() || !wanted(box))
+                    continue;
+                for (QWidget* w = box; w && w != window; w = w->parentWidget())
+                    w->setEnabled(true);
+                each(name, box);
+            }
+        }
+        closeAll();
+    }
 };
+
+// Types `text` into `box` key by key, as the keyboard gives each character.
+void typeKeys(QWidget* box, const QString& text)
+{
+    for (const QChar ch : text) {
+        const int code = ch.unicode() < 0x80 ? ch.toUpper().unicode() : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(ch));
+        qApp->notify(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(ch));
+        qApp->notify(box, &release);
+    }
+}
 
 TEST_F(AllWindows, EveryControlFitsItsWindowAndEveryColumnIsReadable)
 {
@@ -318,39 +354,20 @@ TEST_F(AllWindows, EveryControlFitsItsWindowAndEveryColumnIsReadable)
 // given the keys directly, enabled as its window's New would enable it.
 TEST_F(AllWindows, NoTextBoxDropsTheApostropheOfAName)
 {
-    auto key = [](QWidget* box, QChar ch) {
-        const int code = ch.toUpper().unicode();
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(ch));
-        qApp->notify(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(ch));
-        qApp->notify(box, &release);
-    };
     QStringList dropped;
     int tried = 0;
-    for (const QString& name : forms::FormRegistry::instance().registeredNames()) {
-        closeAll();
-        QPointer<forms::Form> window = forms::openForm(name);
+    forEachTextBox([](const QLineEdit*) { return true; }, [&](const QString& name, const QPointer<QLineEdit>& box) {
+        box->clear();
+        for (const QChar ch : QStringLiteral("a'b"))
+            if (box)
+                typeKeys(box, QString(ch));
         settle();
-        if (!window || !window->isLoaded())
-            continue;
-        for (const QPointer<QLineEdit> box : window->findChildren<QLineEdit*>()) {
-            if (!window || !box || box->isReadOnly())
-                continue;
-            for (QWidget* w = box; w && w != window; w = w->parentWidget())
-                w->setEnabled(true);
-            box->clear();
-            for (const QChar ch : QStringLiteral("a'b"))
-                if (box)
-                    key(box, ch);
-            settle();
-            if (!box)
-                continue;
-            ++tried;
-            if (box->text().compare(QLatin1String("ab"), Qt::CaseInsensitive) == 0)
-                dropped << name + QStringLiteral(": ") + describe(box);
-        }
-    }
-    closeAll();
+        if (!box)
+            return;
+        ++tried;
+        if (box->text().compare(QLatin1String("ab"), Qt::CaseInsensitive) == 0)
+            dropped << name + QStringLiteral(": ") + describe(box);
+    });
     EXPECT_GT(tried, 200);
     EXPECT_TRUE(dropped.isEmpty()) << dropped.join(QLatin1Char('\n')).toStdString();
 }
@@ -461,71 +478,50 @@ TEST_F(AllWindows, EveryTextBoxTakesAPasteOrACommitAsItsKeys)
 {
     const QStringList texts{QStringLiteral("ജോസഫ്"), QStringLiteral("முருகன்"), QStringLiteral("राजेश"),
                             QStringLiteral("-1,5#a")};
-    auto typeInto = [](QWidget* box, const QString& text) {
-        for (const QChar ch : text) {
-            const int code = ch.unicode() < 0x80 ? ch.toUpper().unicode() : int(Qt::Key_unknown);
-            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(ch));
-            qApp->notify(box, &press);
-            QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(ch));
-            qApp->notify(box, &release);
-        }
-    };
     QStringList differ;
     int tried = 0;
-    for (const QString& name : forms::FormRegistry::instance().registeredNames()) {
-        closeAll();
-        QPointer<forms::Form> window = forms::openForm(name);
-        settle();
-        if (!window || !window->isLoaded())
-            continue;
-        for (const QPointer<QLineEdit> box : window->findChildren<QLineEdit*>()) {
-            if (!window || !box || box->isReadOnly() || !box->validator())
-                continue;   // a grid cell's or date picker's editor keeps its own rules
-            for (QWidget* w = box; w && w != window; w = w->parentWidget())
-                w->setEnabled(true);
-            for (const QString& text : texts) {
+    // A grid cell's or date picker's editor keeps its own rules.
+    const auto ruled = [](const QLineEdit* box) { return box->validator() != nullptr; };
+    forEachTextBox(ruled, [&](const QString& name, const QPointer<QLineEdit>& box) {
+        for (const QString& text : texts) {
+            if (!box)
+                return;
+            box->clear();
+            typeKeys(box, text);
+            settle();
+            if (!box)
+                return;
+            const QString typed = box->text();
+            for (const bool commit : {false, true}) {
                 if (!box)
-                    break;
+                    return;
                 box->clear();
-                typeInto(box, text);
+                if (commit) {
+                    QInputMethodEvent event;
+                    event.setCommitString(text);
+                    QCoreApplication::sendEvent(box, &event);
+                } else {
+                    QApplication::clipboard()->setText(text);
+                    box->paste();
+                }
                 settle();
                 if (!box)
-                    break;
-                const QString typed = box->text();
-                for (const bool commit : {false, true}) {
-                    if (!box)
-                        break;
-                    box->clear();
-                    if (commit) {
-                        QInputMethodEvent event;
-                        event.setCommitString(text);
-                        QCoreApplication::sendEvent(box, &event);
-                    } else {
-                        QApplication::clipboard()->setText(text);
-                        box->paste();
-                    }
-                    settle();
-                    if (!box)
-                        break;
-                    ++tried;
-                    const QString got = box->text();
-                    if (got != typed && !(got.isEmpty() && typed != text))
-                        differ << QStringLiteral("%1: %2 %3 \"%4\" gives \"%5\", typed \"%6\"")
-                                      .arg(name, describe(box), commit ? QStringLiteral("committed") : QStringLiteral("pasted"),
-                                           text, got, typed);
-                }
+                    return;
+                ++tried;
+                const QString got = box->text();
+                if (got != typed && !(got.isEmpty() && typed != text))
+                    differ << QStringLiteral("%1: %2 %3 \"%4\" gives \"%5\", typed \"%6\"")
+                                  .arg(name, describe(box), commit ? QStringLiteral("committed") : QStringLiteral("pasted"),
+                                       text, got, typed);
             }
-            if (!box)
-                continue;
-            box->clear();
-            QApplication::clipboard()->setText(QStringLiteral("1\r\n2\t3"));
-            box->paste();
-            settle();
-            if (box && (box->text().contains(u'\n') || box->text().contains(u'\r') || box->text().contains(u'\t')))
-                differ << name + QStringLiteral(": ") + describe(box) + QStringLiteral(" holds a line break or tab");
         }
-    }
-    closeAll();
+        box->clear();
+        QApplication::clipboard()->setText(QStringLiteral("1\r\n2\t3"));
+        box->paste();
+        settle();
+        if (box && (box->text().contains(u'\n') || box->text().contains(u'\r') || box->text().contains(u'\t')))
+            differ << name + QStringLiteral(": ") + describe(box) + QStringLiteral(" holds a line break or tab");
+    });
     EXPECT_GT(tried, 1000);
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
 }
