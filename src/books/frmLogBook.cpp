@@ -55,8 +55,8 @@ using namespace logbook;
 namespace {
 
 constexpr long kFrameColour = 0xF3F3ED;
-// The chosen account's row, read by the OK command for its audit date.
-const QString kAccountRow = QStringLiteral("Select * From Account Where AccountID = ?");
+// The chosen account's audit date, all the OK command shows of its row.
+const QString kAccountRow = QStringLiteral("Select OD1 From Account Where AccountID = ?");
 
 using forms::named;
 
@@ -508,6 +508,13 @@ void frmLogBook::Form_Load()
         dtpFromDate->setValue(vb::CDate(from));
     forms::setListIndex(cboYearDays, 0);
     ShowActiveViewFrame();
+    // The hidden views take their style and lay out their widgets now, so
+    // that a view's first showing costs its first build nothing.
+    for (QFrame* f : frames) {
+        f->ensurePolished();
+        if (f->layout())
+            f->layout()->activate();
+    }
     readyStatement();
     // The OK command's own reads too, so that its first run pays for none.
     try {

@@ -662,6 +662,13 @@ void DrawnButton::LayoutCaption(bool rebuildPicture)
         PreparePicture(pictureRect_.width(), pictureRect_.height(), nullptr);
 }
 
+const QImage& DrawnButton::face() const
+{
+    if (paintPending_ && !drawingDelayed_)
+        const_cast<DrawnButton*>(this)->RequestRedraw();
+    return buffer_;
+}
+
 void DrawnButton::paintEvent(QPaintEvent*)
 {
     if (paintPending_ || drawingDelayed_) {
@@ -686,10 +693,13 @@ void DrawnButton::changeEvent(QEvent* e)
             drawingDelayed_ = true;
             BuildButtonRegion();
             LayoutCaption(false);
-            DelayDrawing(false);
-        } else {
-            RequestRedraw();
+            drawingDelayed_ = false;
         }
+        // Drawn at the next paint: a window that disables a button while it
+        // works and enables it after would otherwise draw it twice unseen.
+        paintPending_ = true;
+        if (!drawingDelayed_)
+            update();
         break;
     case QEvent::FontChange:
         UpdateDrawingResource(QStringLiteral("Font"));

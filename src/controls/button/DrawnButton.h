@@ -131,7 +131,8 @@ public:
     void copySettingsFrom(const DrawnButton& other);
 
     // What the painters drew, the layout and the shape, as the screen gets them.
-    const QImage& face() const { return buffer_; }
+    // A redraw left for the next paint is made first.
+    const QImage& face() const;
     Box captionRect() const { return captionRect_; }
     Box pictureRect() const { return pictureRect_; }
     int faceLeft() const { return faceLeft_; }
