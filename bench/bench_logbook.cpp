@@ -155,10 +155,6 @@ void BM_LogBookView(benchmark::State& state)
     const BookPeriod p = bookPeriod(1);
     const double account = state.range(2) == 0 ? busiestParty() : busiestCash();
     const auto v = frmLogBook::View(state.range(1));
-    frmLogBook* w = window(account, p);
-    select(w, v);
-    if (v == frmLogBook::DailyBalance)
-        w->chkShowDate->setValue(forms::vbUnchecked);
     const char* sql = kLedgerSql;
     switch (v) {
     case frmLogBook::Statement: sql = kStatementSql; break;
@@ -169,14 +165,20 @@ void BM_LogBookView(benchmark::State& state)
     }
     // The first build after the organisation opens: "first_ratio", its own
     // one-off work (statements translated, the process's fresh memory) set
-    // against the yardstick. The yardstick runs once before it, untimed, so
-    // that both meet the file's pages equally warm in the system's cache.
+    // against the yardstick. The yardstick runs once before the window
+    // opens, untimed, so that both meet the file's pages equally warm in the
+    // system's cache and the window's opening, not its first build, meets
+    // what the yardstick's connection left to the allocator.
     // "ratio" is the builds after it, once the session runs.
     const std::initializer_list<double> params{vb::ToOleDate(p.from), vb::ToOleDate(p.to), account};
     {
         long rows = 0;
         rawQueryMs(file(), sql, params, &rows);
     }
+    frmLogBook* w = window(account, p);
+    select(w, v);
+    if (v == frmLogBook::DailyBalance)
+        w->chkShowDate->setValue(forms::vbUnchecked);
     const double firstMs = timedMs([&] { w->cmdOK_Click(); });
     state.counters["first_ms"] = firstMs;
     const auto run = [&] { w->cmdOK_Click(); };
