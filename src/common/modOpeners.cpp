@@ -84,16 +84,21 @@ void openRecord(const QString& name, double id)
 std::shared_ptr<dao::Recordset> voucherRow(const QString& sql, double id)
 {
     auto rs = std::shared_ptr<dao::Recordset>(organisationDb().OpenRecordset(sql, {id}));
-    // Read whole: a read left part way holds the file's read lock while the
-    // window keeps it, and no other desk could save meanwhile.
-    if (!rs->Eof()) {
-        rs->MoveLast();
-        rs->MoveFirst();
-    }
+    ReadWhole(*rs);
     return rs;
 }
 
 } // namespace
+
+void ReadWhole(dao::Recordset& rs)
+{
+    // A read left part way holds the file's read lock while the window keeps
+    // it, and no other desk could save meanwhile.
+    if (!rs.Eof()) {
+        rs.MoveLast();
+        rs.MoveFirst();
+    }
+}
 
 std::shared_ptr<dao::Recordset> OpenVoucherLines(double VoucherID)
 {

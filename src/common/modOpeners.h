@@ -57,6 +57,10 @@ struct VoucherHandOff {
 };
 
 VoucherHandOff& voucherHandOff();
+// Reads every row of a recordset a window keeps while its record is shown,
+// and stands on the first again, so that the window holds no read of the
+// file open.
+void ReadWhole(dao::Recordset& rs);
 // The recordset VoucherLinesRecordset holds, read afresh for the voucher.
 std::shared_ptr<dao::Recordset> OpenVoucherLines(double VoucherID);
 // Back to the state at program start (tests).

@@ -208,9 +208,24 @@ dao::Recordset& DayEntriesWindow::openStoredEntry(double VoucherID)
         followIdentifierBox();
         vb::Raise(3021, QStringLiteral("No current record."));
     }
-    txtVoucherID->setText(text(rs->Fields(QStringLiteral("VoucherID")).Value()));
+    ReadWhole(*rs);
+    const QVariant id = rs->Fields(QStringLiteral("VoucherID")).Value();
+    read_ = entryRecord(vb::CDbl(vb::Nz(id, 0)));
+    read_.read(orgDb());
+    txtVoucherID->setText(text(id));
     setUpdateMode(true);
     return *rs;
+}
+
+bool DayEntriesWindow::writeEntry(const std::function<void(double VoucherID, const StoredRecord* read)>& write)
+{
+    if (!loaded())
+        return SavedUnlessDiskFull([&] { write(0, nullptr); });
+    const double id = boxNumber(txtVoucherID);
+    const DeskSave saved = SaveAtDesk(orgDb(), read_, [&] { write(id, &read_); });
+    if (saved == DeskSave::Reload)
+        ModifyFields(id);
+    return saved == DeskSave::Saved;
 }
 
 void DayEntriesWindow::showStoredDay(dao::Recordset& rs)

@@ -11,10 +11,12 @@
 // entry: whatever empties that box returns it to "&Save", so that nothing is
 // ever written under identifier 0.
 
+#include "common/StoredRecord.h"
 #include "common/modOpeners.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ListView.h"
 
+#include <functional>
 #include <initializer_list>
 
 class QComboBox;
@@ -128,9 +130,18 @@ protected:
     };
     void setDayColumns(std::initializer_list<DayColumn> columns);
 
-    // The stored entry of the identifier (or the one handed over) opened
-    // and taken for change: raises 3021 when there is none.
+    // The stored entry of the identifier (or the one handed over) read whole
+    // and taken for change, what was read of it kept for the save's check:
+    // raises 3021 when there is none.
     dao::Recordset& openStoredEntry(double VoucherID);
+    // What the save compares of a stored entry: its rows by VoucherID.
+    virtual StoredRecord entryRecord(double VoucherID) const = 0;
+    // Runs the window's `write` (given the identifier and the record to
+    // check inside its transaction, 0 and none for a new entry). A loaded
+    // entry changed at another desk asks to keep this window's version or to
+    // reload the stored one; one deleted there, and a full disk, are told,
+    // nothing stored. True when the entry was written.
+    bool writeEntry(const std::function<void(double VoucherID, const StoredRecord* read)>& write);
     // The stored entry's date and transaction type in their boxes.
     void showStoredDay(dao::Recordset& rs);
 
@@ -182,6 +193,7 @@ protected:
 
 private:
     DayEntriesKind kind_;
+    StoredRecord read_;
 };
 
 // The box's text taken as a number, as the entry fields read it.

@@ -343,8 +343,10 @@ void frmGiving::cmdSave_Click()
     g.BankName = cboBankName->currentText();
     g.Comment = cboShortNarration->currentText();
     g.VchNo = txtVchNo->text();
-    SaveGiving(db, g, loaded() ? boxNumber(txtVoucherID) : 0);
+    const bool saved = writeEntry([&](double id, const StoredRecord* read) { SaveGiving(db, g, id, read); });
     wait.restore();
+    if (!saved)
+        return;
     forms::dialogs().MsgBox(QStringLiteral(" Saved Successfully"), vb::vbInformation, QString());
     clearUpperHalf();
     FillNarrations();
@@ -412,6 +414,8 @@ QString frmGiving::loadedQuestion() const
            FormatValue(dtpDate->Value(), QStringLiteral("dd-MM-yyyy")).toString() +
            QStringLiteral("\n\n\nAre you sure to Delete this entry?");
 }
+
+StoredRecord frmGiving::entryRecord(double VoucherID) const { return voucherRecord(VoucherID, QStringLiteral("giving")); }
 
 void frmGiving::deleteEntries(dao::Database& db, const QList<double>& ids) { DeleteGivings(db, ids); }
 

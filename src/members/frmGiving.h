@@ -55,6 +55,7 @@ protected:
     QStringList dayRow(dao::Recordset& rs) override;
     void clearUpperHalf() override;
     QString loadedQuestion() const override;
+    StoredRecord entryRecord(double VoucherID) const override;
     void deleteEntries(dao::Database& db, const QList<double>& ids) override;
     bool defaultDateAfterTickedDeletion() const override { return true; }
     void refillAccountLists(int which) override;

@@ -176,8 +176,10 @@ void frmPledge::cmdSave_Click()
     p.TotalAmount = boxNumber(txtAmount);
     p.LongNarration = cboShortNarration->currentText();
     p.Frequency = frequency();
-    SavePledge(orgDb(), p, loaded() ? boxNumber(txtVoucherID) : 0);
+    const bool saved = writeEntry([&](double id, const StoredRecord* read) { SavePledge(orgDb(), p, id, read); });
     wait.restore();
+    if (!saved)
+        return;
     forms::dialogs().MsgBox(QStringLiteral("Pledge Saved Successfully"), vb::vbInformation, QString());
     clearUpperHalf();
     FillNarrations();
@@ -246,6 +248,12 @@ QString frmPledge::loadedQuestion() const
 {
     return QStringLiteral("Person: ") + cboPersonName->currentText() +
            QStringLiteral("\n\n\nAre you sure to Delete this entry?");
+}
+
+StoredRecord frmPledge::entryRecord(double VoucherID) const
+{
+    return StoredRecord(QStringLiteral("pledge"),
+                        {{QStringLiteral("Select * From Pledge Where VoucherID = ?"), {VoucherID}}});
 }
 
 void frmPledge::deleteEntries(dao::Database& db, const QList<double>& ids) { DeletePledges(db, ids); }

@@ -32,6 +32,7 @@ protected:
     void setupDayList() override;
     QStringList dayRow(dao::Recordset& rs) override;
     QString loadedQuestion() const override;
+    StoredRecord entryRecord(double VoucherID) const override;
     void deleteEntries(dao::Database& db, const QList<double>& ids) override;
     bool defaultDateAfterTickedDeletion() const override { return false; }
 };

@@ -2,6 +2,7 @@
 
 #include "accounts/modQuickEntry.h"
 #include "common/Connections.h"
+#include "common/StoredRecord.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/report/RecordsetSource.h"
@@ -21,7 +22,7 @@ QVariant textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QVariant(QStr
 
 } // namespace
 
-double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID)
+double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID, const StoredRecord* read)
 {
     QuickEntry e;
     e.TransactionType = GivingType;
@@ -58,7 +59,7 @@ double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID)
     // Credit the income account with the whole, debit the mode with the
     // amount and account 42 with the advantage.
     e.postings = quickPostings(false, e, advantageName);
-    return SaveQuickEntry(db, e, replaceVoucherID);
+    return SaveQuickEntry(db, e, replaceVoucherID, nullptr, read);
 }
 
 QVariant AdvantageAccountName(dao::Database& db)
@@ -69,9 +70,11 @@ QVariant AdvantageAccountName(dao::Database& db)
 
 void DeleteGivings(dao::Database& db, const QList<double>& voucherIDs) { DeleteQuickEntries(db, voucherIDs); }
 
-double SavePledge(dao::Database& db, const Pledge& p, double replaceVoucherID)
+double SavePledge(dao::Database& db, const Pledge& p, double replaceVoucherID, const StoredRecord* read)
 {
     dao::Transaction tx(db);
+    if (read)
+        read->check(db);
     double id = replaceVoucherID;
     if (id != 0) {
         db.Execute(QStringLiteral("Delete From Pledge Where VoucherID = ?"), {id});

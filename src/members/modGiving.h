@@ -13,6 +13,7 @@
 
 namespace palvo {
 
+class StoredRecord;
 namespace dao {
 class Database;
 }
@@ -51,8 +52,9 @@ QVariant AdvantageAccountName(dao::Database& db);
 // Writes the giving: a new one under the next VoucherID and the next giving
 // number, or `replaceVoucherID`'s old rows replaced under the same
 // identifier and number. An advantage while account 42 is missing raises
-// 3021 and writes nothing. Returns the VoucherID.
-double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID = 0);
+// 3021 and writes nothing. `read`, when given, is checked inside the
+// transaction first (StoredRecord::check). Returns the VoucherID.
+double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID = 0, const StoredRecord* read = nullptr);
 // The Voucher and Tran rows of the givings.
 void DeleteGivings(dao::Database& db, const QList<double>& voucherIDs);
 
@@ -71,8 +73,9 @@ struct Pledge {
 };
 
 // A new pledge under the largest VoucherID of Pledge plus 1, or the stored
-// one rewritten under `replaceVoucherID`. Returns the VoucherID.
-double SavePledge(dao::Database& db, const Pledge& p, double replaceVoucherID = 0);
+// one rewritten under `replaceVoucherID`; `read`, when given, is checked
+// inside the transaction first. Returns the VoucherID.
+double SavePledge(dao::Database& db, const Pledge& p, double replaceVoucherID = 0, const StoredRecord* read = nullptr);
 void DeletePledges(dao::Database& db, const QList<double>& voucherIDs);
 
 // Stages the ticked givings of the day list as receipts in the company

@@ -71,6 +71,13 @@ protected:
 
     dao::Database& db() { return *connections().OrganisationDatabase; }
 
+    // A second program instance on the same file: a connection of its own.
+    static std::shared_ptr<dao::Database> otherDesk()
+    {
+        return dao::OpenDatabase(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), false, false,
+                                 DatabaseConnectText());
+    }
+
     void exec(const QString& sql, const QVariantList& params = {}) { db().Execute(sql, params); }
 
     QVariant value(const QString& sql, const QVariantList& params = {})

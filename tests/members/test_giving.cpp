@@ -4,9 +4,13 @@
 // trip to the account master and the openers.
 
 #include "GivingFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include "accounts/frmAccounts.h"
 #include "common/modAccounts.h"
+#include "members/modGiving.h"
+
+#include <functional>
 
 namespace palvo::test::members {
 namespace {
@@ -295,6 +299,116 @@ TEST_F(Giving, AnUpdateKeepsItsIdentifierAndNumberByEitherRoad)
     EXPECT_EQ(str(value(QStringLiteral("Select BasicAmount From Voucher Where VoucherID = 2"))), QStringLiteral("75"));
     EXPECT_EQ(str(value(QStringLiteral("Select VchNo From Voucher Where VoucherID = 2"))), QStringLiteral("2"));
     EXPECT_EQ(count(QStringLiteral("Voucher")), 2);
+}
+
+// A giving or pledge shown for change holds no read of the file open: another
+// desk saves meanwhile, by whichever road the entry was loaded.
+TEST_F(Giving, AnEntryShownForChangeLeavesTheFileFreeForAnotherDesksSave)
+{
+    storedGiving(1, day(2024, 5, 15), 12, QStringLiteral("Anil Kumar"), 100);
+    exec(QStringLiteral("Insert Into Pledge (VoucherID, TransactionType, [Date], PersonID, PersonName, AccountID,"
+                        " AccountName, TotalAmount, Frequency) Values (1, 'Pledge', ?, 1, 'Anil Kumar', 201,"
+                        " 'Offertory', 500, 'Weekly')"),
+         {day(2024, 5, 15)});
+    const auto other = otherDesk();
+    const QList<QPair<const char*, std::function<DayEntriesWindow*()>>> roads{
+        {"giving opener", [&] { OpenVoucherForModify(1); settle(); return newest<frmGiving>(); }},
+        {"pledge opener", [&] { OpenPledgeForModify(1); settle(); return newest<frmPledge>(); }},
+        {"giving handed over",
+         [&] {
+             frmGiving* w = openGiving();
+             voucherHandOff().VoucherRecordset = std::shared_ptr<dao::Recordset>(
+                 db().OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {1.0}));
+             w->ModifyFields(0);
+             return w;
+         }},
+    };
+    for (const auto& [road, open] : roads) {
+        DayEntriesWindow* w = open();
+        ASSERT_TRUE(w) << road;
+        ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update")) << road;
+        EXPECT_NO_THROW(other->Execute(QStringLiteral("Update Account Set OpBal = OpBal + 1 Where AccountID = 202")))
+            << road;
+        w->Unload();
+        settle();
+    }
+    EXPECT_EQ(str(value(QStringLiteral("Select OpBal From Account Where AccountID = 202"))), QStringLiteral("3"));
+}
+
+TEST_F(Giving, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskStoresNothing)
+{
+    frmGiving* w = openGiving();
+    typeDate(w, QStringLiteral("15/5"));
+    fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("100"), QString());
+    save(w);
+    const auto other = otherDesk();
+    const auto reopen = [&] {
+        ASSERT_EQ(listedIds(w), QStringList{QStringLiteral("1")});
+        doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
+        settle();
+        ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+    };
+    const QString changed = QStringLiteral("This giving was changed at another desk since it was opened.\r\r"
+                                           "Yes: keep yours, saved over the other desk's changes.\r"
+                                           "No: reload it as it is stored now; your changes are dropped.");
+
+    // Changed at another desk, reloaded: the other desk's amount stays and shows.
+    reopen();
+    other->Execute(QStringLiteral("Update Voucher Set BasicAmount = 125, TotalAmount = 125 Where VoucherID = 1"));
+    other->Execute(QStringLiteral("Update Tran Set Amount = 125 Where VoucherID = 1"));
+    const QStringList theirs = everything();
+    w->txtAmount->setText(QStringLiteral("300"));
+    boxes.answer(changed, vbNo);
+    click(w->cmdSave);
+    settle();
+    EXPECT_EQ(everything(), theirs);
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("125"));
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+
+    // Changed again, kept: this window's giving is stored over it.
+    other->Execute(QStringLiteral("Update Voucher Set LongNarration = 'Theirs' Where VoucherID = 1"));
+    w->txtAmount->setText(QStringLiteral("300"));
+    boxes.answer(changed, vbYes);
+    save(w);
+    EXPECT_EQ(str(value(QStringLiteral("Select BasicAmount From Voucher Where VoucherID = 1"))), QStringLiteral("300"));
+    EXPECT_EQ(str(value(QStringLiteral("Select LongNarration From Voucher Where VoucherID = 1"))), QString());
+    EXPECT_EQ(count(QStringLiteral("Tran"), QStringLiteral("VoucherID = 1 And Amount = 300")), 2);
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+
+    // Deleted at another desk: told, and not written back.
+    reopen();
+    DeleteGivings(*other, {1});
+    w->txtAmount->setText(QStringLiteral("400"));
+    boxes.answer(QStringLiteral("This giving was deleted at another desk since it was opened.\rNothing was saved."), vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
+    EXPECT_EQ(count(QStringLiteral("Tran")), 0);
+
+    // A full disk, at an update and at a new giving: told in words, nothing stored.
+    storedGiving(2, day(2024, 5, 15), 12, QStringLiteral("Anil Kumar"), 100);
+    exec(QStringLiteral("Update Voucher Set PersonID = 1 Where VoucherID = 2"));
+    w->ModifyFields(2);
+    const QStringList before = everything();
+    for (const bool update : {true, false}) {
+        if (!update) {
+            w->Unload();
+            settle();
+            w = openGiving();
+            typeDate(w, QStringLiteral("15/5"));
+            fillGiving(w, QStringLiteral("Beena Thomas"), QString(), QString());
+        }
+        w->txtAmount->setText(QStringLiteral("500"));
+        boxes.answer(QStringLiteral("The disk is full: nothing was saved.\rMake room on the disk, then save again."), vbOK);
+        {
+            FileSizeLimit full(4096);
+            click(w->cmdSave);
+        }
+        settle();
+        EXPECT_EQ(everything(), before) << update;
+        EXPECT_EQ(w->txtAmount->text(), QStringLiteral("500")) << update;
+    }
+    EXPECT_EQ(boxes.pending(), 0);
 }
 
 TEST_F(Giving, ALoadedGivingWhoseAccountLeftItsListAsksForAChoice)

@@ -3,12 +3,16 @@
 // its identifier, and the deletions of the shared day list.
 
 #include "GivingFixture.h"
+#include "support/FileSizeLimit.h"
+
+#include "members/modGiving.h"
 
 #include <QRadioButton>
 
 namespace palvo::test::members {
 namespace {
 
+using vb::vbNo;
 using vb::vbOK;
 using vb::vbYes;
 
@@ -143,6 +147,82 @@ TEST_F(Pledges, DeletingTickedPledgesKeepsTheDayAndTheLoadedOneNamesItsPerson)
     save(w, QStringLiteral("Pledge Saved Successfully"));
     EXPECT_EQ(count(QStringLiteral("Pledge"), QStringLiteral("VoucherID = 0")), 0);
     EXPECT_EQ(count(QStringLiteral("Pledge")), 2);
+}
+
+TEST_F(Pledges, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskStoresNothing)
+{
+    frmPledge* w = openPledge();
+    pick(w->cboPersonName, QStringLiteral("Anil Kumar"));
+    w->txtAmount->setText(QStringLiteral("1000"));
+    save(w, QStringLiteral("Pledge Saved Successfully"));
+    const auto other = otherDesk();
+    const auto stored = [&] {
+        QStringList out;
+        auto rs = db().OpenRecordset(QStringLiteral("Select * From Pledge Order By VoucherID"));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs->FieldCount(); ++i)
+                row << str(rs->Fields(i).Value());
+            out << row.join(u'|');
+        }
+        return out;
+    };
+    const QString changed = QStringLiteral("This pledge was changed at another desk since it was opened.\r\r"
+                                           "Yes: keep yours, saved over the other desk's changes.\r"
+                                           "No: reload it as it is stored now; your changes are dropped.");
+
+    // Changed at another desk, reloaded: the other desk's amount and frequency stay and show.
+    OpenPledgeForModify(1);
+    settle();
+    frmPledge* u = newest<frmPledge>();
+    ASSERT_NE(u, w);
+    other->Execute(QStringLiteral("Update Pledge Set TotalAmount = 1500, Frequency = 'Yearly' Where VoucherID = 1"));
+    const QStringList theirs = stored();
+    u->txtAmount->setText(QStringLiteral("2000"));
+    boxes.answer(changed, vbNo);
+    click(u->cmdSave);
+    settle();
+    EXPECT_EQ(stored(), theirs);
+    EXPECT_EQ(u->txtAmount->text(), QStringLiteral("1500"));
+    EXPECT_TRUE(u->optYearly->isChecked());
+    EXPECT_EQ(u->cmdSave->text(), QStringLiteral("&Update"));
+
+    // Changed again, kept: this window's pledge is stored over it.
+    other->Execute(QStringLiteral("Update Pledge Set LongNarration = 'Theirs' Where VoucherID = 1"));
+    u->txtAmount->setText(QStringLiteral("2000"));
+    boxes.answer(changed, vbYes);
+    save(u, QStringLiteral("Pledge Saved Successfully"));
+    EXPECT_EQ(str(value(QStringLiteral("Select TotalAmount From Pledge Where VoucherID = 1"))), QStringLiteral("2000"));
+    EXPECT_EQ(str(value(QStringLiteral("Select LongNarration From Pledge Where VoucherID = 1"))), QString());
+    EXPECT_EQ(u->cmdSave->text(), QStringLiteral("&Save"));
+
+    // Deleted at another desk: told, and not stored again.
+    u->ModifyFields(1);
+    DeletePledges(*other, {1});
+    u->txtAmount->setText(QStringLiteral("3000"));
+    boxes.answer(QStringLiteral("This pledge was deleted at another desk since it was opened.\rNothing was saved."), vbOK);
+    click(u->cmdSave);
+    settle();
+    EXPECT_EQ(count(QStringLiteral("Pledge")), 0);
+
+    // A full disk, at an update and at a new pledge: told in words, nothing stored.
+    save(w, QStringLiteral("Pledge Saved Successfully"));
+    u->ModifyFields(1);
+    const QStringList before = stored();
+    for (DayEntriesWindow* x : {static_cast<DayEntriesWindow*>(u), static_cast<DayEntriesWindow*>(w)}) {
+        x->txtAmount->setText(QStringLiteral("500"));
+        boxes.answer(QStringLiteral("The disk is full: nothing was saved.\rMake room on the disk, then save again."), vbOK);
+        {
+            FileSizeLimit full(4096);
+            click(x->cmdSave);
+        }
+        settle();
+        EXPECT_EQ(stored(), before) << x->cmdSave->text().toStdString();
+        EXPECT_EQ(x->txtAmount->text(), QStringLiteral("500"));
+    }
+    EXPECT_EQ(u->cmdSave->text(), QStringLiteral("&Update"));
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(boxes.pending(), 0);
 }
 
 } // namespace
