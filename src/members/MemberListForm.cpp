@@ -48,6 +48,7 @@ MemberListKind described(const QString& word, const QString& form, const QString
     k.table = table;
     k.idColumn = id;
     k.nameColumn = name;
+    k.noun = word.toLower();
     k.hasDescription = true;
     k.nameLabel = word;
     k.searchLabel = findLabel;
@@ -90,6 +91,7 @@ const MemberListKind& maritalStatusKind()
         k.table = QStringLiteral("MaritalStatus");
         k.idColumn = QStringLiteral("MaritalStatusID");
         k.nameColumn = QStringLiteral("MaritalStatusName");
+        k.noun = QStringLiteral("marital status");
         k.nameLabel = QStringLiteral("Marital Status");
         k.searchLabel = QStringLiteral("Marital Status");
         k.listNameCaption = QStringLiteral("MaritalStatus");
@@ -122,6 +124,7 @@ const MemberListKind& personGroupKind()
         k.table = QStringLiteral("PersonGroup");
         k.idColumn = QStringLiteral("PersonGroupID");
         k.nameColumn = QStringLiteral("PersonGroupName");
+        k.noun = QStringLiteral("group");
         k.hasDescription = true;
         k.descriptionFiltered = true;
         k.nameLabel = QStringLiteral("Group");
@@ -406,14 +409,19 @@ void MemberListForm::cmdSave_Click()
         txtName->setFocus();
         return;
     }
+    // Every read is let go before a box shows: a read left open holds the
+    // file's read lock, and no other desk could save while the box waits.
     if (cmdSave->Caption() == kSave) {
         ResetFieldColours();
         auto max = db.OpenRecordset(QStringLiteral("Select Max(%1) From %2").arg(kind_.idColumn, kind_.table));
         const QVariant top = max->Fields(0).Value();
+        max->Close();
         txtID->setText(QString::number(IsNullOrEmpty(top) ? 1.0 : CDbl(top) + 1, 'f', 0));
         auto same = db.OpenRecordset(QStringLiteral("Select %1 From %2 Where %3 = ?").arg(kind_.idColumn, kind_.table, kind_.nameColumn),
                                      {txtName->text()});
-        if (!same->Eof()) {
+        const bool taken = !same->Eof();
+        same->Close();
+        if (taken) {
             dialogs().MsgBox(kind_.duplicateText, vbInformation, kind_.duplicateTitle);
             txtName->setFocus();
             return;
@@ -423,6 +431,7 @@ void MemberListForm::cmdSave_Click()
         rs->AddNew();
         WriteFields(*rs);
         rs->Update();
+        rs->Close();
         dialogs().MsgBox(kind_.added, vbInformation, Caption());
     } else {
         const double id = Val(txtID->text());
@@ -431,10 +440,20 @@ void MemberListForm::cmdSave_Click()
             lv1->setFocus();
             return;
         }
-        auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn), {id});
-        rs->Edit();
-        WriteFields(*rs);
-        rs->Update();
+        const DeskSave saved = SaveAtDesk(db, read_, [&] {
+            dao::Transaction tx(db);
+            read_.check(db);
+            auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn), {id});
+            rs->Edit();
+            WriteFields(*rs);
+            rs->Update();
+            rs->Close();
+            tx.Commit();
+        });
+        if (saved == DeskSave::Reload)
+            LoadEntry(id);
+        if (saved != DeskSave::Saved)
+            return;
         dialogs().MsgBox(kind_.updated, vbInformation, Caption());
     }
     ClearTextBoxes();
@@ -447,12 +466,19 @@ void MemberListForm::lv1_DblClick()
 {
     if (lv1->Rows() == 0)
         return;
-    const double id = Val(lv1->CellText(-1, 0));
-    auto rs = require(connections().OrganisationDatabase)
-                  .OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn), {id});
-    LoadFields(*rs);
+    LoadEntry(Val(lv1->CellText(-1, 0)));
     txtName->setFocus();
     txtName->selectAll();
+}
+
+void MemberListForm::LoadEntry(double id)
+{
+    dao::Database& db = require(connections().OrganisationDatabase);
+    const QString sql = QStringLiteral("Select * From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn);
+    auto rs = db.OpenRecordset(sql, {id});
+    read_ = StoredRecord(kind_.noun, {{sql, {id}}});
+    read_.read(db);
+    LoadFields(*rs);
 }
 
 void MemberListForm::lv1_KeyDown(int KeyCode)
@@ -469,16 +495,19 @@ void MemberListForm::DeleteEntry(double id)
     }
     dao::Database& db = require(connections().OrganisationDatabase);
     auto use = db.OpenRecordset(kind_.inUseSql, {id});
-    if (CDbl(use->Fields(0).Value()) > 0) {
+    const bool used = CDbl(use->Fields(0).Value()) > 0;
+    use->Close();
+    if (used) {
         dialogs().MsgBox(kind_.inUseText, vbCritical, kind_.inUseTitle);
         return;
     }
     auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn), {id});
     const QVariant name = rs->Fields(kind_.nameColumn).Value();
+    rs->Close();
     const QString question = kind_.deleteQuestion1 + (IsNullOrEmpty(name) ? QString() : CStr(name)) + u'\r' + kind_.deleteQuestion2;
     if (dialogs().MsgBox(question, vbYesNo | vbQuestion, Caption()) != vbYes)
         return;
-    rs->Delete();
+    db.Execute(QStringLiteral("Delete From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn), {id});
     ClearTextBoxes();
     FillList();
     dialogs().MsgBox(kind_.deleted, vbInformation, Caption());

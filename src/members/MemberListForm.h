@@ -6,6 +6,7 @@
 // the Delete key on the list. Marital statuses, person groups, talents,
 // memberships and needs are five configurations of it.
 
+#include "common/StoredRecord.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Form.h"
 
@@ -30,6 +31,7 @@ struct MemberListKind {
     QString table;
     QString idColumn;
     QString nameColumn;
+    QString noun;              // the entry in the two-desk messages ("talent")
     bool hasDescription = false;
     bool descriptionFiltered = false;   // the person group's description takes the key filter and the focus colour
     bool talentTypes = false;
@@ -87,11 +89,14 @@ private:
     void ResetFieldColours();
     void WriteFields(dao::Recordset& rs);
     void LoadFields(dao::Recordset& rs);
+    // The stored entry in the fields for change; nothing when it is gone.
+    void LoadEntry(double id);
     void DeleteEntry(double id);
     void cmdSave_Click();
     void nameGotFocus(QLineEdit* box);
 
     MemberListKind kind_;
+    StoredRecord read_;
 };
 
 } // namespace palvo

@@ -201,10 +201,13 @@ void frmService::cmdSave_Click()
         ResetFieldColours();
         auto top = db.OpenRecordset(QStringLiteral("Select Max(ServiceID) From Service"));
         const QVariant a = top->Fields(0).Value();
+        top->Close();
         txtServiceID->setText(CStr(IsNullOrEmpty(a) ? 1.0 : CDbl(a) + 1));
         auto same = db.OpenRecordset(QStringLiteral("Select ServiceID From Service Where ServiceName = ? And EventName = ?"),
                                      {txtServiceName->text(), cboEventName->currentText()});
-        if (!same->Eof()) {
+        const bool taken = !same->Eof();
+        same->Close();
+        if (taken) {
             dialogs().MsgBox(QStringLiteral("Service already exists"), vbInformation, QStringLiteral("Duplicate Service"));
             txtServiceName->setFocus();
             return;
@@ -220,8 +223,17 @@ void frmService::cmdSave_Click()
             LV1->setFocus();
             return;
         }
-        db.Execute(QStringLiteral("Update Service Set ServiceID = ?, ServiceName = ?, EventName = ? Where ServiceID = ?"),
-                   {id, txtServiceName->text(), cboEventName->currentText(), id});
+        const DeskSave saved = SaveAtDesk(db, read_, [&] {
+            dao::Transaction tx(db);
+            read_.check(db);
+            db.Execute(QStringLiteral("Update Service Set ServiceID = ?, ServiceName = ?, EventName = ? Where ServiceID = ?"),
+                       {id, txtServiceName->text(), cboEventName->currentText(), id});
+            tx.Commit();
+        });
+        if (saved == DeskSave::Reload)
+            ModifyFields(id);
+        if (saved != DeskSave::Saved)
+            return;
         dialogs().MsgBox(QStringLiteral("Service Updated successfully"), vbInformation, Caption());
     }
     ClearServiceFields();
@@ -235,10 +247,12 @@ void frmService::ModifyFields(double ServiceID)
 {
     cmdSave->setCaption(kUpdate);
     cmdDelete->setEnabled(true);
-    auto rs = require(connections().OrganisationDatabase)
-                  .OpenRecordset(QStringLiteral("Select * From Service Where ServiceID = ?"), {ServiceID});
+    dao::Database& db = require(connections().OrganisationDatabase);
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From Service Where ServiceID = ?"), {ServiceID});
     if (rs->Eof())
         return;
+    read_ = StoredRecord(QStringLiteral("service"), {{QStringLiteral("Select * From Service Where ServiceID = ?"), {ServiceID}}});
+    read_.read(db);
     txtServiceID->setText(CStr(rs->Fields("ServiceID").Value()));
     txtServiceName->setText(CStr(rs->Fields("ServiceName").Value()));
     const QVariant event = rs->Fields("EventName").Value();
@@ -263,6 +277,8 @@ void frmService::DeleteService(double ServiceID)
     dao::Database& db = require(connections().OrganisationDatabase);
     auto rs = db.OpenRecordset(QStringLiteral("Select * From Service Where ServiceID = ?"), {ServiceID});
     const QString name = CStr(rs->Fields("ServiceName").Value());
+    // Let go before the question: an open read holds the file's read lock.
+    rs->Close();
     const int answer = dialogs().MsgBox(QStringLiteral("Service Name: ") + name + u'\r'
                                             + QStringLiteral("Are you sure you want to Delete this Service?"),
                                         vbYesNo | vbQuestion, Caption());

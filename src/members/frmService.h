@@ -3,6 +3,7 @@
 // The services, schools and activities of the three events: a name under
 // an event, listed with two searches, added, changed and deleted.
 
+#include "common/StoredRecord.h"
 #include "platform/forms/Form.h"
 
 class QComboBox;
@@ -41,6 +42,7 @@ private:
     void DeleteService(double ServiceID);
     void cmdSave_Click();
     void LV1_Choose();
+    StoredRecord read_;
 };
 
 } // namespace palvo

@@ -33,6 +33,40 @@
 
 namespace palvo::test::members {
 
+// Boxes at each of which another desk saves: a box shown while this desk
+// holds a read of the file open stops that save ("currently locked").
+class OtherDeskAtBoxes : public ScriptedDialogs {
+public:
+    explicit OtherDeskAtBoxes(std::shared_ptr<dao::Database> desk) : desk_(std::move(desk)) {}
+    int saves = 0;
+    int locked = 0;
+    int MsgBox(const QString& prompt, int buttons, const std::optional<QString>& title) override
+    {
+        try {
+            desk_->Execute(QStringLiteral("Update Account Set OpBal = OpBal + 1 Where AccountID = 1"));
+            ++saves;
+        } catch (const vb::Error&) {
+            ++locked;
+        }
+        return ScriptedDialogs::MsgBox(prompt, buttons, title);
+    }
+
+private:
+    std::shared_ptr<dao::Database> desk_;
+};
+
+// The two-desk boxes of a record.
+inline QString changedAtAnotherDesk(const QString& noun)
+{
+    return QStringLiteral("This ") + noun + QStringLiteral(" was changed at another desk since it was opened.\r\r"
+                                                           "Yes: keep yours, saved over the other desk's changes.\r"
+                                                           "No: reload it as it is stored now; your changes are dropped.");
+}
+inline QString deletedAtAnotherDesk(const QString& noun)
+{
+    return QStringLiteral("This ") + noun + QStringLiteral(" was deleted at another desk since it was opened.\rNothing was saved.");
+}
+
 class MembersTest : public ::testing::Test, protected MainWindowRoad {
 protected:
     TempProgramFolder programFolder;

@@ -120,6 +120,69 @@ TEST_F(MemberLists, SaveUpdateAndDeleteWithTheirMessages)
     }
 }
 
+// Another desk changes or deletes the loaded entry: the update asks or tells,
+// and no box of the window keeps the file from that desk's saves.
+TEST_F(MemberLists, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndNoBoxHoldsTheFile)
+{
+    const auto other = otherDesk();
+    OtherDeskAtBoxes desk(other);
+    ScopedDialogs use(desk);
+    for (const ListCase& c : kLists) {
+        const MemberListKind& k = c.kind();
+        SCOPED_TRACE(k.formName.toStdString());
+        MemberListForm* w = open(c);
+        ASSERT_TRUE(w);
+        const auto rename = [&](const char* name) {
+            other->Execute(QStringLiteral("Update %1 Set %2 = ? Where %3 = 1").arg(k.table, k.nameColumn, k.idColumn),
+                           {QString::fromLatin1(name)});
+        };
+        const auto stored = [&] { return vb::CStr(vb::Nz(value(QStringLiteral("Select %1 From %2").arg(k.nameColumn, k.table)), QString())); };
+        desk.answer(k.added, vbOK);
+        save(w, QStringLiteral("Single"));
+
+        // Changed at another desk, reloaded: its name stays and shows.
+        w->lv1->RowColSet(0, 1);
+        w->lv1_DblClick();
+        rename("Widowed");
+        desk.answer(changedAtAnotherDesk(k.noun), vbNo);
+        save(w, QStringLiteral("Separated"));
+        EXPECT_EQ(stored(), QStringLiteral("Widowed"));
+        EXPECT_EQ(w->txtName->text(), QStringLiteral("Widowed"));
+        EXPECT_EQ(w->cmdSave->Caption(), QStringLiteral("&Update"));
+        // Changed again, kept: this window's name is stored over it.
+        rename("Divorced");
+        desk.answer(changedAtAnotherDesk(k.noun), vbYes).answer(k.updated, vbOK);
+        save(w, QStringLiteral("Separated"));
+        EXPECT_EQ(stored(), QStringLiteral("Separated"));
+        // Deleted at another desk: told, not stored again.
+        w->lv1->RowColSet(0, 1);
+        w->lv1_DblClick();
+        other->Execute(QStringLiteral("Delete From %1").arg(k.table));
+        desk.answer(deletedAtAnotherDesk(k.noun), vbOK);
+        save(w, QStringLiteral("Engaged"));
+        EXPECT_EQ(count(k.table), 0);
+        EXPECT_EQ(w->cmdSave->Caption(), QStringLiteral("&Update"));
+
+        // The duplicate refusal and the deletion's question.
+        w->Unload();
+        settle();
+        w = open(c);
+        desk.answer(k.added, vbOK);
+        save(w, QStringLiteral("Single"));
+        desk.answer(k.duplicateText, vbOK);
+        save(w, QStringLiteral("Single"));
+        w->lv1->RowColSet(0, 1);
+        desk.answer(k.deleteQuestion1 + QStringLiteral("Single\r") + k.deleteQuestion2, vbYes).answer(k.deleted, vbOK);
+        w->lv1_KeyDown(vbKeyDelete);
+        EXPECT_EQ(count(k.table), 0);
+        w->Unload();
+        settle();
+    }
+    EXPECT_EQ(desk.locked, 0);
+    EXPECT_GT(desk.saves, 0);
+    EXPECT_EQ(desk.pending(), 0);
+}
+
 TEST_F(MemberLists, SearchIgnoresCaseAndTakesQuotesAndPatternCharacters)
 {
     for (const char* name : {"Divorced", "Married", "Single", "O'Brien's", "[Other]", "M*x"})

@@ -110,6 +110,57 @@ TEST_F(Services, AddRefuseChangeAndDeleteWithTheirMessages)
     EXPECT_EQ(newest<frmService>(), nullptr);
 }
 
+// Another desk changes or deletes the loaded service: the update asks or
+// tells, and no box of the window keeps the file from that desk's saves.
+TEST_F(Services, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndNoBoxHoldsTheFile)
+{
+    const auto other = otherDesk();
+    OtherDeskAtBoxes desk(other);
+    ScopedDialogs use(desk);
+    frmService* w = open();
+    pickItem(w->cboEventName, QStringLiteral("Worship Services"));
+    w->txtServiceName->setText(QStringLiteral("Morning Service"));
+    desk.answer(QStringLiteral("New Service has been Added."), vbOK);
+    click(w->cmdSave);
+    w->txtServiceName->setText(QStringLiteral("Morning Service"));
+    desk.answer(QStringLiteral("Service already exists"), vbOK);
+    click(w->cmdSave);
+    const auto stored = [&] { return rows(QStringLiteral("Select ServiceName, EventName From Service")); };
+
+    // Changed at another desk, reloaded: its name and event stay and show.
+    pick(w, QStringLiteral("Morning Service"));
+    other->Execute(QStringLiteral("Update Service Set ServiceName = 'Vespers', EventName = 'Activities' Where ServiceID = 1"));
+    w->txtServiceName->setText(QStringLiteral("Evensong"));
+    desk.answer(changedAtAnotherDesk(QStringLiteral("service")), vbNo);
+    click(w->cmdSave);
+    EXPECT_EQ(stored(), QStringList{"Vespers|Activities"});
+    EXPECT_EQ(w->txtServiceName->text(), QStringLiteral("Vespers"));
+    EXPECT_EQ(w->cboEventName->currentText(), QStringLiteral("Activities"));
+    // Changed again, kept: this window's service is stored over it.
+    other->Execute(QStringLiteral("Update Service Set ServiceName = 'Compline' Where ServiceID = 1"));
+    w->txtServiceName->setText(QStringLiteral("Evensong"));
+    desk.answer(changedAtAnotherDesk(QStringLiteral("service")), vbYes)
+        .answer(QStringLiteral("Service Updated successfully"), vbOK);
+    click(w->cmdSave);
+    EXPECT_EQ(stored(), QStringList{"Evensong|Activities"});
+
+    // The deletion's question.
+    w->ModifyFields(1);
+    desk.answer(QStringLiteral("Service Name: Evensong\rAre you sure you want to Delete this Service?"), vbNo);
+    click(w->cmdDelete);
+
+    // Deleted at another desk: told, not stored again.
+    w->ModifyFields(1);
+    other->Execute(QStringLiteral("Delete From Service"));
+    w->txtServiceName->setText(QStringLiteral("Evensong"));
+    desk.answer(deletedAtAnotherDesk(QStringLiteral("service")), vbOK);
+    click(w->cmdSave);
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_EQ(desk.locked, 0);
+    EXPECT_GT(desk.saves, 0);
+    EXPECT_EQ(desk.pending(), 0);
+}
+
 TEST_F(Services, BothSearchesMatchTheBeginningAsData)
 {
     exec(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (1, 'Morning Service', 'Worship Services')"));
