@@ -416,7 +416,11 @@ void frmAttendance::cmdOK_Click()
         return;
     cmdNew->setCaption(kUpdate);
     cmdDelete->setEnabled(true);
-    txtAttendanceID->setText(whole(number(rs->Fields("AttendanceID").Value())));
+    const double id = number(rs->Fields("AttendanceID").Value());
+    read_ = StoredRecord(QStringLiteral("attendance sheet"),
+                         {{QStringLiteral("Select * From Attendance Where AttendanceID = ? Order By ON1"), {id}}});
+    read_.read(db);
+    txtAttendanceID->setText(whole(id));
     Grid2->setRedraw(false);
     Grid2->Clear();
     for (; !rs->Eof(); rs->MoveNext()) {
@@ -486,10 +490,20 @@ void frmAttendance::Save()
         dao::Params params;
         const QString key = SheetKey(params);
         auto existing = db.OpenRecordset(QStringLiteral("Select AttendanceID From Attendance Where ") + key, params);
-        if (!existing->Eof()
+        const bool found = !existing->Eof();
+        // Let go before the question: an open read holds the file's read lock.
+        existing->Close();
+        if (found
             && dialogs().MsgBox(QStringLiteral("An attendance sheet for this Date, Event, Service and Group exists. Replace it?"),
                                 vbYesNo | vbQuestion, Caption())
                    != vbYes)
+            return;
+    }
+    if (update) {
+        const DeskSave at = CheckAtDesk(db, read_);
+        if (at == DeskSave::Reload)
+            LoadAttendanceSheet(Val(txtAttendanceID->text()));
+        if (at != DeskSave::Saved)
             return;
     }
     const QString heldId = txtAttendanceID->text();
@@ -498,6 +512,7 @@ void frmAttendance::Save()
     dao::Transaction tx(db);
     try {
         if (update) {
+            read_.check(db);
             db.Execute(QStringLiteral("Delete From Attendance Where AttendanceID = ?"), {Val(txtAttendanceID->text())});
         } else {
             txtAttendanceID->setText(
@@ -551,6 +566,7 @@ void frmAttendance::cmdDelete_Click()
     const double id = Val(txtAttendanceID->text());
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Attendance WHERE AttendanceID = ?"), {id});
     const QString event = text(rs->Fields("EventName").Value());
+    rs->Close();
     if (dialogs().MsgBox(QStringLiteral("Event Name : ") + event + u'\r' + QStringLiteral("Are you sure you want to Delete this Group?"),
                          vbYesNo | vbQuestion, Caption())
         != vbYes)

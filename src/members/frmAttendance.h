@@ -6,6 +6,7 @@
 // grid, which is saved as the sheet of that date, event, service and group.
 // Stored sheets are found again by their key or stepped through by date.
 
+#include "common/StoredRecord.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Form.h"
 
@@ -80,6 +81,7 @@ private:
     QString DateLiteral() const;
 
     Refill refreshOnActivate_ = Refill::None;
+    StoredRecord read_;   // the loaded sheet
 };
 
 } // namespace palvo

@@ -530,6 +530,13 @@ void frmGroup::cmdNew_Click()
         return;
     }
     dao::Database& db = require(connections().OrganisationDatabase);
+    if (mode != kSave) {
+        const DeskSave at = CheckAtDesk(db, read_);
+        if (at == DeskSave::Reload)
+            LoadGroup(Val(txtClusterID->text()));
+        if (at != DeskSave::Saved)
+            return;
+    }
     // The old rows go and the new ones come in one transaction: a failure
     // leaves the stored group as it was.
     dao::Transaction tx(db);
@@ -538,6 +545,7 @@ void frmGroup::cmdNew_Click()
             txtClusterID->setText(CStr(memberWidgets::nextNumber(db, QStringLiteral("Cluster"), QStringLiteral("ClusterID"))));
         } else {
             const double id = Val(txtClusterID->text());
+            read_.check(db);
             db.Execute(QStringLiteral("Delete From Cluster Where ClusterID = ?"), {id});
             db.Execute(QStringLiteral("Delete From ClusterFields Where ClusterID = ?"), {id});
         }
@@ -599,6 +607,8 @@ void frmGroup::cmdDelete_Click()
     const double id = Val(txtClusterID->text());
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Cluster WHERE ClusterID = ?"), {id});
     const QString name = text(rs->Fields("ClusterName").Value());
+    // Let go before the question: an open read holds the file's read lock.
+    rs->Close();
     if (dialogs().MsgBox(QStringLiteral("Name : ") + name + u'\r' + QStringLiteral("Are you sure you want to Delete this Group?"),
                          vbYesNo | vbQuestion, Caption())
         != vbYes)
@@ -622,6 +632,10 @@ void frmGroup::LoadGroup(double clusterId)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Cluster WHERE ClusterID = ? Order By ON1 "), {clusterId});
+    read_ = StoredRecord(QStringLiteral("group"),
+                         {{QStringLiteral("Select * From Cluster Where ClusterID = ? Order By ON1"), {clusterId}},
+                          {QStringLiteral("Select * From ClusterFields Where ClusterID = ? Order By ON1"), {clusterId}}});
+    read_.read(db);
     cmdNew->setCaption(kUpdate);
     cmdDelete->setEnabled(true);
     txtClusterID->setText(CStr(rs->Fields("ClusterID").Value()));

@@ -5,6 +5,7 @@
 // show over the persons or the families. Saving stores the criteria rows,
 // the shown fields and the statement they make (Cluster, ClusterFields).
 
+#include "common/StoredRecord.h"
 #include "platform/forms/Form.h"
 
 #include <QString>
@@ -78,6 +79,7 @@ private:
     QString TableName() const;   // "Person", "Family" or "" by cboShowTable
 
     double editedCriterionRow_ = 0;
+    StoredRecord read_;   // the loaded group
 };
 
 } // namespace palvo

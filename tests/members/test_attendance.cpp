@@ -277,6 +277,59 @@ TEST_F(Attendance, NavigationDeletionAndClose)
     EXPECT_EQ(newest<frmAttendance>(), nullptr);
 }
 
+// Another desk changes or deletes the loaded sheet: the update asks or
+// tells, and no box of the window keeps the file from that desk's saves.
+TEST_F(Attendance, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndNoBoxHoldsTheFile)
+{
+    const QDate day(2024, 6, 9);
+    storeSheet(1, day, {1, 2});
+    const auto other = otherDesk();
+    OtherDeskAtBoxes desk(other);
+    ScopedDialogs use(desk);
+    frmAttendance* w = open();
+    const QString changed = changedAtAnotherDesk(QStringLiteral("attendance sheet"));
+
+    // Changed at another desk, reloaded: its attendees stay and show.
+    click(w->cmdNew);
+    closePopup();
+    w->LoadAttendanceSheet(1);
+    ASSERT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
+    other->Execute(QStringLiteral("Delete From Attendance Where AttendanceID = 1 And PersonID = 2"));
+    const QStringList theirs = sheetRows();
+    desk.answer(changed, vbNo);
+    click(w->cmdNew);
+    EXPECT_EQ(sheetRows(), theirs);
+    EXPECT_EQ(rowData(w->Grid2), QList<int>{1});
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
+    // Changed again, kept: this window's sheet is stored over it.
+    other->Execute(QStringLiteral("Update Attendance Set FamilyName = 'G' Where AttendanceID = 1"));
+    desk.answer(changed, vbYes).answer(kSaved, vbOK);
+    click(w->cmdNew);
+    EXPECT_EQ(rows(QStringLiteral("Select AttendanceID, PersonID, FamilyName From Attendance")), QStringList{"1|1|F"});
+
+    // The deletion's question.
+    w->LoadAttendanceSheet(1);
+    desk.answer(QStringLiteral("Event Name : Worship Services\rAre you sure you want to Delete this Group?"), vbNo);
+    click(w->cmdDelete);
+    // Deleted at another desk: told, not stored again.
+    other->Execute(QStringLiteral("Delete From Attendance"));
+    desk.answer(deletedAtAnotherDesk(QStringLiteral("attendance sheet")), vbOK);
+    click(w->cmdNew);
+    EXPECT_EQ(count(QStringLiteral("Attendance")), 0);
+
+    // The question before a new sheet replaces a stored one.
+    storeSheet(2, day, {3});
+    click(w->cmdClose);
+    startSheet(w, day, QStringLiteral("Worship Services"), QStringLiteral("Morning Service"), QStringLiteral("Women"));
+    pickItem(w->cboClusterName, QStringLiteral("All Families"));
+    desk.answer(kReplace, vbNo);
+    click(w->cmdNew);
+    EXPECT_EQ(rows(QStringLiteral("Select AttendanceID, PersonID From Attendance")), QStringList{"2|3"});
+    EXPECT_EQ(desk.locked, 0);
+    EXPECT_GT(desk.saves, 0);
+    EXPECT_EQ(desk.pending(), 0);
+}
+
 TEST_F(Attendance, SavingOverAStoredSheetAsksFirst)
 {
     const QDate day(2024, 6, 9);

@@ -247,6 +247,48 @@ TEST_F(Groups, AnUpdateFromThreeCriteriaToOne)
     EXPECT_EQ(count(QStringLiteral("Cluster")), 3);
 }
 
+// Another desk changes or deletes the loaded group: the update asks or
+// tells, and no box of the window keeps the file from that desk's saves.
+TEST_F(Groups, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndNoBoxHoldsTheFile)
+{
+    storeGroup(4, QStringLiteral("Choir"), QStringLiteral("Person"), QStringLiteral(" * "), QString());
+    const auto other = otherDesk();
+    OtherDeskAtBoxes desk(other);
+    ScopedDialogs use(desk);
+    frmGroup* w = open();
+    const auto stored = [&] { return rows(QStringLiteral("Select ClusterName From Cluster Order By ON1")); };
+
+    // Changed at another desk, reloaded: its name stays and shows.
+    openListed(w, QStringLiteral("Choir"));
+    other->Execute(QStringLiteral("Update Cluster Set ClusterName = 'Singers' Where ClusterID = 4"));
+    w->txtClusterName->setText(QStringLiteral("Chorus"));
+    desk.answer(changedAtAnotherDesk(QStringLiteral("group")), vbNo);
+    click(w->cmdNew);
+    EXPECT_EQ(stored(), QStringList{"Singers"});
+    EXPECT_EQ(w->txtClusterName->text(), QStringLiteral("Singers"));
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
+    // Its shown fields changed there, kept: this window's group is stored over it.
+    other->Execute(QStringLiteral("Insert Into ClusterFields (ClusterID, FieldName, ON1) Values (4, 'PersonName', 1)"));
+    w->txtClusterName->setText(QStringLiteral("Chorus"));
+    desk.answer(changedAtAnotherDesk(QStringLiteral("group")), vbYes).answer(kSaved, vbOK);
+    click(w->cmdNew);
+    EXPECT_EQ(stored(), QStringList{"Chorus"});
+    EXPECT_EQ(count(QStringLiteral("ClusterFields")), 0);
+
+    // The deletion's question.
+    openListed(w, QStringLiteral("Chorus"));
+    desk.answer(QStringLiteral("Name : Chorus\rAre you sure you want to Delete this Group?"), vbNo);
+    click(w->cmdDelete);
+    // Deleted at another desk: told, not stored again.
+    other->Execute(QStringLiteral("Delete From Cluster"));
+    desk.answer(deletedAtAnotherDesk(QStringLiteral("group")), vbOK);
+    click(w->cmdNew);
+    EXPECT_EQ(count(QStringLiteral("Cluster")), 0);
+    EXPECT_EQ(desk.locked, 0);
+    EXPECT_GT(desk.saves, 0);
+    EXPECT_EQ(desk.pending(), 0);
+}
+
 TEST_F(Groups, DeleteAsksWithTheGroupsName)
 {
     storeGroup(4, QStringLiteral("Choir"), QStringLiteral("Person"), QStringLiteral(" * "), QString());
