@@ -646,23 +646,22 @@ bool frmHousehold::SavePendingRecord()
     // An update of a family whose load failed has no row to write: not stored, the typing stays.
     if (family && !isNew && loadedFamilyId_ == 0)
         return false;
-    if (family) {
-        StoreFamily(isNew);
-        // The family just stored is the one a person added next belongs to.
+    const bool stored = family ? StoreFamily(isNew) : StorePerson(isNew);
+    // The family just stored is the one a person added next belongs to.
+    if (family && stored)
         txtFamilyID1->setText(txtFamilyID->text());
-    } else {
-        StorePerson(isNew);
-    }
+    // Stored, or dropped at another desk's change or deletion: nothing stays
+    // pending.
     ClearPanels();
     cmdDelete->setEnabled(false);
     cmdPrint->setEnabled(false);
     LockPanels();
-    return true;
+    return stored;
 }
 
 // One transaction: the new identifier is taken inside it, and a failure
 // anywhere stores nothing and leaves the panel as it was.
-void frmHousehold::StoreFamily(bool isNew)
+bool frmHousehold::StoreFamily(bool isNew)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
     const QString typedId = txtFamilyID->text();
@@ -673,9 +672,12 @@ void frmHousehold::StoreFamily(bool isNew)
         cmdDelete->setEnabled(false);
         cmdPrint->setEnabled(false);
     }
-    try {
+    bool stored = true;
+    const auto write = [&] {
         dao::Transaction tx(db);
         double id = loadedFamilyId_;
+        if (!isNew)
+            read_.check(db);
         if (isNew) {
             auto max = db.OpenRecordset(QStringLiteral("Select Max(FamilyID) From Family"));
             const QVariant top = max->Fields(0).Value();
@@ -689,16 +691,24 @@ void frmHousehold::StoreFamily(bool isNew)
             rs->Edit();
         WriteFamilyFields(*rs);
         rs->Update();
+        rs->Close();
         tx.Commit();
+    };
+    try {
+        if (isNew)
+            write();
+        else
+            stored = SaveAtDesk(db, read_, write) == DeskSave::Saved;
     } catch (...) {
         if (isNew)
             txtFamilyID->setText(typedId);
         throw;
     }
     cmdAddFamily->setEnabled(true);
+    return stored;
 }
 
-void frmHousehold::StorePerson(bool isNew)
+bool frmHousehold::StorePerson(bool isNew)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
     const QString shownId = txtPersonID->text();
@@ -707,8 +717,11 @@ void frmHousehold::StorePerson(bool isNew)
         cmdDelete->setEnabled(false);
         cmdPrint->setEnabled(false);
     }
-    try {
+    bool stored = true;
+    const auto write = [&] {
         dao::Transaction tx(db);
+        if (!isNew)
+            read_.check(db);
         if (isNew) {
             auto max = db.OpenRecordset(QStringLiteral("Select Max(PersonID) From Person"));
             const QVariant top = max->Fields(0).Value();
@@ -721,14 +734,22 @@ void frmHousehold::StorePerson(bool isNew)
             rs->Edit();
         WritePersonFields(*rs);
         rs->Update();
+        rs->Close();
         AddMore(db);
         tx.Commit();
+    };
+    try {
+        if (isNew)
+            write();
+        else
+            stored = SaveAtDesk(db, read_, write) == DeskSave::Saved;
     } catch (...) {
         if (isNew)
             txtPersonID->setText(shownId);
         throw;
     }
     cmdAddPerson->setEnabled(true);
+    return stored;
 }
 
 // ---------------------------------------------------------------- panels

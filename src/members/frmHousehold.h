@@ -8,6 +8,7 @@
 // family and person records, the person's pages, the entry fields, and the
 // delete, browse and print buttons.
 
+#include "common/StoredRecord.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Form.h"
 
@@ -128,8 +129,10 @@ private:
 
     // The window and its tree.
     bool SavePendingRecord();
-    void StoreFamily(bool isNew);
-    void StorePerson(bool isNew);
+    // False when an update met another desk's change or deletion and stored
+    // nothing.
+    bool StoreFamily(bool isNew);
+    bool StorePerson(bool isNew);
     void FillFamilyTree();
     void TreePick(bool byFocus = false);
     void ShowFamilyPanel();
@@ -190,6 +193,7 @@ private:
     int lastMasterOpened_ = 0;
     bool loadedBeforeShow_ = false;   // another window loaded a record before showing this one
     double loadedFamilyId_ = 0;   // the family ModifyFields loaded; "Update Family" writes this row
+    StoredRecord read_;           // what was read of the family or person loaded for update
     // The user typed into a panel since the pending task began: a save that
     // is refused then says why.
     bool typedInTask_ = false;

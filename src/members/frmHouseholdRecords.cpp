@@ -171,13 +171,15 @@ void frmHousehold::ModifyFields(double vFamilyID)
     FillDistinctLists();
     txtFamilyID->setText(whole(vFamilyID));
     txtFamilyID1->setText(whole(vFamilyID));
-    auto rs = require(connections().OrganisationDatabase)
-                  .OpenRecordset(QStringLiteral("Select * From Family Where FamilyID = ?"), {vFamilyID});
+    dao::Database& db = require(connections().OrganisationDatabase);
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From Family Where FamilyID = ?"), {vFamilyID});
     if (rs->Eof()) {
         LoadFailed();
         return;
     }
     loadedFamilyId_ = vFamilyID;
+    read_ = StoredRecord(QStringLiteral("family"), {{QStringLiteral("Select * From Family Where FamilyID = ?"), {vFamilyID}}});
+    read_.read(db);
     const QList<QPair<const char*, QWidget*>> texts{
         {"FamilyName", txtFamilyName}, {"FAddress1", cboFAddress1}, {"FAddress2", cboFAddress2}, {"FCity", cboFCity},
         {"FState", cboFState}, {"FDistrict", cboFDistrict}, {"FCountry", cboFCountry}, {"FZipcode", txtFZipCode},
@@ -329,12 +331,19 @@ void frmHousehold::ModifyPerson(double vPersonID)
     txtPersonID->setText(whole(vPersonID));
     FillPersonLists();
     FillPersonGrids();
-    auto rs = require(connections().OrganisationDatabase)
-                  .OpenRecordset(QStringLiteral("Select * From Person Where PersonID = ?"), {vPersonID});
+    dao::Database& db = require(connections().OrganisationDatabase);
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From Person Where PersonID = ?"), {vPersonID});
     if (rs->Eof()) {
         LoadFailed();
         return;
     }
+    // The person's row, links and attachments: an update writes them all.
+    read_ = StoredRecord(
+        QStringLiteral("person"),
+        {{QStringLiteral("Select * From Person Where PersonID = ?"), {vPersonID}},
+         {QStringLiteral("Select * From Master Where PersonID = ? Order By MasterType, MasterID"), {vPersonID}},
+         {QStringLiteral("Select * From Attachment Where PersonID = ? Order By AttachmentID"), {vPersonID}}});
+    read_.read(db);
     auto value = [&](const char* column) { return rs->Fields(column).Value(); };
     txtPersonName->setText(text(value("PersonName")));
     txtFamilyID1->setText(IsNullOrEmpty(value("FamilyID")) ? QString() : whole(CDbl(value("FamilyID"))));

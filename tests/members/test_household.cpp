@@ -352,6 +352,55 @@ TEST_F(Household, AStoreFailingHalfWayWritesNothingAndKeepsTheTask)
     EXPECT_EQ(w->txtPersonName->text(), QStringLiteral("John  Roy"));
 }
 
+// Another desk changes or deletes the family or person loaded here: moving on
+// asks or tells, and nothing is stored over it or stored again.
+TEST_F(Household, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndLosesNothing)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    const auto other = otherDesk();
+    frmHousehold* w = openHousehold();
+    const auto familyName = [&] { return field(QStringLiteral("Family"), QStringLiteral("FamilyID"), 1, QStringLiteral("FamilyName")); };
+
+    // The family changed there, reloaded: the other desk's name stands.
+    pick(w, QStringLiteral("A1"));
+    other->Execute(QStringLiteral("Update Family Set FamilyName = 'Fernandez' Where FamilyID = 1"));
+    w->txtFamilyName->setText(QStringLiteral("Fernandes-Roy"));
+    boxes.answer(changedAtAnotherDesk(QStringLiteral("family")), vbNo);
+    pick(w, QStringLiteral("P1"));
+    EXPECT_EQ(familyName(), QStringLiteral("Fernandez"));
+    EXPECT_EQ(w->txtTask->text(), QStringLiteral("Update Person"));
+    // The person's links changed there, kept: this window's person is stored over it.
+    other->Execute(QStringLiteral("Insert Into Master (PersonID, MasterType, MasterID, MasterName) Values (1, 'Talent', 2, 'Cooking')"));
+    typeText(w->txtLastName, QStringLiteral("Roy"));
+    boxes.answer(changedAtAnotherDesk(QStringLiteral("person")), vbYes);
+    pick(w, QStringLiteral("A1"));
+    EXPECT_EQ(field(QStringLiteral("Person"), QStringLiteral("PersonID"), 1, QStringLiteral("PersonName")), QStringLiteral("John  Roy"));
+    EXPECT_EQ(count(QStringLiteral("Master")), 0);
+    // The family changed there again, kept.
+    other->Execute(QStringLiteral("Update Family Set FCity = 'Goa' Where FamilyID = 1"));
+    w->txtFamilyName->setText(QStringLiteral("Fernandes-Roy"));
+    boxes.answer(changedAtAnotherDesk(QStringLiteral("family")), vbYes);
+    pick(w, QStringLiteral("P1"));
+    EXPECT_EQ(familyName(), QStringLiteral("Fernandes-Roy"));
+    EXPECT_EQ(field(QStringLiteral("Family"), QStringLiteral("FamilyID"), 1, QStringLiteral("FCity")), QStringLiteral("Pune"));
+
+    // The person deleted there: told, not stored again.
+    other->Execute(QStringLiteral("Delete From Person Where PersonID = 1"));
+    typeText(w->txtLastName, QStringLiteral("s"));
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("person")), vbOK);
+    pick(w, QStringLiteral("A1"));
+    EXPECT_EQ(count(QStringLiteral("Person")), 0);
+    EXPECT_EQ(count(QStringLiteral("Master")), 0);
+    // The family deleted there: told, not stored again.
+    other->Execute(QStringLiteral("Delete From Family"));
+    w->txtFamilyName->setText(QStringLiteral("Gone"));
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("family")), vbOK);
+    click(w->cmdClose);
+    EXPECT_EQ(count(QStringLiteral("Family")), 0);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
 TEST_F(Household, ALoadFindingNoRowLeavesNothingPending)
 {
     addFamilyRow(1, QStringLiteral("Fernandes"));
