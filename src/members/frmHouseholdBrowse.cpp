@@ -41,6 +41,8 @@ void frmHousehold::cmdDelete_Click()
             return;
         const QString question = QStringLiteral("Person Name: ") + text(rs->Fields(0).Value()) + QStringLiteral("\rFamily ID: ") +
                                  text(rs->Fields(1).Value()) + QStringLiteral("\r\rAre you sure you want to Delete this Contact?");
+        // Let go before the question: an open read holds the file's read lock.
+        rs->Close();
         if (dialogs().MsgBox(question, vbYesNo | vbQuestion, Caption()) != vbYes)
             return;
         db.Execute(QStringLiteral("Delete From Person Where PersonID = ?"), {person});
@@ -57,6 +59,8 @@ void frmHousehold::cmdDelete_Click()
                                  text(count->Fields(0).Value()) +
                                  QStringLiteral("\rBe Sure, It will delete all contacts associated with this family"
                                                 "\rAre you sure you want to Delete this Family?");
+        rs->Close();
+        count->Close();
         if (dialogs().MsgBox(question, vbYesNo | vbQuestion, Caption()) != vbYes)
             return;
         // The family and its persons go together or not at all.

@@ -401,6 +401,28 @@ TEST_F(Household, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndLosesNothing)
     EXPECT_EQ(boxes.pending(), 0);
 }
 
+// The delete questions hold no read of the file open: another desk saves
+// while they wait for an answer.
+TEST_F(Household, TheDeleteQuestionsLeaveTheFileFreeForAnotherDesk)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    OtherDeskAtBoxes desk(otherDesk());
+    ScopedDialogs use(desk);
+    frmHousehold* w = openHousehold();
+    pick(w, QStringLiteral("P1"));
+    desk.answer(QStringLiteral("Person Name: John\rFamily ID: 1\r\rAre you sure you want to Delete this Contact?"), vbNo);
+    click(w->cmdDelete);
+    pick(w, QStringLiteral("A1"));
+    desk.answer(QStringLiteral("Family : Fernandes\rNo. of persons =  1\rBe Sure, It will delete all contacts associated with this"
+                               " family\rAre you sure you want to Delete this Family?"),
+                vbNo);
+    click(w->cmdDelete);
+    EXPECT_EQ(desk.saves, 2);
+    EXPECT_EQ(desk.locked, 0);
+    EXPECT_EQ(count(QStringLiteral("Person")), 1);
+}
+
 TEST_F(Household, ALoadFindingNoRowLeavesNothingPending)
 {
     addFamilyRow(1, QStringLiteral("Fernandes"));
