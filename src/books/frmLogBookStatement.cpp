@@ -348,8 +348,10 @@ void frmLogBook::BuildStatementTable()
     clearList(lv2);
     statementRows_.clear();
     statement_.clear();
+    // An empty box is left alone: clearing it would lay its text out again.
     for (QLineEdit* b : {txtTotalDr2, txtTotalCr2, txtBalance2})
-        b->clear();
+        if (!b->text().isEmpty())
+            b->clear();
     staged_.clear();
     stagedOk_ = trapped([&] {
         const double account = GetComboId(cboAccountName);

@@ -444,17 +444,21 @@ void bindParams(sqlite3_stmt* st, const Translation& tr, const Params& params)
         throw vb::Error(jet::InvalidArgument,
                         QStringLiteral("Invalid argument. The statement takes %1 parameter(s); %2 were given.").arg(wanted).arg(params.size()),
                         QStringLiteral("DAO"));
+    // Each value is bound where it stands: a row of a long write binds many.
     for (qsizetype i = 0; i < wanted; ++i) {
         const Translation::Param& slot = tr.params[size_t(i)];
-        QVariant v = params[i];
+        const QVariant& given = params[i];
         if (slot.mode == Translation::Param::Assign) {
-            v = convertForColumn(v, slot.column);
-            if (isTextType(slot.column.type) && !slot.column.allowZeroLength && vb::IsStringValue(v) && v.toString().isEmpty())
+            const QVariant v = convertForColumn(given, slot.column);
+            if (isTextType(slot.column.type) && !slot.column.allowZeroLength && vb::IsStringValue(v) &&
+                static_cast<const QString*>(v.constData())->isEmpty())
                 raise(jet::ZeroLength, slot.table.isEmpty() ? slot.column.name : slot.table + u'.' + slot.column.name);
+            bindValue(st, int(i) + 1, v);
         } else if (slot.mode == Translation::Param::Compare) {
-            v = convertForCompare(v, slot.column.type);
+            bindValue(st, int(i) + 1, convertForCompare(given, slot.column.type));
+        } else {
+            bindValue(st, int(i) + 1, given);
         }
-        bindValue(st, int(i) + 1, v);
     }
 }
 

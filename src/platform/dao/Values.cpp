@@ -214,7 +214,7 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
         sqlite3_bind_int(st, index, v.toBool() ? -1 : 0);
         return;
     case QMetaType::QString: {
-        const QByteArray u = v.toString().toUtf8();
+        const QByteArray u = static_cast<const QString*>(v.constData())->toUtf8();
         sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
         return;
     }
