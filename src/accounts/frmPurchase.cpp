@@ -11,6 +11,7 @@
 #include "common/dbModule.h"
 #include "common/modAccounts.h"
 #include "common/modDateFunctions.h"
+#include "common/modOpeners.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
 #include "grid/ZeroDave.h"
@@ -543,10 +544,7 @@ void frmPurchase::ModifyFields(double VoucherID)
     voucherHandOff().VoucherRecordset = rs;
     if (rs->Eof())
         return;
-    // Read whole: a read left part way holds the file's read lock, and no
-    // other desk could save while the bill stays open here.
-    rs->MoveLast();
-    rs->MoveFirst();
+    ReadWhole(*rs);
     UnlockBillEntry();
     cmdNew->setCaption(kUpdate);
     cmdPrint->setEnabled(true);
