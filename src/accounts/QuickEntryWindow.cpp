@@ -352,11 +352,10 @@ bool QuickEntryWindow::writeEntry(QuickEntry& e)
     dao::Database& db = orgDb();
     if (loaded()) {
         const double loadedID = numericValue(txtVoucherID->text());
-        const DeskSave saved = SaveAtDesk(db, read_, [&] { id = SaveQuickEntry(db, e, loadedID, &stored, &read_); });
+        const auto write = [&] { id = SaveQuickEntry(db, e, loadedID, &stored, &read_); };
+        const bool saved = SaveAtDesk(db, read_, write, [&] { ModifyFields(loadedID); });
         wait.restore();
-        if (saved == DeskSave::Reload)
-            ModifyFields(loadedID);
-        if (saved != DeskSave::Saved)
+        if (!saved)
             return false;
     } else if (!SavedUnlessDiskFull([&] { id = SaveQuickEntry(db, e, 0, &stored); })) {
         return false;

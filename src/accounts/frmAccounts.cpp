@@ -715,7 +715,7 @@ void frmAccounts::UpdateAccount()
     const double id = vb::Val(txtAccountID->text());
     SetEmptyFieldDefaults();
     dao::Database& db = accountsDb();
-    const DeskSave saved = SaveAtDesk(db, read_, [&] {
+    const auto write = [&] {
         dao::Transaction tx(db);
         read_.check(db);
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {id});
@@ -727,10 +727,8 @@ void frmAccounts::UpdateAccount()
         rs->Close();
         renameAccountEverywhere(db, id, txtAccountName->text());
         tx.Commit();
-    });
-    if (saved == DeskSave::Reload)
-        ModifyFields(id);
-    if (saved != DeskSave::Saved)
+    };
+    if (!SaveAtDesk(db, read_, write, [&] { ModifyFields(id); }))
         return;
     if (handBackUpdate_) {
         masterHandOff().ReturnedMasterId = id;

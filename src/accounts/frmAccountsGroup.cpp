@@ -281,7 +281,7 @@ void frmAccountsGroup::cmdAdd_Click()
             cboUnderGroup->setFocus();
             return;
         }
-        const DeskSave saved = SaveAtDesk(db, read_, [&] {
+        const auto write = [&] {
             dao::Transaction tx(db);
             read_.check(db);
             WriteGroupFields(false);
@@ -290,10 +290,8 @@ void frmAccountsGroup::cmdAdd_Click()
             db.Execute(QStringLiteral("Update AccountsGroup Set UnderGroup = ? Where UnderGroupID = ?"),
                        {txtAccountsGroupName->text(), id});
             tx.Commit();
-        });
-        if (saved == DeskSave::Reload)
-            ShowGroup(id);
-        if (saved != DeskSave::Saved)
+        };
+        if (!SaveAtDesk(db, read_, write, [&] { ShowGroup(id); }))
             return;
         backToIdle();
         FillGroupList();

@@ -336,10 +336,7 @@ void frmBillSundry::cmdNew_Click()
     double id = 0;
     if (mode == kUpdate) {
         dao::Database& db = orgDb();
-        const DeskSave saved = SaveAtDesk(db, read_, [&] { id = SaveChargeHead(db, h, &read_); });
-        if (saved == DeskSave::Reload)
-            ModifyFields(h.BillSundryID);
-        if (saved != DeskSave::Saved)
+        if (!SaveAtDesk(db, read_, [&] { id = SaveChargeHead(db, h, &read_); }, [&] { ModifyFields(h.BillSundryID); }))
             return;
     } else {
         id = SaveChargeHead(orgDb(), h);

@@ -440,10 +440,7 @@ void frmManualInvoice::SaveDocument()
             if (!SavedUnlessDiskFull(write))
                 return;
         } else {
-            const DeskSave saved = SaveAtDesk(db, read_, write);
-            if (saved == DeskSave::Reload)
-                ModifyFields(id);
-            if (saved != DeskSave::Saved)
+            if (!SaveAtDesk(db, read_, write, [&] { ModifyFields(id); }))
                 return;
         }
     } catch (const vb::Error& e) {

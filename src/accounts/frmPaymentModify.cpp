@@ -600,11 +600,9 @@ void frmPaymentModify::cmdUpdate_Click()
         v.Date = date;
         v.LongNarration = txtLongNarration->text();
         v.lines = voucherLinesOf(LVDr);
-        const DeskSave saved = SaveAtDesk(db, read_, [&] { UpdateVoucher(db, id, v, &read_); });
+        const bool saved = SaveAtDesk(db, read_, [&] { UpdateVoucher(db, id, v, &read_); }, [&] { reloadVoucher(); });
         wait.restore();
-        if (saved == DeskSave::Reload)
-            reloadVoucher();
-        if (saved != DeskSave::Saved)
+        if (!saved)
             return;
         forms::dialogs().MsgBox(txtTranType->text() + QStringLiteral(" Transaction Updated"), vb::vbInformation,
                                 QString());

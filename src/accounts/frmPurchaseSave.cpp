@@ -216,13 +216,11 @@ void frmPurchase::SaveBill()
     try {
         if (update) {
             const double loaded = loadedVoucherID_;
-            const DeskSave saved = SaveAtDesk(db, read_, [&] {
+            const auto write = [&] {
                 bill = billOnScreen();
                 SavePurchaseBill(db, bill, mode, &read_);
-            });
-            if (saved == DeskSave::Reload)
-                ModifyFields(loaded);
-            if (saved != DeskSave::Saved)
+            };
+            if (!SaveAtDesk(db, read_, write, [&] { ModifyFields(loaded); }))
                 return;
         } else if (!SavedUnlessDiskFull([&] { SavePurchaseBill(db, bill, mode); })) {
             return;

@@ -284,7 +284,7 @@ void frmStdNarration::cmdSave_Click()
                 LV1->setFocus();
                 return;
             }
-            const DeskSave saved = SaveAtDesk(db, read_, [&] {
+            const auto write = [&] {
                 dao::Transaction tx(db);
                 read_.check(db);
                 auto rs = db.OpenRecordset(QStringLiteral("Select * From StdNarration Where StdNarrationID = ?"), {id});
@@ -295,10 +295,8 @@ void frmStdNarration::cmdSave_Click()
                 rs->Update();
                 rs->Close();
                 tx.Commit();
-            });
-            if (saved == DeskSave::Reload)
-                ModifyFields(id);
-            if (saved != DeskSave::Saved)
+            };
+            if (!SaveAtDesk(db, read_, write, [&] { ModifyFields(id); }))
                 return;
             inform(QStringLiteral("StdNarration Updated successfully"));
             finishSave();

@@ -221,10 +221,7 @@ void frmTemplate::SaveTemplate()
     dao::Database& db = require(connections().OrganisationDatabase);
     const bool update = cmdNew->Caption() == kUpdate;
     if (update) {
-        const DeskSave at = CheckAtDesk(db, read_);
-        if (at == DeskSave::Reload)
-            LoadTemplate(Val(txtTemplateID->text()));
-        if (at != DeskSave::Saved)
+        if (!CheckAtDesk(db, read_, [&] { LoadTemplate(Val(txtTemplateID->text())); }))
             return;
     }
     const QString keptId = txtTemplateID->text();

@@ -135,18 +135,19 @@ bool SavedUnlessDiskFull(const std::function<void()>& save)
     return false;
 }
 
-DeskSave CheckAtDesk(dao::Database& db, StoredRecord& record)
+bool CheckAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& reload)
 {
-    return SaveAtDesk(db, record, [&] { record.check(db); });
+    return SaveAtDesk(db, record, [&] { record.check(db); }, reload);
 }
 
-DeskSave SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& save)
+bool SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& save,
+                const std::function<void()>& reload)
 {
     for (;;) {
         long number = 0;
         try {
             save();
-            return DeskSave::Saved;
+            return true;
         } catch (const vb::Error& e) {
             number = e.Number();
             if (number != dao::jet::DataChanged && number != dao::jet::RecordDeleted && number != dao::jet::DiskFull)
@@ -154,7 +155,7 @@ DeskSave SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function
         }
         if (number == dao::jet::DiskFull) {
             TellDiskFull();
-            return DeskSave::NotSaved;
+            return false;
         }
         NormalCursorForBox cursor;
         const QString what = QStringLiteral("This ") + record.noun();
@@ -162,15 +163,18 @@ DeskSave SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function
             forms::dialogs().MsgBox(what + QStringLiteral(" was deleted at another desk since it was opened.\r"
                                                           "Nothing was saved."),
                                     vb::vbExclamation);
-            return DeskSave::NotSaved;
+            return false;
         }
         const int answer = forms::dialogs().MsgBox(
             what + QStringLiteral(" was changed at another desk since it was opened.\r\r"
                                   "Yes: keep yours, saved over the other desk's changes.\r"
                                   "No: reload it as it is stored now; your changes are dropped."),
             vb::vbYesNo | vb::vbExclamation);
-        if (answer != vb::vbYes)
-            return DeskSave::Reload;
+        if (answer != vb::vbYes) {
+            if (reload)
+                reload();
+            return false;
+        }
         // Kept: what is stored now becomes what this window replaces; a
         // third desk's change in between is caught again.
         record.read(db);

@@ -51,22 +51,20 @@ private:
     QList<QList<QVariantList>> rows_;
 };
 
-// How a modify window's save ended.
-enum class DeskSave { Saved, NotSaved, Reload };
-
 // Runs a modify window's `save`, which writes in one transaction and calls
-// `record.check` inside it. A record changed at another desk asks whether to
-// keep this window's version (the save runs again over what is stored now) or
-// to reload the stored one (Reload: the window reads it again); one deleted at
-// another desk, and a full disk, are told, nothing stored (NotSaved). Other
-// errors reach the caller.
-DeskSave SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& save);
+// `record.check` inside it; true when it saved. A record changed at another
+// desk asks whether to keep this window's version (the save runs again over
+// what is stored now) or to reload the stored one (`reload` runs, when given,
+// and nothing is saved); one deleted at another desk, and a full disk, are
+// told, nothing stored. Other errors reach the caller.
+bool SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& save,
+                const std::function<void()>& reload);
 
 // The same words and choice ahead of a save whose writing cannot be run
-// again: Saved when it may go on (unchanged, or this window's version kept,
+// again: true when it may go on (unchanged, or this window's version kept,
 // what is stored now taken as what it replaces). The save still calls
 // `record.check` inside its transaction.
-DeskSave CheckAtDesk(dao::Database& db, StoredRecord& record);
+bool CheckAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& reload);
 
 // For the entry windows' saves: a full disk is told in words, nothing stored;
 // true when `save` finished. Other errors reach the caller.

@@ -222,10 +222,7 @@ bool DayEntriesWindow::writeEntry(const std::function<void(double VoucherID, con
     if (!loaded())
         return SavedUnlessDiskFull([&] { write(0, nullptr); });
     const double id = boxNumber(txtVoucherID);
-    const DeskSave saved = SaveAtDesk(orgDb(), read_, [&] { write(id, &read_); });
-    if (saved == DeskSave::Reload)
-        ModifyFields(id);
-    return saved == DeskSave::Saved;
+    return SaveAtDesk(orgDb(), read_, [&] { write(id, &read_); }, [&] { ModifyFields(id); });
 }
 
 void DayEntriesWindow::showStoredDay(dao::Recordset& rs)

@@ -440,7 +440,7 @@ void MemberListForm::cmdSave_Click()
             lv1->setFocus();
             return;
         }
-        const DeskSave saved = SaveAtDesk(db, read_, [&] {
+        const auto write = [&] {
             dao::Transaction tx(db);
             read_.check(db);
             auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn), {id});
@@ -449,10 +449,8 @@ void MemberListForm::cmdSave_Click()
             rs->Update();
             rs->Close();
             tx.Commit();
-        });
-        if (saved == DeskSave::Reload)
-            LoadEntry(id);
-        if (saved != DeskSave::Saved)
+        };
+        if (!SaveAtDesk(db, read_, write, [&] { LoadEntry(id); }))
             return;
         dialogs().MsgBox(kind_.updated, vbInformation, Caption());
     }

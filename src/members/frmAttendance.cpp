@@ -500,10 +500,7 @@ void frmAttendance::Save()
             return;
     }
     if (update) {
-        const DeskSave at = CheckAtDesk(db, read_);
-        if (at == DeskSave::Reload)
-            LoadAttendanceSheet(Val(txtAttendanceID->text()));
-        if (at != DeskSave::Saved)
+        if (!CheckAtDesk(db, read_, [&] { LoadAttendanceSheet(Val(txtAttendanceID->text())); }))
             return;
     }
     const QString heldId = txtAttendanceID->text();

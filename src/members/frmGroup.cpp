@@ -531,10 +531,7 @@ void frmGroup::cmdNew_Click()
     }
     dao::Database& db = require(connections().OrganisationDatabase);
     if (mode != kSave) {
-        const DeskSave at = CheckAtDesk(db, read_);
-        if (at == DeskSave::Reload)
-            LoadGroup(Val(txtClusterID->text()));
-        if (at != DeskSave::Saved)
+        if (!CheckAtDesk(db, read_, [&] { LoadGroup(Val(txtClusterID->text())); }))
             return;
     }
     // The old rows go and the new ones come in one transaction: a failure

@@ -698,7 +698,7 @@ bool frmHousehold::StoreFamily(bool isNew)
         if (isNew)
             write();
         else
-            stored = SaveAtDesk(db, read_, write) == DeskSave::Saved;
+            stored = SaveAtDesk(db, read_, write, {});
     } catch (...) {
         if (isNew)
             txtFamilyID->setText(typedId);
@@ -742,7 +742,7 @@ bool frmHousehold::StorePerson(bool isNew)
         if (isNew)
             write();
         else
-            stored = SaveAtDesk(db, read_, write) == DeskSave::Saved;
+            stored = SaveAtDesk(db, read_, write, {});
     } catch (...) {
         if (isNew)
             txtPersonID->setText(shownId);

@@ -223,16 +223,14 @@ void frmService::cmdSave_Click()
             LV1->setFocus();
             return;
         }
-        const DeskSave saved = SaveAtDesk(db, read_, [&] {
+        const auto write = [&] {
             dao::Transaction tx(db);
             read_.check(db);
             db.Execute(QStringLiteral("Update Service Set ServiceID = ?, ServiceName = ?, EventName = ? Where ServiceID = ?"),
                        {id, txtServiceName->text(), cboEventName->currentText(), id});
             tx.Commit();
-        });
-        if (saved == DeskSave::Reload)
-            ModifyFields(id);
-        if (saved != DeskSave::Saved)
+        };
+        if (!SaveAtDesk(db, read_, write, [&] { ModifyFields(id); }))
             return;
         dialogs().MsgBox(QStringLiteral("Service Updated successfully"), vbInformation, Caption());
     }

@@ -393,9 +393,7 @@ void frmLibrary::saveBook()
     if (adding) {
         if (!SavedUnlessDiskFull(write))
             return;
-    } else if (const DeskSave saved = SaveAtDesk(d, bookRead_, write); saved != DeskSave::Saved) {
-        if (saved == DeskSave::Reload)
-            ModifyFields(Val(txtBookID->text()));
+    } else if (!SaveAtDesk(d, bookRead_, write, [&] { ModifyFields(Val(txtBookID->text())); })) {
         return;
     }
     txtBookID->setText(QString::number(id, 'f', 0));

@@ -414,10 +414,7 @@ StoredRecord frmLibrary::entryRecord(double id)
 
 bool frmLibrary::entryStopsAtDesk(StoredRecord& read, const std::function<void(double)>& reload, double id)
 {
-    const DeskSave at = CheckAtDesk(db(), read);
-    if (at == DeskSave::Reload)
-        reload(id);
-    return at != DeskSave::Saved;
+    return !CheckAtDesk(db(), read, [&] { reload(id); });
 }
 
 void frmLibrary::saveIssue()
