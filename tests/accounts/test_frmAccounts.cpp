@@ -12,6 +12,7 @@
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/ComboBox.h"
+#include "support/OtherDesk.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -174,10 +175,7 @@ TEST_F(AccountMaster, AnUpdateOverAnotherDesksChangeOrDeletionIsTold)
     w->ModifyFields(101);
     otherInstance()->Execute(QStringLiteral("Update Account Set Mobile = '98450' Where AccountID = 101"));
     w->txtAccountName->setText(QStringLiteral("Ram Traders And Sons"));
-    boxes.answer(QStringLiteral("This account was changed at another desk since it was opened.\r\r"
-                                "Yes: keep yours, saved over the other desk's changes.\r"
-                                "No: reload it as it is stored now; your changes are dropped."),
-                 vb::vbNo);
+    boxes.answer(changedAtAnotherDesk(QStringLiteral("account")), vb::vbNo);
     w->cmdAdd_Click();
     EXPECT_EQ(text(QStringLiteral("Select AccountName & '|' & Mobile From Account Where AccountID = 101")),
               QStringLiteral("Ram Traders|98450"));
@@ -187,8 +185,7 @@ TEST_F(AccountMaster, AnUpdateOverAnotherDesksChangeOrDeletionIsTold)
 
     otherInstance()->Execute(QStringLiteral("Delete From Account Where AccountID = 101"));
     w->txtAccountName->setText(QStringLiteral("Ram Traders And Sons"));
-    boxes.answer(QStringLiteral("This account was deleted at another desk since it was opened.\rNothing was saved."),
-                 vb::vbOK);
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("account")), vb::vbOK);
     w->cmdAdd_Click();
     EXPECT_EQ(count(QStringLiteral("Account Where AccountID = 101")), 0);
 }

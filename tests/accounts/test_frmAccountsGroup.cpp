@@ -11,6 +11,7 @@
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
 #include "shell/MdiMain.h"
+#include "support/OtherDesk.h"
 
 #include <QAction>
 #include <QLabel>
@@ -87,17 +88,14 @@ TEST_F(AccountGroups, AnUpdateOverAnotherDesksChangeOrDeletionIsTold)
     // changed, and reloading keeps it.
     otherInstance()->Execute(QStringLiteral("Update AccountsGroup Set UnderGroup = 'Cash In Hand' Where UnderGroupID = 11"));
     w->txtAccountsGroupName->setText(QStringLiteral("Petty Box"));
-    boxes.answer(QStringLiteral("This group was changed at another desk since it was opened.\r\r"
-                                "Yes: keep yours, saved over the other desk's changes.\r"
-                                "No: reload it as it is stored now; your changes are dropped."),
-                 vb::vbNo);
+    boxes.answer(changedAtAnotherDesk(QStringLiteral("group")), vb::vbNo);
     w->cmdAdd_Click();
     EXPECT_EQ(text(QStringLiteral("Select AccountsGroupName & '|' & UnderGroup From AccountsGroup Where AccountsGroupID = 210")),
               QStringLiteral("Petty|Cash In Hand"));
     EXPECT_EQ(w->txtAccountsGroupName->text(), QStringLiteral("Petty"));
     otherInstance()->Execute(QStringLiteral("Delete From AccountsGroup Where AccountsGroupID = 210"));
     w->txtAccountsGroupName->setText(QStringLiteral("Petty Box"));
-    boxes.answer(QStringLiteral("This group was deleted at another desk since it was opened.\rNothing was saved."), vb::vbOK);
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("group")), vb::vbOK);
     w->cmdAdd_Click();
     EXPECT_EQ(count(QStringLiteral("AccountsGroup Where AccountsGroupID = 210")), 0);
     EXPECT_EQ(count(QStringLiteral("Account Where AccountsGroupName = 'Petty Box'")), 0);

@@ -7,6 +7,7 @@
 #include "accounts/frmBillSundry.h"
 #include "accounts/frmDefaultBillSundry.h"
 #include "platform/forms/ListView.h"
+#include "support/OtherDesk.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -116,10 +117,7 @@ TEST_F(ChargeHeads, AnUpdateOverAnotherDesksChangeAsksAndKeepsThisWindowsWhenTol
     h->ModifyFields(3);
     otherInstance()->Execute(QStringLiteral("Update BillSundry Set Percentage = 12 Where BillSundryID = 3"));
     h->txtBillSundryName->setText(QStringLiteral("Sales Tax"));
-    boxes.answer(QStringLiteral("This bill sundry was changed at another desk since it was opened.\r\r"
-                                "Yes: keep yours, saved over the other desk's changes.\r"
-                                "No: reload it as it is stored now; your changes are dropped."),
-                 vb::vbYes)
+    boxes.answer(changedAtAnotherDesk(QStringLiteral("bill sundry")), vb::vbYes)
         .answer(QStringLiteral("BillSundry Updated"), vb::vbOK);
     h->cmdNew->click();
     EXPECT_EQ(head(3).section(u'|', 0, 0), QStringLiteral("Sales Tax"));

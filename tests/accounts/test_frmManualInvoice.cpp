@@ -19,6 +19,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportFixtures.h"
 #include "support/TempProgramFolder.h"
+#include "support/OtherDesk.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -218,10 +219,7 @@ TEST_F(IssueWindow, AnUpdateOverAnotherDesksChangeOrDeletionIsTold)
     // Changed at another desk, kept: this window's values stand.
     otherInstance()->Execute(QStringLiteral("Update DocumentDetails Set [Value] = 'Mathew P' Where DocumentID = 1 And Entry = 'Father'"));
     w->Grid->setCellText(0, 1, QStringLiteral("Anil K"));
-    boxes.answer(QStringLiteral("This document was changed at another desk since it was opened.\r\r"
-                                "Yes: keep yours, saved over the other desk's changes.\r"
-                                "No: reload it as it is stored now; your changes are dropped."),
-                 vb::vbYes);
+    boxes.answer(changedAtAnotherDesk(QStringLiteral("document")), vb::vbYes);
     save(w);
     EXPECT_EQ(details(1), (QStringList{"Name=Anil K", "Father=Mathew", "Place=Pune"}));
 
@@ -232,8 +230,7 @@ TEST_F(IssueWindow, AnUpdateOverAnotherDesksChangeOrDeletionIsTold)
     otherInstance()->Execute(QStringLiteral("Delete From DocumentDetails Where DocumentID = 1"));
     otherInstance()->Execute(QStringLiteral("Delete From Document Where DocumentID = 1"));
     w->Grid->setCellText(0, 1, QStringLiteral("Anil M"));
-    boxes.answer(QStringLiteral("This document was deleted at another desk since it was opened.\rNothing was saved."),
-                 vb::vbOK);
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("document")), vb::vbOK);
     click(w->cmdNew);
     settle();
     EXPECT_TRUE(documentRow(1).isEmpty());

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include "controls/button/DrawnButton.h"
+#include "support/OtherDesk.h"
 
 namespace palvo::test {
 namespace {
@@ -471,9 +472,7 @@ protected:
     {
         return value(QStringLiteral("Select LongNarration From Voucher Where VoucherID = ?"), {id}).toString();
     }
-    const QString changed = QStringLiteral("This voucher was changed at another desk since it was opened.\r\r"
-                                           "Yes: keep yours, saved over the other desk's changes.\r"
-                                           "No: reload it as it is stored now; your changes are dropped.");
+    const QString changed = changedAtAnotherDesk(QStringLiteral("voucher"));
 };
 
 TEST_F(ModifyAtTwoDesks, AChangeAtAnotherDeskIsToldAndKeptOrReloadedAsTheUserChooses)
@@ -524,8 +523,7 @@ TEST_F(ModifyAtTwoDesks, AVoucherDeletedAtAnotherDeskIsToldAndNothingIsStored)
     ASSERT_TRUE(w);
     DeleteVoucher(*otherInstance(), id);
     changeNarration(w);
-    boxes.answer(QStringLiteral("This voucher was deleted at another desk since it was opened.\rNothing was saved."),
-                 vb::vbOK);
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("voucher")), vb::vbOK);
     click(w->cmdUpdate);
     settle();
     EXPECT_TRUE(isOpen(w));

@@ -13,6 +13,7 @@
 #include "common/modLookups.h"
 #include "common/modOpeners.h"
 #include "common/modStock.h"
+#include "support/OtherDesk.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -628,10 +629,7 @@ TEST_F(SavedBills, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndLosesNothing
     otherInstance()->Execute(QStringLiteral("Update Voucher Set LongNarration = 'A''s note' Where VoucherID = ?"), {id});
     const QStringList changed = everything();
     w->cboLongNarration->setEditText(QStringLiteral("B's note"));
-    boxes.answer(QStringLiteral("This bill was changed at another desk since it was opened.\r\r"
-                                "Yes: keep yours, saved over the other desk's changes.\r"
-                                "No: reload it as it is stored now; your changes are dropped."),
-                 vb::vbNo);
+    boxes.answer(changedAtAnotherDesk(QStringLiteral("bill")), vb::vbNo);
     w->cmdNew->click();
     settle();
     EXPECT_EQ(everything(), changed);
@@ -640,7 +638,7 @@ TEST_F(SavedBills, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndLosesNothing
     // Deleted at another desk: told, and not written back.
     DeletePurchaseBill(*otherInstance(), id);
     const QStringList deleted = everything();
-    boxes.answer(QStringLiteral("This bill was deleted at another desk since it was opened.\rNothing was saved."), vb::vbOK);
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("bill")), vb::vbOK);
     w->cmdNew->click();
     settle();
     EXPECT_EQ(everything(), deleted);

@@ -11,6 +11,7 @@
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/ComboBox.h"
+#include "support/OtherDesk.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -86,8 +87,7 @@ TEST_F(Narrations, AnUpdateOverAnotherDesksDeletionIsTold)
     w->ModifyFields(9);
     otherInstance()->Execute(QStringLiteral("Delete From StdNarration Where StdNarrationID = 9"));
     w->txtStdNarrationName->setText(QStringLiteral("Older"));
-    boxes.answer(QStringLiteral("This narration was deleted at another desk since it was opened.\rNothing was saved."),
-                 vb::vbOK);
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("narration")), vb::vbOK);
     w->cmdSave_Click();
     EXPECT_EQ(count(QStringLiteral("StdNarration Where StdNarrationID = 9")), 0);
 }

@@ -7,6 +7,7 @@
 
 #include "accounts/frmTemplate.h"
 #include "controls/button/DrawnButton.h"
+#include "support/OtherDesk.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -133,8 +134,7 @@ TEST_F(TemplateWindow, AnUpdateOfATemplateDeletedAtAnotherDeskIsToldAndNotStored
     w->LoadTemplate(id);
     otherInstance()->Execute(QStringLiteral("Delete From Template Where TemplateID = ?"), {id});
     w->txtTemplateName->setText(QStringLiteral("Older"));
-    boxes.answer(QStringLiteral("This template was deleted at another desk since it was opened.\rNothing was saved."),
-                 vb::vbOK);
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("template")), vb::vbOK);
     click(w->cmdNew);
     EXPECT_EQ(count(QStringLiteral("Template")), 0);
 }

@@ -24,6 +24,7 @@
 #include "platform/report/ReportFixtures.h"
 #include "platform/sys/Folders.h"
 #include "shell/MdiMain.h"
+#include "support/OtherDesk.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -399,10 +400,7 @@ TEST_F(QuickEntry, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskSto
     otherInstance()->Execute(QStringLiteral("Update Tran Set Amount = 25 Where VoucherID = ?"), {id});
     otherInstance()->Execute(QStringLiteral("Update Voucher Set TotalAmount = 25, BasicAmount = 25 Where VoucherID = ?"), {id});
     w->txtAmount->setText(QStringLiteral("30"));
-    boxes.answer(QStringLiteral("This voucher was changed at another desk since it was opened.\r\r"
-                                "Yes: keep yours, saved over the other desk's changes.\r"
-                                "No: reload it as it is stored now; your changes are dropped."),
-                 vb::vbNo);
+    boxes.answer(changedAtAnotherDesk(QStringLiteral("voucher")), vb::vbNo);
     click(w->cmdSave);
     settle();
     EXPECT_EQ(lines(id), (QStringList{"104 C 25", "1 D 25"}));
@@ -412,8 +410,7 @@ TEST_F(QuickEntry, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskSto
     // Deleted at another desk: told, and not written back.
     DeleteQuickEntries(*otherInstance(), {id});
     w->txtAmount->setText(QStringLiteral("30"));
-    boxes.answer(QStringLiteral("This voucher was deleted at another desk since it was opened.\rNothing was saved."),
-                 vb::vbOK);
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("voucher")), vb::vbOK);
     click(w->cmdSave);
     settle();
     EXPECT_EQ(count(QStringLiteral("Voucher Where VoucherID = ") + vb::CStr(id)), 0);

@@ -23,6 +23,7 @@
 #include "schema/UpdateDatabaseStructure.h"
 #include "shell/MdiMain.h"
 #include "support/MainWindowRoad.h"
+#include "support/OtherDesk.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
 #include "support/WindowTest.h"
@@ -54,18 +55,6 @@ public:
 private:
     std::shared_ptr<dao::Database> desk_;
 };
-
-// The two-desk boxes of a record.
-inline QString changedAtAnotherDesk(const QString& noun)
-{
-    return QStringLiteral("This ") + noun + QStringLiteral(" was changed at another desk since it was opened.\r\r"
-                                                           "Yes: keep yours, saved over the other desk's changes.\r"
-                                                           "No: reload it as it is stored now; your changes are dropped.");
-}
-inline QString deletedAtAnotherDesk(const QString& noun)
-{
-    return QStringLiteral("This ") + noun + QStringLiteral(" was deleted at another desk since it was opened.\rNothing was saved.");
-}
 
 class MembersTest : public ::testing::Test, protected MainWindowRoad {
 protected:
@@ -104,13 +93,6 @@ protected:
     }
 
     dao::Database& db() { return *connections().OrganisationDatabase; }
-
-    // A second program instance on the same file: a connection of its own.
-    static std::shared_ptr<dao::Database> otherDesk()
-    {
-        return dao::OpenDatabase(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), false, false,
-                                 DatabaseConnectText());
-    }
 
     void exec(const QString& sql, const QVariantList& params = {}) { db().Execute(sql, params); }
 

@@ -132,8 +132,7 @@ TEST_F(Giving, TheTotalIsStoredAsMoneyAndANumberTakenElsewhereGivesWay)
     pick(w->cboAccountName, QStringLiteral("Offertory"));
     pick(w->cboAccountName1, QStringLiteral("Cash"));
     // Another instance saved giving 1 on the same file meanwhile.
-    auto other = dao::OpenDatabase(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), false, false,
-                                   DatabaseConnectText());
+    auto other = otherDesk();
     other->Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, [Date]) Values (50, 'Giving', 1, ?)"),
                    {day(2024, 5, 15)});
     save(w);
@@ -348,9 +347,7 @@ TEST_F(Giving, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskStoresN
         settle();
         ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
     };
-    const QString changed = QStringLiteral("This giving was changed at another desk since it was opened.\r\r"
-                                           "Yes: keep yours, saved over the other desk's changes.\r"
-                                           "No: reload it as it is stored now; your changes are dropped.");
+    const QString changed = changedAtAnotherDesk(QStringLiteral("giving"));
 
     // Changed at another desk, reloaded: the other desk's amount stays and shows.
     reopen();
@@ -379,7 +376,7 @@ TEST_F(Giving, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskStoresN
     reopen();
     DeleteGivings(*other, {1});
     w->txtAmount->setText(QStringLiteral("400"));
-    boxes.answer(QStringLiteral("This giving was deleted at another desk since it was opened.\rNothing was saved."), vbOK);
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("giving")), vbOK);
     click(w->cmdSave);
     settle();
     EXPECT_EQ(count(QStringLiteral("Voucher")), 0);

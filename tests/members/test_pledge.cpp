@@ -167,9 +167,7 @@ TEST_F(Pledges, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskStores
         }
         return out;
     };
-    const QString changed = QStringLiteral("This pledge was changed at another desk since it was opened.\r\r"
-                                           "Yes: keep yours, saved over the other desk's changes.\r"
-                                           "No: reload it as it is stored now; your changes are dropped.");
+    const QString changed = changedAtAnotherDesk(QStringLiteral("pledge"));
 
     // Changed at another desk, reloaded: the other desk's amount and frequency stay and show.
     OpenPledgeForModify(1);
@@ -200,7 +198,7 @@ TEST_F(Pledges, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskStores
     u->ModifyFields(1);
     DeletePledges(*other, {1});
     u->txtAmount->setText(QStringLiteral("3000"));
-    boxes.answer(QStringLiteral("This pledge was deleted at another desk since it was opened.\rNothing was saved."), vbOK);
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("pledge")), vbOK);
     click(u->cmdSave);
     settle();
     EXPECT_EQ(count(QStringLiteral("Pledge")), 0);

@@ -6,6 +6,7 @@
 #include "common/modListView.h"
 
 #include "platform/office/Workbook.h"
+#include "support/OtherDesk.h"
 
 #include <QApplication>
 #include <QDir>
@@ -511,8 +512,7 @@ TEST_F(Library, AnIssueAndAReturnTakeTheNextSrNoWhenAnotherInstanceTookThePropos
     book(1, QStringLiteral("B-1"), QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));
     book(2, QStringLiteral("B-2"), QStringLiteral("Wings of Fire"), QStringLiteral("Kalam"));
     open();
-    const auto other = dao::OpenDatabase(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), false, false,
-                                         DatabaseConnectText());
+    const auto other = otherDesk();
     const QDateTime on(QDate(2024, 6, 3), QTime(0, 0), Qt::UTC);
     const auto serials = [this](const char* type) {
         return rows(QStringLiteral("Select SrNo From BookVoucher Where TransactionType = ? Order By BookVoucherID"),
@@ -878,18 +878,14 @@ TEST_F(Library, ABookUpdateOverAnotherDesksIssueOrDeletionIsToldAndLosesNothing)
 {
     book(1, QStringLiteral("B-1"), QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));
     open();
-    const auto other = dao::OpenDatabase(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), false, false,
-                                         DatabaseConnectText());
+    const auto other = otherDesk();
     panel(w->cmdListOfBooks);
     openLine(w->lv1, 0);
     ASSERT_EQ(w->txtBookID->text(), QStringLiteral("1"));
     // Issued at another desk while this one renames it: reloaded, the issue stands.
     other->Execute(QStringLiteral("Update Book Set Status = 'Issued', Name = 'Anu', CardNo = 12 Where BookID = 1"));
     w->txtTitle->setText(QStringLiteral("Gitanjali, revised"));
-    boxes.answer(QStringLiteral("This book was changed at another desk since it was opened.\r\r"
-                                "Yes: keep yours, saved over the other desk's changes.\r"
-                                "No: reload it as it is stored now; your changes are dropped."),
-                 vbNo);
+    boxes.answer(changedAtAnotherDesk(QStringLiteral("book")), vbNo);
     click(w->cmdNew);
     EXPECT_EQ(rows(QStringLiteral("Select Title, Status, Name From Book")), QStringList{"Gitanjali|Issued|Anu"});
     EXPECT_EQ(w->txtTitle->text(), QStringLiteral("Gitanjali"));
@@ -898,7 +894,7 @@ TEST_F(Library, ABookUpdateOverAnotherDesksIssueOrDeletionIsToldAndLosesNothing)
     // Deleted at another desk: told, nothing written back.
     other->Execute(QStringLiteral("Delete From Book Where BookID = 1"));
     w->txtTitle->setText(QStringLiteral("Gitanjali, revised"));
-    boxes.answer(QStringLiteral("This book was deleted at another desk since it was opened.\rNothing was saved."), vbOK);
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("book")), vbOK);
     click(w->cmdNew);
     EXPECT_EQ(value(QStringLiteral("Select Count(*) From Book")).toInt(), 0);
     EXPECT_EQ(boxes.pending(), 0);
@@ -912,17 +908,13 @@ TEST_F(Library, AnIssueOrReturnUpdateOverAnotherDesksChangeOrDeletionIsTold)
     issue(QStringLiteral("A-101"), QStringLiteral("B-1"));
     boxes.answer(vbOK);
     receive(QStringLiteral("A-101"), QStringLiteral("B-1"));
-    const auto other = dao::OpenDatabase(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), false, false,
-                                         DatabaseConnectText());
+    const auto other = otherDesk();
     // The return's fine changed at another desk: reloaded, it stands and shows.
     panel(w->cmdReceiveBook);
     w->LoadReceiveVoucher(2);
     other->Execute(QStringLiteral("Update BookVoucher Set TotalFine = 20 Where BookVoucherID = 2"));
     w->txtFine->setText(QStringLiteral("5"));
-    boxes.answer(QStringLiteral("This entry was changed at another desk since it was opened.\r\r"
-                                "Yes: keep yours, saved over the other desk's changes.\r"
-                                "No: reload it as it is stored now; your changes are dropped."),
-                 vbNo);
+    boxes.answer(changedAtAnotherDesk(QStringLiteral("entry")), vbNo);
     click(w->cmdReceive);
     EXPECT_EQ(value(QStringLiteral("Select TotalFine From BookVoucher Where BookVoucherID = 2")).toDouble(), 20);
     EXPECT_EQ(w->txtFine->text(), QStringLiteral("20"));
@@ -931,7 +923,7 @@ TEST_F(Library, AnIssueOrReturnUpdateOverAnotherDesksChangeOrDeletionIsTold)
     panel(w->cmdIssueBook);
     w->LoadIssueVoucher(1);
     other->Execute(QStringLiteral("Delete From BookVoucher Where BookVoucherID = 1"));
-    boxes.answer(QStringLiteral("This entry was deleted at another desk since it was opened.\rNothing was saved."), vbOK);
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("entry")), vbOK);
     click(w->cmdIssue);
     EXPECT_EQ(value(QStringLiteral("Select Count(*) From BookVoucher Where BookVoucherID = 1")).toInt(), 0);
     EXPECT_EQ(boxes.pending(), 0);
