@@ -285,12 +285,7 @@ protected:
     void forEachTextBox(const std::function<bool(const QLineEdit*)>& wanted,
                         const std::function<void(const QString&, const QPointer<QLineEdit>&)>& each)
     {
-        for (const QString& name : forms::FormRegistry::instance().registeredNames()) {
-            closeAll();
-            QPointer<forms::Form> window = forms::openForm(name);
-            settle();
-            if (!window || !window->isLoaded())
-                continue;
+        forEachWindow([&](const QString& name, const QPointer<forms::Form>& window) {
             for (const QPointer<QLineEdit> box : window->findChildren<QLineEdit*>()) {
                 if (!window || !box || box->isReadOnly() || !wanted(box))
                     continue;
@@ -298,6 +293,19 @@ protected:
                     w->setEnabled(true);
                 each(name, box);
             }
+        });
+    }
+
+    // Every window opened in turn by its name, as its menu command opens it,
+    // and handed to `each`; one that does not load is passed over.
+    void forEachWindow(const std::function<void(const QString&, const QPointer<forms::Form>&)>& each)
+    {
+        for (const QString& name : forms::FormRegistry::instance().registeredNames()) {
+            closeAll();
+            QPointer<forms::Form> window = forms::openForm(name);
+            settle();
+            if (window && window->isLoaded())
+                each(name, window);
         }
         closeAll();
     }
@@ -577,14 +585,7 @@ TEST_F(AllWindows, EveryPickerLimitedToTheYearTakesTheYearsDatesAsTyped)
             }
         }
     };
-    for (const QString& name : forms::FormRegistry::instance().registeredNames()) {
-        closeAll();
-        QPointer<forms::Form> window = forms::openForm(name);
-        settle();
-        if (window && window->isLoaded())
-            check(window);
-    }
-    closeAll();
+    forEachWindow([&](const QString&, const QPointer<forms::Form>& window) { check(window); });
     OpenGroupDetails(16, vb::MakeDate(2025, 3, 31), QString());
     OpenPrimaryGroupDetails(2, vb::MakeDate(2025, 3, 31));
     settle();
@@ -606,16 +607,11 @@ TEST_F(AllWindows, EveryWeekdayBesideADateIsThatDatesWeekday)
         return label == day || label == QLatin1Char('(') + day + QLatin1Char(')');
     };
     QStringList faults, checked;
-    for (const QString& name : forms::FormRegistry::instance().registeredNames()) {
-        closeAll();
-        QPointer<forms::Form> window = forms::openForm(name);
-        settle();
-        if (!window || !window->isLoaded())
-            continue;
+    forEachWindow([&](const QString& name, const QPointer<forms::Form>& window) {
         auto* label = window->findChild<QLabel*>(QStringLiteral("lblDay"));
         auto* picker = window->findChild<forms::DatePicker*>(QStringLiteral("dtpDate"));
         if (!label || !picker)
-            continue;
+            return;
         checked << name;
         if (!label->text().isEmpty() && !shows(label->text(), weekdayOf(picker->date())))
             faults << name + QStringLiteral(" opens with ") + label->text() + QStringLiteral(" beside ") +
@@ -626,8 +622,7 @@ TEST_F(AllWindows, EveryWeekdayBesideADateIsThatDatesWeekday)
         if (!shows(label->text(), weekdayOf(other)))
             faults << name + QStringLiteral(" shows \"") + label->text() + QStringLiteral("\" beside ") +
                           other.toString(QStringLiteral("dd-MM-yyyy"));
-    }
-    closeAll();
+    });
     for (const char* expected : {"frmGiving", "frmPayment", "frmPurchase", "frmQuickPayment", "frmBankEntry"})
         EXPECT_TRUE(checked.contains(QLatin1String(expected))) << expected << " in " << checked.join(u' ').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
