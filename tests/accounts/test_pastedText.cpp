@@ -2,6 +2,7 @@
 // rules of what is typed: one line, the box's key filter, the column's size.
 
 #include "AccountMastersFixture.h"
+#include "PaymentAtAmount.h"
 
 #include "accounts/frmAccounts.h"
 #include "accounts/frmAccountsGroup.h"
@@ -41,19 +42,7 @@ TEST_F(PastedText, AnAccountTakesAPastedNameOnOneLineAndNoPastedMinus)
 
 TEST_F(PastedText, APaymentsAmountRefusesAPastedMinus)
 {
-    auto* w = static_cast<frmPayment*>(forms::newForm(QStringLiteral("frmPayment")));
-    w->Load();
-    w->lblHeader->setText(QStringLiteral("PAYMENT"));
-    w->Show();
-    showActive(w);
-    typeText(w->txtDate, QStringLiteral("15/5\r"));
-    settle();
-    pressKey(Qt::Key_Return);   // past the number
-    focus(w->cboDC);
-    forms::setListIndex(w->cboDC, 0);
-    pressKey(Qt::Key_Return);
-    chooseComboItem(w->cboAccountName, QStringLiteral("Stationery"));
-    pressKey(Qt::Key_Return);
+    frmPayment* w = paymentAtAmount(QStringLiteral("Stationery"));
     ASSERT_EQ(keyTarget(), w->txtAmount);
     const struct { const char* pasted; const char* shown; } cases[] = {
         {"-100", ""}, {"1,500", ""}, {"1e3", ""}, {"100\t", ""}, {"100.50", "100.50"},

@@ -2,6 +2,7 @@
 // is read as written, and one the Currency type cannot hold is refused with a
 // message naming its box, storing nothing.
 
+#include "PaymentAtAmount.h"
 #include "PurchaseFixture.h"
 #include "support/AmountInputs.h"
 
@@ -84,22 +85,7 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
          [&t] { return storedValues(t.db(), "Select TotalAmount From Voucher Where TransactionType = 'Chq Issd'"); }},
         {"payment voucher", "Amount",
          [&t](const QString& text, bool typed) {
-             auto* w = static_cast<frmPayment*>(forms::newForm(QStringLiteral("frmPayment")));
-             w->Load();
-             w->lblHeader->setText(QStringLiteral("PAYMENT"));
-             w->Show();
-             showActive(w);
-             typeText(w->txtDate, QStringLiteral("15/5\r"));
-             settle();
-             pressKey(Qt::Key_Return);   // past the number
-             settle();
-             focus(w->cboDC);
-             forms::setListIndex(w->cboDC, 0);
-             pressKey(Qt::Key_Return);
-             settle();
-             chooseComboItem(w->cboAccountName, QStringLiteral("Stationery"));
-             pressKey(Qt::Key_Return);
-             settle();
+             frmPayment* w = paymentAtAmount(QStringLiteral("Stationery"));
              replaceText(nullptr, text, typed);
              t.boxes.answer(vb::vbOK);
              pressKey(Qt::Key_Return);   // to the narration, unless refused
