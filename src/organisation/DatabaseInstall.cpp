@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace palvo {
 
@@ -25,19 +23,8 @@ QStringList targetsIn(const QString& folder)
 void writeMarker(const QString& folder)
 {
     const QString marker = FileInFolder(folder, InstallMarkerName);
-    const QString written = marker + QStringLiteral(".new");
-    QFile f(written);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        vb::Raise(vb::err::PermissionDenied);
-    const QByteArray names = (OrganisationDatabaseName + u'\n' + ExaminationDatabaseName + u'\n').toUtf8();
-    if (f.write(names) != names.size() || !f.flush() || ::fsync(f.handle()) != 0) {
-        f.close();
-        QFile::remove(written);
-        vb::Raise(vb::err::PermissionDenied);
-    }
-    f.close();
-    sys::killStep("install marker");
-    sys::ReplaceFile(written, marker);
+    sys::WriteReplacing(marker + QStringLiteral(".new"), marker,
+                        (OrganisationDatabaseName + u'\n' + ExaminationDatabaseName + u'\n').toUtf8());
 }
 
 void removeStaged(const QString& folder)

@@ -121,21 +121,18 @@ QString Note(const Change& change)
     } while (exists(FileInFolder(folder, name)));
     const QString marker = FileInFolder(folder, name);
     const QString written = FileInFolder(folder, QStringLiteral(".") + name + QStringLiteral(".tmp"));
+    QByteArray bytes;
     {
-        QFile f(written);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            vb::Raise(vb::err::PermissionDenied, QStringLiteral("The change could not be noted in %1").arg(folder));
-        QDataStream out(&f);
+        QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_0);
         out << Magic << Version << qint32(change.kind == Change::Kind::NewOrganisation ? 0 : 1) << change.folder
             << change.stage << change.columns << change.values << change.registerId;
-        if (out.status() != QDataStream::Ok || !f.flush() || ::fsync(f.handle()) != 0) {
-            f.close();
-            QFile::remove(written);
-            vb::Raise(vb::err::PermissionDenied, QStringLiteral("The change could not be noted in %1").arg(folder));
-        }
     }
-    sys::ReplaceFile(written, marker);
+    try {
+        sys::WriteReplacing(written, marker, bytes);
+    } catch (const vb::Error&) {
+        vb::Raise(vb::err::PermissionDenied, QStringLiteral("The change could not be noted in %1").arg(folder));
+    }
     return marker;
 }
 

@@ -130,6 +130,21 @@ void ReplaceFile(const QString& written, const QString& destination)
     SyncFolder(QFileInfo(destination).absolutePath());
 }
 
+void WriteReplacing(const QString& written, const QString& destination, const QByteArray& bytes)
+{
+    {
+        QFile f(written);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            Raise(err::PermissionDenied);
+        if (f.write(bytes) != bytes.size() || !f.flush() || ::fsync(f.handle()) != 0) {
+            f.close();
+            QFile::remove(written);
+            Raise(err::PermissionDenied);
+        }
+    }
+    ReplaceFile(written, destination);
+}
+
 void SyncFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -22,6 +22,10 @@ void CopyFile(const QString& source, const QString& destination, bool overwrite 
 // the destination in one step (never removing it first), then syncs the
 // folder so that the rename itself survives a power cut. 70 when it fails.
 void ReplaceFile(const QString& written, const QString& destination);
+// Writes `bytes` to `written`, a new file in the destination's folder, syncs
+// it and puts it over the destination with ReplaceFile. 70 when it cannot be
+// written; nothing is left under `written` then.
+void WriteReplacing(const QString& written, const QString& destination, const QByteArray& bytes);
 // Makes the folder's entries (new names, renames, removals) durable.
 void SyncFolder(const QString& folder);
 
