@@ -214,6 +214,49 @@ DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organi
     return result;
 }
 
+bool HasSideFiles(const QString& path)
+{
+    for (const char* suffix : {"-journal", "-wal"}) {
+        const QFileInfo side(path + QLatin1String(suffix));
+        if (side.exists() && side.size() > 0)
+            return true;
+    }
+    return false;
+}
+
+Settled SettleDatabaseFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return Settled::Yes;
+    if (!HasSideFiles(path))
+        return Settled::Yes;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    Settled result = Settled::Yes;
+    if (rc == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+        sqlite3_busy_timeout(db, 2000);
+        // The first read takes the shared lock, and with it the engine rolls
+        // a hot journal back.
+        QByteArray count;
+        const Outcome read = firstText(db, "SELECT count(*) FROM sqlite_master", count);
+        if (read == Outcome::Locked)
+            result = Settled::Busy;
+        else if (read != Outcome::Yes)
+            result = Settled::Damaged;
+    } else {
+        result = classify(rc) == Outcome::Locked ? Settled::Busy : Settled::Damaged;
+    }
+    // The last connection to close folds a write-ahead log back into the file.
+    sqlite3_close_v2(db);
+    if (result == Settled::Yes && HasSideFiles(path))
+        result = Settled::Busy;
+    return result;
+}
+
 bool IsFromNewerProgram(const QString& path)
 {
     const Header h = readHeader(path);

@@ -39,6 +39,22 @@ enum class CheckDepth {
 DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organisation = true,
                                     CheckDepth depth = CheckDepth::Engine);
 
+// How a database was left by SettleDatabaseFile.
+enum class Settled {
+    Yes,       // no hot journal or log beside it: its bytes are what the next open shows
+    Busy,      // another desk holds it, so a journal left beside it could not be rolled back
+    Damaged,   // the engine cannot open or read it
+};
+
+// Lets the engine roll back what a crash left half written (a hot journal, a
+// write-ahead log), so that a copy, a pack or a check sees what the next open
+// would show. Opens the file read-write and reads only the engine's own
+// catalogue: no statement of the file's runs. A missing file is settled.
+Settled SettleDatabaseFile(const QString& path);
+
+// True when a journal or write-ahead log of `path` stands beside it.
+bool HasSideFiles(const QString& path);
+
 // True when the file's header or user version is newer than this program's.
 // Reads the header and one number; false for a file that cannot be read.
 bool IsFromNewerProgram(const QString& path);
