@@ -27,6 +27,7 @@
 #include "platform/report/RecordsetSource.h"
 #include "platform/report/Report.h"
 #include "reports/ReportDesigns.h"
+#include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -211,6 +212,20 @@ QuickEntryWindow::QuickEntryWindow()
         }
     };
     hooks(cboShortNarration).Change = [this] { ComboAutoComplete(cboShortNarration); };
+    // However the party changes (typed, picked, loaded), the bills listed are
+    // the earlier party's.
+    connect(cboAccountName, &QComboBox::currentIndexChanged, this, [this] { partyChanged(); });
+}
+
+void QuickEntryWindow::partyChanged()
+{
+    const double party = GetComboId(cboAccountName);
+    // A refill passes through no choice at all and back to the same party.
+    if (party == 0 || party == billsParty_)
+        return;
+    billsParty_ = party;
+    if (lv1->ListItemsCount() > 0 || fraBills->isVisible())
+        cmdBack_Click();
 }
 
 void QuickEntryWindow::buildSharedLayout(QWidget* topExtra, QWidget* entryExtra, const ChequeCaptions& captions)
@@ -345,7 +360,8 @@ bool QuickEntryWindow::writeEntry(QuickEntry& e)
 {
     forms::WaitCursor wait;
     e.refDC = refSide();
-    // Only the chosen party's bills: the list may hold another party's.
+    // The list holds the chosen party's bills only (a party change empties
+    // it); the save checks each bill's account again.
     e.refs = tickedAdjustments(lv1);
     double stored = e.VchNo;
     double id = 0;
@@ -433,7 +449,8 @@ void QuickEntryWindow::LoadPendingBills()
     if (loaded())
         return;
     lv1->clearItems();
-    listPendingBills(lv1, pendingBills(orgDb(), GetComboId(cboAccountName), refSide(),
+    billsParty_ = GetComboId(cboAccountName);
+    listPendingBills(lv1, pendingBills(orgDb(), billsParty_, refSide(),
                                        objectName() == QLatin1String("frmQuickPayment")));
     if (lv1->ListItemsCount() > 0)
         fraBills->show();
@@ -541,7 +558,7 @@ void QuickEntryWindow::printEntries(bool toPrinter)
         auto rs = list.OpenRecordset(QStringLiteral("Select Path From Design Where DesignName = ?"),
                                      {cboPrint->currentText()});
         if (rs->Eof())
-            vb::Raise(vb::err::NoCurrentRecord);
+            vb::RaiseNoCurrentRecord(QStringLiteral("the cheque layout ") + cboPrint->currentText());
         file = vb::Nz(rs->Fields(0).Value(), QString()).toString();
     }
     // No report over an empty fill; the layout's path is checked first.
@@ -597,6 +614,7 @@ void QuickEntryWindow::ModifyFields(double VoucherID)
     if (!vb::IsNullOrEmpty(od1))
         dtpChequeDt->setValue(od1.toDateTime());
     loadStoredFields(*rs);
+    billsParty_ = GetComboId(cboAccountName);
     listAdjustments(orgDb(), lv1, id);
     fraBills->hide();
     showBalance(cboAccountName, lblBalance);

@@ -142,6 +142,9 @@ protected:
     void LVDr_DblClick();
 
     QComboBox* pendingRefill_ = nullptr;
+    // The party whose bills lv1 lists: another party empties it.
+    double billsParty_ = 0;
+    void partyChanged();
     // The loaded entry as stored when the window read it: an update over
     // another desk's change or deletion is caught.
     StoredRecord read_;

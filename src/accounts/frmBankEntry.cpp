@@ -195,7 +195,9 @@ void frmBankEntry::afterReset() { LoadNarrations(); }
 void frmBankEntry::ShowEntryTypeFrames()
 {
     fraCheque->hide();
-    fraBills->hide();
+    // Bills listed for the earlier kind lie on its side: they go with it.
+    cmdBack_Click();
+    billsParty_ = 0;
     fraExpenses->hide();
     const BankKind* k = kind();
     if (k && k->cheque)

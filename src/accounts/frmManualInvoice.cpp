@@ -502,7 +502,9 @@ void frmManualInvoice::cmdPrint_Click()
     auto options = organisation().OpenRecordset(QStringLiteral("Select AskForBillPrinting From Options"));
     if (options->Eof() || textOf(options->Fields(0).Value()).toUpper() != QLatin1String("Y"))
         return;
-    if (dialogs().MsgBox(QStringLiteral("Do you want to Print Bill"), vbQuestion | vbYesNo, QStringLiteral("Bill Print")) != vbYes)
+    // A document, not a bill: the question the save asks.
+    if (dialogs().MsgBox(QStringLiteral("Do you want to Print Document"), vbQuestion | vbYesNo, QStringLiteral("Document Print"))
+        != vbYes)
         return;
     if (Val(txtDocumentID->text()) == 0)
         return;

@@ -23,6 +23,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/Named.h"
+#include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -666,7 +667,7 @@ void frmPurchase::SuggestBillNumber()
         return;
     auto rs = orgDb().OpenRecordset(QStringLiteral("Select * From VoucherNumbering"));
     if (rs->Eof())
-        vb::Raise(vb::err::NoCurrentRecord);
+        vb::RaiseNoCurrentRecord(QStringLiteral("the VoucherNumbering row"));
     const QString mode = textOf(rs->Fields(kPurchase).Value());
     if (mode == QLatin1String("Automatic")) {
         suggestedNumber_ = NextSeriesNumber(orgDb(), purchaseSeries());

@@ -16,6 +16,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -279,7 +280,7 @@ void frmPurchase::cboBillSundryName_KeyDown(int KeyCode)
     auto head = require(connections().OrganisationDatabase)
                     .OpenRecordset(QStringLiteral("Select * From BillSundry Where BillSundryID = ?"), {headId});
     if (head->Eof())
-        vb::Raise(vb::err::NoCurrentRecord);
+        vb::RaiseNoCurrentRecord(QStringLiteral("bill sundry head ") + vb::CStr(headId));
     const QString symbol = textOf(head->Fields(QStringLiteral("Symbol")).Value());
     Grid2->setCellText(r, ccSign, textOf(head->Fields(QStringLiteral("BillSundryType")).Value()));
     Grid2->setCellText(r, ccSymbol, symbol);

@@ -25,6 +25,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/report/RecordsetSource.h"
 #include "platform/sys/sys.h"
+#include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 #include "reports/ReportDesigns.h"
 
@@ -184,7 +185,9 @@ PurchaseBill frmPurchase::billOnScreen() const
     }
     for (int r = 0; r < Grid2->Rows(); ++r) {
         const double head = val(Grid2->CellText(r, ccID));
-        if (head == 0 || Grid2->CellText(r, ccName).isEmpty())
+        // A line with a head but no amount (the next line the head list
+        // filled in) is no charge, as an item line without a quantity is none.
+        if (head == 0 || Grid2->CellText(r, ccName).isEmpty() || roundPaise(val(Grid2->CellText(r, ccAmount))) == 0)
             continue;
         b.charges << PurchaseChargeLine{head,
                                         Grid2->CellText(r, ccName),
@@ -310,7 +313,7 @@ void frmPurchase::SendToPrinting()
     }
     auto party = org.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {GetComboId(cboAccountName)});
     if (party->Eof())
-        vb::Raise(vb::err::NoCurrentRecord);
+        vb::RaiseNoCurrentRecord(QStringLiteral("the bill's party account ") + vb::CStr(GetComboId(cboAccountName)));
     auto company = org.OpenRecordset(QStringLiteral("Select * From Company"));
     auto p = [&](const char* f) { return party->Fields(QLatin1String(f)).Value(); };
     auto c = [&](const char* f) { return company->Eof() ? QVariant() : company->Fields(QLatin1String(f)).Value(); };

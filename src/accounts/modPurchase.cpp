@@ -2,6 +2,7 @@
 
 #include "accounts/modVoucher.h"
 #include "platform/dao/dao.h"
+#include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
 namespace palvo {
@@ -108,7 +109,7 @@ double SavePurchaseBill(dao::Database& db, PurchaseBill& bill, const QString& nu
         auto head = db.OpenRecordset(QStringLiteral("Select AccountID, AccountName From BillSundry Where BillSundryID = ?"),
                                      {c.headId});
         if (head->Eof())
-            vb::Raise(vb::err::NoCurrentRecord);
+            vb::RaiseNoCurrentRecord(QStringLiteral("bill sundry head ") + vb::CStr(c.headId));
         post(vb::CDbl(vb::Nz(head->Fields(0).Value(), 0)), textOf(head->Fields(1).Value()), c.amount,
              c.sign == QLatin1String("+") ? QStringLiteral("D") : QStringLiteral("C"), QVariant());
     }
@@ -147,7 +148,7 @@ double SaveChargeHead(dao::Database& db, const ChargeHead& h, const StoredRecord
                                       " BillSundryType = ?, AccountID = ?, AccountName = ?, ApplyOn = ?, IE = ?,"
                                       " OT1 = ?, YN1 = ?, ON1 = ? Where BillSundryID = ?"),
                        p) == 0)
-            vb::Raise(vb::err::NoCurrentRecord);
+            vb::RaiseNoCurrentRecord(QStringLiteral("bill sundry head ") + vb::CStr(id));
     }
     tx.Commit();
     return id;

@@ -24,6 +24,18 @@ void deleteRows(dao::Database& db, double id)
 
 QString plain(double v) { return vb::CStr(v); }
 
+// Whether the reference is a bill ("New Ref") kept under the account.
+bool billOfAccount(dao::Database& db, double refID, double accountID)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select Method From Ref Where RefID = ? And AccountID = ?"),
+                               {refID, accountID});
+    for (; !rs->Eof(); rs->MoveNext())
+        if (vb::Nz(rs->Fields(0).Value(), QString()).toString().compare(QStringLiteral("New Ref"),
+                                                                       Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVoucherID, double* storedNumber,
@@ -44,6 +56,12 @@ double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVouc
             billNo = vb::CStr(*number);
         vchNo = *number;
     }
+    // An adjustment is stored under the bill's own account only: a bill of
+    // another party is never settled by this voucher's money.
+    QList<QuickRef> refs;
+    for (const QuickRef& r : e.refs)
+        if (billOfAccount(db, r.RefID, e.PartyID))
+            refs << r;
     double id = replaceVoucherID;
     if (id != 0)
         deleteRows(db, id);
@@ -76,7 +94,7 @@ double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVouc
                                       " Amount) Values (?, ?, ?, ?, ?, ?, ?)"),
                        {id, e.Date, e.TransactionType, p.AccountID, p.AccountName, p.DC, p.Amount});
     }
-    for (const QuickRef& r : e.refs)
+    for (const QuickRef& r : refs)
         db.Execute(QStringLiteral("Insert Into Ref (VoucherID, [Date], VchNo, AccountID, AccountName, RefID, Method,"
                                   " RefNo, RefAmount, DueDate, ON1, ON2, ON4, DC, TransactionType)"
                                   " Values (?, ?, ?, ?, ?, ?, 'Adjustment', ?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -7,6 +7,7 @@
 #include "common/modVoucherModify.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/DatePicker.h"
+#include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -85,7 +86,7 @@ QVariantList AccountBookFrame::companyColumns(const QStringList& names)
 {
     auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select * From Company"));
     if (rs->Eof())
-        vb::Raise(vb::err::NoCurrentRecord);
+        vb::RaiseNoCurrentRecord(QStringLiteral("the Company row"));
     QVariantList out;
     for (const QString& n : names)
         out << rs->Fields(n).Value();

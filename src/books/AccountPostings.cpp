@@ -2,6 +2,7 @@
 
 #include "books/BookText.h"
 #include "platform/dao/dao.h"
+#include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
 #include <cmath>
@@ -166,7 +167,8 @@ qint32 AccountPostings::day() const { return dayKnown_ ? day_ : dayNumber(date()
 const ParticularsVoucher& AccountPostings::voucher() const
 {
     if (!voucherFound_)
-        vb::Raise(vb::err::NoCurrentRecord);
+        vb::RaiseNoCurrentRecord(QStringLiteral("voucher %1 of a posting of account %2")
+                                     .arg(vb::CStr(voucherId_), vb::CStr(account_)));
     return voucher_;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Transaction.h"
 #include "platform/forms/ModelListView.h"
+#include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
 #include <tuple>
@@ -49,7 +50,7 @@ StagedRow letterhead(dao::Database& db, TaxLines tax)
 {
     auto rs = db.OpenRecordset(QStringLiteral("Select * From Company"));
     if (rs->Eof())
-        vb::Raise(vb::err::NoCurrentRecord);
+        vb::RaiseNoCurrentRecord(QStringLiteral("the Company row"));
     const auto f = [&](const char* name) { return rs->Fields(QLatin1String(name)).Value(); };
     StagedRow r;
     const char* names[] = {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email"};
@@ -86,7 +87,7 @@ std::vector<StagedRow> ledgerPrintRows(dao::Database& db, const forms::ModelList
         return rows;
     auto party = db.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {account});
     if (party->Eof())
-        vb::Raise(vb::err::NoCurrentRecord);
+        vb::RaiseNoCurrentRecord(QStringLiteral("account %1 of the ledger").arg(vb::CStr(account)));
     const auto field = [&](const char* name) { return party->Fields(QLatin1String(name)).Value(); };
     const QString title = QStringLiteral("Account of ") + accountName + QLatin1Char(' ') + textOf(field("City"));
     const QString period = QStringLiteral(" From ") + vb::CStr(FormatValue(from, QStringLiteral("dd-MM-yyyy"))) +

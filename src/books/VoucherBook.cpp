@@ -9,6 +9,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/ModelListView.h"
+#include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -366,7 +367,7 @@ void VoucherBookWindow::printBook()
     dao::Database& db = require(connections().OrganisationDatabase);
     auto company = db.OpenRecordset(QStringLiteral("Select * From Company"));
     if (company->Eof())
-        vb::Raise(vb::err::NoCurrentRecord);
+        vb::RaiseNoCurrentRecord(QStringLiteral("the Company row"));
     QVariantList head;
     for (const char* f : {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo", "CSTNo"})
         head << company->Fields(QLatin1String(f)).Value();

@@ -3,6 +3,7 @@
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/MainWindow.h"
+#include "common/ProfitShares.h"
 #include "common/QuerySupport.h"
 #include "common/Session.h"
 #include "common/modAccounts.h"
@@ -240,31 +241,14 @@ private:
             listAccounts(w_.LV2, tree(1), Sides::Any, false);
             return;
         }
-        const double p = netProfit();
-        double percentTotal = 0;
-        long count = 0;
-        bool percentTotalNull = true;
-        std::unordered_map<double, double> percent;
-        {
-            auto rs = db_.OpenRecordset(QStringLiteral("Select AccountID, HalfYearlyDR From Account Where AccountsGroupID = 1"));
-            for (; !rs->Eof(); rs->MoveNext()) {
-                const QVariant hy = rs->Fields(1).Value();
-                const double share = vb::IsNullOrEmpty(hy) ? 0.0 : vb::CDbl(hy);
-                if (!vb::IsNullOrEmpty(hy))
-                    percentTotalNull = false;
-                percentTotal += share;
-                percent.emplace(vb::CDbl(rs->Fields(0).Value()), share);
-                ++count;
-            }
-        }
-        const bool byPercent = !percentTotalNull && queries::significant15(percentTotal) == 100;
+        // The shares add up to the head: each rounded to the paisa the way
+        // the roll-over opens the accounts.
+        std::unordered_map<double, double> share;
+        for (const CapitalShare& k : CapitalShares(db_, netProfit()))
+            share.emplace(k.AccountID, k.share);
         listAccounts(w_.LV2, tree(1), Sides::Any, false, [&](double account, double b) {
-            const auto own = percent.find(account);
-            if (own == percent.end())
-                return b;
-            // A share is not rounded, but it carries no more digits than the profit it comes from.
-            const double s = queries::significant15(byPercent ? p * own->second / 100 : p / double(count));
-            return b - s;
+            const auto own = share.find(account);
+            return own == share.end() ? b : b - own->second;
         });
     }
 

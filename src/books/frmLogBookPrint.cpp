@@ -14,6 +14,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/ModelListView.h"
+#include "platform/vb/NoCurrentRecord.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -63,7 +64,7 @@ void frmLogBook::PrintLogBookStatement()
         const Build& b = builds_[Statement];
         auto account = db.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {b.account});
         if (account->Eof())
-            vb::Raise(vb::err::NoCurrentRecord);
+            vb::RaiseNoCurrentRecord(QStringLiteral("account %1 of the statement").arg(vb::CStr(b.account)));
         const QString title = QStringLiteral("Account Statement of ") + b.accountName + QLatin1Char(' ') +
                               text(account->Fields(QStringLiteral("City")).Value()) + QLatin1Char(' ') +
                               text(account->Fields(QStringLiteral("Phone")).Value());
@@ -160,7 +161,7 @@ void frmLogBook::PrintLogBookInterest()
         {
             auto options = db.OpenRecordset(QStringLiteral("Select * From Options"));
             if (options->Eof())
-                vb::Raise(vb::err::NoCurrentRecord);
+                vb::RaiseNoCurrentRecord(QStringLiteral("the Options row"));
             if (isKind(options->Fields(QStringLiteral("PrintCompanyName")).Value(), {"Y"}))
                 head = letterhead(db, TaxLines::Bare);
         }

@@ -17,6 +17,7 @@
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/ModelListView.h"
+#include "platform/vb/NoCurrentRecord.h"
 
 #include <QComboBox>
 #include <QHash>
@@ -250,7 +251,7 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
     for (; !rs->Eof(); rs->MoveNext()) {
         const auto f = [&](int c) { return rs->Fields(c).Value(); };
         if (vb::IsNull(f(cFound)))
-            vb::Raise(vb::err::NoCurrentRecord);
+            vb::RaiseNoCurrentRecord(QStringLiteral("voucher %1 of a posting").arg(vb::CStr(f(cVoucherID))));
         const QVariant tranType = f(cTranType), kind = f(cKind), dc = f(cDC);
         const auto [accountRow, trading] = classOf(tranType, kind);
         StatementLine& line = out.emplace_back();

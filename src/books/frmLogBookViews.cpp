@@ -19,6 +19,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/ModelListView.h"
+#include "platform/vb/NoCurrentRecord.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -171,7 +172,7 @@ void frmLogBook::BuildBillWiseView()
             auto voucher = db.OpenRecordset(QStringLiteral("Select DueDate, Date, PurchaseBillNo From Voucher Where VoucherID = ?"),
                                             {voucherId});
             if (voucher->Eof())
-                vb::Raise(vb::err::NoCurrentRecord);
+                vb::RaiseNoCurrentRecord(QStringLiteral("voucher %1 of bill %2").arg(vb::CStr(voucherId), vb::CStr(ref)));
             const QVariant due = isFilled(voucher->Fields(0).Value()) ? voucher->Fields(0).Value() : voucher->Fields(1).Value();
             rows.push_back({text(voucherId), dmy(f("Date")), text(f("TransactionType")), text(voucher->Fields(2).Value()),
                             text(voucherId), vb::IsNullOrEmpty(voucherId) ? QString() : text(GetChallanBillNos(vb::CDbl(voucherId))),

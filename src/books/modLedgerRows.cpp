@@ -2,12 +2,14 @@
 
 #include "books/BookText.h"
 #include "common/Connections.h"
+#include "common/ProfitShares.h"
 #include "common/QuerySupport.h"
 #include "common/modAccounts.h"
 #include "common/modLookups.h"
 #include "common/modMapped.h"
 #include "common/modRecordFields.h"
 #include "platform/dao/dao.h"
+#include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
 #include <cmath>
@@ -127,7 +129,7 @@ struct PostingColumns {
 QStringList postingRow(const Posting& p, int count, const PostingColumns& c, double& dr, double& cr)
 {
     if (!p.hasVoucher)
-        vb::Raise(vb::err::NoCurrentRecord);
+        vb::RaiseNoCurrentRecord(QStringLiteral("voucher %1 of a posting of %2").arg(vb::CStr(p.voucherId), p.accountName));
     QStringList row = emptyRow(count);
     row[c.date] = dayText(p.date);
     row[c.type] = GetVoucherTypeCode(p.tranType);
@@ -507,14 +509,14 @@ std::vector<Partner> partners(dao::Database& db)
 
 double shareOf(const std::vector<Partner>& all, const Partner& p, double netProfit)
 {
-    if (all.empty())
-        return 0;
-    double sum = 0;
+    std::vector<CapitalShare> shares;
     for (const Partner& k : all)
-        sum += k.percent;
-    if (sum == 100)
-        return netProfit * p.percent / 100;
-    return netProfit / double(all.size());
+        shares.push_back({k.account, k.percent, 0});
+    SplitNetResult(shares, netProfit);
+    for (const CapitalShare& k : shares)
+        if (k.AccountID == p.account)
+            return k.share;
+    return 0;
 }
 
 void appendCapital(const Partner& p, double share, const QDateTime& from, const QDateTime& to,

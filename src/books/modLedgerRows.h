@@ -109,8 +109,8 @@ struct Partner {
 };
 // The accounts of group 1 in the table's order.
 std::vector<Partner> partners(dao::Database& db);
-// The partner's share of the net profit (negative: of a loss): by percent
-// when the percents add up to 100, else equal.
+// The partner's share of the net profit (negative: of a loss), in paise, as
+// the balance sheet and the roll-over split it (SplitNetResult).
 double shareOf(const std::vector<Partner>& all, const Partner& p, double netProfit);
 struct CapitalFigures {
     QString totalDr, totalCr, balance;

@@ -3,16 +3,18 @@
 #include "platform/forms/Dialogs.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace palvo {
 
-QString BrowseForFolder(QWidget* owner, const QString& prompt, long& flags)
+QString BrowseForFolder(QWidget* owner, const QString& prompt, long& flags, const QString& start)
 {
     Q_UNUSED(owner);   // the service owns its dialogs by the active window
     if (flags == 0)
         flags = 1;
     try {
-        QString path = forms::dialogs().BrowseForFolder(prompt, QString());
+        const QString from = !start.isEmpty() && QFileInfo(start).isDir() ? start : QDir::homePath();
+        QString path = forms::dialogs().BrowseForFolder(prompt, from);
         if (path.isEmpty())
             return QString();
         path = QDir::cleanPath(path);

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace palvo {
 
@@ -62,11 +63,20 @@ bool MemberSearchStrip::anyOf(std::initializer_list<int> boxes) const
 
 QString MemberSearchStrip::beginsWith(int box, const QString& column, QVariantList& params) const
 {
-    const QString t = filter(box);
+    QString t = filter(box);
     if (t.isEmpty())
         return {};
+    QString compared = column;
+    if (box == PersonName || box == FamilyName) {
+        // A name as people write it: a full name without a middle name is
+        // stored with two blanks, so runs of blanks count as one on both sides.
+        static const QRegularExpression blanks(QStringLiteral(" {2,}"));
+        t.replace(blanks, QStringLiteral(" "));
+        for (int pass = 0; pass < 3; ++pass)   // a run of up to eight blanks
+            compared = QStringLiteral("Replace(") + compared + QStringLiteral(", '  ', ' ')");
+    }
     params << t + u'*';
-    return QStringLiteral(" AND ") + column + QStringLiteral(" Like ? ");
+    return QStringLiteral(" AND ") + compared + QStringLiteral(" Like ? ");
 }
 
 QString MemberSearchStrip::personAndFamilyFilters(QVariantList& params) const

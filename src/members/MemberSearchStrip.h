@@ -35,6 +35,7 @@ public:
 
     // " AND <column> Like ? " with the box's text and "*" bound, or "" for
     // an empty box (an empty box sets no condition, so Null fields pass).
+    // The name boxes compare runs of blanks as one.
     QString beginsWith(int box, const QString& column, QVariantList& params) const;
     // The six boxes' conditions on a statement that joins Person and Family.
     QString personAndFamilyFilters(QVariantList& params) const;

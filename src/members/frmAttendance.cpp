@@ -190,7 +190,10 @@ frmAttendance::frmAttendance()
     hooks(cmdShift).Click = [this] { Attend(false); };
     hooks(cmdAttendContributors).Click = [this] { Attend(true); };
     hooks(cmdUnShift).Click = [this] { Unattend(); };
-    hooks(cmdUnShiftAll).Click = [this] { Grid2->Clear(); };
+    hooks(cmdUnShiftAll).Click = [this] {
+        Grid2->Clear();
+        ShowAbsentees();
+    };
     hooks(cmdFirst).Click = [this] { Navigate(true, true); };
     hooks(cmdPrev).Click = [this] { Navigate(true, false); };
     hooks(cmdNext).Click = [this] { Navigate(false, true); };
@@ -332,8 +335,38 @@ void frmAttendance::TickAllNodes(bool ticked)
     const Qt::CheckState state = ticked ? Qt::Checked : Qt::Unchecked;
     tvFamily->setUpdatesEnabled(false);
     for (QTreeWidgetItemIterator it(tvFamily); *it; ++it)
-        (*it)->setCheckState(0, state);
+        if (!(*it)->isHidden())
+            (*it)->setCheckState(0, state);
     tvFamily->setUpdatesEnabled(true);
+}
+
+void frmAttendance::ShowAbsentees()
+{
+    // The sheet stores the persons attending; each person shows in one list:
+    // an attending one leaves the absentee tree, an unattended one comes back.
+    QSet<QString> attending;
+    for (int r = 0; r < Grid2->Rows(); ++r)
+        attending.insert(QStringLiteral("P") + whole(Grid2->RowData(r)));
+    const auto show = [](QTreeWidgetItem* node, bool shown) {
+        node->setHidden(!shown);
+        if (!shown)
+            node->setCheckState(0, Qt::Unchecked);
+    };
+    for (int i = 0; i < tvFamily->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = tvFamily->topLevelItem(i);
+        if (top->childCount() == 0) {
+            show(top, !attending.contains(forms::TreeView::Key(top)));
+            continue;
+        }
+        bool anyShown = false;
+        for (int c = 0; c < top->childCount(); ++c) {
+            const bool shown = !attending.contains(forms::TreeView::Key(top->child(c)));
+            show(top->child(c), shown);
+            anyShown = anyShown || shown;
+        }
+        // A family whose every person attends has no one left absent.
+        show(top, anyShown);
+    }
 }
 
 void frmAttendance::TickAllRows(bool ticked)
@@ -387,6 +420,7 @@ void frmAttendance::Attend(bool contributorsOnly)
     }
     TickAllRows(chkSelectAll1->Value() == forms::vbChecked);
     Grid2->ColForceFit();
+    ShowAbsentees();
 }
 
 void frmAttendance::Unattend()
@@ -396,6 +430,7 @@ void frmAttendance::Unattend()
         if (Grid2->RowChecked(r))
             Grid2->RemoveRow(r);
     Grid2->setRedraw(true);
+    ShowAbsentees();
 }
 
 // ---------------------------------------------------------------- finding and showing sheets
@@ -412,8 +447,10 @@ void frmAttendance::cmdOK_Click()
     dao::Params params;
     const QString key = SheetKey(params);
     auto rs = db.OpenRecordset(QStringLiteral("Select * From Attendance Where ") + key + QStringLiteral(" Order By ON1"), params);
-    if (rs->Eof())
+    if (rs->Eof()) {
+        ShowAbsentees();
         return;
+    }
     cmdNew->setCaption(kUpdate);
     cmdDelete->setEnabled(true);
     const double id = number(rs->Fields("AttendanceID").Value());
@@ -429,6 +466,7 @@ void frmAttendance::cmdOK_Click()
         Grid2->setRowTag(row, whole(number(rs->Fields("FamilyID").Value())));
     }
     Grid2->setRedraw(true);
+    ShowAbsentees();
 }
 
 void frmAttendance::LoadAttendanceSheet(double AttendanceID)

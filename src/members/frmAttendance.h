@@ -75,6 +75,8 @@ private:
     void cmdDelete_Click();
     void cmdClose_Click();
     void TickAllNodes(bool ticked);
+    // Hides under ABSENTEE the persons the sheet lists as attending.
+    void ShowAbsentees();
     void TickAllRows(bool ticked);
     // "Date = #yyyy,mm,dd# AND EventName = ? AND ServiceID = ? AND ClusterID = ?" and its values.
     QString SheetKey(dao::Params& params) const;

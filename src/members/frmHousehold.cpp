@@ -20,6 +20,7 @@
 #include "platform/vb/vb.h"
 
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -618,6 +619,32 @@ void frmHousehold::TreePick(bool byFocus)
 
 // ---------------------------------------------------------------- the pending task
 
+// What a panel shows, box by box: a record loaded and left as it showed is
+// not stored again.
+QStringList frmHousehold::panelState(QWidget* panel) const
+{
+    QStringList out{txtPhoto->text()};
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+        if (auto* b = qobject_cast<QLineEdit*>(w); b && !qobject_cast<QComboBox*>(b->parentWidget()))
+            out << b->text();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            out << QString::number(c->currentIndex()) + u'|' + c->currentText();
+        else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+            out << t->toPlainText();
+        else if (auto* k = qobject_cast<QCheckBox*>(w))
+            out << QString::number(int(k->checkState()));
+        else if (auto* g = qobject_cast<controls::ZeroDave*>(w))
+            for (int r = 0; r < g->Rows(); ++r) {
+                QString row = g->RowChecked(r) ? QStringLiteral("x") : QStringLiteral("-");
+                for (int col = 0; col < g->Cols(); ++col)
+                    row += u'|' + g->CellText(r, col) + (g->CellChecked(r, col) ? u'x' : u'-');
+                out << row;
+            }
+    }
+    return out;
+}
+
+
 bool frmHousehold::SavePendingRecord()
 {
     const QString task = txtTask->text();
@@ -626,6 +653,16 @@ bool frmHousehold::SavePendingRecord()
     if (!family && !person)
         return false;
     const bool isNew = task.startsWith(QLatin1String("Save"));
+    // A record only looked at is left as stored: what its load shows for an
+    // empty or unknown value is stored only with a change the user makes.
+    if (!isNew && panelState(family ? fraFamily : fraPerson) == loadedState_) {
+        typedInTask_ = false;
+        ClearPanels();
+        cmdDelete->setEnabled(false);
+        cmdPrint->setEnabled(false);
+        LockPanels();
+        return false;
+    }
     // A refusal of what the user typed says why, once: the typing is lost
     // when the panel is left.
     const bool say = std::exchange(typedInTask_, false);

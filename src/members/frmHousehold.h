@@ -129,6 +129,8 @@ private:
 
     // The window and its tree.
     bool SavePendingRecord();
+    // What a panel shows, box by box.
+    QStringList panelState(QWidget* panel) const;
     // False when an update met another desk's change or deletion and stored
     // nothing.
     bool StoreFamily(bool isNew);
@@ -197,6 +199,8 @@ private:
     // The user typed into a panel since the pending task began: a save that
     // is refused then says why.
     bool typedInTask_ = false;
+    // The panel as the record loaded for update showed it.
+    QStringList loadedState_;
     QPixmap familyPicture_, personPicture_;
 };
 

@@ -211,6 +211,7 @@ void frmHousehold::ModifyFields(double vFamilyID)
     txtPhoto->setText(text(rs->Fields("PhotoPath").Value()));
     ShowPhoto(txtPhoto->text(), true);
     FillPersonGrids();
+    loadedState_ = panelState(fraFamily);
 }
 
 // ---------------------------------------------------------------- persons
@@ -396,6 +397,7 @@ void frmHousehold::ModifyPerson(double vPersonID)
         grdAttachment->AddItemCells({text(att->Fields("AttachmentName").Value()), text(att->Fields("FilePath").Value())}, -1,
                                     false, false, false, true, int(CDbl(att->Fields("AttachmentID").Value())));
     grdAttachment->setRedraw(true);
+    loadedState_ = panelState(fraPerson);
 }
 
 } // namespace palvo

@@ -99,7 +99,8 @@ void frmBackup::cmdBrowse_Click()
 {
     if (busy())
         return;
-    txtPath->setText(BrowseForFolder(this, QStringLiteral("Please select a folder"), 0));
+    // The folder of the last backup, while the box holds it.
+    txtPath->setText(BrowseForFolder(this, QStringLiteral("Please select a folder"), 0, txtPath->text()));
 }
 
 void frmBackup::cmdCreateBackup_Click()

@@ -2,6 +2,7 @@
 
 #include "common/Connections.h"
 #include "controls/button/DrawnButton.h"
+#include "common/ProfitShares.h"
 #include "common/ShowError.h"
 #include "common/modAccounts.h"
 #include "common/modOtherYear.h"
@@ -456,19 +457,10 @@ void ClosingBalances(Carry& c)
 
 void NetResultToCapital(Carry& c)
 {
-    struct Capital {
-        double id;
-        double share;   // percent; an empty one counts 0
-    };
-    std::vector<Capital> capital;
+    std::vector<CapitalShare> capital;
     bool hasThree = false;
     if (!c.steps.run([&] {
-            auto rs = c.from.OpenRecordset(
-                QStringLiteral("SELECT AccountID, HalfYearlyDR FROM Account Where AccountsGroupID IN(1) Order By AccountID"));
-            for (; !rs->Eof(); rs->MoveNext()) {
-                const QVariant share = rs->Fields(1).Value();
-                capital.push_back({vb::CDbl(rs->Fields(0).Value()), vb::IsNull(share) ? 0.0 : vb::CDbl(share)});
-            }
+            capital = CapitalShares(c.from, 0);
             auto three = c.from.OpenRecordset(QStringLiteral("SELECT AccountID FROM Account where AccountID IN(3)"));
             hasThree = !three->Eof();
         }))
@@ -481,23 +473,12 @@ void NetResultToCapital(Carry& c)
         c.steps.progress();
         return;
     }
-    double total = 0;
-    for (const Capital& k : capital)
-        total += k.share;
-    const bool byShares = std::fabs(total - 100) < 1e-9;
-    const double whole = vb::Round(np, 2);
-    double given = 0;
-    for (size_t i = 0; i < capital.size(); ++i) {
-        const Capital& k = capital[i];
-        double share = 0;
-        if (i + 1 == capital.size())
-            share = vb::Round(whole - given, 2);
-        else
-            share = vb::Round(byShares ? np * k.share / 100 : np / double(capital.size()), 2);
-        given += share;
-        if (hasAccount(c, k.id))
-            writeOpening(c, k.id, openingOf(c.closing.value(k.id) - share));
-    }
+    // Split as the old year's balance sheet showed it: the shares add up to
+    // the result and each account opens where that balance sheet left it.
+    SplitNetResult(capital, np);
+    for (const CapitalShare& k : capital)
+        if (hasAccount(c, k.AccountID))
+            writeOpening(c, k.AccountID, openingOf(c.closing.value(k.AccountID) - k.share));
     c.steps.progress();
 }
 

@@ -120,8 +120,8 @@ void WriteFinancialYear(Carry& c);
 // groups), which open at 0 keeping their side. OpBal1 becomes 0.
 void ClosingBalances(Carry& c);
 // The net profit shared among the capital accounts (group 1): by HalfYearlyDR
-// when the shares add up to 100 (an empty share counts 0), else equally; the
-// rounding remainder goes to the last of them. Without one, account 3 opens
+// when the shares add up to 100 (an empty share counts 0), else equally, in
+// paise as the balance sheet splits it (SplitNetResult). Without one, account 3 opens
 // at its closing balance less the net profit.
 void NetResultToCapital(Carry& c);
 // Account 2 opens at the old year's closing stock.

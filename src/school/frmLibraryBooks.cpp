@@ -18,6 +18,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/ModelListView.h"
+#include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 #include "school/bar39.h"
 
@@ -427,7 +428,7 @@ void frmLibrary::ModifyFields(double BookID)
         txtBookID->setText(QString::number(BookID, 'f', 0));
         auto rs = db().OpenRecordset(QStringLiteral("Select * From Book Where BookID = ?"), {Val(txtBookID->text())});
         if (rs->Eof())
-            Raise(3021);
+            RaiseNoCurrentRecord(QStringLiteral("book ") + txtBookID->text());
         bookRead_ = StoredRecord(QStringLiteral("book"),
                                  {{QStringLiteral("Select * From Book Where BookID = ?"), {Val(txtBookID->text())}}});
         bookRead_.read(db());
@@ -491,7 +492,7 @@ void frmLibrary::deleteBook()
         }
         auto rs = d.OpenRecordset(QStringLiteral("Select Title, Author From Book Where BookID = ?"), {id});
         if (rs->Eof())
-            Raise(3021);
+            RaiseNoCurrentRecord(QStringLiteral("book ") + CStr(id));
         if (dialogs().MsgBox(QStringLiteral("Book Name: ") + text(rs->Fields(0).Value()) + QStringLiteral("\rAuthor: ") +
                                  text(rs->Fields(1).Value()) + QStringLiteral("\r\rAre you sure you want to Delete this Book?"),
                              vbYesNo | vbQuestion, kOwnTitle) != vbYes)

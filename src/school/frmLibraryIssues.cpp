@@ -17,6 +17,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/ModelListView.h"
+#include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
 #include <QFrame>
@@ -285,7 +286,7 @@ std::unique_ptr<dao::Recordset> frmLibrary::loadEntry(const EntryBoxes& b, doubl
     b.voucherId->setText(whole(id));
     auto rs = db().OpenRecordset(QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id});
     if (rs->Eof())
-        Raise(3021);
+        RaiseNoCurrentRecord(QStringLiteral("book entry ") + whole(id));
     const auto v = [&rs](const char* name) { return rs->Fields(QLatin1String(name)).Value(); };
     b.date->setValue(v("Date").toDateTime().date());
     b.srNo->setText(text(v("SrNo")));
@@ -490,7 +491,7 @@ void frmLibrary::deleteIssue()
     dao::Database& d = db();
     auto rs = d.OpenRecordset(QStringLiteral("Select Title, Name From BookVoucher Where BookVoucherID = ?"), {id});
     if (rs->Eof())
-        Raise(3021);
+        RaiseNoCurrentRecord(QStringLiteral("book entry ") + whole(id));
     // Its return would name an issue that no longer exists.
     if (!d.OpenRecordset(QStringLiteral("Select BookVoucherID From BookVoucher Where IssueID = ? And TransactionType = ?"),
                          {id, kReceive})
@@ -671,7 +672,7 @@ void frmLibrary::deleteReceive()
     dao::Database& d = db();
     auto rs = d.OpenRecordset(QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id});
     if (rs->Eof())
-        Raise(3021);
+        RaiseNoCurrentRecord(QStringLiteral("book entry ") + whole(id));
     const auto v = [&rs](const char* name) { return rs->Fields(QLatin1String(name)).Value(); };
     if (dialogs().MsgBox(QStringLiteral("Title: ") + text(v("Title")) + QStringLiteral("\rName: ") + text(v("Name")) +
                              QStringLiteral("\r\rAre you sure you want to Delete this Contact?"),

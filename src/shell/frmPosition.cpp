@@ -10,6 +10,7 @@
 #include "platform/forms/Guard.h"
 #include "platform/forms/ListView.h"
 #include "platform/forms/TextBox.h"
+#include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
 #include <QGridLayout>
@@ -389,7 +390,7 @@ void frmPosition::cmdDelete_Click()
     const QVariant id = vb::Val(txtPositionID->text());
     auto position = db().OpenRecordset(QStringLiteral("Select * From Position Where PositionID = ?"), {id});
     if (position->Eof())
-        vb::Raise(vb::err::NoCurrentRecord);
+        vb::RaiseNoCurrentRecord(QStringLiteral("position ") + vb::CStr(id));
     const QString stored = textOf(position->Fields("PositionName").Value());
     position->Close();
     if (forms::dialogs().MsgBox(QStringLiteral("Position Name: ") + stored + CR
@@ -458,7 +459,7 @@ void frmPosition::lv1_DblClick()
     auto position = db().OpenRecordset(QStringLiteral("Select * From Position Where PositionID = ?"),
                                        {vb::Val(selected.Text())});
     if (position->Eof())
-        vb::Raise(vb::err::NoCurrentRecord);
+        vb::RaiseNoCurrentRecord(QStringLiteral("position ") + selected.Text());
     LoadPositionRights(*position);
     txtPositionName->setFocus();
     txtPositionName->selectAll();

@@ -513,9 +513,9 @@ TEST_F(DocumentPrint, StagedByRowAndByPositionPreviewedAndRendered)
     ASSERT_TRUE(w);
     books().option(QStringLiteral("AskForBillPrinting"), QStringLiteral("y"));
     list().Execute(QStringLiteral("Insert Into Printing (T1) Values ('left by another window')"));
-    boxes.answer(QStringLiteral("Do you want to Print Bill"), vb::vbYes);
+    boxes.answer(QStringLiteral("Do you want to Print Document"), vb::vbYes);
     click(w->cmdPrint);
-    EXPECT_EQ(boxes.last().title, QStringLiteral("Bill Print"));
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Document Print"));   // a certificate is no bill
     EXPECT_EQ(staged(QStringLiteral("Select T1, T2, N1, T3, T4, c1, c7, C8, C9, C13 From Printing1 Order By N1")),
               (QStringList{"Baptism|5|1|Name|Beena|St Mark Church|office@stmark.example|TIN77|CST88|Worship",
                            "Baptism|5|2|Father|John|St Mark Church|office@stmark.example|TIN77|CST88|Worship",
@@ -574,7 +574,7 @@ TEST_F(DocumentPrint, AnyTextStandsAsStoredThroughSaveReopenStagingAndPdf)
     frmManualInvoice* again = stored(4);
     EXPECT_EQ(cellsOf(again->Grid), asStored);
     books().option(QStringLiteral("AskForBillPrinting"), QStringLiteral("Y"));
-    boxes.answer(QStringLiteral("Do you want to Print Bill"), vb::vbYes);
+    boxes.answer(QStringLiteral("Do you want to Print Document"), vb::vbYes);
     click(again->cmdPrint);
     QStringList staged1;
     auto rs = list().OpenRecordset(QStringLiteral("Select T3, T4 From Printing1 Order By N1"));
@@ -611,7 +611,7 @@ TEST_F(DocumentPrint, TheLetterheadStandsCentredInOneSizeWithNoGapForAnEmptyLine
         db().Execute(QStringLiteral("Update Company Set Address2 = ?"), {QString::fromLatin1(k.address2)});
         frmManualInvoice* w = stored(2);
         previewed.reset();
-        boxes.answer(QStringLiteral("Do you want to Print Bill"), vb::vbYes);
+        boxes.answer(QStringLiteral("Do you want to Print Document"), vb::vbYes);
         click(w->cmdPrint);
         ASSERT_TRUE(previewed);
         const report::Element* name = nullptr;

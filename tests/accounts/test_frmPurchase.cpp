@@ -301,6 +301,28 @@ TEST_F(Purchase, ALineWithoutQuantityOrAmountIsLeftOutAndOneWithoutAnItemIsRefus
     EXPECT_EQ(rows(QStringLiteral("Select ItemsAmount From Voucher Where VoucherID = ?"), {id}), QStringList{"50"});
 }
 
+// The head list that opens on the next charge line shows the last head:
+// taken with Enter and left without an amount, that line is no charge.
+TEST_F(Purchase, AChargeLineWithAHeadButNoAmountIsNotWritten)
+{
+    frmPurchase* w = openNew();
+    party(w, QStringLiteral("Creditor A"));
+    toLines(w);
+    line(w, QStringLiteral("Rice"), QStringLiteral("a"), QStringLiteral("2"), QStringLiteral("25"));
+    toCharges(w);
+    charge(w, QStringLiteral("Cartage"), QStringLiteral("85.50"));
+    EXPECT_EQ(w->Grid2->Row(), 1);
+    charge(w, QStringLiteral("Cartage"));
+    EXPECT_EQ(w->Grid2->CellText(1, frmPurchase::ccName), QStringLiteral("Cartage"));
+    EXPECT_EQ(w->lblCharges->text(), QStringLiteral("85.50"));
+    save(w);
+    const double id = lastVoucher();
+    EXPECT_EQ(rows(QStringLiteral("Select BillSundryName, Amount From BillSundryTransaction Where VoucherID = ?"), {id}),
+              QStringList{"Cartage|85.5"});
+    EXPECT_EQ(rows(QStringLiteral("Select Count(*) From Tran Where VoucherID = ? And Amount = 0"), {id}), QStringList{"0"});
+    EXPECT_EQ(imbalance(id), 0);
+}
+
 TEST_F(Purchase, TheCurrentCellFrameIsDrawnWhereTheNextKeyGoes)
 {
     frmPurchase* w = openNew();

@@ -12,6 +12,7 @@
 #include "accounts/modVoucher.h"
 #include "common/MainWindow.h"
 #include "common/Session.h"
+#include "common/modBillRefs.h"
 #include "common/modOpeners.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/ComboBox.h"
@@ -509,6 +510,97 @@ TEST_F(QuickEntry, BillsAreListedBySideSpreadRespreadByTickAndSavedForTheChosenP
     ASSERT_EQ(p->lv1->ListItemsCount(), 1);
     EXPECT_EQ(p->lv1->ListItems(1).SubItems(3), QStringLiteral("300.00"));
     EXPECT_EQ(p->lv1->ListItems(1).SubItems(1), QStringLiteral("13"));
+}
+
+// The party changed after its bills were listed and ticked: by typing its
+// name and Enter, new and on a loaded entry, in both windows; and in the bank
+// entry by a change of kind, whose bills lie on the other side.
+TEST_F(QuickEntry, APartyChangeEmptiesTheBillListSoNoOtherPartysBillIsSettled)
+{
+    enum class Change { Typed, Loaded, Kind };
+    struct Case {
+        bool bankEntry;
+        Change change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {false, Change::Typed, "Quick Receipt Saved Successfully\rSaved as No. 1"},
+        {false, Change::Loaded, "Quick Receipt Saved Successfully"},
+        {true, Change::Typed, "Chq Recd Saved Successfully"},
+        {true, Change::Loaded, "Chq Recd Saved Successfully"},
+        {true, Change::Kind, "Chq Issd Saved Successfully"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.change) + (c.bankEntry ? 10 : 0));
+        db().Execute(QStringLiteral("Delete From Ref Where Method = 'Adjustment'"));
+        db().Execute(QStringLiteral("Delete From Voucher Where VoucherID > 600"));
+        db().Execute(QStringLiteral("Delete From Tran"));
+        QuickEntryWindow* w = nullptr;
+        frmBankEntry* b = nullptr;
+        if (c.bankEntry) {
+            w = b = bank();
+            choose(w->cboAccountName1, QStringLiteral("Bank"));
+            enterKind(b, QStringLiteral("Cheque / Draft / RTGS Received"));
+        } else {
+            w = quick("Quick Receipt");
+            choose(w->cboAccountName1, QStringLiteral("Cash"));
+        }
+        choose(w->cboAccountName, QStringLiteral("Ram Traders"));
+        if (c.change == Change::Loaded) {
+            // A stored receipt of Ram Traders' bills, loaded again.
+            enter(w->txtAmount, QStringLiteral("700"));
+            click(w->cmdContinue);
+            save(w, QString::fromLatin1(c.message) + (c.bankEntry ? QString() : QStringLiteral("\rSaved as No. 1")));
+            ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
+            doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
+            settle();
+            ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+        } else {
+            enter(w->txtAmount, QStringLiteral("700"));
+        }
+        ASSERT_EQ(w->lv1->ListItemsCount(), 2);
+        EXPECT_TRUE(w->lv1->ListItems(1).Checked() && w->lv1->ListItems(2).Checked());
+        click(w->cmdContinue);
+        settle();
+        if (c.change == Change::Kind) {
+            enterKind(b, QStringLiteral("Cheque Issued"));
+            choose(w->cboAccountName, QStringLiteral("Ram Traders"));
+            w->txtAmount->setText(QStringLiteral("700"));
+        } else {
+            enter(w->cboAccountName, QStringLiteral("Sales"));
+            closeLists(w);
+            ASSERT_EQ(w->cboAccountName->currentText(), QStringLiteral("Sales"));
+        }
+        EXPECT_EQ(w->lv1->ListItemsCount(), 0);
+        EXPECT_FALSE(w->txtAmount->isReadOnly());
+        save(w, QString::fromLatin1(c.message));
+        EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select Count(*) From Ref Where Method = 'Adjustment'"))), 0);
+        EXPECT_EQ(vb::CDbl(GetRefBalance(1)), 600);
+        for (forms::Form* f : forms::loadedForms())
+            f->Unload();
+        settle();
+    }
+}
+
+// The save itself keeps a bill of another account out, whatever it is given.
+TEST_F(QuickEntry, TheSaveStoresNoAdjustmentOfABillNotThePartys)
+{
+    palvo::QuickEntry e;
+    e.TransactionType = QStringLiteral("Quick Receipt");
+    e.Date = day(2024, 5, 15);
+    e.AccountID = 1;
+    e.AccountName = QStringLiteral("Cash");
+    e.PartyID = 104;
+    e.PartyName = QStringLiteral("Sales");
+    e.TotalAmount = e.BasicAmount = 700;
+    e.refDC = QStringLiteral("C");
+    e.refs = {QuickRef{1, 11, 600, {}, 0, 600, 0}, QuickRef{2, 12, 100, {}, 0, 600, 500}};
+    const double id = SaveQuickEntry(db(), e);
+    EXPECT_TRUE(refs(id).isEmpty());
+    e.PartyID = 101;
+    e.PartyName = QStringLiteral("Ram Traders");
+    const double own = SaveQuickEntry(db(), e, id);
+    EXPECT_EQ(refs(own).size(), 2);
 }
 
 TEST_F(QuickEntry, AnUnchangedUpdateWritesTheSameRowsUnderTheSameIdentifier)

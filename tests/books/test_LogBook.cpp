@@ -494,6 +494,8 @@ TEST_F(LogBookWindow, TogglesRebuildOnlyWhatIsNoLongerCurrent)
     boxes.answer(vb::vbOK);
     view(w, frmLogBook::Ledger);
     EXPECT_TRUE(boxes.last().title.startsWith(QLatin1String("Info No. : 3021")));
+    EXPECT_TRUE(boxes.last().text.endsWith(QLatin1String("\r\rNo current record.\rMissing: voucher 4 of a posting of account 102.")))
+        << boxes.last().text.toStdString();
     EXPECT_FALSE(w->isCurrent(frmLogBook::Ledger));
     const int shown = int(boxes.boxes().size());
     view(w, frmLogBook::HandyLedger);
@@ -629,7 +631,8 @@ TEST_F(LogBookWindow, StatementListsEveryPostingWithItemLinesAndCashBills)
     d.Execute(QStringLiteral("Delete From Voucher Where VoucherID = 11"));
     boxes.answer(vb::vbOK);
     w->cmdOK->click();
-    EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Error No. : 3021\r")));
+    EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Error No. : 3021\rNo current record.\rMissing: voucher 11 of a posting.")))
+        << boxes.last().text.toStdString();
     EXPECT_EQ(w->lv2->ListItemsCount(), 0);
     EXPECT_EQ(staged(), written);
 }

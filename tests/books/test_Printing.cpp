@@ -92,7 +92,8 @@ TEST_F(Printing, AFailedPrintLeavesThePreviousRows)
     db().Execute(QStringLiteral("Delete From Company"));
     boxes.answer(vb::vbOK);
     w->cmdPrint->click();
-    EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Info No. : 3021")));
+    // The engine's text, and what was not there.
+    EXPECT_EQ(boxes.last().text, QLatin1String("Info No. : 3021\r\rNo current record.\rMissing: the Company row."));
     EXPECT_EQ(printing(db(), {"T1"}), (QList<QStringList>{{"earlier"}}));
     EXPECT_EQ(ViewerStub::opened(), 0);
 }

@@ -411,6 +411,36 @@ TEST_F(CapitalStatement, TheFinalBalanceSheetsCapitalRowOpensTheStatement)
     EXPECT_EQ(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmCapitalLedger")).size(), 1);
 }
 
+// A profit of 1,000.01 in equal halves leaves a paisa over: the lines of the
+// balance sheet add up to the capital head and the statement's share rows
+// are the same two shares, the paisa with the first account.
+TEST_F(CapitalStatement, TheBalanceSheetAndTheStatementSplitAResultAlikeToItsPaisa)
+{
+    db().Execute(QStringLiteral("Update Account Set HalfYearlyDR = 50 Where AccountID = 402"));
+    VoucherWriter(db()).voucher(22, day(2024, 8, 1), QStringLiteral("Receipt"),
+                                {{301, "Bank A", "D", 0.01}, {86, "Transport Fees", "C", 0.01}});
+    openMain();
+    auto* sheet = dynamic_cast<frmBalanceSheet*>(forms::openForm(QStringLiteral("frmBalanceSheet")));
+    ASSERT_TRUE(sheet);
+    settle();
+    sheet->chkFinalBalanceSheet->setValue(forms::vbChecked);
+    sheet->chkExpand->setValue(forms::vbChecked);
+    sheet->cmdOK->setEnabled(true);
+    sheet->cmdOK_Click();
+    settle();
+    QStringList capital;
+    for (int r = 0; r < sheet->LV2->rowCount(); ++r)
+        if (QStringList{"1", "A401", "A402"}.contains(sheet->LV2->cell(r, 0)))
+            capital << sheet->LV2->cell(r, 0) + u' ' + sheet->LV2->cell(r, 2) + sheet->LV2->cell(r, 3);
+    EXPECT_EQ(capital, (QStringList{"1 6,500.01", "A401 6,000.01", "A402 500.00"}));
+
+    frmCapitalLedger* w = statement();
+    ASSERT_TRUE(w);
+    w->cmdOK->click();
+    EXPECT_EQ(w->cell(3, 5), QStringLiteral("500.01"));
+    EXPECT_EQ(w->cell(6, 5), QStringLiteral("500.00"));
+}
+
 TEST_F(CapitalStatement, UnequalPercentsShareEquallyAndALossIsDebited)
 {
     // 60 and an empty percent: no longer 100, so each takes half.

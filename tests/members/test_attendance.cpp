@@ -141,7 +141,7 @@ TEST_F(Attendance, ASheetTakenSavedAndFoundAgain)
     tick(w, {"A2", "P1"});
     click(w->cmdShift);
     EXPECT_EQ(rowData(w->Grid2), (QList<int>{1, 2, 3, 4}));
-    EXPECT_EQ(treeKeys(w).size(), 8);   // the tree keeps every member
+    EXPECT_EQ(treeKeys(w).size(), 8);   // the tree keeps every member, those attending hidden
 
     // Contributors: each ticked family's contact person; family 3 has none.
     click(w->cmdUnShiftAll);
@@ -197,6 +197,45 @@ TEST_F(Attendance, ASheetTakenSavedAndFoundAgain)
     save(w);
     EXPECT_EQ(count(QStringLiteral("Attendance"), QStringLiteral("AttendanceID = 1")), 3);
     EXPECT_EQ(value(QStringLiteral("Select ON1 From Attendance Where PersonID = 3")), 3.0);
+}
+
+// The sheet stores who attends; a person shows under ATTENDED BY or under
+// ABSENTEE, never both: after the move, on the sheet found again, and back
+// under ABSENTEE when unattended.
+TEST_F(Attendance, EachPersonShowsInOneListAndTheSheetStoresTheAttending)
+{
+    const auto absent = [](frmAttendance* w) {
+        QStringList keys;
+        for (QTreeWidgetItemIterator it(w->tvFamily); *it; ++it)
+            if (!(*it)->isHidden())
+                keys << forms::TreeView::Key(*it) + ((*it)->checkState(0) == Qt::Checked ? u'x' : u'-');
+        return keys;
+    };
+    frmAttendance* w = open();
+    const QDate day(2024, 6, 2);
+    startSheet(w, day, QStringLiteral("Worship Services"), QStringLiteral("Morning Service"), QStringLiteral("All Families"));
+    tick(w, {"P1", "A3"});
+    click(w->cmdShift);
+    EXPECT_EQ(rowData(w->Grid2), (QList<int>{1, 5}));
+    EXPECT_EQ(absent(w), (QStringList{"A1-", "P2-", "A2-", "P3-", "P4-"}));
+    save(w);
+    QStringList persons;
+    for (const QString& row : sheetRows())
+        persons << row.section(u'|', 7, 7);
+    EXPECT_EQ(persons, (QStringList{"1", "5"}));
+
+    startSheet(w, day, QStringLiteral("Worship Services"), QStringLiteral("Morning Service"), QStringLiteral("All Families"));
+    ASSERT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
+    EXPECT_EQ(rowData(w->Grid2), (QList<int>{1, 5}));
+    EXPECT_EQ(absent(w), (QStringList{"A1-", "P2-", "A2-", "P3-", "P4-"}));
+    // Select All ticks the absent only; unattended, Clara is absent again.
+    click(w->chkSelectAll);
+    EXPECT_EQ(absent(w), (QStringList{"A1x", "P2x", "A2x", "P3x", "P4x"}));
+    click(w->chkSelectAll);
+    w->Grid2->setRowChecked(0, false);
+    w->Grid2->setRowChecked(1, true);
+    click(w->cmdUnShift);
+    EXPECT_EQ(absent(w), (QStringList{"A1-", "P2-", "A2-", "P3-", "P4-", "A3-", "P5-"}));
 }
 
 TEST_F(Attendance, APersonGroupAndItsContributors)

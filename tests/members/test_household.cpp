@@ -423,6 +423,45 @@ TEST_F(Household, TheDeleteQuestionsLeaveTheFileFreeForAnotherDesk)
     EXPECT_EQ(count(QStringLiteral("Person")), 1);
 }
 
+// Moving through the tree only looks: every row stays as stored, an empty
+// Authority among them, until the user changes that person.
+TEST_F(Household, ViewingRecordsStoresNothingAndAChangedPersonIsStoredWhole)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addFamilyRow(2, QStringLiteral("D'Souza"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    addPersonRow(2, 1, QStringLiteral("Mary"));
+    addPersonRow(4, 2, QStringLiteral("Ann"));
+    const auto stored = [&] {
+        QStringList out;
+        for (const char* table : {"Family", "Person", "Master", "Attachment"}) {
+            auto rs = db().OpenRecordset(QStringLiteral("Select * From ") + QLatin1String(table));
+            for (; !rs->Eof(); rs->MoveNext()) {
+                QStringList cells{QLatin1String(table)};
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    cells << (rs->Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs->Fields(i).Value().toString());
+                out << cells.join(u'|');
+            }
+        }
+        return out;
+    };
+    const QStringList before = stored();
+    frmHousehold* w = openHousehold();
+    for (const char* key : {"P1", "P2", "A1", "P4", "A2", "P1"}) {
+        pick(w, QLatin1String(key));
+        settle();
+    }
+    EXPECT_EQ(w->cboAuthority->currentText(), QStringLiteral("Contact"));
+    EXPECT_EQ(stored(), before);
+
+    pick(w, QStringLiteral("P2"));
+    typeText(w->txtMobile, QStringLiteral("98"));
+    pick(w, QStringLiteral("P4"));
+    EXPECT_EQ(field(QStringLiteral("Person"), QStringLiteral("PersonID"), 2, QStringLiteral("Mobile")), QStringLiteral("98"));
+    EXPECT_EQ(field(QStringLiteral("Person"), QStringLiteral("PersonID"), 2, QStringLiteral("Authority")), QStringLiteral("Contact"));
+    EXPECT_TRUE(field(QStringLiteral("Person"), QStringLiteral("PersonID"), 1, QStringLiteral("Authority")).isNull());
+}
+
 TEST_F(Household, ALoadFindingNoRowLeavesNothingPending)
 {
     addFamilyRow(1, QStringLiteral("Fernandes"));

@@ -9,6 +9,7 @@
 #include "organisation/DatabaseInstall.h"
 #include "support/KillSteps.h"
 
+#include <QDir>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
@@ -107,6 +108,11 @@ TEST_F(BackupRestore, BacksUpTheChosenOrganisationUnderItsIdentifierAndNameWithP
     boxes.folder(backups);
     click(w->cmdBrowse);
     EXPECT_EQ(w->txtPath->text(), backups);
+    // The folder dialog opens on the home folder, then on the folder chosen.
+    EXPECT_EQ(boxes.last().defaultText, QDir::homePath());
+    boxes.folder(backups);
+    click(w->cmdBrowse);
+    EXPECT_EQ(boxes.last().defaultText, backups);
     QList<int> values;
     QStringList statuses;
     QObject::connect(w->ProgressBar1, &QProgressBar::valueChanged, w, [&](int v) {

@@ -236,16 +236,36 @@ TEST_F(ChangeFinancialYear, SharesTheNetProfitAmongTheCapitalAccounts)
     }
 }
 
-TEST_F(ChangeFinancialYear, TheRoundingRemainderGoesToTheLastCapitalAccount)
+// Equal shares cut to the paisa add up to the result: the paise left over go
+// to the accounts that lost the most, the lower AccountID first, as the
+// balance sheet splits it.
+TEST_F(ChangeFinancialYear, TheSharesAddUpToTheResultAsTheBalanceSheetSplitsIt)
 {
-    makeOldYear();
-    makeBooks(0, 0);
-    account(1022, 1, 0, "C", 0);
-    rollOver();
-    // 8,000 in three: 2,666.67, 2,666.67 and the remaining 2,666.66.
-    EXPECT_DOUBLE_EQ(opening(1020).opBal, 52666.67);
-    EXPECT_DOUBLE_EQ(opening(1021).opBal, 32666.67);
-    EXPECT_DOUBLE_EQ(opening(1022).opBal, 2666.66);
+    struct Case {
+        double extra;   // income beyond the 8,000
+        double first, second, third;
+    };
+    const Case cases[] = {
+        {0, 52666.67, 32666.67, 2666.66},      // 2,666.666.. each: two paise over
+        {0.02, 52666.68, 32666.67, 2666.67},   // 2,666.673.. each: one paisa over
+    };
+    int year = 2;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.extra);
+        makeOldYear();
+        makeBooks(0, 0);
+        account(1022, 1, 0, "C", 0);
+        if (k.extra != 0)
+            post(5, 1, 1010, k.extra);
+        rollOver();
+        EXPECT_DOUBLE_EQ(opening(1020, year).opBal, k.first);
+        EXPECT_DOUBLE_EQ(opening(1021, year).opBal, k.second);
+        EXPECT_DOUBLE_EQ(opening(1022, year).opBal, k.third);
+        QDir(oldFolder).removeRecursively();
+        execute(companyList(), QStringLiteral("Delete From Company Where CompanyID = 1"));
+        boxes.clear();
+        ++year;
+    }
 }
 
 TEST_F(ChangeFinancialYear, WithoutCapitalAccountsAccountThreeTakesTheResult)

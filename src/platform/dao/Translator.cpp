@@ -46,6 +46,7 @@ const QHash<QString, FunctionDef>& functions()
         {QStringLiteral("trim"), {"jet_trim", 1, 1, false, dbText, 0, false}},
         {QStringLiteral("ltrim"), {"jet_ltrim", 1, 1, false, dbText, 0, false}},
         {QStringLiteral("rtrim"), {"jet_rtrim", 1, 1, false, dbText, 0, false}},
+        {QStringLiteral("replace"), {"replace", 3, 3, false, dbText, 0, false}},
         {QStringLiteral("len"), {"jet_len", 1, 1, false, dbLong, 0, true}},
         {QStringLiteral("left"), {"jet_left", 2, 2, false, dbText, 0, false}},
         {QStringLiteral("right"), {"jet_right", 2, 2, false, dbText, 0, false}},

@@ -1,4 +1,5 @@
 #include "platform/vb/Error.h"
+#include "platform/vb/NoCurrentRecord.h"
 
 #include <QHash>
 
@@ -40,9 +41,16 @@ QString ErrorText(long number)
     return texts.value(number);
 }
 
+namespace {
+// The engine's text for the one engine error the program raises itself.
+const QString kNoCurrentRecord = QStringLiteral("No current record.");
+} // namespace
+
 void Raise(long number)
 {
     QString text = ErrorText(number);
+    if (number == err::NoCurrentRecord)
+        text = kNoCurrentRecord;
     if (text.isEmpty())
         text = QStringLiteral("Application-defined or object-defined error");
     throw Error(number, text);
@@ -51,6 +59,12 @@ void Raise(long number)
 void Raise(long number, const QString& description, const QString& source)
 {
     throw Error(number, description, source);
+}
+
+void RaiseNoCurrentRecord(const QString& missing)
+{
+    throw Error(err::NoCurrentRecord,
+                missing.isEmpty() ? kNoCurrentRecord : kNoCurrentRecord + QStringLiteral("\rMissing: ") + missing + u'.');
 }
 
 } // namespace palvo::vb
