@@ -533,7 +533,7 @@ TEST_F(QuickEntry, APartyChangeEmptiesTheBillListSoNoOtherPartysBillIsSettled)
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.change) + (c.bankEntry ? 10 : 0));
         db().Execute(QStringLiteral("Delete From Ref Where Method = 'Adjustment'"));
-        db().Execute(QStringLiteral("Delete From Voucher Where VoucherID > 600"));
+        db().Execute(QStringLiteral("Delete From Voucher Where TransactionType <> 'Sales'"));
         db().Execute(QStringLiteral("Delete From Tran"));
         QuickEntryWindow* w = nullptr;
         frmBankEntry* b = nullptr;

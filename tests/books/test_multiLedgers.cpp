@@ -432,7 +432,7 @@ TEST_F(CapitalStatement, TheBalanceSheetAndTheStatementSplitAResultAlikeToItsPai
     for (int r = 0; r < sheet->LV2->rowCount(); ++r)
         if (QStringList{"1", "A401", "A402"}.contains(sheet->LV2->cell(r, 0)))
             capital << sheet->LV2->cell(r, 0) + u' ' + sheet->LV2->cell(r, 2) + sheet->LV2->cell(r, 3);
-    EXPECT_EQ(capital, (QStringList{"1 6,500.01", "A401 6,000.01", "A402 500.00"}));
+    EXPECT_EQ(capital, (QStringList{"1 6500.01", "A401 6000.01", "A402 500.00"}));
 
     frmCapitalLedger* w = statement();
     ASSERT_TRUE(w);

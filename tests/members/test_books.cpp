@@ -522,6 +522,41 @@ TEST_F(MemberBooks, PersonBookListsSearchesAndShowsTheFamilysPicture)
     EXPECT_TRUE(boxes.last().title.startsWith(QLatin1String("Info No. : ")));
 }
 
+// A full name without a middle name is stored with two blanks: typed as
+// people write it, with one, it is found in both books.
+TEST_F(MemberBooks, ANameTypedWithOneBlankFindsTheNameStoredWithTwo)
+{
+    person(15, 2, QStringLiteral("Peter  D'Costa"), QVariant(), QStringLiteral("Single"), QVariant(), QVariant());
+    person(16, 3, QString::fromUtf8("प्रिया  शर्मा"), QVariant(), QStringLiteral("Single"), QVariant(), QVariant());
+    struct Case {
+        const char* typed;
+        const char* family;
+        const char* person;
+    };
+    const Case cases[] = {
+        {"Peter D'Costa", "Baker", "Peter  D'Costa"},
+        {"Peter  D'C", "Baker", "Peter  D'Costa"},
+        {"प्रिया शर्मा", "Cherian", "प्रिया  शर्मा"},
+    };
+    choose(QStringLiteral("mnuFamilyBook"));
+    auto* families = newest<frmFamilyBook>();
+    choose(QStringLiteral("mnuPersonBook"));
+    auto* persons = newest<frmPersonBook>();
+    ASSERT_TRUE(families && persons);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (MemberSearchStrip* strip : {families->strip.get(), persons->strip.get()}) {
+            QLineEdit* box = strip->txtSearch[MemberSearchStrip::PersonName];
+            focus(box);
+            box->clear();
+            typeText(box, QString::fromUtf8(c.typed));
+            settle();
+        }
+        EXPECT_EQ(cells(families->Grid, 0), QStringList{QString::fromUtf8(c.family)});
+        EXPECT_EQ(cells(persons->Grid1, 0), QStringList{QString::fromUtf8(c.person)});
+    }
+}
+
 TEST_F(MemberBooks, NeedBookListsEachPersonAndNeedAndChoosesANeedById)
 {
     exec(QStringLiteral("Insert Into Need (NeedID, NeedName) Values (1, 'Prayer')"));
