@@ -79,7 +79,8 @@ struct QuickEntry {
 // and the entry written again under the same identifier. Returns the id, or
 // 0 with nothing written when "Manual" numbering refuses the number;
 // `storedNumber` receives the VchNo stored. `read`, when given, is checked
-// inside the transaction first (StoredRecord::check).
+// inside the transaction first (StoredRecord::check). Only adjustments of
+// the party's own bills are stored: one of another account's bill is left out.
 double SaveQuickEntry(dao::Database& db, const QuickEntry& entry, double replaceVoucherID = 0,
                       double* storedNumber = nullptr, const StoredRecord* read = nullptr);
 // The Voucher, Tran and Ref rows of the entries, all in one transaction.
