@@ -113,7 +113,9 @@ TEST(Letterheads, EveryLetterheadShowsTheSameLinesEachCentred)
         if (!hasLetterhead(design.pageHeader) && !hasLetterhead(design.reportHeader) && !hasLetterhead(design.detail))
             continue;
         const std::string name = QDir(path).dirName().toStdString();
-        if (name == "Cheque.json")   // the signatory's organisation, no letterhead
+        // The cheque's signatory and the label sheet's title name the
+        // organisation; neither is a letterhead.
+        if (name == "Cheque.json" || name == "Labels.json")
             continue;
         ++designs;
         const QStringList columns = stagingColumns(design);
@@ -147,7 +149,7 @@ TEST(Letterheads, EveryLetterheadShowsTheSameLinesEachCentred)
             above = span.top();
         }
     }
-    EXPECT_GE(designs, 40);
+    EXPECT_GE(designs, 39);
 }
 
 } // namespace
