@@ -2,11 +2,13 @@
 
 #include "reports/ReportDesigns.h"
 
+#include "common/FormatValue.h"
 #include "platform/report/DataSet.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Settings.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Math.h"
 #include "platform/vb/Variant.h"
 
 #include <QDir>
@@ -148,6 +150,13 @@ void barcodePicture(report::BandFormat& band)
     }
 }
 
+QVariant lineAmount(const QVariant& quantity, const QVariant& rate)
+{
+    if (report::isBlank(quantity) || report::isBlank(rate))
+        return vb::Null();
+    return vb::Round(ReadAmount(quantity) * ReadAmount(rate), 2);
+}
+
 QVariant inTwoDecimals(const QVariant& shown)
 {
     if (report::isBlank(shown))
@@ -168,6 +177,8 @@ void registerReportHandlers()
         report::registerFormula(QStringLiteral("twoDecimals(%1)").arg(column),
                                 [column](const report::Row& row) { return inTwoDecimals(row.value(column)); });
     }
+    report::registerFormula(QStringLiteral("lineAmount(T17,T18)"),
+                            [](const report::Row& row) { return lineAmount(row.value(QStringLiteral("T17")), row.value(QStringLiteral("T18"))); });
     report::registerFormatHandler(QStringLiteral("rowPicture"), rowPicture);
     report::registerFormatHandler(QStringLiteral("cataloguePicture"), cataloguePicture);
     report::registerFormatHandler(QStringLiteral("barcodePicture"), barcodePicture);

@@ -35,9 +35,12 @@ void overrideFieldFonts(report::Design& design, const QString& section, const QS
 //                       with in plain number form ("3200 Cr.", "Account Bal. =
 //                       1300 Dr."), in two decimals ("3200.00 Cr."), its caption
 //                       and side kept; any other text as it is
+//   "lineAmount(T17,T18)"  a bill line's amount, its quantity times its rate
+//                       as staged; blank when either is
 // Registered with the report engine by registerReportHandlers().
 void registerReportHandlers();
 QVariant inTwoDecimals(const QVariant& shown);
+QVariant lineAmount(const QVariant& quantity, const QVariant& rate);
 void rowPicture(report::BandFormat& band);
 void cataloguePicture(report::BandFormat& band);
 void barcodePicture(report::BandFormat& band);

@@ -597,15 +597,18 @@ TEST_F(DocumentPrint, AnyTextStandsAsStoredThroughSaveReopenStagingAndPdf)
                                                      "alpha", "beta", "gamma"}));
 }
 
-// The letterhead: name, address lines, city and state centred one under the
-// other, the lines in one size; an empty one leaves no gap.
+// The letterhead: name, the address with its second line, city and state
+// centred one under the other, the lines in one size; an empty one leaves no gap.
 TEST_F(DocumentPrint, TheLetterheadStandsCentredInOneSizeWithNoGapForAnEmptyLine)
 {
     books().option(QStringLiteral("AskForBillPrinting"), QStringLiteral("Y"));
     const struct {
         const char* address2;
-        QStringList lines;
-    } cases[] = {{"Near Park", {"Main Road", "Near Park", "Pune", "Worship"}}, {"", {"Main Road", "Pune", "Worship"}}};
+        QList<QStringList> lines;
+    } cases[] = {{"Near Park", {{"Main Road", "Near Park"}, {"Pune"}}}, {"", {{"Main Road"}, {"Pune"}}}};
+    const QList<QStringList> below = {{"Phone:", "020-111", "Mobile:", "98220", "Email:", "office@stmark.example"},
+                                      {"Country:", "TIN77", "Account #:", "CST88"},
+                                      {"Worship"}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.address2);
         db().Execute(QStringLiteral("Update Company Set Address2 = ?"), {QString::fromLatin1(k.address2)});
@@ -615,24 +618,28 @@ TEST_F(DocumentPrint, TheLetterheadStandsCentredInOneSizeWithNoGapForAnEmptyLine
         click(w->cmdPrint);
         ASSERT_TRUE(previewed);
         const report::Element* name = nullptr;
-        std::vector<const report::Element*> lines;
+        QHash<QString, const report::Element*> parts;
         for (const report::Element& e : previewed->pages[0].elements) {
             if (e.kind != report::Element::Text)
                 continue;
             if (e.text == QLatin1String("St Mark Church"))
                 name = &e;
-            for (const QString& line : k.lines)
-                if (e.text == line)
-                    lines.push_back(&e);
+            parts.insert(e.text, &e);
         }
         ASSERT_TRUE(name);
-        ASSERT_EQ(lines.size(), size_t(k.lines.size()));
-        const double size = previewed->fonts[size_t(lines[0]->font)].pointSizeF();
-        for (size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_TRUE(lines[i]->align & Qt::AlignHCenter) << i;
-            EXPECT_NEAR(lines[i]->rect.center().x(), name->rect.center().x(), 1e-6) << i;
-            EXPECT_EQ(previewed->fonts[size_t(lines[i]->font)].pointSizeF(), size) << i;
-            EXPECT_NEAR(lines[i]->rect.top(), name->rect.bottom() + 5 * double(i), 0.5) << i;
+        const double size = previewed->fonts[size_t(parts.value(QStringLiteral("Pune"))->font)].pointSizeF();
+        const QList<QStringList> lines = k.lines + below;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            // The parts of a line side by side, the line centred under the name.
+            QRectF span;
+            for (const QString& part : lines[i]) {
+                const report::Element* e = parts.value(part);
+                ASSERT_TRUE(e) << part.toStdString();
+                EXPECT_EQ(previewed->fonts[size_t(e->font)].pointSizeF(), size) << i;
+                EXPECT_NEAR(e->rect.top(), name->rect.bottom() + 5 * double(i), 0.5) << i;
+                span = span.isNull() ? e->rect : span.united(e->rect);
+            }
+            EXPECT_NEAR(span.center().x(), name->rect.center().x(), 0.01) << i;
         }
         // For a look at it: <build>/test-output/document-letterhead-*.pdf.
         const QString pdf = QStringLiteral(PALVO_BUILD_DIR "/test-output/document-letterhead-%1.pdf").arg(k.lines.size());

@@ -5,7 +5,9 @@
 
 #include "FinalFixture.h"
 
+#include "books/BookText.h"
 #include "platform/report/RecordsetSource.h"
+#include "platform/vb/vb.h"
 #include "platform/report/Report.h"
 
 #include <QProcess>
@@ -61,10 +63,11 @@ TEST_F(FinalPrints, ThePlainBalanceSheetPairsItsNonZeroRowsUnderTheLastBuild)
                                   QStringList{t, N, N, "Difference in Opening Bal.", "10.00", "12050.50", "12050.50", N, N, N}}));
     EXPECT_EQ(printing(db(), {"T2", "T8", "c4", "c7"}).first(), (QStringList{N, N, "Pune", "office@stmarks.example"}));
 
-    // The design shows the two equal totals.
+    // The design shows the two equal totals, grouped as the profit and loss
+    // account shows its amounts.
     const QString text = pdfText(QStringLiteral("crtBalanceSheet.json"));
     EXPECT_TRUE(text.contains(QStringLiteral("BALANCE SHEET AS ON 31-03-2025"))) << text.toStdString();
-    EXPECT_EQ(text.count(QStringLiteral("12050.50")), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("12,050.50")), 2) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("in Opening Bal.")));
 }
 
@@ -88,7 +91,7 @@ TEST_F(FinalPrints, TheExpandedBalanceSheetPrintsTheAccountRowsAndTheShortHeader
         EXPECT_NE(r[5], QStringLiteral("0.00"));
     }
     const QString text = pdfText(QStringLiteral("crtBalanceSheetExpanded.json"));
-    EXPECT_EQ(text.count(w->txtAssetsTotal->text()), 2) << text.toStdString();
+    EXPECT_EQ(text.count(palvo::books::indianAmount(palvo::books::toPaise(vb::Val(w->txtAssetsTotal->text())))), 2) << text.toStdString();
     EXPECT_EQ(w->txtAssetsTotal->text(), w->txtLiabilitiesTotal->text());
 }
 

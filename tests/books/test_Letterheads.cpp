@@ -2,6 +2,7 @@
 // each field printed under its own label (the organisation window's), an
 // empty field with no label.
 
+#include "PageInk.h"
 #include "ShippedDesigns.h"
 
 #include "books/frmOutstanding.h"
@@ -91,6 +92,64 @@ TEST(Letterheads, EachFieldUnderItsOwnLabelAndAnEmptyOneWithNone)
             EXPECT_FALSE(t.contains(QLatin1String("TIN No."))) << name << ": " << t.toStdString();
     }
     EXPECT_GE(designs, 12);
+}
+
+TEST(Letterheads, EveryLetterheadShowsTheSameLinesEachCentred)
+{
+    const QHash<QString, QString> company = {
+        {"c1", "St Mark's"}, {"c2", "Church Road"}, {"c3", "Near the Market"}, {"c4", "Pune 411001"},
+        {"c5", "020 2345 6789"}, {"c6", "98450 12345"}, {"c7", "office@stmarks.org"}, {"c8", "India"},
+        {"c9", "0123 4567"}, {"c10", "AAACS1234K"}};
+    const QList<QStringList> lines = {
+        {"St Mark's"},
+        {"Church Road", "Near the Market"},
+        {"Pune 411001"},
+        {"Phone:", "020 2345 6789", "Mobile:", "98450 12345", "Email:", "office@stmarks.org"},
+        {"Country:", "India", "Account #:", "0123 4567", "Tax ID:", "AAACS1234K"}};
+    registerReportHandlers();
+    registerOutstandingForms();
+    int designs = 0;
+    for (const auto& [path, design] : shippedDesigns()) {
+        if (!hasLetterhead(design.pageHeader) && !hasLetterhead(design.reportHeader) && !hasLetterhead(design.detail))
+            continue;
+        const std::string name = QDir(path).dirName().toStdString();
+        // The cheque's signatory and the label sheet's title name the
+        // organisation; neither is a letterhead.
+        if (name == "Cheque.json" || name == "Labels.json")
+            continue;
+        ++designs;
+        const QStringList columns = stagingColumns(design);
+        report::DataSet rows(columns);
+        QVariantList values;
+        for (const QString& c : columns)
+            values << (company.contains(c.toLower()) ? QVariant(company.value(c.toLower())) : vb::Null());
+        rows.addRow(values);
+        const report::Document doc = report::layout(design, rows);
+        // The ink of each text of the first page, by its text.
+        QHash<QString, QRectF> ink;
+        for (const report::Element& e : doc.pages[0].elements) {
+            const QString t = doc.textOf(e, 0);
+            if (e.kind == report::Element::Text && !ink.contains(t) && !inkOf(doc, 0, e).empty())
+                ink.insert(t, inkOf(doc, 0, e).front());
+        }
+        ASSERT_TRUE(ink.contains(QStringLiteral("St Mark's"))) << name;
+        const double centre = ink.value(QStringLiteral("St Mark's")).center().x();
+        double above = -1;
+        for (const QStringList& line : lines) {
+            QRectF span;
+            for (const QString& part : line) {
+                ASSERT_TRUE(ink.contains(part)) << name << ": " << part.toStdString();
+                const QRectF r = ink.value(part);
+                EXPECT_NEAR(r.top(), ink.value(line.first()).top(), 1e-6) << name << ": " << part.toStdString();
+                EXPECT_TRUE(span.isNull() || r.left() > span.right()) << name << ": " << part.toStdString();
+                span = span.isNull() ? r : span.united(r);
+            }
+            EXPECT_NEAR(span.center().x(), centre, 0.3) << name << ": " << line.join(u' ').toStdString();
+            EXPECT_GT(span.top(), above) << name << ": " << line.join(u' ').toStdString();
+            above = span.top();
+        }
+    }
+    EXPECT_GE(designs, 39);
 }
 
 } // namespace

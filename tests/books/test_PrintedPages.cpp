@@ -28,7 +28,7 @@ namespace {
 
 using report::Element;
 
-enum class Kind { Text, Number, Date };
+enum class Kind { Text, Number, Count, Date };
 
 Kind kindOf(const report::Design& d, const QString& column)
 {
@@ -37,7 +37,9 @@ Kind kindOf(const report::Design& d, const QString& column)
         for (const report::Item& it : band.items) {
             if (it.column.compare(column, Qt::CaseInsensitive) != 0 || it.format.isEmpty())
                 continue;
-            if (it.format.contains(u'0') || it.format.contains(u'#'))
+            if (it.format == QLatin1String("0"))
+                kind = Kind::Count;
+            else if (it.format.contains(u'0') || it.format.contains(u'#'))
                 kind = Kind::Number;
             else if (it.format.contains(QLatin1String("yy"), Qt::CaseInsensitive))
                 kind = Kind::Date;
@@ -54,12 +56,36 @@ Kind kindOf(const report::Design& d, const QString& column)
     return kind;
 }
 
+// A text the design prints as the window staged it, set to the right of its
+// place: an amount, or a count (days) where the place is too narrow for one.
+enum class Staged { None, Amount, Count };
+Staged amountText(const report::Design& d, const QString& column)
+{
+    Staged found = Staged::None;
+    const auto look = [&](const report::Band& band) {
+        for (const report::Item& it : band.items) {
+            const bool reads = it.column.compare(column, Qt::CaseInsensitive) == 0
+                || it.formulaName.compare(QStringLiteral("twoDecimals(%1)").arg(column), Qt::CaseInsensitive) == 0;
+            if (reads && (it.kind == report::ItemKind::Field || it.kind == report::ItemKind::Formula)
+                && it.align == report::HAlign::Right && !it.inLine)
+                found = it.rect.width() < 15 ? Staged::Count : Staged::Amount;
+        }
+    };
+    for (const report::Band* b : {&d.reportHeader, &d.pageHeader, &d.detail, &d.pageFooter, &d.reportFooter})
+        look(*b);
+    for (const report::Group& g : d.groups) {
+        look(g.header);
+        look(g.footer);
+    }
+    return found;
+}
+
 // Texts as the books stage them: particulars of two lines, three item lines,
-// long names; the letterhead with an empty second address line.
+// long names, amounts of crores and lakhs; the letterhead in full.
 QVariant valueFor(const report::Design& d, const QString& column, int row)
 {
     static const QHash<QString, QString> letterhead = {
-        {"c1", "St Joseph's Church of the Holy Family"}, {"c2", "Church Road"}, {"c3", ""},
+        {"c1", "St Joseph's Church of the Holy Family"}, {"c2", "Church Road"}, {"c3", "Near the Old Market"},
         {"c4", "Bangalore 560001"}, {"c5", "080 2345 6789"}, {"c6", "98450 12345"},
         {"c7", "office@stjosephs.example.org"}, {"c8", "India"}, {"c9", "0123 4567 8901"},
         {"c10", "AAACS1234K"}, {"c12", "Registered under the Societies Act"}, {"c13", "GSTIN 29AAACS1234K1Z5"},
@@ -69,20 +95,32 @@ QVariant valueFor(const report::Design& d, const QString& column, int row)
         return letterhead.value(key);
     switch (kindOf(d, column)) {
     case Kind::Number:
-        return 12345.5 * (row + 1);
+        return (row == 1 ? 123456.5 : 1234567.89) * (row + 1);
+    case Kind::Count:
+        return row + 1;
     case Kind::Date:
         return vb::MakeDate(2024, 5, 1 + row);
     case Kind::Text:
+        break;
+    }
+    switch (amountText(d, column)) {
+    case Staged::Amount:
+        return QStringList{"1234567.89 Dr.", "123456.50 Cr.", "9876543.21"}.at(row);
+    case Staged::Count:
+        return QString::number(29 + row * 100);
+    case Staged::None:
         break;
     }
     if (column.startsWith(u'M', Qt::CaseInsensitive))
         return QStringLiteral("Hymn Book (2 x 40 = 80)\rCandle (10 x 5 = 50)\rBible (1 x 250 = 250)");
     if (row == 1)
         return QStringLiteral("Offertory of the parish families for the harvest festival\rHymn books and candles sold");
+    if (row == 2)
+        return QStringLiteral("May 12, 2026");
     return QStringLiteral("Sundry Creditors of the Parish Maintenance Fund Account %1").arg(column);
 }
 
-TEST(PrintedPages, NoTextOfAnyDesignIsDrawnOverAnother)
+TEST(PrintedPages, NoTextOfAnyDesignTouchesAnotherAndNoAmountIsCutOrOutOfForm)
 {
     registerReportHandlers();
     registerOutstandingForms();   // the handlers the designs name
@@ -98,18 +136,28 @@ TEST(PrintedPages, NoTextOfAnyDesignIsDrawnOverAnother)
         }
         ++designs;
         const report::Document doc = report::layout(design, rows);
-        const QStringList found = overprints(doc);
-        EXPECT_TRUE(found.isEmpty()) << QDir(path).dirName().toStdString() << "\n" << found.join(u'\n').toStdString();
+        const std::string name = QDir(path).dirName().toStdString();
+        if (const QString dir = qEnvironmentVariable("PALVO_PAGES_DIR"); !dir.isEmpty())
+            report::writePdf(doc, dir + u'/' + QDir(path).dirName() + QStringLiteral(".pdf"));
+        const QStringList over = overprints(doc), close = touching(doc), amounts = amountFaults(doc);
+        EXPECT_TRUE(over.isEmpty()) << name << "\n" << over.join(u'\n').toStdString();
+        EXPECT_TRUE(close.isEmpty()) << name << "\n" << close.join(u'\n').toStdString();
+        EXPECT_TRUE(amounts.isEmpty()) << name << "\n" << amounts.join(u'\n').toStdString();
     }
     EXPECT_GE(designs, 40);
 }
 
-report::Document layOut(const QString& design, const QHash<QString, QVariant>& values, report::Design* loaded = nullptr)
+using Values = QHash<QString, QVariant>;
+
+report::Document layOutRows(const QString& design, const std::vector<Values>& staged, report::Design* loaded = nullptr)
 {
     const report::Design d = report::loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/") + design);
     QStringList columns = report::columnsRead(d).value_or(QStringList());
     if (columns.isEmpty()) {   // a formula may read any column
-        columns = values.keys();
+        for (const Values& values : staged)
+            for (const QString& c : values.keys())
+                if (!columns.contains(c))
+                    columns << c;
         for (int i = 1; i <= 40; ++i)
             if (!columns.contains(QStringLiteral("T%1").arg(i)))
                 columns << QStringLiteral("T%1").arg(i);
@@ -119,13 +167,20 @@ report::Document layOut(const QString& design, const QHash<QString, QVariant>& v
                     columns << it.column;
     }
     report::DataSet rows(columns);
-    QVariantList row;
-    for (const QString& c : columns)
-        row << values.value(c, QString());
-    rows.addRow(row);
+    for (const Values& values : staged) {
+        QVariantList row;
+        for (const QString& c : columns)
+            row << values.value(c, QString());
+        rows.addRow(row);
+    }
     if (loaded)
         *loaded = d;
     return report::layout(d, rows);
+}
+
+report::Document layOut(const QString& design, const Values& values, report::Design* loaded = nullptr)
+{
+    return layOutRows(design, {values}, loaded);
 }
 
 // The ink of the first text of page 1 that reads `text`; empty when none does.
@@ -231,6 +286,18 @@ TEST(PrintedPages, EachBookPrintsItsAmountsInOneForm)
          {"1500.00", "1234.50", "265.50 Dr.", "12.40 Dr."}, {"1234.5", "265.5 Dr."}},
         {"books/designs/crtLedgerBillWise.json", {{"T5", "500.00"}, {"T10", "Account Bal. = 1300 Dr."}},
          {"500.00", "Account Bal. = 1300.00 Dr."}, {"Account Bal. = 1300 Dr."}},
+        // The same net profit on the profit and loss account and the balance
+        // sheet, whose windows stage it grouped and plain.
+        {"books/designs/crtProfitLoss.json", {{"T4", "Net Profit"}, {"T5", "1,20,071.53"}, {"T6", "1,20,071.53"}},
+         {"1,20,071.53"}, {"120071.53"}},
+        {"books/designs/crtBalanceSheet.json", {{"T4", "Net Profit"}, {"T5", "120071.53"}, {"T6", "120071.53"}},
+         {"1,20,071.53"}, {"120071.53"}},
+        {"books/designs/crtBalanceSheetExpanded.json", {{"T4", "Capital"}, {"T8", "120071.53"}, {"T5", "-2500"}},
+         {"1,20,071.53", "-2,500.00"}, {"120071.53"}},
+        {"school/designs/Fees.json", {{"T6", "Tuition Fee"}, {"T7", "1500.00"}, {"T8", "1500.00"}, {"T9", "250"}, {"T11", "1750"}},
+         {"1500.00", "250.00", "1750.00"}, {"1750", "250"}},
+        {"school/designs/crtReceiptBook.json", {{"N1", 1.0}, {"T3", "Anita"}, {"N2", 1234567.89}},
+         {"12,34,567.89"}, {"1234567.89", "1,234,567.89"}},
     };
     for (const auto& c : cases) {
         const QStringList texts = layOut(QLatin1String(c.design), c.values).texts(0);
@@ -245,6 +312,74 @@ TEST(PrintedPages, EachBookPrintsItsAmountsInOneForm)
         {"Nil", "Nil"}, {"", ""}, {"P-1", "P-1"}, {"1,234.50 Cr.", "1,234.50 Cr."}};
     for (const auto& t : texts)
         EXPECT_EQ(inTwoDecimals(QString::fromUtf8(t.staged)), QVariant(QString::fromUtf8(t.printed))) << t.staged;
+}
+
+TEST(PrintedPages, TheInterestPayableTotalStandsUnderItsOwnColumn)
+{
+    report::Design d;
+    const report::Document doc = layOut(QStringLiteral("books/designs/crtInterestCalculationOnBalance.json"),
+                                        {{"T1", "01-04-2024"}, {"T2", "5000.00 Dr."}, {"T3", "30"}, {"T4", "41.10"},
+                                         {"T11", "41.10"}, {"T12", "12,34,567.89"}}, &d);
+    const QRectF receivable = inkNamed(doc, "Int. Receivable"), payable = inkNamed(doc, "Int. Payble");
+    const QRectF caption = inkNamed(doc, "Interest Payble :"), total = inkNamed(doc, "12,34,567.89");
+    ASSERT_FALSE(receivable.isEmpty() || payable.isEmpty() || caption.isEmpty() || total.isEmpty());
+    EXPECT_NEAR(total.right(), payable.right(), 0.1);
+    EXPECT_GT(total.left(), receivable.right());
+    EXPECT_LT(caption.right(), total.left());
+}
+
+TEST(PrintedPages, TheGroupedTrialBalancePrintsNoGroupWithoutAHeading)
+{
+    // The window's grid ends with the difference in opening balances and an
+    // empty row, neither in a group.
+    const Values totals = {{"T17", "CLOSING TRIAL BALANCE (Group Wise)"}, {"T11", "2869.10"}, {"T12", "2869.10"}};
+    std::vector<Values> rows = {
+        {{"T4", "Cash"}, {"T1", "Cash"}, {"T2", "1620.35"}, {"N2", 1620.35}, {"N3", 0.0}},
+        {{"T4", ""}, {"T1", "Difference in Op. Balances"}, {"T3", "1249.75"}, {"N2", 0.0}, {"N3", 1249.75}},
+        {{"T4", ""}, {"T1", ""}, {"N2", 0.0}, {"N3", 0.0}}};
+    for (Values& r : rows)
+        r.insert(totals);
+    const QStringList texts = layOutRows(QStringLiteral("books/designs/crtTrialBalanceGrouped.json"), rows).texts(0);
+    const QStringList body = texts.mid(texts.indexOf(QStringLiteral("Cash")));
+    EXPECT_EQ(body, QStringList({"Cash", "Cash", "1620.35", "1620.35", "0.00", "Difference in Op. Balances", "1249.75", "Total",
+                                 "2869.10", "2869.10", "Page 1 of 1"}))
+        << body.join(u'|').toStdString();
+}
+
+TEST(PrintedPages, TheBillPrintsEachLinesAmountFromItsQuantityAndRate)
+{
+    registerReportHandlers();
+    const std::vector<Values> lines = {{{"N1", 0.0}, {"T15", "Hymn Book"}, {"T17", "12"}, {"T18", "1250.00"}},
+                                       {{"N1", 2.0}, {"T15", "Candle"}, {"T17", "2.5"}, {"T18", "40.00"}},
+                                       {{"N1", 3.0}, {"T15", "Note"}, {"T17", ""}, {"T18", "5.00"}}};
+    const report::Document doc = layOutRows(QStringLiteral("accounts/designs/Sales_Bill1.json"), lines);
+    const QStringList texts = doc.texts(0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Amount")));
+    const auto row = [&](const char* item) { return texts.mid(texts.indexOf(QLatin1String(item)), 4); };
+    EXPECT_EQ(row("Hymn Book"), QStringList({"Hymn Book", "12", "1250.00", "15000.00"}));
+    EXPECT_EQ(row("Candle"), QStringList({"Candle", "2.5", "40.00", "100.00"}));
+    EXPECT_EQ(texts.mid(texts.indexOf(QLatin1String("Note")), 3), QStringList({"Note", "5.00", "Total Qty"}))
+        << "no quantity, no amount";
+    EXPECT_FALSE(texts.contains(QStringLiteral("0.00")));
+}
+
+TEST(PrintedPages, TheDayBookCumCashBookCaptionsItsColumnsAsTheWindowDoes)
+{
+    const report::Document doc = layOut(QStringLiteral("books/designs/DayBookCumCashBook.json"),
+                                        {{"M8", "Harvest festival"}, {"T2", "Receipt"}, {"T3", "12,34,567.89"},
+                                         {"M9", "Electricity"}, {"T7", "Payment"}, {"T9", "1,250.00"}});
+    const QStringList texts = doc.texts(0);
+    const qsizetype from = texts.indexOf(QStringLiteral("Receipts"));
+    EXPECT_EQ(texts.mid(from, 10), QStringList({"Receipts", "Payments", "Particulars", "Type", "Cash", "Amount", "Particulars",
+                                                "Type", "Cash", "Amount"}));
+    // Each caption stands over its column: the left cash and the right amount.
+    std::vector<QRectF> captions;
+    for (const Element& e : doc.pages[0].elements)
+        if (e.kind == Element::Text && (doc.textOf(e, 0) == QLatin1String("Cash") || doc.textOf(e, 0) == QLatin1String("Amount")))
+            captions.push_back(inkOf(doc, 0, e).front());
+    ASSERT_EQ(captions.size(), 4u);
+    EXPECT_NEAR(captions[0].right(), inkNamed(doc, "12,34,567.89").right(), 0.1);
+    EXPECT_NEAR(captions[3].right(), inkNamed(doc, "1,250.00").right(), 0.1);
 }
 
 TEST(PrintedPages, APdfOfTheBalanceSheetHoldsItsWordsAsTyped)

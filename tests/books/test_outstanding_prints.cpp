@@ -174,7 +174,7 @@ TEST_F(OutstandingPrints, SlipsGiveOnePerPartyWithItsAccountDetails)
     ASSERT_TRUE(previewed);
     QString text = pdfText(*previewed);
     EXPECT_TRUE(containsInOrder(text, {"St Mark Church", "OUTSTANDING RECEIVABLE REPORT AS ON", "03-03-2024", "Bala",
-                                       "Bala & Sons", "Bala Street", "Pune", "Credit Limit", "5000", "500.00"}))
+                                       "Bala & Sons", "Bala Street", "Pune", "Credit Limit", "5,000.00", "500.00"}))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1,700.00")));
     EXPECT_EQ(previewed->pageCount(), 2);

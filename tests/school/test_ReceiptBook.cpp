@@ -213,7 +213,7 @@ TEST_F(ReceiptBookTest, Report922StagesTheListAndReadsBackFromPdf)
     ASSERT_TRUE(report::writePdf(*viewer->CRViewer1->document(), pdf));
     const QString text = report::test::pdfPageText(pdf, 1);
     for (const QString& expected : {title, QStringLiteral("Rani Kumar"), QStringLiteral("St Mark School"),
-                                    QStringLiteral("1,859.75"), QStringLiteral("1500.00")})
+                                    QStringLiteral("1,859.75"), QStringLiteral("1,500.00")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 }
 

@@ -39,6 +39,7 @@ std::optional<QStringList> columnsRead(const Design& design)
                 return false;
             add(it.column);
         }
+        add(b.suppressIfBlank);
         return true;
     };
     for (const Band* b : {&design.reportHeader, &design.pageHeader, &design.detail, &design.pageFooter,
@@ -61,6 +62,38 @@ Band band(double height, std::vector<Item> items)
     b.height = height;
     b.items = std::move(items);
     return b;
+}
+
+double letterheadHeight(double lineHeight) { return lineHeight * 5.6; }
+
+std::vector<Item> letterhead(const QRectF& r, const FontStyle& nameFont)
+{
+    const double line = r.height(), nameLine = line * 1.6;
+    std::vector<Item> out;
+    out.push_back(field({r.left(), r.top(), r.width(), nameLine}, QStringLiteral("c1"), {}, HAlign::Center));
+    out.back().font = nameFont;
+    // One in-line row: its parts are set side by side and centred together,
+    // an empty one taking no room; each part's place spans the row.
+    const auto row = [&](double top, std::initializer_list<std::pair<const char*, const char*>> parts) {
+        for (const auto& [caption, column] : parts) {
+            if (caption) {
+                Item c = text({r.left(), top, r.width(), line}, QLatin1String(caption), HAlign::Right);
+                c.column = QLatin1String(column);
+                c.suppressIfEmpty = true;
+                c.inLine = true;
+                out.push_back(std::move(c));
+            }
+            Item f = field({r.left(), top, r.width(), line}, QLatin1String(column), {}, HAlign::Center);
+            f.suppressIfEmpty = f.closeUp = f.inLine = true;
+            out.push_back(std::move(f));
+        }
+    };
+    double top = r.top() + nameLine;
+    row(top, {{nullptr, "c2"}, {nullptr, "c3"}});
+    row(top += line, {{nullptr, "c4"}});
+    row(top += line, {{"Phone:", "c5"}, {"Mobile:", "c6"}, {"Email:", "c7"}});
+    row(top += line, {{"Country:", "C8"}, {"Account #:", "C9"}, {"Tax ID:", "C10"}});
+    return out;
 }
 
 Item text(const QRectF& r, const QString& t, HAlign align)

@@ -134,6 +134,7 @@ struct Band {
     double height = 0;        // mm; can-grow text makes it taller
     std::vector<Item> items;
     bool suppressIfEmpty = false;   // leave out when every field and formula item is blank
+    QString suppressIfBlank;        // leave out when this column of the row is blank (a group with no heading)
     std::function<bool(const Row&)> suppress;   // leave out when it answers true
     bool newPageBefore = false;
     bool newPageAfter = false;
@@ -204,6 +205,15 @@ Item pictureField(const QRectF& r, const QString& column, const QString& folder 
 Item pageNumber(const QRectF& r, const QString& pattern = QStringLiteral("Page {page} of {pages}"),
                 HAlign align = HAlign::Right);
 Group group(const QString& column, Band header, Band footer = {});
+
+// The organisation's letterhead as every design prints it, from the staged
+// Company columns: the name (c1); the address and its second line (c2, c3);
+// the city (c4); "Phone:", "Mobile:", "Email:" (c5 to c7); "Country:",
+// "Account #:", "Tax ID:" (C8 to C10), each caption with its value. Every
+// line is centred on the rectangle's width and closes up when empty.
+// `r.height()` is each small line's height; the name's line is 1.6 times it.
+std::vector<Item> letterhead(const QRectF& r, const FontStyle& nameFont);
+double letterheadHeight(double lineHeight);
 
 // Formulas, group keys and per-row handlers that design files name, kept by
 // the code that provides them. Registering a name again replaces it.

@@ -305,12 +305,13 @@ Item Reader::item(const QJsonObject& o)
 
 Band Reader::band(const QJsonObject& o)
 {
-    allow(o, {"height", "items", "suppressIfEmpty", "newPageBefore", "newPageAfter", "onFormat"});
+    allow(o, {"height", "items", "suppressIfEmpty", "suppressIfBlank", "newPageBefore", "newPageAfter", "onFormat"});
     Band b;
     b.height = number(o, "height", 0);
     if (b.height < 0)
         fail(QStringLiteral("'height' must not be negative"));
     b.suppressIfEmpty = flag(o, "suppressIfEmpty", false);
+    b.suppressIfBlank = string(o, "suppressIfBlank");
     b.newPageBefore = flag(o, "newPageBefore", false);
     b.newPageAfter = flag(o, "newPageAfter", false);
     b.onFormatName = string(o, "onFormat");
@@ -327,7 +328,20 @@ Band Reader::band(const QJsonObject& o)
         Scope s(*this, QStringLiteral("item %1").arg(++n));
         if (!v.isObject())
             fail(QStringLiteral("an item must be an object"));
-        b.items.push_back(item(v.toObject()));
+        const QJsonObject o = v.toObject();
+        if (o.value(QLatin1String("kind")).toString() == QLatin1String("letterhead")) {
+            allow(o, {"kind", "rect", "font"});
+            const auto r = numbers(o, "rect", 4);
+            FontStyle name{{}, 13, true};
+            if (o.contains(QLatin1String("font"))) {
+                Scope fs(*this, QStringLiteral("font"));
+                name = font(object(o, "font"));
+            }
+            for (Item& it : letterhead(QRectF(r[0], r[1], r[2], r[3]), name))
+                b.items.push_back(std::move(it));
+            continue;
+        }
+        b.items.push_back(item(o));
     }
     return b;
 }
@@ -511,6 +525,8 @@ QJsonObject bandJson(const Design& d, const Band& b, const QString& where)
     o[QStringLiteral("height")] = b.height;
     if (b.suppressIfEmpty)
         o[QStringLiteral("suppressIfEmpty")] = true;
+    if (!b.suppressIfBlank.isEmpty())
+        o[QStringLiteral("suppressIfBlank")] = b.suppressIfBlank;
     if (b.newPageBefore)
         o[QStringLiteral("newPageBefore")] = true;
     if (b.newPageAfter)

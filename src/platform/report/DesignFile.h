@@ -34,14 +34,17 @@
 //         "align": "right" } ] }
 // }
 //
-// Item kinds: text, field, formula, total, line, box, picture, pageNumber.
+// Item kinds: text, field, formula, total, line, box, picture, pageNumber;
+// and "letterhead" ({ "kind": "letterhead", "rect": [x, y, width, line],
+// "font": { name's font } }), which stands for the items of the
+// organisation's letterhead (report::letterhead) and is read as them.
 // Items take "rect": [x, y, width, height] in millimetres from the band's top
 // left; lines take "from" and "to". Other item keys: name, text, column,
 // formula, format, align (left, center, right), valign (top, middle, bottom),
 // font, color, fill ("#rrggbb"), pen, canGrow, suppressIfEmpty,
 // suppressIfZero, growWithBand, closeUp, inLine, aggregate (sum, count, minimum, maximum,
 // average), scope (auto, report, page, group), group, file, folder, stretch.
-// Band keys: height, items, suppressIfEmpty, newPageBefore, newPageAfter,
+// Band keys: height, items, suppressIfEmpty, suppressIfBlank (a column), newPageBefore, newPageAfter,
 // onFormat. Group keys: column or key (a formula name), header, footer,
 // newPageBefore, repeatHeader, keepWithFirstRow. Formulas and per-row
 // handlers are named here and registered by the code (Design.h). Unknown keys

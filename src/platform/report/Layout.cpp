@@ -6,6 +6,7 @@
 #include "platform/vb/Variant.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -130,6 +131,7 @@ struct ResolvedBand {
     std::vector<ResolvedItem> items;
     bool closesUp = false;   // an item of it takes no room when it shows nothing
     bool inLine = false;     // items of it are set side by side as wide as their texts
+    int blankColumn = -1;    // the band is left out when this column is blank
     bool present() const { return band && !band->isAbsent(); }
 };
 
@@ -292,6 +294,8 @@ void Engine::resolve(ResolvedBand& rb, const Band& band, Kind kind, int group)
     rb.band = &band;
     rb.kind = kind;
     rb.group = group;
+    if (!band.suppressIfBlank.isEmpty())
+        rb.blankColumn = columnOf(band.suppressIfBlank);
     for (const Item& it : band.items) {
         ResolvedItem ri;
         ri.item = &it;
@@ -381,6 +385,32 @@ QImage Engine::pictureFor(const ResolvedItem& ri, const Row& row)
     return ri.picture;
 }
 
+// "#,##0.00" groups as the program's windows do, in lakhs and crores
+// (12,34,567.89): a page never mixes that form with the western one.
+QString indianGrouping(const QString& formatted)
+{
+    qsizetype start = 0;
+    while (start < formatted.size() && !formatted[start].isDigit())
+        ++start;
+    qsizetype end = start;
+    while (end < formatted.size() && (formatted[end].isDigit() || formatted[end] == u','))
+        ++end;
+    QString digits = formatted.mid(start, end - start);
+    digits.remove(u',');
+    if (digits.size() <= 3)
+        return formatted.left(start) + digits + formatted.mid(end);
+    QString grouped = digits.right(3);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 2)
+        grouped.prepend(digits.mid(std::max<qsizetype>(0, i - 2), std::min<qsizetype>(2, i)) + u',');
+    return formatted.left(start) + grouped + formatted.mid(end);
+}
+
+bool looksLikeAmount(const QString& s)
+{
+    static const QRegularExpression amount(QStringLiteral("^\\s*-?[0-9][0-9,]*(\\.[0-9]+)?( ?(Dr|Cr)\\.?)?\\s*$"));
+    return amount.match(s).hasMatch();
+}
+
 QString Engine::formatValue(const QVariant& v, const Item& it) const
 {
     if (vb::IsNullOrEmpty(v) || v.metaType().id() == QMetaType::QByteArray)
@@ -388,13 +418,25 @@ QString Engine::formatValue(const QVariant& v, const Item& it) const
     if (it.suppressIfZero && isZero(v))
         return {};
     QString pattern = it.format;
+    if (pattern == QLatin1String("#,##0.00") && v.metaType().id() == QMetaType::QString) {
+        // An amount the window staged as text, its side kept: "120071.53 Dr."
+        // prints as "1,20,071.53 Dr."; another text as it is.
+        static const QRegularExpression staged(QStringLiteral("^\\s*(-?[0-9][0-9,]*(?:\\.[0-9]+)?)(\\s*(?:Dr|Cr)\\.)?\\s*$"));
+        const QRegularExpressionMatch m = staged.match(v.toString());
+        if (!m.hasMatch())
+            return v.toString();
+        QString digits = m.captured(1);
+        digits.remove(u',');
+        return indianGrouping(vb::FormatText(digits.toDouble(), QStringLiteral("0.00"))) + m.captured(2);
+    }
     if (pattern.isEmpty()) {
         if (vb::IsDateValue(v))
             pattern = d_.dateFormat;
         else if (v.metaType().id() == QMetaType::QString)
             return v.toString();
     }
-    return vb::FormatText(v, pattern);
+    const QString out = vb::FormatText(v, pattern);
+    return pattern == QLatin1String("#,##0.00") ? indianGrouping(out) : out;
 }
 
 void Engine::fitLine(Element& e, const Item& it, bool number)
@@ -466,7 +508,8 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
     const Band& band = *rb.band;
     Instance inst;
     inst.height = band.height;
-    if (band.suppress && band.suppress(row)) {
+    if ((band.suppress && band.suppress(row))
+        || (rb.blankColumn >= 0 && (!row.isValid() || isBlank(data_.value(row.index(), rb.blankColumn))))) {
         inst.suppressed = true;
         return inst;
     }
@@ -524,7 +567,7 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
                     anyValue = true;
                 if (s.isEmpty())
                     break;   // nothing to draw; suppress-if-empty needs no more
-                addText(inst, it, s, font, vb::IsNumberValue(v), &dr.growth);
+                addText(inst, it, s, font, vb::IsNumberValue(v) || looksLikeAmount(s), &dr.growth);
                 break;
             }
             case ItemKind::Total: {
@@ -708,12 +751,13 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
 
 void Engine::setInLine(const ResolvedBand& rb, Instance& inst, const std::function<std::pair<size_t, size_t>(size_t)>& drawnBy)
 {
-    // A caption keeps close to its value, as does a part that a space at the
-    // join already sets apart; the other parts of a row stand apart.
+    // A caption stands a space from its value; a part that a space at the
+    // join already sets apart keeps close; the other parts of a row stand apart.
     constexpr double kCloseGap = 1.0, kPartGap = 3.0;
-    const auto gapBetween = [](const std::pair<Element*, const Item*>& a, const std::pair<Element*, const Item*>& b) {
-        const bool close = a.second->kind == ItemKind::Text || a.first->text.endsWith(u' ') || b.first->text.startsWith(u' ');
-        return close ? kCloseGap : kPartGap;
+    const auto gapBetween = [this](const std::pair<Element*, const Item*>& a, const std::pair<Element*, const Item*>& b) {
+        if (a.second->kind == ItemKind::Text)
+            return metrics_.width(fontIds_[size_t(a.first->font)], QStringLiteral(" "));
+        return a.first->text.endsWith(u' ') || b.first->text.startsWith(u' ') ? kCloseGap : kPartGap;
     };
     const size_t n = rb.items.size();
     std::vector<bool> done(n, false);

@@ -1,5 +1,6 @@
 #include "ReportFixtures.h"
 
+#include "platform/report/TextMetrics.h"
 #include "platform/vb/Error.h"
 #include "support/TempProgramFolder.h"
 
@@ -210,7 +211,11 @@ TEST(ReportLayout, InLineItemsAreSetSideBySideAndCentred)
     ASSERT_EQ(find(doc, 0, QStringLiteral("080 2345")).size(), 1u);
     EXPECT_TRUE(find(doc, 0, QStringLiteral("Mobile:")).empty());
     const QRectF caption = find(doc, 0, QStringLiteral("Phone:"))[0]->rect, value = find(doc, 0, QStringLiteral("080 2345"))[0]->rect;
-    EXPECT_NEAR(value.left() - caption.right(), 1, 1e-6);
+    // A space of the caption's font between the caption and its value.
+    TextMetrics& m = TextMetrics::instance();
+    const double space = m.width(m.fontId(doc.fonts[size_t(find(doc, 0, QStringLiteral("Phone:"))[0]->font)]), QStringLiteral(" "));
+    EXPECT_NEAR(value.left() - caption.right(), space, 1e-6);
+    EXPECT_GT(space, 0.5);
     EXPECT_NEAR((caption.left() + value.right()) / 2, 10 + 60, 1e-6);
 }
 
@@ -330,6 +335,41 @@ TEST(ReportLayout, TextLongerThanAPageGoesOnOverTheNextPages)
     EXPECT_EQ(find(doc, 0, QStringLiteral("after")).size(), 1u);   // the row's other field on its first page
 }
 
+// "#,##0.00" groups amounts in lakhs and crores, as the program's windows
+// show them, whether the row holds a number or the text a window staged.
+TEST(ReportLayout, GroupedAmountsPrintInLakhsWithTheirSideKept)
+{
+    const struct { QVariant value; const char* printed; } cases[] = {
+        {999.5, "999.50"},           {123456.0, "1,23,456.00"},       {-1234567.891, "-12,34,567.89"},
+        {12345678.9, "1,23,45,678.90"}, {QStringLiteral("120071.53"), "1,20,071.53"},
+        {QStringLiteral("125000 Dr."), "1,25,000.00 Dr."}, {QStringLiteral("1,234,567.80 Cr."), "12,34,567.80 Cr."},
+        {QStringLiteral("Nil"), "Nil"},
+    };
+    for (const auto& c : cases) {
+        DataSet d({QStringLiteral("T1")});
+        d.addRow({c.value});
+        Design design;
+        design.detail = band(5, {field({0, 0, 60, 5}, QStringLiteral("T1"), QStringLiteral("#,##0.00"), HAlign::Right)});
+        const auto texts = layout(design, d).texts(0);
+        ASSERT_EQ(texts.size(), 1) << c.printed;
+        EXPECT_EQ(texts[0], QString::fromUtf8(c.printed));
+    }
+}
+
+// A staged amount text too wide for its place is fitted as a number is, its
+// side kept, not cut.
+TEST(ReportLayout, AStagedAmountTooWideShrinksWithItsSide)
+{
+    DataSet d({QStringLiteral("T1")});
+    d.addRow({QStringLiteral("125000.00 Dr.")});
+    Design design;
+    design.font.size = 7.5;
+    design.detail = band(5, {field({0, 0, 14, 5}, QStringLiteral("T1"), {}, HAlign::Right)});
+    const Document doc = layout(design, d);
+    EXPECT_EQ(doc.texts(0), QStringList{QStringLiteral("125000.00 Dr.")});
+    EXPECT_LT(doc.fonts[size_t(doc.pages[0].elements[0].font)].pointSizeF(), 7.5);
+}
+
 TEST(ReportLayout, NumbersShrinkRatherThanLoseDigitsAndTextIsElided)
 {
     DataSet d({QStringLiteral("N1"), QStringLiteral("T1")});
@@ -340,7 +380,7 @@ TEST(ReportLayout, NumbersShrinkRatherThanLoseDigitsAndTextIsElided)
     const Document doc = layout(design, d);
     const auto texts = doc.texts(0);
     ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts[0], QStringLiteral("12,345,678.90"));
+    EXPECT_EQ(texts[0], QStringLiteral("1,23,45,678.90"));
     const Element& number = doc.pages[0].elements[0];
     EXPECT_LT(doc.fonts[size_t(number.font)].pointSizeF(), 9.0);
     EXPECT_GE(doc.fonts[size_t(number.font)].pointSizeF(), 9.0 * 0.6 - 1e-9);
