@@ -238,6 +238,19 @@ void BM_GivingWrites(benchmark::State& state)
     closeOrganisation(state);
 }
 
+// The window on the busiest Sunday with a giving entered, as a user leaves it
+// before Save.
+void enterGiving(frmGiving* w)
+{
+    forms::setListIndex(w->cboPersonName, 5);
+    forms::setListIndex(w->cboAccountName, 0);
+    forms::setListIndex(w->cboAccountName1, 0);
+    w->txtAmount->setText(QStringLiteral("150"));
+    w->txtDiscountAmount->setText(QStringLiteral("50"));
+    w->cboShortNarration->setEditText(QStringLiteral("Bench"));
+    benchDialogs().shown = 0;
+}
+
 void BM_GivingSave(benchmark::State& state)
 {
     if (!open(state))
@@ -248,12 +261,9 @@ void BM_GivingSave(benchmark::State& state)
     int saves = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        forms::setListIndex(w->cboPersonName, 5);
-        forms::setListIndex(w->cboAccountName, 0);
-        forms::setListIndex(w->cboAccountName1, 0);
-        w->txtAmount->setText(QStringLiteral("150"));
-        w->txtDiscountAmount->setText(QStringLiteral("50"));
-        w->cboShortNarration->setEditText(QStringLiteral("Bench"));
+        const int shown = benchDialogs().shown;
+        enterGiving(w);
+        benchDialogs().shown = shown;
         state.ResumeTiming();
         w->cmdSave_Click();
         ++saves;
@@ -398,32 +408,13 @@ struct RawGivingWriter {
     }
 };
 
-// The window on the busiest Sunday with a giving entered, as a user leaves it
-// before Save.
-void enterGiving(frmGiving* w)
-{
-    forms::setListIndex(w->cboPersonName, 5);
-    forms::setListIndex(w->cboAccountName, 0);
-    forms::setListIndex(w->cboAccountName1, 0);
-    w->txtAmount->setText(QStringLiteral("150"));
-    w->txtDiscountAmount->setText(QStringLiteral("50"));
-    w->cboShortNarration->setEditText(QStringLiteral("Bench"));
-    benchDialogs().shown = 0;
-}
-
 // One window Save (with its refill of the day's list) and one raw write, each
 // first in every other turn, both undone after; false when the save showed
 // another box than its own.
 bool givingInTurn(frmGiving* w, RawGivingWriter& raw, std::vector<double>& windowMs, std::vector<double>& rawMs)
 {
     enterGiving(w);
-    if (windowMs.size() % 2) {
-        rawMs.push_back(timedMs([&] { raw.write(); }));
-        windowMs.push_back(timedMs([&] { w->cmdSave_Click(); }));
-    } else {
-        windowMs.push_back(timedMs([&] { w->cmdSave_Click(); }));
-        rawMs.push_back(timedMs([&] { raw.write(); }));
-    }
+    timeInTurn(windowMs, rawMs, [&] { w->cmdSave_Click(); }, [&] { raw.write(); });
     raw.undo();
     const bool saved = benchDialogs().shown == 1;
     dao::Database& db = *connections().OrganisationDatabase;
@@ -435,17 +426,6 @@ bool givingInTurn(frmGiving* w, RawGivingWriter& raw, std::vector<double>& windo
     DeleteGivings(db, written);
     benchDialogs().shown = 0;
     return saved;
-}
-
-void givingCounters(benchmark::State& state, const std::vector<double>& windowMs, const std::vector<double>& rawMs)
-{
-    if (windowMs.empty())
-        return;
-    const auto mean = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); };
-    state.counters["window_ms"] = mean(windowMs);
-    state.counters["raw_ms"] = mean(rawMs);
-    state.counters["ratio"] = mean(windowMs) / mean(rawMs);
-    state.counters["median_ratio"] = medianOf(windowMs) / medianOf(rawMs);
 }
 
 // A copy of the giving organisation of n vouchers for the raw writer; "" when
@@ -512,7 +492,7 @@ void givingSaveAgainstRaw(benchmark::State& state, bool first)
         closeOrganisation(state);
     }
     state.counters["listed"] = listed;
-    givingCounters(state, windowMs, rawMs);
+    turnCounters(state, windowMs, rawMs);
 }
 
 void BM_GivingSaveAgainstRaw(benchmark::State& state) { givingSaveAgainstRaw(state, false); }

@@ -174,13 +174,7 @@ void personStoreAgainstRaw(benchmark::State& state, bool first)
     bool stored = true;
     const auto turn = [&](frmHousehold* w, RawPersonWriter& raw) {
         pendingPerson(w);
-        if (windowMs.size() % 2) {
-            rawMs.push_back(timedMs([&] { raw.write(); }));
-            windowMs.push_back(timedMs([&] { storePerson(w); }));
-        } else {
-            windowMs.push_back(timedMs([&] { storePerson(w); }));
-            rawMs.push_back(timedMs([&] { raw.write(); }));
-        }
+        timeInTurn(windowMs, rawMs, [&] { storePerson(w); }, [&] { raw.write(); });
         stored = stored && w->txtTask->text().isEmpty();
     };
     if (first) {
@@ -213,13 +207,7 @@ void personStoreAgainstRaw(benchmark::State& state, bool first)
     }
     if (!stored)
         state.SkipWithError("the person was not stored");
-    if (windowMs.empty())
-        return;
-    const auto mean = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); };
-    state.counters["window_ms"] = mean(windowMs);
-    state.counters["raw_ms"] = mean(rawMs);
-    state.counters["ratio"] = mean(windowMs) / mean(rawMs);
-    state.counters["median_ratio"] = medianOf(windowMs) / medianOf(rawMs);
+    turnCounters(state, windowMs, rawMs);
 }
 
 void BM_PersonStoreAgainstRaw(benchmark::State& state) { personStoreAgainstRaw(state, false); }

@@ -265,35 +265,14 @@ QString rawCopy(const QTemporaryDir& copy, int n = kVouchers)
     return rawFile;
 }
 
-// One window Save and one raw write, each going first in every other turn
-// (the disk's syncs, which take most of either and drift over seconds, weigh
-// on both alike); both undone after. False when the save showed another box
-// than "Saved".
+// One window Save and one raw write in turn, both undone after. False when
+// the save showed another box than "Saved".
 bool saveInTurn(EnteredPayment& p, RawVoucherWriter& raw, std::vector<double>& windowMs, std::vector<double>& rawMs)
 {
     p.enter();
-    if (windowMs.size() % 2) {
-        rawMs.push_back(timedMs([&] { raw.write(); }));
-        windowMs.push_back(timedMs([&] { p.w->cmdSave_Click(); }));
-    } else {
-        windowMs.push_back(timedMs([&] { p.w->cmdSave_Click(); }));
-        rawMs.push_back(timedMs([&] { raw.write(); }));
-    }
+    timeInTurn(windowMs, rawMs, [&] { p.w->cmdSave_Click(); }, [&] { raw.write(); });
     raw.undo();
     return p.undo();
-}
-
-// "window_ms" and "raw_ms", the means; "ratio", the window's mean over the
-// raw mean, and "median_ratio" the same of the medians.
-void turnCounters(benchmark::State& state, const std::vector<double>& windowMs, const std::vector<double>& rawMs)
-{
-    if (windowMs.empty())
-        return;
-    const auto mean = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); };
-    state.counters["window_ms"] = mean(windowMs);
-    state.counters["raw_ms"] = mean(rawMs);
-    state.counters["ratio"] = mean(windowMs) / mean(rawMs);
-    state.counters["median_ratio"] = medianOf(windowMs) / medianOf(rawMs);
 }
 
 // The window's Save and the raw write taken in turns, the raw one on a copy of
@@ -365,14 +344,7 @@ bool updateInTurn(double id, RawVoucherWriter& raw, std::vector<double>& windowM
     auto* w = static_cast<frmPaymentModify*>(open[0]);
     w->txtLongNarration->setText(QStringLiteral("Changed ") + QString::number(windowMs.size()));
     boxes().shown = 0;
-    const auto update = [&] { w->cmdUpdate_Click(); };
-    if (windowMs.size() % 2) {
-        rawMs.push_back(timedMs([&] { raw.update(); }));
-        windowMs.push_back(timedMs(update));
-    } else {
-        windowMs.push_back(timedMs(update));
-        rawMs.push_back(timedMs([&] { raw.update(); }));
-    }
+    timeInTurn(windowMs, rawMs, [&] { w->cmdUpdate_Click(); }, [&] { raw.update(); });
     for (forms::Form* f : forms::FormRegistry::instance().loadedForms(QStringLiteral("frmPaymentModify")))
         f->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -175,34 +175,11 @@ public:
     QString text()
     {
         QString out;
-        int depth = 1;
-        while (depth > 0) {
-            Event* e = next();
-            if (!e)
-                break;
-            if (e->kind == Event::Start)
-                ++depth;
-            else if (e->kind == Event::End)
-                --depth;
-            else
-                bounded(out += e->text);
-        }
+        walk(&out);
         return out;
     }
     // Past the current element, however deep it nests.
-    void skip()
-    {
-        int depth = 1;
-        while (depth > 0) {
-            Event* e = next();
-            if (!e)
-                break;
-            if (e->kind == Event::Start)
-                ++depth;
-            else if (e->kind == Event::End)
-                --depth;
-        }
-    }
+    void skip() { walk(nullptr); }
     const QString& bounded(const QString& s) const
     {
         if (s.size() > kLongestText)
@@ -219,6 +196,24 @@ private:
     };
 
     [[noreturn]] void damaged() const { notAWorkbook(path_, QStringLiteral("a damaged part")); }
+
+    // Reads to the end of the current element, its text added to *out where
+    // one is given.
+    void walk(QString* out)
+    {
+        int depth = 1;
+        while (depth > 0) {
+            Event* e = next();
+            if (!e)
+                break;
+            if (e->kind == Event::Start)
+                ++depth;
+            else if (e->kind == Event::End)
+                --depth;
+            else if (out)
+                bounded(*out += e->text);
+        }
+    }
 
     // The next event, parsing the next block when those parsed are used up;
     // null at the end of the part.
