@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <numeric>
 #include <vector>
 
 namespace palvo::bench {
@@ -162,6 +163,34 @@ inline void setRatios(benchmark::State& state, const Times& measured, const Time
     state.counters["raw_ms"] = raw.ms;
     state.counters["ratio"] = measured.ms / raw.ms;
     state.counters["cpu_ratio"] = measured.cpuMs / raw.cpuMs;
+}
+
+// One run of the window's write and one of the raw write, each going first in
+// every other turn (the disk's syncs, which take most of either and drift
+// over seconds, weigh on both alike), their times added to the two lists.
+template <typename Window, typename Raw>
+void timeInTurn(std::vector<double>& windowMs, std::vector<double>& rawMs, Window window, Raw raw)
+{
+    if (windowMs.size() % 2) {
+        rawMs.push_back(timedMs(raw));
+        windowMs.push_back(timedMs(window));
+    } else {
+        windowMs.push_back(timedMs(window));
+        rawMs.push_back(timedMs(raw));
+    }
+}
+
+// "window_ms" and "raw_ms", the means of such turns; "ratio", the window's
+// mean over the raw mean, and "median_ratio" the same of the medians.
+inline void turnCounters(benchmark::State& state, const std::vector<double>& windowMs, const std::vector<double>& rawMs)
+{
+    if (windowMs.empty())
+        return;
+    const auto mean = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); };
+    state.counters["window_ms"] = mean(windowMs);
+    state.counters["raw_ms"] = mean(rawMs);
+    state.counters["ratio"] = mean(windowMs) / mean(rawMs);
+    state.counters["median_ratio"] = medianOf(windowMs) / medianOf(rawMs);
 }
 
 // Runs the registered benchmarks under an offscreen application (windows and

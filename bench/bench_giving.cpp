@@ -3,7 +3,9 @@
 // on Sundays: the window opening with its lists (the distinct bank names of
 // Voucher included) and the day list, a giving's writes alone, the whole save
 // with its refills, and the busiest day's list and a move between days, each
-// against the same statement run straight on SQLite in the same run.
+// against the same statement run straight on SQLite in the same run; and the
+// save on the busiest Sunday, first and later, against the raw write of the
+// same rows in one transaction, at 10,000 and 1,000,000 vouchers.
 // Targets: opening 200 ms, writes 20 ms, save 200 ms, list and move within
 // 1.5 times the plain statement.
 
@@ -26,6 +28,12 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -96,15 +104,16 @@ void addGivings(sqlite3* db)
     membership_detail::exec(db, "COMMIT");
 }
 
-// The generated organisation with membership and givings; made on first use.
-QString givingOrganisation()
+// The generated organisation of n vouchers with membership and givings; made
+// on first use.
+QString givingOrganisation(int n = Vouchers)
 {
     if (baseTemplate().isEmpty())
         return {};
-    const GeneratedFolder made(QStringLiteral("giving-data/N%1").arg(Vouchers));
+    const GeneratedFolder made(QStringLiteral("giving-data/N%1").arg(n));
     if (made.current())
         return made.folder();
-    made.start(organisation(Vouchers, false) + QStringLiteral("/Dazozorovi12.mdb"));
+    made.start(organisation(n, false) + QStringLiteral("/Dazozorovi12.mdb"));
     resetConnections();
     connections().OrganisationFolder = made.folder();
     OpenOrganisationDatabase();
@@ -229,6 +238,19 @@ void BM_GivingWrites(benchmark::State& state)
     closeOrganisation(state);
 }
 
+// The window on the busiest Sunday with a giving entered, as a user leaves it
+// before Save.
+void enterGiving(frmGiving* w)
+{
+    forms::setListIndex(w->cboPersonName, 5);
+    forms::setListIndex(w->cboAccountName, 0);
+    forms::setListIndex(w->cboAccountName1, 0);
+    w->txtAmount->setText(QStringLiteral("150"));
+    w->txtDiscountAmount->setText(QStringLiteral("50"));
+    w->cboShortNarration->setEditText(QStringLiteral("Bench"));
+    benchDialogs().shown = 0;
+}
+
 void BM_GivingSave(benchmark::State& state)
 {
     if (!open(state))
@@ -239,12 +261,9 @@ void BM_GivingSave(benchmark::State& state)
     int saves = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        forms::setListIndex(w->cboPersonName, 5);
-        forms::setListIndex(w->cboAccountName, 0);
-        forms::setListIndex(w->cboAccountName1, 0);
-        w->txtAmount->setText(QStringLiteral("150"));
-        w->txtDiscountAmount->setText(QStringLiteral("50"));
-        w->cboShortNarration->setEditText(QStringLiteral("Bench"));
+        const int shown = benchDialogs().shown;
+        enterGiving(w);
+        benchDialogs().shown = shown;
         state.ResumeTiming();
         w->cmdSave_Click();
         ++saves;
@@ -334,11 +353,158 @@ void BM_MoveToNextDay(benchmark::State& state)
     closeOrganisation(state);
 }
 
+// The rows a giving's save writes (its voucher with the next number of the
+// series, the income, mode and advantage postings) straight on SQLite in one
+// transaction, on a copy of the organisation.
+struct RawGivingWriter {
+    sqlite3* h = nullptr;
+    sqlite3_stmt* voucher = nullptr;
+    sqlite3_stmt* tran = nullptr;
+
+    RawGivingWriter(const QString& file, double day)
+    {
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_prepare_v2(h, "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, Date, EnvNo, PersonID,"
+                              " PersonName, AccountID, AccountName, PartyID, PartyName, TotalAmount, BasicAmount,"
+                              " BillSundryAmount, LongNarration) SELECT (SELECT max(VoucherID) + 1 FROM Voucher), 'Giving',"
+                              " (SELECT max(VchNo) + 1 FROM Voucher WHERE TransactionType = 'Giving'), '', ?1, 17, 17,"
+                              " 'Person17', 1, 'Cash', 86, 'Transport Fees', 200, 150, 50, 'Bench'",
+                           -1, &voucher, nullptr);
+        sqlite3_bind_double(voucher, 1, day);
+        sqlite3_prepare_v2(h, "INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount)"
+                              " VALUES ((SELECT max(VoucherID) FROM Voucher), ?1, 'Giving', ?2, 'x', ?3, ?4)",
+                           -1, &tran, nullptr);
+        sqlite3_bind_double(tran, 1, day);
+    }
+    ~RawGivingWriter()
+    {
+        sqlite3_finalize(voucher);
+        sqlite3_finalize(tran);
+        sqlite3_close(h);
+    }
+    void write()
+    {
+        membership_detail::exec(h, "BEGIN IMMEDIATE");
+        sqlite3_step(voucher);
+        sqlite3_reset(voucher);
+        const struct {
+            double account;
+            const char* dc;
+            double amount;
+        } postings[] = {{86, "C", 200}, {1, "D", 150}, {42, "D", 50}};
+        for (const auto& p : postings) {
+            sqlite3_bind_double(tran, 2, p.account);
+            sqlite3_bind_text(tran, 3, p.dc, -1, SQLITE_STATIC);
+            sqlite3_bind_double(tran, 4, p.amount);
+            sqlite3_step(tran);
+            sqlite3_reset(tran);
+        }
+        membership_detail::exec(h, "COMMIT");
+    }
+    void undo()
+    {
+        membership_detail::exec(h, "DELETE FROM Tran WHERE VoucherID = (SELECT max(VoucherID) FROM Voucher);"
+                                   "DELETE FROM Voucher WHERE VoucherID = (SELECT max(VoucherID) FROM Voucher)");
+    }
+};
+
+// One window Save (with its refill of the day's list) and one raw write, each
+// first in every other turn, both undone after; false when the save showed
+// another box than its own.
+bool givingInTurn(frmGiving* w, RawGivingWriter& raw, std::vector<double>& windowMs, std::vector<double>& rawMs)
+{
+    enterGiving(w);
+    timeInTurn(windowMs, rawMs, [&] { w->cmdSave_Click(); }, [&] { raw.write(); });
+    raw.undo();
+    const bool saved = benchDialogs().shown == 1;
+    dao::Database& db = *connections().OrganisationDatabase;
+    auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID From Voucher Where LongNarration = 'Bench'"));
+    QList<double> written;
+    for (; !rs->Eof(); rs->MoveNext())
+        written << rs->Fields(0).Value().toDouble();
+    rs->Close();
+    DeleteGivings(db, written);
+    benchDialogs().shown = 0;
+    return saved;
+}
+
+// A copy of the giving organisation of n vouchers for the raw writer; "" when
+// it cannot be made.
+QString rawGivingCopy(const QTemporaryDir& copy, int n)
+{
+    const QString file = copy.filePath(QStringLiteral("raw.mdb"));
+    if (!copy.isValid() || !QFile::copy(givingOrganisation(n) + QStringLiteral("/Dazozorovi12.mdb"), file))
+        return {};
+    QFile f(file);
+    if (f.open(QIODevice::ReadWrite))
+        ::fsync(f.handle());
+    return file;
+}
+
+// Saves on the busiest Sunday against the raw write of the same rows, range(0)
+// the organisation's size: `first`, the first save after the organisation and
+// the window open (each iteration opens both afresh), else the later ones.
+void givingSaveAgainstRaw(benchmark::State& state, bool first)
+{
+    const int n = int(state.range(0));
+    QTemporaryDir copy;
+    const QString rawFile = rawGivingCopy(copy, n);
+    if (rawFile.isEmpty() || !openOrganisation(state, givingOrganisation(n))) {
+        state.SkipWithError("the organisation could not be opened or copied");
+        return;
+    }
+    const QDateTime day = busiestDay();
+    const auto loaded = [&] {
+        frmGiving* w = loadedWindow();
+        w->dtpDate->setValue(day);
+        w->txtDate->setText(FormatDisplayDate(w->dtpDate->Value()));
+        return w;
+    };
+    std::vector<double> windowMs, rawMs;
+    double listed = 0;
+    if (first) {
+        for (auto _ : state) {
+            if (!openOrganisation(state, givingOrganisation(n)))
+                return;
+            frmGiving* w = loaded();
+            {
+                RawGivingWriter raw(rawFile, vb::ToOleDate(day.date()));
+                if (!givingInTurn(w, raw, windowMs, rawMs))
+                    state.SkipWithError("the save showed another box");
+            }
+            listed = w->LVDr->ListItemsCount();
+            unload(w);
+            closeOrganisation(state);
+        }
+    } else {
+        frmGiving* w = loaded();
+        {
+            RawGivingWriter raw(rawFile, vb::ToOleDate(day.date()));
+            givingInTurn(w, raw, windowMs, rawMs);   // the first is the other run's
+            windowMs.clear();
+            rawMs.clear();
+            for (auto _ : state)
+                if (!givingInTurn(w, raw, windowMs, rawMs))
+                    state.SkipWithError("the save showed another box");
+        }
+        listed = w->LVDr->ListItemsCount();
+        unload(w);
+        closeOrganisation(state);
+    }
+    state.counters["listed"] = listed;
+    turnCounters(state, windowMs, rawMs);
+}
+
+void BM_GivingSaveAgainstRaw(benchmark::State& state) { givingSaveAgainstRaw(state, false); }
+void BM_GivingFirstSaveAgainstRaw(benchmark::State& state) { givingSaveAgainstRaw(state, true); }
+
 BENCHMARK(BM_GivingOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GivingWrites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GivingSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyDayList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveToNextDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GivingSaveAgainstRaw)->Arg(10000)->Arg(Vouchers)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GivingFirstSaveAgainstRaw)->Arg(10000)->Arg(Vouchers)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

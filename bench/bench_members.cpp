@@ -2,7 +2,9 @@
 // persons, links, attachments, a year of weekly attendance): the window
 // opening with its tree, a person loaded, and a person stored with ten links
 // and two attachments (the person row, the link rewrite and the attachment
-// rewrite in one transaction). Targets: 200 ms, 50 ms and 20 ms.
+// rewrite in one transaction). Targets: 200 ms, 50 ms and 20 ms. The store
+// also against the raw write of what it changes in one transaction, first
+// and later.
 
 #include "MembershipSupport.h"
 
@@ -17,6 +19,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -68,6 +74,26 @@ void BM_PersonLoad(benchmark::State& state)
     close(state);
 }
 
+// Person 4000 loaded with six talents, two needs and two groups ticked and
+// two attachments, nothing selected in the tree: a pick then stores it.
+void pendingPerson(frmHousehold* w)
+{
+    w->ModifyPerson(4000);
+    for (int r = 0; r < 6; ++r)
+        w->grdTalent->setRowChecked(r, true);
+    for (int r = 0; r < 2; ++r) {
+        w->grdNeed->setRowChecked(r, true);
+        w->grdPersonGroupJoined->setRowChecked(r, true);
+    }
+    w->grdAttachment->Clear();
+    w->grdAttachment->AddItem(QStringLiteral("Certificate\t/srv/files/a.pdf"));
+    w->grdAttachment->AddItem(QStringLiteral("Letter\t/srv/files/b.pdf"));
+    w->tvFamily->clearSelection();
+}
+
+// A pick with nothing selected: the pending person is stored and nothing loads.
+void storePerson(frmHousehold* w) { w->hooks(w->tvFamily).Click(); }
+
 void BM_PersonStore(benchmark::State& state)
 {
     if (!open(state))
@@ -75,20 +101,9 @@ void BM_PersonStore(benchmark::State& state)
     frmHousehold* w = loadedWindow();
     for (auto _ : state) {
         state.PauseTiming();
-        w->ModifyPerson(4000);
-        for (int r = 0; r < 6; ++r)
-            w->grdTalent->setRowChecked(r, true);
-        for (int r = 0; r < 2; ++r) {
-            w->grdNeed->setRowChecked(r, true);
-            w->grdPersonGroupJoined->setRowChecked(r, true);
-        }
-        w->grdAttachment->Clear();
-        w->grdAttachment->AddItem(QStringLiteral("Certificate\t/srv/files/a.pdf"));
-        w->grdAttachment->AddItem(QStringLiteral("Letter\t/srv/files/b.pdf"));
-        w->tvFamily->clearSelection();
+        pendingPerson(w);
         state.ResumeTiming();
-        // A pick with nothing selected: the pending person is stored and nothing loads.
-        w->hooks(w->tvFamily).Click();
+        storePerson(w);
     }
     if (!w->txtTask->text().isEmpty())
         state.SkipWithError("the person was not stored");
@@ -96,9 +111,113 @@ void BM_PersonStore(benchmark::State& state)
     close(state);
 }
 
+// What a store of the person above changes, straight on SQLite in one
+// transaction on a copy of the organisation: the person's row written again
+// (every column), the links' name, the attachments removed and written anew.
+// Its links are all there from the store before, as the window's are.
+struct RawPersonWriter {
+    sqlite3* h = nullptr;
+
+    explicit RawPersonWriter(const QString& file)
+    {
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        QStringList sets;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT name FROM pragma_table_info('Person') WHERE name <> 'PersonID'", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString c = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sets << QStringLiteral("\"%1\" = \"%1\"").arg(c);
+        }
+        sqlite3_finalize(st);
+        personUpdate_ = (QStringLiteral("UPDATE Person SET ") + sets.join(QStringLiteral(", ")) +
+                         QStringLiteral(" WHERE PersonID = 4000")).toUtf8();
+    }
+    ~RawPersonWriter() { sqlite3_close(h); }
+    void write()
+    {
+        membership_detail::exec(h, "BEGIN IMMEDIATE");
+        membership_detail::exec(h, personUpdate_.constData());
+        membership_detail::exec(h, "UPDATE Master SET PersonName = PersonName WHERE PersonID = 4000");
+        membership_detail::exec(h, "DELETE FROM Attachment WHERE PersonID = 4000");
+        membership_detail::exec(h, "INSERT INTO Attachment (PersonID, PersonName, FamilyID, AttachmentID, AttachmentName, FilePath)"
+                                   " VALUES (4000, 'x', 1, 900001, 'Certificate', '/srv/files/a.pdf'),"
+                                   " (4000, 'x', 1, 900002, 'Letter', '/srv/files/b.pdf')");
+        membership_detail::exec(h, "COMMIT");
+    }
+
+private:
+    QByteArray personUpdate_;
+};
+
+// The store against the raw write, in turns as the voucher saves are:
+// `first`, the first store after the organisation and the window open (each
+// iteration opens both afresh), else the later ones.
+void personStoreAgainstRaw(benchmark::State& state, bool first)
+{
+    if (!open(state))
+        return;
+    // The links and attachments the store writes are there before the turns.
+    {
+        frmHousehold* w = loadedWindow();
+        pendingPerson(w);
+        storePerson(w);
+        w->Unload();
+    }
+    close(state);
+    QTemporaryDir copy;
+    const QString rawFile = copy.filePath(QStringLiteral("raw.mdb"));
+    if (!copy.isValid() || !QFile::copy(membershipOrganisation() + QStringLiteral("/Dazozorovi12.mdb"), rawFile)) {
+        state.SkipWithError("the organisation could not be copied");
+        return;
+    }
+    std::vector<double> windowMs, rawMs;
+    bool stored = true;
+    const auto turn = [&](frmHousehold* w, RawPersonWriter& raw) {
+        pendingPerson(w);
+        timeInTurn(windowMs, rawMs, [&] { storePerson(w); }, [&] { raw.write(); });
+        stored = stored && w->txtTask->text().isEmpty();
+    };
+    if (first) {
+        for (auto _ : state) {
+            if (!open(state))
+                return;
+            frmHousehold* w = loadedWindow();
+            {
+                RawPersonWriter raw(rawFile);
+                turn(w, raw);
+            }
+            w->Unload();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            close(state);
+        }
+    } else {
+        if (!open(state))
+            return;
+        frmHousehold* w = loadedWindow();
+        {
+            RawPersonWriter raw(rawFile);
+            turn(w, raw);   // the first is the other run's
+            windowMs.clear();
+            rawMs.clear();
+            for (auto _ : state)
+                turn(w, raw);
+        }
+        w->Unload();
+        close(state);
+    }
+    if (!stored)
+        state.SkipWithError("the person was not stored");
+    turnCounters(state, windowMs, rawMs);
+}
+
+void BM_PersonStoreAgainstRaw(benchmark::State& state) { personStoreAgainstRaw(state, false); }
+void BM_FirstPersonStoreAgainstRaw(benchmark::State& state) { personStoreAgainstRaw(state, true); }
+
 BENCHMARK(BM_HouseholdOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PersonLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PersonStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PersonStoreAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_FirstPersonStoreAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 } // namespace
 

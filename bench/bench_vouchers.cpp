@@ -4,13 +4,16 @@
 // voucher in its modification window through the voucher opener, and the
 // same 20-line write done directly on SQLite in the same run as a yardstick,
 // apart and in turns with the window's Save, later saves and the first one
-// after the organisation is opened.
+// after the organisation is opened; and the update of a stored 20-line
+// payment through its modification window against the raw update of the
+// same rows, first and later, at 10,000 and 1,000,000 vouchers.
 
 #include "GeneratedOrganisation.h"
 #include "BenchSupport.h"
 
 #include "accounts/AccountsForms.h"
 #include "accounts/frmPayment.h"
+#include "accounts/frmPaymentModify.h"
 #include "accounts/modVoucher.h"
 #include "common/Connections.h"
 #include "common/Session.h"
@@ -221,6 +224,21 @@ struct RawVoucherWriter {
         exec(h, "DELETE FROM Tran WHERE VoucherID = (SELECT max(VoucherID) FROM Voucher);"
                 "DELETE FROM Voucher WHERE VoucherID = (SELECT max(VoucherID) FROM Voucher)");
     }
+    // What an update of the last voucher changes: its row, and its twenty
+    // postings removed and written again.
+    void update()
+    {
+        exec(h, "BEGIN IMMEDIATE");
+        exec(h, "UPDATE Voucher SET TransactionType = 'Payment', VchNo = 1, Date = 45536, LongNarration = 'y'"
+                " WHERE VoucherID = (SELECT max(VoucherID) FROM Voucher)");
+        exec(h, "DELETE FROM Tran WHERE VoucherID = (SELECT max(VoucherID) FROM Voucher)");
+        for (int i = 0; i < 20; ++i) {
+            sqlite3_bind_double(tran, 1, 1100 + i);
+            sqlite3_step(tran);
+            sqlite3_reset(tran);
+        }
+        exec(h, "COMMIT");
+    }
 };
 
 void BM_SaveVoucher20_RawSqlite(benchmark::State& state)
@@ -236,10 +254,10 @@ void BM_SaveVoucher20_RawSqlite(benchmark::State& state)
 
 // A copy of the generated organisation for the raw writer, its pages on the
 // disk (or the raw writer's first sync writes them all); "" when it cannot be made.
-QString rawCopy(const QTemporaryDir& copy)
+QString rawCopy(const QTemporaryDir& copy, int n = kVouchers)
 {
     const QString rawFile = copy.filePath(QStringLiteral("raw.mdb"));
-    if (!copy.isValid() || !QFile::copy(organisation(kVouchers, false) + QStringLiteral("/Dazozorovi12.mdb"), rawFile))
+    if (!copy.isValid() || !QFile::copy(organisation(n, false) + QStringLiteral("/Dazozorovi12.mdb"), rawFile))
         return {};
     QFile f(rawFile);
     if (f.open(QIODevice::ReadWrite))
@@ -247,35 +265,14 @@ QString rawCopy(const QTemporaryDir& copy)
     return rawFile;
 }
 
-// One window Save and one raw write, each going first in every other turn
-// (the disk's syncs, which take most of either and drift over seconds, weigh
-// on both alike); both undone after. False when the save showed another box
-// than "Saved".
+// One window Save and one raw write in turn, both undone after. False when
+// the save showed another box than "Saved".
 bool saveInTurn(EnteredPayment& p, RawVoucherWriter& raw, std::vector<double>& windowMs, std::vector<double>& rawMs)
 {
     p.enter();
-    if (windowMs.size() % 2) {
-        rawMs.push_back(timedMs([&] { raw.write(); }));
-        windowMs.push_back(timedMs([&] { p.w->cmdSave_Click(); }));
-    } else {
-        windowMs.push_back(timedMs([&] { p.w->cmdSave_Click(); }));
-        rawMs.push_back(timedMs([&] { raw.write(); }));
-    }
+    timeInTurn(windowMs, rawMs, [&] { p.w->cmdSave_Click(); }, [&] { raw.write(); });
     raw.undo();
     return p.undo();
-}
-
-// "window_ms" and "raw_ms", the means; "ratio", the window's mean over the
-// raw mean, and "median_ratio" the same of the medians.
-void turnCounters(benchmark::State& state, const std::vector<double>& windowMs, const std::vector<double>& rawMs)
-{
-    if (windowMs.empty())
-        return;
-    const auto mean = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); };
-    state.counters["window_ms"] = mean(windowMs);
-    state.counters["raw_ms"] = mean(rawMs);
-    state.counters["ratio"] = mean(windowMs) / mean(rawMs);
-    state.counters["median_ratio"] = medianOf(windowMs) / medianOf(rawMs);
 }
 
 // The window's Save and the raw write taken in turns, the raw one on a copy of
@@ -333,6 +330,94 @@ void BM_FirstSave20_WindowAgainstRaw(benchmark::State& state)
     state.counters["load_ms"] = std::accumulate(loadMs.begin(), loadMs.end(), 0.0) / double(std::max<size_t>(1, loadMs.size()));
 }
 
+// The stored 20-line payment opened in its modification window (through the
+// opener, untimed), its narration changed, and Update clicked: the two-desk
+// check, the update and the window closing after its box. Against the raw
+// update of the same rows, in turns as the saves are; range(0) the
+// organisation's size. False when the update showed another box than its own.
+bool updateInTurn(double id, RawVoucherWriter& raw, std::vector<double>& windowMs, std::vector<double>& rawMs)
+{
+    OpenVoucherForModify(id);
+    const auto open = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmPaymentModify"));
+    if (open.size() != 1)
+        return false;
+    auto* w = static_cast<frmPaymentModify*>(open[0]);
+    w->txtLongNarration->setText(QStringLiteral("Changed ") + QString::number(windowMs.size()));
+    boxes().shown = 0;
+    timeInTurn(windowMs, rawMs, [&] { w->cmdUpdate_Click(); }, [&] { raw.update(); });
+    for (forms::Form* f : forms::FormRegistry::instance().loadedForms(QStringLiteral("frmPaymentModify")))
+        f->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return boxes().shown == 1;
+}
+
+// Later updates, the organisation open throughout.
+void BM_Update20_WindowAgainstRaw(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    QTemporaryDir copy;
+    const QString rawFile = rawCopy(copy, n);
+    if (rawFile.isEmpty() || !openOrganisation(state, n)) {
+        state.SkipWithError("the organisation could not be opened or copied");
+        return;
+    }
+    registerAccountsForms();
+    session().CurrentUserPosition = QStringLiteral("SUPER USER");
+    const double id = SaveVoucher(db(), twentyLines());
+    std::vector<double> windowMs, rawMs;
+    {
+        RawVoucherWriter raw(rawFile);
+        raw.write();
+        // The first update after opening is the other benchmark's.
+        updateInTurn(id, raw, windowMs, rawMs);
+        windowMs.clear();
+        rawMs.clear();
+        for (auto _ : state)
+            if (!updateInTurn(id, raw, windowMs, rawMs))
+                state.SkipWithError("the update showed another box");
+        raw.undo();
+    }
+    DeleteVoucher(db(), id);
+    close();
+    turnCounters(state, windowMs, rawMs);
+}
+
+// The first update after the organisation is opened, in turns with the raw
+// writer's first on a file opened afresh.
+void BM_FirstUpdate20_WindowAgainstRaw(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    QTemporaryDir copy;
+    const QString rawFile = rawCopy(copy, n);
+    if (rawFile.isEmpty()) {
+        state.SkipWithError("the organisation could not be copied");
+        return;
+    }
+    {
+        RawVoucherWriter raw(rawFile);
+        raw.write();
+    }
+    std::vector<double> windowMs, rawMs;
+    for (auto _ : state) {
+        if (!openOrganisation(state, n))
+            return;
+        registerAccountsForms();
+        session().CurrentUserPosition = QStringLiteral("SUPER USER");
+        const double id = SaveVoucher(db(), twentyLines());
+        close();
+        if (!openOrganisation(state, n))
+            return;
+        {
+            RawVoucherWriter raw(rawFile);
+            if (!updateInTurn(id, raw, windowMs, rawMs))
+                state.SkipWithError("the update showed another box");
+        }
+        DeleteVoucher(db(), id);
+        close();
+    }
+    turnCounters(state, windowMs, rawMs);
+}
+
 BENCHMARK(BM_SaveVoucher20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveVoucher20_Window)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForModify)->Unit(benchmark::kMillisecond);
@@ -340,6 +425,8 @@ BENCHMARK(BM_CashBalance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveVoucher20_RawSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveVoucher20_WindowAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(400);
 BENCHMARK(BM_FirstSave20_WindowAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(16);
+BENCHMARK(BM_Update20_WindowAgainstRaw)->Arg(10000)->Arg(kVouchers)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_FirstUpdate20_WindowAgainstRaw)->Arg(10000)->Arg(kVouchers)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 } // namespace
 

@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace palvo {
@@ -78,6 +79,17 @@ std::optional<double> cellAmount(const QVariant& cell)
 // The number cells the import reads: opening balance, credit limit, bill
 // limit, credit days of sale and of purchase.
 constexpr int AmountColumns[] = {3, 24, 25, 26, 27};
+
+// The last column the import reads.
+constexpr int lastImportColumn()
+{
+    int last = 0;
+    for (const accounts::AccountImportColumn& c : accounts::kAccountImportColumns)
+        last = std::max(last, c.column);
+    for (int c : AmountColumns)
+        last = std::max(last, c);
+    return last;
+}
 
 QString columnLetters(int column)
 {
@@ -479,8 +491,9 @@ void frmAccountBook::cmdImportData_Click()
         if (txtChallanDBPath->text().isEmpty())
             return;
         // Read as data only: nothing in the workbook runs.
-        const office::Workbook book = office::ReadWorkbook(txtChallanDBPath->text());
-        const office::Sheet& sheet = book.ActiveSheet();
+        // Only the rows asked for are read: a sent workbook may hold far more.
+        const office::Sheet sheet
+            = office::ReadActiveSheet(txtChallanDBPath->text(), int(std::min(double(n) + 1, 1048576.0)), lastImportColumn());
         forms::WaitCursor wait;
         ProgressBar1->setRange(0, int(n));
         ProgressBar1->setValue(0);

@@ -822,16 +822,22 @@ void frmHousehold::UnlockPanels()
 void frmHousehold::ClearPanels()
 {
     const QString family = txtFamilyID1->text();
+    // An empty box is left alone: clearing it again only lays it out anew.
     for (QLineEdit* b : findChildren<QLineEdit*>()) {
         if (qobject_cast<QComboBox*>(b->parentWidget()) || qobject_cast<QAbstractSpinBox*>(b->parentWidget()))
             continue;   // the text parts of combos and pickers
-        b->clear();
+        if (!b->text().isEmpty())
+            b->clear();
     }
-    for (QPlainTextEdit* b : findChildren<QPlainTextEdit*>())
-        b->clear();
+    for (QPlainTextEdit* b : findChildren<QPlainTextEdit*>()) {
+        const QTextDocument* d = b->document();
+        if (!d->isEmpty() || d->isUndoAvailable() || d->isRedoAvailable())
+            b->clear();
+    }
     for (QComboBox* c : {cboEmployer, cboOccupation, cboAAddress1, cboAAddress2, cboACity, cboACountry, cboAState,
                          cboADistrict, cboFAddress1, cboFAddress2, cboFCity, cboFCountry, cboFState, cboFDistrict})
-        c->setEditText(QString());
+        if (!c->currentText().isEmpty())
+            c->setEditText(QString());
     ResetFieldColours();
     txtFamilyID1->setText(family);
     loadedFamilyId_ = 0;

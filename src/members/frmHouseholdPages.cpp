@@ -225,17 +225,30 @@ void frmHousehold::AddMore(dao::Database& db)
                                                  {grdPersonGroupJoined, QStringLiteral("Person Group Joined")},
                                                  {grdPersonGroupInterested, QStringLiteral("Person Group Interested")},
                                                  {grdNeed, QStringLiteral("Need")}};
+    // The person's links as stored now, read once in this transaction: a row
+    // of the grids then costs a statement only where it adds or drops a link.
+    // The kinds compare without regard to case, as the database compares them.
+    QSet<QPair<QString, double>> stored;
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("Select MasterType, MasterID From Master Where PersonID = ?"), {person});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QVariant kind = rs->Fields(0).Value(), id = rs->Fields(1).Value();
+            if (!IsNullOrEmpty(kind) && !IsNullOrEmpty(id))
+                stored.insert({text(kind).toLower(), CDbl(id)});
+        }
+    }
     for (const auto& [grid, type] : lists) {
         for (int r = 0; r < grid->Rows(); ++r) {
             const double id = grid->RowData(r);
+            const QPair<QString, double> link{type.toLower(), id};
             if (grid->RowChecked(r)) {
-                auto found = db.OpenRecordset(QStringLiteral("Select PersonID From Master Where PersonID = ? And MasterType = ? And MasterID = ?"),
-                                              {person, type, id});
-                if (found->Eof())
+                if (!stored.contains(link)) {
                     db.Execute(QStringLiteral("Insert Into Master (PersonID, PersonName, FamilyID, MasterType, MasterID, MasterName)"
                                               " Values (?, ?, ?, ?, ?, ?)"),
                                {person, name, family, type, id, grid->CellText(r, 0)});
-            } else {
+                    stored.insert(link);
+                }
+            } else if (stored.remove(link)) {
                 db.Execute(QStringLiteral("Delete From Master Where MasterType = ? And PersonID = ? And MasterID = ?"), {type, person, id});
             }
         }

@@ -16,6 +16,7 @@
 #include "platform/report/ReportFixtures.h"
 
 #include <sqlite3.h>
+#include <zip.h>
 #include "platform/sys/sys.h"
 #include "reports/ReportsForms.h"
 #include "reports/frmCRViewer.h"
@@ -406,6 +407,39 @@ TEST_F(AccountImport, TheSampleWorkbookThePanelNamesImportsItsExampleAccount)
     EXPECT_EQ(rs->Fields("Birthday").Value().toDateTime().date(), QDate(1975, 8, 15));
     EXPECT_EQ(vb::CDbl(rs->Fields("CreditLimit").Value()), 5000);
     EXPECT_EQ(vb::CDbl(rs->Fields("CreditDaysSale").Value()), 30);
+}
+
+// The rows asked for are all that is read of a sent workbook: what lies past
+// them (here a damaged end, as a cut-off download leaves) is never reached.
+TEST_F(AccountImport, OnlyTheRowsAskedForAreRead)
+{
+    const QString sent = dir.filePath(QStringLiteral("sent.xlsx"));
+    {
+        const char* parts[][2] = {
+            {"xl/workbook.xml", "<workbook><sheets><sheet name=\"Accounts\" r:id=\"rId1\"/></sheets></workbook>"},
+            {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/s.xml\"/></Relationships>"},
+            {"xl/worksheets/s.xml",
+             "<worksheet><sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>Name</t></is></c></row>"
+             "<row r=\"2\"><c t=\"inlineStr\"><is><t>Dinesh Kumar</t></is></c><c t=\"inlineStr\"><is><t>Parish Members</t></is></c>"
+             "<c><v>100</v></c></row>"
+             "<row r=\"3\"><c t=\"inlineStr\"><is><t>Elsy Mathew</t></is></c><c t=\"inlineStr\"><is><t>Parish Members</t></is></c>"
+             "<c><v>-200</v></c></row><row r=\"4\"><c t=\"inlineStr\"><is><t>Cut off"},
+        };
+        int error = 0;
+        zip_t* z = zip_open(QFile::encodeName(sent).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        ASSERT_NE(z, nullptr);
+        for (const auto& [name, xml] : parts)
+            ASSERT_GE(zip_file_add(z, name, zip_source_buffer(z, xml, strlen(xml), 0), ZIP_FL_OVERWRITE), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    frmAccountBook* w = open();
+    w->cmdImport->click();
+    settle();
+    w->txtChallanDBPath->setText(sent);
+    w->txtNoOfRecords->setText(QStringLiteral("2"));
+    boxes.answer(vb::vbYes).answer(QStringLiteral("2 of 2 records successfully fetched"), vb::vbOK);
+    w->cmdImportData_Click();
+    EXPECT_EQ(vb::CDbl(cell(QStringLiteral("Select OpBal From Account Where AccountName = 'Elsy Mathew' And DC = 'C'"))), 200);
 }
 
 // ---- the labels ----

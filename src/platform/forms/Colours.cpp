@@ -75,10 +75,27 @@ long toVbColour(const QColor& colour)
     return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
 }
 
+namespace {
+
+// The role set to this colour in every group already: setting it again would
+// only send the palette down the widget's children once more.
+bool holds(const QPalette& p, QPalette::ColorRole role, const QColor& c)
+{
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        if (!p.isBrushSet(g, role) || p.color(g, role) != c)
+            return false;
+    return true;
+}
+
+} // namespace
+
 void setBackColor(QWidget* control, long vbColour)
 {
     QPalette p = control->palette();
     const QColor c = toQColor(vbColour);
+    if (paintsBase(control) ? holds(p, QPalette::Base, c)
+                            : control->autoFillBackground() && holds(p, QPalette::Window, c) && holds(p, QPalette::Button, c))
+        return;
     if (paintsBase(control)) {
         p.setColor(QPalette::Base, c);
     } else {

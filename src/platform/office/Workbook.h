@@ -1,7 +1,7 @@
 #pragma once
 
 // Reading a workbook: .xlsx (the zip of XML parts) and the old binary .xls.
-// The whole workbook is read into memory; rows and columns count from 1.
+// The cells read are held in memory; rows and columns count from 1.
 // A cell's value is one of: empty (an invalid QVariant), text (QString), a
 // number (double), a date (QDateTime, Qt::UTC, as the runtime holds dates;
 // a time alone lies on day 0), a yes/no (bool) or an error value (CellError).
@@ -52,6 +52,12 @@ Workbook ReadXlsx(const QString& path);
 Workbook ReadXls(const QString& path);
 // Either kind, told apart by the file's first bytes.
 Workbook ReadWorkbook(const QString& path);
+
+// The shown sheet alone, its cells within rows 1..lastRow and columns
+// 1..lastColumn. An .xlsx sheet is read as a stream and no further than
+// lastRow, so that memory and time follow the rows asked for, not the rows
+// the file holds.
+Sheet ReadActiveSheet(const QString& path, int lastRow, int lastColumn);
 
 // The error a damaged or foreign file gives.
 constexpr long NotAWorkbook = 1004;

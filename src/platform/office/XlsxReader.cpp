@@ -8,12 +8,14 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include <pugixml.hpp>
+#include <expat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <memory>
+#include <deque>
+#include <new>
+#include <vector>
 
 namespace palvo::office {
 
@@ -27,43 +29,12 @@ namespace {
 
 quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
 
-// Element names may carry a namespace prefix ("x:sheet"); match the local part.
-bool isNamed(const pugi::xml_node& node, const char* local)
+// Names may carry a namespace prefix ("x:sheet"); match the local part.
+bool isLocal(QStringView qualified, QLatin1StringView local)
 {
-    const char* name = node.name();
-    const char* colon = std::strchr(name, ':');
-    return std::strcmp(colon ? colon + 1 : name, local) == 0;
+    const qsizetype colon = qualified.indexOf(u':');
+    return (colon < 0 ? qualified : qualified.mid(colon + 1)) == local;
 }
-
-pugi::xml_node child(const pugi::xml_node& node, const char* local)
-{
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && isNamed(c, local))
-            return c;
-    return {};
-}
-
-template <class F>
-void eachChild(const pugi::xml_node& node, const char* local, F&& f)
-{
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && isNamed(c, local))
-            f(c);
-}
-
-// The attribute of that local name, whatever its prefix.
-pugi::xml_attribute attribute(const pugi::xml_node& node, const char* local)
-{
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-        const char* name = a.name();
-        const char* colon = std::strchr(name, ':');
-        if (std::strcmp(colon ? colon + 1 : name, local) == 0)
-            return a;
-    }
-    return {};
-}
-
-QString text(const pugi::xml_node& node) { return QString::fromUtf8(node.child_value()); }
 
 // Characters XML cannot carry are written as _xHHHH_.
 QString decodeEscapes(const QString& s)
@@ -82,22 +53,6 @@ QString decodeEscapes(const QString& s)
     }
     out += s.mid(last);
     return out;
-}
-
-// The text of a shared or inline string: its own <t> and the <t> of its runs,
-// without the phonetic guide.
-QString stringItem(const pugi::xml_node& si)
-{
-    QString out;
-    for (pugi::xml_node c = si.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
-        if (isNamed(c, "t"))
-            out += text(c);
-        else if (isNamed(c, "r"))
-            eachChild(c, "t", [&](const pugi::xml_node& t) { out += text(t); });
-    }
-    return decodeEscapes(out);
 }
 
 bool isBuiltInDateFormat(int id)
@@ -152,33 +107,211 @@ struct Zip {
     }
 };
 
-bool readEntry(zip_t* z, const QString& name, QByteArray& out)
-{
-    const QByteArray n = name.toUtf8();
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(z, n.constData(), ZIP_FL_NOCASE, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return false;
-    if (st.size > quint64(512) * 1024 * 1024)
-        return false;
-    zip_file_t* f = zip_fopen(z, n.constData(), ZIP_FL_NOCASE);
-    if (!f)
-        return false;
-    out.resize(qsizetype(st.size));
-    qint64 done = 0;
-    while (done < out.size()) {
-        const zip_int64_t got = zip_fread(f, out.data() + done, zip_uint64_t(out.size() - done));
-        if (got <= 0)
-            break;
-        done += got;
-    }
-    zip_fclose(f);
-    return done == out.size();
-}
+// The largest text one cell or attribute may hold, in characters: far beyond
+// what spreadsheet programs write (32,767), and a bound on what one can ask.
+constexpr qsizetype kLongestText = qsizetype(1) << 20;
 
-bool parse(pugi::xml_document& doc, const QByteArray& data)
+// One XML part read as a stream: the part is inflated and parsed a block at a
+// time, and only the events of the current block are held. Elements are
+// matched by their local names, so that prefixes need no declarations. A part
+// that is not well-formed XML, or that declares a document type (and with it
+// entities to expand), is damaged.
+class Part {
+public:
+    Part(zip_t* z, const QString& name, const QString& path)
+        : path_(path)
+    {
+        file_ = zip_fopen(z, name.toUtf8().constData(), ZIP_FL_NOCASE);
+        if (!file_)
+            return;
+        parser_ = XML_ParserCreate(nullptr);
+        if (!parser_)
+            throw std::bad_alloc();
+        XML_SetUserData(parser_, this);
+        XML_SetElementHandler(parser_, &Part::onStart, &Part::onEnd);
+        XML_SetCharacterDataHandler(parser_, &Part::onText);
+        XML_SetStartDoctypeDeclHandler(parser_, &Part::onDoctype);
+    }
+    ~Part()
+    {
+        if (parser_)
+            XML_ParserFree(parser_);
+        if (file_)
+            zip_fclose(file_);
+    }
+    Part(const Part&) = delete;
+    Part& operator=(const Part&) = delete;
+
+    bool present() const { return file_ != nullptr; }
+
+    // The next element within the current one; false at its end.
+    bool nextChild()
+    {
+        while (Event* e = next()) {
+            if (e->kind == Event::Start)
+                return true;
+            if (e->kind == Event::End)
+                return false;
+        }
+        return false;
+    }
+    bool is(const char* local) const { return isLocal(current_.name, QLatin1StringView(local)); }
+    // The attribute of that local name, whatever its prefix; empty when absent.
+    QString attribute(const char* local) const
+    {
+        for (const auto& [name, value] : current_.attributes)
+            if (isLocal(name, QLatin1StringView(local)))
+                return value;
+        return {};
+    }
+    bool hasAttribute(const char* local) const
+    {
+        for (const auto& a : current_.attributes)
+            if (isLocal(a.first, QLatin1StringView(local)))
+                return true;
+        return false;
+    }
+    // The text of the current element, its children's included; reads to its end.
+    QString text()
+    {
+        QString out;
+        walk(&out);
+        return out;
+    }
+    // Past the current element, however deep it nests.
+    void skip() { walk(nullptr); }
+    const QString& bounded(const QString& s) const
+    {
+        if (s.size() > kLongestText)
+            notAWorkbook(path_, QStringLiteral("a text longer than a cell holds"));
+        return s;
+    }
+
+private:
+    struct Event {
+        enum Kind { Start, End, Text } kind = Text;
+        QString name;
+        QList<std::pair<QString, QString>> attributes;
+        QString text;
+    };
+
+    [[noreturn]] void damaged() const { notAWorkbook(path_, QStringLiteral("a damaged part")); }
+
+    // Reads to the end of the current element, its text added to *out where
+    // one is given.
+    void walk(QString* out)
+    {
+        int depth = 1;
+        while (depth > 0) {
+            Event* e = next();
+            if (!e)
+                break;
+            if (e->kind == Event::Start)
+                ++depth;
+            else if (e->kind == Event::End)
+                --depth;
+            else if (out)
+                bounded(*out += e->text);
+        }
+    }
+
+    // The next event, parsing the next block when those parsed are used up;
+    // null at the end of the part.
+    Event* next()
+    {
+        while (events_.empty()) {
+            if (!file_ || finished_)
+                return nullptr;
+            char block[64 * 1024];
+            const zip_int64_t got = zip_fread(file_, block, sizeof block);
+            if (got < 0)
+                damaged();
+            finished_ = got == 0;
+            if (XML_Parse(parser_, block, int(got), finished_) != XML_STATUS_OK || refused_)
+                damaged();
+            if (finished_)
+                flushText();
+        }
+        current_ = std::move(events_.front());
+        events_.pop_front();
+        return &current_;
+    }
+    void flushText()
+    {
+        if (!pendingText_.isEmpty()) {
+            events_.push_back({Event::Text, {}, {}, std::move(pendingText_)});
+            pendingText_.clear();
+        }
+    }
+
+    static void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes)
+    {
+        auto* p = static_cast<Part*>(data);
+        p->flushText();
+        Event e{Event::Start, QString::fromUtf8(name), {}, {}};
+        for (const XML_Char** a = attributes; a[0]; a += 2) {
+            e.attributes.append({QString::fromUtf8(a[0]), QString::fromUtf8(a[1])});
+            if (e.attributes.back().second.size() > kLongestText)
+                p->refuse();
+        }
+        p->events_.push_back(std::move(e));
+    }
+    static void XMLCALL onEnd(void* data, const XML_Char*)
+    {
+        auto* p = static_cast<Part*>(data);
+        p->flushText();
+        p->events_.push_back({Event::End, {}, {}, {}});
+    }
+    // Text comes in pieces (around references, across blocks): it is one
+    // event when the next tag starts.
+    static void XMLCALL onText(void* data, const XML_Char* s, int length)
+    {
+        auto* p = static_cast<Part*>(data);
+        p->pendingText_ += QString::fromUtf8(s, length);
+        if (p->pendingText_.size() > kLongestText)
+            p->refuse();
+    }
+    static void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        static_cast<Part*>(data)->refuse();
+    }
+    void refuse()
+    {
+        refused_ = true;
+        XML_StopParser(parser_, XML_FALSE);
+    }
+
+    QString path_;
+    zip_file_t* file_ = nullptr;
+    XML_Parser parser_ = nullptr;
+    bool finished_ = false;
+    bool refused_ = false;
+    std::deque<Event> events_;
+    QString pendingText_;
+    Event current_;
+};
+
+// The text of a shared or inline string, positioned at its element: its own
+// <t> and the <t> of its runs, without the phonetic guide.
+QString stringItem(Part& p)
 {
-    return doc.load_buffer(data.constData(), size_t(data.size()), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    QString out;
+    while (p.nextChild()) {
+        if (p.is("t")) {
+            out += p.text();
+        } else if (p.is("r")) {
+            while (p.nextChild()) {
+                if (p.is("t"))
+                    out += p.text();
+                else
+                    p.skip();
+            }
+        } else {
+            p.skip();
+        }
+        p.bounded(out);
+    }
+    return decodeEscapes(out);
 }
 
 // "worksheets/sheet1.xml" relative to xl/, or an absolute part name.
@@ -204,6 +337,8 @@ bool resolvePart(const QString& target, QString& part)
 
 // A sheet's rows end where the spreadsheet programs' end.
 constexpr int kLastRow = 1048576;
+// Columns named with up to three letters.
+constexpr int kLastColumn = 26 * 26 * 26 + 26 * 26 + 26;
 
 // A row number "12" within the sheet's rows; false for anything else.
 bool rowReference(const QString& text, int& row)
@@ -224,6 +359,279 @@ bool cellReference(const QString& ref, int& row, int& column)
         ++i;
     column = ColumnNumber(ref.left(i));
     return column > 0 && rowReference(ref.mid(i), row);
+}
+
+// Spreadsheet programs keep far fewer formats than this; more are not read.
+constexpr int kMostFormats = 65536;
+
+// Which cell styles show dates.
+QList<bool> dateStyles(zip_t* z, const QString& path)
+{
+    QList<bool> dateStyle;
+    Part p(z, QStringLiteral("xl/styles.xml"), path);
+    if (!p.present() || !p.nextChild() || !p.is("styleSheet"))
+        return dateStyle;
+    QHash<int, bool> custom;
+    while (p.nextChild()) {
+        if (p.is("numFmts")) {
+            while (p.nextChild()) {
+                if (p.is("numFmt") && custom.size() < kMostFormats)
+                    custom.insert(p.attribute("numFmtId").toInt(), isDateFormatCode(p.attribute("formatCode")));
+                p.skip();
+            }
+        } else if (p.is("cellXfs")) {
+            while (p.nextChild()) {
+                if (p.is("xf") && dateStyle.size() < kMostFormats) {
+                    const int id = p.attribute("numFmtId").toInt();
+                    dateStyle.append(custom.contains(id) ? custom.value(id) : isBuiltInDateFormat(id));
+                }
+                p.skip();
+            }
+        } else {
+            p.skip();
+        }
+    }
+    return dateStyle;
+}
+
+// A cell that holds a shared string, filled in once the strings are read.
+struct SharedCell {
+    int sheet;
+    int row;
+    int column;
+    int index;
+};
+
+struct SheetEntry {
+    QString name;
+    QString relationship;
+};
+
+struct Reading {
+    QString path;
+    int lastRow = kLastRow;
+    int lastColumn = kLastColumn;
+    QList<bool> dateStyle;
+    double dateOffset = 0;
+    std::vector<SharedCell> shared;
+};
+
+QVariant cellValue(Reading& r, const QString& type, const QString& v, int style)
+{
+    if (type == QLatin1String("str"))
+        return decodeEscapes(v);
+    if (type == QLatin1String("b"))
+        return v.trimmed() == QLatin1String("1");
+    if (type == QLatin1String("e"))
+        return QVariant::fromValue(CellError{v});
+    if (type == QLatin1String("d")) {
+        const QDateTime dt = QDateTime::fromString(v, Qt::ISODate);
+        return dt.isValid() ? QVariant(vb::MakeDateTime(dt.date(), dt.time())) : QVariant(v);
+    }
+    bool ok = false;
+    const double x = v.trimmed().toDouble(&ok);
+    if (!ok)
+        return v;
+    if (style >= 0 && style < r.dateStyle.size() && r.dateStyle[style] && std::isfinite(x) && x + r.dateOffset >= -657434
+        && x + r.dateOffset < 2958466)
+        return vb::FromOleDate(x + r.dateOffset);
+    return x;
+}
+
+// The rows of one sheet part up to the last row wanted; the rest of the part
+// is never read.
+void readSheet(zip_t* z, const QString& part, int sheetIndex, Sheet& sheet, Reading& r)
+{
+    Part p(z, part, r.path);
+    if (!p.present() || !p.nextChild() || !p.is("worksheet"))
+        return;
+    while (p.nextChild()) {
+        if (!p.is("sheetData")) {
+            p.skip();
+            continue;
+        }
+        int rowNumber = 0;
+        while (p.nextChild()) {
+            if (!p.is("row")) {
+                p.skip();
+                continue;
+            }
+            if (!p.hasAttribute("r"))
+                ++rowNumber;
+            else if (!rowReference(p.attribute("r"), rowNumber))
+                notAWorkbook(r.path, QStringLiteral("a row number out of range"));
+            if (rowNumber > kLastRow)
+                notAWorkbook(r.path, QStringLiteral("a row number out of range"));
+            // Rows come in order: past the last one wanted, nothing more is.
+            if (rowNumber > r.lastRow)
+                return;
+            int columnNumber = 0;
+            while (p.nextChild()) {
+                if (!p.is("c")) {
+                    p.skip();
+                    continue;
+                }
+                int row = rowNumber;
+                int column = columnNumber + 1;
+                if (p.hasAttribute("r") && !cellReference(p.attribute("r"), row, column)) {
+                    p.skip();
+                    continue;
+                }
+                columnNumber = column;
+                const QString type = p.attribute("t");
+                const int style = p.attribute("s").toInt();
+                bool hasValue = false;
+                QString v;
+                QVariant inlineText;
+                while (p.nextChild()) {
+                    if (p.is("v") && !hasValue) {
+                        v = p.text();
+                        hasValue = true;
+                    } else if (p.is("is") && type == QLatin1String("inlineStr") && !inlineText.isValid()) {
+                        inlineText = stringItem(p);
+                    } else {
+                        p.skip();
+                    }
+                }
+                if (row > r.lastRow || column > r.lastColumn)
+                    continue;
+                if (type == QLatin1String("inlineStr")) {
+                    sheet.setCell(row, column, inlineText.isValid() ? inlineText : QVariant(QString()));
+                } else if (!hasValue) {
+                    continue;   // a styled empty cell
+                } else if (type == QLatin1String("s")) {
+                    bool ok = false;
+                    const int i = v.trimmed().toInt(&ok);
+                    sheet.setCell(row, column, QString());
+                    if (ok && i >= 0)
+                        r.shared.push_back({sheetIndex, row, column, i});
+                } else {
+                    sheet.setCell(row, column, cellValue(r, type, v, style));
+                }
+            }
+        }
+        return;
+    }
+}
+
+// The shared strings the cells read name, and no further into the table
+// than the last of them.
+void fillSharedStrings(zip_t* z, QList<Sheet>& sheets, Reading& r)
+{
+    if (r.shared.empty())
+        return;
+    QHash<int, QString> wanted;
+    int last = 0;
+    for (const SharedCell& c : r.shared) {
+        wanted.insert(c.index, QString());
+        last = std::max(last, c.index);
+    }
+    Part p(z, QStringLiteral("xl/sharedStrings.xml"), r.path);
+    if (!p.present() || !p.nextChild() || !p.is("sst"))
+        return;
+    int index = 0;
+    while (index <= last && p.nextChild()) {
+        if (!p.is("si")) {
+            p.skip();
+            continue;
+        }
+        auto it = wanted.find(index++);
+        if (it != wanted.end())
+            *it = stringItem(p);
+        else
+            p.skip();
+    }
+    for (const SharedCell& c : r.shared)
+        sheets[c.sheet].setCell(c.row, c.column, wanted.value(c.index));
+}
+
+// Every sheet, or the active one alone (the others then come with their
+// names only), within the rows and columns wanted.
+Workbook readXlsx(const QString& path, bool activeOnly, int lastRow, int lastColumn)
+{
+    if (!QFileInfo(path).isFile())
+        vb::Raise(vb::err::FileNotFound);
+    int error = 0;
+    Zip zip;
+    zip.z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!zip.z)
+        notAWorkbook(path, QStringLiteral("no zip container"));
+
+    Reading reading;
+    reading.path = path;
+    reading.lastRow = lastRow;
+    reading.lastColumn = lastColumn;
+
+    Workbook result;
+    QList<SheetEntry> entries;
+    {
+        Part p(zip.z, QStringLiteral("xl/workbook.xml"), path);
+        if (!p.present())
+            notAWorkbook(path, QStringLiteral("no workbook part"));
+        if (p.nextChild() && p.is("workbook")) {
+            bool viewSeen = false;
+            while (p.nextChild()) {
+                if (p.is("workbookPr")) {
+                    const QString date1904 = p.attribute("date1904");
+                    reading.dateOffset = (date1904 == QLatin1String("1") || date1904 == QLatin1String("true")) ? 1462 : 0;
+                    p.skip();
+                } else if (p.is("bookViews")) {
+                    while (p.nextChild()) {
+                        if (p.is("workbookView") && !viewSeen) {
+                            viewSeen = true;
+                            result.activeSheet = p.attribute("activeTab").toInt();
+                        }
+                        p.skip();
+                    }
+                } else if (p.is("sheets")) {
+                    while (p.nextChild()) {
+                        if (p.is("sheet"))
+                            entries.append({p.attribute("name"), p.attribute("id")});
+                        p.skip();
+                    }
+                } else {
+                    p.skip();
+                }
+            }
+        }
+    }
+    if (entries.isEmpty())
+        notAWorkbook(path, QStringLiteral("no sheets"));
+    if (result.activeSheet < 0 || result.activeSheet >= entries.size())
+        result.activeSheet = 0;
+
+    // Relationship id -> part name.
+    QHash<QString, QString> targets;
+    for (const SheetEntry& e : entries)
+        targets.insert(e.relationship, QString());
+    {
+        Part p(zip.z, QStringLiteral("xl/_rels/workbook.xml.rels"), path);
+        if (p.present() && p.nextChild() && p.is("Relationships")) {
+            while (p.nextChild()) {
+                if (p.is("Relationship") && p.attribute("TargetMode") != QLatin1String("External")) {
+                    QString part;
+                    if (!resolvePart(p.attribute("Target"), part))
+                        notAWorkbook(path, QStringLiteral("a part outside the package"));
+                    const auto it = targets.find(p.attribute("Id"));
+                    if (it != targets.end())
+                        *it = part;
+                }
+                p.skip();
+            }
+        }
+    }
+
+    reading.dateStyle = dateStyles(zip.z, path);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        Sheet sheet;
+        sheet.name = entries[i].name;
+        const QString part = targets.value(entries[i].relationship);
+        result.sheets.append(sheet);
+        if (!part.isEmpty() && (!activeOnly || i == result.activeSheet))
+            readSheet(zip.z, part, int(i), result.sheets[i], reading);
+    }
+    fillSharedStrings(zip.z, result.sheets, reading);
+    return result;
 }
 
 } // namespace
@@ -266,132 +674,13 @@ const Sheet& Workbook::ActiveSheet() const
     return sheets[activeSheet];
 }
 
-Workbook ReadXlsx(const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        vb::Raise(vb::err::FileNotFound);
-    int error = 0;
-    Zip zip;
-    zip.z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (!zip.z)
-        notAWorkbook(path, QStringLiteral("no zip container"));
+Workbook ReadXlsx(const QString& path) { return readXlsx(path, false, kLastRow, kLastColumn); }
 
-    QByteArray data;
-    pugi::xml_document workbookXml;
-    if (!readEntry(zip.z, QStringLiteral("xl/workbook.xml"), data) || !parse(workbookXml, data))
-        notAWorkbook(path, QStringLiteral("no workbook part"));
-    const pugi::xml_node book = child(workbookXml, "workbook");
+namespace {
 
-    // Relationship id -> part name.
-    QHash<QString, QString> targets;
-    pugi::xml_document relsXml;
-    if (readEntry(zip.z, QStringLiteral("xl/_rels/workbook.xml.rels"), data) && parse(relsXml, data))
-        eachChild(child(relsXml, "Relationships"), "Relationship", [&](const pugi::xml_node& r) {
-            if (QString::fromUtf8(r.attribute("TargetMode").value()) == QLatin1String("External"))
-                return;
-            QString part;
-            if (!resolvePart(QString::fromUtf8(r.attribute("Target").value()), part))
-                notAWorkbook(path, QStringLiteral("a part outside the package"));
-            targets.insert(QString::fromUtf8(r.attribute("Id").value()), part);
-        });
+enum class Kind { Xlsx, Xls };
 
-    QStringList shared;
-    pugi::xml_document sharedXml;
-    if (readEntry(zip.z, QStringLiteral("xl/sharedStrings.xml"), data) && parse(sharedXml, data))
-        eachChild(child(sharedXml, "sst"), "si", [&](const pugi::xml_node& si) { shared.append(stringItem(si)); });
-
-    // Which cell styles show dates.
-    QList<bool> dateStyle;
-    pugi::xml_document stylesXml;
-    if (readEntry(zip.z, QStringLiteral("xl/styles.xml"), data) && parse(stylesXml, data)) {
-        const pugi::xml_node styles = child(stylesXml, "styleSheet");
-        QHash<int, QString> custom;
-        eachChild(child(styles, "numFmts"), "numFmt", [&](const pugi::xml_node& f) {
-            custom.insert(f.attribute("numFmtId").as_int(), QString::fromUtf8(f.attribute("formatCode").value()));
-        });
-        eachChild(child(styles, "cellXfs"), "xf", [&](const pugi::xml_node& xf) {
-            const int id = xf.attribute("numFmtId").as_int();
-            dateStyle.append(custom.contains(id) ? isDateFormatCode(custom.value(id)) : isBuiltInDateFormat(id));
-        });
-    }
-
-    const pugi::xml_node properties = child(book, "workbookPr");
-    const QString date1904 = QString::fromUtf8(properties.attribute("date1904").value());
-    const double dateOffset = (date1904 == QLatin1String("1") || date1904 == QLatin1String("true")) ? 1462 : 0;
-
-    Workbook result;
-    result.activeSheet = child(child(book, "bookViews"), "workbookView").attribute("activeTab").as_int(0);
-
-    eachChild(child(book, "sheets"), "sheet", [&](const pugi::xml_node& s) {
-        Sheet sheet;
-        sheet.name = QString::fromUtf8(s.attribute("name").value());
-        const QString part = targets.value(QString::fromUtf8(attribute(s, "id").value()));
-        pugi::xml_document sheetXml;
-        QByteArray sheetData;
-        if (!part.isEmpty() && readEntry(zip.z, part, sheetData) && parse(sheetXml, sheetData)) {
-            const pugi::xml_node rows = child(child(sheetXml, "worksheet"), "sheetData");
-            int rowNumber = 0;
-            eachChild(rows, "row", [&](const pugi::xml_node& r) {
-                if (!r.attribute("r"))
-                    ++rowNumber;
-                else if (!rowReference(QString::fromUtf8(r.attribute("r").value()), rowNumber))
-                    notAWorkbook(path, QStringLiteral("a row number out of range"));
-                if (rowNumber > kLastRow)
-                    notAWorkbook(path, QStringLiteral("a row number out of range"));
-                int columnNumber = 0;
-                eachChild(r, "c", [&](const pugi::xml_node& c) {
-                    int row = rowNumber;
-                    int column = columnNumber + 1;
-                    if (c.attribute("r") && !cellReference(QString::fromUtf8(c.attribute("r").value()), row, column))
-                        return;
-                    columnNumber = column;
-                    const QString type = QString::fromUtf8(c.attribute("t").value());
-                    const pugi::xml_node v = child(c, "v");
-                    QVariant value;
-                    if (type == QLatin1String("inlineStr")) {
-                        value = stringItem(child(c, "is"));
-                    } else if (!v) {
-                        return;   // a styled empty cell
-                    } else if (type == QLatin1String("s")) {
-                        const int i = v.text().as_int(-1);
-                        value = i >= 0 && i < shared.size() ? shared[i] : QString();
-                    } else if (type == QLatin1String("str")) {
-                        value = decodeEscapes(text(v));
-                    } else if (type == QLatin1String("b")) {
-                        value = text(v).trimmed() == QLatin1String("1");
-                    } else if (type == QLatin1String("e")) {
-                        value = QVariant::fromValue(CellError{text(v)});
-                    } else if (type == QLatin1String("d")) {
-                        const QDateTime dt = QDateTime::fromString(text(v), Qt::ISODate);
-                        value = dt.isValid() ? QVariant(vb::MakeDateTime(dt.date(), dt.time())) : QVariant(text(v));
-                    } else {
-                        bool ok = false;
-                        const double x = text(v).trimmed().toDouble(&ok);
-                        if (!ok)
-                            value = text(v);
-                        else {
-                            const int style = c.attribute("s").as_int(0);
-                            if (style >= 0 && style < dateStyle.size() && dateStyle[style] && std::isfinite(x)
-                                && x + dateOffset >= -657434 && x + dateOffset < 2958466)
-                                value = vb::FromOleDate(x + dateOffset);
-                            else
-                                value = x;
-                        }
-                    }
-                    sheet.setCell(row, column, value);
-                });
-            });
-        }
-        result.sheets.append(sheet);
-    });
-    if (result.sheets.isEmpty())
-        notAWorkbook(path, QStringLiteral("no sheets"));
-    if (result.activeSheet < 0 || result.activeSheet >= result.sheets.size())
-        result.activeSheet = 0;
-    return result;
-}
-
-Workbook ReadWorkbook(const QString& path)
+Kind kindOf(const QString& path)
 {
     QFile f(path);
     if (!QFileInfo(path).isFile())
@@ -401,10 +690,33 @@ Workbook ReadWorkbook(const QString& path)
     const QByteArray head = f.read(8);
     f.close();
     if (head.startsWith("PK\x03\x04"))
-        return ReadXlsx(path);
+        return Kind::Xlsx;
     if (head == QByteArray::fromHex("D0CF11E0A1B11AE1"))
-        return ReadXls(path);
+        return Kind::Xls;
     notAWorkbook(path, QStringLiteral("unknown file kind"));
+}
+
+} // namespace
+
+Workbook ReadWorkbook(const QString& path) { return kindOf(path) == Kind::Xlsx ? ReadXlsx(path) : ReadXls(path); }
+
+Sheet ReadActiveSheet(const QString& path, int lastRow, int lastColumn)
+{
+    lastRow = std::clamp(lastRow, 0, kLastRow);
+    lastColumn = std::clamp(lastColumn, 0, kLastColumn);
+    if (kindOf(path) == Kind::Xlsx) {
+        Workbook book = readXlsx(path, true, lastRow, lastColumn);
+        return book.sheets[book.activeSheet];
+    }
+    // A binary workbook holds at most 65,536 rows of 256 columns.
+    const Workbook book = ReadXls(path);
+    const Sheet& whole = book.ActiveSheet();
+    Sheet sheet;
+    sheet.name = whole.name;
+    for (int row = 1; row <= std::min(lastRow, whole.lastRow()); ++row)
+        for (int column = 1; column <= std::min(lastColumn, whole.lastColumn()); ++column)
+            sheet.setCell(row, column, whole.cell(row, column));
+    return sheet;
 }
 
 } // namespace palvo::office

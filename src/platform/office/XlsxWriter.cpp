@@ -53,15 +53,18 @@ bool unwritable(const QString& text, qsizetype i)
     return false;
 }
 
-// True where `_xHHHH_` starts at i: a reader takes it for an escaped character.
+// True where `_xHHHH` starts at i and is followed by "_" or by a control
+// character, which the library writes as `_xHHHH_` itself: a reader would take
+// either for an escaped character.
 bool looksEscaped(const QString& text, qsizetype i)
 {
-    if (i + 7 > text.size() || text.at(i) != u'_' || text.at(i + 1) != u'x' || text.at(i + 6) != u'_')
+    if (i + 7 > text.size() || text.at(i) != u'_' || text.at(i + 1) != u'x')
         return false;
     for (qsizetype k = i + 2; k < i + 6; ++k)
         if (!isxdigit(text.at(k).unicode() < 128 ? int(text.at(k).unicode()) : 0))
             return false;
-    return true;
+    const char16_t after = text.at(i + 6).unicode();
+    return after == u'_' || after < 0x20;
 }
 
 QString cleanSheetName(QString name, int index)

@@ -14,8 +14,9 @@ namespace palvo::office {
 
 // A text as it is written into a workbook, so that it reads back the same:
 // NUL, U+FFFE, U+FFFF and a lone surrogate, which a workbook cannot hold,
-// become U+FFFD; a literal "_xHHHH_" has its "_" escaped as "_x005F_", else
-// it would read back as the character HHHH.
+// become U+FFFD; a literal "_xHHHH" before "_" or a control character (which
+// is itself written as "_xHHHH_") has its "_" escaped as "_x005F_", else it
+// would read back as the character HHHH.
 QString workbookText(const QString& text);
 
 struct CellStyle {

@@ -10,7 +10,13 @@
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
 
 using namespace palvo;
 using namespace palvo::office;
@@ -106,6 +112,10 @@ TEST(Xlsx, RefusesPartsOutsideThePackageAndRowsOutOfRange)
         {plainRels, "<worksheet><sheetData><row r=\"1048576\"/><row><c><v>1</v></c></row></sheetData></worksheet>"},
         {plainRels, "<worksheet><sheetData><row r=\"99999999999999999999\"/></sheetData></worksheet>"},
         {plainRels, "<worksheet><sheetData><row r=\"-1\"/></sheetData></worksheet>"},
+        // A damaged sheet, and one that declares entities to expand.
+        {plainRels, "<worksheet><sheetData><row><c><v>1</v></c></row><row>"},
+        {plainRels, "<!DOCTYPE worksheet [<!ENTITY a \"aaaaaaaa\">]><worksheet><sheetData><row><c t=\"str\"><v>&a;</v></c>"
+                    "</row></sheetData></worksheet>"},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("hostile.xlsx"));
@@ -271,6 +281,9 @@ TEST(Xlsx, EveryTextReadsBackAsWrittenOrAsNearAsAWorkbookHolds)
         {QStringLiteral("_x0041_ and _x005f_"), QStringLiteral("_x0041_ and _x005f_")},
         {QStringLiteral("__x0041__x12_ _X0041_ _xZZZZ_"), QStringLiteral("__x0041__x12_ _X0041_ _xZZZZ_")},
         {QStringLiteral("bell\x07 line\r\nnext\ttab"), QStringLiteral("bell\x07 line\r\nnext\ttab")},
+        // The control character after it is written as an escape of its own.
+        {QStringLiteral("_x0041") + QChar(1) + QStringLiteral(" _x0042\x1F_"),
+         QStringLiteral("_x0041") + QChar(1) + QStringLiteral(" _x0042\x1F_")},
         {QString::fromUtf8("\xF0\x9F\x98\x80 \xEF\xB7\x90"), QString::fromUtf8("\xF0\x9F\x98\x80 \xEF\xB7\x90")},
     };
     QTemporaryDir dir;
@@ -295,4 +308,175 @@ TEST(Xlsx, EveryTextReadsBackAsWrittenOrAsNearAsAWorkbookHolds)
     row = 0;
     for (const auto& c : cases)
         EXPECT_EQ(book.sheets[0].cell(++row, 1).toString(), c.readBack) << row;
+}
+
+namespace {
+
+// A part made as it is written to disk: `next` appends the next piece of the
+// part to its buffer and returns false when there is no more.
+struct GeneratedPart {
+    std::function<bool(QByteArray&)> next;
+    QByteArray pending;
+    qsizetype offset = 0;
+    bool done = false;
+};
+
+zip_int64_t generatedPart(void* data, void* out, zip_uint64_t length, zip_source_cmd_t cmd)
+{
+    auto* g = static_cast<GeneratedPart*>(data);
+    switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_READ: {
+        while (g->offset == g->pending.size() && !g->done) {
+            g->pending.clear();
+            g->offset = 0;
+            g->done = !g->next(g->pending);
+        }
+        const zip_uint64_t n = std::min<zip_uint64_t>(length, zip_uint64_t(g->pending.size() - g->offset));
+        std::memcpy(out, g->pending.constData() + g->offset, n);
+        g->offset += qsizetype(n);
+        return zip_int64_t(n);
+    }
+    case ZIP_SOURCE_STAT:
+        zip_stat_init(static_cast<zip_stat_t*>(out));
+        return sizeof(zip_stat_t);
+    case ZIP_SOURCE_ERROR:
+        return 2 * sizeof(int);
+    case ZIP_SOURCE_FREE:
+        delete g;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        return -1;
+    }
+}
+
+void addGeneratedPart(zip_t* z, const char* name, std::function<bool(QByteArray&)> next)
+{
+    zip_source_t* src = zip_source_function(z, generatedPart, new GeneratedPart{std::move(next), {}, 0, false});
+    ASSERT_NE(src, nullptr);
+    const zip_int64_t index = zip_file_add(z, name, src, ZIP_FL_OVERWRITE);
+    ASSERT_GE(index, 0);
+    zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+}
+
+// A sent workbook of `rows` accounts below a heading, made a block of rows at
+// a time: each a name of its own (a shared string), a group, an amount. Both
+// the sheet and the strings end damaged after the last row, as a reader that
+// went on to the end would find.
+void writeLongWorkbook(const QString& path, int rows)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, xml] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"xl/workbook.xml", "<workbook><sheets><sheet name=\"Accounts\" r:id=\"rId1\"/></sheets></workbook>"},
+             {"xl/_rels/workbook.xml.rels",
+              "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"}}) {
+        zip_source_t* src = zip_source_buffer(z, xml, strlen(xml), 0);
+        ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0);
+    }
+    // String 0 is the heading, 1 the group, 2 + n the name on row n + 2.
+    int sheetRow = 0;
+    addGeneratedPart(z, "xl/worksheets/sheet1.xml", [rows, sheetRow](QByteArray& out) mutable {
+        if (sheetRow > rows + 1)
+            return false;
+        if (sheetRow == 0) {
+            out += "<x:worksheet xmlns:x=\"main\"><x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"s\"><x:v>0</x:v></x:c></x:row>";
+            sheetRow = 2;
+        }
+        for (int n = 0; n < 4096 && sheetRow <= rows + 1; ++n, ++sheetRow) {
+            const QByteArray r = QByteArray::number(sheetRow);
+            out.append("<x:row r=\"").append(r).append("\"><x:c t=\"s\"><x:v>").append(r);
+            out.append("</x:v></x:c><x:c t=\"s\"><x:v>1</x:v></x:c><x:c><x:v>").append(r).append(".5</x:v></x:c></x:row>");
+        }
+        if (sheetRow > rows + 1)
+            out += "</x:sheetData><x:row";
+        return true;
+    });
+    int item = 0;
+    addGeneratedPart(z, "xl/sharedStrings.xml", [rows, item](QByteArray& out) mutable {
+        if (item > rows + 1)
+            return false;
+        if (item == 0) {
+            out += "<sst><si><t>Name</t></si><si><t>Parish Members</t></si>";
+            item = 2;
+        }
+        for (int n = 0; n < 4096 && item <= rows + 1; ++n, ++item)
+            out.append("<si><t>Member ").append(QByteArray::number(item)).append("</t></si>");
+        if (item > rows + 1)
+            out += "<si><t>";
+        return true;
+    });
+    ASSERT_EQ(zip_close(z), 0) << zip_strerror(z);
+}
+
+long statusKiB(const char* field)
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return -1;
+    char line[256];
+    long value = -1;
+    const size_t n = strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (strncmp(line, field, n) == 0 && line[n] == ':')
+            value = std::strtol(line + n + 1, nullptr, 10);
+    std::fclose(f);
+    return value;
+}
+
+} // namespace
+
+// The shown sheet read for its first rows only: a million rows sent, a few
+// asked for, and the memory taken stays far below the file's size; the rows
+// past those asked (with the damaged end) are never read.
+TEST(Xlsx, TheFirstRowsOfAMillionAreReadInBoundedMemory)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sent.xlsx"));
+    writeLongWorkbook(path, 1000000);
+
+    struct Report {
+        long grownKiB = -1;
+        int error = 0;
+        bool cells = false;
+    };
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        alarm(60);
+        Report r;
+        // A forked child's peak starts at what it holds now.
+        const long before = statusKiB("VmHWM");
+        try {
+            const Sheet s = ReadActiveSheet(path, 3, 27);
+            r.cells = s.name == QStringLiteral("Accounts") && s.cell(1, 1) == QVariant(QStringLiteral("Name"))
+                      && s.cell(3, 1) == QVariant(QStringLiteral("Member 3")) && s.cell(3, 2) == QVariant(QStringLiteral("Parish Members"))
+                      && s.cell(2, 3) == QVariant(2.5) && s.lastRow() == 3 && s.lastColumn() == 3;
+        } catch (const vb::Error& e) {
+            r.error = int(e.Number());
+        }
+        r.grownKiB = statusKiB("VmHWM") - before;
+        (void)!write(fds[1], &r, sizeof r);
+        _exit(0);
+    }
+    close(fds[1]);
+    Report r;
+    const bool reported = read(fds[0], &r, sizeof r) == ssize_t(sizeof r);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(r.error, 0);
+    EXPECT_TRUE(r.cells);
+    EXPECT_GE(r.grownKiB, 0);
+    EXPECT_LE(r.grownKiB, 64 * 1024);
 }
