@@ -5,9 +5,10 @@
 // deleted it since: the rows of a few reads, the record's own row first,
 // compared value by value inside the save's transaction. The stored values are
 // the record's version, so no column is added and older files read the same.
-// The identifiers are taken again (largest plus one), so a few columns tell
-// which record stands under the identifier: another record there is the one
-// read deleted, and nothing is written over it or deleted in its place.
+// Identifiers are taken again (largest plus one): where a record has what
+// makes it itself (a voucher's kind and number), those columns tell which
+// record stands under the identifier. Another one there means the one read
+// was deleted, and nothing is written over it or deleted in its place.
 
 #include "platform/dao/Types.h"
 
