@@ -654,7 +654,10 @@ void QuickEntryWindow::cmdDelete_Click()
                                         QStringLiteral("\n\n\nAre you sure to Delete this entry?"),
                                     vb::vbYesNo | vb::vbQuestion, QStringLiteral("Confirm Delete")) != vb::vbYes)
             return;
-        DeleteQuickEntries(orgDb(), {numericValue(txtVoucherID->text())});
+        dao::Database& db = orgDb();
+        const double id = numericValue(txtVoucherID->text());
+        if (!DeleteAtDesk(db, read_, id, [&] { DeleteQuickEntries(db, {id}); }, [&] { ModifyFields(id); }))
+            return;
         session().BooksNeedRefresh = true;
         forms::dialogs().MsgBox(txtTranType->text() + QStringLiteral(" Deleted Succesfully"), vb::vbInformation, title);
     }
@@ -681,7 +684,11 @@ void QuickEntryWindow::LVDr_KeyDown(int KeyCode)
                                     QStringLiteral("\nName : ") + dayRowName(item),
                                 vb::vbYesNo | vb::vbQuestion, QStringLiteral("Confirm Delete")) != vb::vbYes)
         return;
-    DeleteQuickEntries(orgDb(), {numericValue(item.Text())});
+    const double id = numericValue(item.Text());
+    DeleteQuickEntries(orgDb(), {id});
+    // The entry may stay shown above: a save of it is told it was deleted here.
+    if (loaded() && numericValue(txtVoucherID->text()) == id)
+        read_.markDeletedHere();
     session().BooksNeedRefresh = true;
     forms::dialogs().MsgBox(QStringLiteral("Entry has been deleted successfully"), vb::vbInformation);
     LoadDayEntries();

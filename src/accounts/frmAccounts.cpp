@@ -872,7 +872,9 @@ void frmAccounts::cmdDelete_Click()
         rs->Close();
         if (forms::dialogs().MsgBox(question, vb::vbYesNo | vb::vbQuestion, QString()) != vb::vbYes)
             return;
-        db.Execute(QStringLiteral("Delete From Account Where AccountID = ?"), {id});
+        if (!DeleteAtDesk(db, read_, id, [&] { db.Execute(QStringLiteral("Delete From Account Where AccountID = ?"), {id}); },
+                          [&] { ModifyFields(id); }))
+            return;
         ClearAccountFields();
         cmdAdd->setEnabled(true);
         cmdDelete->setEnabled(false);

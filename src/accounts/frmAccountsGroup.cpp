@@ -363,7 +363,10 @@ void frmAccountsGroup::cmdDelete_Click()
         rs->Close();
         if (forms::dialogs().MsgBox(question, vb::vbYesNo | vb::vbQuestion, Caption()) != vb::vbYes)
             return;
-        db.Execute(QStringLiteral("Delete From AccountsGroup Where AccountsGroupID = ?"), {id});
+        if (!DeleteAtDesk(db, read_, id,
+                          [&] { db.Execute(QStringLiteral("Delete From AccountsGroup Where AccountsGroupID = ?"), {id}); },
+                          [&] { ShowGroup(id); }))
+            return;
         backToIdle();
         FillGroupList();
         forms::dialogs().MsgBox(QStringLiteral("AccountsGroup Deleted"), vb::vbOKOnly | vb::vbInformation, Caption());

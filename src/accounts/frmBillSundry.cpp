@@ -437,7 +437,9 @@ void frmBillSundry::cmdDelete_Click()
                                     QStringLiteral("\rAre you sure you want to Delete this BillSundry?"),
                                 vb::vbYesNo | vb::vbQuestion, Caption()) != vb::vbYes)
         return;
-    DeleteChargeHead(orgDb(), id);
+    dao::Database& db = orgDb();
+    if (!DeleteAtDesk(db, read_, id, [&] { DeleteChargeHead(db, id); }, [&] { ModifyFields(id); }))
+        return;
     endEntry();
     inform(QStringLiteral("BillSundry Deleted"), Caption());
 }

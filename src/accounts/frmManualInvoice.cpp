@@ -329,7 +329,8 @@ void frmManualInvoice::ModifyFields(double DocumentID)
         txtDocumentID->setText(textOf(rs->Fields("DocumentID").Value()));
         read_ = StoredRecord(QStringLiteral("document"),
                              {{QStringLiteral("Select * From Document Where DocumentID = ?"), {DocumentID}},
-                              {QStringLiteral("Select * From DocumentDetails Where DocumentID = ?"), {DocumentID}}});
+                              {QStringLiteral("Select * From DocumentDetails Where DocumentID = ?"), {DocumentID}}},
+                             {QStringLiteral("Select TemplateID, VchNo From Document Where DocumentID = ?"), {DocumentID}});
         read_.read(organisation());
         // A deleted template selects nothing, so a save asks for one
         // instead of moving the document to another template.
@@ -482,12 +483,12 @@ void frmManualInvoice::cmdDelete_Click()
         != vbYes)
         return;
     dao::Database& db = organisation();
-    {
-        dao::Transaction tx(db);
+    const auto del = [&] {
         db.Execute(QStringLiteral("Delete From Document Where DocumentID = ?"), {id});
         db.Execute(QStringLiteral("Delete From DocumentDetails Where DocumentID = ?"), {id});
-        tx.Commit();
-    }
+    };
+    if (!DeleteAtDesk(db, read_, id, del, [&] { ModifyFields(id); }))
+        return;
     ClearDocumentWindow();
     cmdNew->setCaption(kNew);
     cmdPrint->setEnabled(false);

@@ -12,6 +12,7 @@
 #include "common/modVoucherModify.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
+#include "platform/dao/Transaction.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
@@ -42,6 +43,47 @@ using forms::named;
 enum Column { NameCol = 0, DrCol = 4, CrCol = 5, IdCol = 6 };
 
 QString textOf(const QVariant& v) { return vb::IsNull(v) ? QString() : vb::CStr(v); }
+
+// The Dr. and Cr. cells of a stored balance: the "D" side, or else the Cr.
+std::pair<QString, QString> balanceCells(const QVariant& opBal, const QVariant& dc)
+{
+    const bool debit = textOf(dc) == QLatin1String("D");
+    return {debit ? textOf(opBal) : QString(), debit ? QString() : textOf(opBal)};
+}
+
+// A stored balance in a message: "50500.00 Dr."
+QString balanceWords(const QVariant& opBal, const QVariant& dc)
+{
+    const double b = vb::IsNullOrEmpty(opBal) ? 0 : vb::CDbl(opBal);
+    return QString::number(b, 'f', 2) + (textOf(dc) == QLatin1String("C") ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
+}
+
+// Null and Empty apart, numbers by value.
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    if (vb::IsNull(a) || vb::IsNull(b))
+        return vb::IsNull(a) == vb::IsNull(b);
+    return a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString ? a.toString() == b.toString()
+                                                                                : a.toDouble() == b.toDouble();
+}
+
+// Whether a row's balance says what the stored one did: a zero is the same
+// on either side, and a missing balance is zero.
+bool sameBalance(const QVariant& opBal, const QVariant& dc, double amount, const QString& side)
+{
+    const double was = vb::IsNullOrEmpty(opBal) ? 0 : vb::CDbl(opBal);
+    return was == amount && (amount == 0 || textOf(dc) == side);
+}
+
+// A message's list of accounts, bounded however many rows the grid holds.
+QString listedLines(const QStringList& lines)
+{
+    constexpr int shown = 20;
+    QStringList out = lines.mid(0, shown);
+    if (lines.size() > shown)
+        out << QStringLiteral("and ") + QString::number(lines.size() - shown) + QStringLiteral(" more");
+    return out.join(u'\r');
+}
 
 } // namespace
 
@@ -228,11 +270,13 @@ void frmOpeningBalances::LoadOpeningBalances()
                             + (chkDesc2->Value() == forms::vbChecked ? QStringLiteral(" DESC") : QString());
         auto rs = accountsDb().OpenRecordset(sql, params);
         Grid->Clear();
+        listed_.clear();
         for (; !rs->Eof(); rs->MoveNext()) {
-            auto t = [&](const char* column) { return textOf(rs->Fields(QLatin1String(column)).Value()); };
-            const bool debit = t("DC") == QLatin1String("D");
-            Grid->AddItemCells({t("AccountName"), t("AccountsGroupName"), t("City"), t("Mobile"),
-                                debit ? t("OpBal") : QString(), debit ? QString() : t("OpBal"), t("AccountID")});
+            auto v = [&](const char* column) { return rs->Fields(QLatin1String(column)).Value(); };
+            auto t = [&](const char* column) { return textOf(v(column)); };
+            const auto [dr, cr] = balanceCells(v("OpBal"), v("DC"));
+            Grid->AddItemCells({t("AccountName"), t("AccountsGroupName"), t("City"), t("Mobile"), dr, cr, t("AccountID")});
+            listed_[vb::Val(t("AccountID"))] = Listed{v("AccountName"), v("OpBal"), v("DC")};
         }
         Grid->ColForceFit();
         Grid->setRedraw(true);
@@ -293,31 +337,124 @@ void frmOpeningBalances::cmdSave_Click()
                     Grid->RowColSet(r, col);
                     return;
                 }
-        QStringList skipped;
         dao::Database& db = accountsDb();
-        {
-            dao::Transaction tx(db);
+        // Another desk may have saved balances since the grid was filled:
+        // only the rows changed here are written, over a balance still as
+        // listed; one changed at both desks is asked about, one changed
+        // there only is shown as stored and told.
+        for (;;) {
+            QStringList skipped, clashes, theirs;
+            QList<int> clashRows;
+            std::map<double, Listed> stored;
+            {
+                dao::Transaction tx(db);
+                for (auto rs = db.OpenRecordset(QStringLiteral("Select AccountID, AccountName, OpBal, DC From Account"));
+                     !rs->Eof(); rs->MoveNext())
+                    stored[vb::CDbl(vb::Nz(rs->Fields(0).Value(), 0))] =
+                        Listed{rs->Fields(1).Value(), rs->Fields(2).Value(), rs->Fields(3).Value()};
+                for (int r = 0; r < Grid->Rows(); ++r) {
+                    const double d = balanceOf(Grid->CellText(r, DrCol));
+                    const double c = balanceOf(Grid->CellText(r, CrCol));
+                    if (d != 0 && c != 0) {
+                        skipped << Grid->CellText(r, NameCol);
+                        continue;
+                    }
+                    const bool credit = d == 0 && c != 0;
+                    const double amount = credit ? c : d;
+                    const QString dc = credit ? QStringLiteral("C") : QStringLiteral("D");
+                    const double id = vb::Val(Grid->CellText(r, IdCol));
+                    const auto was = listed_.find(id);
+                    const auto now = stored.find(id);
+                    if (was != listed_.end()) {
+                        if (was->second.gone)
+                            continue;
+                        const Listed& w = was->second;
+                        const bool mine = !sameBalance(w.opBal, w.dc, amount, dc);
+                        const bool gone = now == stored.end() || !sameStored(now->second.name, w.name);
+                        const bool changed = gone || !sameStored(now->second.opBal, w.opBal) ||
+                                             !sameStored(now->second.dc, w.dc);
+                        if (gone) {
+                            theirs << Grid->CellText(r, NameCol) + QStringLiteral(": deleted or renamed at another desk");
+                            continue;
+                        }
+                        if (changed) {
+                            if (mine) {
+                                clashes << Grid->CellText(r, NameCol) + QStringLiteral(": ") +
+                                               balanceWords(now->second.opBal, now->second.dc) + QStringLiteral(" there, ") +
+                                               balanceWords(amount, dc) + QStringLiteral(" here");
+                                clashRows << r;
+                            } else {
+                                theirs << Grid->CellText(r, NameCol) + QStringLiteral(": ") +
+                                              balanceWords(now->second.opBal, now->second.dc);
+                            }
+                            continue;
+                        }
+                    }
+                    db.Execute(QStringLiteral("Update Account Set OpBal = ?, DC = ? Where AccountID = ?"), {amount, dc, id});
+                }
+                if (!clashes.isEmpty())
+                    tx.Rollback();
+                else
+                    tx.Commit();
+            }
+            if (!clashes.isEmpty()) {
+                const int answer = forms::dialogs().MsgBox(
+                    QStringLiteral("These balances were changed at another desk since they were listed:\r") +
+                        listedLines(clashes) +
+                        QStringLiteral("\r\rYes: keep yours, saved over the other desk's changes.\r"
+                                       "No: take the stored ones; your changes to them are dropped."),
+                    vb::vbYesNo | vb::vbExclamation);
+                for (int r : clashRows) {
+                    const double id = vb::Val(Grid->CellText(r, IdCol));
+                    const Listed& now = stored.at(id);
+                    listed_[id] = now;
+                    if (answer != vb::vbYes) {
+                        const auto [dr, cr] = balanceCells(now.opBal, now.dc);
+                        Grid->setCellText(r, DrCol, dr);
+                        Grid->setCellText(r, CrCol, cr);
+                    }
+                }
+                continue;
+            }
+            // Written: the grid now stands for what is stored.
             for (int r = 0; r < Grid->Rows(); ++r) {
-                const double d = balanceOf(Grid->CellText(r, DrCol));
-                const double c = balanceOf(Grid->CellText(r, CrCol));
-                if (d != 0 && c != 0) {
-                    skipped << Grid->CellText(r, NameCol);
+                const double id = vb::Val(Grid->CellText(r, IdCol));
+                const auto was = listed_.find(id);
+                if (was == listed_.end() || was->second.gone)
+                    continue;
+                const auto now = stored.find(id);
+                if (now == stored.end() || !sameStored(now->second.name, was->second.name)) {
+                    was->second.gone = true;
                     continue;
                 }
-                const bool credit = d == 0 && c != 0;
-                db.Execute(QStringLiteral("Update Account Set OpBal = ?, DC = ? Where AccountID = ?"),
-                           {credit ? c : d, credit ? QStringLiteral("C") : QStringLiteral("D"),
-                            vb::Val(Grid->CellText(r, IdCol))});
+                const double d = balanceOf(Grid->CellText(r, DrCol));
+                const double c = balanceOf(Grid->CellText(r, CrCol));
+                if (d != 0 && c != 0)
+                    continue;
+                const bool theirsOnly = !sameStored(now->second.opBal, was->second.opBal) ||
+                                        !sameStored(now->second.dc, was->second.dc);
+                if (theirsOnly) {
+                    const auto [dr, cr] = balanceCells(now->second.opBal, now->second.dc);
+                    Grid->setCellText(r, DrCol, dr);
+                    Grid->setCellText(r, CrCol, cr);
+                    was->second = now->second;
+                } else {
+                    const bool credit = d == 0 && c != 0;
+                    was->second.opBal = credit ? c : d;
+                    was->second.dc = credit ? QStringLiteral("C") : QStringLiteral("D");
+                }
             }
-            tx.Commit();
+            ShowBalanceTotals();
+            QString told = skipped.isEmpty() ? QStringLiteral("Opening Balances Updated Successfully")
+                                             : QStringLiteral("Opening Balances Updated, except these accounts, which have"
+                                                              " both a Dr. and a Cr. Balance:\r") +
+                                                   skipped.join(QStringLiteral("\r"));
+            if (!theirs.isEmpty())
+                told += QStringLiteral("\r\rChanged at another desk since they were listed, and shown now as stored:\r") +
+                        listedLines(theirs);
+            forms::dialogs().MsgBox(told, vb::vbOKOnly);
+            return;
         }
-        if (skipped.isEmpty())
-            forms::dialogs().MsgBox(QStringLiteral("Opening Balances Updated Successfully"), vb::vbOKOnly);
-        else
-            forms::dialogs().MsgBox(QStringLiteral("Opening Balances Updated, except these accounts, which have both a"
-                                                   " Dr. and a Cr. Balance:\r")
-                                        + skipped.join(QStringLiteral("\r")),
-                                    vb::vbOKOnly);
     });
 }
 

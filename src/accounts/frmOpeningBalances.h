@@ -7,6 +7,10 @@
 
 #include "platform/forms/Form.h"
 
+#include <QVariant>
+
+#include <map>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -63,6 +67,14 @@ protected:
 private:
     void SetUpBalanceGrid();
     bool previousYearLinked(QString& folder);
+
+    // What an account's row was filled from, by AccountID: Save writes only
+    // the rows changed here and tells what another desk changed since.
+    struct Listed {
+        QVariant name, opBal, dc;
+        bool gone = false;   // deleted at another desk, or another account under its id
+    };
+    std::map<double, Listed> listed_;
 };
 
 } // namespace palvo

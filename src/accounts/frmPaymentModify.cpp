@@ -623,7 +623,10 @@ void frmPaymentModify::cmdDelete_Click()
                              QStringLiteral("\rAre you sure you want to Delete this Voucher?");
     if (forms::dialogs().MsgBox(question, vb::vbQuestion | vb::vbYesNo, Caption()) != vb::vbYes)
         return;
-    DeleteVoucher(orgDb(), numericValue(txtVoucherID->text()));
+    dao::Database& db = orgDb();
+    const double id = numericValue(txtVoucherID->text());
+    if (!DeleteAtDesk(db, read_, id, [&] { DeleteVoucher(db, id); }, [&] { reloadVoucher(); }))
+        return;
     ClearVoucherFields();
     LVDr->clearItems();
     forms::dialogs().MsgBox(QStringLiteral("Voucher Deleted."), vb::vbInformation, Caption());

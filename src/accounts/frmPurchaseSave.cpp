@@ -261,7 +261,9 @@ void frmPurchase::cmdDelete_Click()
                                     QStringLiteral("\rAre you sure you want to Delete this Voucher?"),
                                 vb::vbYesNo | vb::vbQuestion, Caption()) != vb::vbYes)
         return;
-    DeletePurchaseBill(orgDb(), id);
+    dao::Database& db = orgDb();
+    if (!DeleteAtDesk(db, read_, id, [&] { DeletePurchaseBill(db, id); }, [&] { ModifyFields(id); }))
+        return;
     keepTextLists(loadedTexts_, {});
     ClearBillWindow();
     loadedVoucherID_ = 0;

@@ -322,7 +322,10 @@ void frmStdNarration::DeleteNarration(double id)
                                  + QStringLiteral("\rAre you sure you want to Delete this StdNarration?");
         rs->Close();
         if (forms::dialogs().MsgBox(question, vb::vbYesNo | vb::vbQuestion, kTitle) == vb::vbYes) {
-            db.Execute(QStringLiteral("Delete From StdNarration Where StdNarrationID = ?"), {id});
+            if (!DeleteAtDesk(db, read_, id,
+                              [&] { db.Execute(QStringLiteral("Delete From StdNarration Where StdNarrationID = ?"), {id}); },
+                              [&] { ModifyFields(id); }))
+                return;
             ClearNarrationFields();
             FillNarrationList();
             inform(QStringLiteral("StdNarration Deleted"));

@@ -313,11 +313,9 @@ void frmTemplate::cmdDelete_Click()
                          vbYesNo | vbQuestion, Caption())
         != vbYes)
         return;
-    {
-        dao::Transaction tx(db);
-        db.Execute(QStringLiteral("Delete From Template Where TemplateID = ?"), {id});
-        tx.Commit();
-    }
+    if (!DeleteAtDesk(db, read_, id, [&] { db.Execute(QStringLiteral("Delete From Template Where TemplateID = ?"), {id}); },
+                      [&] { LoadTemplate(id); }))
+        return;
     ClearTemplateEditor();
     cmdNew->setCaption(kNew);
     cmdNew->setEnabled(true);

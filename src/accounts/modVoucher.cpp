@@ -171,7 +171,10 @@ StoredRecord voucherRecord(double VoucherID, const QString& noun, const QStringL
     QList<RecordRead> reads;
     for (const QString& table : QStringList{QStringLiteral("Voucher"), QStringLiteral("Tran"), QStringLiteral("Ref")} + moreTables)
         reads << RecordRead{QStringLiteral("Select * From [") + table + QStringLiteral("] Where VoucherID = ?"), {VoucherID}};
-    return StoredRecord(noun, reads);
+    // The kind and number: a voucher saved under a VoucherID taken again is
+    // another one.
+    return StoredRecord(noun, reads,
+                        {QStringLiteral("Select TransactionType, VchNo From Voucher Where VoucherID = ?"), {VoucherID}});
 }
 
 void setupVoucherLinesList(forms::ListView* list)

@@ -81,7 +81,8 @@ void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v, c
 void DeleteVoucher(dao::Database& db, double VoucherID);
 // What a modify window keeps of a stored voucher: its Voucher row and its
 // Tran and Ref rows, and those of `moreTables` (a bill's item and charge
-// rows), all by VoucherID.
+// rows), all by VoucherID; its kind and number tell it from another voucher
+// saved later under the same VoucherID.
 StoredRecord voucherRecord(double VoucherID, const QString& noun = QStringLiteral("voucher"),
                            const QStringList& moreTables = {});
 

@@ -5,6 +5,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Transaction.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/vb/vb.h"
 
@@ -13,7 +14,10 @@
 
 namespace palvo {
 
-StoredRecord::StoredRecord(QString noun, QList<RecordRead> reads) : noun_(std::move(noun)), reads_(std::move(reads)) {}
+StoredRecord::StoredRecord(QString noun, QList<RecordRead> reads, RecordRead identity)
+    : noun_(std::move(noun)), reads_(std::move(reads)), identity_(std::move(identity))
+{
+}
 
 QList<QList<QVariantList>> StoredRecord::rowsNow(dao::Database& db) const
 {
@@ -23,10 +27,18 @@ QList<QList<QVariantList>> StoredRecord::rowsNow(dao::Database& db) const
     return out;
 }
 
+bool StoredRecord::isOf(double id) const
+{
+    return isSet() && !reads_.front().args.isEmpty() && reads_.front().args.front().toDouble() == id;
+}
+
 void StoredRecord::read(dao::Database& db)
 {
-    if (isSet())
-        rows_ = rowsNow(db);
+    if (!isSet())
+        return;
+    rows_ = rowsNow(db);
+    if (!identity_.sql.isEmpty())
+        identityRows_ = queries::allRows(db, identity_.sql, identity_.args);
 }
 
 namespace {
@@ -62,6 +74,10 @@ StoredRecord::State StoredRecord::state(dao::Database& db) const
 {
     if (!isSet())
         return State::Unchanged;
+    if (deletedHere_)
+        return State::Deleted;
+    if (!identity_.sql.isEmpty() && !sameRows(queries::allRows(db, identity_.sql, identity_.args), identityRows_))
+        return State::Deleted;
     const QList<QList<QVariantList>> now = rowsNow(db);
     if (now.isEmpty() || now.front().isEmpty())
         return State::Deleted;
@@ -76,7 +92,9 @@ void StoredRecord::check(dao::Database& db) const
     switch (state(db)) {
     case State::Deleted:
         throw vb::Error(dao::jet::RecordDeleted,
-                        QStringLiteral("The ") + noun_ + QStringLiteral(" was deleted at another desk since it was opened."),
+                        QStringLiteral("The ") + noun_ +
+                            (deletedHere_ ? QStringLiteral(" was deleted here.")
+                                          : QStringLiteral(" was deleted at another desk since it was opened.")),
                         QStringLiteral("DAO"));
     case State::Changed:
         throw vb::Error(dao::jet::DataChanged,
@@ -140,13 +158,25 @@ bool CheckAtDesk(dao::Database& db, StoredRecord& record, const std::function<vo
     return SaveAtDesk(db, record, [&] { record.check(db); }, reload);
 }
 
-bool SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& save,
-                const std::function<void()>& reload)
+namespace {
+
+// The words of a write stopped by the check: a save's or a delete's.
+struct DeskWords {
+    QString nothingDone;   // "Nothing was saved."
+    QString goOn;          // "Yes: keep yours, …"
+    QString reload;        // "No: reload it …"
+};
+
+// Runs `write` until it goes through or the user stops: a change at another
+// desk asks whether to go on over it, a deletion (here or there) and a full
+// disk are told. True when `write` finished.
+bool WriteAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& write,
+                 const std::function<void()>& reload, const DeskWords& words)
 {
     for (;;) {
         long number = 0;
         try {
-            save();
+            write();
             return true;
         } catch (const vb::Error& e) {
             number = e.Number();
@@ -160,25 +190,62 @@ bool SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<voi
         NormalCursorForBox cursor;
         const QString what = QStringLiteral("This ") + record.noun();
         if (number == dao::jet::RecordDeleted) {
-            forms::dialogs().MsgBox(what + QStringLiteral(" was deleted at another desk since it was opened.\r"
-                                                          "Nothing was saved."),
+            forms::dialogs().MsgBox(what +
+                                        (record.deletedHere() ? QStringLiteral(" was deleted here.\r")
+                                                              : QStringLiteral(" was deleted at another desk since it was opened.\r")) +
+                                        words.nothingDone,
                                     vb::vbExclamation);
             return false;
         }
         const int answer = forms::dialogs().MsgBox(
-            what + QStringLiteral(" was changed at another desk since it was opened.\r\r"
-                                  "Yes: keep yours, saved over the other desk's changes.\r"
-                                  "No: reload it as it is stored now; your changes are dropped."),
+            what + QStringLiteral(" was changed at another desk since it was opened.\r\r") + words.goOn + u'\r' + words.reload,
             vb::vbYesNo | vb::vbExclamation);
         if (answer != vb::vbYes) {
             if (reload)
                 reload();
             return false;
         }
-        // Kept: what is stored now becomes what this window replaces; a
-        // third desk's change in between is caught again.
+        // Gone on with: what is stored now becomes what this window replaces;
+        // a third desk's change in between is caught again.
         record.read(db);
     }
+}
+
+} // namespace
+
+bool SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& save,
+                const std::function<void()>& reload)
+{
+    static const DeskWords words{QStringLiteral("Nothing was saved."),
+                                 QStringLiteral("Yes: keep yours, saved over the other desk's changes."),
+                                 QStringLiteral("No: reload it as it is stored now; your changes are dropped.")};
+    return WriteAtDesk(db, record, save, reload, words);
+}
+
+bool DeleteAtDesk(dao::Database& db, StoredRecord& record, double id, const std::function<void()>& del,
+                  const std::function<void()>& reload)
+{
+    // A record the window did not read (one it saved new and still shows)
+    // has nothing to be checked against.
+    if (!record.isOf(id))
+        record = StoredRecord();
+    static const DeskWords words{QStringLiteral("Nothing was deleted."),
+                                 QStringLiteral("Yes: delete it all the same."),
+                                 QStringLiteral("No: reload it as it is stored now; nothing is deleted.")};
+    const bool deleted = WriteAtDesk(
+        db, record,
+        [&] {
+            // The check and the delete in one transaction: no other desk's
+            // write comes between them.
+            dao::Transaction tx(db);
+            record.check(db);
+            del();
+            tx.Commit();
+        },
+        reload, words);
+    if (deleted)
+        record = StoredRecord();
+    return deleted;
 }
 
 } // namespace palvo

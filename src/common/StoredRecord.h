@@ -5,6 +5,10 @@
 // deleted it since: the rows of a few reads, the record's own row first,
 // compared value by value inside the save's transaction. The stored values are
 // the record's version, so no column is added and older files read the same.
+// Identifiers are taken again (largest plus one): where a record has what
+// makes it itself (a voucher's kind and number), those columns tell which
+// record stands under the identifier. Another one there means the one read
+// was deleted, and nothing is written over it or deleted in its place.
 
 #include "platform/dao/Types.h"
 
@@ -29,10 +33,15 @@ class StoredRecord {
 public:
     StoredRecord() = default;
     // `noun` names the record in the messages ("voucher"); the first read
-    // gives the record's own row, the others its further rows.
-    StoredRecord(QString noun, QList<RecordRead> reads);
+    // gives the record's own row, the others its further rows. `identity`,
+    // when given, reads what makes the record itself (a voucher's kind and
+    // number): when it reads otherwise, another record took the identifier.
+    StoredRecord(QString noun, QList<RecordRead> reads, RecordRead identity = {});
 
     bool isSet() const { return !reads_.isEmpty(); }
+    // Whether it is what was read of the record under `id` (the first
+    // read's identifier).
+    bool isOf(double id) const;
     const QString& noun() const { return noun_; }
     // Takes the rows as they are stored now.
     void read(dao::Database& db);
@@ -42,6 +51,10 @@ public:
     // is gone, 3197 when any row differs from what was read; nothing when
     // nothing was read.
     void check(dao::Database& db) const;
+    // The window deleted the record itself while it still shows it: a later
+    // save is told so, not that another desk deleted it.
+    void markDeletedHere() { deletedHere_ = true; }
+    bool deletedHere() const { return deletedHere_; }
 
 private:
     QList<QList<QVariantList>> rowsNow(dao::Database& db) const;
@@ -49,6 +62,9 @@ private:
     QString noun_;
     QList<RecordRead> reads_;
     QList<QList<QVariantList>> rows_;
+    RecordRead identity_;
+    QList<QVariantList> identityRows_;
+    bool deletedHere_ = false;
 };
 
 // Runs a modify window's `save`, which writes in one transaction and calls
@@ -59,6 +75,16 @@ private:
 // told, nothing stored. Other errors reach the caller.
 bool SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& save,
                 const std::function<void()>& reload);
+
+// A modify window's Delete of the record under `id`: `del` runs inside a
+// transaction after `record.check`, when `record` is what was read of it. A
+// record changed at another desk asks whether to delete it all the same
+// (`del` runs over what is stored now) or to reload it (`reload` runs, when
+// given, and nothing is deleted); one deleted at another desk, or replaced
+// by another under its identifier, is told and nothing is deleted. True when
+// it deleted; `record` is then emptied. Other errors reach the caller.
+bool DeleteAtDesk(dao::Database& db, StoredRecord& record, double id, const std::function<void()>& del,
+                  const std::function<void()>& reload);
 
 // The same words and choice ahead of a save whose writing cannot be run
 // again: true when it may go on (unchanged, or this window's version kept,

@@ -532,7 +532,9 @@ void DayEntriesWindow::cmdDelete_Click()
         if (forms::dialogs().MsgBox(loadedQuestion(), vb::vbYesNo | vb::vbQuestion, QStringLiteral("Confirm Delete")) !=
             vb::vbYes)
             return;
-        deleteEntries(orgDb(), {id});
+        dao::Database& db = orgDb();
+        if (!DeleteAtDesk(db, read_, id, [&] { deleteEntries(db, {id}); }, [&] { ModifyFields(id); }))
+            return;
         forms::dialogs().MsgBox(txtTranType->text() + QStringLiteral(" Deleted Succesfully"), vb::vbInformation, title);
     }
     session().BooksNeedRefresh = true;
@@ -560,7 +562,11 @@ void DayEntriesWindow::LVDr_KeyDown(int KeyCode)
                                     QStringLiteral("\nName : ") + item.SubItems(2),
                                 vb::vbYesNo | vb::vbQuestion, QStringLiteral("Confirm Delete")) != vb::vbYes)
         return;
-    deleteEntries(orgDb(), {numericValue(item.Text())});
+    const double id = numericValue(item.Text());
+    deleteEntries(orgDb(), {id});
+    // The entry stays shown above: a save of it is told it was deleted here.
+    if (loaded() && boxNumber(txtVoucherID) == id)
+        read_.markDeletedHere();
     session().BooksNeedRefresh = true;
     forms::dialogs().MsgBox(QStringLiteral("Entry has been deleted successfully"), vb::vbInformation);
     FillDayList();

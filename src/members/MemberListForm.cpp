@@ -505,7 +505,10 @@ void MemberListForm::DeleteEntry(double id)
     const QString question = kind_.deleteQuestion1 + (IsNullOrEmpty(name) ? QString() : CStr(name)) + u'\r' + kind_.deleteQuestion2;
     if (dialogs().MsgBox(question, vbYesNo | vbQuestion, Caption()) != vbYes)
         return;
-    db.Execute(QStringLiteral("Delete From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn), {id});
+    if (!DeleteAtDesk(db, read_, id,
+                      [&] { db.Execute(QStringLiteral("Delete From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn), {id}); },
+                      [&] { LoadEntry(id); }))
+        return;
     ClearTextBoxes();
     FillList();
     dialogs().MsgBox(kind_.deleted, vbInformation, Caption());

@@ -455,7 +455,10 @@ void frmAttendance::cmdOK_Click()
     cmdDelete->setEnabled(true);
     const double id = number(rs->Fields("AttendanceID").Value());
     read_ = StoredRecord(QStringLiteral("attendance sheet"),
-                         {{QStringLiteral("Select * From Attendance Where AttendanceID = ? Order By ON1"), {id}}});
+                         {{QStringLiteral("Select * From Attendance Where AttendanceID = ? Order By ON1"), {id}}},
+                         {QStringLiteral("Select Distinct [Date], EventName, ServiceID, ClusterID From Attendance"
+                                         " Where AttendanceID = ?"),
+                          {id}});
     read_.read(db);
     txtAttendanceID->setText(whole(id));
     Grid2->setRedraw(false);
@@ -606,7 +609,9 @@ void frmAttendance::cmdDelete_Click()
                          vbYesNo | vbQuestion, Caption())
         != vbYes)
         return;
-    db.Execute(QStringLiteral("Delete FROM Attendance WHERE AttendanceID = ?"), {id});
+    if (!DeleteAtDesk(db, read_, id, [&] { db.Execute(QStringLiteral("Delete FROM Attendance WHERE AttendanceID = ?"), {id}); },
+                      [&] { LoadAttendanceSheet(id); }))
+        return;
     ClearAttendanceSheet();
     cmdNew->setCaption(kNew);
     cmdNew->setEnabled(true);

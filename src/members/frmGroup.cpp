@@ -610,12 +610,12 @@ void frmGroup::cmdDelete_Click()
                          vbYesNo | vbQuestion, Caption())
         != vbYes)
         return;
-    {
-        dao::Transaction tx(db);
+    const auto del = [&] {
         db.Execute(QStringLiteral("Delete FROM Cluster WHERE ClusterID = ?"), {id});
         db.Execute(QStringLiteral("Delete FROM ClusterFields WHERE ClusterID = ?"), {id});
-        tx.Commit();
-    }
+    };
+    if (!DeleteAtDesk(db, read_, id, del, [&] { LoadGroup(id); }))
+        return;
     ClearGroupWindow();
     cmdNew->setCaption(kNew);
     cmdNew->setEnabled(true);

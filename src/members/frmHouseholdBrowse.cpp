@@ -45,7 +45,9 @@ void frmHousehold::cmdDelete_Click()
         rs->Close();
         if (dialogs().MsgBox(question, vbYesNo | vbQuestion, Caption()) != vbYes)
             return;
-        db.Execute(QStringLiteral("Delete From Person Where PersonID = ?"), {person});
+        if (!DeleteAtDesk(db, read_, person, [&] { db.Execute(QStringLiteral("Delete From Person Where PersonID = ?"), {person}); },
+                          [&] { ModifyPerson(person); }))
+            return;
         done = QStringLiteral("Person deleted.");
     } else if (family == 0) {
         dialogs().MsgBox(QStringLiteral("No Person to delete."), vbInformation, Caption());
@@ -64,10 +66,12 @@ void frmHousehold::cmdDelete_Click()
         if (dialogs().MsgBox(question, vbYesNo | vbQuestion, Caption()) != vbYes)
             return;
         // The family and its persons go together or not at all.
-        dao::Transaction tx(db);
-        db.Execute(QStringLiteral("Delete From Family Where FamilyID = ?"), {family});
-        db.Execute(QStringLiteral("Delete From Person Where FamilyID = ?"), {family});
-        tx.Commit();
+        const auto del = [&] {
+            db.Execute(QStringLiteral("Delete From Family Where FamilyID = ?"), {family});
+            db.Execute(QStringLiteral("Delete From Person Where FamilyID = ?"), {family});
+        };
+        if (!DeleteAtDesk(db, read_, family, del, [&] { ModifyFields(family); }))
+            return;
         done = QStringLiteral("Family deleted.");
     }
     ClearPanels();

@@ -281,7 +281,10 @@ void frmService::DeleteService(double ServiceID)
                                             + QStringLiteral("Are you sure you want to Delete this Service?"),
                                         vbYesNo | vbQuestion, Caption());
     if (answer == vbYes) {
-        db.Execute(QStringLiteral("Delete From Service Where ServiceID = ?"), {ServiceID});
+        if (!DeleteAtDesk(db, read_, ServiceID,
+                          [&] { db.Execute(QStringLiteral("Delete From Service Where ServiceID = ?"), {ServiceID}); },
+                          [&] { ModifyFields(ServiceID); }))
+            return;
         ClearServiceFields();
         ListServices();
         dialogs().MsgBox(QStringLiteral("Service Deleted"), vbInformation, Caption());

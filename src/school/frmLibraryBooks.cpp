@@ -430,7 +430,8 @@ void frmLibrary::ModifyFields(double BookID)
         if (rs->Eof())
             RaiseNoCurrentRecord(QStringLiteral("book ") + txtBookID->text());
         bookRead_ = StoredRecord(QStringLiteral("book"),
-                                 {{QStringLiteral("Select * From Book Where BookID = ?"), {Val(txtBookID->text())}}});
+                                 {{QStringLiteral("Select * From Book Where BookID = ?"), {Val(txtBookID->text())}}},
+                                 {QStringLiteral("Select AccessionNo From Book Where BookID = ?"), {Val(txtBookID->text())}});
         bookRead_.read(db());
         const auto f = [&rs](const char* name) { return text(rs->Fields(QLatin1String(name)).Value()); };
         txtBookID->setText(f("BookID"));
@@ -497,7 +498,9 @@ void frmLibrary::deleteBook()
                                  text(rs->Fields(1).Value()) + QStringLiteral("\r\rAre you sure you want to Delete this Book?"),
                              vbYesNo | vbQuestion, kOwnTitle) != vbYes)
             return;
-        d.Execute(QStringLiteral("Delete From Book Where BookID = ?"), {id});
+        if (!DeleteAtDesk(d, bookRead_, id, [&] { d.Execute(QStringLiteral("Delete From Book Where BookID = ?"), {id}); },
+                          [&] { ModifyFields(id); }))
+            return;
         ClearLibraryFields();
         cmdDelete->setEnabled(false);
         LockEntryPanels();

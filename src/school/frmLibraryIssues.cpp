@@ -408,7 +408,8 @@ frmLibrary::ReceiveBook frmLibrary::FillReceiveBook()
 StoredRecord frmLibrary::entryRecord(double id)
 {
     StoredRecord read(QStringLiteral("entry"),
-                      {{QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id}}});
+                      {{QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id}}},
+                      {QStringLiteral("Select TransactionType, SrNo, BookID, CardID From BookVoucher Where BookVoucherID = ?"), {id}});
     read.read(db());
     return read;
 }
@@ -504,12 +505,14 @@ void frmLibrary::deleteIssue()
                              text(rs->Fields(1).Value()) + QStringLiteral("\r\rAre you sure you want to Delete this Contact?"),
                          vbYesNo | vbQuestion, kOwnTitle) != vbYes)
         return;
-    dao::Transaction tx(d);
-    d.Execute(QStringLiteral("Update Book Set Status = 'Available', IssueID = 0, CardID = 0, CardNo = 0, Name = '',"
-                             " IssueDate = '', RollNo = '' Where IssueID = ?"),
-              {id});
-    d.Execute(QStringLiteral("Delete From BookVoucher Where BookVoucherID = ?"), {id});
-    tx.Commit();
+    const auto del = [&] {
+        d.Execute(QStringLiteral("Update Book Set Status = 'Available', IssueID = 0, CardID = 0, CardNo = 0, Name = '',"
+                                 " IssueDate = '', RollNo = '' Where IssueID = ?"),
+                  {id});
+        d.Execute(QStringLiteral("Delete From BookVoucher Where BookVoucherID = ?"), {id});
+    };
+    if (!DeleteAtDesk(d, issueRead_, id, del, [&] { LoadIssueVoucher(id); }))
+        return;
     ClearLibraryFields();
     dialogs().MsgBox(QStringLiteral("Book Issue Entry Deleted."), vbInformation, kOwnTitle);
     cmdDelete1->setEnabled(false);
@@ -691,13 +694,15 @@ void frmLibrary::deleteReceive()
     const QString issuedOn = issue->Eof() || IsNullOrEmpty(issue->Fields(0).Value())
                                  ? QString()
                                  : issue->Fields(0).Value().toDateTime().toString(QStringLiteral("dd-MM-yyyy"));
-    dao::Transaction tx(d);
-    if (onShelf)
-        d.Execute(QStringLiteral("Update Book Set Status = 'Issue', IssueID = ?, Name = ?, RollNo = ?, CardID = ?, CardNo = ?,"
-                                 " IssueDate = ? Where BookID = ?"),
-                  {v("IssueID"), text(v("Name")), text(v("RollNo")), v("CardID"), v("CardNo"), issuedOn, v("BookID")});
-    d.Execute(QStringLiteral("Delete From BookVoucher Where BookVoucherID = ?"), {id});
-    tx.Commit();
+    const auto del = [&] {
+        if (onShelf)
+            d.Execute(QStringLiteral("Update Book Set Status = 'Issue', IssueID = ?, Name = ?, RollNo = ?, CardID = ?,"
+                                     " CardNo = ?, IssueDate = ? Where BookID = ?"),
+                      {v("IssueID"), text(v("Name")), text(v("RollNo")), v("CardID"), v("CardNo"), issuedOn, v("BookID")});
+        d.Execute(QStringLiteral("Delete From BookVoucher Where BookVoucherID = ?"), {id});
+    };
+    if (!DeleteAtDesk(d, receiveRead_, id, del, [&] { LoadReceiveVoucher(id); }))
+        return;
     ClearLibraryFields();
     dialogs().MsgBox(QStringLiteral("Book Receive Entry Deleted."), vbInformation, kOwnTitle);
     cmdDelete2->setEnabled(false);

@@ -22,6 +22,7 @@
 #include "support/OtherDesk.h"
 
 #include <QApplication>
+#include <functional>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -208,6 +209,53 @@ TEST_F(IssueWindow, ASaveFailingHalfWayLeavesBothTablesAndTheWindowAsTheyWere)
     EXPECT_EQ(stored->cmdNew->Caption(), QStringLiteral("&Update"));
     EXPECT_TRUE(stored->cmdDelete->isEnabled());
     EXPECT_FALSE(session().BooksNeedRefresh);
+}
+
+// A document's or a template's Delete checks what the window read: another
+// desk's change since is told; No reloads and deletes nothing, Yes deletes.
+TEST_F(IssueWindow, ADeleteOverAnotherDesksChangeAsksFirst)
+{
+    struct Case {
+        const char* noun;
+        std::function<controls::DrawnButton*()> load;
+        QString change;   // a column to ?
+        QString count;
+    };
+    const QList<Case> cases = {
+        {"document",
+         [&] {
+             OpenDocument(1);
+             settle();
+             return openOf<frmManualInvoice>("frmManualInvoice").back()->cmdDelete;
+         },
+         QStringLiteral("Update DocumentDetails Set [Value] = ? Where DocumentID = 1 And Entry = 'Father'"),
+         QStringLiteral("Document Where DocumentID = 1")},
+        {"template",
+         [&] {
+             choose(QStringLiteral("mnuDocumentTemplates"));
+             frmTemplate* t = openOf<frmTemplate>("frmTemplate").back();
+             t->LoadTemplate(baptism);
+             return t->cmdDelete;
+         },
+         QStringLiteral("Update Template Set OT2 = ? Where TemplateID = 1"), QStringLiteral("Template Where TemplateID = 1")},
+    };
+    ASSERT_EQ(baptism, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.noun);
+        controls::DrawnButton* del = c.load();
+        const long stored = count(c.count);
+        ASSERT_GT(stored, 0);
+        otherInstance()->Execute(c.change, {QStringLiteral("theirs")});
+        boxes.answer(vb::vbYes).answer(changedAtAnotherDeskAtDelete(QString::fromLatin1(c.noun)), vb::vbNo);
+        click(del);
+        settle();
+        EXPECT_EQ(count(c.count), stored);
+        otherInstance()->Execute(c.change, {QStringLiteral("theirs again")});
+        boxes.answer(vb::vbYes).answer(changedAtAnotherDeskAtDelete(QString::fromLatin1(c.noun)), vb::vbYes).answer(vb::vbOK);
+        click(del);
+        settle();
+        EXPECT_EQ(count(c.count), 0);
+    }
 }
 
 TEST_F(IssueWindow, AnUpdateOverAnotherDesksChangeOrDeletionIsTold)

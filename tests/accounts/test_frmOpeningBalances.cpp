@@ -101,6 +101,51 @@ TEST_F(OpeningBalances, EveryAccountListedAndSavedOnItsSide)
     w->cmdSave_Click();
 }
 
+// Two desks on one file: a save writes only what this desk changed, over
+// balances still as listed, and tells what the other desk changed since.
+TEST_F(OpeningBalances, AnotherDesksBalancesAreKeptAndTold)
+{
+    auto other = otherInstance();
+    other->Execute(QStringLiteral("Update Account Set OpBal = 50500, DC = 'C' Where AccountID = 108"));
+    // Stationery deleted there and another account saved under its number.
+    other->Execute(QStringLiteral("Delete From Account Where AccountID = 106"));
+    books().account(106, QStringLiteral("Hall Rent"), 27, 10.0, QStringLiteral("C"));
+    type(1, QStringLiteral("6000"), QString());
+    type(106, QStringLiteral("99"), QString());
+    boxes.answer(QStringLiteral("Opening Balances Updated Successfully\r\r"
+                                "Changed at another desk since they were listed, and shown now as stored:\r"
+                                "Donations: 50500.00 Cr.\r"
+                                "Stationery: deleted or renamed at another desk"),
+                 vb::vbOK);
+    w->cmdSave_Click();
+    EXPECT_EQ(opBal(1), 6000);
+    EXPECT_EQ(opBal(108), 50500);
+    EXPECT_EQ(side(108), QStringLiteral("C"));
+    EXPECT_EQ(opBal(106), 10);
+    EXPECT_EQ(text(QStringLiteral("Select AccountName From Account Where AccountID = 106")), QStringLiteral("Hall Rent"));
+    EXPECT_EQ(w->Grid->CellText(rowOf(108), 5), QStringLiteral("50500"));
+    EXPECT_EQ(w->txtV2->text(), QStringLiteral("50500.00"));
+
+    // Changed at both desks: asked. No takes the stored balance.
+    other->Execute(QStringLiteral("Update Account Set OpBal = 7000 Where AccountID = 1"));
+    type(1, QStringLiteral("6500"), QString());
+    const QString both = QStringLiteral("These balances were changed at another desk since they were listed:\r"
+                                        "Cash: 7000.00 Dr. there, 6500.00 Dr. here\r\r"
+                                        "Yes: keep yours, saved over the other desk's changes.\r"
+                                        "No: take the stored ones; your changes to them are dropped.");
+    boxes.answer(both, vb::vbNo).answer(QStringLiteral("Opening Balances Updated Successfully"), vb::vbOK);
+    w->cmdSave_Click();
+    EXPECT_EQ(opBal(1), 7000);
+    EXPECT_EQ(w->Grid->CellText(rowOf(1), 4), QStringLiteral("7000"));
+    // Yes keeps this desk's.
+    other->Execute(QStringLiteral("Update Account Set OpBal = 8000 Where AccountID = 1"));
+    type(1, QStringLiteral("6500"), QString());
+    boxes.answer(QString(both).replace(QStringLiteral("7000.00"), QStringLiteral("8000.00")), vb::vbYes)
+        .answer(QStringLiteral("Opening Balances Updated Successfully"), vb::vbOK);
+    w->cmdSave_Click();
+    EXPECT_EQ(opBal(1), 6500);
+}
+
 TEST_F(OpeningBalances, EnterMovesAlongTheRowAndRefusesBothSides)
 {
     w->txtSearch->setText(QStringLiteral("Petty"));

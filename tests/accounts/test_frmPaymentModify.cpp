@@ -531,6 +531,49 @@ TEST_F(ModifyAtTwoDesks, AVoucherDeletedAtAnotherDeskIsToldAndNothingIsStored)
     EXPECT_EQ(count(QStringLiteral("Tran")), 0);
 }
 
+// B opened Journal 3; A deleted it and saved Receipt 7, which took the same
+// VoucherID. To B the journal is gone: neither its Update nor its Delete
+// touches the receipt.
+TEST_F(ModifyAtTwoDesks, AnotherVoucherUnderTheSameIdentifierIsTheOneReadDeleted)
+{
+    payment();
+    VoucherEntry journal;
+    journal.TransactionType = QStringLiteral("Journal");
+    journal.VchNo = 3;
+    journal.Date = day(2024, 7, 2);
+    journal.lines = {{106, QStringLiteral("D"), QStringLiteral("Stationery"), 40, QString()},
+                     {108, QStringLiteral("C"), QStringLiteral("Donations"), 40, QString()}};
+    const double id = SaveVoucher(db(), journal);
+    frmPaymentModify* w = openVoucher(id);
+    ASSERT_TRUE(w);
+
+    auto other = otherInstance();
+    DeleteVoucher(*other, id);
+    VoucherEntry receipt;
+    receipt.TransactionType = QStringLiteral("Receipt");
+    receipt.VchNo = 7;
+    receipt.Date = day(2024, 7, 2);
+    receipt.LongNarration = QStringLiteral("Hall Rent");
+    receipt.lines = {{1, QStringLiteral("D"), QStringLiteral("Cash"), 777, QString()},
+                     {108, QStringLiteral("C"), QStringLiteral("Donations"), 777, QString()}};
+    ASSERT_EQ(SaveVoucher(*other, receipt), id);
+    const QStringList stored = everything();
+
+    changeNarration(w);
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("voucher")), vb::vbOK);
+    click(w->cmdUpdate);
+    settle();
+    EXPECT_TRUE(isOpen(w));
+    EXPECT_EQ(everything(), stored);
+
+    boxes.answer(vb::vbYes).answer(deletedAtAnotherDeskAtDelete(QStringLiteral("voucher")), vb::vbOK);
+    w->cmdDelete_Click();
+    settle();
+    EXPECT_EQ(everything(), stored);
+    EXPECT_EQ(storedNarration(id), QStringLiteral("Hall Rent"));
+    EXPECT_EQ(postings(id), (QStringList{"1 D 777 Cash / ", "108 C 777 Donations / "}));
+}
+
 TEST_F(ModifyAtTwoDesks, AFullDiskAtTheUpdateIsToldAndNothingIsStored)
 {
     const double id = payment();

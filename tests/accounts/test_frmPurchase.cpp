@@ -641,6 +641,30 @@ TEST_F(SavedBills, DeleteAsksAndRemovesEveryRowOfTheBill)
     EXPECT_TRUE(w->cmdFirst->isEnabled());
 }
 
+// The loaded bill's Delete checks what was read against another desk's
+// change: No reloads it and deletes nothing, Yes deletes it.
+TEST_F(SavedBills, ADeleteOverAnotherDesksChangeAsksFirst)
+{
+    const double id = bill(day(2024, 5, 3), QStringLiteral("Ram Traders"), {{2, 1, 10}}, {{1, "3"}});
+    OpenVoucherForModify(id);
+    settle();
+    frmPurchase* w = windows().back();
+    otherInstance()->Execute(QStringLiteral("Update Voucher Set LongNarration = 'A''s note' Where VoucherID = ?"), {id});
+    boxes.answer(vb::vbYes).answer(changedAtAnotherDeskAtDelete(QStringLiteral("bill")), vb::vbNo);
+    w->cmdDelete->click();
+    settle();
+    EXPECT_EQ(value(QStringLiteral("Select Count(*) From [Transaction] Where VoucherID = ?"), {id}).toInt(), 1);
+    EXPECT_EQ(w->cboLongNarration->currentText(), QStringLiteral("A's note"));
+    otherInstance()->Execute(QStringLiteral("Update Voucher Set LongNarration = 'A''s second note' Where VoucherID = ?"), {id});
+    boxes.answer(vb::vbYes)
+        .answer(changedAtAnotherDeskAtDelete(QStringLiteral("bill")), vb::vbYes)
+        .answer(QStringLiteral("Voucher Deleted."), vb::vbOK);
+    w->cmdDelete->click();
+    settle();
+    for (const char* t : {"Voucher", "[Transaction]", "BillSundryTransaction", "Tran"})
+        EXPECT_EQ(value(QStringLiteral("Select Count(*) From ") + QLatin1String(t) + QStringLiteral(" Where VoucherID = ?"), {id}).toInt(), 0) << t;
+}
+
 TEST_F(SavedBills, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndLosesNothing)
 {
     const double id = bill(day(2024, 5, 3), QStringLiteral("Ram Traders"), {{2, 1, 10}}, {{1, "3"}});

@@ -378,6 +378,45 @@ TEST_F(QuickEntry, AnEmptyNumberBoxTakesTheSeriesNextNumberInTheSave)
     EXPECT_EQ(voucherField(lastVoucher(), "VchNo"), QStringLiteral("0"));
 }
 
+// The loaded entry's Delete checks what was read against another desk's
+// change; deleted by the Delete key, it stays shown, and its save is told
+// that it was deleted here.
+TEST_F(QuickEntry, ADeleteOverAnotherDesksChangeAsksAndASaveAfterTheKeyIsToldItWentHere)
+{
+    frmQuickPayment* w = quick("Quick Receipt");
+    choose(w->cboAccountName1, QStringLiteral("Cash"));
+    choose(w->cboAccountName, QStringLiteral("Sales"));
+    w->txtAmount->setText(QStringLiteral("10"));
+    save(w, QStringLiteral("Quick Receipt Saved Successfully\rSaved as No. 1"));
+    const double id = lastVoucher();
+    w->ModifyFields(id);
+    settle();
+    ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+    otherInstance()->Execute(QStringLiteral("Update Voucher Set LongNarration = 'Theirs' Where VoucherID = ?"), {id});
+    boxes.answer(vb::vbYes).answer(changedAtAnotherDeskAtDelete(QStringLiteral("voucher")), vb::vbNo);
+    click(w->cmdDelete);
+    settle();
+    EXPECT_EQ(count(QStringLiteral("Voucher Where VoucherID = ") + vb::CStr(id)), 1);
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+
+    int row = 0;
+    for (int i = 1; i <= w->LVDr->ListItemsCount(); ++i)
+        if (numericValue(w->LVDr->ListItems(i).Text()) == id)
+            row = i;
+    ASSERT_GT(row, 0);
+    click(w->LVDr, w->LVDr->ListItems(row).item());
+    boxes.answer(vb::vbYes).answer(QStringLiteral("Entry has been deleted successfully"), vb::vbOK);
+    pressKey(w->LVDr, Qt::Key_Delete);
+    settle();
+    ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+    w->txtAmount->setText(QStringLiteral("30"));
+    boxes.answer(QStringLiteral("This voucher was deleted here.\rNothing was saved."), vb::vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_EQ(count(QStringLiteral("Voucher Where VoucherID = ") + vb::CStr(id)), 0);
+    EXPECT_TRUE(lines(id).isEmpty());
+}
+
 TEST_F(QuickEntry, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskStoresNothing)
 {
     frmQuickPayment* w = quick("Quick Receipt");

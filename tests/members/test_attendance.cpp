@@ -316,6 +316,28 @@ TEST_F(Attendance, NavigationDeletionAndClose)
     EXPECT_EQ(newest<frmAttendance>(), nullptr);
 }
 
+// The loaded sheet's Delete checks what was read against another desk's
+// change: No reloads it and deletes nothing, Yes deletes it.
+TEST_F(Attendance, ADeleteOverAnotherDesksChangeAsksFirst)
+{
+    storeSheet(1, QDate(2024, 6, 9), {1, 2});
+    const auto other = otherDesk();
+    frmAttendance* w = open();
+    click(w->cmdNew);
+    closePopup();
+    w->LoadAttendanceSheet(1);
+    other->Execute(QStringLiteral("Update Attendance Set FamilyName = 'G' Where AttendanceID = 1"));
+    boxes.answer(vbYes).answer(changedAtAnotherDeskAtDelete(QStringLiteral("attendance sheet")), vbNo);
+    click(w->cmdDelete);
+    EXPECT_EQ(count(QStringLiteral("Attendance")), 2);
+    other->Execute(QStringLiteral("Update Attendance Set FamilyName = 'H' Where AttendanceID = 1"));
+    boxes.answer(vbYes)
+        .answer(changedAtAnotherDeskAtDelete(QStringLiteral("attendance sheet")), vbYes)
+        .answer(QStringLiteral("Attendance Deleted"), vbOK);
+    click(w->cmdDelete);
+    EXPECT_EQ(count(QStringLiteral("Attendance")), 0);
+}
+
 // Another desk changes or deletes the loaded sheet: the update asks or
 // tells, and no box of the window keeps the file from that desk's saves.
 TEST_F(Attendance, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndNoBoxHoldsTheFile)

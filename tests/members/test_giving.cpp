@@ -618,6 +618,35 @@ TEST_F(Giving, TheThreeDeletionsAskTheirQuestionsAndMarkTheBooks)
     EXPECT_EQ(w->txtVoucherID->text(), QStringLiteral("1"));
 }
 
+// The loaded giving's Delete checks what was read against another desk's
+// change; deleted by the Delete key, it stays shown, and its save is told
+// that it was deleted here.
+TEST_F(Giving, ADeleteOverAnotherDesksChangeAsksAndASaveAfterTheKeyIsToldItWentHere)
+{
+    frmGiving* w = openGiving();
+    typeDate(w, QStringLiteral("15/5"));
+    fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("100"), QString());
+    save(w);
+    w->ModifyFields(1);
+    otherDesk()->Execute(QStringLiteral("Update Voucher Set LongNarration = 'Theirs' Where VoucherID = 1"));
+    boxes.answer(vbYes).answer(changedAtAnotherDeskAtDelete(QStringLiteral("giving")), vbNo);
+    click(w->cmdDelete);
+    settle();
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("VoucherID = 1")), 1);
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+
+    click(w->LVDr, w->LVDr->ListItems(1).item());
+    boxes.answer(vbYes).answer(QStringLiteral("Entry has been deleted successfully"), vbOK);
+    pressKey(w->LVDr, Qt::Key_Delete);
+    settle();
+    ASSERT_EQ(w->txtVoucherID->text(), QStringLiteral("1"));
+    boxes.answer(QStringLiteral("This giving was deleted here.\rNothing was saved."), vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
+    EXPECT_EQ(count(QStringLiteral("Tran")), 0);
+}
+
 TEST_F(Giving, TheDeleteKeyDoesNothingForAUserRefusedDeletion)
 {
     rights(QStringLiteral("Account Vouchers"), {"Y", "Y", "N", "Y", "Y"});

@@ -120,6 +120,40 @@ TEST_F(MemberLists, SaveUpdateAndDeleteWithTheirMessages)
     }
 }
 
+// The loaded entry's Delete checks what was read against another desk's
+// change: No reloads it and deletes nothing, Yes deletes it.
+TEST_F(MemberLists, ADeleteOverAnotherDesksChangeAsksFirst)
+{
+    const auto other = otherDesk();
+    for (const ListCase& c : kLists) {
+        const MemberListKind& k = c.kind();
+        SCOPED_TRACE(k.formName.toStdString());
+        MemberListForm* w = open(c);
+        ASSERT_TRUE(w);
+        boxes.answer(k.added, vbOK);
+        save(w, QStringLiteral("Single"));
+        const auto rename = [&](const char* name) {
+            other->Execute(QStringLiteral("Update %1 Set %2 = ? Where %3 = 1").arg(k.table, k.nameColumn, k.idColumn),
+                           {QString::fromLatin1(name)});
+        };
+        w->lv1->RowColSet(0, 1);
+        w->lv1_DblClick();
+        rename("Widowed");
+        boxes.answer(vbYes).answer(changedAtAnotherDeskAtDelete(k.noun), vbNo);
+        w->lv1->RowColSet(0, 1);
+        w->lv1_KeyDown(vbKeyDelete);
+        EXPECT_EQ(count(k.table), 1);
+        EXPECT_EQ(w->txtName->text(), QStringLiteral("Widowed"));
+        rename("Divorced");
+        boxes.answer(vbYes).answer(changedAtAnotherDeskAtDelete(k.noun), vbYes).answer(k.deleted, vbOK);
+        w->lv1->RowColSet(0, 1);
+        w->lv1_KeyDown(vbKeyDelete);
+        EXPECT_EQ(count(k.table), 0);
+        w->Unload();
+        settle();
+    }
+}
+
 // Another desk changes or deletes the loaded entry: the update asks or tells,
 // and no box of the window keeps the file from that desk's saves.
 TEST_F(MemberLists, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndNoBoxHoldsTheFile)

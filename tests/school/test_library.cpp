@@ -929,4 +929,56 @@ TEST_F(Library, AnIssueOrReturnUpdateOverAnotherDesksChangeOrDeletionIsTold)
     EXPECT_EQ(boxes.pending(), 0);
 }
 
+// A delete checks what the window read, as its update does: another desk's
+// change since is told; No reloads and deletes nothing, Yes deletes.
+TEST_F(Library, ADeleteOverAnotherDesksChangeAsksFirst)
+{
+    book(1, QStringLiteral("B-1"), QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));
+    book(2, QStringLiteral("B-2"), QStringLiteral("Godan"), QStringLiteral("Premchand"));
+    book(3, QStringLiteral("B-3"), QStringLiteral("Malgudi Days"), QStringLiteral("Narayan"));
+    open();
+    boxes.answer(vbOK);
+    issue(QStringLiteral("A-101"), QStringLiteral("B-1"));
+    boxes.answer(vbOK);
+    receive(QStringLiteral("A-101"), QStringLiteral("B-1"));
+    boxes.answer(vbOK);
+    issue(QStringLiteral("A-101"), QStringLiteral("B-2"));
+    ASSERT_EQ(value(QStringLiteral("Select Count(*) From BookVoucher")).toInt(), 3);
+    const auto other = otherDesk();
+    struct Case {
+        const char* noun;
+        std::function<void()> load;
+        controls::DrawnButton* del;
+        QString change;   // a column to ?
+        QVariantList values;
+        QString count;
+    };
+    const QList<Case> cases = {
+        {"book", [&] { panel(w->cmdNewBook); w->ModifyFields(3); }, w->cmdDelete,
+         QStringLiteral("Update Book Set Publisher = ? Where BookID = 3"), {QStringLiteral("Penguin"), QStringLiteral("Indian Thought")},
+         QStringLiteral("Select Count(*) From Book Where BookID = 3")},
+        {"entry", [&] { panel(w->cmdIssueBook); w->LoadIssueVoucher(3); }, w->cmdDelete1,
+         QStringLiteral("Update BookVoucher Set Remarks = ? Where BookVoucherID = 3"), {QStringLiteral("a"), QStringLiteral("b")},
+         QStringLiteral("Select Count(*) From BookVoucher Where BookVoucherID = 3")},
+        {"entry", [&] { panel(w->cmdReceiveBook); w->LoadReceiveVoucher(2); }, w->cmdDelete2,
+         QStringLiteral("Update BookVoucher Set TotalFine = ? Where BookVoucherID = 2"), {20, 30},
+         QStringLiteral("Select Count(*) From BookVoucher Where BookVoucherID = 2")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count.toStdString());
+        c.load();
+        other->Execute(c.change, {c.values[0]});
+        boxes.answer(vbYes).answer(changedAtAnotherDeskAtDelete(QString::fromLatin1(c.noun)), vbNo);
+        click(c.del);
+        settle();
+        EXPECT_EQ(value(c.count).toInt(), 1);
+        other->Execute(c.change, {c.values[1]});
+        boxes.answer(vbYes).answer(changedAtAnotherDeskAtDelete(QString::fromLatin1(c.noun)), vbYes).answer(vbOK);
+        click(c.del);
+        settle();
+        EXPECT_EQ(value(c.count).toInt(), 0);
+    }
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
 } // namespace palvo::test::school

@@ -31,4 +31,17 @@ inline QString deletedAtAnotherDesk(const QString& noun)
     return QStringLiteral("This ") + noun + QStringLiteral(" was deleted at another desk since it was opened.\rNothing was saved.");
 }
 
+// The boxes of a Delete over another desk's change or deletion.
+inline QString changedAtAnotherDeskAtDelete(const QString& noun)
+{
+    return QStringLiteral("This ") + noun + QStringLiteral(" was changed at another desk since it was opened.\r\r"
+                                                           "Yes: delete it all the same.\r"
+                                                           "No: reload it as it is stored now; nothing is deleted.");
+}
+
+inline QString deletedAtAnotherDeskAtDelete(const QString& noun)
+{
+    return QStringLiteral("This ") + noun + QStringLiteral(" was deleted at another desk since it was opened.\rNothing was deleted.");
+}
+
 } // namespace palvo::test

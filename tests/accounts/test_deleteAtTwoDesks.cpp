@@ -1,0 +1,126 @@
+// Deletes at two desks: each account window's Delete checks what it read
+// against the file, inside the delete, as its update does. Another desk's
+// change since is told: No reloads it and deletes nothing, Yes deletes it.
+
+#include "PurchaseFixture.h"
+
+#include "accounts/frmAccounts.h"
+#include "accounts/frmAccountsGroup.h"
+#include "accounts/frmBillSundry.h"
+#include "accounts/frmPaymentModify.h"
+#include "accounts/frmStdNarration.h"
+#include "accounts/modVoucher.h"
+#include "common/modOpeners.h"
+#include "controls/button/DrawnButton.h"
+#include "grid/ZeroDave.h"
+#include "platform/forms/FormRegistry.h"
+#include "support/OtherDesk.h"
+
+#include <functional>
+
+namespace palvo::test {
+namespace {
+
+class DeleteAtTwoDesks : public PurchaseTest {
+public:
+    using PurchaseTest::books;
+    using PurchaseTest::db;
+    template <class T>
+    T* openOne(const char* name)
+    {
+        forms::openForm(QString::fromLatin1(name));
+        settle();
+        return static_cast<T*>(forms::FormRegistry::instance().loadedForms(QString::fromLatin1(name)).value(0));
+    }
+};
+
+struct DeskDelete {
+    QString noun;
+    QString remains;                                        // the record's rows, as counted: "Account Where AccountID = 130"
+    QString otherDesk;                                      // the other desk's change of a column to ?
+    QVariantList values;                                    // the two values it gives the column in turn
+    std::function<std::function<void()>(DeleteAtTwoDesks&)> open;   // loads the record; gives its Delete
+};
+
+TEST_F(DeleteAtTwoDesks, AChangeSinceTheWindowReadItIsToldBeforeTheDelete)
+{
+    const QList<DeskDelete> windows = {
+        {QStringLiteral("voucher"), QStringLiteral("Voucher Where TransactionType = 'Payment' And VchNo = 44"),
+         QStringLiteral("Update Voucher Set LongNarration = ? Where TransactionType = 'Payment' And VchNo = 44"),
+         {QStringLiteral("A's change"), QStringLiteral("A's second change")},
+         [](DeleteAtTwoDesks& t) -> std::function<void()> {
+             VoucherEntry v;
+             v.TransactionType = QStringLiteral("Payment");
+             v.VchNo = 44;
+             v.Date = day(2024, 7, 1);
+             v.lines = {{106, QStringLiteral("D"), QStringLiteral("Stationery"), 150, QString()},
+                        {1, QStringLiteral("C"), QStringLiteral("Cash"), 150, QString()}};
+             OpenVoucherForModify(SaveVoucher(t.db(), v));
+             settle();
+             auto* w = static_cast<frmPaymentModify*>(
+                 forms::FormRegistry::instance().loadedForms(QStringLiteral("frmPaymentModify")).value(0));
+             return [w] { w->cmdDelete_Click(); };
+         }},
+        {QStringLiteral("account"), QStringLiteral("Account Where AccountID = 130"),
+         QStringLiteral("Update Account Set Mobile = ? Where AccountID = 130"), {QStringLiteral("98450"), QStringLiteral("98451")},
+         [](DeleteAtTwoDesks& t) -> std::function<void()> {
+             t.books().account(130, QStringLiteral("Hall Fund"), 27, 0.0, QStringLiteral("C"));
+             auto* w = static_cast<frmAccounts*>(forms::newForm(QStringLiteral("frmAccounts")));
+             w->Show();
+             settle();
+             w->ModifyFields(130);
+             return [w] { w->cmdDelete_Click(); };
+         }},
+        {QStringLiteral("group"), QStringLiteral("AccountsGroup Where AccountsGroupID = 220"),
+         QStringLiteral("Update AccountsGroup Set UnderGroupID = ? Where AccountsGroupID = 220"), {12, 13},
+         [](DeleteAtTwoDesks& t) -> std::function<void()> {
+             t.books().group(220, QStringLiteral("Hall"), 11);
+             auto* w = t.openOne<frmAccountsGroup>("frmAccountsGroup");
+             for (int r = 0; r < w->lv1->Rows(); ++r)
+                 if (vb::Val(w->lv1->CellText(r, 0)) == 220)
+                     w->lv1->setRow(r);
+             w->lv1_DblClick();
+             return [w] { w->cmdDelete_Click(); };
+         }},
+        {QStringLiteral("narration"), QStringLiteral("StdNarration Where StdNarrationID = 9"),
+         QStringLiteral("Update StdNarration Set Entry = ? Where StdNarrationID = 9"),
+         {QStringLiteral("Payment"), QStringLiteral("Journal")},
+         [](DeleteAtTwoDesks& t) -> std::function<void()> {
+             t.db().Execute(QStringLiteral(
+                 "Insert Into StdNarration (StdNarrationID, StdNarrationName, Entry) Values (9, 'Hall rent', 'Receipt')"));
+             auto* w = t.openOne<frmStdNarration>("frmStdNarration");
+             w->ModifyFields(9);
+             return [w] { w->DeleteNarration(9); };
+         }},
+        {QStringLiteral("bill sundry"), QStringLiteral("BillSundry Where BillSundryID = 3"),
+         QStringLiteral("Update BillSundry Set Percentage = ? Where BillSundryID = 3"), {12, 13},
+         [](DeleteAtTwoDesks& t) -> std::function<void()> {
+             auto* w = t.openOne<frmBillSundry>("frmBillSundry");
+             w->ModifyFields(3);
+             return [w] { w->cmdDelete_Click(); };
+         }},
+    };
+    for (const DeskDelete& d : windows) {
+        SCOPED_TRACE(d.noun.toStdString());
+        const std::function<void()> pressDelete = d.open(*this);
+        // No: the other desk's record stays, and the window shows it.
+        otherInstance()->Execute(d.otherDesk, {d.values[0]});
+        boxes.answer(vb::vbYes).answer(changedAtAnotherDeskAtDelete(d.noun), vb::vbNo);
+        pressDelete();
+        settle();
+        EXPECT_EQ(count(d.remains), 1);
+        // Yes, to a change after the reload: deleted all the same.
+        otherInstance()->Execute(d.otherDesk, {d.values[1]});
+        boxes.answer(vb::vbYes).answer(changedAtAnotherDeskAtDelete(d.noun), vb::vbYes).answer(vb::vbOK);
+        pressDelete();
+        settle();
+        EXPECT_EQ(count(d.remains), 0);
+        EXPECT_EQ(boxes.last().text.contains(QStringLiteral("eleted")), true) << boxes.last().text.toStdString();
+        for (forms::Form* f : forms::loadedForms())
+            f->Unload();
+        settle();
+    }
+}
+
+} // namespace
+} // namespace palvo::test
