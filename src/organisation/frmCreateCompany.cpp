@@ -302,9 +302,12 @@ void frmCreateCompany::CreateOrganisation()
     const QString folder = chooseFolder();
     const pending::Change change = registerRow(folder);
     const QString marker = pending::Note(change);
+    // The masters are copied in the staging folder too: an organisation that
+    // shows has them all, and a stop before leaves nothing to be seen.
+    const bool copying = chkCopyMasters->isChecked() && !txtCompany->text().isEmpty();
     bool filled = false;
     try {
-        filled = fillStage(change);
+        filled = fillStage(change) && (!copying || CopyMasters(change.stage));
         releaseStage(change.stage);
         if (filled)
             pending::PutInPlace(change);
@@ -337,8 +340,6 @@ void frmCreateCompany::CreateOrganisation()
             txtCompany->setFocus();
             return;
         }
-        if (!CopyMasters())
-            return;
         c.OrganisationFolder = txtPath->text();
         ClearTextBoxes();
         handOverToLogin();
@@ -371,11 +372,11 @@ void frmCreateCompany::handOverToLogin()
         list->Unload();
 }
 
-bool frmCreateCompany::CopyMasters()
+bool frmCreateCompany::CopyMasters(const QString& targetFolder)
 {
     Connections& c = connections();
     c.OrganisationFolder = txtCompany->text();
-    c.OtherYearFolder = txtPath->text();
+    c.OtherYearFolder = targetFolder;
     // Each database must be the one meant: a failed open leaves nothing to
     // read from, and above all nothing of another organisation to empty.
     OpenOrganisationDatabase();

@@ -110,10 +110,22 @@ protected:
     }
 };
 
-TEST_F(KilledChanges, CreateLeavesNoOrganisationOrAWholeRegisteredOne)
+// Killed anywhere, then started again: no organisation or a whole one; and
+// where none was made, the same again makes it as an uninterrupted run does.
+TEST_F(KilledChanges, CreateLeavesNoOrganisationOrAWholeRegisteredOneAndCreatesItAgain)
 {
     frmCreateCompany* w = nullptr;
     int none = 0;
+    auto expectCreated = [&] {
+        const QString db = FileInFolder(root + QStringLiteral("/Data 1"), OrganisationDatabaseName);
+        EXPECT_EQ(value(db, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("St. Mary's Church"));
+        EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From FinancialYear")), 1);
+        for (const QString& file : {db, FileInFolder(root + QStringLiteral("/Data 1"), ExaminationDatabaseName)})
+            EXPECT_EQ(count(file, QStringLiteral("Select Count(*) From Account Where AccountID = 990")), 1);
+        EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company Where CompanyID = 1")), 1);
+        EXPECT_EQ(QDir(root + QStringLiteral("/Data 1")).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{OrganisationDatabaseName, ExaminationDatabaseName}));
+    };
     forEachKill(
         [&] {
             clearAll();
@@ -130,33 +142,44 @@ TEST_F(KilledChanges, CreateLeavesNoOrganisationOrAWholeRegisteredOne)
                 EXPECT_FALSE(run.finished);
                 EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
                 ++none;
+                w->Unload();
+                auto* again = openWindow<frmCreateCompany>("frmCreateCompany");
+                fillCreate(again);
+                click(again->cmdAdd);
+                settle();
+                EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join('|').toStdString();
+                ASSERT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
+                expectCreated();
                 return;
             }
             ASSERT_EQ(opened, QStringList{QStringLiteral("Data 1")});
-            const QString db = FileInFolder(root + QStringLiteral("/Data 1"), OrganisationDatabaseName);
-            EXPECT_EQ(value(db, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("St. Mary's Church"));
-            EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From FinancialYear")), 1);
-            for (const QString& file : {db, FileInFolder(root + QStringLiteral("/Data 1"), ExaminationDatabaseName)})
-                EXPECT_EQ(count(file, QStringLiteral("Select Count(*) From Account Where AccountID = 990")), 1);
-            EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company Where CompanyID = 1")), 1);
-            EXPECT_EQ(QDir(root + QStringLiteral("/Data 1")).entryList(QDir::Files | QDir::Hidden),
-                      (QStringList{OrganisationDatabaseName, ExaminationDatabaseName}));
+            expectCreated();
         });
     EXPECT_GE(none, 1);
 }
 
-// Created with the masters of another organisation: the new organisation
-// holds all of them or none of them.
-TEST_F(KilledChanges, CopiedMastersAreAllThereOrNone)
+// Created with the masters of another organisation: after a kill the new
+// organisation is not there at all or holds all of them; and where it is
+// not there, the same again makes it under the same folder, nothing left over.
+TEST_F(KilledChanges, CopiedMastersAreAllThereOrNoOrganisationAndTheCopyAgainFinishes)
 {
     frmCreateCompany* w = nullptr;
-    QString sourceDb;
-    int copied = 0;
-    QSet<QList<long>> others;
+    QString source, sourceDb;
+    int none = 0;
+    auto create = [&](frmCreateCompany* window) {
+        fillCreate(window);
+        window->chkCopyMasters->setChecked(true);
+        window->txtCompany->setText(source);
+    };
+    auto expectCopied = [&](const QStringList& opened) {
+        ASSERT_EQ(opened, (QStringList{QStringLiteral("Data 4"), QStringLiteral("Source")}));
+        EXPECT_EQ(masterRows(FileInFolder(root + QStringLiteral("/Data 4"), OrganisationDatabaseName)), masterRows(sourceDb));
+        EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 2);
+    };
     forEachKill(
         [&] {
             clearAll();
-            const QString source = makeOrganisation(QStringLiteral("Source"), QStringLiteral("Source"), 3);
+            source = makeOrganisation(QStringLiteral("Source"), QStringLiteral("Source"), 3);
             sourceDb = FileInFolder(source, OrganisationDatabaseName);
             execute(sourceDb, QStringLiteral("Insert Into Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
                                              "Values (5001, 'Copied Party', 16, 5000, 'C')"));
@@ -165,9 +188,7 @@ TEST_F(KilledChanges, CopiedMastersAreAllThereOrNone)
                 execute(sourceDb, QStringLiteral("Insert Into Users (UserID, UserName, UserPosition) Values (?, ?, 'Clerk')"),
                         {i, QStringLiteral("user%1").arg(i)});
             w = openWindow<frmCreateCompany>("frmCreateCompany");
-            fillCreate(w);
-            w->chkCopyMasters->setChecked(true);
-            w->txtCompany->setText(source);
+            create(w);
         },
         [&] {
             click(w->cmdAdd);
@@ -177,20 +198,23 @@ TEST_F(KilledChanges, CopiedMastersAreAllThereOrNone)
             const QStringList opened = nextStart();
             if (opened.size() == 1) {
                 EXPECT_EQ(opened, QStringList{QStringLiteral("Source")});
+                EXPECT_FALSE(run.finished);
+                ++none;
+                w->Unload();
+                auto* again = openWindow<frmCreateCompany>("frmCreateCompany");
+                create(again);
+                click(again->cmdAdd);
+                settle();
+                EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join('|').toStdString();
+                expectCopied(nextStart());
+                EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                          (QStringList{QStringLiteral("Data 4"), QStringLiteral("Source")}));
                 return;
             }
-            ASSERT_EQ(opened, (QStringList{QStringLiteral("Data 4"), QStringLiteral("Source")}));
-            const QList<long> rows = masterRows(FileInFolder(root + QStringLiteral("/Data 4"), OrganisationDatabaseName));
-            if (rows == masterRows(sourceDb))
-                ++copied;
-            else
-                others.insert(rows);
-            if (run.finished)
-                EXPECT_EQ(rows, masterRows(sourceDb));
+            expectCopied(opened);
         });
     forgetScript();
-    EXPECT_EQ(others.size(), 1) << "the template's masters, never a part of the copy";
-    EXPECT_GE(copied, 1);
+    EXPECT_GE(none, 2);
 }
 
 // A roll-over killed anywhere: the old year as it was, and either no new
