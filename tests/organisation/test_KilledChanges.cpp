@@ -6,6 +6,7 @@
 
 #include "organisation/frmChangeFinancialYear.h"
 #include "organisation/frmChangeSession.h"
+#include "organisation/frmCompanyMaster.h"
 #include "organisation/frmCreateCompany.h"
 #include "organisation/frmDeleteCompany.h"
 #include "organisation/frmMapCompanyPath.h"
@@ -429,6 +430,56 @@ TEST_F(KilledChanges, MapPathLeavesTheOldPathOrTheNew)
         });
     forgetScript();
     EXPECT_EQ(mapped, 1);
+}
+
+// A compaction (F7 in the organisation list) killed anywhere leaves the
+// database whole, and F7 again compacts it with the same boxes, whatever
+// copy the kill left beside it.
+TEST_F(KilledChanges, CompactionKilledAnywhereIsDoneAgainWithTheSameBoxes)
+{
+    QString folder, file;
+    QByteArray sparse;
+    frmCompanyMaster* list = nullptr;
+    const QStringList asked{QStringLiteral("Are you sure to refresh this company file"),
+                            QStringLiteral("Company has been refreshed successfully")};
+    auto answer = [&] { boxes.answer(asked[0], vb::vbYes).answer(asked[1], vb::vbOK); };
+    forEachKill(
+        [&] {
+            clearAll();
+            folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"), 1);
+            file = FileInFolder(folder, OrganisationDatabaseName);
+            execute(file, QStringLiteral("Create Table Filler (T Memo)"));
+            for (int i = 0; i < 50; ++i)
+                execute(file, QStringLiteral("Insert Into Filler (T) Values (?)"), {QString(4000, QLatin1Char('x'))});
+            execute(file, QStringLiteral("Drop Table Filler"));
+            sparse = bytes(file);
+            list = openWindow<frmCompanyMaster>("frmCompanyMaster");
+            answer();
+        },
+        [&] {
+            pressKey(list->LV1, Qt::Key_F7);
+            settle();
+        },
+        [&](const KillRun& run) {
+            EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
+            EXPECT_EQ(value(file, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("Kept"));
+            if (run.finished)
+                return;
+            // The next start shows the list afresh; F7 again.
+            list->Unload();
+            settle();
+            boxes.clear();
+            answer();
+            list = openWindow<frmCompanyMaster>("frmCompanyMaster");
+            pressKey(list->LV1, Qt::Key_F7);
+            settle();
+            EXPECT_EQ(boxes.messages(), asked) << run.where;
+            EXPECT_LT(QFileInfo(file).size(), sparse.size() - 100 * 1024);
+            EXPECT_TRUE(dao::IntegrityCheck(file));
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                      (QStringList{OrganisationDatabaseName, ExaminationDatabaseName}));
+        });
+    forgetScript();
 }
 
 } // namespace
