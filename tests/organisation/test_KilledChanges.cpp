@@ -220,7 +220,7 @@ TEST_F(KilledChanges, CopiedMastersAreAllThereOrNoOrganisationAndTheCopyAgainFin
 
 // A roll-over killed anywhere: the old year as it was, and either no new
 // year or the whole new one, entered in the company list.
-TEST_F(KilledChanges, ChangeFinancialYearLeavesTheOldYearAloneOrBothWhole)
+TEST_F(KilledChanges, ChangeFinancialYearLeavesTheOldYearAloneOrBothWholeAndRollsOverAgain)
 {
     frmChangeFinancialYear* w = nullptr;
     QList<QVariantMap> oldAccounts;
@@ -245,6 +245,16 @@ TEST_F(KilledChanges, ChangeFinancialYearLeavesTheOldYearAloneOrBothWhole)
             if (opened.size() == 1) {
                 EXPECT_EQ(opened, QStringList{QStringLiteral("Data 1")});
                 EXPECT_FALSE(run.finished);
+                // The same again, answered as the first time.
+                w->Unload();
+                settle();
+                auto* again = openAndPick<frmChangeFinancialYear>("frmChangeFinancialYear");
+                click(again->cmdCreateCompany);
+                settle();
+                EXPECT_EQ(boxes.messages(), QStringList{QStringLiteral("Financial Year Changed Successfully")});
+                ASSERT_EQ(nextStart(), (QStringList{QStringLiteral("Data 1"), QStringLiteral("Data 2")}));
+                EXPECT_EQ(rowsOf(oldDb, QStringLiteral("Account")), oldAccounts);
+                newAccounts << rowsOf(newDb(), QStringLiteral("Account"));
                 return;
             }
             ASSERT_EQ(opened, (QStringList{QStringLiteral("Data 1"), QStringLiteral("Data 2")}));
@@ -258,7 +268,7 @@ TEST_F(KilledChanges, ChangeFinancialYearLeavesTheOldYearAloneOrBothWhole)
     EXPECT_GE(newAccounts.size(), 2);   // the kill after the rename, and the end
 }
 
-TEST_F(KilledChanges, ChangeSessionLeavesTheOldSessionAloneOrBothWhole)
+TEST_F(KilledChanges, ChangeSessionLeavesTheOldSessionAloneOrBothWholeAndRollsOverAgain)
 {
     frmChangeSession* w = nullptr;
     int both = 0;
@@ -283,6 +293,14 @@ TEST_F(KilledChanges, ChangeSessionLeavesTheOldSessionAloneOrBothWhole)
             if (opened.size() == 1) {
                 EXPECT_EQ(opened, QStringList{QStringLiteral("Data 1")});
                 EXPECT_FALSE(run.finished);
+                w->Unload();
+                settle();
+                auto* again = openAndPick<frmChangeSession>("frmChangeSession");
+                click(again->cmdCreateCompany);
+                settle();
+                EXPECT_EQ(boxes.messages(), QStringList{QStringLiteral("Financial Year Changed Successfully")});
+                ASSERT_EQ(nextStart(), (QStringList{QStringLiteral("Data 1"), QStringLiteral("Data 2")}));
+                classes << rowsOf(newDb(), QStringLiteral("Class"));
                 return;
             }
             ASSERT_EQ(opened, (QStringList{QStringLiteral("Data 1"), QStringLiteral("Data 2")}));
@@ -360,19 +378,23 @@ TEST_F(KilledChanges, AMarkerThatIsNotWholeOrNotOursDoesNothing)
     EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
 }
 
-TEST_F(KilledChanges, DeleteLeavesTheOrganisationWholeAndListedOrGone)
+TEST_F(KilledChanges, DeleteLeavesTheOrganisationWholeAndListedOrGoneAndDeletesItAgain)
 {
     frmDeleteCompany* w = nullptr;
+    QString doomed;
     int gone = 0;
+    auto fill = [&](frmDeleteCompany* window) {
+        window->txtCompany->setText(doomed);
+        window->txtCompanyID->setText(QStringLiteral("2"));
+        typeText(window->txtPassword, QStringLiteral("tzw"));
+    };
     forEachKill(
         [&] {
             clearAll();
             makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"), 1);
-            const QString doomed = makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Doomed"), 2);
+            doomed = makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Doomed"), 2);
             w = openWindow<frmDeleteCompany>("frmDeleteCompany");
-            w->txtCompany->setText(doomed);
-            w->txtCompanyID->setText(QStringLiteral("2"));
-            typeText(w->txtPassword, QStringLiteral("tzw"));
+            fill(w);
             boxes.answer(QStringLiteral("Are you sure to delete the company\r\rThis Action will be irreversible"), vb::vbYes);
             boxes.answer(QStringLiteral("Company has been deleted successfully"), vb::vbOK);
         },
@@ -389,25 +411,39 @@ TEST_F(KilledChanges, DeleteLeavesTheOrganisationWholeAndListedOrGone)
             }
             EXPECT_FALSE(run.finished);
             EXPECT_EQ(opened, (QStringList{QStringLiteral("Data 1"), QStringLiteral("Data 2")}));
+            // The same again, answered as the first time.
+            w->Unload();
+            settle();
+            auto* again = openWindow<frmDeleteCompany>("frmDeleteCompany");
+            fill(again);
+            click(again->cmdDelete);
+            settle();
+            EXPECT_EQ(boxes.messages(), (QStringList{QStringLiteral("Are you sure to delete the company\r\rThis Action will be irreversible"),
+                                                     QStringLiteral("Company has been deleted successfully")}));
+            EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
+            EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/Data 2")));
         });
     forgetScript();
     EXPECT_GE(gone, 2);   // finished by the next start, and by the run itself
 }
 
-TEST_F(KilledChanges, MapPathLeavesTheOldPathOrTheNew)
+TEST_F(KilledChanges, MapPathLeavesTheOldPathOrTheNewAndMapsItAgain)
 {
     frmMapCompanyPath* w = nullptr;
     const QString moved = root + QStringLiteral("/Moved/Data 1");
     int mapped = 0;
+    auto fill = [&](frmMapCompanyPath* window) {
+        window->txtCompanyName->setText(QStringLiteral("Kept"));
+        window->txtCompany->setText(root + QStringLiteral("/Data 1"));
+        window->txtCompanyID->setText(QStringLiteral("1"));
+        window->txtPath->setText(moved);
+    };
     forEachKill(
         [&] {
             clearAll();
             makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"), 1);
             w = openWindow<frmMapCompanyPath>("frmMapCompanyPath");
-            w->txtCompanyName->setText(QStringLiteral("Kept"));
-            w->txtCompany->setText(root + QStringLiteral("/Data 1"));
-            w->txtCompanyID->setText(QStringLiteral("1"));
-            w->txtPath->setText(moved);
+            fill(w);
             boxes.answer(vb::vbYes);
             boxes.answer(QStringLiteral("Company has been mapped successfully"), vb::vbOK);
         },
@@ -427,6 +463,17 @@ TEST_F(KilledChanges, MapPathLeavesTheOldPathOrTheNew)
                 ++mapped;
             if (run.finished)
                 EXPECT_EQ(path, moved);
+            if (path == moved)
+                return;
+            w->Unload();
+            settle();
+            auto* again = openWindow<frmMapCompanyPath>("frmMapCompanyPath");
+            fill(again);
+            click(again->cmdMapPath);
+            settle();
+            ASSERT_EQ(boxes.messages().size(), 2);
+            EXPECT_EQ(boxes.messages().back(), QStringLiteral("Company has been mapped successfully"));
+            EXPECT_EQ(value(companyList(), QStringLiteral("Select Path From Company Where CompanyID = 1")).toString(), moved);
         });
     forgetScript();
     EXPECT_EQ(mapped, 1);
