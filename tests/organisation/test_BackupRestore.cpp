@@ -504,6 +504,57 @@ TEST_F(BackupRestore, KilledAtAnyStepTheOrganisationHoldsBothOldOrBothNewFilesAn
     }
 }
 
+// The way back killed at any step: both present files or both kept ones,
+// the kept pair untouched, the present books kept only with the install;
+// the same again then ends as an uninterrupted run.
+TEST_F(BackupRestore, TheWayBackKilledAtAnyStepIsAllOrNothingAndFinishesWhenDoneAgain)
+{
+    execute(db, QStringLiteral("Update Company Set City = 'Kept'"));
+    const auto keptBooks = qMakePair(bytes(db), bytes(exam));
+    execute(db, QStringLiteral("Update Company Set City = 'Present'"));
+    execute(exam, QStringLiteral("Create Table Marks (Pupil Text)"));
+    const auto present = qMakePair(bytes(db), bytes(exam));
+    const QString stamp = QStringLiteral("-2026-01-05-101500");
+    const auto yes = [](const QString&, const QString&) { return true; };
+    int afterRuns = 0;
+    forEachKill(
+        [&] {
+            for (const QString& name : filesIn(folder))
+                QFile::remove(FileInFolder(folder, name));
+            QDir(pending::MarkerFolder()).removeRecursively();
+            writeBytes(db, present.first);
+            writeBytes(exam, present.second);
+            writeBytes(db + BeforeRestoreSuffix + stamp, keptBooks.first);
+            writeBytes(exam + BeforeRestoreSuffix + stamp, keptBooks.second);
+            resetConnections();
+        },
+        [&] { RestoreKeptBooks(KeptBooksIn(folder).front(), folder, yes); },
+        [&](const KillRun& run) {
+            resetConnections();
+            pending::FinishInterruptedChanges();   // the next start
+            const auto now = qMakePair(bytes(db), bytes(exam));
+            const bool after = now == keptBooks;
+            EXPECT_TRUE(after || now == present) << run.where;
+            EXPECT_TRUE(!run.finished || after);
+            afterRuns += after ? 1 : 0;
+            auto kept = keptIn(folder);
+            ASSERT_EQ(kept.size(), after ? 2 : 1) << run.where;
+            EXPECT_EQ(kept.back(), keptBooks);
+            if (after)
+                EXPECT_EQ(kept.front(), present);
+            expectOnlyBooksAndKeptCopies(folder, run.where);
+            if (after)
+                return;
+            EXPECT_TRUE(RestoreKeptBooks(KeptBooksIn(folder).back(), folder, yes));
+            EXPECT_EQ(qMakePair(bytes(db), bytes(exam)), keptBooks);
+            kept = keptIn(folder);
+            ASSERT_EQ(kept.size(), 2);
+            EXPECT_EQ(kept.front(), present);
+            expectOnlyBooksAndKeptCopies(folder, run.where);
+        });
+    EXPECT_GE(afterRuns, 2);
+}
+
 // The accounts that hold the half-saved balance in the file's own bytes,
 // read without letting the engine touch a journal beside it.
 int halfSaved(const QString& path)
@@ -649,8 +700,9 @@ TEST_F(BackupRestore, RestoringKeptBooksAsksForThemFirst)
 }
 
 // Killed at any step of a backup, the backup file holds the earlier backup
-// or the new one, each whole.
-TEST_F(BackupRestore, BackupKilledAtAnyStepKeepsTheEarlierOneWhole)
+// or the new one, each whole; the backup made again through the window then
+// holds the new one, without a word, nothing else left beside it.
+TEST_F(BackupRestore, BackupKilledAtAnyStepKeepsTheEarlierOneWholeAndIsMadeAgain)
 {
     const QString file = backUp();
     const QByteArray earlier = bytes(file);
@@ -667,6 +719,13 @@ TEST_F(BackupRestore, BackupKilledAtAnyStepKeepsTheEarlierOneWhole)
             const QByteArray now = bytes(file);
             EXPECT_TRUE(now == earlier || unpacked(file) == later) << run.where;
             EXPECT_TRUE(!run.finished || unpacked(file) == later);
+            EXPECT_EQ(filesIn(backups), QStringList{QFileInfo(file).fileName()}) << run.where;
+            if (run.finished)
+                return;
+            boxes.clear();
+            EXPECT_EQ(backUp(), file);
+            EXPECT_EQ(boxes.messages(), QStringList{});
+            EXPECT_EQ(unpacked(file), later);
             EXPECT_EQ(filesIn(backups), QStringList{QFileInfo(file).fileName()}) << run.where;
         });
     EXPECT_GT(runs, 1);
