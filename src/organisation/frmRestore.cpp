@@ -298,14 +298,21 @@ void frmRestore::cmdSelectCompany_Click()
     openOrganisationPicker(26);
 }
 
-void frmRestore::cmdRestore_Click()
+bool frmRestore::companyChosen()
 {
     if (busy())
-        return;
+        return false;
     if (txtCompany->text().isEmpty()) {
         forms::dialogs().MsgBox(QStringLiteral("Select Company to restore"), vb::vbOKOnly);
-        return;
+        return false;
     }
+    return true;
+}
+
+void frmRestore::cmdRestore_Click()
+{
+    if (!companyChosen())
+        return;
     if (Label1[1]->text().isEmpty()) {
         forms::dialogs().MsgBox(QStringLiteral("Select Backup File Path and then Click Restore Button..."), vb::vbInformation,
                                 QStringLiteral("Select Path ..."));
@@ -338,12 +345,8 @@ void frmRestore::fillKept()
 
 void frmRestore::cmdRestoreKept_Click()
 {
-    if (busy())
+    if (!companyChosen())
         return;
-    if (txtCompany->text().isEmpty()) {
-        forms::dialogs().MsgBox(QStringLiteral("Select Company to restore"), vb::vbOKOnly);
-        return;
-    }
     const int row = lstKept->currentRow();
     if (row < 0 || row >= kept_.size()) {
         forms::dialogs().MsgBox(QStringLiteral("Select Kept Books and then Click Restore Kept Books..."), vb::vbInformation,

@@ -47,6 +47,8 @@ private:
     void cmdSelectCompany_Click();
     void cmdRestore_Click();
     void cmdRestoreKept_Click();
+    // False while the codec runs, and after its box when no organisation is chosen.
+    bool companyChosen();
     void fillKept();
     // True when the incoming database holds the organisation and year
     // chosen, or the user agrees to replace them with what it holds.

@@ -127,6 +127,18 @@ protected:
             << sqlite3_errmsg(c);
         sqlite3_close(c);
     }
+    // After a kill and the next start: `earlier` still kept, and the books
+    // replaced kept beside it only when the files were replaced.
+    void expectKeptAfterKill(const QString& f, bool replaced, const QPair<QByteArray, QByteArray>& earlier,
+                             const QPair<QByteArray, QByteArray>& replacedBooks, const std::string& where)
+    {
+        const auto kept = keptIn(f);
+        ASSERT_EQ(kept.size(), replaced ? 2 : 1) << where;
+        EXPECT_EQ(kept.back(), earlier);
+        if (replaced)
+            EXPECT_EQ(kept.front(), replacedBooks);
+        expectOnlyBooksAndKeptCopies(f, where);
+    }
     QString folder, db, exam, backups;
 };
 
@@ -481,19 +493,14 @@ TEST_F(BackupRestore, KilledAtAnyStepTheOrganisationHoldsBothOldOrBothNewFilesAn
                 afterRuns += after ? 1 : 0;
                 EXPECT_TRUE(dao::IntegrityCheck(intoDb));
                 EXPECT_TRUE(dao::IntegrityCheck(intoExam));
-                auto kept = keptIn(into);
-                ASSERT_EQ(kept.size(), after ? 2 : 1) << run.where;
-                EXPECT_EQ(kept.back(), earlier);
-                if (after)
-                    EXPECT_EQ(kept.front(), old);
-                expectOnlyBooksAndKeptCopies(into, run.where);
+                expectKeptAfterKill(into, after, earlier, old, run.where);
                 EXPECT_TRUE(QDir(pending::MarkerFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << run.where;
 
                 clsHuffman codec;
                 EXPECT_TRUE(RestoreOrganisationFiles(codec, file, into, yes));
                 EXPECT_EQ(bytes(intoDb), backedUp);
                 EXPECT_EQ(bytes(intoExam), backedUp);
-                kept = keptIn(into);
+                const auto kept = keptIn(into);
                 ASSERT_EQ(kept.size(), after ? 3 : 2) << run.where;
                 EXPECT_EQ(kept[after ? 1 : 0], old) << "the books from before the first try";
                 EXPECT_EQ(kept.back(), earlier);
@@ -537,17 +544,12 @@ TEST_F(BackupRestore, TheWayBackKilledAtAnyStepIsAllOrNothingAndFinishesWhenDone
             EXPECT_TRUE(after || now == present) << run.where;
             EXPECT_TRUE(!run.finished || after);
             afterRuns += after ? 1 : 0;
-            auto kept = keptIn(folder);
-            ASSERT_EQ(kept.size(), after ? 2 : 1) << run.where;
-            EXPECT_EQ(kept.back(), keptBooks);
-            if (after)
-                EXPECT_EQ(kept.front(), present);
-            expectOnlyBooksAndKeptCopies(folder, run.where);
+            expectKeptAfterKill(folder, after, keptBooks, present, run.where);
             if (after)
                 return;
             EXPECT_TRUE(RestoreKeptBooks(KeptBooksIn(folder).back(), folder, yes));
             EXPECT_EQ(qMakePair(bytes(db), bytes(exam)), keptBooks);
-            kept = keptIn(folder);
+            const auto kept = keptIn(folder);
             ASSERT_EQ(kept.size(), 2);
             EXPECT_EQ(kept.front(), present);
             expectOnlyBooksAndKeptCopies(folder, run.where);
