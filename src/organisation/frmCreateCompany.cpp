@@ -24,6 +24,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace palvo {
 
 namespace {
@@ -302,12 +304,23 @@ void frmCreateCompany::CreateOrganisation()
     const QString folder = chooseFolder();
     const pending::Change change = registerRow(folder);
     const QString marker = pending::Note(change);
-    // The masters are copied in the staging folder too: an organisation that
-    // shows has them all, and a stop before leaves nothing to be seen.
+    // The masters are copied in the staging folder too, in one transaction:
+    // a stop leaves no organisation or one with all of them. A copy that
+    // fails leaves the organisation as the template made it, and its error
+    // is told once the organisation is in place.
     const bool copying = chkCopyMasters->isChecked() && !txtCompany->text().isEmpty();
     bool filled = false;
+    bool copied = false;
+    std::exception_ptr copyFailure;
     try {
-        filled = fillStage(change) && (!copying || CopyMasters(change.stage));
+        filled = fillStage(change);
+        if (filled && copying) {
+            try {
+                copied = CopyMasters(change.stage);
+            } catch (const vb::Error&) {
+                copyFailure = std::current_exception();
+            }
+        }
         releaseStage(change.stage);
         if (filled)
             pending::PutInPlace(change);
@@ -340,6 +353,10 @@ void frmCreateCompany::CreateOrganisation()
             txtCompany->setFocus();
             return;
         }
+        if (copyFailure)
+            std::rethrow_exception(copyFailure);
+        if (!copied)
+            return;
         c.OrganisationFolder = txtPath->text();
         ClearTextBoxes();
         handOverToLogin();
