@@ -24,6 +24,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace palvo {
 
 namespace {
@@ -302,9 +304,23 @@ void frmCreateCompany::CreateOrganisation()
     const QString folder = chooseFolder();
     const pending::Change change = registerRow(folder);
     const QString marker = pending::Note(change);
+    // The masters are copied in the staging folder too, in one transaction:
+    // a stop leaves no organisation or one with all of them. A copy that
+    // fails leaves the organisation as the template made it, and its error
+    // is told once the organisation is in place.
+    const bool copying = chkCopyMasters->isChecked() && !txtCompany->text().isEmpty();
     bool filled = false;
+    bool copied = false;
+    std::exception_ptr copyFailure;
     try {
         filled = fillStage(change);
+        if (filled && copying) {
+            try {
+                copied = CopyMasters(change.stage);
+            } catch (const vb::Error&) {
+                copyFailure = std::current_exception();
+            }
+        }
         releaseStage(change.stage);
         if (filled)
             pending::PutInPlace(change);
@@ -337,7 +353,9 @@ void frmCreateCompany::CreateOrganisation()
             txtCompany->setFocus();
             return;
         }
-        if (!CopyMasters())
+        if (copyFailure)
+            std::rethrow_exception(copyFailure);
+        if (!copied)
             return;
         c.OrganisationFolder = txtPath->text();
         ClearTextBoxes();
@@ -371,11 +389,11 @@ void frmCreateCompany::handOverToLogin()
         list->Unload();
 }
 
-bool frmCreateCompany::CopyMasters()
+bool frmCreateCompany::CopyMasters(const QString& targetFolder)
 {
     Connections& c = connections();
     c.OrganisationFolder = txtCompany->text();
-    c.OtherYearFolder = txtPath->text();
+    c.OtherYearFolder = targetFolder;
     // Each database must be the one meant: a failed open leaves nothing to
     // read from, and above all nothing of another organisation to empty.
     OpenOrganisationDatabase();

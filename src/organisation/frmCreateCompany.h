@@ -39,10 +39,10 @@ public:
     controls::DrawnButton* cmdAdd;
     controls::DrawnButton* cmdClose;
 
-    // Replaces the masters and settings of the new organisation (txtPath) by
-    // those of the source (txtCompany). False when a database could not be
-    // opened; nothing has then been written.
-    bool CopyMasters();
+    // Replaces the masters and settings of the new organisation in `targetFolder`
+    // (its staging folder) by those of the source (txtCompany). False when a
+    // database could not be opened; nothing has then been written.
+    bool CopyMasters(const QString& targetFolder);
 
 protected:
     void Form_Load() override;

@@ -3,14 +3,17 @@
 #include "common/Connections.h"
 #include "organisation/DatabaseCheck.h"
 #include "organisation/DatabaseInstall.h"
+#include "organisation/modPendingChanges.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/NoTab.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
@@ -27,44 +30,105 @@ namespace {
 
 } // namespace
 
-bool RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, const QString& folder,
-                              const std::function<bool(const QString& unpacked)>& confirm)
+namespace {
+
+// What comes in is looked at before the user is asked and before anything
+// is replaced.
+bool acceptIncoming(const QString& file, bool organisation)
+{
+    switch (CheckDatabaseFile(file, true, organisation)) {
+    case DatabaseCondition::Damaged:
+        refuse(QStringLiteral("The backup is damaged: the database in it does not pass the database check."));
+    case DatabaseCondition::NotOrganisation:
+        refuse(QStringLiteral("The backup does not hold a database of this program."));
+    case DatabaseCondition::Newer:
+        return AgreeToNewerDatabase(QStringLiteral("The backup comes from a newer program than this one."));
+    case DatabaseCondition::Sound: break;
+    }
+    return true;
+}
+
+void settleOrRefuse(const QString& folder)
+{
+    if (!SettleBothDatabases(folder))
+        refuse(QStringLiteral("The books of this organisation are in use at another desk, so they cannot be kept and "
+                              "replaced now."));
+}
+
+// Everything before the install: the incoming files looked at, the present
+// books settled (what a crash left half written rolled back, so that the kept
+// copy holds what the next open would show), the question, no handle of the
+// program left on the files, and the kept copies staged beside them.
+bool prepareReplacing(const QString& folder, const QStringList& incoming, const RestoreQuestion& confirm)
+{
+    if (!acceptIncoming(incoming.front(), true))
+        return false;
+    for (qsizetype i = 1; i < incoming.size(); ++i)
+        if (!acceptIncoming(incoming[i], false))
+            return false;
+    settleOrRefuse(folder);
+    const QString stamp = KeptStamp(folder, QDateTime::currentDateTime());
+    const QString database = FileInFolder(folder, OrganisationDatabaseName);
+    if (confirm && !confirm(incoming.front(), database + BeforeRestoreSuffix + stamp))
+        return false;
+    for (const QString& f : {database, FileInFolder(folder, ExaminationDatabaseName)})
+        ReleaseConnectionsTo(f);
+    settleOrRefuse(folder);
+    StageKeptCopies(folder, stamp);
+    return true;
+}
+
+// A failure before the install leaves no staged copy behind.
+// Noted from the first file written, so that the next start clears what a
+// kill left (the unpacked backup, copies staged for keeping).
+template <typename Work>
+bool replacing(const QString& folder, Work work)
 {
     connections().OrganisationFolder = folder;
     // A restore a kill stopped half way is finished first.
     FinishInterruptedInstall(folder);
-    const QStringList files{FileInFolder(folder, OrganisationDatabaseName), FileInFolder(folder, ExaminationDatabaseName)};
-    // What the backup holds is looked at before the user is asked, and before
-    // anything is replaced; then no handle of the program stays on the files,
-    // and the way back is beside them.
-    auto prepare = [&](const QString& unpacked) {
-        switch (CheckDatabaseFile(unpacked, true)) {
-        case DatabaseCondition::Damaged:
-            refuse(QStringLiteral("The backup is damaged: the database in it does not pass the database check."));
-        case DatabaseCondition::NotOrganisation:
-            refuse(QStringLiteral("The backup does not hold a database of this program."));
-        case DatabaseCondition::Newer:
-            if (!AgreeToNewerDatabase(QStringLiteral("The backup comes from a newer program than this one.")))
-                return false;
-            break;
-        case DatabaseCondition::Sound: break;
-        }
-        if (confirm && !confirm(unpacked))
-            return false;
-        for (const QString& f : files)
-            ReleaseConnectionsTo(f);
-        for (const QString& f : files)
-            if (sys::FileExists(f))
-                sys::CopyFile(f, f + BeforeRestoreSuffix, true);
-        return true;
-    };
-    const QString temporary = FileInFolder(folder, UnpackedName);
+    pending::Change change;
+    change.kind = pending::Change::Kind::InstallDatabases;
+    change.folder = QFileInfo(folder).absoluteFilePath();
+    const QString note = pending::Note(change);
+    bool done = false;
     try {
-        return codec.DecodeFile(backupFile, temporary, prepare);
+        done = work();
     } catch (...) {
-        QFile::remove(temporary);
+        try {
+            FinishInterruptedInstall(folder);
+            pending::Done(note);
+        } catch (const vb::Error&) {
+            // the first error is the one to tell; the note stays for the next start
+        }
         throw;
     }
+    FinishInterruptedInstall(folder);
+    pending::Done(note);
+    return done;
+}
+
+} // namespace
+
+bool RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, const QString& folder,
+                              const RestoreQuestion& confirm)
+{
+    return replacing(folder, [&] {
+        return codec.DecodeFile(backupFile, FileInFolder(folder, UnpackedName),
+                                [&](const QString& unpacked) { return prepareReplacing(folder, {unpacked}, confirm); });
+    });
+}
+
+bool RestoreKeptBooks(const KeptBooks& kept, const QString& folder, const RestoreQuestion& confirm)
+{
+    return replacing(folder, [&] {
+        if (!sys::FileExists(kept.organisation) || !sys::FileExists(kept.examination))
+            refuse(QStringLiteral("The kept books are no longer in the organisation's folder."));
+        if (!prepareReplacing(folder, {kept.organisation, kept.examination}, confirm))
+            return false;
+        InstallDatabases(kept.organisation, kept.examination, folder);
+        return true;
+    });
 }
 
 QString BackupOrganisationName(const QString& unpacked)
@@ -73,6 +137,21 @@ QString BackupOrganisationName(const QString& unpacked)
         auto db = dao::OpenDatabase(unpacked, false, true, DatabaseConnectText());
         auto rs = db->OpenRecordset(QStringLiteral("Select CompanyName From Company"));
         return rs->Eof() ? QString() : vb::CStr(rs->Fields(0).Value());
+    } catch (const vb::Error&) {
+        return QString();
+    }
+}
+
+QString DatabaseFinancialYear(const QString& database)
+{
+    try {
+        auto db = dao::OpenDatabase(database, false, true, DatabaseConnectText());
+        auto rs = db->OpenRecordset(QStringLiteral("Select StartDate, EndDate From FinancialYear"));
+        if (rs->Eof())
+            return QString();
+        const QString format = QStringLiteral("dd/MM/yyyy");
+        return rs->Fields(0).Value().toDateTime().toString(format) + QStringLiteral(" - ")
+             + rs->Fields(1).Value().toDateTime().toString(format);
     } catch (const vb::Error&) {
         return QString();
     }
@@ -107,6 +186,12 @@ frmRestore::frmRestore()
     File1->setObjectName(QStringLiteral("File1"));
     cmdRestore = namedButton(this, "cmdRestore", QStringLiteral("Restore It"));
     cmdExit = namedButton(this, "cmdExit", QStringLiteral("E&xit"));
+    lblKept = new QLabel(QStringLiteral("Books Kept Before Earlier Restores"), this);
+    lblKept->setObjectName(QStringLiteral("lblKept"));
+    lstKept = new QListWidget(this);
+    lstKept->setObjectName(QStringLiteral("lstKept"));
+    lblKept->setBuddy(lstKept);
+    cmdRestoreKept = namedButton(this, "cmdRestoreKept", QStringLiteral("Restore &Kept Books"));
     makeProgressControls();
 
     auto* grid = new QGridLayout(this);
@@ -129,11 +214,19 @@ frmRestore::frmRestore()
     buttons->addWidget(cmdRestore);
     buttons->addWidget(cmdExit);
     grid->addLayout(buttons, 10, 0, 1, 2);
-    resize(600, 460);
+    grid->addWidget(lblKept, 11, 0, 1, 2);
+    grid->addWidget(lstKept, 12, 0, 1, 2);
+    auto* keptButtons = new QHBoxLayout;
+    keptButtons->addStretch();
+    keptButtons->addWidget(cmdRestoreKept);
+    grid->addLayout(keptButtons, 13, 0, 1, 2);
+    resize(600, 600);
 
     hooks(cmdSelectCompany).Click = [this] { cmdSelectCompany_Click(); };
     hooks(File1).Click = [this] { File1_Click(); };
     hooks(cmdRestore).Click = [this] { cmdRestore_Click(); };
+    hooks(cmdRestoreKept).Click = [this] { cmdRestoreKept_Click(); };
+    connect(txtCompany, &QLineEdit::textChanged, this, [this] { forms::guard(this, [this] { fillKept(); }); });
     hooks(cmdExit).Click = [this] {
         if (!busy())
             Unload();
@@ -205,14 +298,21 @@ void frmRestore::cmdSelectCompany_Click()
     openOrganisationPicker(26);
 }
 
-void frmRestore::cmdRestore_Click()
+bool frmRestore::companyChosen()
 {
     if (busy())
-        return;
+        return false;
     if (txtCompany->text().isEmpty()) {
         forms::dialogs().MsgBox(QStringLiteral("Select Company to restore"), vb::vbOKOnly);
-        return;
+        return false;
     }
+    return true;
+}
+
+void frmRestore::cmdRestore_Click()
+{
+    if (!companyChosen())
+        return;
     if (Label1[1]->text().isEmpty()) {
         forms::dialogs().MsgBox(QStringLiteral("Select Backup File Path and then Click Restore Button..."), vb::vbInformation,
                                 QStringLiteral("Select Path ..."));
@@ -221,22 +321,68 @@ void frmRestore::cmdRestore_Click()
     // Into the organisation the window shows, whatever another window picked since.
     runCodec([&] {
         return RestoreOrganisationFiles(*Huffman, Label1[1]->text(), txtCompany->text(),
-                                        [this](const QString& unpacked) { return replaceWith(unpacked); });
+                                        [this](const QString& unpacked, const QString& keptAs) {
+                                            return replaceWith(QStringLiteral("The backup file"), unpacked, keptAs);
+                                        });
     });
 }
 
-bool frmRestore::replaceWith(const QString& unpacked)
+void frmRestore::fillKept()
+{
+    lstKept->clear();
+    kept_.clear();
+    if (txtCompany->text().isEmpty() || !sys::FolderExists(txtCompany->text()))
+        return;
+    kept_ = KeptBooksIn(txtCompany->text());
+    for (const KeptBooks& k : kept_) {
+        const QString name = BackupOrganisationName(k.organisation);
+        const QString year = DatabaseFinancialYear(k.organisation);
+        lstKept->addItem(QStringLiteral("%1   %2   %3")
+                             .arg(k.when.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                                  name.isEmpty() ? QStringLiteral("(no name)") : name, year));
+    }
+}
+
+void frmRestore::cmdRestoreKept_Click()
+{
+    if (!companyChosen())
+        return;
+    const int row = lstKept->currentRow();
+    if (row < 0 || row >= kept_.size()) {
+        forms::dialogs().MsgBox(QStringLiteral("Select Kept Books and then Click Restore Kept Books..."), vb::vbInformation,
+                                QStringLiteral("Select Kept Books ..."));
+        return;
+    }
+    const KeptBooks chosen = kept_[row];
+    runCodec([&] {
+        return RestoreKeptBooks(chosen, txtCompany->text(), [this](const QString& incoming, const QString& keptAs) {
+            return replaceWith(QStringLiteral("The kept books"), incoming, keptAs);
+        });
+    });
+}
+
+bool frmRestore::replaceWith(const QString& what, const QString& incoming, const QString& keptAs)
 {
     const QString chosen = txtCompanyName->text();
-    const QString held = BackupOrganisationName(unpacked);
-    if (!held.isEmpty() && held.trimmed().compare(chosen.trimmed(), Qt::CaseInsensitive) == 0)
+    const QString held = BackupOrganisationName(incoming);
+    const QString heldYear = DatabaseFinancialYear(incoming);
+    const QString presentYear = DatabaseFinancialYear(FileInFolder(txtCompany->text(), OrganisationDatabaseName));
+    const bool sameName = !held.isEmpty() && held.trimmed().compare(chosen.trimmed(), Qt::CaseInsensitive) == 0;
+    // Last year's books of the same organisation would replace this year's whole.
+    const bool sameYear = presentYear.isEmpty() || heldYear == presentYear;
+    if (sameName && sameYear)
         return true;
-    // Another organisation's backup would replace this one's books whole.
     const QString heldText = held.isEmpty() ? QStringLiteral("an organisation without a name")
                                             : QStringLiteral("the organisation \"%1\"").arg(held);
-    return forms::dialogs().MsgBox(QStringLiteral("The backup file holds %1, not \"%2\".\r"
-                                                  "Replace the databases of \"%2\" with it?")
-                                       .arg(heldText, chosen),
+    auto yearText = [](const QString& year) {
+        return year.isEmpty() ? QStringLiteral("no financial year") : QStringLiteral("the financial year ") + year;
+    };
+    const QFileInfo kept(keptAs);
+    return forms::dialogs().MsgBox(QStringLiteral("%1 holds %2 of %3, not \"%4\" of %5.\r"
+                                                  "Replace the databases of \"%4\" with it?\r"
+                                                  "The present books will be kept as \"%6\" in the folder \"%7\".")
+                                       .arg(what, heldText, yearText(heldYear), chosen, yearText(presentYear), kept.fileName(),
+                                            QDir::toNativeSeparators(kept.path())),
                                    vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2, QStringLiteral("Restore"))
         == vb::vbYes;
 }

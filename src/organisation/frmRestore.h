@@ -3,11 +3,13 @@
 // The restore window: walks drives, folders and files, and unpacks the
 // chosen backup over both database files of the chosen organisation.
 
+#include "organisation/DatabaseInstall.h"
 #include "organisation/FileListBoxes.h"
 #include "organisation/OrganisationCodecForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <array>
@@ -29,6 +31,11 @@ public:
     FileListBox* File1;
     QPushButton* cmdRestore;
     QPushButton* cmdExit;
+    // The books earlier restores kept in the chosen organisation's folder,
+    // newest first, and the button that puts the chosen ones back.
+    QLabel* lblKept;
+    QListWidget* lstKept;
+    QPushButton* cmdRestoreKept;
 
 protected:
     void Form_Load() override;
@@ -39,9 +46,14 @@ private:
     void File1_Click();
     void cmdSelectCompany_Click();
     void cmdRestore_Click();
-    // True when the unpacked backup holds the organisation chosen, or the
-    // user agrees to replace the chosen one with the other it holds.
-    bool replaceWith(const QString& unpacked);
+    void cmdRestoreKept_Click();
+    // False while the codec runs, and after its box when no organisation is chosen.
+    bool companyChosen();
+    void fillKept();
+    // True when the incoming database holds the organisation and year
+    // chosen, or the user agrees to replace them with what it holds.
+    bool replaceWith(const QString& what, const QString& incoming, const QString& keptAs);
+    QList<KeptBooks> kept_;
     void backToHomeFolder();
 };
 
@@ -49,17 +61,22 @@ private:
 // both at once as a kill sees it. A backup whose database is damaged or is
 // no organisation database is refused with nothing changed; one of a newer
 // program is restored only when the user agrees. `confirm`, when given, is
-// then asked with the unpacked database; false leaves everything as it was
-// and gives false. The files there are then copied to "<name>.before-restore",
-// which stay as the way back. Errors reach the caller.
+// then asked with the unpacked database and the file the present books
+// will be kept as; false leaves everything as it was and gives false. The
+// files there are kept beside them under BeforeRestoreSuffix and the date
+// and time, as the way back; no earlier kept copy is touched. When another
+// desk holds one of the files nothing is replaced. Errors reach the caller.
+using RestoreQuestion = std::function<bool(const QString& incoming, const QString& keptAs)>;
 bool RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, const QString& folder,
-                              const std::function<bool(const QString& unpacked)>& confirm = {});
+                              const RestoreQuestion& confirm = {});
+// Puts books an earlier restore kept back in place, as a backup is restored.
+bool RestoreKeptBooks(const KeptBooks& kept, const QString& folder, const RestoreQuestion& confirm = {});
 
 // The name in the Company row of a database, "" when it has none or cannot
 // be read.
 QString BackupOrganisationName(const QString& unpacked);
-
-// The suffix of the safety copies a restore leaves beside the files it replaced.
-inline const QString BeforeRestoreSuffix = QStringLiteral(".before-restore");
+// The financial year a database holds, as "dd/MM/yyyy - dd/MM/yyyy"; "" when
+// it cannot be read.
+QString DatabaseFinancialYear(const QString& database);
 
 } // namespace palvo

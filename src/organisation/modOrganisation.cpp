@@ -4,6 +4,7 @@
 #include "common/FormatValue.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
+#include "organisation/DatabaseCheck.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
@@ -184,6 +185,15 @@ void CompactRepairAccessDB(const QString& sDBFILE, const QString& sPASSWORD)
 
     // Our own shared connections would keep the engine from compacting.
     ReleaseConnectionsTo(sDBFILE);
+    // A compaction stopped before its rename left its copy here; the database
+    // itself was never touched, so the copy is made again.
+    if (QFileInfo(temporary).isFile())
+        QFile::remove(temporary);
+    // The copy is read read-only: what a crash left half written is rolled
+    // back first, which another desk in the middle of a save does not allow.
+    if (SettleDatabaseFile(sDBFILE) == Settled::Busy)
+        vb::Raise(vb::err::PermissionDenied,
+                  QStringLiteral("%1 is in use at another desk, so it cannot be refreshed now.").arg(QDir::toNativeSeparators(sDBFILE)));
     if (sPASSWORD.isEmpty())
         dao::CompactDatabase(sDBFILE, temporary);
     else

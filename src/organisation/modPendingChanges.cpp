@@ -1,6 +1,7 @@
 #include "organisation/modPendingChanges.h"
 
 #include "common/Connections.h"
+#include "organisation/DatabaseInstall.h"
 #include "organisation/OrganisationDetailsForm.h"
 #include "organisation/modOrganisation.h"
 #include "platform/dao/dao.h"
@@ -66,9 +67,9 @@ bool read(const QString& file, Change& change)
     if (magic != Magic || version != Version)
         return false;
     in >> kind >> change.folder >> change.stage >> change.columns >> change.values >> change.registerId;
-    if (in.status() != QDataStream::Ok || (kind != 0 && kind != 1))
+    if (in.status() != QDataStream::Ok || kind < 0 || kind > 2)
         return false;
-    change.kind = kind == 0 ? Change::Kind::NewOrganisation : Change::Kind::DeleteOrganisation;
+    change.kind = Change::Kind(kind);
     if (!QFileInfo(change.folder).isAbsolute() || change.columns.size() != change.values.size())
         return false;
     for (const QString& column : change.columns)
@@ -125,7 +126,7 @@ QString Note(const Change& change)
     {
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_0);
-        out << Magic << Version << qint32(change.kind == Change::Kind::NewOrganisation ? 0 : 1) << change.folder
+        out << Magic << Version << qint32(change.kind) << change.folder
             << change.stage << change.columns << change.values << change.registerId;
     }
     try {
@@ -238,8 +239,10 @@ void FinishInterruptedChanges()
                         Register(change);
                     else
                         removeFolder(change.stage);
-                } else {
+                } else if (change.kind == Change::Kind::DeleteOrganisation) {
                     DeleteOrganisation(change);
+                } else {
+                    FinishInterruptedInstall(change.folder);
                 }
                 Done(file);
             } catch (const vb::Error& e) {

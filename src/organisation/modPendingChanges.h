@@ -17,6 +17,7 @@ struct Change {
     enum class Kind {
         NewOrganisation,      // `stage` filled, renamed to `folder`, then registered
         DeleteOrganisation,   // register row `registerId` and `folder`'s database removed
+        InstallDatabases,     // both databases of `folder` being replaced (see DatabaseInstall.h)
     };
     Kind kind = Kind::NewOrganisation;
     QString folder;

@@ -6,9 +6,13 @@
 #include "organisation/frmBackup.h"
 #include "organisation/frmRestore.h"
 #include "organisation/frmSelectCompany.h"
+#include "organisation/DatabaseCheck.h"
 #include "organisation/DatabaseInstall.h"
+#include "organisation/modPendingChanges.h"
+#include "support/HotJournal.h"
 #include "support/KillSteps.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -92,6 +96,50 @@ protected:
         return b;
     }
     QStringList filesIn(const QString& f) const { return QDir(f).entryList(QDir::Files | QDir::Hidden); }
+    // The books kept in a folder, newest first: the bytes of each pair.
+    static QList<QPair<QByteArray, QByteArray>> keptIn(const QString& f)
+    {
+        QList<QPair<QByteArray, QByteArray>> kept;
+        for (const KeptBooks& k : KeptBooksIn(f))
+            kept << qMakePair(bytes(k.organisation), bytes(k.examination));
+        return kept;
+    }
+    // Nothing but the two databases and whole kept pairs.
+    void expectOnlyBooksAndKeptCopies(const QString& f, const std::string& when = {})
+    {
+        QStringList expected{OrganisationDatabaseName, ExaminationDatabaseName};
+        for (const KeptBooks& k : KeptBooksIn(f))
+            expected << QFileInfo(k.organisation).fileName() << QFileInfo(k.examination).fileName();
+        QStringList found = filesIn(f);
+        expected.sort();
+        found.sort();
+        EXPECT_EQ(found, expected) << when;
+    }
+    void addManyAccounts()
+    {
+        sqlite3* c = nullptr;
+        sqlite3_open(QFile::encodeName(db).constData(), &c);
+        EXPECT_EQ(sqlite3_exec(c,
+                               "With Recursive n(i) As (Select 1 Union All Select i + 1 From n Where i < 2000) "
+                               "Insert Into Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                               "Select 10000 + i, printf('Account %d with a long name to fill pages', i), 16, 0, 'D' From n",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(c);
+        sqlite3_close(c);
+    }
+    // After a kill and the next start: `earlier` still kept, and the books
+    // replaced kept beside it only when the files were replaced.
+    void expectKeptAfterKill(const QString& f, bool replaced, const QPair<QByteArray, QByteArray>& earlier,
+                             const QPair<QByteArray, QByteArray>& replacedBooks, const std::string& where)
+    {
+        const auto kept = keptIn(f);
+        ASSERT_EQ(kept.size(), replaced ? 2 : 1) << where;
+        EXPECT_EQ(kept.back(), earlier);
+        if (replaced)
+            EXPECT_EQ(kept.front(), replacedBooks);
+        expectOnlyBooksAndKeptCopies(f, where);
+    }
     QString folder, db, exam, backups;
 };
 
@@ -174,47 +222,81 @@ TEST_F(BackupRestore, RestoresTheBackupOverAChangedOrganisation)
     EXPECT_EQ(bytes(db), backedUp);
     EXPECT_EQ(bytes(exam), backedUp);
     EXPECT_EQ(value(db, QStringLiteral("Select City From Company")).toString(), QStringLiteral("Sivakasi"));
-    EXPECT_EQ(bytes(db + BeforeRestoreSuffix), changed);
-    EXPECT_FALSE(QFile::exists(FileInFolder(folder, QStringLiteral("Dazozorovi12_bk.mdb"))));
+    ASSERT_EQ(keptIn(folder).size(), 1);
+    EXPECT_EQ(keptIn(folder)[0].first, changed);
+    expectOnlyBooksAndKeptCopies(folder);
     EXPECT_FALSE(isOpen("frmRestore"));
     OpenOrganisationDatabase();
     auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select City From Company"));
     EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("Sivakasi"));
 }
 
-// Another organisation's backup replaces nothing unless the user agrees,
-// asked once with both names.
-TEST_F(BackupRestore, ABackupOfAnotherOrganisationIsRestoredOnlyWhenAgreed)
+// Another organisation's backup, or another year's of the same one,
+// replaces nothing unless the user agrees, asked once with both names and
+// years and told where the present books will be kept.
+TEST_F(BackupRestore, ABackupOfAnotherOrganisationOrYearIsRestoredOnlyWhenAgreed)
 {
-    const QString file = backUp();   // of Ziruv Avozad
-    execute(db, QStringLiteral("Update Company Set CompanyName = 'Grace Chapel'"));   // now another organisation
-    const QByteArray before = bytes(db);
-    const QByteArray examBefore = bytes(exam);
-    const QString question = QStringLiteral("The backup file holds the organisation \"Ziruv Avozad\", not \"Grace Chapel\".\r"
-                                            "Replace the databases of \"Grace Chapel\" with it?");
+    const QString file = backUp();   // of Ziruv Avozad, 2023-24
+    const struct {
+        const char* what;
+        const char* change;
+        QVariantList params;
+        QString name;
+        QString question;
+    } cases[] = {
+        {"another organisation", "Update Company Set CompanyName = 'Grace Chapel'", {}, QStringLiteral("Grace Chapel"),
+         QStringLiteral("The backup file holds the organisation \"Ziruv Avozad\" of the financial year 01/04/2023 - 31/03/2024, "
+                        "not \"Grace Chapel\" of the financial year 01/04/2023 - 31/03/2024.\r"
+                        "Replace the databases of \"Grace Chapel\" with it?\r")},
+        {"the next year", "Update FinancialYear Set StartDate = ?, EndDate = ?", {day(2024, 4, 1), day(2025, 3, 31)},
+         QStringLiteral("Ziruv Avozad"),
+         QStringLiteral("The backup file holds the organisation \"Ziruv Avozad\" of the financial year 01/04/2023 - 31/03/2024, "
+                        "not \"Ziruv Avozad\" of the financial year 01/04/2024 - 31/03/2025.\r"
+                        "Replace the databases of \"Ziruv Avozad\" with it?\r")},
+    };
+    const QByteArray backedUp = bytes(db);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(db, backedUp);
+        execute(db, QString::fromLatin1(c.change), c.params);
+        const QByteArray before = bytes(db);
+        const QByteArray examBefore = bytes(exam);
+        for (const QString& name : filesIn(folder))
+            if (name.contains(BeforeRestoreSuffix))
+                QFile::remove(FileInFolder(folder, name));
 
-    auto* w = openRestoreOn(file);
-    ASSERT_EQ(w->txtCompanyName->text(), QStringLiteral("Grace Chapel"));
-    boxes.answer(question, vb::vbNo);
-    click(w->cmdRestore);
-    settle();
-    ASSERT_EQ(boxes.messages(), QStringList{question});
-    EXPECT_EQ(boxes.last().buttons(), vb::vbYesNo);
-    EXPECT_EQ(boxes.last().icon(), vb::vbQuestion);
-    EXPECT_EQ(bytes(db), before);
-    EXPECT_EQ(bytes(exam), examBefore);
-    EXPECT_FALSE(QFile::exists(db + BeforeRestoreSuffix));
-    EXPECT_FALSE(QFile::exists(FileInFolder(folder, QStringLiteral("Dazozorovi12_bk.mdb"))));
-    ASSERT_TRUE(isOpen("frmRestore"));
-    EXPECT_TRUE(w->ProgressBar1->isHidden());
+        auto* w = openRestoreOn(file);
+        ASSERT_EQ(w->txtCompanyName->text(), c.name);
+        boxes.clear();
+        boxes.answer(vb::vbNo);
+        click(w->cmdRestore);
+        settle();
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.last().text.startsWith(c.question)) << boxes.last().text.toStdString();
+        const QString keptWhere = QStringLiteral("The present books will be kept as \"Dazozorovi12.mdb.before-restore-");
+        EXPECT_TRUE(boxes.last().text.contains(keptWhere)) << boxes.last().text.toStdString();
+        EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\" in the folder \"%1\".").arg(folder)))
+            << boxes.last().text.toStdString();
+        EXPECT_EQ(boxes.last().buttons(), vb::vbYesNo);
+        EXPECT_EQ(boxes.last().icon(), vb::vbQuestion);
+        EXPECT_EQ(bytes(db), before);
+        EXPECT_EQ(bytes(exam), examBefore);
+        EXPECT_TRUE(keptIn(folder).isEmpty());
+        expectOnlyBooksAndKeptCopies(folder);
+        ASSERT_TRUE(isOpen("frmRestore"));
+        EXPECT_TRUE(w->ProgressBar1->isHidden());
 
-    boxes.answer(question, vb::vbYes);
-    click(w->cmdRestore);
-    settle();
-    EXPECT_EQ(boxes.messages().size(), 2);
-    EXPECT_EQ(value(db, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("Ziruv Avozad"));
-    EXPECT_EQ(bytes(db + BeforeRestoreSuffix), before);
-    EXPECT_FALSE(isOpen("frmRestore"));
+        boxes.answer(vb::vbYes);
+        click(w->cmdRestore);
+        settle();
+        EXPECT_EQ(boxes.boxes().size(), 2);
+        EXPECT_EQ(bytes(db), backedUp);
+        ASSERT_EQ(keptIn(folder).size(), 1);
+        EXPECT_EQ(keptIn(folder)[0].first, before);
+        // The box named the file the books went to.
+        EXPECT_TRUE(boxes.last().text.contains(QFileInfo(KeptBooksIn(folder)[0].organisation).fileName()));
+        EXPECT_FALSE(isOpen("frmRestore"));
+    }
 }
 
 TEST_F(BackupRestore, ADamagedBackupIsRefusedWithNothingChanged)
@@ -367,12 +449,15 @@ TEST_F(BackupRestore, ABackupOfANewerProgramIsRestoredOnlyWhenAgreed)
 
 // Killed at any step of a restore over the same organisation or into
 // another, the next start finds both databases as they were or both as in
-// the backup, each sound, and the safety copy whole.
-TEST_F(BackupRestore, KilledAtAnyStepTheOrganisationHoldsBothOldOrBothNewFiles)
+// the backup, each sound, an earlier kept copy untouched and the present
+// books kept only with the install. The same restore then done again ends
+// as an uninterrupted one, the books from before the first try still kept.
+TEST_F(BackupRestore, KilledAtAnyStepTheOrganisationHoldsBothOldOrBothNewFilesAndTheRestoreAgainFinishes)
 {
     const QString file = backUp();
     const QByteArray backedUp = unpacked(file);
     const QString other = makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Grace Chapel"), 2);
+    const auto yes = [](const QString&, const QString&) { return true; };
     for (const QString& into : {folder, other}) {
         SCOPED_TRACE(into.toStdString());
         const QString intoDb = FileInFolder(into, OrganisationDatabaseName);
@@ -380,44 +465,252 @@ TEST_F(BackupRestore, KilledAtAnyStepTheOrganisationHoldsBothOldOrBothNewFiles)
         execute(intoDb, QStringLiteral("Update Company Set City = 'Before'"));
         execute(intoExam, QStringLiteral("Create Table Marks (Pupil Text)"));
         const QByteArray oldDb = bytes(intoDb), oldExam = bytes(intoExam);
-        const QByteArray earlierSafety = "the safety copy of an earlier restore";
+        const auto old = qMakePair(oldDb, oldExam);
+        const auto earlier = qMakePair(QByteArray("an earlier restore's kept books"), QByteArray("and their examinations"));
+        int afterRuns = 0;
         const int runs = forEachKill(
             [&] {
                 for (const QString& name : filesIn(into))
                     QFile::remove(FileInFolder(into, name));
+                QDir(pending::MarkerFolder()).removeRecursively();
                 writeBytes(intoDb, oldDb);
                 writeBytes(intoExam, oldExam);
-                writeBytes(intoDb + BeforeRestoreSuffix, earlierSafety);
+                // As an earlier program named them, a day ago.
+                for (const auto& [kept, content] : {qMakePair(intoDb, earlier.first), qMakePair(intoExam, earlier.second)}) {
+                    writeBytes(kept + BeforeRestoreSuffix, content);
+                    QFile f(kept + BeforeRestoreSuffix);
+                    f.open(QIODevice::ReadWrite);
+                    f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+                }
                 resetConnections();
             },
             [&] {
                 clsHuffman codec;
-                RestoreOrganisationFiles(codec, file, into, [](const QString&) { return true; });
+                RestoreOrganisationFiles(codec, file, into, yes);
             },
             [&](const KillRun& run) {
-                FinishInterruptedInstall(into);   // the next start
+                resetConnections();
+                pending::FinishInterruptedChanges();   // the next start
                 const QByteArray nowDb = bytes(intoDb), nowExam = bytes(intoExam);
                 const bool before = nowDb == oldDb && nowExam == oldExam;
                 const bool after = nowDb == backedUp && nowExam == backedUp;
                 EXPECT_TRUE(before || after) << run.where;
                 EXPECT_TRUE(!run.finished || after);
+                afterRuns += after ? 1 : 0;
                 EXPECT_TRUE(dao::IntegrityCheck(intoDb));
                 EXPECT_TRUE(dao::IntegrityCheck(intoExam));
-                const QByteArray safety = bytes(intoDb + BeforeRestoreSuffix);
-                EXPECT_TRUE(safety == earlierSafety || safety == oldDb) << run.where;
-                EXPECT_TRUE(!after || safety == oldDb);
-                for (const QString& name : filesIn(into))
-                    EXPECT_TRUE(name == OrganisationDatabaseName || name == ExaminationDatabaseName
-                                || name.endsWith(BeforeRestoreSuffix))
-                        << name.toStdString() << " after " << run.where;
+                expectKeptAfterKill(into, after, earlier, old, run.where);
+                EXPECT_TRUE(QDir(pending::MarkerFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << run.where;
+
+                clsHuffman codec;
+                EXPECT_TRUE(RestoreOrganisationFiles(codec, file, into, yes));
+                EXPECT_EQ(bytes(intoDb), backedUp);
+                EXPECT_EQ(bytes(intoExam), backedUp);
+                const auto kept = keptIn(into);
+                ASSERT_EQ(kept.size(), after ? 3 : 2) << run.where;
+                EXPECT_EQ(kept[after ? 1 : 0], old) << "the books from before the first try";
+                EXPECT_EQ(kept.back(), earlier);
+                expectOnlyBooksAndKeptCopies(into, run.where);
             });
         EXPECT_GT(runs, 8);
+        EXPECT_GE(afterRuns, 2);   // finished by the next start, and by the run itself
     }
 }
 
+// The way back killed at any step: both present files or both kept ones,
+// the kept pair untouched, the present books kept only with the install;
+// the same again then ends as an uninterrupted run.
+TEST_F(BackupRestore, TheWayBackKilledAtAnyStepIsAllOrNothingAndFinishesWhenDoneAgain)
+{
+    execute(db, QStringLiteral("Update Company Set City = 'Kept'"));
+    const auto keptBooks = qMakePair(bytes(db), bytes(exam));
+    execute(db, QStringLiteral("Update Company Set City = 'Present'"));
+    execute(exam, QStringLiteral("Create Table Marks (Pupil Text)"));
+    const auto present = qMakePair(bytes(db), bytes(exam));
+    const QString stamp = QStringLiteral("-2026-01-05-101500");
+    const auto yes = [](const QString&, const QString&) { return true; };
+    int afterRuns = 0;
+    forEachKill(
+        [&] {
+            for (const QString& name : filesIn(folder))
+                QFile::remove(FileInFolder(folder, name));
+            QDir(pending::MarkerFolder()).removeRecursively();
+            writeBytes(db, present.first);
+            writeBytes(exam, present.second);
+            writeBytes(db + BeforeRestoreSuffix + stamp, keptBooks.first);
+            writeBytes(exam + BeforeRestoreSuffix + stamp, keptBooks.second);
+            resetConnections();
+        },
+        [&] { RestoreKeptBooks(KeptBooksIn(folder).front(), folder, yes); },
+        [&](const KillRun& run) {
+            resetConnections();
+            pending::FinishInterruptedChanges();   // the next start
+            const auto now = qMakePair(bytes(db), bytes(exam));
+            const bool after = now == keptBooks;
+            EXPECT_TRUE(after || now == present) << run.where;
+            EXPECT_TRUE(!run.finished || after);
+            afterRuns += after ? 1 : 0;
+            expectKeptAfterKill(folder, after, keptBooks, present, run.where);
+            if (after)
+                return;
+            EXPECT_TRUE(RestoreKeptBooks(KeptBooksIn(folder).back(), folder, yes));
+            EXPECT_EQ(qMakePair(bytes(db), bytes(exam)), keptBooks);
+            const auto kept = keptIn(folder);
+            ASSERT_EQ(kept.size(), 2);
+            EXPECT_EQ(kept.front(), present);
+            expectOnlyBooksAndKeptCopies(folder, run.where);
+        });
+    EXPECT_GE(afterRuns, 2);
+}
+
+// The accounts that hold the half-saved balance in the file's own bytes,
+// read without letting the engine touch a journal beside it.
+int halfSaved(const QString& path)
+{
+    const QByteArray uri = "file:" + QFile::encodeName(path) + "?immutable=1";
+    sqlite3* c = nullptr;
+    sqlite3_open_v2(uri.constData(), &c, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_stmt* st = nullptr;
+    int rows = -1;
+    if (sqlite3_prepare_v2(c, "Select Count(*) From Account Where OpBal = 99", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        rows = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(c);
+    return rows;
+}
+
+// A crash in the middle of a large save left half a transaction in the file
+// and its journal beside it: the present books are kept as committed, and
+// the backup is installed with no journal beside it to be rolled into it.
+TEST_F(BackupRestore, ARestoreAfterACrashMidSaveKeepsTheCommittedBooksAndLeavesNoJournal)
+{
+    const QString file = backUp();
+    const QByteArray backedUp = unpacked(file);
+    addManyAccounts();
+    auto* w = openRestoreOn(file);
+    ASSERT_TRUE(LeaveHotJournal(db, "Update Account Set OpBal = 99"));
+    ASSERT_GT(halfSaved(db), 0) << "the crash should leave changed pages in the file";
+    click(w->cmdRestore);
+    settle();
+    EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join('|').toStdString();
+    EXPECT_FALSE(HasSideFiles(db));
+    EXPECT_EQ(bytes(db), backedUp);
+    EXPECT_TRUE(dao::IntegrityCheck(db));
+    EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From Account Where AccountID > 10000")), 0);
+    const QList<KeptBooks> kept = KeptBooksIn(folder);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(halfSaved(kept[0].organisation), 0);
+    EXPECT_FALSE(HasSideFiles(kept[0].organisation));
+    EXPECT_EQ(count(kept[0].organisation, QStringLiteral("Select Count(*) From Account Where AccountID > 10000")), 2000);
+    expectOnlyBooksAndKeptCopies(folder);
+}
+
+// Another desk is in the middle of a save: its journal cannot be rolled
+// back, so nothing is kept or replaced, and the box says why.
+TEST_F(BackupRestore, BooksBeingSavedAtAnotherDeskAreNotReplaced)
+{
+    const QString file = backUp();
+    addManyAccounts();
+    const QByteArray before = bytes(db), examBefore = bytes(exam);
+    auto* w = openRestoreOn(file);
+    sqlite3* desk = nullptr;
+    sqlite3_open(QFile::encodeName(db).constData(), &desk);
+    sqlite3_exec(desk, "PRAGMA cache_size = 2; Begin; Update Account Set OpBal = 5", nullptr, nullptr, nullptr);
+    ASSERT_TRUE(HasSideFiles(db));
+    boxes.clear();
+    boxes.answer(vb::vbOK);
+    click(w->cmdRestore);
+    settle();
+    sqlite3_exec(desk, "Rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(desk);
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.messages().join('|').toStdString();
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("in use at another desk")) && boxes.last().text.contains(QStringLiteral("Nothing has been replaced.")))
+        << boxes.last().text.toStdString();
+    EXPECT_EQ(bytes(db), before);
+    EXPECT_EQ(bytes(exam), examBefore);
+    EXPECT_TRUE(KeptBooksIn(folder).isEmpty());
+    expectOnlyBooksAndKeptCopies(folder);
+    EXPECT_TRUE(isOpen("frmRestore"));
+}
+
+// Monday's backup restored by mistake, then at once Tuesday's, every
+// question answered: today's books are still kept, and the restore window
+// puts them back, by keys, keeping Tuesday's in their turn.
+TEST_F(BackupRestore, TwoRestoresInARowThenTheWayBackToTodaysBooks)
+{
+    auto backUpAs = [&](const char* city) {
+        execute(db, QStringLiteral("Update Company Set City = ?"), {QString::fromLatin1(city)});
+        const QString made = backUp();
+        const QString kept = backups + u'/' + QString::fromLatin1(city) + QStringLiteral(".bk");
+        EXPECT_TRUE(QFile::rename(made, kept));
+        return kept;
+    };
+    const QString monday = backUpAs("Monday");
+    const QString tuesday = backUpAs("Tuesday");
+    execute(db, QStringLiteral("Update Company Set City = 'Today'"));
+    execute(exam, QStringLiteral("Create Table TodaysMarks (Pupil Text)"));
+    const QByteArray today = bytes(db), todayExam = bytes(exam);
+    for (const QString& file : {monday, tuesday}) {
+        auto* w = openRestoreOn(file);
+        w->cmdRestore->setFocus();
+        pressKey(w->cmdRestore, Qt::Key_Space);
+        settle();
+        EXPECT_FALSE(isOpen("frmRestore"));
+    }
+    EXPECT_EQ(value(db, QStringLiteral("Select City From Company")).toString(), QStringLiteral("Tuesday"));
+    const QByteArray tuesdayBooks = bytes(db);
+
+    auto* w = openWindow<frmRestore>("frmRestore");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->lstKept->count(), 0);   // no organisation chosen yet
+    w->cmdSelectCompany->setFocus();
+    pressKey(w->cmdSelectCompany, Qt::Key_Space);
+    settle();
+    auto* picker = findWindow<frmSelectCompany>();
+    ASSERT_NE(picker, nullptr);
+    pressKey(picker->LV1, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(w->lstKept->count(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const QString text = w->lstKept->item(row)->text();
+        EXPECT_TRUE(text.startsWith(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Ziruv Avozad")) && text.contains(QStringLiteral("01/04/2023 - 31/03/2024")))
+            << text.toStdString();
+    }
+    // Newest first: the books Monday's backup replaced, then today's.
+    w->lstKept->setFocus();
+    pressKey(w->lstKept, Qt::Key_End);
+    pressKey(w->lstKept, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->cmdRestoreKept);
+    pressKey(w->cmdRestoreKept, Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join('|').toStdString();
+    EXPECT_EQ(bytes(db), today);
+    EXPECT_EQ(bytes(exam), todayExam);
+    EXPECT_FALSE(isOpen("frmRestore"));
+    const auto kept = keptIn(folder);
+    ASSERT_EQ(kept.size(), 3);
+    EXPECT_EQ(kept.front().first, tuesdayBooks);
+    EXPECT_EQ(kept.back(), qMakePair(today, todayExam));
+    expectOnlyBooksAndKeptCopies(folder);
+}
+
+TEST_F(BackupRestore, RestoringKeptBooksAsksForThemFirst)
+{
+    auto* w = openWindow<frmRestore>("frmRestore");
+    pickFirst(w->cmdSelectCompany);
+    ASSERT_EQ(w->lstKept->count(), 0);
+    boxes.answer(QStringLiteral("Select Kept Books and then Click Restore Kept Books..."), vb::vbOK);
+    click(w->cmdRestoreKept);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Select Kept Books ..."));
+    EXPECT_TRUE(isOpen("frmRestore"));
+}
+
 // Killed at any step of a backup, the backup file holds the earlier backup
-// or the new one, each whole.
-TEST_F(BackupRestore, BackupKilledAtAnyStepKeepsTheEarlierOneWhole)
+// or the new one, each whole; the backup made again through the window then
+// holds the new one, without a word, nothing else left beside it.
+TEST_F(BackupRestore, BackupKilledAtAnyStepKeepsTheEarlierOneWholeAndIsMadeAgain)
 {
     const QString file = backUp();
     const QByteArray earlier = bytes(file);
@@ -434,6 +727,13 @@ TEST_F(BackupRestore, BackupKilledAtAnyStepKeepsTheEarlierOneWhole)
             const QByteArray now = bytes(file);
             EXPECT_TRUE(now == earlier || unpacked(file) == later) << run.where;
             EXPECT_TRUE(!run.finished || unpacked(file) == later);
+            EXPECT_EQ(filesIn(backups), QStringList{QFileInfo(file).fileName()}) << run.where;
+            if (run.finished)
+                return;
+            boxes.clear();
+            EXPECT_EQ(backUp(), file);
+            EXPECT_EQ(boxes.messages(), QStringList{});
+            EXPECT_EQ(unpacked(file), later);
             EXPECT_EQ(filesIn(backups), QStringList{QFileInfo(file).fileName()}) << run.where;
         });
     EXPECT_GT(runs, 1);

@@ -6,6 +6,7 @@
 
 #include "organisation/frmChangeFinancialYear.h"
 #include "organisation/frmChangeSession.h"
+#include "organisation/frmCompanyMaster.h"
 #include "organisation/frmCreateCompany.h"
 #include "organisation/frmDeleteCompany.h"
 #include "organisation/frmMapCompanyPath.h"
@@ -110,10 +111,22 @@ protected:
     }
 };
 
-TEST_F(KilledChanges, CreateLeavesNoOrganisationOrAWholeRegisteredOne)
+// Killed anywhere, then started again: no organisation or a whole one; and
+// where none was made, the same again makes it as an uninterrupted run does.
+TEST_F(KilledChanges, CreateLeavesNoOrganisationOrAWholeRegisteredOneAndCreatesItAgain)
 {
     frmCreateCompany* w = nullptr;
     int none = 0;
+    auto expectCreated = [&] {
+        const QString db = FileInFolder(root + QStringLiteral("/Data 1"), OrganisationDatabaseName);
+        EXPECT_EQ(value(db, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("St. Mary's Church"));
+        EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From FinancialYear")), 1);
+        for (const QString& file : {db, FileInFolder(root + QStringLiteral("/Data 1"), ExaminationDatabaseName)})
+            EXPECT_EQ(count(file, QStringLiteral("Select Count(*) From Account Where AccountID = 990")), 1);
+        EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company Where CompanyID = 1")), 1);
+        EXPECT_EQ(QDir(root + QStringLiteral("/Data 1")).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{OrganisationDatabaseName, ExaminationDatabaseName}));
+    };
     forEachKill(
         [&] {
             clearAll();
@@ -130,33 +143,44 @@ TEST_F(KilledChanges, CreateLeavesNoOrganisationOrAWholeRegisteredOne)
                 EXPECT_FALSE(run.finished);
                 EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
                 ++none;
+                w->Unload();
+                auto* again = openWindow<frmCreateCompany>("frmCreateCompany");
+                fillCreate(again);
+                click(again->cmdAdd);
+                settle();
+                EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join('|').toStdString();
+                ASSERT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
+                expectCreated();
                 return;
             }
             ASSERT_EQ(opened, QStringList{QStringLiteral("Data 1")});
-            const QString db = FileInFolder(root + QStringLiteral("/Data 1"), OrganisationDatabaseName);
-            EXPECT_EQ(value(db, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("St. Mary's Church"));
-            EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From FinancialYear")), 1);
-            for (const QString& file : {db, FileInFolder(root + QStringLiteral("/Data 1"), ExaminationDatabaseName)})
-                EXPECT_EQ(count(file, QStringLiteral("Select Count(*) From Account Where AccountID = 990")), 1);
-            EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company Where CompanyID = 1")), 1);
-            EXPECT_EQ(QDir(root + QStringLiteral("/Data 1")).entryList(QDir::Files | QDir::Hidden),
-                      (QStringList{OrganisationDatabaseName, ExaminationDatabaseName}));
+            expectCreated();
         });
     EXPECT_GE(none, 1);
 }
 
-// Created with the masters of another organisation: the new organisation
-// holds all of them or none of them.
-TEST_F(KilledChanges, CopiedMastersAreAllThereOrNone)
+// Created with the masters of another organisation: after a kill the new
+// organisation is not there at all or holds all of them; and where it is
+// not there, the same again makes it under the same folder, nothing left over.
+TEST_F(KilledChanges, CopiedMastersAreAllThereOrNoOrganisationAndTheCopyAgainFinishes)
 {
     frmCreateCompany* w = nullptr;
-    QString sourceDb;
-    int copied = 0;
-    QSet<QList<long>> others;
+    QString source, sourceDb;
+    int none = 0;
+    auto create = [&](frmCreateCompany* window) {
+        fillCreate(window);
+        window->chkCopyMasters->setChecked(true);
+        window->txtCompany->setText(source);
+    };
+    auto expectCopied = [&](const QStringList& opened) {
+        ASSERT_EQ(opened, (QStringList{QStringLiteral("Data 4"), QStringLiteral("Source")}));
+        EXPECT_EQ(masterRows(FileInFolder(root + QStringLiteral("/Data 4"), OrganisationDatabaseName)), masterRows(sourceDb));
+        EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 2);
+    };
     forEachKill(
         [&] {
             clearAll();
-            const QString source = makeOrganisation(QStringLiteral("Source"), QStringLiteral("Source"), 3);
+            source = makeOrganisation(QStringLiteral("Source"), QStringLiteral("Source"), 3);
             sourceDb = FileInFolder(source, OrganisationDatabaseName);
             execute(sourceDb, QStringLiteral("Insert Into Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
                                              "Values (5001, 'Copied Party', 16, 5000, 'C')"));
@@ -165,9 +189,7 @@ TEST_F(KilledChanges, CopiedMastersAreAllThereOrNone)
                 execute(sourceDb, QStringLiteral("Insert Into Users (UserID, UserName, UserPosition) Values (?, ?, 'Clerk')"),
                         {i, QStringLiteral("user%1").arg(i)});
             w = openWindow<frmCreateCompany>("frmCreateCompany");
-            fillCreate(w);
-            w->chkCopyMasters->setChecked(true);
-            w->txtCompany->setText(source);
+            create(w);
         },
         [&] {
             click(w->cmdAdd);
@@ -177,25 +199,28 @@ TEST_F(KilledChanges, CopiedMastersAreAllThereOrNone)
             const QStringList opened = nextStart();
             if (opened.size() == 1) {
                 EXPECT_EQ(opened, QStringList{QStringLiteral("Source")});
+                EXPECT_FALSE(run.finished);
+                ++none;
+                w->Unload();
+                auto* again = openWindow<frmCreateCompany>("frmCreateCompany");
+                create(again);
+                click(again->cmdAdd);
+                settle();
+                EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join('|').toStdString();
+                expectCopied(nextStart());
+                EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                          (QStringList{QStringLiteral("Data 4"), QStringLiteral("Source")}));
                 return;
             }
-            ASSERT_EQ(opened, (QStringList{QStringLiteral("Data 4"), QStringLiteral("Source")}));
-            const QList<long> rows = masterRows(FileInFolder(root + QStringLiteral("/Data 4"), OrganisationDatabaseName));
-            if (rows == masterRows(sourceDb))
-                ++copied;
-            else
-                others.insert(rows);
-            if (run.finished)
-                EXPECT_EQ(rows, masterRows(sourceDb));
+            expectCopied(opened);
         });
     forgetScript();
-    EXPECT_EQ(others.size(), 1) << "the template's masters, never a part of the copy";
-    EXPECT_GE(copied, 1);
+    EXPECT_GE(none, 2);
 }
 
 // A roll-over killed anywhere: the old year as it was, and either no new
 // year or the whole new one, entered in the company list.
-TEST_F(KilledChanges, ChangeFinancialYearLeavesTheOldYearAloneOrBothWhole)
+TEST_F(KilledChanges, ChangeFinancialYearLeavesTheOldYearAloneOrBothWholeAndRollsOverAgain)
 {
     frmChangeFinancialYear* w = nullptr;
     QList<QVariantMap> oldAccounts;
@@ -220,6 +245,16 @@ TEST_F(KilledChanges, ChangeFinancialYearLeavesTheOldYearAloneOrBothWhole)
             if (opened.size() == 1) {
                 EXPECT_EQ(opened, QStringList{QStringLiteral("Data 1")});
                 EXPECT_FALSE(run.finished);
+                // The same again, answered as the first time.
+                w->Unload();
+                settle();
+                auto* again = openAndPick<frmChangeFinancialYear>("frmChangeFinancialYear");
+                click(again->cmdCreateCompany);
+                settle();
+                EXPECT_EQ(boxes.messages(), QStringList{QStringLiteral("Financial Year Changed Successfully")});
+                ASSERT_EQ(nextStart(), (QStringList{QStringLiteral("Data 1"), QStringLiteral("Data 2")}));
+                EXPECT_EQ(rowsOf(oldDb, QStringLiteral("Account")), oldAccounts);
+                newAccounts << rowsOf(newDb(), QStringLiteral("Account"));
                 return;
             }
             ASSERT_EQ(opened, (QStringList{QStringLiteral("Data 1"), QStringLiteral("Data 2")}));
@@ -233,7 +268,7 @@ TEST_F(KilledChanges, ChangeFinancialYearLeavesTheOldYearAloneOrBothWhole)
     EXPECT_GE(newAccounts.size(), 2);   // the kill after the rename, and the end
 }
 
-TEST_F(KilledChanges, ChangeSessionLeavesTheOldSessionAloneOrBothWhole)
+TEST_F(KilledChanges, ChangeSessionLeavesTheOldSessionAloneOrBothWholeAndRollsOverAgain)
 {
     frmChangeSession* w = nullptr;
     int both = 0;
@@ -258,6 +293,14 @@ TEST_F(KilledChanges, ChangeSessionLeavesTheOldSessionAloneOrBothWhole)
             if (opened.size() == 1) {
                 EXPECT_EQ(opened, QStringList{QStringLiteral("Data 1")});
                 EXPECT_FALSE(run.finished);
+                w->Unload();
+                settle();
+                auto* again = openAndPick<frmChangeSession>("frmChangeSession");
+                click(again->cmdCreateCompany);
+                settle();
+                EXPECT_EQ(boxes.messages(), QStringList{QStringLiteral("Financial Year Changed Successfully")});
+                ASSERT_EQ(nextStart(), (QStringList{QStringLiteral("Data 1"), QStringLiteral("Data 2")}));
+                classes << rowsOf(newDb(), QStringLiteral("Class"));
                 return;
             }
             ASSERT_EQ(opened, (QStringList{QStringLiteral("Data 1"), QStringLiteral("Data 2")}));
@@ -335,19 +378,23 @@ TEST_F(KilledChanges, AMarkerThatIsNotWholeOrNotOursDoesNothing)
     EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
 }
 
-TEST_F(KilledChanges, DeleteLeavesTheOrganisationWholeAndListedOrGone)
+TEST_F(KilledChanges, DeleteLeavesTheOrganisationWholeAndListedOrGoneAndDeletesItAgain)
 {
     frmDeleteCompany* w = nullptr;
+    QString doomed;
     int gone = 0;
+    auto fill = [&](frmDeleteCompany* window) {
+        window->txtCompany->setText(doomed);
+        window->txtCompanyID->setText(QStringLiteral("2"));
+        typeText(window->txtPassword, QStringLiteral("tzw"));
+    };
     forEachKill(
         [&] {
             clearAll();
             makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"), 1);
-            const QString doomed = makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Doomed"), 2);
+            doomed = makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Doomed"), 2);
             w = openWindow<frmDeleteCompany>("frmDeleteCompany");
-            w->txtCompany->setText(doomed);
-            w->txtCompanyID->setText(QStringLiteral("2"));
-            typeText(w->txtPassword, QStringLiteral("tzw"));
+            fill(w);
             boxes.answer(QStringLiteral("Are you sure to delete the company\r\rThis Action will be irreversible"), vb::vbYes);
             boxes.answer(QStringLiteral("Company has been deleted successfully"), vb::vbOK);
         },
@@ -364,25 +411,39 @@ TEST_F(KilledChanges, DeleteLeavesTheOrganisationWholeAndListedOrGone)
             }
             EXPECT_FALSE(run.finished);
             EXPECT_EQ(opened, (QStringList{QStringLiteral("Data 1"), QStringLiteral("Data 2")}));
+            // The same again, answered as the first time.
+            w->Unload();
+            settle();
+            auto* again = openWindow<frmDeleteCompany>("frmDeleteCompany");
+            fill(again);
+            click(again->cmdDelete);
+            settle();
+            EXPECT_EQ(boxes.messages(), (QStringList{QStringLiteral("Are you sure to delete the company\r\rThis Action will be irreversible"),
+                                                     QStringLiteral("Company has been deleted successfully")}));
+            EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
+            EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/Data 2")));
         });
     forgetScript();
     EXPECT_GE(gone, 2);   // finished by the next start, and by the run itself
 }
 
-TEST_F(KilledChanges, MapPathLeavesTheOldPathOrTheNew)
+TEST_F(KilledChanges, MapPathLeavesTheOldPathOrTheNewAndMapsItAgain)
 {
     frmMapCompanyPath* w = nullptr;
     const QString moved = root + QStringLiteral("/Moved/Data 1");
     int mapped = 0;
+    auto fill = [&](frmMapCompanyPath* window) {
+        window->txtCompanyName->setText(QStringLiteral("Kept"));
+        window->txtCompany->setText(root + QStringLiteral("/Data 1"));
+        window->txtCompanyID->setText(QStringLiteral("1"));
+        window->txtPath->setText(moved);
+    };
     forEachKill(
         [&] {
             clearAll();
             makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"), 1);
             w = openWindow<frmMapCompanyPath>("frmMapCompanyPath");
-            w->txtCompanyName->setText(QStringLiteral("Kept"));
-            w->txtCompany->setText(root + QStringLiteral("/Data 1"));
-            w->txtCompanyID->setText(QStringLiteral("1"));
-            w->txtPath->setText(moved);
+            fill(w);
             boxes.answer(vb::vbYes);
             boxes.answer(QStringLiteral("Company has been mapped successfully"), vb::vbOK);
         },
@@ -402,9 +463,70 @@ TEST_F(KilledChanges, MapPathLeavesTheOldPathOrTheNew)
                 ++mapped;
             if (run.finished)
                 EXPECT_EQ(path, moved);
+            if (path == moved)
+                return;
+            w->Unload();
+            settle();
+            auto* again = openWindow<frmMapCompanyPath>("frmMapCompanyPath");
+            fill(again);
+            click(again->cmdMapPath);
+            settle();
+            ASSERT_EQ(boxes.messages().size(), 2);
+            EXPECT_EQ(boxes.messages().back(), QStringLiteral("Company has been mapped successfully"));
+            EXPECT_EQ(value(companyList(), QStringLiteral("Select Path From Company Where CompanyID = 1")).toString(), moved);
         });
     forgetScript();
     EXPECT_EQ(mapped, 1);
+}
+
+// A compaction (F7 in the organisation list) killed anywhere leaves the
+// database whole, and F7 again compacts it with the same boxes, whatever
+// copy the kill left beside it.
+TEST_F(KilledChanges, CompactionKilledAnywhereIsDoneAgainWithTheSameBoxes)
+{
+    QString folder, file;
+    QByteArray sparse;
+    frmCompanyMaster* list = nullptr;
+    const QStringList asked{QStringLiteral("Are you sure to refresh this company file"),
+                            QStringLiteral("Company has been refreshed successfully")};
+    auto answer = [&] { boxes.answer(asked[0], vb::vbYes).answer(asked[1], vb::vbOK); };
+    forEachKill(
+        [&] {
+            clearAll();
+            folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"), 1);
+            file = FileInFolder(folder, OrganisationDatabaseName);
+            execute(file, QStringLiteral("Create Table Filler (T Memo)"));
+            for (int i = 0; i < 50; ++i)
+                execute(file, QStringLiteral("Insert Into Filler (T) Values (?)"), {QString(4000, QLatin1Char('x'))});
+            execute(file, QStringLiteral("Drop Table Filler"));
+            sparse = bytes(file);
+            list = openWindow<frmCompanyMaster>("frmCompanyMaster");
+            answer();
+        },
+        [&] {
+            pressKey(list->LV1, Qt::Key_F7);
+            settle();
+        },
+        [&](const KillRun& run) {
+            EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
+            EXPECT_EQ(value(file, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("Kept"));
+            if (run.finished)
+                return;
+            // The next start shows the list afresh; F7 again.
+            list->Unload();
+            settle();
+            boxes.clear();
+            answer();
+            list = openWindow<frmCompanyMaster>("frmCompanyMaster");
+            pressKey(list->LV1, Qt::Key_F7);
+            settle();
+            EXPECT_EQ(boxes.messages(), asked) << run.where;
+            EXPECT_LT(QFileInfo(file).size(), sparse.size() - 100 * 1024);
+            EXPECT_TRUE(dao::IntegrityCheck(file));
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                      (QStringList{OrganisationDatabaseName, ExaminationDatabaseName}));
+        });
+    forgetScript();
 }
 
 } // namespace

@@ -301,8 +301,8 @@ TEST_F(Maintenance, RemoveNullOnTheProgramsOwnDataShowsOnlyOK)
 }
 
 // Killed at any step, the run has filled every Null or none: it is one
-// transaction, whatever the passes commit of their own.
-TEST_F(Maintenance, RemoveNullKilledAtAnyStepFillsAllOrNothing)
+// transaction, whatever the passes commit of their own. Run again, it fills them all.
+TEST_F(Maintenance, RemoveNullKilledAtAnyStepFillsAllOrNothingAndFillsAllWhenRunAgain)
 {
     auto nulls = [&] {
         auto db = open(orgFile());
@@ -342,6 +342,20 @@ TEST_F(Maintenance, RemoveNullKilledAtAnyStepFillsAllOrNothing)
             EXPECT_TRUE(now == before || now == after);
             EXPECT_EQ(now == after, run.finished);
             killed += run.finished ? 0 : 1;
+            if (run.finished)
+                return;
+            // The same again after the next start: the same box, every Null filled.
+            boxes.clear();
+            boxes.answer(QStringLiteral("OK"), vb::vbOK);
+            connections().OrganisationFolder = folder;
+            frmRemoveNull* w = openMaintenance();
+            click(w->cmdRemoveNull);
+            settle();
+            EXPECT_EQ(boxes.messages(), QStringList{QStringLiteral("OK")});
+            w->Unload();
+            settle();
+            resetConnections();
+            EXPECT_EQ(nulls(), after);
         });
     boxes.clear();
     EXPECT_GE(killed, 5);

@@ -205,13 +205,13 @@ TEST_F(OrganisationList, F7CompactsTheDatabaseInPlaceAndLeavesNoTemporaryFile)
     EXPECT_EQ(value(file, QStringLiteral("Select CompanyName From Company")).toString(), QStringLiteral("Ziruv Avozad"));
 }
 
-// A failed compaction (here the temporary name is taken) leaves the database
-// as it was; it is replaced only by a copy that was made and checked.
+// A failed compaction (here a folder stands under the temporary name) leaves
+// the database as it was; it is replaced only by a copy that was made and checked.
 TEST_F(OrganisationList, AFailedCompactionLeavesTheDatabaseAsItWas)
 {
     const QString folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Ziruv Avozad"));
     const QString file = FileInFolder(folder, OrganisationDatabaseName);
-    writeBytes(FileInFolder(folder, QStringLiteral("tmpDazozorovi12.mdb")), "left over");
+    QDir().mkpath(FileInFolder(folder, QStringLiteral("tmpDazozorovi12.mdb")));
     const QByteArray before = bytes(file);
     auto* list = openWindow<frmCompanyMaster>("frmCompanyMaster");
     ASSERT_NE(list, nullptr);
