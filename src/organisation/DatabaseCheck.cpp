@@ -6,13 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QtEndian>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace palvo {
 
@@ -71,17 +74,237 @@ bool wholeFile(const Header& h)
     return true;
 }
 
-enum class Outcome { Yes, No, Locked, Broken };
+enum class Outcome { Yes, No, Locked, Unsettled, Broken };
 
 Outcome classify(int rc)
 {
+    // A read-only open finds a journal or log that must be rolled back
+    // first: what the file's bytes hold is not what the next open shows.
+    if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY)
+        return Outcome::Unsettled;
     switch (rc & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-    case SQLITE_READONLY:   // another desk's journal to roll back first: not damage
+    case SQLITE_READONLY:
     case SQLITE_NOMEM: return Outcome::Locked;
     default: return Outcome::Broken;
     }
+}
+
+// Whatever a file holds, nothing of it runs here: no trigger, no view, no
+// function its schema names that could have side effects.
+void openDefensively(sqlite3* db)
+{
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+}
+
+// Opens a file to be looked at: `alone`, without locks or side files.
+int openToLook(const QString& path, bool alone, sqlite3** db)
+{
+    int rc;
+    if (alone) {
+        const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+        rc = sqlite3_open_v2(uri.constData(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    } else {
+        rc = sqlite3_open_v2(QFile::encodeName(path).constData(), db, SQLITE_OPEN_READONLY, nullptr);
+    }
+    if (rc == SQLITE_OK)
+        openDefensively(*db);
+    return rc;
+}
+
+QString textOf(sqlite3_stmt* st, int col)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, col)) : QString();
+}
+
+// The index just behind the quoted name or text that starts at `i`.
+qsizetype behindQuoted(const QString& sql, qsizetype i)
+{
+    const QChar close = sql[i] == u'[' ? QChar(u']') : sql[i];
+    for (qsizetype j = i + 1; j < sql.size(); ++j) {
+        if (sql[j] != close)
+            continue;
+        if (close != u']' && j + 1 < sql.size() && sql[j + 1] == close) {
+            ++j;   // a doubled quote stands for itself
+            continue;
+        }
+        return j + 1;
+    }
+    return sql.size();
+}
+
+bool opensQuote(QChar c) { return c == u'\'' || c == u'"' || c == u'`' || c == u'['; }
+
+// How many CHECK constraints of a CREATE TABLE statement are other than the
+// program's own, a text column held to more than the empty text.
+int foreignChecks(const QString& sql)
+{
+    static const QRegularExpression own(QStringLiteral(R"(^\(\s*"(?:[^"]|"")+"\s*<>\s*''\s*\)$)"));
+    int found = 0;
+    for (qsizetype i = 0; i < sql.size();) {
+        const QChar c = sql[i];
+        if (opensQuote(c)) {
+            i = behindQuoted(sql, i);
+        } else if (c.isLetter() || c == u'_') {
+            qsizetype j = i;
+            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$'))
+                ++j;
+            const bool check = QStringView(sql).mid(i, j - i).compare(QLatin1String("check"), Qt::CaseInsensitive) == 0;
+            i = j;
+            if (!check)
+                continue;
+            while (i < sql.size() && sql[i].isSpace())
+                ++i;
+            const qsizetype from = i;
+            int depth = 0;
+            while (i < sql.size()) {
+                if (opensQuote(sql[i])) {
+                    i = behindQuoted(sql, i);
+                    continue;
+                }
+                if (sql[i] == u'(')
+                    ++depth;
+                else if (sql[i] == u')' && --depth == 0)
+                    break;
+                ++i;
+            }
+            if (!own.match(QStringView(sql).mid(from, i + 1 - from)).hasMatch())
+                ++found;
+        } else if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
+            while (i < sql.size() && sql[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < sql.size() && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? sql.size() : end + 2;
+        } else {
+            ++i;
+        }
+    }
+    return found;
+}
+
+// A default the program writes: a number, a text, or none.
+bool plainDefault(const QString& value)
+{
+    static const QRegularExpression plain(QStringLiteral(R"(^(?:NULL|TRUE|FALSE|[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?|'(?:[^']|'')*')$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return value.isEmpty() || plain.match(value).hasMatch();
+}
+
+bool plainCollation(const QString& name)
+{
+    return name.isEmpty() || name.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
+}
+
+// One statement of the catalogue's, run again for each name bound to it.
+class Rows {
+public:
+    Rows(sqlite3* db, const char* sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st_);
+            st_ = nullptr;
+        }
+    }
+    ~Rows() { sqlite3_finalize(st_); }
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+
+    // Hands each row to `row`, `first` (and `second`) bound; false when the
+    // statement cannot be run.
+    template <typename Row>
+    bool each(const QString& first, const QString& second, Row row)
+    {
+        if (!st_)
+            return false;
+        const QByteArray a = first.toUtf8(), b = second.toUtf8();
+        const int params = sqlite3_bind_parameter_count(st_);
+        if (params > 0)
+            sqlite3_bind_text(st_, 1, a.constData(), int(a.size()), SQLITE_STATIC);
+        if (params > 1)
+            sqlite3_bind_text(st_, 2, b.constData(), int(b.size()), SQLITE_STATIC);
+        int rc;
+        while ((rc = sqlite3_step(st_)) == SQLITE_ROW)
+            row(st_);
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+        return rc == SQLITE_DONE;
+    }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+};
+
+QString quotedName(const QString& name) { return u'"' + name + u'"'; }
+
+// See ForeignSchemaObjects.
+QStringList foreignObjects(sqlite3* db)
+{
+    struct Entry {
+        QString type, name, table, sql;
+    };
+    std::vector<Entry> entries;
+    Rows(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY rowid").each(QString(), QString(), [&](sqlite3_stmt* st) {
+        entries.push_back({textOf(st, 0), textOf(st, 1), textOf(st, 2), textOf(st, 3)});
+    });
+    Rows columns(db, "SELECT name, dflt_value, hidden FROM pragma_table_xinfo(?1)");
+    Rows indexes(db, "SELECT partial FROM pragma_index_list(?1) WHERE name = ?2");
+    Rows indexColumns(db, "SELECT cid, coll FROM pragma_index_xinfo(?1) WHERE key");
+    QStringList found;
+    auto own = [](const QString& name) { return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive); };
+    for (const Entry& e : entries) {
+        if (e.type == QLatin1String("trigger")) {
+            found << QStringLiteral("trigger %1 on table %2").arg(quotedName(e.name), e.table);
+        } else if (e.type == QLatin1String("view")) {
+            found << QStringLiteral("view %1").arg(quotedName(e.name));
+        } else if (e.type == QLatin1String("table") && !own(e.name)) {
+            if (e.sql.trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive)) {
+                found << QStringLiteral("virtual table %1").arg(quotedName(e.name));
+                continue;
+            }
+            const QByteArray table = e.name.toUtf8();
+            columns.each(e.name, QString(), [&](sqlite3_stmt* st) {
+                const QString column = textOf(st, 0);
+                const QString where = e.name + u'.' + column;
+                if (sqlite3_column_int(st, 2) >= 2)
+                    found << QStringLiteral("computed column %1").arg(where);
+                if (!plainDefault(textOf(st, 1)))
+                    found << QStringLiteral("default of %1 that is no plain value (%2)").arg(where, textOf(st, 1));
+                const char* collation = nullptr;
+                if (sqlite3_table_column_metadata(db, "main", table.constData(), column.toUtf8().constData(), nullptr,
+                                                  &collation, nullptr, nullptr, nullptr)
+                        == SQLITE_OK
+                    && !plainCollation(QString::fromUtf8(collation)))
+                    found << QStringLiteral("collation %1 of %2").arg(QString::fromUtf8(collation), where);
+            });
+            if (foreignChecks(e.sql) > 0)
+                found << QStringLiteral("check on the rows of table %1").arg(e.name);
+        } else if (e.type == QLatin1String("index")) {
+            bool partial = false;
+            indexes.each(e.table, e.name, [&](sqlite3_stmt* st) { partial = sqlite3_column_int(st, 0) != 0; });
+            bool expression = false;
+            QString collation;
+            indexColumns.each(e.name, QString(), [&](sqlite3_stmt* st) {
+                expression = expression || sqlite3_column_int(st, 0) == -2;
+                if (!plainCollation(textOf(st, 1)))
+                    collation = textOf(st, 1);
+            });
+            if (partial)
+                found << QStringLiteral("index %1 on part of table %2").arg(quotedName(e.name), e.table);
+            if (expression)
+                found << QStringLiteral("index %1 on an expression of table %2").arg(quotedName(e.name), e.table);
+            if (!collation.isEmpty())
+                found << QStringLiteral("index %1 with the collation %2").arg(quotedName(e.name), collation);
+        }
+    }
+    return found;
 }
 
 // The first column of the first row of `sql` as text.
@@ -179,22 +402,20 @@ DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organi
         return organisation ? DatabaseCondition::Newer : DatabaseCondition::Sound;   // the engine cannot read it
 
     sqlite3* db = nullptr;
-    int rc;
-    if (alone) {
-        // No locks and no side files: nobody else has the file.
-        const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
-        rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    } else {
-        rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    }
+    const int rc = openToLook(path, alone, &db);
     DatabaseCondition result = DatabaseCondition::Sound;
     if (rc != SQLITE_OK) {
-        result = classify(rc) == Outcome::Locked ? DatabaseCondition::Sound : DatabaseCondition::Damaged;
+        const Outcome opened = classify(rc);
+        result = opened == Outcome::Locked ? DatabaseCondition::Sound
+               : opened == Outcome::Unsettled ? DatabaseCondition::Unsettled
+                                              : DatabaseCondition::Damaged;
     } else {
         QByteArray verdict = "ok";
         const Outcome checked =
             depth == CheckDepth::Engine ? firstText(db, "PRAGMA quick_check", verdict) : structureSound(db);
-        if (checked == Outcome::Broken || checked == Outcome::No || (checked == Outcome::Yes && verdict != "ok")) {
+        if (checked == Outcome::Unsettled) {
+            result = DatabaseCondition::Unsettled;
+        } else if (checked == Outcome::Broken || checked == Outcome::No || (checked == Outcome::Yes && verdict != "ok")) {
             result = DatabaseCondition::Damaged;
         } else if (organisation && checked == Outcome::Yes) {
             QByteArray count;
@@ -206,12 +427,40 @@ DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organi
                 result = DatabaseCondition::Damaged;
             else if (tables == Outcome::Yes && count != "3")
                 result = DatabaseCondition::NotOrganisation;
+            else if (tables == Outcome::Yes && !foreignObjects(db).isEmpty())
+                result = DatabaseCondition::Foreign;   // before Newer: a raised version must not let it through
             else if (newer(h))
                 result = DatabaseCondition::Newer;
         }
     }
     sqlite3_close_v2(db);
     return result;
+}
+
+QStringList ForeignSchemaObjects(const QString& path, bool alone)
+{
+    if (!readHeader(path).readable)
+        return {};
+    sqlite3* db = nullptr;
+    QStringList found;
+    if (openToLook(path, alone, &db) == SQLITE_OK)
+        found = foreignObjects(db);
+    sqlite3_close_v2(db);
+    return found;
+}
+
+QString ForeignSchemaText(const QString& whose, const QStringList& objects, const QString& outcome)
+{
+    // A planted schema may hold thousands: the first ones say enough.
+    constexpr qsizetype kShown = 12;
+    QString text = whose + QStringLiteral(" holds what this program never makes, and what could change what it stores:");
+    for (qsizetype i = 0; i < std::min(objects.size(), kShown); ++i)
+        text += QStringLiteral("\r- ") + objects[i];
+    if (objects.size() > kShown)
+        text += QStringLiteral("\r- and %1 more").arg(objects.size() - kShown);
+    if (!outcome.isEmpty())
+        text += u'\r' + outcome;
+    return text;
 }
 
 bool HasSideFiles(const QString& path)
@@ -234,21 +483,18 @@ Settled SettleDatabaseFile(const QString& path)
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     Settled result = Settled::Yes;
     if (rc == SQLITE_OK) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+        openDefensively(db);
         sqlite3_busy_timeout(db, 2000);
         // The first read takes the shared lock, and with it the engine rolls
         // a hot journal back.
         QByteArray count;
         const Outcome read = firstText(db, "SELECT count(*) FROM sqlite_master", count);
-        if (read == Outcome::Locked)
+        if (read == Outcome::Locked || read == Outcome::Unsettled)
             result = Settled::Busy;
         else if (read != Outcome::Yes)
             result = Settled::Damaged;
     } else {
-        result = classify(rc) == Outcome::Locked ? Settled::Busy : Settled::Damaged;
+        result = classify(rc) == Outcome::Broken ? Settled::Damaged : Settled::Busy;
     }
     // The last connection to close folds a write-ahead log back into the file.
     sqlite3_close_v2(db);

@@ -39,6 +39,10 @@ bool RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, cons
     // and the way back is beside them.
     auto prepare = [&](const QString& unpacked) {
         switch (CheckDatabaseFile(unpacked, true)) {
+        case DatabaseCondition::Foreign:
+            refuse(ForeignSchemaText(QStringLiteral("The database in the backup"), ForeignSchemaObjects(unpacked, true),
+                                     QStringLiteral("The backup is refused.")));
+        case DatabaseCondition::Unsettled:   // not seen in a file alone
         case DatabaseCondition::Damaged:
             refuse(QStringLiteral("The backup is damaged: the database in it does not pass the database check."));
         case DatabaseCondition::NotOrganisation:

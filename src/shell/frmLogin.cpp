@@ -256,7 +256,25 @@ bool frmLogin::MayOpenOrganisation()
         showError(e.Number(), e.Description());
         return false;
     }
-    if (folder.isEmpty() || !IsFromNewerProgram(folder + QStringLiteral("/Dazozorovi12.mdb")))
+    if (folder.isEmpty())
+        return true;
+    // The folder may come from elsewhere (found under the data root): a
+    // database holding triggers or other objects this program never makes is
+    // not opened. A crash's half save is rolled back first, so that what is
+    // looked at is what the open would show.
+    for (const QString& name : {QStringLiteral("Dazozorovi12.mdb"), QStringLiteral("ExaminationDB.mdb")}) {
+        const QString file = folder + u'/' + name;
+        SettleDatabaseFile(file);
+        const QStringList foreign = ForeignSchemaObjects(file, false);
+        if (!foreign.isEmpty()) {
+            dialogs().MsgBox(ForeignSchemaText(QStringLiteral("The database %1 of this organisation").arg(name), foreign,
+                                               QStringLiteral("The organisation is not opened. Restore a backup of it "
+                                                              "made by this program before these were put in.")),
+                             vbExclamation, QStringLiteral("Login"));
+            return false;
+        }
+    }
+    if (!IsFromNewerProgram(folder + QStringLiteral("/Dazozorovi12.mdb")))
         return true;
     return AgreeToNewerDatabase(QStringLiteral("The database of this organisation comes from a newer program than this one."));
 }
