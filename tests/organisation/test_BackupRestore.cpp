@@ -321,11 +321,17 @@ TEST_F(BackupRestore, ABackupAfterACrashMidSaveHoldsOnlyWhatWasSaved)
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(c);
+    auto* w = openWindow<frmBackup>("frmBackup");
+    pickFirst(w->cmdSelectCompany);
+    boxes.folder(backups);
+    click(w->cmdBrowse);
     const char* halfSaved = "SELECT count(*) FROM Padding WHERE Body = zeroblob(3000)";
     ASSERT_TRUE(LeaveHotJournal(db, "UPDATE Padding SET Body = zeroblob(3000)"));
     ASSERT_GT(CountInFile(db, halfSaved), 0);
 
-    const QString file = backUp();
+    click(w->cmdCreateBackup);
+    settle();
+    const QString file = backups + QStringLiteral("/1_Ziruv Avozad_Backup.bk");
     EXPECT_EQ(boxes.messages().size(), 0) << boxes.last().text.toStdString();
     const QString copy = programFolder.file(QStringLiteral("unpacked.mdb"));
     writeBytes(copy, unpacked(file));
@@ -362,7 +368,7 @@ TEST_F(BackupRestore, ADatabaseThatCannotBeBackedUpNowKeepsTheEarlierBackup)
     sqlite3_close(desk);
     EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
     EXPECT_EQ(bytes(file), earlier);
-    EXPECT_TRUE(isOpen("frmBackup"));
+    ASSERT_TRUE(isOpen("frmBackup"));
 
     ASSERT_TRUE(QFile::resize(db, clsHuffman::MaxFileSize + 1));
     boxes.answer(QDir::toNativeSeparators(db)
