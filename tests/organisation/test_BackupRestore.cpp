@@ -42,14 +42,19 @@ protected:
         pressKey(picker->LV1, Qt::Key_Return);
         settle();
     }
-    // Makes the backup through the window; returns its file.
-    QString backUp()
+    // The backup window with the organisation picked and the backup folder chosen.
+    frmBackup* openBackupWindow()
     {
         auto* w = openWindow<frmBackup>("frmBackup");
         pickFirst(w->cmdSelectCompany);
         boxes.folder(backups);
         click(w->cmdBrowse);
-        click(w->cmdCreateBackup);
+        return w;
+    }
+    // Makes the backup through the window; returns its file.
+    QString backUp()
+    {
+        click(openBackupWindow()->cmdCreateBackup);
         settle();
         return backups + QStringLiteral("/1_Ziruv Avozad_Backup.bk");
     }
@@ -292,10 +297,7 @@ TEST_F(BackupRestore, ADamagedDatabaseIsNotBackedUpOverTheEarlierBackup)
     const QString file = backUp();
     const QByteArray earlier = bytes(file);
     const QByteArray sound = bytes(db);
-    auto* w = openWindow<frmBackup>("frmBackup");
-    pickFirst(w->cmdSelectCompany);
-    boxes.folder(backups);
-    click(w->cmdBrowse);
+    auto* w = openBackupWindow();
     writeBytes(db, sound.left(sound.size() / 2));
     boxes.answer(QStringLiteral("The database of Ziruv Avozad is damaged, so the backup has not been made. "
                                 "The earlier backup is kept."),
@@ -321,10 +323,7 @@ TEST_F(BackupRestore, ABackupAfterACrashMidSaveHoldsOnlyWhatWasSaved)
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(c);
-    auto* w = openWindow<frmBackup>("frmBackup");
-    pickFirst(w->cmdSelectCompany);
-    boxes.folder(backups);
-    click(w->cmdBrowse);
+    auto* w = openBackupWindow();
     const char* halfSaved = "SELECT count(*) FROM Padding WHERE Body = zeroblob(3000)";
     ASSERT_TRUE(LeaveHotJournal(db, "UPDATE Padding SET Body = zeroblob(3000)"));
     ASSERT_GT(CountInFile(db, halfSaved), 0);
@@ -349,10 +348,7 @@ TEST_F(BackupRestore, ADatabaseThatCannotBeBackedUpNowKeepsTheEarlierBackup)
     const QString file = backUp();
     const QByteArray earlier = bytes(file);
     const QByteArray sound = bytes(db);
-    auto* w = openWindow<frmBackup>("frmBackup");
-    pickFirst(w->cmdSelectCompany);
-    boxes.folder(backups);
-    click(w->cmdBrowse);
+    auto* w = openBackupWindow();
 
     sqlite3* desk = nullptr;
     sqlite3_open(QFile::encodeName(db).constData(), &desk);

@@ -187,6 +187,16 @@ protected:
     {
         return weekdayFolder(name) + QStringLiteral("/Bkp_13-06.bk");
     }
+    // One box said `text`, and the weekday folder of Data 9 holds last week's backup alone.
+    void expectRefusedKeepingLastWeek(const QString& text)
+    {
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.last().text, text);
+        EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+        const QString folder9 = weekdayFolder(QStringLiteral("St Marks Church (Data 9)"));
+        EXPECT_EQ(QDir(folder9).entryList(QDir::Files), QStringList{"Bkp_06-06.bk"});
+        EXPECT_EQ(readFile(folder9 + QStringLiteral("/Bkp_06-06.bk")), "a week ago");
+    }
     void openAndCloseLogin()
     {
         auto* login = open<frmLogin>(QStringLiteral("frmLogin"));
@@ -518,12 +528,8 @@ TEST_F(WeekdayBackupTest, ADamagedDatabaseKeepsTheEarlierBackups)
         boxes.answer(vb::vbOK);
         clsHuffman codec;
         MakeWeekdayBackup(codec);
-        ASSERT_EQ(boxes.boxes().size(), 1);
-        EXPECT_EQ(boxes.last().text, QStringLiteral("The database of St Marks Church (Data 9) is damaged, so today's backup "
-                                                     "has not been made. The earlier backups are kept."));
-        EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
-        EXPECT_EQ(QDir(folder9).entryList(QDir::Files), QStringList{"Bkp_06-06.bk"});
-        EXPECT_EQ(readFile(folder9 + QStringLiteral("/Bkp_06-06.bk")), "a week ago");
+        expectRefusedKeepingLastWeek(QStringLiteral("The database of St Marks Church (Data 9) is damaged, so today's backup "
+                                                    "has not been made. The earlier backups are kept."));
     }
 }
 
@@ -575,13 +581,9 @@ TEST_F(WeekdayBackupTest, ASaveUnderWayAtAnotherDeskKeepsTheEarlierBackups)
     MakeWeekdayBackup(codec);
     sqlite3_exec(desk, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(desk);
-    ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("The database of St Marks Church (Data 9) is in the middle of a save at another "
-                                                "desk, so today's backup has not been made. The earlier backups are kept; "
-                                                "the next login makes it."));
-    EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
-    EXPECT_EQ(QDir(folder9).entryList(QDir::Files), QStringList{"Bkp_06-06.bk"});
-    EXPECT_EQ(readFile(folder9 + QStringLiteral("/Bkp_06-06.bk")), "a week ago");
+    expectRefusedKeepingLastWeek(QStringLiteral("The database of St Marks Church (Data 9) is in the middle of a save at "
+                                                "another desk, so today's backup has not been made. The earlier backups "
+                                                "are kept; the next login makes it."));
 }
 
 // Beyond what a container holds (a sparse file: nothing written), the box
@@ -600,16 +602,12 @@ TEST_F(WeekdayBackupTest, ADatabaseTooLargeForABackupKeepsTheEarlierOnes)
     boxes.answer(vb::vbOK);
     clsHuffman codec;
     MakeWeekdayBackup(codec);
-    ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_EQ(boxes.last().text,
-              QDir::toNativeSeparators(source)
-                  + QStringLiteral(" is too large for a backup file, which holds at most 2 GiB, so no backup of it has been "
-                                   "made. The earlier backups are kept.\rTo make it smaller, refresh the database (F7 in the "
-                                   "list of organisations) or begin a new financial year; until then, copy the organisation's "
-                                   "folder while no desk has it open."));
-    EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
-    EXPECT_EQ(QDir(folder9).entryList(QDir::Files), QStringList{"Bkp_06-06.bk"});
-    EXPECT_EQ(readFile(folder9 + QStringLiteral("/Bkp_06-06.bk")), "a week ago");
+    expectRefusedKeepingLastWeek(
+        QDir::toNativeSeparators(source)
+        + QStringLiteral(" is too large for a backup file, which holds at most 2 GiB, so no backup of it has been made. The "
+                         "earlier backups are kept.\rTo make it smaller, refresh the database (F7 in the list of "
+                         "organisations) or begin a new financial year; until then, copy the organisation's folder while no "
+                         "desk has it open."));
 }
 
 // Killed at any step, the weekday folder holds last week's backup whole, or
