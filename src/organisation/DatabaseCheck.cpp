@@ -123,187 +123,222 @@ QString textOf(sqlite3_stmt* st, int col)
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, col)) : QString();
 }
 
-// The index just behind the quoted name or text that starts at `i`.
-qsizetype behindQuoted(const QString& sql, qsizetype i)
-{
-    const QChar close = sql[i] == u'[' ? QChar(u']') : sql[i];
-    for (qsizetype j = i + 1; j < sql.size(); ++j) {
-        if (sql[j] != close)
-            continue;
-        if (close != u']' && j + 1 < sql.size() && sql[j + 1] == close) {
-            ++j;   // a doubled quote stands for itself
-            continue;
-        }
-        return j + 1;
-    }
-    return sql.size();
-}
+// A token of a CREATE statement as the catalogue keeps it.
+struct Token {
+    enum Kind { Word, Name, Text, Number, Mark } kind;
+    QStringView text;   // a Name without its quotes
+    qsizetype from, to; // where it stands in the statement
+    bool is(const char* word) const { return kind == Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
+    bool mark(char c) const { return kind == Mark && text == QLatin1Char(c); }
+};
 
-bool opensQuote(QChar c) { return c == u'\'' || c == u'"' || c == u'`' || c == u'['; }
-
-// How many CHECK constraints of a CREATE TABLE statement are other than the
-// program's own, a text column held to more than the empty text.
-int foreignChecks(const QString& sql)
+std::vector<Token> tokensOf(const QString& sql)
 {
-    static const QRegularExpression own(QStringLiteral(R"(^\(\s*"(?:[^"]|"")+"\s*<>\s*''\s*\)$)"));
-    int found = 0;
-    for (qsizetype i = 0; i < sql.size();) {
+    std::vector<Token> tokens;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
         const QChar c = sql[i];
-        if (opensQuote(c)) {
-            i = behindQuoted(sql, i);
-        } else if (c.isLetter() || c == u'_') {
-            qsizetype j = i;
-            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$'))
-                ++j;
-            const bool check = QStringView(sql).mid(i, j - i).compare(QLatin1String("check"), Qt::CaseInsensitive) == 0;
-            i = j;
-            if (!check)
-                continue;
-            while (i < sql.size() && sql[i].isSpace())
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
                 ++i;
-            const qsizetype from = i;
-            int depth = 0;
-            while (i < sql.size()) {
-                if (opensQuote(sql[i])) {
-                    i = behindQuoted(sql, i);
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                if (sql[j] != close)
+                    continue;
+                if (close != u']' && j + 1 < n && sql[j + 1] == close) {
+                    ++j;   // a doubled quote stands for itself
                     continue;
                 }
-                if (sql[i] == u'(')
-                    ++depth;
-                else if (sql[i] == u')' && --depth == 0)
-                    break;
-                ++i;
+                break;
             }
-            if (!own.match(QStringView(sql).mid(from, i + 1 - from)).hasMatch())
-                ++found;
-        } else if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
-            while (i < sql.size() && sql[i] != u'\n')
-                ++i;
-        } else if (c == u'/' && i + 1 < sql.size() && sql[i + 1] == u'*') {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? sql.size() : end + 2;
+            const qsizetype to = std::min(j + 1, n);
+            tokens.push_back({c == u'\'' ? Token::Text : Token::Name, QStringView(sql).mid(i + 1, std::max<qsizetype>(j - i - 1, 0)), i, to});
+            i = to;
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && sql[i + 1].isDigit())) {
+            qsizetype j = i;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'.'
+                             || ((sql[j] == u'+' || sql[j] == u'-') && (sql[j - 1] == u'e' || sql[j - 1] == u'E'))))
+                ++j;
+            tokens.push_back({Token::Number, QStringView(sql).mid(i, j - i), i, j});
+            i = j;
+        } else if (c.isLetter() || c == u'_') {
+            qsizetype j = i;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$'))
+                ++j;
+            tokens.push_back({Token::Word, QStringView(sql).mid(i, j - i), i, j});
+            i = j;
         } else {
+            tokens.push_back({Token::Mark, QStringView(sql).mid(i, 1), i, i + 1});
             ++i;
         }
     }
-    return found;
+    return tokens;
 }
 
-// A default the program writes: a number, a text, or none.
-bool plainDefault(const QString& value)
+// The token just behind the parenthesis that closes the one at `open`.
+size_t behindClose(const std::vector<Token>& t, size_t open)
 {
-    static const QRegularExpression plain(QStringLiteral(R"(^(?:NULL|TRUE|FALSE|[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?|'(?:[^']|'')*')$)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    return value.isEmpty() || plain.match(value).hasMatch();
+    int depth = 0;
+    for (size_t i = open; i < t.size(); ++i) {
+        if (t[i].mark('('))
+            ++depth;
+        else if (t[i].mark(')') && --depth == 0)
+            return i + 1;
+    }
+    return t.size();
 }
 
-bool plainCollation(const QString& name)
+// The parts of the list in the parentheses opened at `open`, split at its
+// own commas: [first, last) token ranges.
+std::vector<std::pair<size_t, size_t>> listParts(const std::vector<Token>& t, size_t open)
 {
-    return name.isEmpty() || name.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0
+    std::vector<std::pair<size_t, size_t>> parts;
+    const size_t close = behindClose(t, open) - 1;
+    size_t from = open + 1;
+    int depth = 0;
+    for (size_t i = open + 1; i < close; ++i) {
+        if (t[i].mark('('))
+            ++depth;
+        else if (t[i].mark(')'))
+            --depth;
+        else if (depth == 0 && t[i].mark(',')) {
+            parts.emplace_back(from, i);
+            from = i + 1;
+        }
+    }
+    if (from < close)
+        parts.emplace_back(from, close);
+    return parts;
+}
+
+bool plainCollation(QStringView name)
+{
+    return name.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0
         || name.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
 }
 
-// One statement of the catalogue's, run again for each name bound to it.
-class Rows {
-public:
-    Rows(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st_);
-            st_ = nullptr;
-        }
-    }
-    ~Rows() { sqlite3_finalize(st_); }
-    Rows(const Rows&) = delete;
-    Rows& operator=(const Rows&) = delete;
-
-    // Hands each row to `row`, `first` (and `second`) bound; false when the
-    // statement cannot be run.
-    template <typename Row>
-    bool each(const QString& first, const QString& second, Row row)
-    {
-        if (!st_)
-            return false;
-        const QByteArray a = first.toUtf8(), b = second.toUtf8();
-        const int params = sqlite3_bind_parameter_count(st_);
-        if (params > 0)
-            sqlite3_bind_text(st_, 1, a.constData(), int(a.size()), SQLITE_STATIC);
-        if (params > 1)
-            sqlite3_bind_text(st_, 2, b.constData(), int(b.size()), SQLITE_STATIC);
-        int rc;
-        while ((rc = sqlite3_step(st_)) == SQLITE_ROW)
-            row(st_);
-        sqlite3_reset(st_);
-        sqlite3_clear_bindings(st_);
-        return rc == SQLITE_DONE;
-    }
-
-private:
-    sqlite3_stmt* st_ = nullptr;
-};
-
 QString quotedName(const QString& name) { return u'"' + name + u'"'; }
 
-// See ForeignSchemaObjects.
-QStringList foreignObjects(sqlite3* db)
+// What one CREATE TABLE statement holds that the program never writes into
+// one: a computed column, a default that is no plain value, a collation other
+// than the plain ones, a check other than its own against the empty text.
+void foreignInTable(const QString& table, const QString& sql, QStringList& found)
 {
-    struct Entry {
-        QString type, name, table, sql;
-    };
-    std::vector<Entry> entries;
-    Rows(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY rowid").each(QString(), QString(), [&](sqlite3_stmt* st) {
-        entries.push_back({textOf(st, 0), textOf(st, 1), textOf(st, 2), textOf(st, 3)});
-    });
-    Rows columns(db, "SELECT name, dflt_value, hidden FROM pragma_table_xinfo(?1)");
-    Rows indexes(db, "SELECT partial FROM pragma_index_list(?1) WHERE name = ?2");
-    Rows indexColumns(db, "SELECT cid, coll FROM pragma_index_xinfo(?1) WHERE key");
-    QStringList found;
-    auto own = [](const QString& name) { return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive); };
-    for (const Entry& e : entries) {
-        if (e.type == QLatin1String("trigger")) {
-            found << QStringLiteral("trigger %1 on table %2").arg(quotedName(e.name), e.table);
-        } else if (e.type == QLatin1String("view")) {
-            found << QStringLiteral("view %1").arg(quotedName(e.name));
-        } else if (e.type == QLatin1String("table") && !own(e.name)) {
-            if (e.sql.trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive)) {
-                found << QStringLiteral("virtual table %1").arg(quotedName(e.name));
-                continue;
+    static const QRegularExpression ownCheck(QStringLiteral(R"(^\(\s*"(?:[^"]|"")+"\s*<>\s*''\s*\)$)"));
+    const std::vector<Token> t = tokensOf(sql);
+    size_t open = 0;
+    while (open < t.size() && !t[open].mark('('))
+        ++open;
+    if (open == t.size())
+        return;
+    for (const auto& [first, last] : listParts(t, open)) {
+        // A column starts with its name; a table constraint with its word.
+        const bool constraint = t[first].is("constraint") || t[first].is("primary") || t[first].is("unique")
+                             || t[first].is("check") || t[first].is("foreign");
+        const QString where = constraint ? table : table + u'.' + t[first].text.toString();
+        for (size_t i = constraint ? first : first + 1; i < last; ++i) {
+            const Token& k = t[i];
+            if (k.is("check") && i + 1 < last && t[i + 1].mark('(')) {
+                const size_t behind = behindClose(t, i + 1);
+                const QStringView body = QStringView(sql).mid(t[i + 1].from, t[behind - 1].to - t[i + 1].from);
+                if (!ownCheck.match(body).hasMatch())
+                    found << QStringLiteral("check on the rows of table %1").arg(table);
+                i = behind - 1;
+            } else if (k.is("collate") && i + 1 < last) {
+                if (!plainCollation(t[i + 1].text))
+                    found << QStringLiteral("collation %1 of %2").arg(t[i + 1].text.toString(), where);
+                ++i;
+            } else if (k.is("generated") || k.is("as")) {
+                found << QStringLiteral("computed column %1").arg(where);
+                break;
+            } else if (k.is("default") && i + 1 < last) {
+                size_t v = i + 1;
+                if ((t[v].mark('-') || t[v].mark('+')) && v + 1 < last && t[v + 1].kind == Token::Number)
+                    ++v;
+                const Token& value = t[v];
+                const bool plain = value.kind == Token::Number || value.kind == Token::Text
+                                || (value.kind == Token::Word && !value.text.startsWith(QLatin1String("current_"), Qt::CaseInsensitive));
+                if (!plain) {
+                    const size_t behind = value.mark('(') ? behindClose(t, v) : v + 1;
+                    found << QStringLiteral("default of %1 that is no plain value: %2")
+                                 .arg(where, QStringView(sql).mid(value.from, t[behind - 1].to - value.from).toString());
+                    v = behind - 1;
+                }
+                i = v;
             }
-            const QByteArray table = e.name.toUtf8();
-            columns.each(e.name, QString(), [&](sqlite3_stmt* st) {
-                const QString column = textOf(st, 0);
-                const QString where = e.name + u'.' + column;
-                if (sqlite3_column_int(st, 2) >= 2)
-                    found << QStringLiteral("computed column %1").arg(where);
-                if (!plainDefault(textOf(st, 1)))
-                    found << QStringLiteral("default of %1 that is no plain value (%2)").arg(where, textOf(st, 1));
-                const char* collation = nullptr;
-                if (sqlite3_table_column_metadata(db, "main", table.constData(), column.toUtf8().constData(), nullptr,
-                                                  &collation, nullptr, nullptr, nullptr)
-                        == SQLITE_OK
-                    && !plainCollation(QString::fromUtf8(collation)))
-                    found << QStringLiteral("collation %1 of %2").arg(QString::fromUtf8(collation), where);
-            });
-            if (foreignChecks(e.sql) > 0)
-                found << QStringLiteral("check on the rows of table %1").arg(e.name);
-        } else if (e.type == QLatin1String("index")) {
-            bool partial = false;
-            indexes.each(e.table, e.name, [&](sqlite3_stmt* st) { partial = sqlite3_column_int(st, 0) != 0; });
-            bool expression = false;
-            QString collation;
-            indexColumns.each(e.name, QString(), [&](sqlite3_stmt* st) {
-                expression = expression || sqlite3_column_int(st, 0) == -2;
-                if (!plainCollation(textOf(st, 1)))
-                    collation = textOf(st, 1);
-            });
-            if (partial)
-                found << QStringLiteral("index %1 on part of table %2").arg(quotedName(e.name), e.table);
-            if (expression)
-                found << QStringLiteral("index %1 on an expression of table %2").arg(quotedName(e.name), e.table);
-            if (!collation.isEmpty())
-                found << QStringLiteral("index %1 with the collation %2").arg(quotedName(e.name), collation);
         }
     }
+}
+
+// What one CREATE INDEX statement holds that the program never writes into
+// one: an expression, a part of the rows, a collation other than the plain ones.
+void foreignInIndex(const QString& index, const QString& table, const QString& sql, QStringList& found)
+{
+    const std::vector<Token> t = tokensOf(sql);
+    size_t open = 0;
+    while (open < t.size() && !t[open].mark('('))
+        ++open;
+    if (open == t.size())
+        return;
+    bool expression = false;
+    for (const auto& [first, last] : listParts(t, open)) {
+        // A column, maybe with a collation and an order.
+        size_t i = first + 1;
+        if (i + 1 < last && t[i].is("collate")) {
+            if (!plainCollation(t[i + 1].text))
+                found << QStringLiteral("index %1 with the collation %2").arg(quotedName(index), t[i + 1].text.toString());
+            i += 2;
+        }
+        if (i < last && (t[i].is("asc") || t[i].is("desc")))
+            ++i;
+        expression = expression || i != last || (t[first].kind != Token::Name && t[first].kind != Token::Word);
+    }
+    if (expression)
+        found << QStringLiteral("index %1 on an expression of table %2").arg(quotedName(index), table);
+    const size_t behind = behindClose(t, open);
+    if (behind < t.size() && t[behind].is("where"))
+        found << QStringLiteral("index %1 on part of table %2").arg(quotedName(index), table);
+}
+
+// See ForeignSchemaObjects. Read from the statements the catalogue keeps:
+// one read of it, where the engine's own lists per table cost far more on
+// the way into every login.
+QStringList foreignObjects(sqlite3* db)
+{
+    QStringList found;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema WHERE sql IS NOT NULL ORDER BY rowid", -1, &st,
+                           nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return found;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString type = textOf(st, 0), name = textOf(st, 1), table = textOf(st, 2), sql = textOf(st, 3);
+        if (type == QLatin1String("trigger")) {
+            found << QStringLiteral("trigger %1 on table %2").arg(quotedName(name), table);
+        } else if (type == QLatin1String("view")) {
+            found << QStringLiteral("view %1").arg(quotedName(name));
+        } else if (type == QLatin1String("table")) {
+            if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                continue;   // the engine's own
+            const QStringView head = QStringView(sql).trimmed();
+            if (head.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+                found << QStringLiteral("virtual table %1").arg(quotedName(name));
+            else
+                foreignInTable(name, sql, found);
+        } else if (type == QLatin1String("index")) {
+            foreignInIndex(name, table, sql, found);
+        }
+    }
+    sqlite3_finalize(st);
     return found;
 }
 

@@ -47,7 +47,7 @@ DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organi
 
 // What the schema of a database holds that neither the template nor the
 // structure upgrade makes and that could run, or change what a statement
-// does, one line each ("trigger \"x\" on Tran"): triggers, views, virtual
+// does, one line each ("trigger \"x\" on table Tran"): triggers, views, virtual
 // tables, generated columns, defaults that are no plain value, collations
 // other than the engine's plain one and NOCASE, expression and partial
 // indexes, checks other than the program's own against the empty text.

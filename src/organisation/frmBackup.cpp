@@ -137,8 +137,9 @@ void frmBackup::cmdCreateBackup_Click()
         // What a crash left half saved is rolled back first, so that the
         // backup holds what the next open of the database shows.
         const Settled settled = SettleDatabaseFile(source);
+        const QString midSave = QStringLiteral("is in the middle of a save at another desk");
         if (settled == Settled::Busy)
-            return refuse(QStringLiteral("is in the middle of a save at another desk"));
+            return refuse(midSave);
         // A damaged database would replace the earlier backup of that name;
         // one too large for a backup is not read at all: the codec says so.
         if (settled == Settled::Damaged)
@@ -146,7 +147,7 @@ void frmBackup::cmdCreateBackup_Click()
         if (QFileInfo(source).size() <= clsHuffman::MaxFileSize) {
             switch (CheckDatabaseFile(source, false, false, CheckDepth::Structure)) {
             case DatabaseCondition::Damaged: return refuse(QStringLiteral("is damaged"));
-            case DatabaseCondition::Unsettled: return refuse(QStringLiteral("is in the middle of a save at another desk"));
+            case DatabaseCondition::Unsettled: return refuse(midSave);   // another desk died saving meanwhile
             default: break;
             }
         }
