@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QUrl>
 #include <QtEndian>
 
@@ -231,8 +230,12 @@ QString quotedName(const QString& name) { return u'"' + name + u'"'; }
 // than the plain ones, a check other than its own against the empty text.
 void foreignInTable(const QString& table, const QString& sql, QStringList& found)
 {
-    static const QRegularExpression ownCheck(QStringLiteral(R"(^\(\s*"(?:[^"]|"")+"\s*<>\s*''\s*\)$)"));
     const std::vector<Token> t = tokensOf(sql);
+    // ( "column" <> '' )
+    auto ownCheck = [&](size_t open, size_t behind) {
+        return behind == open + 6 && t[open + 1].kind == Token::Name && t[open + 2].mark('<') && t[open + 3].mark('>')
+            && t[open + 3].from == t[open + 2].to && t[open + 4].kind == Token::Text && t[open + 4].text.isEmpty();
+    };
     size_t open = 0;
     while (open < t.size() && !t[open].mark('('))
         ++open;
@@ -242,21 +245,20 @@ void foreignInTable(const QString& table, const QString& sql, QStringList& found
         // A column starts with its name; a table constraint with its word.
         const bool constraint = t[first].is("constraint") || t[first].is("primary") || t[first].is("unique")
                              || t[first].is("check") || t[first].is("foreign");
-        const QString where = constraint ? table : table + u'.' + t[first].text.toString();
+        auto where = [&] { return constraint ? table : table + u'.' + t[first].text.toString(); };
         for (size_t i = constraint ? first : first + 1; i < last; ++i) {
             const Token& k = t[i];
             if (k.is("check") && i + 1 < last && t[i + 1].mark('(')) {
                 const size_t behind = behindClose(t, i + 1);
-                const QStringView body = QStringView(sql).mid(t[i + 1].from, t[behind - 1].to - t[i + 1].from);
-                if (!ownCheck.match(body).hasMatch())
+                if (!ownCheck(i + 1, behind))
                     found << QStringLiteral("check on the rows of table %1").arg(table);
                 i = behind - 1;
             } else if (k.is("collate") && i + 1 < last) {
                 if (!plainCollation(t[i + 1].text))
-                    found << QStringLiteral("collation %1 of %2").arg(t[i + 1].text.toString(), where);
+                    found << QStringLiteral("collation %1 of %2").arg(t[i + 1].text.toString(), where());
                 ++i;
             } else if (k.is("generated") || k.is("as")) {
-                found << QStringLiteral("computed column %1").arg(where);
+                found << QStringLiteral("computed column %1").arg(where());
                 break;
             } else if (k.is("default") && i + 1 < last) {
                 size_t v = i + 1;
@@ -268,7 +270,7 @@ void foreignInTable(const QString& table, const QString& sql, QStringList& found
                 if (!plain) {
                     const size_t behind = value.mark('(') ? behindClose(t, v) : v + 1;
                     found << QStringLiteral("default of %1 that is no plain value: %2")
-                                 .arg(where, QStringView(sql).mid(value.from, t[behind - 1].to - value.from).toString());
+                                 .arg(where(), QStringView(sql).mid(value.from, t[behind - 1].to - value.from).toString());
                     v = behind - 1;
                 }
                 i = v;

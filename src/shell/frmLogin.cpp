@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <future>
+
 namespace palvo {
 
 using forms::dialogs;
@@ -262,10 +264,15 @@ bool frmLogin::MayOpenOrganisation()
     // database holding triggers or other objects this program never makes is
     // not opened. A crash's half save is rolled back first, so that what is
     // looked at is what the open would show.
-    for (const QString& name : {QStringLiteral("Dazozorovi12.mdb"), QStringLiteral("ExaminationDB.mdb")}) {
-        const QString file = folder + u'/' + name;
-        SettleDatabaseFile(file);
-        const QStringList foreign = ForeignSchemaObjects(file, false);
+    const QString names[] = {QStringLiteral("Dazozorovi12.mdb"), QStringLiteral("ExaminationDB.mdb")};
+    for (const QString& name : names)
+        SettleDatabaseFile(folder + u'/' + name);
+    // The two at once: the engine reads each one's catalogue whole.
+    auto exam = std::async(std::launch::async, [file = folder + u'/' + names[1]] { return ForeignSchemaObjects(file, false); });
+    const QStringList found[] = {ForeignSchemaObjects(folder + u'/' + names[0], false), exam.get()};
+    for (int i = 0; i < 2; ++i) {
+        const QString& name = names[i];
+        const QStringList& foreign = found[i];
         if (!foreign.isEmpty()) {
             dialogs().MsgBox(ForeignSchemaText(QStringLiteral("The database %1 of this organisation").arg(name), foreign,
                                                QStringLiteral("The organisation is not opened. Restore a backup of it "
