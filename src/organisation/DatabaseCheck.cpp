@@ -11,8 +11,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace palvo {
 
@@ -71,17 +73,275 @@ bool wholeFile(const Header& h)
     return true;
 }
 
-enum class Outcome { Yes, No, Locked, Broken };
+enum class Outcome { Yes, No, Locked, Unsettled, Broken };
 
 Outcome classify(int rc)
 {
+    // A read-only open finds a journal or log that must be rolled back
+    // first: what the file's bytes hold is not what the next open shows.
+    if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY)
+        return Outcome::Unsettled;
     switch (rc & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-    case SQLITE_READONLY:   // another desk's journal to roll back first: not damage
+    case SQLITE_READONLY:
     case SQLITE_NOMEM: return Outcome::Locked;
     default: return Outcome::Broken;
     }
+}
+
+// Whatever a file holds, nothing of it runs here: no trigger, no view, no
+// function its schema names that could have side effects.
+void openDefensively(sqlite3* db)
+{
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+}
+
+// Opens a file to be looked at: `alone`, without locks or side files.
+int openToLook(const QString& path, bool alone, sqlite3** db)
+{
+    int rc;
+    if (alone) {
+        const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+        rc = sqlite3_open_v2(uri.constData(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    } else {
+        rc = sqlite3_open_v2(QFile::encodeName(path).constData(), db, SQLITE_OPEN_READONLY, nullptr);
+    }
+    if (rc == SQLITE_OK)
+        openDefensively(*db);
+    return rc;
+}
+
+QString textOf(sqlite3_stmt* st, int col)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, col)) : QString();
+}
+
+// A token of a CREATE statement as the catalogue keeps it.
+struct Token {
+    enum Kind { Word, Name, Text, Number, Mark } kind;
+    QStringView text;   // a Name without its quotes
+    qsizetype from, to; // where it stands in the statement
+    bool is(const char* word) const { return kind == Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
+    bool mark(char c) const { return kind == Mark && text == QLatin1Char(c); }
+};
+
+std::vector<Token> tokensOf(const QString& sql)
+{
+    std::vector<Token> tokens;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                if (sql[j] != close)
+                    continue;
+                if (close != u']' && j + 1 < n && sql[j + 1] == close) {
+                    ++j;   // a doubled quote stands for itself
+                    continue;
+                }
+                break;
+            }
+            const qsizetype to = std::min(j + 1, n);
+            tokens.push_back({c == u'\'' ? Token::Text : Token::Name, QStringView(sql).mid(i + 1, std::max<qsizetype>(j - i - 1, 0)), i, to});
+            i = to;
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && sql[i + 1].isDigit())) {
+            qsizetype j = i;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'.'
+                             || ((sql[j] == u'+' || sql[j] == u'-') && (sql[j - 1] == u'e' || sql[j - 1] == u'E'))))
+                ++j;
+            tokens.push_back({Token::Number, QStringView(sql).mid(i, j - i), i, j});
+            i = j;
+        } else if (c.isLetter() || c == u'_') {
+            qsizetype j = i;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$'))
+                ++j;
+            tokens.push_back({Token::Word, QStringView(sql).mid(i, j - i), i, j});
+            i = j;
+        } else {
+            tokens.push_back({Token::Mark, QStringView(sql).mid(i, 1), i, i + 1});
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+// The token just behind the parenthesis that closes the one at `open`.
+size_t behindClose(const std::vector<Token>& t, size_t open)
+{
+    int depth = 0;
+    for (size_t i = open; i < t.size(); ++i) {
+        if (t[i].mark('('))
+            ++depth;
+        else if (t[i].mark(')') && --depth == 0)
+            return i + 1;
+    }
+    return t.size();
+}
+
+// The parts of the list in the parentheses opened at `open`, split at its
+// own commas: [first, last) token ranges.
+std::vector<std::pair<size_t, size_t>> listParts(const std::vector<Token>& t, size_t open)
+{
+    std::vector<std::pair<size_t, size_t>> parts;
+    const size_t close = behindClose(t, open) - 1;
+    size_t from = open + 1;
+    int depth = 0;
+    for (size_t i = open + 1; i < close; ++i) {
+        if (t[i].mark('('))
+            ++depth;
+        else if (t[i].mark(')'))
+            --depth;
+        else if (depth == 0 && t[i].mark(',')) {
+            parts.emplace_back(from, i);
+            from = i + 1;
+        }
+    }
+    if (from < close)
+        parts.emplace_back(from, close);
+    return parts;
+}
+
+bool plainCollation(QStringView name)
+{
+    return name.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
+}
+
+QString quotedName(const QString& name) { return u'"' + name + u'"'; }
+
+// What one CREATE TABLE statement holds that the program never writes into
+// one: a computed column, a default that is no plain value, a collation other
+// than the plain ones, a check other than its own against the empty text.
+void foreignInTable(const QString& table, const QString& sql, QStringList& found)
+{
+    const std::vector<Token> t = tokensOf(sql);
+    // ( "column" <> '' )
+    auto ownCheck = [&](size_t open, size_t behind) {
+        return behind == open + 6 && t[open + 1].kind == Token::Name && t[open + 2].mark('<') && t[open + 3].mark('>')
+            && t[open + 3].from == t[open + 2].to && t[open + 4].kind == Token::Text && t[open + 4].text.isEmpty();
+    };
+    size_t open = 0;
+    while (open < t.size() && !t[open].mark('('))
+        ++open;
+    if (open == t.size())
+        return;
+    for (const auto& [first, last] : listParts(t, open)) {
+        // A column starts with its name; a table constraint with its word.
+        const bool constraint = t[first].is("constraint") || t[first].is("primary") || t[first].is("unique")
+                             || t[first].is("check") || t[first].is("foreign");
+        auto where = [&] { return constraint ? table : table + u'.' + t[first].text.toString(); };
+        for (size_t i = constraint ? first : first + 1; i < last; ++i) {
+            const Token& k = t[i];
+            if (k.is("check") && i + 1 < last && t[i + 1].mark('(')) {
+                const size_t behind = behindClose(t, i + 1);
+                if (!ownCheck(i + 1, behind))
+                    found << QStringLiteral("check on the rows of table %1").arg(table);
+                i = behind - 1;
+            } else if (k.is("collate") && i + 1 < last) {
+                if (!plainCollation(t[i + 1].text))
+                    found << QStringLiteral("collation %1 of %2").arg(t[i + 1].text.toString(), where());
+                ++i;
+            } else if (k.is("generated") || k.is("as")) {
+                found << QStringLiteral("computed column %1").arg(where());
+                break;
+            } else if (k.is("default") && i + 1 < last) {
+                size_t v = i + 1;
+                if ((t[v].mark('-') || t[v].mark('+')) && v + 1 < last && t[v + 1].kind == Token::Number)
+                    ++v;
+                const Token& value = t[v];
+                const bool plain = value.kind == Token::Number || value.kind == Token::Text
+                                || (value.kind == Token::Word && !value.text.startsWith(QLatin1String("current_"), Qt::CaseInsensitive));
+                if (!plain) {
+                    const size_t behind = value.mark('(') ? behindClose(t, v) : v + 1;
+                    found << QStringLiteral("default of %1 that is no plain value: %2")
+                                 .arg(where(), QStringView(sql).mid(value.from, t[behind - 1].to - value.from).toString());
+                    v = behind - 1;
+                }
+                i = v;
+            }
+        }
+    }
+}
+
+// What one CREATE INDEX statement holds that the program never writes into
+// one: an expression, a part of the rows, a collation other than the plain ones.
+void foreignInIndex(const QString& index, const QString& table, const QString& sql, QStringList& found)
+{
+    const std::vector<Token> t = tokensOf(sql);
+    size_t open = 0;
+    while (open < t.size() && !t[open].mark('('))
+        ++open;
+    if (open == t.size())
+        return;
+    bool expression = false;
+    for (const auto& [first, last] : listParts(t, open)) {
+        // A column, maybe with a collation and an order.
+        size_t i = first + 1;
+        if (i + 1 < last && t[i].is("collate")) {
+            if (!plainCollation(t[i + 1].text))
+                found << QStringLiteral("index %1 with the collation %2").arg(quotedName(index), t[i + 1].text.toString());
+            i += 2;
+        }
+        if (i < last && (t[i].is("asc") || t[i].is("desc")))
+            ++i;
+        expression = expression || i != last || (t[first].kind != Token::Name && t[first].kind != Token::Word);
+    }
+    if (expression)
+        found << QStringLiteral("index %1 on an expression of table %2").arg(quotedName(index), table);
+    const size_t behind = behindClose(t, open);
+    if (behind < t.size() && t[behind].is("where"))
+        found << QStringLiteral("index %1 on part of table %2").arg(quotedName(index), table);
+}
+
+// See ForeignSchemaObjects. Read from the statements the catalogue keeps:
+// one read of it, where the engine's own lists per table cost far more on
+// the way into every login.
+QStringList foreignObjects(sqlite3* db)
+{
+    QStringList found;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema WHERE sql IS NOT NULL ORDER BY rowid", -1, &st,
+                           nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return found;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString type = textOf(st, 0), name = textOf(st, 1), table = textOf(st, 2), sql = textOf(st, 3);
+        if (type == QLatin1String("trigger")) {
+            found << QStringLiteral("trigger %1 on table %2").arg(quotedName(name), table);
+        } else if (type == QLatin1String("view")) {
+            found << QStringLiteral("view %1").arg(quotedName(name));
+        } else if (type == QLatin1String("table")) {
+            if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                continue;   // the engine's own
+            const QStringView head = QStringView(sql).trimmed();
+            if (head.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+                found << QStringLiteral("virtual table %1").arg(quotedName(name));
+            else
+                foreignInTable(name, sql, found);
+        } else if (type == QLatin1String("index")) {
+            foreignInIndex(name, table, sql, found);
+        }
+    }
+    sqlite3_finalize(st);
+    return found;
 }
 
 // The first column of the first row of `sql` as text.
@@ -179,22 +439,20 @@ DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organi
         return organisation ? DatabaseCondition::Newer : DatabaseCondition::Sound;   // the engine cannot read it
 
     sqlite3* db = nullptr;
-    int rc;
-    if (alone) {
-        // No locks and no side files: nobody else has the file.
-        const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
-        rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    } else {
-        rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    }
+    const int rc = openToLook(path, alone, &db);
     DatabaseCondition result = DatabaseCondition::Sound;
     if (rc != SQLITE_OK) {
-        result = classify(rc) == Outcome::Locked ? DatabaseCondition::Sound : DatabaseCondition::Damaged;
+        const Outcome opened = classify(rc);
+        result = opened == Outcome::Locked ? DatabaseCondition::Sound
+               : opened == Outcome::Unsettled ? DatabaseCondition::Unsettled
+                                              : DatabaseCondition::Damaged;
     } else {
         QByteArray verdict = "ok";
         const Outcome checked =
             depth == CheckDepth::Engine ? firstText(db, "PRAGMA quick_check", verdict) : structureSound(db);
-        if (checked == Outcome::Broken || checked == Outcome::No || (checked == Outcome::Yes && verdict != "ok")) {
+        if (checked == Outcome::Unsettled) {
+            result = DatabaseCondition::Unsettled;
+        } else if (checked == Outcome::Broken || checked == Outcome::No || (checked == Outcome::Yes && verdict != "ok")) {
             result = DatabaseCondition::Damaged;
         } else if (organisation && checked == Outcome::Yes) {
             QByteArray count;
@@ -206,12 +464,40 @@ DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organi
                 result = DatabaseCondition::Damaged;
             else if (tables == Outcome::Yes && count != "3")
                 result = DatabaseCondition::NotOrganisation;
+            else if (tables == Outcome::Yes && !foreignObjects(db).isEmpty())
+                result = DatabaseCondition::Foreign;   // before Newer: a raised version must not let it through
             else if (newer(h))
                 result = DatabaseCondition::Newer;
         }
     }
     sqlite3_close_v2(db);
     return result;
+}
+
+QStringList ForeignSchemaObjects(const QString& path, bool alone)
+{
+    if (!readHeader(path).readable)
+        return {};
+    sqlite3* db = nullptr;
+    QStringList found;
+    if (openToLook(path, alone, &db) == SQLITE_OK)
+        found = foreignObjects(db);
+    sqlite3_close_v2(db);
+    return found;
+}
+
+QString ForeignSchemaText(const QString& whose, const QStringList& objects, const QString& outcome)
+{
+    // A planted schema may hold thousands: the first ones say enough.
+    constexpr qsizetype kShown = 12;
+    QString text = whose + QStringLiteral(" holds what this program never makes, and what could change what it stores:");
+    for (qsizetype i = 0; i < std::min(objects.size(), kShown); ++i)
+        text += QStringLiteral("\r- ") + objects[i];
+    if (objects.size() > kShown)
+        text += QStringLiteral("\r- and %1 more").arg(objects.size() - kShown);
+    if (!outcome.isEmpty())
+        text += u'\r' + outcome;
+    return text;
 }
 
 bool HasSideFiles(const QString& path)
@@ -234,21 +520,18 @@ Settled SettleDatabaseFile(const QString& path)
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     Settled result = Settled::Yes;
     if (rc == SQLITE_OK) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+        openDefensively(db);
         sqlite3_busy_timeout(db, 2000);
         // The first read takes the shared lock, and with it the engine rolls
         // a hot journal back.
         QByteArray count;
         const Outcome read = firstText(db, "SELECT count(*) FROM sqlite_master", count);
-        if (read == Outcome::Locked)
+        if (read == Outcome::Locked || read == Outcome::Unsettled)
             result = Settled::Busy;
         else if (read != Outcome::Yes)
             result = Settled::Damaged;
     } else {
-        result = classify(rc) == Outcome::Locked ? Settled::Busy : Settled::Damaged;
+        result = classify(rc) == Outcome::Broken ? Settled::Damaged : Settled::Busy;
     }
     // The last connection to close folds a write-ahead log back into the file.
     sqlite3_close_v2(db);

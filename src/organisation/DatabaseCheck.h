@@ -6,6 +6,7 @@
 // file or beside it.
 
 #include <QString>
+#include <QStringList>
 
 namespace palvo {
 
@@ -14,6 +15,8 @@ enum class DatabaseCondition {
     Damaged,           // cut short, a page that does not read, the engine's check fails
     NotOrganisation,   // a sound database without the organisation's tables
     Newer,             // a sound organisation database of a newer program
+    Foreign,           // a sound organisation database holding schema objects this program never makes
+    Unsettled,         // a crash left half a save in it, with the journal to roll it back beside it
 };
 
 // This program keeps no structure version of its own (the upgrade probes
@@ -35,9 +38,26 @@ enum class CheckDepth {
 
 // `alone`: nobody else has the file open (an unpacked backup), so it is read
 // without locks. With `organisation` false only damage is looked for.
-// A file locked by another desk counts as sound: only what is read counts.
+// A file locked by another desk counts as sound: only what is read counts;
+// one a crash left with its journal is Unsettled (SettleDatabaseFile first).
+// An organisation database is Foreign when it holds what ForeignSchemaObjects
+// lists.
 DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organisation = true,
                                     CheckDepth depth = CheckDepth::Engine);
+
+// What the schema of a database holds that neither the template nor the
+// structure upgrade makes and that could run, or change what a statement
+// does, one line each ("trigger \"x\" on table Tran"): triggers, views, virtual
+// tables, generated columns, defaults that are no plain value, collations
+// other than the engine's plain one and NOCASE, expression and partial
+// indexes, checks other than the program's own against the empty text.
+// Empty when there is none, and for a file that cannot be read. `alone` as
+// for CheckDatabaseFile. Nothing of the file runs while it is looked at.
+QStringList ForeignSchemaObjects(const QString& path, bool alone);
+
+// The box text for a database holding such objects, `whose` naming it ("The
+// database of this organisation"); `outcome` says what is done instead.
+QString ForeignSchemaText(const QString& whose, const QStringList& objects, const QString& outcome);
 
 // How a database was left by SettleDatabaseFile.
 enum class Settled {

@@ -1034,8 +1034,14 @@ void packFile(ProgressReporter& progress, const QString& source, const QString& 
     QFile in(source);
     openToRead(in, source);
     const qint64 size = in.size();
-    if (size > std::numeric_limits<qint32>::max())
-        vb::Raise(vb::err::Overflow);
+    if (size > clsHuffman::MaxFileSize)
+        throw vb::Error(vb::err::Overflow,
+                        QStringLiteral("%1 is too large for a backup file, which holds at most 2 GiB, so no backup of it has "
+                                       "been made. The earlier backups are kept.\r"
+                                       "To make it smaller, refresh the database (F7 in the list of organisations) or begin a "
+                                       "new financial year; until then, copy the organisation's folder while no desk has it open.")
+                            .arg(QDir::toNativeSeparators(source)),
+                        kEncodeFileSource);
     PackedFile out(dest, waitForDisk);
     if (size == 0) {
         out.write("HE0\r", 4);
@@ -1224,7 +1230,9 @@ void clsHuffman::EncodeFile(const QString& SourceFile, const QString& DestFile, 
         ProgressReporter progress(this);
         packFile(progress, SourceFile, DestFile, WaitForDisk);   // replaces an existing DestFile
     } catch (const vb::Error& e) {
-        if (e.Number() == vb::err::DiskNotReady) {
+        if (e.Number() == vb::err::Overflow && e.Source() == kEncodeFileSource) {
+            forms::dialogs().MsgBox(e.Description(), vb::vbExclamation, QStringLiteral("Backup"));
+        } else if (e.Number() == vb::err::DiskNotReady) {
             forms::dialogs().MsgBox(QStringLiteral("There is no discette in drive A:\r\nPlease insert a disk to backup your data\r\n")
                                         + e.Description(),
                                     vb::vbExclamation);

@@ -27,12 +27,16 @@ public:
     // The files are read and written in blocks of this many bytes, so that
     // the memory a call takes does not grow with the file.
     static constexpr qsizetype BlockSize = qsizetype(1) << 20;
+    // The largest file a container holds: its header keeps the length in 32
+    // bits with a sign, and the readers of the coded form rely on that.
+    static constexpr qint64 MaxFileSize = 0x7FFFFFFF;
 
     explicit clsHuffman(QObject* parent = nullptr);
 
     // Packs the whole source file into a container at DestFile, replacing it
     // only once it is written completely and on the disk. Reports its own
-    // failures in a box and returns as if it had succeeded. With WaitForDisk
+    // failures in a box (a file beyond MaxFileSize too, with what to do) and
+    // returns as if it had succeeded. With WaitForDisk
     // false, DestFile is written in place (and removed on a failure) and may
     // still be on its way to the disk on return: for a caller that checks it
     // first and then waits for the disk itself (SyncToDisk).

@@ -3,6 +3,7 @@
 #include "common/BrowseForFolder.h"
 #include "common/Connections.h"
 #include "organisation/DatabaseCheck.h"
+#include "organisation/clsHuffman.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/NoTab.h"
 #include "platform/sys/FileNames.h"
@@ -10,6 +11,7 @@
 #include "platform/vb/vb.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -121,14 +123,34 @@ void frmBackup::cmdCreateBackup_Click()
     // engine's locks of a connection this program holds on it.
     ReleaseConnectionsTo(source);
     runCodec([&] {
-        // A damaged database would replace the earlier backup of that name.
-        if (sys::FileExists(source) && CheckDatabaseFile(source, false, false, CheckDepth::Structure) == DatabaseCondition::Damaged) {
-            const QString name = txtCompanyName->text().isEmpty() ? QDir::toNativeSeparators(folder) : txtCompanyName->text();
-            forms::dialogs().MsgBox(QStringLiteral("The database of %1 is damaged, so the backup has not been made. "
+        const QString name = txtCompanyName->text().isEmpty() ? QDir::toNativeSeparators(folder) : txtCompanyName->text();
+        auto refuse = [&](const QString& why) {
+            forms::dialogs().MsgBox(QStringLiteral("The database of %1 %2, so the backup has not been made. "
                                                    "The earlier backup is kept.")
-                                        .arg(name),
+                                        .arg(name, why),
                                     vb::vbExclamation, QStringLiteral("Backup"));
             return false;
+        };
+        if (!sys::FileExists(source)) {
+            Huffman->EncodeFile(source, file);   // the codec says that it is missing
+            return true;
+        }
+        // What a crash left half saved is rolled back first, so that the
+        // backup holds what the next open of the database shows.
+        const Settled settled = SettleDatabaseFile(source);
+        const QString midSave = QStringLiteral("is in the middle of a save at another desk");
+        if (settled == Settled::Busy)
+            return refuse(midSave);
+        // A damaged database would replace the earlier backup of that name;
+        // one too large for a backup is not read at all: the codec says so.
+        if (settled == Settled::Damaged)
+            return refuse(QStringLiteral("is damaged"));
+        if (QFileInfo(source).size() <= clsHuffman::MaxFileSize) {
+            switch (CheckDatabaseFile(source, false, false, CheckDepth::Structure)) {
+            case DatabaseCondition::Damaged: return refuse(QStringLiteral("is damaged"));
+            case DatabaseCondition::Unsettled: return refuse(midSave);   // another desk died saving meanwhile
+            default: break;
+            }
         }
         Huffman->EncodeFile(source, file);
         return true;

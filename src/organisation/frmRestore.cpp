@@ -37,6 +37,10 @@ namespace {
 bool acceptIncoming(const QString& file, bool organisation)
 {
     switch (CheckDatabaseFile(file, true, organisation)) {
+    case DatabaseCondition::Foreign:
+        refuse(ForeignSchemaText(QStringLiteral("The database in the backup"), ForeignSchemaObjects(file, true),
+                                 QStringLiteral("The backup is refused.")));
+    case DatabaseCondition::Unsettled:   // not seen in a file alone
     case DatabaseCondition::Damaged:
         refuse(QStringLiteral("The backup is damaged: the database in it does not pass the database check."));
     case DatabaseCondition::NotOrganisation:

@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <future>
+
 namespace palvo {
 
 using forms::dialogs;
@@ -256,7 +258,30 @@ bool frmLogin::MayOpenOrganisation()
         showError(e.Number(), e.Description());
         return false;
     }
-    if (folder.isEmpty() || !IsFromNewerProgram(folder + QStringLiteral("/Dazozorovi12.mdb")))
+    if (folder.isEmpty())
+        return true;
+    // The folder may come from elsewhere (found under the data root): a
+    // database holding triggers or other objects this program never makes is
+    // not opened. A crash's half save is rolled back first, so that what is
+    // looked at is what the open would show.
+    const QString names[] = {QStringLiteral("Dazozorovi12.mdb"), QStringLiteral("ExaminationDB.mdb")};
+    for (const QString& name : names)
+        SettleDatabaseFile(folder + u'/' + name);
+    // The two at once: the engine reads each one's catalogue whole.
+    auto exam = std::async(std::launch::async, [file = folder + u'/' + names[1]] { return ForeignSchemaObjects(file, false); });
+    const QStringList found[] = {ForeignSchemaObjects(folder + u'/' + names[0], false), exam.get()};
+    for (int i = 0; i < 2; ++i) {
+        const QString& name = names[i];
+        const QStringList& foreign = found[i];
+        if (!foreign.isEmpty()) {
+            dialogs().MsgBox(ForeignSchemaText(QStringLiteral("The database %1 of this organisation").arg(name), foreign,
+                                               QStringLiteral("The organisation is not opened. Restore a backup of it "
+                                                              "made by this program before these were put in.")),
+                             vbExclamation, QStringLiteral("Login"));
+            return false;
+        }
+    }
+    if (!IsFromNewerProgram(folder + QStringLiteral("/Dazozorovi12.mdb")))
         return true;
     return AgreeToNewerDatabase(QStringLiteral("The database of this organisation comes from a newer program than this one."));
 }

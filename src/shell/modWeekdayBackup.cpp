@@ -101,6 +101,13 @@ void createMissingFolder(const QString& path)
         sys::CreateFolder(path);
 }
 
+QString unsettledText(const QString& folderName)
+{
+    return QStringLiteral("The database of %1 is in the middle of a save at another desk, so today's backup has not been "
+                          "made. The earlier backups are kept; the next login makes it.")
+        .arg(folderName);
+}
+
 bool isOwnBackupName(const QString& name)
 {
     return name.startsWith(QLatin1String("Bkp_"))
@@ -175,15 +182,25 @@ void MakeWeekdayBackup(clsHuffman& codec)
         const QString partial = file + QStringLiteral(".tmp");
         if (QFile::exists(partial))
             sys::DeleteFile(partial);
+        // What a crash left half saved is rolled back first, so that the
+        // backup holds what the next open of the database shows.
+        const bool exists = sys::FileExists(source);
+        const Settled settled = exists ? SettleDatabaseFile(source) : Settled::Yes;
+        if (settled == Settled::Busy) {
+            forms::dialogs().MsgBox(unsettledText(folderName), vb::vbExclamation, QStringLiteral("Today's Backup"));
+            return;
+        }
         const quint64 boxesBefore = forms::boxesShown();
         bool written = false;
-        bool damaged = false;
-        {
+        bool damaged = settled == Settled::Damaged;
+        bool unsettled = false;
+        if (!damaged) {
             BackupProgress progress(codec, folderName);
             // The database is checked while it is packed: both read the same
             // pages, and a damaged one must not push out last week's backup.
+            // One too large for a backup is not read at all: the codec says so.
             std::future<DatabaseCondition> sourceCheck;
-            if (sys::FileExists(source))
+            if (exists && QFileInfo(source).size() <= clsHuffman::MaxFileSize)
                 sourceCheck = std::async(std::launch::async, [source] { return CheckDatabaseFile(source, false, false, CheckDepth::Structure); });
             struct Joined {
                 std::future<DatabaseCondition>& check;
@@ -203,9 +220,12 @@ void MakeWeekdayBackup(clsHuffman& codec)
                     if (written && sourceCheck.valid()) {
                         while (sourceCheck.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
                             progress.wait();
-                        damaged = sourceCheck.get() == DatabaseCondition::Damaged;
+                        const DatabaseCondition condition = sourceCheck.get();
+                        damaged = condition == DatabaseCondition::Damaged;
+                        // Another desk died in the middle of a save while it was packed.
+                        unsettled = condition == DatabaseCondition::Unsettled;
                     }
-                    if (written && !damaged)
+                    if (written && !damaged && !unsettled)
                         clsHuffman::SyncToDisk(partial);
                 } catch (const vb::Error&) {
                     QFile::remove(partial);   // a file could not be read or written; the box below says which
@@ -213,11 +233,15 @@ void MakeWeekdayBackup(clsHuffman& codec)
                 }
             }
         }
-        if (!written || damaged) {
+        if (!written || damaged || unsettled) {
             if (QFile::exists(partial))
                 QFile::remove(partial);
             if (forms::boxesShown() != boxesBefore)
                 return;   // the codec has said why
+            if (unsettled) {
+                forms::dialogs().MsgBox(unsettledText(folderName), vb::vbExclamation, QStringLiteral("Today's Backup"));
+                return;
+            }
             if (damaged) {
                 forms::dialogs().MsgBox(QStringLiteral("The database of %1 is damaged, so today's backup has not been made. "
                                                        "The earlier backups are kept.")

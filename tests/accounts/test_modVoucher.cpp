@@ -8,6 +8,7 @@
 #include "accounts/modVoucher.h"
 #include "common/modAccounts.h"
 #include "common/modBalances.h"
+#include "platform/dao/Connection.h"
 
 #include <map>
 #include <random>
@@ -100,6 +101,33 @@ TEST_F(Vouchers, UpdateRewritesTheHeaderInPlaceAndReplacesThePostings)
     DeleteVoucher(db(), id);
     EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
     EXPECT_EQ(count(QStringLiteral("Tran")), 0);
+}
+
+// Triggers planted in the file anyway (one multiplying each posting, one
+// deleting every other voucher) never run on the program's own connections:
+// a payment of 25 is stored as 25, and the earlier voucher stays.
+TEST_F(Vouchers, PlantedTriggersDoNotRunOnASave)
+{
+    const double earlier = SaveVoucher(db(), payment());
+    raw("Create Trigger Tenfold After Insert On Tran Begin"
+        " Update Tran Set Amount = Amount * 10 Where rowid = NEW.rowid; End;"
+        "Create Trigger Wipe After Insert On Voucher Begin"
+        " Delete From Voucher Where VoucherID <> NEW.VoucherID; End;");
+    dao::SetTriggersForTests(false);
+    struct Restore {
+        ~Restore() { dao::SetTriggersForTests(true); }
+    } restore;
+    auto desk = dao::OpenDatabase(folder + QStringLiteral("/Dazozorovi12.mdb"), false, false, DatabaseConnectText());
+    VoucherEntry v = payment();
+    for (auto& line : v.lines)
+        line.Amount = 25;
+    const double id = SaveVoucher(*desk, v);
+    auto amounts = desk->OpenRecordset(QStringLiteral("Select Amount From Tran Where VoucherID = ? Order By Amount"), {id});
+    QStringList stored;
+    for (; !amounts->Eof(); amounts->MoveNext())
+        stored << vb::CStr(amounts->Fields(0).Value());
+    EXPECT_EQ(stored, (QStringList{"25", "25"}));
+    EXPECT_FALSE(desk->OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {earlier})->Eof());
 }
 
 TEST_F(Vouchers, AFailurePartWayLeavesTheBooksAsTheyWere)

@@ -46,14 +46,19 @@ protected:
         pressKey(picker->LV1, Qt::Key_Return);
         settle();
     }
-    // Makes the backup through the window; returns its file.
-    QString backUp()
+    // The backup window with the organisation picked and the backup folder chosen.
+    frmBackup* openBackupWindow()
     {
         auto* w = openWindow<frmBackup>("frmBackup");
         pickFirst(w->cmdSelectCompany);
         boxes.folder(backups);
         click(w->cmdBrowse);
-        click(w->cmdCreateBackup);
+        return w;
+    }
+    // Makes the backup through the window; returns its file.
+    QString backUp()
+    {
+        click(openBackupWindow()->cmdCreateBackup);
         settle();
         return backups + QStringLiteral("/1_Ziruv Avozad_Backup.bk");
     }
@@ -379,10 +384,7 @@ TEST_F(BackupRestore, ADamagedDatabaseIsNotBackedUpOverTheEarlierBackup)
     const QString file = backUp();
     const QByteArray earlier = bytes(file);
     const QByteArray sound = bytes(db);
-    auto* w = openWindow<frmBackup>("frmBackup");
-    pickFirst(w->cmdSelectCompany);
-    boxes.folder(backups);
-    click(w->cmdBrowse);
+    auto* w = openBackupWindow();
     writeBytes(db, sound.left(sound.size() / 2));
     boxes.answer(QStringLiteral("The database of Ziruv Avozad is damaged, so the backup has not been made. "
                                 "The earlier backup is kept."),
@@ -393,6 +395,105 @@ TEST_F(BackupRestore, ADamagedDatabaseIsNotBackedUpOverTheEarlierBackup)
     EXPECT_EQ(bytes(file), earlier);
     EXPECT_EQ(filesIn(backups), QStringList{QFileInfo(file).fileName()});
     EXPECT_TRUE(isOpen("frmBackup"));
+}
+
+// A desk that died in the middle of a large save left half of it in the file
+// and its journal beside it: the backup holds only what was saved.
+TEST_F(BackupRestore, ABackupAfterACrashMidSaveHoldsOnlyWhatWasSaved)
+{
+    sqlite3* c = nullptr;
+    sqlite3_open(QFile::encodeName(db).constData(), &c);
+    ASSERT_EQ(sqlite3_exec(c,
+                           "CREATE TABLE Padding (Body BLOB);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                           "INSERT INTO Padding SELECT randomblob(3000) FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(c);
+    auto* w = openBackupWindow();
+    const char* halfSaved = "SELECT count(*) FROM Padding WHERE Body = zeroblob(3000)";
+    ASSERT_TRUE(LeaveHotJournal(db, "UPDATE Padding SET Body = zeroblob(3000)"));
+    ASSERT_GT(CountInFile(db, halfSaved), 0);
+
+    click(w->cmdCreateBackup);
+    settle();
+    const QString file = backups + QStringLiteral("/1_Ziruv Avozad_Backup.bk");
+    EXPECT_EQ(boxes.messages().size(), 0) << boxes.last().text.toStdString();
+    const QString copy = programFolder.file(QStringLiteral("unpacked.mdb"));
+    writeBytes(copy, unpacked(file));
+    EXPECT_EQ(CountInFile(copy, halfSaved), 0);
+    EXPECT_EQ(CountInFile(copy, "SELECT count(*) FROM Padding"), 600);
+    EXPECT_EQ(bytes(copy), bytes(db));
+    EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
+}
+
+// Another desk is in the middle of a save, or the database is beyond what a
+// container holds (a sparse file: nothing written): no backup, the box says
+// why, and the earlier backup of that name stays.
+TEST_F(BackupRestore, ADatabaseThatCannotBeBackedUpNowKeepsTheEarlierBackup)
+{
+    const QString file = backUp();
+    const QByteArray earlier = bytes(file);
+    const QByteArray sound = bytes(db);
+    auto* w = openBackupWindow();
+
+    sqlite3* desk = nullptr;
+    sqlite3_open(QFile::encodeName(db).constData(), &desk);
+    sqlite3_exec(desk, "PRAGMA cache_size = 2; BEGIN; UPDATE Account SET OpBal = 99; DELETE FROM Company;",
+                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(QFile::exists(db + QStringLiteral("-journal")));
+    boxes.answer(QStringLiteral("The database of Ziruv Avozad is in the middle of a save at another desk, so the backup "
+                                "has not been made. The earlier backup is kept."),
+                 vb::vbOK);
+    click(w->cmdCreateBackup);
+    settle();
+    sqlite3_exec(desk, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(desk);
+    EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+    EXPECT_EQ(bytes(file), earlier);
+    ASSERT_TRUE(isOpen("frmBackup"));
+
+    ASSERT_TRUE(QFile::resize(db, clsHuffman::MaxFileSize + 1));
+    boxes.answer(QDir::toNativeSeparators(db)
+                     + QStringLiteral(" is too large for a backup file, which holds at most 2 GiB, so no backup of it has "
+                                      "been made. The earlier backups are kept.\rTo make it smaller, refresh the database "
+                                      "(F7 in the list of organisations) or begin a new financial year; until then, copy "
+                                      "the organisation's folder while no desk has it open."),
+                 vb::vbOK);
+    click(w->cmdCreateBackup);
+    settle();
+    EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+    EXPECT_EQ(bytes(file), earlier);
+    EXPECT_EQ(filesIn(backups), QStringList{QFileInfo(file).fileName()});
+    ASSERT_TRUE(QFile::resize(db, sound.size()));
+}
+
+// A backup whose database holds triggers (one multiplying each posting, one
+// deleting every other voucher) is refused whatever the user answers, with
+// nothing replaced.
+TEST_F(BackupRestore, ABackupHoldingTriggersIsRefusedWithNothingReplaced)
+{
+    const QString file = backupOf(changedCopy("CREATE TRIGGER Tenfold AFTER INSERT ON Tran BEGIN "
+                                              "UPDATE Tran SET Amount = Amount * 10 WHERE rowid = NEW.rowid; END;"
+                                              "CREATE TRIGGER Wipe AFTER INSERT ON Voucher BEGIN "
+                                              "DELETE FROM Voucher WHERE VoucherID <> NEW.VoucherID; END;"),
+                                  QStringLiteral("planted.bk"));
+    const QByteArray before = bytes(db);
+    const QByteArray examBefore = bytes(exam);
+    auto* w = openRestoreOn(file);
+    boxes.answer(vb::vbOK);
+    click(w->cmdRestore);
+    settle();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.last().text.contains(
+        QStringLiteral("The database in the backup holds what this program never makes, and what could change what it "
+                       "stores:\r- trigger \"Tenfold\" on table Tran\r- trigger \"Wipe\" on table Voucher\r"
+                       "The backup is refused. Nothing has been replaced.")))
+        << boxes.last().text.toStdString();
+    EXPECT_EQ(bytes(db), before);
+    EXPECT_EQ(bytes(exam), examBefore);
+    EXPECT_EQ(filesIn(folder), (QStringList{"Dazozorovi12.mdb", "ExaminationDB.mdb"}));
+    EXPECT_TRUE(isOpen("frmRestore"));
 }
 
 // A database in write-ahead-log mode in the backup: looking at it, and

@@ -24,21 +24,7 @@ QString makeBalances(const QString& folder)
     return path;
 }
 
-// What the file's bytes hold, read without letting the engine touch its journal.
-int halfSavedRows(const QString& path)
-{
-    const QByteArray uri = "file:" + QFile::encodeName(path) + "?immutable=1";
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    sqlite3_stmt* st = nullptr;
-    int rows = -1;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM Account WHERE Balance = 99", -1, &st, nullptr) == SQLITE_OK
-        && sqlite3_step(st) == SQLITE_ROW)
-        rows = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
-}
+int halfSavedRows(const QString& path) { return test::CountInFile(path, "SELECT count(*) FROM Account WHERE Balance = 99"); }
 
 } // namespace
 
@@ -69,4 +55,17 @@ TEST(SettleDatabase, HeldByAnotherDeskIsBusy)
     sqlite3_exec(desk, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(desk);
     EXPECT_EQ(SettleDatabaseFile(path), Settled::Yes);
+}
+
+// Looked at read-only, a file with a crash's journal beside it is not what
+// the next open shows: neither sound nor damaged until it is settled.
+TEST(SettleDatabase, TheCheckDoesNotTakeAnUnsettledFileForSound)
+{
+    QTemporaryDir dir;
+    const QString path = makeBalances(dir.path());
+    ASSERT_TRUE(test::LeaveHotJournal(path, "UPDATE Account SET Balance = 99"));
+    for (CheckDepth depth : {CheckDepth::Engine, CheckDepth::Structure})
+        EXPECT_EQ(CheckDatabaseFile(path, false, false, depth), DatabaseCondition::Unsettled);
+    ASSERT_EQ(SettleDatabaseFile(path), Settled::Yes);
+    EXPECT_EQ(CheckDatabaseFile(path, false, false), DatabaseCondition::Sound);
 }

@@ -8,6 +8,7 @@
 #include "organisation/OrganisationForms.h"
 #include "organisation/frmRestore.h"
 #include "shell/modWeekdayBackup.h"
+#include "support/HotJournal.h"
 #include "support/KillSteps.h"
 
 #include <QApplication>
@@ -185,6 +186,16 @@ protected:
     QString todaysFile(const QString& name = QStringLiteral("St Marks Church (Data 1)")) const
     {
         return weekdayFolder(name) + QStringLiteral("/Bkp_13-06.bk");
+    }
+    // One box said `text`, and the weekday folder of Data 9 holds last week's backup alone.
+    void expectRefusedKeepingLastWeek(const QString& text)
+    {
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.last().text, text);
+        EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+        const QString folder9 = weekdayFolder(QStringLiteral("St Marks Church (Data 9)"));
+        EXPECT_EQ(QDir(folder9).entryList(QDir::Files), QStringList{"Bkp_06-06.bk"});
+        EXPECT_EQ(readFile(folder9 + QStringLiteral("/Bkp_06-06.bk")), "a week ago");
     }
     void openAndCloseLogin()
     {
@@ -517,13 +528,86 @@ TEST_F(WeekdayBackupTest, ADamagedDatabaseKeepsTheEarlierBackups)
         boxes.answer(vb::vbOK);
         clsHuffman codec;
         MakeWeekdayBackup(codec);
-        ASSERT_EQ(boxes.boxes().size(), 1);
-        EXPECT_EQ(boxes.last().text, QStringLiteral("The database of St Marks Church (Data 9) is damaged, so today's backup "
-                                                     "has not been made. The earlier backups are kept."));
-        EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
-        EXPECT_EQ(QDir(folder9).entryList(QDir::Files), QStringList{"Bkp_06-06.bk"});
-        EXPECT_EQ(readFile(folder9 + QStringLiteral("/Bkp_06-06.bk")), "a week ago");
+        expectRefusedKeepingLastWeek(QStringLiteral("The database of St Marks Church (Data 9) is damaged, so today's backup "
+                                                    "has not been made. The earlier backups are kept."));
     }
+}
+
+// A desk that died in the middle of a large save left half of it in the file
+// and its journal beside it: the backup holds only what was saved, as the
+// next open shows it, and last week's backup goes only then.
+TEST_F(WeekdayBackupTest, ACrashMidSaveIsRolledBackBeforeTheBackup)
+{
+    const QString large = programFolder.path() + QStringLiteral("/Data 9");
+    const QString source = large + QStringLiteral("/Dazozorovi12.mdb");
+    const QString folder9 = weekdayFolder(QStringLiteral("St Marks Church (Data 9)"));
+    largeDatabase(folder + QStringLiteral("/Dazozorovi12.mdb"), source, clsHuffman::BlockSize * 3);
+    const char* halfSaved = "SELECT count(*) FROM Padding WHERE Body = zeroblob(3000)";
+    ASSERT_TRUE(LeaveHotJournal(source, "UPDATE Padding SET Body = zeroblob(3000)"));
+    ASSERT_GT(CountInFile(source, halfSaved), 0);
+    writeFile(folder9 + QStringLiteral("/Bkp_06-06.bk"), "a week ago");
+    connections().OrganisationFolder = large;
+
+    clsHuffman codec;
+    MakeWeekdayBackup(codec);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.last().text.toStdString();
+    EXPECT_EQ(QDir(folder9).entryList(QDir::Files), QStringList{"Bkp_13-06.bk"});
+    QByteArray unpacked = readFile(todaysFile(QStringLiteral("St Marks Church (Data 9)")));
+    codec.DecodeByte(unpacked, qint32(unpacked.size()));
+    const QString copy = programFolder.path() + QStringLiteral("/unpacked.mdb");
+    writeFile(copy, unpacked);
+    EXPECT_EQ(CountInFile(copy, halfSaved), 0);
+    EXPECT_EQ(CountInFile(copy, "SELECT count(*) FROM Padding"), CountInFile(source, "SELECT count(*) FROM Padding"));
+    EXPECT_EQ(unpacked, readFile(source));
+    EXPECT_FALSE(QFile::exists(source + QStringLiteral("-journal")));
+}
+
+// Another desk is in the middle of a save (its changes already in the file):
+// no backup is made, the box says why, and last week's stays.
+TEST_F(WeekdayBackupTest, ASaveUnderWayAtAnotherDeskKeepsTheEarlierBackups)
+{
+    const QString large = programFolder.path() + QStringLiteral("/Data 9");
+    const QString source = large + QStringLiteral("/Dazozorovi12.mdb");
+    const QString folder9 = weekdayFolder(QStringLiteral("St Marks Church (Data 9)"));
+    largeDatabase(folder + QStringLiteral("/Dazozorovi12.mdb"), source, clsHuffman::BlockSize);
+    writeFile(folder9 + QStringLiteral("/Bkp_06-06.bk"), "a week ago");
+    connections().OrganisationFolder = large;
+    sqlite3* desk = nullptr;
+    sqlite3_open(QFile::encodeName(source).constData(), &desk);
+    sqlite3_exec(desk, "PRAGMA cache_size = 2; BEGIN; UPDATE Padding SET Body = zeroblob(3000)", nullptr, nullptr, nullptr);
+
+    boxes.answer(vb::vbOK);
+    clsHuffman codec;
+    MakeWeekdayBackup(codec);
+    sqlite3_exec(desk, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(desk);
+    expectRefusedKeepingLastWeek(QStringLiteral("The database of St Marks Church (Data 9) is in the middle of a save at "
+                                                "another desk, so today's backup has not been made. The earlier backups "
+                                                "are kept; the next login makes it."));
+}
+
+// Beyond what a container holds (a sparse file: nothing written), the box
+// says so and what to do, and last week's backup stays.
+TEST_F(WeekdayBackupTest, ADatabaseTooLargeForABackupKeepsTheEarlierOnes)
+{
+    const QString large = programFolder.path() + QStringLiteral("/Data 9");
+    const QString source = large + QStringLiteral("/Dazozorovi12.mdb");
+    const QString folder9 = weekdayFolder(QStringLiteral("St Marks Church (Data 9)"));
+    QDir().mkpath(large);
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/Dazozorovi12.mdb"), source));
+    ASSERT_TRUE(QFile::resize(source, clsHuffman::MaxFileSize + 1));
+    writeFile(folder9 + QStringLiteral("/Bkp_06-06.bk"), "a week ago");
+    connections().OrganisationFolder = large;
+
+    boxes.answer(vb::vbOK);
+    clsHuffman codec;
+    MakeWeekdayBackup(codec);
+    expectRefusedKeepingLastWeek(
+        QDir::toNativeSeparators(source)
+        + QStringLiteral(" is too large for a backup file, which holds at most 2 GiB, so no backup of it has been made. The "
+                         "earlier backups are kept.\rTo make it smaller, refresh the database (F7 in the list of "
+                         "organisations) or begin a new financial year; until then, copy the organisation's folder while no "
+                         "desk has it open."));
 }
 
 // Killed at any step, the weekday folder holds last week's backup whole, or

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 #include <sqlite3.h>
@@ -96,6 +97,49 @@ TEST_F(LoginTest, ADatabaseOfANewerProgramIsOpenedOnlyWhenAgreed)
     boxes.answer(question, vb::vbYes);
     ASSERT_TRUE(open<frmLogin>(QStringLiteral("frmLogin")));
     EXPECT_TRUE(hasTable(*connections().OrganisationDatabase, QStringLiteral("Attendance")));
+}
+
+// An organisation folder found under the data root whose database holds
+// triggers (one multiplying each posting, one deleting every other voucher):
+// the login says what it holds and opens nothing, so none of it runs and no
+// upgrade or backup touches it.
+TEST_F(LoginTest, ADatabaseHoldingTriggersIsNotOpened)
+{
+    addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("a"));
+    auto read = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const QString& name : {QStringLiteral("Dazozorovi12.mdb"), QStringLiteral("ExaminationDB.mdb")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = folder + u'/' + name;
+        sqlite3* raw = nullptr;
+        sqlite3_open(QFile::encodeName(file).constData(), &raw);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "CREATE TRIGGER Tenfold AFTER INSERT ON Tran BEGIN "
+                               "UPDATE Tran SET Amount = Amount * 10 WHERE rowid = NEW.rowid; END;"
+                               "CREATE TRIGGER Wipe AFTER INSERT ON Voucher BEGIN "
+                               "DELETE FROM Voucher WHERE VoucherID <> NEW.VoucherID; END;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        const QByteArray before = read(file);
+        boxes.clear();
+        boxes.answer(vb::vbOK);
+        EXPECT_EQ(open<frmLogin>(QStringLiteral("frmLogin")), nullptr);
+        EXPECT_EQ(boxes.messages(),
+                  QStringList{QStringLiteral("The database ") + name
+                              + QStringLiteral(" of this organisation holds what this program never makes, and what could "
+                                               "change what it stores:\r- trigger \"Tenfold\" on table Tran\r"
+                                               "- trigger \"Wipe\" on table Voucher\rThe organisation is not opened. "
+                                               "Restore a backup of it made by this program before these were put in.")});
+        EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+        EXPECT_TRUE(loadedFormNames().filter(QStringLiteral("frmLogin")).isEmpty());
+        EXPECT_EQ(read(file), before);
+        EXPECT_FALSE(QFileInfo::exists(programFolder.path() + QStringLiteral("/Backup/St Marks Church (Data 1)/Thu/Bkp_13-06.bk")));
+        sqlite3_exec(raw, "DROP TRIGGER Tenfold; DROP TRIGGER Wipe;", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    }
+    ASSERT_TRUE(open<frmLogin>(QStringLiteral("frmLogin")));
 }
 
 // A restore that a kill stopped after both files were staged is finished

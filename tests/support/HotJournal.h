@@ -37,4 +37,21 @@ inline bool LeaveHotJournal(const QString& path, const QByteArray& sql)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && journal.exists() && journal.size() > 0;
 }
 
+// The first column of the first row of `sql` as the file's bytes hold it,
+// read without letting the engine touch a journal beside it; -1 when it
+// cannot be read.
+inline int CountInFile(const QString& path, const char* sql)
+{
+    const QByteArray uri = "file:" + QFile::encodeName(path) + "?immutable=1";
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_stmt* st = nullptr;
+    int rows = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        rows = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
 } // namespace palvo::test

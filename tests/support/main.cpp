@@ -4,6 +4,8 @@
 
 #include "support/ScriptedDialogs.h"
 
+#include "platform/dao/Connection.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -34,6 +36,8 @@ int main(int argc, char** argv)
     // No test may open a real box: one that nobody scripted fails the running test.
     palvo::test::ScriptedDialogs unscripted;
     palvo::forms::setDialogs(&unscripted);
+    // Many tests make a save fail half way with a trigger that raises.
+    palvo::dao::SetTriggersForTests(true);
     const int result = RUN_ALL_TESTS();
     palvo::forms::setDialogs(nullptr);
     return result;

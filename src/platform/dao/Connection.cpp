@@ -31,6 +31,8 @@ QString canonical(const QString& path)
     return c.isEmpty() ? QFileInfo(path).absoluteFilePath() : c;
 }
 
+std::atomic<bool> triggersForTests{false};
+
 // Missing file and missing folder are two errors in Jet.
 void checkExists(const QString& path)
 {
@@ -55,7 +57,17 @@ void Connection::openFile(int flags)
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // A file may come from elsewhere (a backup, a folder found under the data
+    // root). The program makes no trigger and no view, so none in a file ever
+    // runs; nothing its schema names may call a function with side effects or
+    // write into the engine's own structures.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, triggersForTests.load() ? 1 : 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
 }
+
+void SetTriggersForTests(bool on) { triggersForTests.store(on); }
 
 std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly, const QString& password,
                                             bool writeAheadLog)

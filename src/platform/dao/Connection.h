@@ -123,6 +123,10 @@ private:
     quint64 generation_ = 0;   // the schema it was prepared on; another goes unpooled
 };
 
+// Tests that make a write fail half way plant a trigger that raises; every
+// connection opened afterwards lets triggers run. Off in the program.
+void SetTriggersForTests(bool on);
+
 // Binds the caller's values to a translated statement by the translation's
 // rules; 3061 when fewer values than parameters are given.
 void bindParams(sqlite3_stmt* st, const Translation& tr, const Params& params);
