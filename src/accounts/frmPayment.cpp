@@ -421,6 +421,8 @@ void frmPayment::LVDr_DblClick()
     LVDr->removeItem(item.Index());
     recomputeSide(side);
     showBalance();
+    // The keys go on at the line's account, then (Enter) its amount.
+    cboAccountName->setFocus();
 }
 
 void frmPayment::LVDr_KeyDown(int KeyCode)

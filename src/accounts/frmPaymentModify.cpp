@@ -300,6 +300,7 @@ void frmPaymentModify::LoadVoucherForModify()
     txtVoucherID->setText(textOf(rs->Fields(QStringLiteral("VoucherID")).Value()));
     txtTranType->setText(textOf(rs->Fields(QStringLiteral("TransactionType")).Value()));
     txtVchNo->setText(textOf(rs->Fields(QStringLiteral("VchNo")).Value()));
+    loadedNumber_ = numericValue(txtVchNo->text());
     const QVariant date = rs->Fields(QStringLiteral("Date")).Value();
     if (!vb::IsNullOrEmpty(date))
         dtpDate->setValue(date.toDateTime());
@@ -422,6 +423,10 @@ void frmPaymentModify::txtAccountName_KeyDown(int& KeyCode)
     if (KeyCode == vb::vbKeyReturn && txtAccountName->text().isEmpty()) {
         // Enter's own move takes the focus on to the side box.
         accountSearch(QString());
+    } else if (KeyCode == vb::vbKeyReturn && lvwTemp->isVisible() && lvwTemp->ListItemsCount() > 0) {
+        // Enter on a name being searched takes the highlighted account, as
+        // the list's own Enter does; the move then goes on to the side box.
+        chooseAccount();
     } else if (KeyCode == vb::vbKeyDown && lvwTemp->isVisible()) {
         lvwTemp->setFocus();
     } else if (KeyCode == vb::vbKeyEscape && lvwTemp->isVisible()) {
@@ -541,12 +546,21 @@ void frmPaymentModify::LVDr_DblClick()
     const QString side = item.SubItems(lines::DC);
     txtAccountID->setText(item.Text());
     forms::setListIndex(cboDC, side == D ? 0 : side == C ? 1 : -1);
-    txtAccountName->setText(item.SubItems(lines::AccountName));
+    {
+        // The line names its account: no search list over the lines.
+        const bool search = searchOnNameChange_;
+        searchOnNameChange_ = false;
+        txtAccountName->setText(item.SubItems(lines::AccountName));
+        searchOnNameChange_ = search;
+        lvwTemp->setVisible(false);
+    }
     txtAmount->setText(item.SubItems(side == D ? lines::Debit : lines::Credit));
     txtShortNarration->setText(item.SubItems(lines::ShortNarration));
     LVDr->removeItem(item.Index());
     recomputeSide(side);
     showBalance(numericValue(txtAccountID->text()));
+    // The keys go on at the line's account, then (Enter) its side and amount.
+    txtAccountName->setFocus();
 }
 
 void frmPaymentModify::LVDr_KeyDown(int KeyCode)
@@ -604,8 +618,9 @@ void frmPaymentModify::cmdUpdate_Click()
         wait.restore();
         if (!saved)
             return;
-        forms::dialogs().MsgBox(txtTranType->text() + QStringLiteral(" Transaction Updated"), vb::vbInformation,
-                                QString());
+        forms::dialogs().MsgBox(txtTranType->text() + QStringLiteral(" Transaction Updated") +
+                                    savedNumberNote(loadedNumber_, v.VchNo),
+                                vb::vbInformation, QString());
         ClearVoucherFields();
     }
     fraVoucher->setEnabled(false);

@@ -98,6 +98,7 @@ private:
     // The voucher as stored now, shown again in place of the window's changes.
     void reloadVoucher();
 
+    double loadedNumber_ = 0;   // the voucher's number as stored, for the update's message
     bool searchOnNameChange_ = true;
     bool entryInProgress_ = false;
     // The stored voucher as the window read it: a save over another desk's

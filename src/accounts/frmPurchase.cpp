@@ -567,6 +567,7 @@ void frmPurchase::ModifyFields(double VoucherID)
         SetPickerHeldDate(dtpDate, date.toDateTime());   // a bill of another year opens too; its save is refused
     lblDay->setText(FormatValue(dtpDate->Value(), QStringLiteral("ddd")).toString());
     txtVchNo->setText(vb::IsNullOrEmpty(field("VchNo")) ? QString() : vb::CStr(field("VchNo")));
+    loadedNumber_ = vb::IsNullOrEmpty(field("VchNo")) ? 0 : vb::CDbl(field("VchNo"));
     txtVehicleNo->setText(textOf(field("VehicleNo")));
     const QList<QPair<QComboBox*, const char*>> texts = {
         {cboTransport, "Transport"}, {cboPaymentTerms, "PaymentTerms"}, {cboStation, "Station"}, {cboLongNarration, "LongNarration"}};

@@ -166,6 +166,7 @@ private:
     // closed otherwise over a line that names nothing chose nothing.
     bool listChosen_ = false;
     double loadedVoucherID_ = 0;   // the bill "&Update" rewrites; 0 for none
+    double loadedNumber_ = 0;      // its number as stored
     // That bill as stored when the window read it: an update over another
     // desk's change or deletion is caught.
     StoredRecord read_;

@@ -244,7 +244,9 @@ void frmPurchase::SaveBill()
     EnableNavigation();
     if (update)
         session().BooksNeedRefresh = true;
-    inform(QStringLiteral("Bill Saved Successfully") + savedNumberNote(shown, bill.VchNo), QStringLiteral("Bill Saved"));
+    // An update tells a number other than the bill's stored one.
+    const double before = update && bill.VchNo != loadedNumber_ ? loadedNumber_ : shown;
+    inform(QStringLiteral("Bill Saved Successfully") + savedNumberNote(before, bill.VchNo), QStringLiteral("Bill Saved"));
     ClearBillWindow();
     loadedVoucherID_ = 0;
 }

@@ -459,6 +459,24 @@ TEST_F(IssueWindow, AClickBelowTheRowsClosesTheOpenValueKeepingItsText)
     EXPECT_EQ(w->Grid->CellText(0, 0), QStringLiteral("Name"));
 }
 
+// A new document opens with its template list dropped: a click on a value
+// closes the list and opens that value, and the keys go into it.
+TEST_F(IssueWindow, AClickOnAValueWithTheTemplateListDroppedOpensThatValue)
+{
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->cboTemplateName->view()->isVisible());
+    clickOnScreen(w->Grid->viewport(), controls::ZeroDaveTestAccess::documentsCellCentre(*w->Grid, 1, 1));
+    EXPECT_FALSE(w->cboTemplateName->view()->isVisible());
+    EXPECT_EQ(w->Grid->Row(), 1);
+    EXPECT_EQ(w->Grid->Col(), 1);
+    ASSERT_TRUE(w->Grid->EditPending());
+    closeList();
+    typeText(QStringLiteral("Asha\r"));
+    EXPECT_EQ(gridRows(w->Grid), (QStringList{"Name|", "Father|Asha", "Place|Pune"}));
+    EXPECT_EQ(w->cboTemplateName->currentText(), QStringLiteral("Baptism"));
+}
+
 // The earlier values dropped down on the arrow: what the user types goes
 // into the value, completed from them, not into a search of the list.
 TEST_F(IssueWindow, TypingWithTheListOpenGoesIntoTheValue)

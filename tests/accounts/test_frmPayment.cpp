@@ -237,6 +237,16 @@ TEST_F(EntryWindow, LinesProposedTakenBackAndDeleted)
     EXPECT_EQ(w->cboAccountName->currentText(), QStringLiteral("Ram Traders"));
     EXPECT_EQ(w->lblBalance->text(), QStringLiteral("(Cur. Bal. = Rs. 0.00 Dr.)"));
     EXPECT_EQ(listed(w), QStringList{"104|C|Sales||1000|"});
+    // The keys go on at its account, then its amount, not into the header.
+    EXPECT_TRUE(keyTarget() == w->cboAccountName || keyTarget() == w->cboAccountName->view());
+    const QString date = w->txtDate->text(), number = w->txtVchNo->text();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(keyTarget(), w->txtAmount);
+    typeText(QStringLiteral("1500"));
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("1500"));
+    EXPECT_EQ(w->cboAccountName->currentText(), QStringLiteral("Ram Traders"));
+    EXPECT_EQ(w->txtDate->text(), date);
+    EXPECT_EQ(w->txtVchNo->text(), number);
     // Deleting the only credit line leaves "0".
     w->LVDr->setSelectedItem(w->LVDr->ListItems(1));
     pressKey(w->LVDr, Qt::Key_Delete);

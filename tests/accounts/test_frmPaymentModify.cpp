@@ -193,6 +193,94 @@ TEST_F(ModifyWindow, AccountSearchAndTheEntryRow)
     settle();
 }
 
+// A line taken up for change: the keys go to its account, then its amount,
+// never into the voucher's header, in each kind the window serves.
+TEST_F(ModifyWindow, ALineTakenUpTakesTheKeysAtItsAccountThenItsAmount)
+{
+    const struct {
+        const char* type;
+        const char* header;
+        double debit, credit;   // the accounts of the two lines of 1000
+    } kinds[] = {
+        {"Payment", "PAYMENT MODIFY", 106, 1},
+        {"Receipt", "RECEIPT MODIFY", 1, 108},
+        {"Journal", "JOURNAL MODIFY", 106, 103},
+        {"Contra", "CONTRA MODIFY", 109, 1},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.type);
+        const QString type = QString::fromLatin1(k.type);
+        frmPaymentModify* w = openVoucher(stored(type, {{k.debit, QStringLiteral("D"), QStringLiteral("Dr"), 1000, {}},
+                                                        {k.credit, QStringLiteral("C"), QStringLiteral("Cr"), 1000, {}}}));
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->lblHeader->text(), QString::fromLatin1(k.header));
+        focus(w->txtDate);
+        doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
+        settle();
+        EXPECT_EQ(w->txtAccountID->text(), vb::CStr(k.debit));
+        EXPECT_EQ(keyTarget(), w->txtAccountName);
+        EXPECT_FALSE(w->lvwTemp->isVisible());   // the account is known: no search over the lines
+        typeText(QStringLiteral("\r\r16500"));
+        EXPECT_EQ(keyTarget(), w->txtAmount);
+        EXPECT_EQ(w->txtAmount->text(), QStringLiteral("16500"));
+        EXPECT_EQ(w->txtVchNo->text(), QStringLiteral("4"));
+        EXPECT_EQ(w->txtDate->text(), QStringLiteral("01/07/2024"));
+        // Put back and stored: the amount is the line's, the number the voucher's.
+        typeText(QStringLiteral("\r"));
+        click(w->cmdAddItemDr);
+        EXPECT_EQ(w->txtTotalDrAmount->text(), QStringLiteral("16500"));
+        w->Unload();
+    }
+}
+
+// Enter on the search list, typed or committed by an input method, chooses
+// its highlighted row as a double-click does.
+TEST_F(ModifyWindow, EnterOnTheSearchListChoosesTheHighlightedAccount)
+{
+    Books b = books();
+    b.account(130, QStringLiteral("Sunday Collection"), 27, 250.0, QStringLiteral("C"));
+    b.account(131, QStringLiteral("காணிக்கை"), 27, 40.0, QStringLiteral("C"));
+    const struct {
+        const char* typed;
+        bool committed;
+        double id;
+        const char* name;
+        const char* balance;
+    } cases[] = {
+        {"Sunday Coll", false, 130, "Sunday Collection", "(Cur. Bal. = Rs. 250.00 Cr.)"},
+        {"காணி", true, 131, "காணிக்கை", "(Cur. Bal. = Rs. 40.00 Cr.)"},
+    };
+    frmPaymentModify* w = openVoucher(stored(QStringLiteral("Receipt"),
+                                             {{1, QStringLiteral("D"), QStringLiteral("Cash"), 100, {}},
+                                              {106, QStringLiteral("C"), QStringLiteral("Stationery"), 100, {}}}));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->lblHeader->text(), QStringLiteral("RECEIPT MODIFY"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Another account's balance shows first: the choice replaces it.
+        doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
+        settle();
+        w->txtAccountName->clear();
+        if (c.committed)
+            commitText(w->txtAccountName, QString::fromUtf8(c.typed));
+        else
+            typeText(w->txtAccountName, QString::fromUtf8(c.typed));
+        settle();
+        ASSERT_TRUE(w->lvwTemp->isVisible());
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(w->txtAccountID->text(), vb::CStr(c.id));
+        EXPECT_EQ(w->txtAccountName->text(), QString::fromUtf8(c.name));
+        EXPECT_FALSE(w->lvwTemp->isVisible());
+        EXPECT_EQ(w->lblBalance->text(), QString::fromUtf8(c.balance));
+        EXPECT_EQ(keyTarget(), w->cboDC);
+        // Back in the list, without a choice yet, for the next case.
+        w->txtAccountID->clear();
+        w->txtAccountName->clear();
+        w->LVDr->clearItems();
+        addVoucherLineItem(w->LVDr, QStringLiteral("1"), QStringLiteral("D"), QStringLiteral("Cash"), QStringLiteral("100"), {});
+    }
+}
+
 TEST_F(ModifyWindow, TheProposedDifferenceIsToThePaisa)
 {
     frmPaymentModify* w = openVoucher(stored(QStringLiteral("Payment"),
@@ -234,7 +322,7 @@ TEST_F(ModifyWindow, UpdateRewritesTheVoucherFromTheWindow)
     w->txtDate->setText(QStringLiteral("31/3/2025"));   // read as the box is left
     w->txtVchNo->setText(QStringLiteral("x9"));
     w->txtLongNarration->setText(QStringLiteral("Changed"));
-    boxes.answer(QStringLiteral("Payment Transaction Updated"), vb::vbOK);
+    boxes.answer(QStringLiteral("Payment Transaction Updated\rSaved as No. 0 in place of No. 4"), vb::vbOK);
     click(w->cmdUpdate);
     settle();
     EXPECT_FALSE(isOpen(w));
@@ -248,6 +336,20 @@ TEST_F(ModifyWindow, UpdateRewritesTheVoucherFromTheWindow)
     EXPECT_EQ(vb::CDbl(rs->Fields("TotalAmount").Value()), 77);
     EXPECT_EQ(rs->Fields("PartyName").Value().toString(), QStringLiteral("P"));
     EXPECT_EQ(count(QStringLiteral("Voucher")), 1);
+}
+
+// A number changed in the window is stored, and the update says so.
+TEST_F(ModifyWindow, AnUpdateThatChangesTheNumberSaysSo)
+{
+    const double id = payment();
+    frmPaymentModify* w = openVoucher(id);
+    ASSERT_TRUE(w);
+    replaceText(w->txtVchNo, QStringLiteral("16500"), true);
+    boxes.answer(QStringLiteral("Payment Transaction Updated\rSaved as No. 16500 in place of No. 4"), vb::vbOK);
+    click(w->cmdUpdate);
+    settle();
+    EXPECT_FALSE(isOpen(w));
+    EXPECT_EQ(value(QStringLiteral("Select VchNo From Voucher Where VoucherID = ?"), {id}).toInt(), 16500);
 }
 
 TEST_F(ModifyWindow, EmptyListOrRefusedViewUpdatesNothing)

@@ -480,7 +480,11 @@ TEST_F(SavedBills, AReopenedBillShowsItsLinesAndAnUnchangedUpdateRewritesItUnder
     w = windows().back();
     w->Grid->setCellText(0, frmPurchase::icQty, QStringLiteral("3"));
     w->Grid->setCellText(0, frmPurchase::icAmount, QStringLiteral("120"));
-    save(w);
+    // A new number is stored, and the update says so.
+    const QString was = w->txtVchNo->text();
+    replaceText(w->txtVchNo, QStringLiteral("77"), true);
+    save(w, QStringLiteral("\rSaved as No. 77 in place of No. ") + was);
+    EXPECT_EQ(value(QStringLiteral("Select VchNo From Voucher Where VoucherID = ?"), {id}).toInt(), 77);
     EXPECT_EQ(count(QStringLiteral("Voucher")), 1);
     EXPECT_EQ(value(QStringLiteral("Select TotalAmount From Voucher Where VoucherID = ?"), {id}).toDouble(), 180.5);
     EXPECT_EQ(imbalance(id), 0);

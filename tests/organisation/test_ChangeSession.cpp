@@ -75,6 +75,22 @@ protected:
     }
 };
 
+// Add drops the class list again; the click on "Ok, Transfer" right after
+// closes it and transfers.
+TEST_F(ChangeSession, TheTransferClickRightAfterAddIsTaken)
+{
+    makeSchool();
+    auto* w = pickSchool();
+    ASSERT_NE(w, nullptr);
+    addRow(w, QStringLiteral("I"), QStringLiteral("II"));
+    ASSERT_TRUE(w->cboClassName->view()->isVisible());
+    boxes.answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
+    clickOnScreen(w->cmdCreateCompany);
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_FALSE(isOpen("frmChangeSession"));
+    EXPECT_EQ(classOf(2011), QStringLiteral("II"));
+}
+
 TEST_F(ChangeSession, PromotesEachStudentOneStepByItsRow)
 {
     struct Case {

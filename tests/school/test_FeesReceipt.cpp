@@ -160,6 +160,23 @@ TEST_F(FeesReceiptTest, TheWorkedExampleIsPostedFieldByFieldAndTheBooksAgree)
     EXPECT_TRUE(boxes.boxes().size() == 2) << boxes.boxes().size();
 }
 
+// A message OK'd drops the Fees Head list; a click on Amount then takes the
+// focus there, and the amount typed goes into Amount, not into the head.
+TEST_F(FeesReceiptTest, AClickOnAmountRightAfterAMessageTakesTheAmount)
+{
+    frmMiscFeesReceipt* w = openReceipt();
+    ASSERT_TRUE(w);
+    newReceipt(w);
+    boxes.answer(QStringLiteral("No Fees has been added to save"), vbOK);
+    click(w->cmdNew);
+    ASSERT_TRUE(w->cboFeesName->view()->isVisible());
+    const QString head = w->cboFeesName->currentText();
+    clickOnScreen(w->txtAmount);
+    typeText(QStringLiteral("100"));
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("100"));
+    EXPECT_EQ(w->cboFeesName->currentText(), head);
+}
+
 TEST_F(FeesReceiptTest, RepeatedHeadsPostOnceAndTheTransportLineGoesTo86)
 {
     frmMiscFeesReceipt* w = openReceipt();

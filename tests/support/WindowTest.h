@@ -91,6 +91,9 @@ void pressKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoM
 // Left click and double click, at `pos` or the centre.
 void click(QWidget* w, QPoint pos = QPoint(-1, -1), Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void doubleClick(QWidget* w, QPoint pos = QPoint(-1, -1));
+// A left click as the window system delivers it, through the window: a
+// dropped list or another pop-up that is open sees it first.
+void clickOnScreen(QWidget* w, QPoint pos = QPoint(-1, -1));
 // On a row of a list view (`column` 0-based), through its viewport.
 void click(QTreeWidget* view, QTreeWidgetItem* item, int column = 0);
 void doubleClick(QTreeWidget* view, QTreeWidgetItem* item, int column = 0);

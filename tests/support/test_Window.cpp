@@ -19,6 +19,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace palvo::test {
 
@@ -239,6 +240,20 @@ void click(QWidget* w, QPoint pos, Qt::KeyboardModifiers modifiers)
     if (!windowOf(w)->isActiveWindow())
         showActive(w);
     QTest::mouseClick(w, Qt::LeftButton, modifiers, clickPoint(w, pos));
+    settle();
+}
+
+void clickOnScreen(QWidget* w, QPoint pos)
+{
+    if (!windowOf(w)->isActiveWindow() && !QApplication::activePopupWidget())
+        showActive(w);
+    QWidget* top = w->window();
+    QWindow* handle = top->windowHandle();
+    if (!handle) {
+        ADD_FAILURE() << "\"" << w->objectName().toStdString() << "\" is in no window";
+        return;
+    }
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, w->mapTo(top, clickPoint(w, pos)));
     settle();
 }
 

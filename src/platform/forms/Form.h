@@ -181,6 +181,7 @@ private:
         int type = 0;
         quint64 timestamp = 0;
         QPointF global;
+        QPointer<QWidget> receiver;
     } lastMouse_;
 };
 

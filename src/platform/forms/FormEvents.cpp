@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 namespace palvo::forms {
 
@@ -99,6 +100,60 @@ bool hasOwnRules(const QLineEdit* line)
 }
 
 const char* const FilteredProperty = "palvoKeyFilterSet";
+
+// The control a click on `w` gives the focus to, as Qt picks it for a press
+// that reaches the widget from the window system.
+QWidget* clickFocusTarget(QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        QWidget* proxy = w;
+        while (proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus
+            && (proxy->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus)
+            return w;
+        if (w->isWindow())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// A press outside a dropped list (or another pop-up of a control) closes the
+// pop-up and then reaches what it landed on, focus included: Qt would close
+// the pop-up and drop the press, and the keys that follow would go to the
+// control that dropped it. A press on that control itself only closes it.
+bool pressOutsidePopup(QWidget* watched, QMouseEvent* e, const std::function<QWidget*(QWidget*)>& controlOf)
+{
+    QWidget* popup = watched->window();
+    if (popup->windowType() != Qt::Popup || !popup->isVisible())
+        return false;
+    const QPoint global = e->globalPosition().toPoint();
+    if (popup->geometry().contains(global))
+        return false;
+    QWidget* owner = popup->parentWidget();
+    popup->setAttribute(Qt::WA_NoMouseReplay);   // the press is passed on here, once
+    if (auto* combo = qobject_cast<QComboBox*>(owner))
+        combo->hidePopup();
+    else
+        popup->close();
+    QWidget* under = QApplication::widgetAt(global);
+    if (!under || (owner && controlOf(under) == controlOf(owner)))
+        return true;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != under->window() && !modal->isAncestorOf(under))
+        return true;
+    QWidget* top = under->window();
+    QWindow* handle = top->windowHandle();
+    if (!handle)
+        return true;
+    if (QWidget* f = clickFocusTarget(under))
+        f->setFocus(Qt::MouseFocusReason);
+    const QPointF local = handle->mapFromGlobal(e->globalPosition());
+    QMouseEvent press(QEvent::MouseButtonPress, local, local, e->globalPosition(), e->button(), e->buttons(),
+                      e->modifiers(), e->pointingDevice());
+    press.setTimestamp(e->timestamp());
+    QCoreApplication::sendEvent(handle, &press);
+    return true;
+}
 
 bool isPlainEnter(const QKeyEvent* e)
 {
@@ -279,6 +334,11 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         focusOut(watched, static_cast<QFocusEvent*>(event));
         break;
     case QEvent::MouseButtonPress:
+        if (auto* w = qobject_cast<QWidget*>(watched);
+            w && pressOutsidePopup(w, static_cast<QMouseEvent*>(event), [this](QWidget* c) { return controlOf(c); }))
+            return true;
+        mouse(watched, static_cast<QMouseEvent*>(event));
+        break;
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
@@ -498,12 +558,15 @@ void Form::mouse(QObject* obj, QMouseEvent* e)
 {
     // Qt passes an event the widget did not take on to its parent as a copy;
     // only the first widget's copy counts.
-    const MouseStamp stamp{int(e->type()), e->timestamp(), e->globalPosition()};
-    if (stamp.type == lastMouse_.type && stamp.timestamp == lastMouse_.timestamp && stamp.global == lastMouse_.global)
+    auto* w = qobject_cast<QWidget*>(obj);
+    const MouseStamp stamp{int(e->type()), e->timestamp(), e->globalPosition(), w};
+    // A copy goes up to a parent of the widget that had it; the press a
+    // closed pop-up passes on reaches another widget with the same stamp.
+    if (stamp.type == lastMouse_.type && stamp.timestamp == lastMouse_.timestamp && stamp.global == lastMouse_.global
+        && w && lastMouse_.receiver && w->isAncestorOf(lastMouse_.receiver))
         return;
     lastMouse_ = stamp;
 
-    auto* w = qobject_cast<QWidget*>(obj);
     if (!w || qobject_cast<QScrollBar*>(w))
         return;
     QWidget* control = controlOf(w);

@@ -372,5 +372,47 @@ TEST_F(SampleWindow, LimitedPickerTakesEveryDateOfItsYear)
     EXPECT_EQ(dtp->date(), QDate(2026, 4, 1));
 }
 
+// A click while a list is dropped closes the list and is taken where it
+// lands: focus, mouse and Click procedures as on any click.
+TEST_F(SampleWindow, AClickWhileAListIsDroppedIsTakenWhereItLands)
+{
+    form->txtName->setText(QStringLiteral("Anil"));   // Save has a line to add
+    form->txtAmount->setText(QStringLiteral("5"));
+    const struct {
+        const char* on;
+        QWidget* control;
+        Events events;
+        QWidget* focused;
+    } cases[] = {
+        {"a text box", form->txtAmount,
+         {"cboGroup_LostFocus", "txtAmount_GotFocus", "txtAmount_MouseDown 1", "txtAmount_MouseUp 1", "txtAmount_Click"},
+         form->txtAmount},
+        {"a button", form->cmdSave, {"cboGroup_LostFocus", "cmdSave_Click"}, form->cmdSave},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.on);
+        focus(form->cboGroup);
+        form->cboGroup->showPopup();
+        settle();
+        ASSERT_TRUE(form->cboGroup->view()->isVisible());
+        takeEvents();
+        clickOnScreen(c.control);
+        EXPECT_FALSE(form->cboGroup->view()->isVisible());
+        const Events events = takeEvents();
+        for (const QString& e : c.events)
+            EXPECT_TRUE(events.contains(e)) << e.toStdString() << " in " << events.join(u',').toStdString();
+        EXPECT_EQ(events.filter(QStringLiteral("_Click")).size(), c.events.filter(QStringLiteral("_Click")).size())
+            << events.join(u',').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), c.focused);
+    }
+    // On the list's own box the click only closes the list, as before.
+    focus(form->cboGroup);
+    form->cboGroup->showPopup();
+    settle();
+    clickOnScreen(form->cboGroup);
+    EXPECT_FALSE(form->cboGroup->view()->isVisible());
+    EXPECT_EQ(keyTarget(), form->cboGroup);
+}
+
 } // namespace
 } // namespace palvo::test
