@@ -170,7 +170,7 @@ frmGiving::frmGiving() : DayEntriesWindow(givingKind())
         focusColour(box);
     focusColour(cboAccountName1);
     hooks(txtDate).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
-    hooks(txtDiscountAmount).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+    SetAmountKeys(*this, txtDiscountAmount);
     hooks(txtDate).LostFocus = [this] {
         txtDate->setText(ParseDateEntry(txtDate, dtpDate));
         showWeekday();
@@ -297,7 +297,8 @@ void frmGiving::cmdSave_Click()
 {
     if (saveRefused())
         return;
-    if (!AmountsHeld({{txtAmount, QStringLiteral("Amount")}, {txtDiscountAmount, QStringLiteral("Advantage")}}))
+    if (!AmountFilled(txtAmount, QStringLiteral("Amount"))
+        || !AmountsHeld({{txtAmount, QStringLiteral("Amount")}, {txtDiscountAmount, QStringLiteral("Advantage")}}))
         return;
     takeDateFromBox();
     dao::Database& db = orgDb();

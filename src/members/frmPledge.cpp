@@ -151,7 +151,8 @@ QString frmPledge::frequency() const
 
 void frmPledge::cmdSave_Click()
 {
-    if (saveRefused() || !AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
+    if (saveRefused() || !AmountFilled(txtAmount, QStringLiteral("Amount"))
+        || !AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
         return;
     if (GetComboId(cboPersonName) == 0) {
         forms::dialogs().MsgBox(QStringLiteral("Select a valid Person name"), vb::vbExclamation);

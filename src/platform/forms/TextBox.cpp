@@ -5,11 +5,52 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
+#include <QToolTip>
 #include <QValidator>
 
 namespace palvo::forms {
 
 namespace {
+
+// The box whose key filter is judging an edit that came without keys.
+const QLineEdit* pastedInto = nullptr;
+
+struct PasteFiltered {
+    explicit PasteFiltered(const QLineEdit* box) : was_(pastedInto) { pastedInto = box; }
+    ~PasteFiltered() { pastedInto = was_; }
+    const QLineEdit* was_;
+};
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The commas that stand between digits dropped: "1,250.00" as 1250.00.
+QString withoutGroupingCommas(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u',' && i > 0 && i + 1 < text.size() && isAsciiDigit(text.at(i - 1))
+            && isAsciiDigit(text.at(i + 1)))
+            continue;
+        out += text.at(i);
+    }
+    return out;
+}
+
+// A refused paste is said at the box, as the system's own number boxes say a
+// refused character: a tip below it, which takes no focus and needs no
+// answer. It is shown once the edit is over.
+void tellRefused(QLineEdit* box, const QString& pasted, QChar refused)
+{
+    QString shown = pasted.trimmed();
+    if (shown.size() > 40)
+        shown = shown.left(40) + QStringLiteral("...");
+    const QString text = QStringLiteral("\"%1\" was not pasted: this box does not take \"%2\".").arg(shown, QString(refused));
+    QTimer::singleShot(0, box, [box, text] {
+        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text, box, QRect(), 6000);
+    });
+}
 
 // The box already holds the candidate text while it is validated, so the
 // text before the edit is followed through textChanged (which the code's
@@ -26,6 +67,7 @@ public:
 
     int maxLength = 0;
     KeyFilter filter;
+    bool groupingCommas = false;
     bool codeEdit = false;   // the code is putting text in (setSelText)
 
     State validate(QString& input, int& pos) const override
@@ -46,11 +88,18 @@ public:
             return Acceptable;
 
         QString taken = oneLine(put);
+        if (groupingCommas && taken.size() > 1)
+            taken = withoutGroupingCommas(taken);
         if (filter) {
+            const PasteFiltered judging(box_);
             for (qsizetype i = 0; i < taken.size(); ++i) {
                 const int code = filter(taken.at(i).unicode());
-                if (code <= 0 || code > 0xFFFF)
+                if (code <= 0 || code > 0xFFFF) {
+                    // One key refused is the filter at work; a paste refused whole is said.
+                    if (put.size() > 1 && box_)
+                        tellRefused(box_, put, taken.at(i));
                     return Invalid;
+                }
                 taken[i] = QChar(code);
             }
         }
@@ -123,6 +172,10 @@ bool keepOneLine(QLineEdit* box)
 }
 
 void setKeyFilter(QLineEdit* box, KeyFilter filter) { ensureRules(box)->filter = std::move(filter); }
+
+void setGroupingCommas(QLineEdit* box) { ensureRules(box)->groupingCommas = true; }
+
+bool FilteringPaste(const QLineEdit* box) { return box && pastedInto == box; }
 
 void setMaxLength(QLineEdit* box, int maxLength)
 {
