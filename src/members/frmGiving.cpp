@@ -297,8 +297,7 @@ void frmGiving::cmdSave_Click()
 {
     if (saveRefused())
         return;
-    if (!AmountFilled(txtAmount, QStringLiteral("Amount"))
-        || !AmountsHeld({{txtAmount, QStringLiteral("Amount")}, {txtDiscountAmount, QStringLiteral("Advantage")}}))
+    if (!AmountsHeld({{txtAmount, QStringLiteral("Amount")}, {txtDiscountAmount, QStringLiteral("Advantage")}}))
         return;
     takeDateFromBox();
     dao::Database& db = orgDb();
@@ -319,6 +318,8 @@ void frmGiving::cmdSave_Click()
         cboAccountName1->setFocus();
         return;
     }
+    if (!AmountFilled(txtAmount, QStringLiteral("Amount")))
+        return;
     Giving g;
     g.Advantage = boxNumber(txtDiscountAmount);
     if (g.Advantage != 0 && AdvantageAccountName(db).isNull()) {

@@ -151,8 +151,7 @@ QString frmPledge::frequency() const
 
 void frmPledge::cmdSave_Click()
 {
-    if (saveRefused() || !AmountFilled(txtAmount, QStringLiteral("Amount"))
-        || !AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
+    if (saveRefused() || !AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
         return;
     if (GetComboId(cboPersonName) == 0) {
         forms::dialogs().MsgBox(QStringLiteral("Select a valid Person name"), vb::vbExclamation);

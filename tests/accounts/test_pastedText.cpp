@@ -53,7 +53,7 @@ TEST_F(PastedText, APaymentsAmountRefusesAPastedMinus)
         pasteText(w->txtAmount, QLatin1String(c.pasted));
         EXPECT_EQ(w->txtAmount->text(), QLatin1String(c.shown)) << c.pasted;
         // A refused paste says why at the box.
-        EXPECT_EQ(shownTip().contains(QLatin1String("was not pasted")), !*c.shown) << c.pasted;
+        EXPECT_EQ(shownTip().startsWith(QLatin1String("Not pasted:")), !*c.shown) << c.pasted;
     }
     w->txtAmount->clear();
     commitText(w->txtAmount, QStringLiteral("-100"));

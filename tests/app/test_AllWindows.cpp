@@ -616,7 +616,15 @@ TEST_F(AllWindows, EveryTypedDateBoxRefusesADayItsMonthLacks)
             if (!id.startsWith(QLatin1String("txt")) || !(id.contains(QLatin1String("Date")) || id.endsWith(QLatin1String("Dt"))))
                 continue;
             // A box that reads what is typed: a good date comes back in full.
-            focus(box);
+            const auto focusBox = [&] {
+                focus(box);
+                while (QWidget* popup = QApplication::activePopupWidget()) {   // a list dropped down on the way
+                    popup->close();
+                    settle();
+                    focus(box);
+                }
+            };
+            focusBox();
             box->setText(QStringLiteral("5/6/24"));
             boxes.shown.clear();
             pressKey(Qt::Key_Tab);
@@ -624,7 +632,7 @@ TEST_F(AllWindows, EveryTypedDateBoxRefusesADayItsMonthLacks)
                 continue;
             const QString shownBefore = box->text();
             checked << name + QLatin1Char('.') + id;
-            focus(box);
+            focusBox();
             box->setText(QStringLiteral("31/4"));
             boxes.shown.clear();
             pressKey(Qt::Key_Tab);

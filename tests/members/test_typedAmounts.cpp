@@ -49,43 +49,23 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
     });
 }
 
-// An empty amount saves no giving and no pledge ("Fill up Amount"); a point
-// typed past the first is dropped.
-TEST_F(TypedAmounts, AnEmptyAmountSavesNothingAndOnePointIsTyped)
+// An empty amount saves no giving ("Fill up Amount"; a pledge, which posts
+// nothing, may be of 0); a point typed past the first is dropped.
+TEST_F(TypedAmounts, AnEmptyGivingSavesNothingAndOnePointIsTyped)
 {
-    const QList<std::pair<const char*, std::function<DayEntriesWindow*()>>> cases = {
-        {"giving",
-         [this] {
-             frmGiving* w = openGiving();
-             typeDate(w, QStringLiteral("15/5"));
-             fillGiving(w, QStringLiteral("Anil Kumar"), QString(), QStringLiteral("5"));
-             return w;
-         }},
-        {"pledge",
-         [this] {
-             frmPledge* w = openPledge();
-             pick(w->cboPersonName, QStringLiteral("Anil Kumar"));
-             pick(w->cboAccountName, QStringLiteral("Offertory"));
-             return w;
-         }},
-    };
-    for (const auto& [name, open] : cases) {
-        SCOPED_TRACE(name);
-        DayEntriesWindow* w = open();
-        ASSERT_TRUE(w);
-        QLineEdit* amount = w->txtAmount;
-        boxes.answer(QStringLiteral("Fill up Amount"), vb::vbOK);
-        click(w->cmdSave);
-        settle();
-        EXPECT_EQ(boxes.pending(), 0);
-        EXPECT_EQ(count(QStringLiteral("Voucher")) + count(QStringLiteral("Pledge")), 0);
-        EXPECT_TRUE(amount->hasFocus());
+    frmGiving* w = openGiving();
+    typeDate(w, QStringLiteral("15/5"));
+    fillGiving(w, QStringLiteral("Anil Kumar"), QString(), QStringLiteral("5"));
+    boxes.answer(QStringLiteral("Fill up Amount"), vb::vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
+    EXPECT_TRUE(w->txtAmount->hasFocus());
 
-        replaceText(amount, QStringLiteral("12..50"), true);
-        EXPECT_EQ(amount->text(), QStringLiteral("12.50"));
-        w->Unload();
-        settle();
-        boxes.clear();
+    for (QLineEdit* box : {w->txtAmount, w->txtDiscountAmount}) {
+        replaceText(box, QStringLiteral("12..50"), true);
+        EXPECT_EQ(box->text(), QStringLiteral("12.50")) << box->objectName().toStdString();
     }
 }
 

@@ -101,7 +101,7 @@ TEST_F(TypedAmounts, AnEmptyFeeAmountAddsNoLineAndOnePointIsTyped)
         if (*pasted) {
             replaceText(w->txtAmount, QLatin1String(pasted), false);
             EXPECT_TRUE(lastPasteRefused());
-            EXPECT_TRUE(shownTip().contains(QLatin1String("was not pasted"))) << shownTip().toStdString();
+            EXPECT_TRUE(shownTip().startsWith(QLatin1String("Not pasted:"))) << shownTip().toStdString();
         }
         boxes.answer(QStringLiteral("Fill up Amount"), vb::vbOK);
         click(w->cmdAddItem);

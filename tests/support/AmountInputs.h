@@ -67,7 +67,7 @@ inline void expectAmountBoxes(const QList<AmountBox>& boxes, ScriptedDialogs& di
             if (!in.typed && lastPasteRefused()) {
                 const QStringList added = b.kept().mid(before.size());
                 EXPECT_FALSE(added.contains(QStringLiteral("1250")) || added.contains(text)) << added.join(u',').toStdString();
-                EXPECT_TRUE(lastPasteTip().startsWith(QStringLiteral("\"%1\" was not pasted").arg(text))) << lastPasteTip().toStdString();
+                EXPECT_TRUE(lastPasteTip().startsWith(QStringLiteral("Not pasted: this box does not take"))) << lastPasteTip().toStdString();
             } else if (in.held) {
                 EXPECT_EQ(b.kept(), before + QStringList{QStringLiteral("1250")});
             } else {

@@ -24,12 +24,14 @@ struct PasteFiltered {
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// The commas that stand between digits dropped: "1,250.00" as 1250.00.
-QString withoutGroupingCommas(const QString& text)
+// The run `from`..`from + size` of `text` without the commas that stand
+// between digits there: "1,250.00" as 1250.00. The digits beside a comma may
+// lie outside the run (a paste over part of a number).
+QString withoutGroupingCommas(const QString& text, qsizetype from, qsizetype size)
 {
     QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    out.reserve(size);
+    for (qsizetype i = from; i < from + size; ++i) {
         if (text.at(i) == u',' && i > 0 && i + 1 < text.size() && isAsciiDigit(text.at(i - 1))
             && isAsciiDigit(text.at(i + 1)))
             continue;
@@ -41,12 +43,9 @@ QString withoutGroupingCommas(const QString& text)
 // A refused paste is said at the box, as the system's own number boxes say a
 // refused character: a tip below it, which takes no focus and needs no
 // answer. It is shown once the edit is over.
-void tellRefused(QLineEdit* box, const QString& pasted, QChar refused)
+void tellRefused(QLineEdit* box, QChar refused)
 {
-    QString shown = pasted.trimmed();
-    if (shown.size() > 40)
-        shown = shown.left(40) + QStringLiteral("...");
-    const QString text = QStringLiteral("\"%1\" was not pasted: this box does not take \"%2\".").arg(shown, QString(refused));
+    const QString text = QStringLiteral("Not pasted: this box does not take \"%1\".").arg(QString(refused));
     QTimer::singleShot(0, box, [box, text] {
         QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text, box, QRect(), 6000);
     });
@@ -88,8 +87,11 @@ public:
             return Acceptable;
 
         QString taken = oneLine(put);
-        if (groupingCommas && taken.size() > 1)
-            taken = withoutGroupingCommas(taken);
+        if (groupingCommas && put.size() > 1 && taken.size() == put.size()) {
+            QString whole = input;
+            whole.replace(head, put.size(), taken);
+            taken = withoutGroupingCommas(whole, head, taken.size());
+        }
         if (filter) {
             const PasteFiltered judging(box_);
             for (qsizetype i = 0; i < taken.size(); ++i) {
@@ -97,7 +99,7 @@ public:
                 if (code <= 0 || code > 0xFFFF) {
                     // One key refused is the filter at work; a paste refused whole is said.
                     if (put.size() > 1 && box_)
-                        tellRefused(box_, put, taken.at(i));
+                        tellRefused(box_, taken.at(i));
                     return Invalid;
                 }
                 taken[i] = QChar(code);
