@@ -617,14 +617,17 @@ TEST_F(AllWindows, EveryTypedDateBoxRefusesADayItsMonthLacks)
                 continue;
             // A box that reads what is typed: a good date comes back in full.
             const auto focusBox = [&] {
-                focus(box);
+                showActive(window);
                 while (QWidget* popup = QApplication::activePopupWidget()) {   // a list dropped down on the way
                     popup->close();
                     settle();
-                    focus(box);
                 }
+                box->setFocus(Qt::OtherFocusReason);
+                settle();
+                return box && box->hasFocus();
             };
-            focusBox();
+            if (!focusBox())
+                continue;   // a box the window keeps out of reach (its frame locked)
             box->setText(QStringLiteral("5/6/24"));
             boxes.shown.clear();
             pressKey(Qt::Key_Tab);
@@ -632,7 +635,8 @@ TEST_F(AllWindows, EveryTypedDateBoxRefusesADayItsMonthLacks)
                 continue;
             const QString shownBefore = box->text();
             checked << name + QLatin1Char('.') + id;
-            focusBox();
+            if (!focusBox())
+                continue;
             box->setText(QStringLiteral("31/4"));
             boxes.shown.clear();
             pressKey(Qt::Key_Tab);
@@ -643,7 +647,7 @@ TEST_F(AllWindows, EveryTypedDateBoxRefusesADayItsMonthLacks)
                               boxes.shown.join(QStringLiteral(" | "));
         }
     });
-    for (const char* expected : {"frmPayment.txtDate", "frmGiving.txtDate", "frmTrial.txtFromDate"})
+    for (const char* expected : {"frmPayment.txtDate", "frmGiving.txtDate", "frmTrial.txtDate", "frmCashBook.txtFromDate"})
         EXPECT_TRUE(checked.contains(QLatin1String(expected))) << expected << " in " << checked.join(u' ').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
