@@ -181,7 +181,7 @@ QuickEntryWindow::QuickEntryWindow()
     };
     wireChequeDateBox(this, txtChequeDt, dtpChequeDt, dtpDate);
     for (QLineEdit* box : {txtAmount, txtDiscountAmount, txtPaymentAmount})
-        hooks(box).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+        SetAmountKeys(*this, box);
     hooks(LVDr).DblClick = [this] { LVDr_DblClick(); };
     hooks(LVDr).KeyDown = [this](int& KeyCode, int) { LVDr_KeyDown(KeyCode); };
     hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };

@@ -232,14 +232,14 @@ frmAccounts::frmAccounts()
                        static_cast<QWidget*>(txtContactPerson), static_cast<QWidget*>(cboBankName),
                        static_cast<QWidget*>(txtBankAccountNo), static_cast<QWidget*>(txtChequePrintingName)})
         hooks(w).KeyPress = [](int& k) { KeyPressNameText(k); };
-    hooks(txtOPBal).KeyPress = [](int& k) { KeyPressDecimal(k); };
+    SetAmountKeys(*this, txtOPBal);
     hooks(txtPhone).KeyPress = [](int& k) { KeyPressNumberList(k); };
     hooks(txtMobile).KeyPress = [](int& k) { KeyPressNumberList(k); };
     hooks(txtBirthday).KeyPress = [this](int& k) { DateKeyPress(k, txtBirthday); };
     hooks(txtAnniversary).KeyPress = [this](int& k) { DateKeyPress(k, txtAnniversary); };
     for (QLineEdit* b : {txtPartyCode, txtCreditLimit, txtCreditDaysPurchase, txtCreditDaysSale, txtBillLimit,
                          txtHalfYearlyDR, txtAnnualDR})
-        hooks(b).KeyPress = [](int& k) { KeyPressDecimal(k); };
+        SetAmountKeys(*this, b);
     hooks(txtAuditDt).KeyPress = [](int& k) { KeyPressNameText(k); };
 
     // Proper case on Enter (the account name has its own handling).
@@ -578,7 +578,7 @@ void frmAccounts::cmdAdd_Click()
             return;
         }
         ResetFieldColours();
-        if (txtAccountName->text().isEmpty()) {
+        if (NameText(txtAccountName->text()).isEmpty()) {
             inform(QStringLiteral("Fill up Account Name"));
             txtAccountName->setFocus();
             return;

@@ -254,7 +254,7 @@ void frmAccountsGroup::cmdAdd_Click()
             resetColours();
             return;
         }
-        if (txtAccountsGroupName->text().isEmpty()) {
+        if (NameText(txtAccountsGroupName->text()).isEmpty()) {
             inform(QStringLiteral("Fill up AccountsGroup Name"), Caption());
             txtAccountsGroupName->setFocus();
             return;

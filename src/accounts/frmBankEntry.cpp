@@ -303,9 +303,10 @@ void frmBankEntry::cmdSave_Click()
     if (k && !k->expenses)
         txtDiscountAmount->setText(QString());
     recompute();
-    if (!AmountsHeld({{txtAmount, QStringLiteral("Amount")},
-                      {txtDiscountAmount, QStringLiteral("Expenses")},
-                      {txtPaymentAmount, QStringLiteral("Total Amount")}}))
+    if (!AmountFilled(txtAmount, QStringLiteral("Amount"))
+        || !AmountsHeld({{txtAmount, QStringLiteral("Amount")},
+                         {txtDiscountAmount, QStringLiteral("Expenses")},
+                         {txtPaymentAmount, QStringLiteral("Total Amount")}}))
         return;
     if (GetComboId(cboAccountName) == 0) {
         forms::dialogs().MsgBox(QStringLiteral("Select a valid account name"), vb::vbExclamation);

@@ -265,7 +265,7 @@ void frmBillSundry::endEntry()
 
 bool frmBillSundry::fieldsRefused(QString& symbol, QString& type)
 {
-    if (txtBillSundryName->text().isEmpty()) {
+    if (NameText(txtBillSundryName->text()).isEmpty()) {
         inform(QStringLiteral("Fill up Bill Sundry Name"));
         txtBillSundryName->setFocus();
         return true;

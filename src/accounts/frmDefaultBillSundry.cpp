@@ -114,7 +114,7 @@ frmDefaultBillSundry::frmDefaultBillSundry()
             cmdNew->setFocus();
     };
     for (QLineEdit* box : {txtQty, txtRate})
-        hooks(box).KeyPress = [](int& k) { KeyPressDecimal(k); };
+        SetAmountKeys(*this, box);
     hooks(txtSearch).KeyPress = [](int& k) { KeyPressNameText(k); };
     hooks(txtSearch).Change = [this] { FillSetList(); };
     hooks(txtSearch).KeyDown = [this](int& k, int) {

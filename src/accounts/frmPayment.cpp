@@ -199,7 +199,7 @@ frmPayment::frmPayment()
     hooks(cboAccountName).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
     hooks(cboAccountName).KeyDown = [this](int& KeyCode, int) { cboAccountName_KeyDown(KeyCode); };
     hooks(txtAmount).GotFocus = [this] { txtAmount_GotFocus(); };
-    hooks(txtAmount).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+    SetAmountKeys(*this, txtAmount);
     hooks(txtAmount).LostFocus = [this] { txtAmount_LostFocus(); };
     hooks(cboShortNarration).Change = [this] { ComboAutoComplete(cboShortNarration); };
     hooks(cboShortNarration).GotFocus = [this] {

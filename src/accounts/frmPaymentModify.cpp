@@ -240,7 +240,7 @@ frmPaymentModify::frmPaymentModify()
     hooks(txtAmount).Change = [this] { refreshAddItem(); };
     hooks(txtAmount).GotFocus = [this] { txtAmount_GotFocus(); };
     hooks(txtAmount).LostFocus = [this] { txtAmount_LostFocus(); };
-    hooks(txtAmount).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+    SetAmountKeys(*this, txtAmount);
     hooks(txtLongNarration).KeyDown = [this](int& KeyCode, int) { txtLongNarration_KeyDown(KeyCode); };
     hooks(txtDate).GotFocus = [this] { txtDate->selectAll(); };
     hooks(txtDate).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
@@ -490,7 +490,7 @@ void frmPaymentModify::txtAmount_LostFocus()
 
 void frmPaymentModify::cmdAddItemDr_Click()
 {
-    if (!AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
+    if (!AmountFilled(txtAmount, QStringLiteral("Amount")) || !AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
         return;
     bool clash = false;
     for (int i = 1; i <= LVDr->ListItemsCount(); ++i) {

@@ -289,7 +289,7 @@ void PeriodFrame::wireFrame(const FrameTraits& traits)
             ruled << txtInterestRate1;
         }
         for (QLineEdit* box : ruled) {
-            hooks(box).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+            SetAmountKeys(*this, box);
             if (traits.rateRule != R::None)
                 hooks(box).Change = [this] { applyRule(traits_.rateRule); };
         }

@@ -1,7 +1,10 @@
 #include "common/dbModule.h"
 
+#include "platform/forms/Form.h"
 #include "platform/forms/TextBox.h"
 #include "platform/vb/Strings.h"
+
+#include <QLineEdit>
 
 namespace palvo {
 
@@ -13,6 +16,45 @@ void keepOnly(int& KeyAscii, bool kept)
 {
     if (!kept)
         KeyAscii = 0;
+}
+
+// Blanks of every kind, zero-width characters, joiners, direction marks and
+// the other characters that take no room on the screen.
+bool showsAsNothing(char32_t c)
+{
+    if (QChar::isSpace(c))
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Other_Format:
+    case QChar::Other_Control:
+        return true;
+    default:
+        break;
+    }
+    // The combining grapheme joiner and the Hangul and Braille blanks.
+    return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || c == 0x2800;
+}
+
+// The code point starting at `i` (a surrogate pair read whole) and its width.
+char32_t codePointAt(const QString& s, qsizetype i, qsizetype& width)
+{
+    if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+        width = 2;
+        return QChar::surrogateToUcs4(s.at(i), s.at(i + 1));
+    }
+    width = 1;
+    return s.at(i).unicode();
+}
+
+// The code point ending just before `end`.
+char32_t codePointBefore(const QString& s, qsizetype end, qsizetype& width)
+{
+    if (end >= 2 && s.at(end - 1).isLowSurrogate() && s.at(end - 2).isHighSurrogate()) {
+        width = 2;
+        return QChar::surrogateToUcs4(s.at(end - 2), s.at(end - 1));
+    }
+    width = 1;
+    return s.at(end - 1).unicode();
 }
 
 } // namespace
@@ -33,6 +75,24 @@ void KeyPressNameText(int& KeyAscii) { keepOnly(KeyAscii, KeyAscii != 35 && KeyA
 
 void KeyPressDecimal(int& KeyAscii) { keepOnly(KeyAscii, isDigit(KeyAscii) || KeyAscii == 46 || KeyAscii == 8); }
 
+void KeyPressDecimal(int& KeyAscii, const QLineEdit* box)
+{
+    KeyPressDecimal(KeyAscii);
+    // A paste is judged whole when the amount is read.
+    if (KeyAscii != 46 || !box || forms::FilteringPaste(box))
+        return;
+    QString beside = box->text();
+    if (box->hasSelectedText())
+        beside.remove(box->selectionStart(), box->selectedText().size());
+    keepOnly(KeyAscii, !beside.contains(u'.'));
+}
+
+void SetAmountKeys(forms::Form& form, QLineEdit* box)
+{
+    form.hooks(box).KeyPress = [box](int& KeyAscii) { KeyPressDecimal(KeyAscii, box); };
+    forms::setGroupingCommas(box);
+}
+
 void KeyPressNumberList(int& KeyAscii)
 {
     keepOnly(KeyAscii, isDigit(KeyAscii) || KeyAscii == 44 || KeyAscii == 45 || KeyAscii == 46 || KeyAscii == 8);
@@ -47,7 +107,29 @@ QString ProperCase(const QString& text)
         const bool wordStart = i == 0 || lower[i - 1] == QLatin1Char(' ');
         out += wordStart ? lower.mid(i, 1).toUpper() : lower.mid(i, 1);
     }
-    return vb::Trim(out);
+    return NameText(out);
+}
+
+QString NameText(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    qsizetype width = 0;
+    while (start < end && showsAsNothing(codePointAt(text, start, width)))
+        start += width;
+    while (end > start) {
+        const char32_t c = codePointBefore(text, end, width);
+        if (!showsAsNothing(c))
+            break;
+        // A joiner after a sign (virama) shapes the letter before it: the
+        // Malayalam chillu of an old-style spelling ends in one.
+        qsizetype before = 0;
+        if ((c == 0x200C || c == 0x200D) && end - width > start
+            && QChar::isMark(codePointBefore(text, end - width, before)))
+            break;
+        end -= width;
+    }
+    return text.mid(start, end - start);
 }
 
 void EntryFormLoadHook() {}

@@ -10,6 +10,10 @@ class QLineEdit;
 
 namespace palvo {
 
+namespace forms {
+class Form;
+}
+
 // Every Text column of the program's databases is Text(255).
 constexpr int TextColumnSize = 255;
 // A box whose text goes into a Text(n) column takes at most n characters as
@@ -28,12 +32,26 @@ void KeyPressDrCr(int& KeyAscii);
 void KeyPressNameText(int& KeyAscii);
 // Digits, the point and Backspace.
 void KeyPressDecimal(int& KeyAscii);
+// The same for a key typed into `box`, and a point is dropped where the text
+// beside the key (a selection is typed over) holds one already: "1.500.00"
+// would read as no amount.
+void KeyPressDecimal(int& KeyAscii, const QLineEdit* box);
+// An amount box of `form`: its keys pass KeyPressDecimal with the box, and a
+// paste drops the grouping commas, which the amount is read without.
+void SetAmountKeys(forms::Form& form, QLineEdit* box);
 // Digits, the comma, the minus sign, the point and Backspace.
 void KeyPressNumberList(int& KeyAscii);
 
 // Lower case with a capital at the start and after every blank, blanks off
-// both ends: "JOHN o'BRIEN-SMITH" gives "John O'brien-smith".
+// both ends as NameText takes them: "JOHN o'BRIEN-SMITH" gives
+// "John O'brien-smith".
 QString ProperCase(const QString& text);
+
+// The text without what shows as nothing at its ends: blanks of every kind
+// (the no-break space among them), zero-width characters, joiners,
+// direction marks and control codes. "" for a name made of nothing else,
+// which a name box refuses as it refuses an empty one.
+QString NameText(const QString& text);
 
 // Called by the entry windows as they load and unload; nothing to do.
 void EntryFormLoadHook();

@@ -24,6 +24,40 @@ bool spellsNonNumber(const QString& text)
     return t == QLatin1String("inf") || t == QLatin1String("infinity") || t == QLatin1String("nan");
 }
 
+// Whether the whole text, its grouping commas dropped and blanks at its ends
+// aside, is one number: a sign, digits with at most one point, an exponent.
+// Val stops at the first character that does not continue the number, so
+// "1.500.00" would read as 1.5 and "12..50" as 12.
+bool readsWhole(const QString& text)
+{
+    QString t = text;
+    t.remove(u',');
+    t = t.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    auto digit = [&t](qsizetype at) { return t.at(at) >= u'0' && t.at(at) <= u'9'; };
+    if (i < n && (t.at(i) == u'+' || t.at(i) == u'-'))
+        ++i;
+    bool digits = false;
+    for (; i < n && digit(i); ++i)
+        digits = true;
+    if (i < n && t.at(i) == u'.')
+        for (++i; i < n && digit(i); ++i)
+            digits = true;
+    if (!digits)
+        return false;
+    if (i < n && QStringLiteral("eEdD").contains(t.at(i))) {
+        ++i;
+        if (i < n && (t.at(i) == u'+' || t.at(i) == u'-'))
+            ++i;
+        if (i == n || !digit(i))
+            return false;
+        while (i < n && digit(i))
+            ++i;
+    }
+    return i == n;
+}
+
 } // namespace
 
 double GroupedAmount(const QString& text)
@@ -34,6 +68,15 @@ double GroupedAmount(const QString& text)
 }
 
 std::optional<double> TypedAmount(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    if (!readsWhole(text))
+        return std::nullopt;
+    return LeadingAmount(text);
+}
+
+std::optional<double> LeadingAmount(const QString& text)
 {
     if (spellsNonNumber(text))
         return std::nullopt;
@@ -67,7 +110,7 @@ std::optional<double> CellAmount(const QVariant& cell)
         return x;
     }
     case QMetaType::QString:
-        return TypedAmount(cell.toString());
+        return LeadingAmount(cell.toString());
     default:
         return 0.0;
     }
@@ -89,6 +132,15 @@ bool AmountsHeld(std::initializer_list<AmountBox> boxes)
             return false;
         }
     return true;
+}
+
+bool AmountFilled(QLineEdit* box, const QString& caption)
+{
+    if (!box->text().trimmed().isEmpty())
+        return true;
+    forms::dialogs().MsgBox(QStringLiteral("Fill up ") + caption, vb::vbInformation);
+    box->setFocus();
+    return false;
 }
 
 } // namespace palvo

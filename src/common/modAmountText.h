@@ -16,17 +16,23 @@ namespace palvo {
 // number reads 0. Raises 6 for a number beyond a Double.
 double GroupedAmount(const QString& text);
 
-// An amount typed or pasted into a box, read as GroupedAmount reads it.
-// nullopt for what the Currency type cannot hold: infinities, NaN ("INF",
+// An amount typed or pasted into a box: the whole text, its grouping commas
+// dropped, as one number ("1,250.00" is 1250); an empty box 0. nullopt for a
+// text that does not read whole as a number ("1.500.00", "12..50", "12 kg")
+// and for what the Currency type cannot hold: infinities, NaN ("INF",
 // "-inf", "NaN"), and numbers beyond its range ("1e300", "1e422").
 std::optional<double> TypedAmount(const QString& text);
+
+// The leading number as GroupedAmount reads it (a text with no number 0),
+// nullopt for what the Currency type cannot hold: a workbook's text cell.
+std::optional<double> LeadingAmount(const QString& text);
 
 // TypedAmount's value, 0 for what it refuses: the running totals a window
 // shows while its save refuses the text.
 double AmountValue(const QString& text);
 
 // A workbook cell's amount: a number cell as it stands, a text cell as
-// TypedAmount reads it, anything else 0. nullopt for what the Currency type
+// LeadingAmount reads it, anything else 0. nullopt for what the Currency type
 // cannot hold.
 std::optional<double> CellAmount(const QVariant& cell);
 
@@ -44,5 +50,10 @@ struct AmountBox {
 // not, AmountHeld tells the user by its caption, it takes the focus and the
 // answer is false, so that the caller stores nothing.
 bool AmountsHeld(std::initializer_list<AmountBox> boxes);
+
+// Whether the box holds anything: an empty amount box adds no line, though
+// TypedAmount reads it as 0. When empty, the user is told "Fill up Amount"
+// (the caption) and the box takes the focus.
+bool AmountFilled(QLineEdit* box, const QString& caption);
 
 } // namespace palvo

@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "platform/forms/DatePicker.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
 
@@ -373,6 +374,13 @@ QString parse(QLineEdit* box, forms::DatePicker* picker, Member member)
 
     // 7.-9.
     const std::optional<QDate> date = realDate(day, month, year);
+    if (!date && fy && !text.trimmed().isEmpty()) {
+        // A day its month lacks ("31/04", "29/02/2025") is no date: said, and
+        // the date the box held before comes back.
+        forms::dialogs().MsgBox(QStringLiteral("Date not valid!!!"), vb::vbInformation);
+        box->setText(FormatDisplayDate(picker->Value()));
+        return box->text();
+    }
     if (!date) {
         box->setText(FormatDisplayDate(defaultDate));
         return box->text();

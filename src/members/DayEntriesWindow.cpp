@@ -310,7 +310,7 @@ void DayEntriesWindow::wireSharedFields(double accountGroup)
 {
     focusColour(txtEnvNo);
     focusColour(txtAmount);
-    hooks(txtAmount).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+    SetAmountKeys(*this, txtAmount);
     focusColour(cboPersonName);
     focusColour(cboAccountName);
     hooks(cboShortNarration).GotFocus = [this] {

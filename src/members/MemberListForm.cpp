@@ -404,7 +404,7 @@ void MemberListForm::LoadFields(dao::Recordset& rs)
 void MemberListForm::cmdSave_Click()
 {
     dao::Database& db = require(connections().OrganisationDatabase);
-    if (txtName->text().isEmpty()) {
+    if (NameText(txtName->text()).isEmpty()) {
         dialogs().MsgBox(kind_.emptyName, vbInformation, Caption());
         txtName->setFocus();
         return;

@@ -170,7 +170,7 @@ frmGiving::frmGiving() : DayEntriesWindow(givingKind())
         focusColour(box);
     focusColour(cboAccountName1);
     hooks(txtDate).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
-    hooks(txtDiscountAmount).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+    SetAmountKeys(*this, txtDiscountAmount);
     hooks(txtDate).LostFocus = [this] {
         txtDate->setText(ParseDateEntry(txtDate, dtpDate));
         showWeekday();
@@ -318,6 +318,8 @@ void frmGiving::cmdSave_Click()
         cboAccountName1->setFocus();
         return;
     }
+    if (!AmountFilled(txtAmount, QStringLiteral("Amount")))
+        return;
     Giving g;
     g.Advantage = boxNumber(txtDiscountAmount);
     if (g.Advantage != 0 && AdvantageAccountName(db).isNull()) {

@@ -192,7 +192,7 @@ void frmService::ResetFieldColours()
 void frmService::cmdSave_Click()
 {
     dao::Database& db = require(connections().OrganisationDatabase);
-    if (txtServiceName->text().isEmpty()) {
+    if (NameText(txtServiceName->text()).isEmpty()) {
         dialogs().MsgBox(QStringLiteral("Fill up Service"), vbInformation, Caption());
         txtServiceName->setFocus();
         return;

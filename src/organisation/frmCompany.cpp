@@ -106,7 +106,7 @@ void frmCompany::SaveCompanyDetails()
 
 void frmCompany::cmdUpdate_Click()
 {
-    if (txtCompanyName->text().isEmpty()) {
+    if (NameText(txtCompanyName->text()).isEmpty()) {
         forms::dialogs().MsgBox(QStringLiteral("Fill up Company Name"), vb::vbInformation, QString());
         txtCompanyName->setFocus();
         return;

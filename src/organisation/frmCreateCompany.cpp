@@ -266,7 +266,7 @@ void frmCreateCompany::releaseStage(const QString& stage)
 void frmCreateCompany::CreateOrganisation()
 {
     // 1. Checks.
-    if (txtCompanyName->text().isEmpty()) {
+    if (NameText(txtCompanyName->text()).isEmpty()) {
         forms::dialogs().MsgBox(QStringLiteral("Fill up Company Name"), vb::vbInformation, QStringLiteral("Enter Company Name"));
         txtCompanyName->setFocus();
         return;

@@ -292,7 +292,7 @@ void frmDesign::NewDesign()
 
 void frmDesign::SaveDesign()
 {
-    if (txtDesignName->text().isEmpty()) {
+    if (NameText(txtDesignName->text()).isEmpty()) {
         message(QStringLiteral("Fill up Design Name"));
         txtDesignName->setFocus();
         return;
@@ -350,7 +350,7 @@ void frmDesign::cmdUpdate_Click()
         message(QStringLiteral("No Design to update"));
         return;
     }
-    if (txtDesignName->text().isEmpty()) {
+    if (NameText(txtDesignName->text()).isEmpty()) {
         message(QStringLiteral("Fill up Design Name"));
         txtDesignName->setFocus();
         return;

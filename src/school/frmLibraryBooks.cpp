@@ -165,7 +165,7 @@ void frmLibrary::connectBookEntry()
                                                       cboSource, txtBillNo, cboClass, txtBookNo, txtWithdrawlNo,
                                                       cboRemarks})
         hooks(w).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
-    hooks(txtCost).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+    SetAmountKeys(*this, txtCost);
 
     for (QComboBox* c : {cboAuthor, cboSubject, cboPublisher, cboEdition, cboTopic, cboSource, cboClass, cboRemarks}) {
         hooks(c).KeyDown = [this, c](int& KeyCode, int) {

@@ -279,7 +279,7 @@ frmMiscFeesReceipt::frmMiscFeesReceipt()
     hooks(txtReceiptAmt).LostFocus = [this] { txtReceiptAmt_LostFocus(); };
     for (QLineEdit* b : {txtAmount, txtOldBalance, txtTotalFees, txtLateFees, txtConcessionRate, txtConcessionAmt,
                          txtNetFees, txtReceiptAmt, txtBalAmt})
-        hooks(b).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+        SetAmountKeys(*this, b);
     for (QLineEdit* b : {txtAmount, txtReceiptNo, txtRegnNo, txtLateFees, txtConcessionRate, txtConcessionAmt,
                          txtNetFees, txtReceiptAmt, txtBalAmt, txtBankName, txtChequeNo, txtChequeDate, txtReason})
         hooks(b).GotFocus = [this, b] {
@@ -469,7 +469,7 @@ void frmMiscFeesReceipt::ModifyFields(double VoucherID)
 
 void frmMiscFeesReceipt::cmdAddItem_Click()
 {
-    if (!AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
+    if (!AmountFilled(txtAmount, QStringLiteral("Amount")) || !AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
         return;
     const double id = GetComboId(cboFeesName);
     forms::ListItem item = LV1->addItem(vb::CStr(id));

@@ -323,7 +323,7 @@ void frmPosition::cmdAdd_Click()
         SetNewPositionDefaults();
         return;
     }
-    if (txtPositionName->text().isEmpty()) {
+    if (NameText(txtPositionName->text()).isEmpty()) {
         inform(QStringLiteral("Fill up Position Name"));
         txtPositionName->setFocus();
         return;
@@ -355,7 +355,7 @@ void frmPosition::cmdUpdate_Click()
         inform(QStringLiteral("No Position to update"));
         return;
     }
-    if (txtPositionName->text().isEmpty()) {
+    if (NameText(txtPositionName->text()).isEmpty()) {
         inform(QStringLiteral("Fill up Position Name"));
         txtPositionName->setFocus();
         return;

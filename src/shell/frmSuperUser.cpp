@@ -123,7 +123,7 @@ void frmSuperUser::AddSuperUserRow()
 
 void frmSuperUser::cmdAdd_Click()
 {
-    if (txtUserName->text().isEmpty()) {
+    if (NameText(txtUserName->text()).isEmpty()) {
         dialogs().MsgBox(QStringLiteral("Fill up user name."), vbInformation, Caption());
         txtUserName->setFocus();
         return;

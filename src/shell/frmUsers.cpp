@@ -211,7 +211,7 @@ void frmUsers::NewUser()
 
 void frmUsers::SaveUser()
 {
-    if (txtUserName->text().isEmpty() || txtPassword->text().isEmpty()) {
+    if (NameText(txtUserName->text()).isEmpty() || txtPassword->text().isEmpty()) {
         dialogs().MsgBox(QStringLiteral("Fill up all the required fields."), vbInformation, Caption());
         return;
     }
@@ -299,7 +299,7 @@ void frmUsers::ShowUserForChange(const UserRow& user)
 
 void frmUsers::UpdateUser()
 {
-    if (txtUserName->text().isEmpty()) {
+    if (NameText(txtUserName->text()).isEmpty()) {
         dialogs().MsgBox(QStringLiteral("Fill up all the required fields."), vbInformation, Caption());
         return;
     }

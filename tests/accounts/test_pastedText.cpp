@@ -45,12 +45,15 @@ TEST_F(PastedText, APaymentsAmountRefusesAPastedMinus)
     frmPayment* w = paymentAtAmount(QStringLiteral("Stationery"));
     ASSERT_EQ(keyTarget(), w->txtAmount);
     const struct { const char* pasted; const char* shown; } cases[] = {
-        {"-100", ""}, {"1,500", ""}, {"1e3", ""}, {"100\t", ""}, {"100.50", "100.50"},
+        {"-100", ""}, {"1,500", "1500"}, {"1e3", ""}, {"100\t", ""}, {"100.50", "100.50"},
     };
     for (const auto& c : cases) {
         w->txtAmount->clear();
+        hideTip();
         pasteText(w->txtAmount, QLatin1String(c.pasted));
         EXPECT_EQ(w->txtAmount->text(), QLatin1String(c.shown)) << c.pasted;
+        // A refused paste says why at the box.
+        EXPECT_EQ(shownTip().startsWith(QLatin1String("Not pasted:")), !*c.shown) << c.pasted;
     }
     w->txtAmount->clear();
     commitText(w->txtAmount, QStringLiteral("-100"));

@@ -210,5 +210,63 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
     });
 }
 
+// A point typed past the first is dropped, so that the box holds a text that
+// reads whole as the amount the user sees; typed over a selection that holds
+// the point, a point goes in.
+TEST_F(TypedAmounts, EveryBoxTakesOnePointTyped)
+{
+    struct Box {
+        const char* name;
+        std::function<QLineEdit*()> open;
+    };
+    const QList<Box> cases = {
+        {"quick payment", [this] { return quickWindow<frmQuickPayment>("frmQuickPayment", "Quick Payment")->txtAmount; }},
+        {"bank entry",
+         [this] {
+             auto* w = quickWindow<frmBankEntry>("frmBankEntry");
+             choose(w->cboEntryType, QStringLiteral("Cheque Issued"));
+             w->ShowEntryTypeFrames();
+             return w->txtAmount;
+         }},
+        {"payment voucher", [] { return paymentAtAmount(QStringLiteral("Stationery"))->txtAmount; }},
+        {"account master",
+         [] {
+             auto* w = static_cast<frmAccounts*>(forms::newForm(QStringLiteral("frmAccounts")));
+             w->Show();
+             showActive(w);
+             w->cmdAdd_Click();
+             return w->txtOPBal;
+         }},
+        {"item set",
+         [] {
+             auto* w = dynamic_cast<frmDefaultBillSundry*>(forms::openForm(QStringLiteral("frmDefaultBillSundry")));
+             showActive(w);
+             click(w->cmdNew);
+             return w->txtRate;
+         }},
+    };
+    const struct {
+        const char* typed;
+        const char* held;
+    } inputs[] = {{"1.500.00", "1.50000"}, {"12..50", "12.50"}, {"2.5.0", "2.50"}};
+    for (const Box& b : cases) {
+        SCOPED_TRACE(b.name);
+        for (const auto& in : inputs) {
+            QLineEdit* box = b.open();
+            settle();
+            replaceText(box, QLatin1String(in.typed), true);
+            EXPECT_EQ(box->text(), QLatin1String(in.held)) << in.typed;
+            box->setText(QStringLiteral("1.5"));
+            box->selectAll();
+            typeText(QStringLiteral(".25"));
+            EXPECT_EQ(box->text(), QStringLiteral(".25"));
+            for (forms::Form* f : forms::loadedForms())
+                f->Unload();
+            settle();
+            boxes.clear();
+        }
+    }
+}
+
 } // namespace
 } // namespace palvo::test

@@ -537,15 +537,18 @@ TEST_F(AllWindows, EveryTextBoxTakesAPasteOrACommitAsItsKeys)
 // Every picker limited to the financial year, as its window prepares it
 // (the group drill-downs as their openers do), takes each date of the year
 // typed with or without separators, whatever date it showed, and stays in
-// the focus; a date outside the year is refused with the year's limits.
+// the focus; a date outside the year is refused with the year's limits, and
+// one whose month lacks the day as no date; the date shown before comes back.
 TEST_F(AllWindows, EveryPickerLimitedToTheYearTakesTheYearsDatesAsTyped)
 {
     const QDate start(2024, 4, 1), end(2025, 3, 31);
     const QString limits = QStringLiteral("Date must be within 01-04-2024 and 31-03-2025");
-    const struct { const char* typed; QDate after; } cases[] = {
+    const QString noDate = QStringLiteral("Date not valid!!!");
+    const struct { const char* typed; QDate after; const QString* refusal = nullptr; } cases[] = {
         {"05062024", {2024, 6, 5}},   {"05-06-2024", {2024, 6, 5}}, {"5/6/24\t", {2024, 6, 5}},
         {"01042024", {2024, 4, 1}},   {"15072024", {2024, 7, 15}},  {"28-02-2025", {2025, 2, 28}},
-        {"05062025", {2025, 3, 31}},  // past the year: refused
+        {"05062025", end, &limits},  // past the year
+        {"29022025", end, &noDate},  {"31042024", end, &noDate},   {"31-04\t", end, &noDate},
     };
     QStringList faults, limited;
     const auto check = [&](forms::Form* window) {
@@ -575,8 +578,8 @@ TEST_F(AllWindows, EveryPickerLimitedToTheYearTakesTheYearsDatesAsTyped)
                 const QString where = limited.back() + QStringLiteral(" \"") + QLatin1String(c.typed) + QLatin1Char('"');
                 if (picker->date() != c.after)
                     faults << where + QStringLiteral(" gave ") + picker->date().toString(QStringLiteral("dd-MM-yyyy"));
-                const bool refused = c.after == end;
-                if (refused != boxes.shown.join(u'\n').contains(limits))
+                const QString shown = boxes.shown.join(u'\n');
+                if (c.refusal ? !shown.contains(*c.refusal) : shown.contains(limits) || shown.contains(noDate))
                     faults << where + QStringLiteral(" showed ") + boxes.shown.join(QStringLiteral(" | "));
                 const bool tabbed = QByteArray(c.typed).contains('\t');
                 QWidget* focused = QApplication::focusWidget();
@@ -595,6 +598,57 @@ TEST_F(AllWindows, EveryPickerLimitedToTheYearTakesTheYearsDatesAsTyped)
     for (const char* expected : {"frmPurchase.dtpDate", "frmAccountsGroupDetails.dtpToDate", "frmPrimaryGroupDetails.dtpToDate",
                                  "frmReceiptBook.dtpFromDate", "frmReceiptBook.dtpToDate"})
         EXPECT_TRUE(limited.contains(QLatin1String(expected))) << expected << " in " << limited.join(u' ').toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every typed date box that completes what is typed into a date reads a day
+// its month lacks as no date: "Date not valid!!!", and the date it showed
+// comes back.
+TEST_F(AllWindows, EveryTypedDateBoxRefusesADayItsMonthLacks)
+{
+    const QString noDate = QStringLiteral("Date not valid!!!");
+    QStringList faults, checked;
+    forEachWindow([&](const QString& name, const QPointer<forms::Form>& window) {
+        for (const QPointer<QLineEdit> box : window->findChildren<QLineEdit*>()) {
+            if (!box || !box->isVisibleTo(window) || box->isReadOnly() || !box->isEnabled())
+                continue;
+            const QString id = box->objectName();
+            if (!id.startsWith(QLatin1String("txt")) || !(id.contains(QLatin1String("Date")) || id.endsWith(QLatin1String("Dt"))))
+                continue;
+            // A box that reads what is typed: a good date comes back in full.
+            const auto focusBox = [&] {
+                showActive(window);
+                while (QWidget* popup = QApplication::activePopupWidget()) {   // a list dropped down on the way
+                    popup->close();
+                    settle();
+                }
+                box->setFocus(Qt::OtherFocusReason);
+                settle();
+                return box && box->hasFocus();
+            };
+            if (!focusBox())
+                continue;   // a box the window keeps out of reach (its frame locked)
+            box->setText(QStringLiteral("5/6/24"));
+            boxes.shown.clear();
+            pressKey(Qt::Key_Tab);
+            if (!box || box->text().size() != 10)
+                continue;
+            const QString shownBefore = box->text();
+            checked << name + QLatin1Char('.') + id;
+            if (!focusBox())
+                continue;
+            box->setText(QStringLiteral("31/4"));
+            boxes.shown.clear();
+            pressKey(Qt::Key_Tab);
+            if (!box)
+                continue;
+            if (!boxes.shown.contains(noDate) || box->text() != shownBefore)
+                faults << checked.back() + QStringLiteral(" shows \"") + box->text() + QStringLiteral("\" after ") +
+                              boxes.shown.join(QStringLiteral(" | "));
+        }
+    });
+    for (const char* expected : {"frmPayment.txtDate", "frmGiving.txtDate", "frmTrial.txtDate", "frmCashBook.txtFromDate"})
+        EXPECT_TRUE(checked.contains(QLatin1String(expected))) << expected << " in " << checked.join(u' ').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 

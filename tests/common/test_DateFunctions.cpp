@@ -159,7 +159,6 @@ TEST_F(FreeDateEntry, TheGeneralMember)
         {"5/06/2023", "05/06/2023"},
         {"17-12-23", "17/12/2023"},
         {"17/12/2023", "17/12/2023"},
-        {"31/4", "15/05/2023"},
         {"45/13", "15/05/2023"},
         {"12345/7890", "12/05/2023"},
         {"17/12/2023 extra", "17/12/2023"},
@@ -175,8 +174,6 @@ TEST_F(FreeDateEntry, TheGeneralMember)
     EXPECT_EQ(parse(ParseDateEntry, QStringLiteral("7/1")), QStringLiteral("07/01/2024"));
     EXPECT_EQ(picker.Value(), date(2024, 1, 7));
     EXPECT_EQ(box.text(), QStringLiteral("07/01/2024"));
-    parse(ParseDateEntry, QStringLiteral("31/4"));
-    EXPECT_EQ(picker.Value(), date(2024, 1, 7));   // a text that makes no date leaves the picker
 }
 
 TEST_F(FreeDateEntry, DatesOfBirthKeepTheirYear)
@@ -206,7 +203,27 @@ TEST_F(FreeDateEntry, FromBoxesReadADayAndAMonth)
     EXPECT_EQ(parse(ParseDateEntryFrom, QStringLiteral("7/8/2024")), QStringLiteral("07/08/2023"));
     picker.setValue(QDate(2023, 4, 1));
     EXPECT_EQ(parse(ParseDateEntryFrom, QStringLiteral("15/13")), QStringLiteral("15/04/2023"));
-    EXPECT_EQ(parse(ParseDateEntryFrom, QStringLiteral("31/4")), QStringLiteral("01/04/2023"));
+}
+
+// A day its month lacks makes no date: each member says so, and the box shows
+// the picker's date again, the picker left as it was.
+TEST_F(FreeDateEntry, ADayItsMonthLacksIsRefusedAndTheDateBeforeComesBack)
+{
+    using Member = QString (*)(QLineEdit*, forms::DatePicker*);
+    const struct {
+        Member member;
+        const char* typed;
+    } cases[] = {
+        {ParseDateEntry, "31/4"},       {ParseDateEntry, "31042023"}, {ParseDateEntry, "29/2/2023"},
+        {ParseDateEntryFree, "30/2/1985"}, {ParseDateEntryFrom, "31/4"},  {ParseDateEntryMapped, "30/2"},
+    };
+    for (const auto& c : cases) {
+        picker.setValue(QDate(2023, 9, 9));
+        boxes.answer(QStringLiteral("Date not valid!!!"), vb::vbOK);
+        EXPECT_EQ(parse(c.member, QString::fromLatin1(c.typed)), QStringLiteral("09/09/2023")) << c.typed;
+        EXPECT_EQ(picker.Value(), date(2023, 9, 9)) << c.typed;
+    }
+    EXPECT_EQ(boxes.pending(), 0);
 }
 
 TEST_F(FreeDateEntry, SixOrEightDigitsAloneAreADayAMonthAndAYearInEveryMember)
@@ -221,7 +238,6 @@ TEST_F(FreeDateEntry, SixOrEightDigitsAloneAreADayAMonthAndAYearInEveryMember)
         {ParseDateEntry, "080723", "08/07/2023"},
         {ParseDateEntry, "15022024", "15/02/2024"},
         {ParseDateEntry, "08072026", "08/07/2023"},    // a year outside the financial year: the year rule
-        {ParseDateEntry, "31042023", "15/05/2023"},    // no such day: the default
         {ParseDateEntry, "0807202", "08/05/2023"},     // seven digits stay as built
         {ParseDateEntryFree, "05061985", "05/06/1985"},
         {ParseDateEntryFree, "050685", "05/06/1985"},

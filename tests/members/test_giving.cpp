@@ -157,9 +157,8 @@ TEST_F(Giving, ZeroAmountsAndNoChequeDateWriteOnlyThePostingsThatCarryAnAmount)
         QStringList postings;   // AccountID DC Amount
         const char* sundry;
     } cases[] = {{"0", "50", {"201 C 50", "42 D 50"}, "50"},
-                 {"", "", {"201 C 0"}, "0"},
-                 {"150", "0", {"201 C 150", "1 D 150"}, "0"},
-                 {"12.5.3", "", {"201 C 12.5", "1 D 12.5"}, "0"}};
+                 {"0", "", {"201 C 0"}, "0"},
+                 {"150", "0", {"201 C 150", "1 D 150"}, "0"}};
     frmGiving* w = openGiving();
     for (const auto& c : cases) {
         fillGiving(w, QStringLiteral("Beena Thomas"), QLatin1String(c.amount), QLatin1String(c.advantage));

@@ -49,5 +49,25 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
     });
 }
 
+// An empty amount saves no giving ("Fill up Amount"; a pledge, which posts
+// nothing, may be of 0); a point typed past the first is dropped.
+TEST_F(TypedAmounts, AnEmptyGivingSavesNothingAndOnePointIsTyped)
+{
+    frmGiving* w = openGiving();
+    typeDate(w, QStringLiteral("15/5"));
+    fillGiving(w, QStringLiteral("Anil Kumar"), QString(), QStringLiteral("5"));
+    boxes.answer(QStringLiteral("Fill up Amount"), vb::vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
+    EXPECT_TRUE(w->txtAmount->hasFocus());
+
+    for (QLineEdit* box : {w->txtAmount, w->txtDiscountAmount}) {
+        replaceText(box, QStringLiteral("12..50"), true);
+        EXPECT_EQ(box->text(), QStringLiteral("12.50")) << box->objectName().toStdString();
+    }
+}
+
 } // namespace
 } // namespace palvo::test::members

@@ -375,7 +375,7 @@ TEST_F(FeesReceiptTest, LinesAreRemovedAndTakenBackKeepingTheirHead)
 {
     frmMiscFeesReceipt* w = openReceipt();
     newReceipt(w);
-    addLine(w, QStringLiteral("Library Fees"), QString());
+    addLine(w, QStringLiteral("Library Fees"), QStringLiteral("0"));
     EXPECT_EQ(w->LV1->ListItems(1).SubItems(2), QStringLiteral("0.00"));
     addLine(w, QStringLiteral("Transport Fees"), QStringLiteral("300"));
     pressKey(w->LV1, Qt::Key_A);   // only Delete acts

@@ -88,5 +88,39 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
     });
 }
 
+// An empty amount box is no amount: left empty, or empty after a paste the
+// box refused, Add Item adds no line and says so; a point typed past the
+// first is dropped.
+TEST_F(TypedAmounts, AnEmptyFeeAmountAddsNoLineAndOnePointIsTyped)
+{
+    frmMiscFeesReceipt* w = receipt();
+    forms::setListIndex(w->cboFeesName, w->cboFeesName->findText(QStringLiteral("Tuition Fees")));
+    for (const char* pasted : {"", "INF", "1e300"}) {
+        SCOPED_TRACE(pasted);
+        w->txtAmount->clear();
+        if (*pasted) {
+            replaceText(w->txtAmount, QLatin1String(pasted), false);
+            EXPECT_TRUE(lastPasteRefused());
+            EXPECT_TRUE(shownTip().startsWith(QLatin1String("Not pasted:"))) << shownTip().toStdString();
+        }
+        boxes.answer(QStringLiteral("Fill up Amount"), vb::vbOK);
+        click(w->cmdAddItem);
+        settle();
+        EXPECT_EQ(w->LV1->ListItemsCount(), 0);
+        EXPECT_TRUE(w->txtAmount->hasFocus());
+    }
+    EXPECT_EQ(boxes.pending(), 0);
+
+    replaceText(w->txtAmount, QStringLiteral("1,250.00"), false);   // the grouping commas dropped
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("1250.00"));
+    replaceText(w->txtAmount, QStringLiteral("1.500.00"), true);
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("1.50000"));
+    click(w->cmdAddItem);
+    settle();
+    closePopup();
+    ASSERT_EQ(w->LV1->ListItemsCount(), 1);
+    EXPECT_EQ(w->LV1->ListItems(1).SubItems(2), QStringLiteral("1.50"));
+}
+
 } // namespace
 } // namespace palvo::test::school

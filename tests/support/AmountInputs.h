@@ -26,6 +26,8 @@ struct AmountInput {
 inline const AmountInput AmountInputs[] = {
     {"99999999999999999999", true, false}, {"99999999999999999999", false, false}, {"1e300", false, false},
     {"INF", false, false}, {"NaN", false, false}, {"1,250.00", true, true}, {"1,250.00", false, true},
+    // Texts that do not read whole: the key filter takes each character.
+    {"1.500.00", false, false}, {"12..50", false, false}, {"2.5.0", false, false},
 };
 
 // One box of a window: how the user enters a text into it and saves, and
@@ -50,8 +52,8 @@ inline QStringList storedValues(dao::Database& db, const char* sql)
 // Every input through every box: a held one adds "1250" to what is kept; a
 // refused one keeps it as it was, its first box naming the box. A paste that
 // the box's key filter refuses (as it refuses the typed keys) leaves the box
-// as it was: nothing of the pasted text is stored. `closeWindows` runs after
-// each.
+// as it was and says so: nothing of the pasted text is stored. `closeWindows`
+// runs after each.
 inline void expectAmountBoxes(const QList<AmountBox>& boxes, ScriptedDialogs& dialogs,
                               const std::function<void()>& closeWindows)
 {
@@ -65,6 +67,7 @@ inline void expectAmountBoxes(const QList<AmountBox>& boxes, ScriptedDialogs& di
             if (!in.typed && lastPasteRefused()) {
                 const QStringList added = b.kept().mid(before.size());
                 EXPECT_FALSE(added.contains(QStringLiteral("1250")) || added.contains(text)) << added.join(u',').toStdString();
+                EXPECT_TRUE(lastPasteTip().startsWith(QStringLiteral("Not pasted: this box does not take"))) << lastPasteTip().toStdString();
             } else if (in.held) {
                 EXPECT_EQ(b.kept(), before + QStringList{QStringLiteral("1250")});
             } else {

@@ -75,6 +75,12 @@ void replaceText(QWidget* w, const QString& text, bool typed);
 // The last paste of replaceText left the box as it was: its key filter
 // refused a character of the text.
 bool lastPasteRefused();
+// The tip shown at a box (a refused paste says why there), "" for none.
+QString shownTip();
+// The tip the last paste of replaceText left at the box, "" for none.
+QString lastPasteTip();
+// Hides the tip at once.
+void hideTip();
 
 // Commits `text` into the focused control (`w` focused first) as an input
 // method does: no key event at all.

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -159,6 +160,7 @@ void typeText(QWidget* w, const QString& text)
 }
 
 static bool pasteRefused = false;
+static QString pasteTip;
 
 void replaceText(QWidget* w, const QString& text, bool typed)
 {
@@ -171,6 +173,7 @@ void replaceText(QWidget* w, const QString& text, bool typed)
     }
     edit->selectAll();
     pasteRefused = false;
+    hideTip();
     if (typed) {
         typeText(text);
     } else {
@@ -180,9 +183,22 @@ void replaceText(QWidget* w, const QString& text, bool typed)
         pasteRefused = was != text && edit->text() == was;
     }
     settle();
+    pasteTip = typed ? QString() : shownTip();
 }
 
 bool lastPasteRefused() { return pasteRefused; }
+
+QString shownTip() { return QToolTip::isVisible() ? QToolTip::text() : QString(); }
+
+QString lastPasteTip() { return pasteTip; }
+
+void hideTip()
+{
+    // QToolTip::hideText lets the tip fade out later; a test wants it gone now.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qstrcmp(w->metaObject()->className(), "QTipLabel") == 0)
+            w->hide();
+}
 
 void commitText(QWidget* w, const QString& text)
 {

@@ -50,7 +50,7 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
 {
     // A click selects the whole field under it, after the box has placed its cursor.
     if (watched == lineEdit() && e->type() == QEvent::MouseButtonRelease) {
-        if (commitYear())
+        if (finishRun())
             endRun();
         QTimer::singleShot(0, this, [this] { selectField(currentSection()); });
     }
@@ -59,7 +59,7 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
 
 void DatePicker::focusOutEvent(QFocusEvent* e)
 {
-    commitYear();
+    finishRun();
     endRun();
     QDateEdit::focusOutEvent(e);
 }
@@ -84,7 +84,7 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
     }
     // A year typed in part ("26") is taken before the key leaves the field;
     // a refused one keeps the focus here.
-    if (!commitYear()) {
+    if (!finishRun()) {
         e->accept();
         return;
     }
@@ -135,6 +135,7 @@ QDate DatePicker::inRange(const QDate& d) const
 
 bool DatePicker::take(const QDate& d)
 {
+    taken_ = d;
     if (d != date())
         QDateEdit::setDate(d);   // the user's change: raises Change
     return true;
@@ -142,17 +143,34 @@ bool DatePicker::take(const QDate& d)
 
 void DatePicker::refuse()
 {
-    const QDate back = runStart_.isValid() ? runStart_ : date();
-    endRun();
-    take(back);
     const QString range = QStringLiteral("Date must be within %1 and %2")
                               .arg(minimumDate().toString(QStringLiteral("dd-MM-yyyy")),
                                    maximumDate().toString(QStringLiteral("dd-MM-yyyy")));
-    const QString message = refusalHeading_.isEmpty() ? range : refusalHeading_ + QLatin1Char('\r') + range;
+    giveBack(refusalHeading_.isEmpty() ? range : refusalHeading_ + QLatin1Char('\r') + range, vb::vbCritical);
+}
+
+void DatePicker::giveBack(const QString& message, int icon)
+{
+    const QDate back = runStart_.isValid() ? runStart_ : date();
+    endRun();
+    take(back);
     setCurrentSectionIndex(0);
     selectField(currentSection());
-    dialogs().MsgBox(message, vb::vbOKOnly | vb::vbCritical);
+    dialogs().MsgBox(message, vb::vbOKOnly | icon);
 }
+
+bool DatePicker::dayKept()
+{
+    // The day stands shortened to its month's last while the month or year
+    // is typed; a date whose month lacks the day typed is none. A date the
+    // code wrote since is not the run's.
+    if (typedDay_ == 0 || date().day() == typedDay_ || date() != taken_)
+        return true;
+    giveBack(QStringLiteral("Date not valid!!!"), vb::vbInformation);
+    return false;
+}
+
+bool DatePicker::finishRun() { return commitYear() && dayKept(); }
 
 // A day past the month's end is its last day; the day as typed comes back
 // in a longer month.
@@ -185,7 +203,8 @@ bool DatePicker::commitYear()
         refuse();
         return false;
     }
-    return take(next);
+    take(next);
+    return dayKept();
 }
 
 void DatePicker::typeDigit(int digit)

@@ -9,8 +9,9 @@
 // to the next field once it is full; a separator ("-", "/", ".") ends a
 // field and never leaves the picker. In a limited picker a typed day or
 // month takes the year of the range that holds it, and the typed date is
-// checked whole once its year is in: one outside MinDate..MaxDate is refused
-// with a message and the date typed over comes back. The month and year
+// checked whole once its year is in: one outside MinDate..MaxDate, or one
+// whose month lacks the day typed (29-02-2025, 31-04-2024), is refused with a
+// message and the date typed over comes back. The month and year
 // arrows carry across the year's end and stop at the limits.
 
 #include <QDateEdit>
@@ -78,16 +79,20 @@ private:
     void typeDigit(int digit);
     void typeSeparator();
     bool commitYear();
+    bool dayKept();
+    bool finishRun();
     void endRun();
     bool take(const QDate& d);
     QDate inRange(const QDate& d) const;
     void refuse();
+    void giveBack(const QString& message, int icon);
     void selectField(Section section);
     QString typed_;                    // the digits typed into the field so far
     Section typedSection_ = NoSection;
     QDate runStart_;                   // the date before the user began typing
     bool advanced_ = false;            // the last digit filled its field and moved on
     int typedDay_ = 0;                 // the day typed in this run, 0 for none
+    QDate taken_;                      // the date the run put in last
     QString refusalHeading_;
     QString customFormat_ = QStringLiteral("dd-MM-yyyy");
     bool codeWrite_ = false;

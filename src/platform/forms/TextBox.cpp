@@ -5,11 +5,51 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
+#include <QToolTip>
 #include <QValidator>
 
 namespace palvo::forms {
 
 namespace {
+
+// The box whose key filter is judging an edit that came without keys.
+const QLineEdit* pastedInto = nullptr;
+
+struct PasteFiltered {
+    explicit PasteFiltered(const QLineEdit* box) : was_(pastedInto) { pastedInto = box; }
+    ~PasteFiltered() { pastedInto = was_; }
+    const QLineEdit* was_;
+};
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The run `from`..`from + size` of `text` without the commas that stand
+// between digits there: "1,250.00" as 1250.00. The digits beside a comma may
+// lie outside the run (a paste over part of a number).
+QString withoutGroupingCommas(const QString& text, qsizetype from, qsizetype size)
+{
+    QString out;
+    out.reserve(size);
+    for (qsizetype i = from; i < from + size; ++i) {
+        if (text.at(i) == u',' && i > 0 && i + 1 < text.size() && isAsciiDigit(text.at(i - 1))
+            && isAsciiDigit(text.at(i + 1)))
+            continue;
+        out += text.at(i);
+    }
+    return out;
+}
+
+// A refused paste is said at the box, as the system's own number boxes say a
+// refused character: a tip below it, which takes no focus and needs no
+// answer. It is shown once the edit is over.
+void tellRefused(QLineEdit* box, QChar refused)
+{
+    const QString text = QStringLiteral("Not pasted: this box does not take \"%1\".").arg(QString(refused));
+    QTimer::singleShot(0, box, [box, text] {
+        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text, box, QRect(), 6000);
+    });
+}
 
 // The box already holds the candidate text while it is validated, so the
 // text before the edit is followed through textChanged (which the code's
@@ -26,6 +66,7 @@ public:
 
     int maxLength = 0;
     KeyFilter filter;
+    bool groupingCommas = false;
     bool codeEdit = false;   // the code is putting text in (setSelText)
 
     State validate(QString& input, int& pos) const override
@@ -46,11 +87,21 @@ public:
             return Acceptable;
 
         QString taken = oneLine(put);
+        if (groupingCommas && put.size() > 1 && taken.size() == put.size()) {
+            QString whole = input;
+            whole.replace(head, put.size(), taken);
+            taken = withoutGroupingCommas(whole, head, taken.size());
+        }
         if (filter) {
+            const PasteFiltered judging(box_);
             for (qsizetype i = 0; i < taken.size(); ++i) {
                 const int code = filter(taken.at(i).unicode());
-                if (code <= 0 || code > 0xFFFF)
+                if (code <= 0 || code > 0xFFFF) {
+                    // One key refused is the filter at work; a paste refused whole is said.
+                    if (put.size() > 1 && box_)
+                        tellRefused(box_, taken.at(i));
                     return Invalid;
+                }
                 taken[i] = QChar(code);
             }
         }
@@ -123,6 +174,10 @@ bool keepOneLine(QLineEdit* box)
 }
 
 void setKeyFilter(QLineEdit* box, KeyFilter filter) { ensureRules(box)->filter = std::move(filter); }
+
+void setGroupingCommas(QLineEdit* box) { ensureRules(box)->groupingCommas = true; }
+
+bool FilteringPaste(const QLineEdit* box) { return box && pastedInto == box; }
 
 void setMaxLength(QLineEdit* box, int maxLength)
 {

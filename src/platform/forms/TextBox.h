@@ -19,11 +19,18 @@ namespace palvo::forms {
 // - the key filter (a KeyPress procedure: the character code in, 0 to
 //   refuse it or another code to put instead) sees each character; a paste
 //   holding a character the filter refuses is refused whole, so that a
-//   pasted "-100" or "1e3" never becomes another number;
+//   pasted "-100" or "1e3" never becomes another number, and a tip at the
+//   box tells the user which character it does not take;
 // - MaxLength: what would lengthen the text past it is cut to fit. 0 means
 //   no limit.
 using KeyFilter = std::function<int(int keyAscii)>;
 void setKeyFilter(QLineEdit* box, KeyFilter filter);
+// An amount box, read without its grouping commas: a paste drops the commas
+// between digits before the filter sees it ("1,250.00" goes in as 1250.00).
+void setGroupingCommas(QLineEdit* box);
+// True while the box's filter judges, character by character, an edit that
+// came without keys (a paste, a drop, an input method's commit).
+bool FilteringPaste(const QLineEdit* box);
 void setMaxLength(QLineEdit* box, int maxLength);
 int MaxLength(const QLineEdit* box);
 // Gives the box the rules (without filter or limit) unless it has a

@@ -305,19 +305,27 @@ TEST_F(SampleWindow, DatePickerTakesTypedDigitsFieldByField)
     EXPECT_EQ(dtp->text(), QStringLiteral("15-08-2027"));
 
     // A day the month lacks, or a year past MaxDate, leaves the date as it was.
-    const struct { int position; const char* typed; QDate start; QDate after; bool refused; } cases[] = {
-        {1, "31", {2027, 2, 10}, {2027, 2, 28}, false},   // the month's last day
-        {8, "2030", {2027, 2, 10}, {2027, 2, 10}, true},
-        {4, "13", {2027, 2, 10}, {2027, 3, 10}, false},   // no 13th month: the 3 starts afresh
-        {1, "3103", {2027, 2, 10}, {2027, 3, 31}, false}, // the day as typed, once the month has it
+    const QString limits = QStringLiteral("Date must be within 01-01-1601 and 31-12-2027");
+    const QString noDate = QStringLiteral("Date not valid!!!");
+    const struct { int position; const char* typed; QDate start; QDate after; const QString* refusal; } cases[] = {
+        {1, "31", {2027, 2, 10}, {2027, 2, 28}, nullptr},   // the month's last day while the month may follow
+        {1, "31\t", {2027, 2, 10}, {2027, 2, 10}, &noDate}, // ... but no 31 February is left
+        {1, "29022027", {2027, 1, 10}, {2027, 1, 10}, &noDate},
+        {1, "31042026", {2027, 1, 10}, {2027, 1, 10}, &noDate},
+        {1, "29022024", {2027, 1, 10}, {2024, 2, 29}, nullptr},   // a leap year has it
+        {8, "2030", {2027, 2, 10}, {2027, 2, 10}, &limits},
+        {4, "13", {2027, 2, 10}, {2027, 3, 10}, nullptr},   // no 13th month: the 3 starts afresh
+        {1, "3103", {2027, 2, 10}, {2027, 3, 31}, nullptr}, // the day as typed, once the month has it
     };
     for (const auto& c : cases) {
         dtp->setValue(c.start);
         clickPickerAt(dtp, c.position);
-        if (c.refused)
-            boxes.answer(QStringLiteral("Date must be within 01-01-1601 and 31-12-2027"), vb::vbOK);
+        if (c.refusal)
+            boxes.answer(*c.refusal, vb::vbOK);
         typeText(QString::fromLatin1(c.typed));
         EXPECT_EQ(dtp->date(), c.after) << c.typed;
+        EXPECT_EQ(boxes.pending(), 0) << c.typed;
+        boxes.clear();
     }
 }
 
@@ -338,7 +346,7 @@ TEST_F(SampleWindow, LimitedPickerTakesEveryDateOfItsYear)
         {"01042026", {2026, 4, 1}, false},
         {"15072026", {2026, 7, 15}, false},
         {"31-03-2027", {2027, 3, 31}, false},
-        {"29022027", {2027, 2, 28}, false},          // no 29th in that February
+        {"29022027", {2027, 3, 31}, true},           // no 29th in that February
         {"05062027", {2027, 3, 31}, true},           // June 2027 is past the year
         {"15-01-2026", {2027, 3, 31}, true},
     };
@@ -346,7 +354,7 @@ TEST_F(SampleWindow, LimitedPickerTakesEveryDateOfItsYear)
         dtp->setValue(QDate(2027, 3, 31));
         clickPickerAt(dtp, 1);
         if (c.refused)
-            boxes.answer(refusal, vb::vbOK);
+            boxes.answer(QByteArray(c.typed).startsWith("29") ? QStringLiteral("Date not valid!!!") : refusal, vb::vbOK);
         typeText(QString::fromLatin1(c.typed));
         EXPECT_EQ(dtp->date(), c.after) << c.typed;
         if (!QByteArray(c.typed).contains('\r')) {   // the separators stay inside
