@@ -2,8 +2,9 @@
 
 // Looks at a database file before it replaces another or is copied away:
 // whether it is whole, whether it is an organisation database of this
-// program, and whether a newer program made it. Nothing is written into the
-// file or beside it.
+// program, and whether a newer program made it. The checks write nothing into
+// the file or beside it; only SettleDatabaseFile lets the engine roll back
+// what a crash left.
 
 #include <QString>
 #include <QStringList>

@@ -155,6 +155,24 @@ QString WeekdayBackupFile(const QString& folderName, const QDate& day)
         + QStringLiteral("/Bkp_") + c.toString(day, QStringLiteral("dd-MM")) + QStringLiteral(".bk");
 }
 
+namespace {
+
+// Only the day's backup stays in its weekday's folder.
+void removeOlderBackups(const QString& weekdayFolder, const QString& fileName)
+{
+    bool removed = false;
+    for (const QString& name : sys::FilesIn(weekdayFolder))
+        if (name != fileName && isOwnBackupName(name)) {
+            sys::killStep("weekday backup: older one removed");
+            sys::DeleteFile(weekdayFolder + u'/' + name);
+            removed = true;
+        }
+    if (removed)
+        sys::SyncFolder(weekdayFolder);
+}
+
+} // namespace
+
 void MakeWeekdayBackup(clsHuffman& codec)
 {
     Session& s = session();
@@ -175,8 +193,11 @@ void MakeWeekdayBackup(clsHuffman& codec)
         createMissingFolder(root);
         createMissingFolder(root + u'/' + folderName);
         createMissingFolder(weekdayFolder);
-        if (sys::FileExists(file))
-            return;   // the day's backup is made
+        if (sys::FileExists(file)) {
+            // The day's backup is made; older ones a stopped login left go now.
+            removeOlderBackups(weekdayFolder, target.fileName());
+            return;
+        }
 
         const QString source = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
         const QString partial = file + QStringLiteral(".tmp");
@@ -253,13 +274,7 @@ void MakeWeekdayBackup(clsHuffman& codec)
                       QStringLiteral("The backup file could not be written completely. The earlier backups are kept."));
         }
         sys::ReplaceFile(partial, file);
-
-        const QString fileName = target.fileName();
-        for (const QString& name : sys::FilesIn(weekdayFolder))
-            if (name != fileName && isOwnBackupName(name)) {
-                sys::killStep("weekday backup: older one removed");
-                sys::DeleteFile(weekdayFolder + u'/' + name);
-            }
+        removeOlderBackups(weekdayFolder, target.fileName());
         sys::SyncFolder(weekdayFolder);
     } catch (const vb::Error& e) {
         forms::dialogs().MsgBox(QStringLiteral("Error No. : ") + QString::number(e.Number()) + QLatin1Char('\r')

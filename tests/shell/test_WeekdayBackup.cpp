@@ -3,6 +3,7 @@
 
 #include "LoginFixture.h"
 
+#include "platform/forms/Dialogs.h"
 #include "platform/vb/Constants.h"
 #include "organisation/FileListBoxes.h"
 #include "organisation/OrganisationForms.h"
@@ -611,7 +612,8 @@ TEST_F(WeekdayBackupTest, ADatabaseTooLargeForABackupKeepsTheEarlierOnes)
 }
 
 // Killed at any step, the weekday folder holds last week's backup whole, or
-// today's whole (with or without last week's). The check runs no window in
+// today's whole (with or without last week's); the next login's backup then
+// ends as an uninterrupted one. The check runs no window in
 // this process: painting starts threads that a forked child would wait for.
 TEST_F(WeekdayBackupTest, KilledAtAnyStepKeepsAWholeBackup)
 {
@@ -648,6 +650,13 @@ TEST_F(WeekdayBackupTest, KilledAtAnyStepKeepsAWholeBackup)
             for (const QString& name : left)
                 EXPECT_TRUE(name == QStringLiteral("Bkp_06-06.bk") || name.startsWith(QStringLiteral("Bkp_13-06.bk")))
                     << name.toStdString();
+            // The next login's backup ends as an uninterrupted one does.
+            const quint64 boxesBefore = forms::boxesShown();
+            clsHuffman again;
+            MakeWeekdayBackup(again);
+            EXPECT_EQ(forms::boxesShown(), boxesBefore) << run.where;
+            EXPECT_EQ(QDir(folder9).entryList(QDir::Files), QStringList{"Bkp_13-06.bk"}) << run.where;
+            EXPECT_TRUE(clsHuffman().MatchesFile(today, source)) << run.where;
         });
     EXPECT_GT(runs, 3);
 }
