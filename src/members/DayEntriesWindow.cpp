@@ -435,14 +435,12 @@ void DayEntriesWindow::Form_Activate()
 
 // ---- the day list ----
 
-void DayEntriesWindow::FillDayList()
+QString DayEntriesWindow::dayListFrom(QVariantList& params) const
 {
-    LVDr->clearItems();
-    ApplyFormColours(this);
     const QDateTime day = dtpDate->Value();
-    QString sql = QStringLiteral("Select ") + kind_.columns + QStringLiteral(" From ") + kind_.table +
+    QString sql = QStringLiteral(" From ") + kind_.table +
                   QStringLiteral(" Where [Date] Between ? And ? AND TransactionType = ?");
-    QVariantList params{day, day, kind_.transactionType};
+    params << day << day << kind_.transactionType;
     if (!txtSearch->text().isEmpty()) {
         sql += QStringLiteral(" AND EnvNo = ?");
         params << vb::Val(txtSearch->text());
@@ -455,8 +453,24 @@ void DayEntriesWindow::FillDayList()
         sql += QStringLiteral(" AND ") + kind_.accountField + QStringLiteral(" Like ?");
         params << QVariant(txtSearch2->text() + u'*');
     }
-    sql += BuildNumericFilter(kind_.amountField, txtSearch3->text());
-    sql += QStringLiteral(" Order By ") + kind_.order;
+    return sql + BuildNumericFilter(kind_.amountField, txtSearch3->text());
+}
+
+QStringList DayEntriesWindow::dayListFor() const
+{
+    return {dtpDate->Value().toString(Qt::ISODateWithMs), txtSearch->text(), txtSearch1->text(), txtSearch2->text(),
+            txtSearch3->text()};
+}
+
+void DayEntriesWindow::FillDayList()
+{
+    listedFor_.clear();
+    LVDr->clearItems();
+    ApplyFormColours(this);
+    const QStringList filledFor = dayListFor();
+    QVariantList params;
+    const QString sql = QStringLiteral("Select ") + kind_.columns + dayListFrom(params) + QStringLiteral(" Order By ") +
+                        kind_.order;
     auto rs = orgDb().OpenRecordset(sql, params);
     dao::Field& amount = rs->Fields(kind_.amountField);
     dao::Field* second = kind_.secondAmountField.isEmpty() ? nullptr : &rs->Fields(kind_.secondAmountField);
@@ -473,6 +487,129 @@ void DayEntriesWindow::FillDayList()
     txtTotalAmount->setText(FormatValue(total, QStringLiteral("0.00")).toString());
     if (txtTotalDiscountAmt)
         txtTotalDiscountAmt->setText(FormatValue(secondTotal, QStringLiteral("0.00")).toString());
+    listedFor_ = filledFor;
+}
+
+void DayEntriesWindow::refreshDayList(double VoucherID)
+{
+    if (VoucherID == 0 || listedFor_.isEmpty() || listedFor_ != dayListFor()) {
+        FillDayList();
+        return;
+    }
+    ApplyFormColours(this);
+    listedFor_.clear();
+    dao::Database& db = orgDb();
+    QVariantList where;
+    const QString from = dayListFrom(where);
+
+    // The list's order, term by term: a column, and whether it runs down.
+    struct Term {
+        QString column;
+        bool down;
+    };
+    QList<Term> terms;
+    for (const QString& part : kind_.order.split(u',')) {
+        QString column = part.trimmed();
+        const bool down = column.endsWith(QLatin1String(" Desc"), Qt::CaseInsensitive);
+        if (down)
+            column.chop(5);
+        terms.append({column.trimmed(), down});
+    }
+
+    // The saved entry's row, when the list shows it, with its order's values.
+    const int shown = int(kind_.columns.split(u',').size());
+    QString keys;
+    for (const Term& t : terms)
+        keys += QStringLiteral(", ") + t.column;
+    auto entry = db.OpenRecordset(QStringLiteral("Select ") + kind_.columns + keys + from +
+                                      QStringLiteral(" AND VoucherID = ?"),
+                                  where + QVariantList{VoucherID});
+    const bool listed = !entry->Eof();
+    QStringList row;
+    QVariantList key;
+    if (listed) {
+        row = dayRow(*entry);
+        for (int i = 0; i < terms.size(); ++i)
+            key << entry->Fields(shown + i).Value();
+    }
+    entry->Close();
+
+    // The rows the list shows above it: those before it in the order, Null
+    // first in a rising term and last in a falling one (as the Order By
+    // places them).
+    QVariantList aboveParams;
+    std::function<QString(int)> above = [&](int i) -> QString {
+        const Term& t = terms[i];
+        const bool null = vb::IsNullOrEmpty(key[i]);
+        QString before;
+        if (null) {
+            if (t.down)
+                before = t.column + QStringLiteral(" Is Not Null");
+        } else {
+            before = t.down ? t.column + QStringLiteral(" > ?") : QStringLiteral("(") + t.column +
+                                                                      QStringLiteral(" < ? Or ") + t.column +
+                                                                      QStringLiteral(" Is Null)");
+            aboveParams << key[i];
+        }
+        if (i + 1 == terms.size())
+            return before;
+        const QString same = null ? t.column + QStringLiteral(" Is Null") : t.column + QStringLiteral(" = ?");
+        if (!null)
+            aboveParams << key[i];
+        const QString rest = above(i + 1);
+        if (rest.isEmpty()) {
+            if (!null)
+                aboveParams.removeLast();
+            return before;
+        }
+        const QString tie = QStringLiteral("(") + same + QStringLiteral(" And ") + rest + QStringLiteral(")");
+        return before.isEmpty() ? tie : QStringLiteral("(") + before + QStringLiteral(" Or ") + tie + QStringLiteral(")");
+    };
+    QString aboveCount = QStringLiteral("0");
+    if (listed) {
+        const QString condition = above(0);
+        if (!condition.isEmpty())
+            aboveCount = QStringLiteral("Sum(IIf(") + condition + QStringLiteral(", 1, 0))");
+    }
+    QString sums = QStringLiteral("Sum(") + kind_.amountField + QStringLiteral(")");
+    if (!kind_.secondAmountField.isEmpty())
+        sums += QStringLiteral(", Sum(") + kind_.secondAmountField + QStringLiteral(")");
+    auto counts = db.OpenRecordset(QStringLiteral("Select Count(*), ") + aboveCount + QStringLiteral(", ") + sums + from,
+                                   aboveParams + where);
+
+    // The entry's old row, if the list had it.
+    const QString idText = listText(QVariant(VoucherID));
+    int old = 0;
+    for (int i = 0; i < LVDr->topLevelItemCount() && old == 0; ++i)
+        if (LVDr->topLevelItem(i)->text(0) == idText)
+            old = i + 1;
+    const int expected = LVDr->ListItemsCount() - (old ? 1 : 0) + (listed ? 1 : 0);
+    // Another desk's entries of the day, come or gone, need the whole list.
+    if (vb::CDbl(vb::Nz(counts->Fields(0).Value(), 0)) != expected) {
+        counts->Close();
+        FillDayList();
+        return;
+    }
+    const int place = int(vb::CDbl(vb::Nz(counts->Fields(1).Value(), 0))) + 1;
+    const double total = vb::CDbl(vb::Nz(counts->Fields(2).Value(), 0));
+    const double secondTotal = txtTotalDiscountAmt ? vb::CDbl(vb::Nz(counts->Fields(3).Value(), 0)) : 0;
+    counts->Close();
+
+    if (old)
+        LVDr->removeItem(old);
+    if (listed)
+        LVDr->insertRow(place, row);
+    // As a refill leaves it: nothing ticked, selected or scrolled.
+    for (int i = 0; i < LVDr->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* item = LVDr->topLevelItem(i); item->checkState(0) != Qt::Unchecked)
+            forms::ListItem(item).setChecked(false);
+    LVDr->setCurrentItem(nullptr);
+    LVDr->clearSelection();
+    LVDr->scrollToTop();
+    txtTotalAmount->setText(FormatValue(total, QStringLiteral("0.00")).toString());
+    if (txtTotalDiscountAmt)
+        txtTotalDiscountAmt->setText(FormatValue(secondTotal, QStringLiteral("0.00")).toString());
+    listedFor_ = dayListFor();
 }
 
 void DayEntriesWindow::moveToDay(int step)

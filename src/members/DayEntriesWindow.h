@@ -92,6 +92,11 @@ public:
 
     virtual void cmdSave_Click() = 0;
     void FillDayList();
+    // After a save of the entry: the list as FillDayList shows it, reached by
+    // that entry alone (its row replaced, added in its place or dropped, the
+    // totals read again) while the list shows the same day and filters and
+    // holds every other entry the day lists; refilled otherwise.
+    void refreshDayList(double VoucherID);
     // -1 first, -2 previous, 2 next, 1 last.
     void moveToDay(int step);
     void cmdDelete_Click();
@@ -192,8 +197,15 @@ protected:
     QWidget* buildLowerHalf(QWidget* extraButtons);
 
 private:
+    // The list's statement from " From" on, its parameters added to `params`.
+    QString dayListFrom(QVariantList& params) const;
+    // What decides the list's rows: the shown day and the four filters.
+    QStringList dayListFor() const;
+
     DayEntriesKind kind_;
     StoredRecord read_;
+    // What the list was last filled for; empty while it is not whole.
+    QStringList listedFor_;
 };
 
 // The box's text taken as a number, as the entry fields read it.
