@@ -204,8 +204,31 @@ private:
 
     DayEntriesKind kind_;
     StoredRecord read_;
+    // The list's order, term by term: a column, and whether it runs down.
+    struct OrderTerm {
+        QString column;
+        bool down;
+    };
+    QList<OrderTerm> orderTerms() const;
+    // "Select" with the list's columns and the order's columns it lacks;
+    // `keyAt` receives each order term's field index.
+    QString listSelect(QList<int>& keyAt) const;
+    // Whether a row of these order values comes before one of those.
+    static bool before(const QList<OrderTerm>& terms, const QVariantList& a, const QVariantList& b);
+
     // What the list was last filled for; empty while it is not whole.
     QStringList listedFor_;
+    // Beside each row of the list, in its place: its order's values and its
+    // amounts, so that a save places its row and mends the totals without
+    // reading the day again.
+    struct ListedRow {
+        QVariantList key;
+        double amount = 0;
+        double second = 0;
+    };
+    QList<ListedRow> listedRows_;
+    double total_ = 0;
+    double secondTotal_ = 0;
 };
 
 // The box's text taken as a number, as the entry fields read it.
