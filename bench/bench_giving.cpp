@@ -424,6 +424,9 @@ bool givingInTurn(frmGiving* w, RawGivingWriter& raw, std::vector<double>& windo
         written << rs->Fields(0).Value().toDouble();
     rs->Close();
     DeleteGivings(db, written);
+    // The list as it stands without the bench's own rows, as a desk's next
+    // save finds it.
+    w->FillDayList();
     benchDialogs().shown = 0;
     return saved;
 }
@@ -458,6 +461,8 @@ void givingSaveAgainstRaw(benchmark::State& state, bool first)
         frmGiving* w = loadedWindow();
         w->dtpDate->setValue(day);
         w->txtDate->setText(FormatDisplayDate(w->dtpDate->Value()));
+        // The day's list shown, as picking the day shows it.
+        w->FillDayList();
         return w;
     };
     std::vector<double> windowMs, rawMs;

@@ -435,14 +435,12 @@ void DayEntriesWindow::Form_Activate()
 
 // ---- the day list ----
 
-void DayEntriesWindow::FillDayList()
+QString DayEntriesWindow::dayListFrom(QVariantList& params) const
 {
-    LVDr->clearItems();
-    ApplyFormColours(this);
     const QDateTime day = dtpDate->Value();
-    QString sql = QStringLiteral("Select ") + kind_.columns + QStringLiteral(" From ") + kind_.table +
+    QString sql = QStringLiteral(" From ") + kind_.table +
                   QStringLiteral(" Where [Date] Between ? And ? AND TransactionType = ?");
-    QVariantList params{day, day, kind_.transactionType};
+    params << day << day << kind_.transactionType;
     if (!txtSearch->text().isEmpty()) {
         sql += QStringLiteral(" AND EnvNo = ?");
         params << vb::Val(txtSearch->text());
@@ -455,24 +453,188 @@ void DayEntriesWindow::FillDayList()
         sql += QStringLiteral(" AND ") + kind_.accountField + QStringLiteral(" Like ?");
         params << QVariant(txtSearch2->text() + u'*');
     }
-    sql += BuildNumericFilter(kind_.amountField, txtSearch3->text());
-    sql += QStringLiteral(" Order By ") + kind_.order;
+    return sql + BuildNumericFilter(kind_.amountField, txtSearch3->text());
+}
+
+QStringList DayEntriesWindow::dayListFor() const
+{
+    return {dtpDate->Value().toString(Qt::ISODateWithMs), txtSearch->text(), txtSearch1->text(), txtSearch2->text(),
+            txtSearch3->text()};
+}
+
+QList<DayEntriesWindow::OrderTerm> DayEntriesWindow::orderTerms() const
+{
+    QList<OrderTerm> terms;
+    for (const QString& part : kind_.order.split(u',')) {
+        QString column = part.trimmed();
+        const bool down = column.endsWith(QLatin1String(" Desc"), Qt::CaseInsensitive);
+        if (down)
+            column.chop(5);
+        terms.append({column.trimmed(), down});
+    }
+    return terms;
+}
+
+QString DayEntriesWindow::listSelect(QList<int>& keyAt) const
+{
+    QStringList columns;
+    for (const QString& c : kind_.columns.split(u','))
+        columns << c.trimmed();
+    QString sql = QStringLiteral("Select ") + kind_.columns;
+    for (const OrderTerm& t : orderTerms()) {
+        QString bare = t.column;
+        bare.remove(u'[').remove(u']');
+        qsizetype at = columns.indexOf(bare);
+        if (at < 0) {
+            at = columns.size();
+            columns << bare;
+            sql += QStringLiteral(", ") + t.column;
+        }
+        keyAt << int(at);
+    }
+    return sql;
+}
+
+// As the Order By sorts: Null first, numbers and dates by value, text
+// ignoring case; a falling term the other way round.
+bool DayEntriesWindow::before(const QList<OrderTerm>& terms, const QVariantList& a, const QVariantList& b)
+{
+    for (int i = 0; i < terms.size(); ++i) {
+        const bool nullA = vb::IsNullOrEmpty(a[i]), nullB = vb::IsNullOrEmpty(b[i]);
+        int c = 0;
+        if (nullA || nullB) {
+            c = nullA == nullB ? 0 : nullA ? -1 : 1;
+        } else if (a[i].typeId() == QMetaType::QDateTime && b[i].typeId() == QMetaType::QDateTime) {
+            const QDateTime x = a[i].toDateTime(), y = b[i].toDateTime();
+            c = x < y ? -1 : y < x ? 1 : 0;
+        } else if (a[i].typeId() == QMetaType::QString || b[i].typeId() == QMetaType::QString) {
+            c = a[i].toString().compare(b[i].toString(), Qt::CaseInsensitive);
+        } else {
+            const double x = a[i].toDouble(), y = b[i].toDouble();
+            c = x < y ? -1 : y < x ? 1 : 0;
+        }
+        if (c != 0)
+            return terms[i].down ? c > 0 : c < 0;
+    }
+    return false;
+}
+
+void DayEntriesWindow::FillDayList()
+{
+    listedFor_.clear();
+    listedRows_.clear();
+    LVDr->clearItems();
+    ApplyFormColours(this);
+    const QStringList filledFor = dayListFor();
+    QList<int> keyAt;
+    QVariantList params;
+    const QString sql = listSelect(keyAt) + dayListFrom(params) + QStringLiteral(" Order By ") + kind_.order;
     auto rs = orgDb().OpenRecordset(sql, params);
     dao::Field& amount = rs->Fields(kind_.amountField);
     dao::Field* second = kind_.secondAmountField.isEmpty() ? nullptr : &rs->Fields(kind_.secondAmountField);
     double total = 0, secondTotal = 0;
     QList<QStringList> rows;
+    QList<ListedRow> listed;
     for (; !rs->Eof(); rs->MoveNext()) {
         rows << dayRow(*rs);
+        ListedRow row;
+        for (int at : keyAt)
+            row.key << rs->Fields(at).Value();
         // A Null amount counts 0: the totals never go stale.
-        total += vb::CDbl(vb::Nz(amount.Value(), 0));
+        row.amount = vb::CDbl(vb::Nz(amount.Value(), 0));
         if (second)
-            secondTotal += vb::CDbl(vb::Nz(second->Value(), 0));
+            row.second = vb::CDbl(vb::Nz(second->Value(), 0));
+        total += row.amount;
+        secondTotal += row.second;
+        listed << row;
     }
     LVDr->addRows(rows);
+    total_ = total;
+    secondTotal_ = secondTotal;
     txtTotalAmount->setText(FormatValue(total, QStringLiteral("0.00")).toString());
     if (txtTotalDiscountAmt)
         txtTotalDiscountAmt->setText(FormatValue(secondTotal, QStringLiteral("0.00")).toString());
+    listedRows_ = std::move(listed);
+    listedFor_ = filledFor;
+}
+
+void DayEntriesWindow::refreshDayList(double VoucherID)
+{
+    const QStringList shownFor = dayListFor();
+    // A filter needs the rows' other columns: the list is read again.
+    const bool filtered = !(shownFor.mid(1).join(QString())).isEmpty();
+    if (VoucherID == 0 || filtered || listedFor_.isEmpty() || listedFor_ != shownFor ||
+        listedRows_.size() != LVDr->ListItemsCount()) {
+        FillDayList();
+        return;
+    }
+    ApplyFormColours(this);
+    listedFor_.clear();
+    dao::Database& db = orgDb();
+    QVariantList where;
+    const QString from = dayListFrom(where);
+
+    // The saved entry's row, when the list shows it, with its order's values
+    // and its amounts.
+    QList<int> keyAt;
+    auto entry = db.OpenRecordset(listSelect(keyAt) + from + QStringLiteral(" AND VoucherID = ?"),
+                                  where + QVariantList{VoucherID});
+    const bool listed = !entry->Eof();
+    QStringList row;
+    ListedRow saved;
+    if (listed) {
+        row = dayRow(*entry);
+        for (int at : keyAt)
+            saved.key << entry->Fields(at).Value();
+        saved.amount = vb::CDbl(vb::Nz(entry->Fields(kind_.amountField).Value(), 0));
+        if (!kind_.secondAmountField.isEmpty())
+            saved.second = vb::CDbl(vb::Nz(entry->Fields(kind_.secondAmountField).Value(), 0));
+    }
+    entry->Close();
+
+    // The day's entries counted on the index alone: another desk's entries of
+    // the day, come or gone, need the whole list.
+    auto counted = db.OpenRecordset(QStringLiteral("Select Count(*)") + from, where);
+    const double count = vb::CDbl(vb::Nz(counted->Fields(0).Value(), 0));
+    counted->Close();
+    const QString idText = listText(QVariant(VoucherID));
+    int old = 0;
+    for (int i = 0; i < LVDr->topLevelItemCount() && old == 0; ++i)
+        if (LVDr->topLevelItem(i)->text(0) == idText)
+            old = i + 1;
+    if (count != LVDr->ListItemsCount() - (old ? 1 : 0) + (listed ? 1 : 0)) {
+        FillDayList();
+        return;
+    }
+
+    if (old) {
+        const ListedRow& was = listedRows_[old - 1];
+        total_ -= was.amount;
+        secondTotal_ -= was.second;
+        LVDr->removeItem(old);
+        listedRows_.removeAt(old - 1);
+    }
+    if (listed) {
+        const QList<OrderTerm> terms = orderTerms();
+        int place = 0;
+        while (place < listedRows_.size() && before(terms, listedRows_[place].key, saved.key))
+            ++place;
+        LVDr->insertRow(place + 1, row);
+        listedRows_.insert(place, saved);
+        total_ += saved.amount;
+        secondTotal_ += saved.second;
+    }
+    // As a refill leaves it: nothing ticked, selected or scrolled.
+    for (int i = 0; i < LVDr->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* item = LVDr->topLevelItem(i); item->checkState(0) != Qt::Unchecked)
+            forms::ListItem(item).setChecked(false);
+    LVDr->setCurrentItem(nullptr);
+    LVDr->clearSelection();
+    LVDr->scrollToTop();
+    txtTotalAmount->setText(FormatValue(total_, QStringLiteral("0.00")).toString());
+    if (txtTotalDiscountAmt)
+        txtTotalDiscountAmt->setText(FormatValue(secondTotal_, QStringLiteral("0.00")).toString());
+    listedFor_ = shownFor;
 }
 
 void DayEntriesWindow::moveToDay(int step)

@@ -92,6 +92,11 @@ public:
 
     virtual void cmdSave_Click() = 0;
     void FillDayList();
+    // After a save of the entry: the list as FillDayList shows it, reached by
+    // that entry alone (its row replaced, added in its place or dropped, the
+    // totals read again) while the list shows the same day and filters and
+    // holds every other entry the day lists; refilled otherwise.
+    void refreshDayList(double VoucherID);
     // -1 first, -2 previous, 2 next, 1 last.
     void moveToDay(int step);
     void cmdDelete_Click();
@@ -192,8 +197,38 @@ protected:
     QWidget* buildLowerHalf(QWidget* extraButtons);
 
 private:
+    // The list's statement from " From" on, its parameters added to `params`.
+    QString dayListFrom(QVariantList& params) const;
+    // What decides the list's rows: the shown day and the four filters.
+    QStringList dayListFor() const;
+
     DayEntriesKind kind_;
     StoredRecord read_;
+    // The list's order, term by term: a column, and whether it runs down.
+    struct OrderTerm {
+        QString column;
+        bool down;
+    };
+    QList<OrderTerm> orderTerms() const;
+    // "Select" with the list's columns and the order's columns it lacks;
+    // `keyAt` receives each order term's field index.
+    QString listSelect(QList<int>& keyAt) const;
+    // Whether a row of these order values comes before one of those.
+    static bool before(const QList<OrderTerm>& terms, const QVariantList& a, const QVariantList& b);
+
+    // What the list was last filled for; empty while it is not whole.
+    QStringList listedFor_;
+    // Beside each row of the list, in its place: its order's values and its
+    // amounts, so that a save places its row and mends the totals without
+    // reading the day again.
+    struct ListedRow {
+        QVariantList key;
+        double amount = 0;
+        double second = 0;
+    };
+    QList<ListedRow> listedRows_;
+    double total_ = 0;
+    double secondTotal_ = 0;
 };
 
 // The box's text taken as a number, as the entry fields read it.

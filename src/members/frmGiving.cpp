@@ -345,7 +345,9 @@ void frmGiving::cmdSave_Click()
     g.BankName = cboBankName->currentText();
     g.Comment = cboShortNarration->currentText();
     g.VchNo = txtVchNo->text();
-    const bool saved = writeEntry([&](double id, const StoredRecord* read) { SaveGiving(db, g, id, read); });
+    double savedId = 0;
+    const bool saved =
+        writeEntry([&](double id, const StoredRecord* read) { savedId = SaveGiving(db, g, id, read); });
     wait.restore();
     if (!saved)
         return;
@@ -355,7 +357,7 @@ void frmGiving::cmdSave_Click()
     fillBankNames(cboBankName);
     showDateInBox();
     setUpdateMode(false);
-    FillDayList();
+    refreshDayList(savedId);
     txtDate->setFocus();
 }
 

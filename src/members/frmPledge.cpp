@@ -176,7 +176,9 @@ void frmPledge::cmdSave_Click()
     p.TotalAmount = boxNumber(txtAmount);
     p.LongNarration = cboShortNarration->currentText();
     p.Frequency = frequency();
-    const bool saved = writeEntry([&](double id, const StoredRecord* read) { SavePledge(orgDb(), p, id, read); });
+    double savedId = 0;
+    const bool saved =
+        writeEntry([&](double id, const StoredRecord* read) { savedId = SavePledge(orgDb(), p, id, read); });
     wait.restore();
     if (!saved)
         return;
@@ -185,7 +187,7 @@ void frmPledge::cmdSave_Click()
     FillNarrations();
     showDateInBox();
     setUpdateMode(false);
-    FillDayList();
+    refreshDayList(savedId);
     initialFocus = txtEnvNo;
 }
 

@@ -163,6 +163,33 @@ protected:
         sqlite3_close(h);
     }
 
+    // What the day list shows: every row's texts with its tick, the selected
+    // row and the totals.
+    static QStringList shownList(const DayEntriesWindow* w)
+    {
+        QStringList out;
+        for (int i = 1; i <= w->LVDr->ListItemsCount(); ++i) {
+            const forms::ListItem item = w->LVDr->ListItems(i);
+            QStringList row{item.Checked() ? QStringLiteral("[x]") : QStringLiteral("[ ]"), item.Text()};
+            for (int c = 1; c < w->LVDr->columnHeaderCount(); ++c)
+                row << item.SubItems(c);
+            out << row.join(u'|');
+        }
+        const forms::ListItem selected = w->LVDr->SelectedItem();
+        out << QStringLiteral("selected ") + (selected.isNull() ? QStringLiteral("none") : selected.Text());
+        out << QStringLiteral("total ") + w->txtTotalAmount->text();
+        if (w->txtTotalDiscountAmt)
+            out << QStringLiteral("advantage ") + w->txtTotalDiscountAmt->text();
+        return out;
+    }
+    // The list after a save is the one a full refill shows.
+    static void expectAsRefilled(DayEntriesWindow* w, const char* step)
+    {
+        const QStringList shown = shownList(w);
+        w->FillDayList();
+        EXPECT_EQ(shown, shownList(w)) << step;
+    }
+
     static QStringList listedIds(const DayEntriesWindow* w)
     {
         QStringList out;

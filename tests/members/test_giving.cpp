@@ -500,6 +500,70 @@ TEST_F(Giving, TheFiltersAllHoldAtOnceAndTheTotalsCountANullAmountAsNothing)
     }
 }
 
+// A save brings the day list to what a refill shows, in order (number down,
+// identifier down, no number last), with its totals, ticks and selection:
+// a new giving, a change that moves a row, a change to another day, and a
+// save while another desk has added to the day.
+TEST_F(Giving, TheListAfterASaveIsTheOneARefillShows)
+{
+    const QDateTime d = day(2024, 5, 15);
+    storedGiving(1, d, 12, QStringLiteral("Anil Kumar"), 100, 10, QStringLiteral("Offertory"), 7);
+    storedGiving(2, d, 15, QStringLiteral("Beena Thomas"), 250, 0, QStringLiteral("Building Fund"), 7);
+    storedGiving(3, d, 12, QStringLiteral("Chacko Mathew"), 50, QVariant(), QStringLiteral("Offertory"), 9);
+    storedGiving(4, d, 0, QStringLiteral("Anna Mary"), 500, 5, QStringLiteral("Offertory"), 2);
+    storedGiving(5, day(2024, 5, 16), 12, QStringLiteral("Anil Kumar"), 999);
+    exec(QStringLiteral("Update Voucher Set VchNo = Null Where VoucherID = 3"));
+    exec(QStringLiteral("Update Voucher Set BasicAmount = Null Where VoucherID = 4"));
+    frmGiving* w = openGiving();
+    typeDate(w, QStringLiteral("15/5"));
+    w->FillDayList();
+    ASSERT_EQ(listedIds(w), (QStringList{"2", "1", "4", "3"}));
+    auto tickAndSelect = [&] {
+        w->LVDr->ListItems(2).setChecked(true);
+        w->LVDr->setSelectedItem(w->LVDr->ListItems(3));
+    };
+
+    // A new giving numbered among the others.
+    tickAndSelect();
+    fillGiving(w, QStringLiteral("Beena Thomas"), QStringLiteral("40"), QStringLiteral("4"));
+    save(w);
+    EXPECT_EQ(listedIds(w), (QStringList{"6", "2", "1", "4", "3"}));
+    expectAsRefilled(w, "new");
+
+    // A change of amounts, and of the number (kept in its hidden box), moves the row.
+    tickAndSelect();
+    click(w->LVDr, w->LVDr->ListItems(4).item());
+    doubleClick(w->LVDr, w->LVDr->ListItems(4).item());
+    settle();
+    ASSERT_EQ(w->txtVoucherID->text(), QStringLiteral("4"));
+    pick(w->cboPersonName, QStringLiteral("Deepa Nair"));
+    w->txtAmount->setText(QStringLiteral("80"));
+    w->txtVchNo->setText(QStringLiteral("8"));
+    save(w);
+    EXPECT_EQ(listedIds(w), (QStringList{"6", "4", "2", "1", "3"}));
+    expectAsRefilled(w, "change");
+
+    // Another desk's giving of the day is shown too.
+    storedGiving(20, d, 15, QStringLiteral("Beena Thomas"), 30, 0, QStringLiteral("Offertory"), 1);
+    fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("15"), QString());
+    save(w);
+    EXPECT_EQ(listedIds(w).size(), 7);
+    expectAsRefilled(w, "another desk");
+
+    // A change to another day shows that day.
+    click(w->LVDr, w->LVDr->ListItems(1).item());
+    doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
+    settle();
+    const QString moved = w->txtVoucherID->text();
+    typeDate(w, QStringLiteral("16/5"));
+    save(w);
+    EXPECT_EQ(listedIds(w), (QStringList{moved, QStringLiteral("5")}));
+    expectAsRefilled(w, "other day");
+    typeDate(w, QStringLiteral("15/5"));
+    w->FillDayList();
+    EXPECT_FALSE(listedIds(w).contains(moved));
+}
+
 TEST_F(Giving, TheFourMovesGoToDaysWithGivingsAndSayWhenThereIsNoFurther)
 {
     frmGiving* w = openGiving();

@@ -99,6 +99,34 @@ TEST_F(Pledges, APledgeIsSavedLoadedAndUpdatedWithItsFrequencyAndPeriod)
     EXPECT_EQ(str(value(QStringLiteral("Select EnvNo From Pledge Where VoucherID = 2"))), QStringLiteral("0"));
 }
 
+// A new pledge and a changed one leave the day list as a refill shows it.
+TEST_F(Pledges, TheListAfterASaveIsTheOneARefillShows)
+{
+    const QDateTime today(QDate::currentDate(), QTime(0, 0), Qt::UTC);
+    for (int id : {1, 2, 3})
+        exec(QStringLiteral("Insert Into Pledge (VoucherID, TransactionType, EnvNo, [Date], AccountID, AccountName,"
+                            " PersonID, PersonName, TotalAmount, Frequency) Values (?, 'Pledge', 12, ?, 201,"
+                            " 'Offertory', 1, 'Anil Kumar', ?, 'Weekly')"),
+             {id, today, id == 2 ? QVariant() : QVariant(100.25 * id)});
+    frmPledge* w = openPledge();
+    ASSERT_EQ(listedIds(w), (QStringList{"3", "2", "1"}));
+    w->LVDr->ListItems(1).setChecked(true);
+
+    pick(w->cboPersonName, QStringLiteral("Beena Thomas"));
+    w->txtAmount->setText(QStringLiteral("40.10"));
+    save(w, QStringLiteral("Pledge Saved Successfully"));
+    EXPECT_EQ(listedIds(w), (QStringList{"4", "3", "2", "1"}));
+    expectAsRefilled(w, "new");
+
+    doubleClick(w->LVDr, w->LVDr->ListItems(3).item());
+    settle();
+    ASSERT_EQ(w->txtVoucherID->text(), QStringLiteral("2"));
+    w->txtAmount->setText(QStringLiteral("75"));
+    save(w, QStringLiteral("Pledge Saved Successfully"));
+    EXPECT_EQ(w->LVDr->ListItems(3).SubItems(3), QStringLiteral("75.00"));
+    expectAsRefilled(w, "change");
+}
+
 TEST_F(Pledges, ThePersonIsCheckedBeforeTheAccount)
 {
     frmPledge* w = openPledge();

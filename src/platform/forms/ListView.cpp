@@ -237,22 +237,33 @@ ListItem ListView::addItem(const QString& text)
     return ListItem(item);
 }
 
+QTreeWidgetItem* ListView::newRow(const QStringList& texts) const
+{
+    auto* item = new ListViewItem;
+    for (int c = 0; c < texts.size(); ++c)
+        item->setText(c, texts[c]);
+    if (checkboxes_) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setData(0, Qt::CheckStateRole, Qt::Unchecked);
+        item->setData(0, LastCheckRole, item->data(0, Qt::CheckStateRole));
+    }
+    return item;
+}
+
 void ListView::addRows(const QList<QStringList>& rows)
 {
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
-    for (const QStringList& texts : rows) {
-        auto* item = new ListViewItem;
-        for (int c = 0; c < texts.size(); ++c)
-            item->setText(c, texts[c]);
-        if (checkboxes_) {
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setData(0, Qt::CheckStateRole, Qt::Unchecked);
-            item->setData(0, LastCheckRole, item->data(0, Qt::CheckStateRole));
-        }
-        items << item;
-    }
+    for (const QStringList& texts : rows)
+        items << newRow(texts);
     addTopLevelItems(items);
+}
+
+void ListView::insertRow(int index, const QStringList& texts)
+{
+    if (index < 1 || index > topLevelItemCount() + 1)
+        outOfBounds();
+    insertTopLevelItem(index - 1, newRow(texts));
 }
 
 ListItem ListView::ListItems(int index) const

@@ -69,6 +69,9 @@ public:
     // Rows at the end in one insertion, each from its texts (the first
     // column's, then the sub-items'): a long list fills far faster so.
     void addRows(const QList<QStringList>& rows);
+    // A row from its texts placed at `index` (1-based; one past the end
+    // appends), ignoring Sorted.
+    void insertRow(int index, const QStringList& texts);
     // ListItems(i), 1-based; error 35600 outside the list.
     ListItem ListItems(int index) const;
     int ListItemsCount() const { return topLevelItemCount(); }
@@ -103,6 +106,7 @@ private:
     friend class ListViewDelegate;
     void applySort();
     void setCheckedByCode(QTreeWidgetItem* item, bool checked);
+    QTreeWidgetItem* newRow(const QStringList& texts) const;
 
     bool checkboxes_ = false;
     bool sorted_ = false;
