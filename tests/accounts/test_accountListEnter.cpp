@@ -35,8 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         settle();
         VoucherTest::TearDown();
     }

@@ -101,8 +101,7 @@ TEST_F(Apostrophes, NamesAreStoredAndFoundAsTyped)
         c.typeAndSave(typed);
         settle();
         EXPECT_EQ(rows(QString::fromLatin1(c.found), {typed}), QStringList{typed});
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         settle();
     }
 

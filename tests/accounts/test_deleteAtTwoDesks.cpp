@@ -116,8 +116,7 @@ TEST_F(DeleteAtTwoDesks, AChangeSinceTheWindowReadItIsToldBeforeTheDelete)
         settle();
         EXPECT_EQ(count(d.remains), 0);
         EXPECT_EQ(boxes.last().text.contains(QStringLiteral("eleted")), true) << boxes.last().text.toStdString();
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         settle();
     }
 }

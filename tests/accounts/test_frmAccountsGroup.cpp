@@ -184,8 +184,7 @@ TEST_F(AccountMastersTest, TheMastersMenuCommandsOpenTheirWindows)
             EXPECT_EQ(open[0]->lblHeader->text(), QStringLiteral("LIST OF ACCOUNTS"));
         }
     }
-    for (forms::Form* f : forms::loadedForms())
-        f->Unload();
+    unloadAllWindows();
     delete main;
     settle();
     forms::FormRegistry::instance().unregisterForm(QStringLiteral("frmCompanyMaster"));

@@ -95,8 +95,7 @@ TEST_F(InvisibleNames, EveryNameBoxRefusesANameOfNothing)
             b.pasteAndSave(text);
             EXPECT_EQ(boxes.pending(), 0);
             EXPECT_EQ(count(), before);
-            for (forms::Form* f : forms::loadedForms())
-                f->Unload();
+            unloadAllWindows();
             settle();
             boxes.clear();
         }

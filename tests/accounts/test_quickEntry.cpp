@@ -60,8 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         settle();
         qApp->removeEventFilter(&closer);
         VoucherTest::TearDown();
@@ -615,8 +614,7 @@ TEST_F(QuickEntry, APartyChangeEmptiesTheBillListSoNoOtherPartysBillIsSettled)
         save(w, QString::fromLatin1(c.message));
         EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select Count(*) From Ref Where Method = 'Adjustment'"))), 0);
         EXPECT_EQ(vb::CDbl(GetRefBalance(1)), 600);
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         settle();
     }
 }

@@ -201,8 +201,7 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
          [&t] { return storedValues(t.db(), "Select ON3 From Setting Where SettingName = 'Monthly'"); }},
     };
     expectAmountBoxes(cases, boxes, [this] {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         settle();
         // The masters' held amounts go again, for the next input to store its own.
         db().Execute(QStringLiteral("Update Account Set OpBal = 0 Where AccountID = 106"));
@@ -260,8 +259,7 @@ TEST_F(TypedAmounts, EveryBoxTakesOnePointTyped)
             box->selectAll();
             typeText(QStringLiteral(".25"));
             EXPECT_EQ(box->text(), QStringLiteral(".25"));
-            for (forms::Form* f : forms::loadedForms())
-                f->Unload();
+            unloadAllWindows();
             settle();
             boxes.clear();
         }

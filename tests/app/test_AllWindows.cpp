@@ -275,8 +275,7 @@ protected:
     }
     void closeAll()
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         settle();
     }
     // Each text box of every window that `wanted` takes, enabled as its

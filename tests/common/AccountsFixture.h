@@ -12,6 +12,7 @@
 #include "platform/forms/Form.h"
 #include "platform/vb/vb.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowTest.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
@@ -217,8 +218,7 @@ protected:
 
     void TearDown() override
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         resetVoucherHandOff();
         resetConnections();
     }

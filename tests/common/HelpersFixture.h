@@ -12,6 +12,7 @@
 #include "platform/vb/vb.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
+#include "support/WindowTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,8 +54,7 @@ protected:
 
     void TearDown() override
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         resetConnections();
         resetSession();
         vb::SetClockForTests(QDateTime());

@@ -93,8 +93,7 @@ TEST_F(DeleteAtTwoDesks, AChangeSinceTheWindowReadItIsToldBeforeTheDelete)
         settle();
         EXPECT_EQ(count(d.table, d.where), 0);
         EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("eleted"))) << boxes.last().text.toStdString();
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         settle();
     }
 }

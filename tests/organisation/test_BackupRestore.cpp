@@ -55,6 +55,17 @@ protected:
         click(w->cmdBrowse);
         return w;
     }
+    // Create Backup refused with the box `text`: the earlier backup stays,
+    // alone and as it was.
+    void expectBackupRefused(frmBackup* w, const QString& text, const QString& file, const QByteArray& earlier)
+    {
+        boxes.answer(text, vb::vbOK);
+        click(w->cmdCreateBackup);
+        settle();
+        EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+        EXPECT_EQ(bytes(file), earlier);
+        EXPECT_EQ(filesIn(backups), QStringList{QFileInfo(file).fileName()});
+    }
     // Makes the backup through the window; returns its file.
     QString backUp()
     {
@@ -386,14 +397,10 @@ TEST_F(BackupRestore, ADamagedDatabaseIsNotBackedUpOverTheEarlierBackup)
     const QByteArray sound = bytes(db);
     auto* w = openBackupWindow();
     writeBytes(db, sound.left(sound.size() / 2));
-    boxes.answer(QStringLiteral("The database of Ziruv Avozad is damaged, so the backup has not been made. "
-                                "The earlier backup is kept."),
-                 vb::vbOK);
-    click(w->cmdCreateBackup);
-    settle();
-    EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
-    EXPECT_EQ(bytes(file), earlier);
-    EXPECT_EQ(filesIn(backups), QStringList{QFileInfo(file).fileName()});
+    expectBackupRefused(w,
+                        QStringLiteral("The database of Ziruv Avozad is damaged, so the backup has not been made. "
+                                       "The earlier backup is kept."),
+                        file, earlier);
     EXPECT_TRUE(isOpen("frmBackup"));
 }
 
@@ -442,29 +449,23 @@ TEST_F(BackupRestore, ADatabaseThatCannotBeBackedUpNowKeepsTheEarlierBackup)
     sqlite3_exec(desk, "PRAGMA cache_size = 2; BEGIN; UPDATE Account SET OpBal = 99; DELETE FROM Company;",
                  nullptr, nullptr, nullptr);
     ASSERT_TRUE(QFile::exists(db + QStringLiteral("-journal")));
-    boxes.answer(QStringLiteral("The database of Ziruv Avozad is in the middle of a save at another desk, so the backup "
-                                "has not been made. The earlier backup is kept."),
-                 vb::vbOK);
-    click(w->cmdCreateBackup);
-    settle();
+    expectBackupRefused(w,
+                        QStringLiteral("The database of Ziruv Avozad is in the middle of a save at another desk, so the "
+                                       "backup has not been made. The earlier backup is kept."),
+                        file, earlier);
     sqlite3_exec(desk, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(desk);
-    EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
-    EXPECT_EQ(bytes(file), earlier);
     ASSERT_TRUE(isOpen("frmBackup"));
 
     ASSERT_TRUE(QFile::resize(db, clsHuffman::MaxFileSize + 1));
-    boxes.answer(QDir::toNativeSeparators(db)
-                     + QStringLiteral(" is too large for a backup file, which holds at most 2 GiB, so no backup of it has "
-                                      "been made. The earlier backups are kept.\rTo make it smaller, refresh the database "
-                                      "(F7 in the list of organisations) or begin a new financial year; until then, copy "
-                                      "the organisation's folder while no desk has it open."),
-                 vb::vbOK);
-    click(w->cmdCreateBackup);
-    settle();
-    EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
-    EXPECT_EQ(bytes(file), earlier);
-    EXPECT_EQ(filesIn(backups), QStringList{QFileInfo(file).fileName()});
+    expectBackupRefused(w,
+                        QDir::toNativeSeparators(db)
+                            + QStringLiteral(" is too large for a backup file, which holds at most 2 GiB, so no backup of "
+                                             "it has been made. The earlier backups are kept.\rTo make it smaller, refresh "
+                                             "the database (F7 in the list of organisations) or begin a new financial "
+                                             "year; until then, copy the organisation's folder while no desk has it "
+                                             "open."),
+                        file, earlier);
     ASSERT_TRUE(QFile::resize(db, sound.size()));
 }
 

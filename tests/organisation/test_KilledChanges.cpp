@@ -28,8 +28,7 @@ protected:
     // Nothing but an empty data root and an empty company list.
     void clearAll()
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         settle();
         resetConnections();
         QDir(root).removeRecursively();

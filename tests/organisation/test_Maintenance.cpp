@@ -61,8 +61,7 @@ protected:
     }
     void TearDown() override
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         OrganisationTest::TearDown();
     }
 
@@ -315,8 +314,7 @@ TEST_F(Maintenance, RemoveNullKilledAtAnyStepFillsAllOrNothingAndFillsAllWhenRun
     int killed = 0;
     forEachKill(
         [&] {
-            for (forms::Form* f : forms::loadedForms())
-                f->Unload();
+            unloadAllWindows();
             resetConnections();
             connections().OrganisationFolder = folder;
             for (const char* side : {"", "-journal", "-wal", "-shm"})

@@ -75,8 +75,7 @@ protected:
 
     void TearDown() override
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         delete host;
         settle();
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -28,8 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         delete main;
         settle();
         ReportsTest::TearDown();

@@ -107,8 +107,7 @@ protected:
 
     void TearDown() override
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         delete host;
         settle();
         resetMainWindowLink();

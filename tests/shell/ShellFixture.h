@@ -77,8 +77,7 @@ protected:
     void TearDown() override
     {
         closeMain();
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         settle();
         for (const QString& name : registered)
             forms::FormRegistry::instance().unregisterForm(name);

@@ -43,8 +43,7 @@ protected:
     // Every window closed, then the main window; the stand-in unregistered.
     void closeMain()
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->Unload();
+        unloadAllWindows();
         settle();
         delete main;
         main = nullptr;

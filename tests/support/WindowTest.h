@@ -55,6 +55,9 @@ T* control(const QWidget* window, const QString& objectName)
 // Lets the queued work run: Enter's Tab, zero timers, deferred deletes.
 void settle();
 
+// Unloads every loaded window, as a test's tear-down does.
+void unloadAllWindows();
+
 // Shows the window (an MDI child: its host) and makes it the active window.
 void showActive(QWidget* window);
 

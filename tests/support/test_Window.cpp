@@ -62,6 +62,12 @@ QWidget* findWindow(const QString& name)
     return nullptr;
 }
 
+void unloadAllWindows()
+{
+    for (forms::Form* f : forms::loadedForms())
+        f->Unload();
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i) {
