@@ -793,6 +793,7 @@ private:
     void BeginCellEdit(int row, int position);
     void PositionEditControl();
     bool EditCurrentCell(bool bAllowMove);
+    void TakeCellForTyping();
     int NextEditColumn(bool fromFirst);
     int PrevEditColumn(bool fromLast);
     void FilterEditKeyPress(int& KeyAscii);

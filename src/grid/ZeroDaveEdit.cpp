@@ -203,6 +203,23 @@ bool ZeroDave::EditCurrentCell(bool bAllowMove)
     return true;
 }
 
+// A character typed while no column is current (after a click below the
+// rows, say) opens the row's first cell that takes an edit, on the first row
+// when none is current, so that the keys are not lost to a search.
+void ZeroDave::TakeCellForTyping()
+{
+    if (CurrentColumn != -1 || LastRowIndex < 0 || !CanEdit())
+        return;
+    const int row = CurrentRow >= 0 ? CurrentRow : 0;
+    for (int p = 0; p < Cols(); ++p) {
+        const ColumnRecord& col = ColumnTable[size_t(ColumnOrder[size_t(p)])];
+        if (col.Visible && !col.Locked && col.DataType != dtCheckBox) {
+            SetCurrentCell(row, p, true, true);
+            return;
+        }
+    }
+}
+
 // True when the focus is in the control or in a popup of its own (a
 // combo's open list is a window of its own).
 static bool holdsFocus(const QWidget* ctrl)

@@ -1123,7 +1123,7 @@ void ZeroDave::HandleGridKeyPress(int& KeyAscii)
                     handled = true;
                 }
             }
-        } else if (KeyAscii != 27 && KeyAscii != 13 && KeyAscii != 8 && EditCurrentCell(false)) {
+        } else if (KeyAscii != 27 && KeyAscii != 13 && KeyAscii != 8 && (TakeCellForTyping(), EditCurrentCell(false))) {
             if (EditInProgress && EditingControl == EditBox) {
                 FilterEditKeyPress(KeyAscii);
                 if (KeyAscii != 0 && KeyAscii != 13) {

@@ -459,6 +459,26 @@ TEST_F(IssueWindow, AClickBelowTheRowsClosesTheOpenValueKeepingItsText)
     EXPECT_EQ(w->Grid->CellText(0, 0), QStringLiteral("Name"));
 }
 
+// A new document with its template list dropped, a click below the rows: no
+// value is current, and what is typed next still goes into a value, the
+// first one after Shift+Home, every key of it.
+TEST_F(IssueWindow, KeysAfterAClickBelowTheRowsGoIntoAValue)
+{
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->cboTemplateName->view()->isVisible());
+    const QPoint last = controls::ZeroDaveTestAccess::documentsCellCentre(*w->Grid, 2, 1);
+    const QPoint before = controls::ZeroDaveTestAccess::documentsCellCentre(*w->Grid, 1, 1);
+    const QPoint below(last.x(), last.y() + (last.y() - before.y()));
+    ASSERT_LT(below.y(), w->Grid->viewport()->height());
+    clickOnScreen(w->Grid->viewport(), below);
+    EXPECT_FALSE(w->cboTemplateName->view()->isVisible());
+    EXPECT_EQ(keyTarget(), w->Grid);
+    pressKey(Qt::Key_Home, Qt::ShiftModifier);
+    typeText(QStringLiteral("Typed After Click\r"));
+    EXPECT_EQ(gridRows(w->Grid), (QStringList{"Name|Typed After Click", "Father|", "Place|Pune"}));
+}
+
 // A new document opens with its template list dropped: a click on a value
 // closes the list and opens that value, and the keys go into it.
 TEST_F(IssueWindow, AClickOnAValueWithTheTemplateListDroppedOpensThatValue)
