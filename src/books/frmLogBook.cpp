@@ -11,6 +11,7 @@
 #include "common/QuerySupport.h"
 #include "common/Session.h"
 #include "common/modAccounts.h"
+#include "common/modAmountText.h"
 #include "common/modDateFunctions.h"
 #include "common/modLookups.h"
 #include "common/modMapped.h"
@@ -530,8 +531,11 @@ void frmLogBook::Form_Load()
 void frmLogBook::Form_Activate()
 {
     RegMDIChild(this);
-    if (GetComboId(cboAccountName) != 0 && session().BooksNeedRefresh)
+    if (GetComboId(cboAccountName) != 0 && session().BooksNeedRefresh) {
+        activating_ = true;
+        const auto done = qScopeGuard([this] { activating_ = false; });
         cmdOK_Click();
+    }
 }
 
 // ---- rows ----
@@ -595,7 +599,7 @@ bool frmLogBook::lastYear(const forms::CheckBox* box) const
     return !box->isHidden() && box->Value() == forms::vbChecked;
 }
 
-double frmLogBook::billWiseRate() const { return vb::Val(txtInterestRate2->text()); }
+double frmLogBook::billWiseRate() const { return RateValue(txtInterestRate2->text()); }
 
 QString frmLogBook::optionsOf(View view) const
 {
@@ -613,7 +617,7 @@ QString frmLogBook::optionsOf(View view) const
                (chkInterest->Value() == forms::vbChecked ? QStringLiteral("|i|") + vb::CStr(billWiseRate()) : QString());
     case DailyBalance: return opt({optZeroBalance, optBoth, optDrBalance, OptCrBalance}) + QString::number(chkShowDate->Value());
     case Interest:
-        return QStringList{vb::CStr(vb::Val(txtInterestRate->text())), vb::CStr(vb::Val(txtInterestRate1->text())),
+        return QStringList{vb::CStr(RateValue(txtInterestRate->text())), vb::CStr(RateValue(txtInterestRate1->text())),
                            vb::CStr(vb::Val(txtGraceDays->text())), vb::CStr(vb::Val(txtGraceDays1->text())),
                            vb::CStr(vb::Val(cboYearDays->currentText())), QString::number(lastYear(chkLastYear1))}
             .join(QLatin1Char('|'));
