@@ -47,13 +47,12 @@ GraceBoxes graceBoxesOf(const Window& w)
 }
 
 // Whether the window's two rate boxes read whole as rates; with `tell`, one
-// that does not is named to the user (RatesHeld).
+// that does not is named to the user by its caption (RatesHeld).
 template <class Window>
-bool ratesHeldIn(const Window& w, bool tell = true)
+bool ratesHeldIn(const Window& w, bool tell = true, const QString& drCaption = QStringLiteral("Dr. Interest % (p.a.)"),
+                 const QString& crCaption = QStringLiteral("Cr. Interest % (p.a.)"))
 {
-    return RatesHeld({{w.txtInterestRate, QStringLiteral("Dr. Interest % (p.a.)")},
-                      {w.txtInterestRate1, QStringLiteral("Cr. Interest % (p.a.)")}},
-                     tell);
+    return RatesHeld({{w.txtInterestRate, drCaption}, {w.txtInterestRate1, crCaption}}, tell);
 }
 
 // A simple-interest build of the window's account, period and boxes; the

@@ -1,11 +1,11 @@
 #include "books/frmPeriodFrame.h"
 
+#include "books/InterestJournal.h"
 #include "common/DateBoxKeyPress.h"
 #include "common/MainWindow.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
-#include "common/modAmountText.h"
 #include "common/modDateFunctions.h"
 #include "common/modListView.h"
 #include "common/modOpeners.h"
@@ -238,7 +238,9 @@ void PeriodFrame::Form_Activate()
 bool PeriodFrame::ratesRead(const QString& drCaption, const QString& crCaption)
 {
     // Told at the user's own OK only: the box's answer activates the window again.
-    if (RatesHeld({{txtInterestRate, drCaption}, {txtInterestRate1, crCaption}}, !activating_))
+    const bool held = drCaption.isEmpty() ? books::ratesHeldIn(*this, !activating_)
+                                          : books::ratesHeldIn(*this, !activating_, drCaption, crCaption);
+    if (held)
         return true;
     clearList();
     return false;

@@ -110,8 +110,8 @@ protected:
     // one does not, the list is emptied and nothing is to be computed; at the
     // user's own OK the box is named in a message and takes the focus, while
     // the OK an activation runs says nothing.
-    bool ratesRead(const QString& drCaption = QStringLiteral("Dr. Interest % (p.a.)"),
-                   const QString& crCaption = QStringLiteral("Cr. Interest % (p.a.)"));
+    // The captions are the boxes' own where they differ from the usual ones.
+    bool ratesRead(const QString& drCaption = QString(), const QString& crCaption = QString());
 
     void Form_Activate() override;
 

@@ -828,9 +828,13 @@ TEST_F(LogBookWindow, ARateThatDoesNotReadWholeComputesNoInterest)
     showActive(w);
     period(w, day(2024, 4, 1), day(2024, 4, 30));
     account(w, 101);
-    w->txtInterestRate->setText(QStringLiteral("12.5.0"));
     w->txtInterestRate1->setText(QStringLiteral("6"));
-    boxes.answer(QStringLiteral("Dr. Interest % (p.a.): \"12.5.0\" is not a rate"), vb::vbOK);
+    view(w, frmLogBook::Interest);   // built with no Dr. rate, as 0
+    ASSERT_EQ(w->lv7->ListItemsCount(), 3);
+    // A rate typed after: back on the view, its build refuses it, though it reads 0 like the empty box.
+    w->txtInterestRate->setText(QStringLiteral("1,2"));
+    view(w, frmLogBook::Ledger);
+    boxes.answer(QStringLiteral("Dr. Interest % (p.a.): \"1,2\" is not a rate"), vb::vbOK);
     view(w, frmLogBook::Interest);
     EXPECT_EQ(boxes.pending(), 0);
     EXPECT_EQ(w->lv7->ListItemsCount(), 0);
