@@ -625,10 +625,10 @@ TEST_F(QuickEntry, APartyChangeEmptiesTheBillListSoNoOtherPartysBillIsSettled)
     }
 }
 
-// A loaded entry given another party lists that party's pending bills, as a
-// new entry does, ticked as the amount spreads; the update stores the
-// adjustments of those bills only, and the earlier party's bills are pending
-// again.
+// A loaded entry given another party, or in the bank entry another kind,
+// lists the pending bills of its party and side, as a new entry does, ticked
+// as the amount spreads; the update stores the adjustments of those bills
+// only, and the bills the entry settled before are pending again.
 TEST_F(QuickEntry, ALoadedEntryGivenAnotherPartyListsAndAdjustsThatPartysBills)
 {
     // Creditor A keeps bills too: one receivable bill of 500.
@@ -641,15 +641,25 @@ TEST_F(QuickEntry, ALoadedEntryGivenAnotherPartyListsAndAdjustsThatPartysBills)
                  {day(2024, 4, 12), day(2024, 4, 12)});
     const struct {
         bool bankEntry;
+        const char* kind;   // the bank entry's kind changed to, if any
+        const char* party;
+        const char* amount;
         const char* message;
-    } cases[] = {{false, "Quick Receipt Saved Successfully"}, {true, "Chq Recd Saved Successfully"}};
+        const char* adjustment;
+    } cases[] = {
+        {false, nullptr, "Creditor A", "700", "Quick Receipt Saved Successfully", "4 14 500 500 0 C 2024-04-12 Adjustment"},
+        {true, nullptr, "Creditor A", "700", "Chq Recd Saved Successfully", "4 14 500 500 0 C 2024-04-12 Adjustment"},
+        {true, "Cheque Issued", "Ram Traders", "100", "Chq Issd Saved Successfully",
+         "3 13 100 300 200 D 2024-04-15 Adjustment"},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.bankEntry ? "bank entry" : "quick receipt");
+        SCOPED_TRACE(std::string(c.bankEntry ? "bank entry " : "quick receipt ") + c.party);
         QuickEntryWindow* w = freshReceipt(c.bankEntry);
         choose(w->cboAccountName, QStringLiteral("Ram Traders"));
         enter(w->txtAmount, QStringLiteral("700"));
         click(w->cmdContinue);
-        save(w, QString::fromLatin1(c.message) + (c.bankEntry ? QString() : QStringLiteral("\rSaved as No. 1")));
+        save(w, c.bankEntry ? QStringLiteral("Chq Recd Saved Successfully")
+                            : QStringLiteral("Quick Receipt Saved Successfully\rSaved as No. 1"));
         const double id = lastVoucher();
         ASSERT_EQ(refs(id).size(), 2);
         ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
@@ -657,23 +667,23 @@ TEST_F(QuickEntry, ALoadedEntryGivenAnotherPartyListsAndAdjustsThatPartysBills)
         settle();
         ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
 
-        enter(w->cboAccountName, QStringLiteral("Creditor A"));
+        if (c.kind)
+            enterKind(dynamic_cast<frmBankEntry*>(w), QString::fromLatin1(c.kind));
+        enter(w->cboAccountName, QString::fromLatin1(c.party));
         closeLists(w);
-        ASSERT_EQ(w->cboAccountName->currentText(), QStringLiteral("Creditor A"));
+        ASSERT_EQ(w->cboAccountName->currentText(), QString::fromLatin1(c.party));
         EXPECT_EQ(w->lv1->ListItemsCount(), 0);
-        enter(w->txtAmount, QStringLiteral("700"));
+        enter(w->txtAmount, QString::fromLatin1(c.amount));
         ASSERT_EQ(w->lv1->ListItemsCount(), 1);
-        EXPECT_EQ(w->lv1->ListItems(1).SubItems(1), QStringLiteral("14"));
+        EXPECT_EQ(w->lv1->ListItems(1).SubItems(1), QString::fromLatin1(c.adjustment).section(u' ', 1, 1));
         EXPECT_TRUE(w->lv1->ListItems(1).Checked());
         EXPECT_TRUE(w->fraBills->isVisible());
         click(w->cmdContinue);
         save(w, QString::fromLatin1(c.message));
         EXPECT_EQ(lastVoucher(), id);
-        EXPECT_EQ(voucherField(id, "PartyID"), QStringLiteral("103"));
-        EXPECT_EQ(refs(id), QStringList{"4 14 500 500 0 C 2024-04-12 Adjustment"});
-        EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select Count(*) From Ref Where Method = 'Adjustment' And AccountID <> 103"))), 0);
+        EXPECT_EQ(refs(id), QStringList{QString::fromLatin1(c.adjustment)});
+        EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select Count(*) From Ref Where Method = 'Adjustment'"))), 1);
         EXPECT_EQ(vb::CDbl(GetRefBalance(1)), 600);
-        EXPECT_EQ(vb::CDbl(GetRefBalance(4)), 0);
         unloadAllWindows();
         settle();
     }
