@@ -31,6 +31,13 @@
 namespace palvo::test {
 namespace {
 
+// Texts typed key by key with a point past the first, and what a box that
+// drops those points holds of them.
+const struct {
+    const char* typed;
+    const char* held;
+} OnePointInputs[] = {{"1.500.00", "1.50000"}, {"12..50", "12.50"}, {"2.5.0", "2.50"}};
+
 class TypedAmounts : public PurchaseTest {
 protected:
     static void choose(QComboBox* combo, const QString& text)
@@ -256,13 +263,9 @@ TEST_F(TypedAmounts, EveryBoxTakesOnePointTyped)
              return w->txtRate;
          }},
     };
-    const struct {
-        const char* typed;
-        const char* held;
-    } inputs[] = {{"1.500.00", "1.50000"}, {"12..50", "12.50"}, {"2.5.0", "2.50"}};
     for (const Box& b : cases) {
         SCOPED_TRACE(b.name);
-        for (const auto& in : inputs) {
+        for (const auto& in : OnePointInputs) {
             QLineEdit* box = b.open();
             settle();
             replaceText(box, QLatin1String(in.typed), true);
@@ -305,16 +308,12 @@ TEST_F(TypedAmounts, EveryNumberCellTakesOnePointTyped)
         {"Dr. balance", balances, 4},
         {"Cr. balance", balances, 5},
     };
-    const struct {
-        const char* typed;
-        const char* held;
-    } inputs[] = {{"1.500.00", "1.50000"}, {"12..50", "12.50"}, {"2.5.0", "2.50"}};
     for (const Cell& c : cells) {
         SCOPED_TRACE(c.name);
         controls::ZeroDave* grid = c.open();
         settle();
         ASSERT_TRUE(grid);
-        for (const auto& in : inputs) {
+        for (const auto& in : OnePointInputs) {
             grid->ForceCellEdit(0, c.col);
             settle();
             ASSERT_EQ(keyTarget(), grid->txtEdit());
