@@ -446,7 +446,9 @@ void QuickEntryWindow::LoadDayEntries()
 
 void QuickEntryWindow::LoadPendingBills()
 {
-    if (loaded())
+    // A loaded entry keeps the adjustments it was stored with while its party
+    // stays; another party's pending bills are listed as for a new entry.
+    if (loaded() && GetComboId(cboAccountName) == loadedParty_)
         return;
     lv1->clearItems();
     billsParty_ = GetComboId(cboAccountName);
@@ -615,6 +617,7 @@ void QuickEntryWindow::ModifyFields(double VoucherID)
         dtpChequeDt->setValue(od1.toDateTime());
     loadStoredFields(*rs);
     billsParty_ = GetComboId(cboAccountName);
+    loadedParty_ = billsParty_;
     listAdjustments(orgDb(), lv1, id);
     fraBills->hide();
     showBalance(cboAccountName, lblBalance);

@@ -144,6 +144,8 @@ protected:
     QComboBox* pendingRefill_ = nullptr;
     // The party whose bills lv1 lists: another party empties it.
     double billsParty_ = 0;
+    // The party of the loaded entry, whose adjustments the load listed.
+    double loadedParty_ = 0;
     void partyChanged();
     // The loaded entry as stored when the window read it: an update over
     // another desk's change or deletion is caught.

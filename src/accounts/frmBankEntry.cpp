@@ -195,9 +195,11 @@ void frmBankEntry::afterReset() { LoadNarrations(); }
 void frmBankEntry::ShowEntryTypeFrames()
 {
     fraCheque->hide();
-    // Bills listed for the earlier kind lie on its side: they go with it.
+    // Bills listed for the earlier kind lie on its side: they go with it,
+    // and a loaded entry's party lists the new side's bills as a new one.
     cmdBack_Click();
     billsParty_ = 0;
+    loadedParty_ = 0;
     fraExpenses->hide();
     const BankKind* k = kind();
     if (k && k->cheque)

@@ -247,6 +247,15 @@ void frmPurchase::wireEvents()
             [=, this](int Row, int Col, bool&) { guarded([&] { Grid2_BeforeEdit(Row, Col); }); });
     connect(Grid2, &ZeroDave::AfterEdit, this,
             [=, this](int Row, int Col, QString& v, bool&) { guarded([&] { Grid2_AfterEdit(Row, Col, v); }); });
+    // The number cells take one point, as the amount boxes do.
+    connect(Grid, &ZeroDave::EditKeyPress, this, [this](int Col, int& KeyAscii) {
+        if (Col == icQty || Col == icRate || Col == icAmount)
+            KeyPressOnePoint(KeyAscii, Grid->txtEdit());
+    });
+    connect(Grid2, &ZeroDave::EditKeyPress, this, [this](int Col, int& KeyAscii) {
+        if (Col == ccOnValue || Col == ccRate || Col == ccAmount)
+            KeyPressOnePoint(KeyAscii, Grid2->txtEdit());
+    });
     connect(Grid, &ZeroDave::CellButtonClick, this, [this](int Row, int Col) {
         if (Col == icDelete && Row >= 0)
             Grid->RemoveRow(Row);

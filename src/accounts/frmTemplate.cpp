@@ -14,7 +14,6 @@
 #include "platform/forms/Named.h"
 #include "platform/vb/vb.h"
 #include "reports/ReportDesigns.h"
-#include "shell/ShellWindows.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,7 +45,6 @@ QString textOf(const QVariant& v) { return IsNull(v) ? QString() : CStr(v); }
 frmTemplate::frmTemplate()
 {
     setObjectName(QStringLiteral("frmTemplate"));
-    setTakesNoTab(this);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(createHeader(QStringLiteral("DOCUMENT TEMPLATE")));
     outer->addWidget(new QLabel(QStringLiteral("Define Document Template for Easy and Fast Data Entry"), this));

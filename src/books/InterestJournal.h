@@ -6,6 +6,7 @@
 // row.
 
 #include "books/modInterest.h"
+#include "common/modAmountText.h"
 #include "common/modVoucherModify.h"
 #include "platform/vb/Conversions.h"
 
@@ -38,11 +39,20 @@ GraceBoxes graceBoxesOf(const Window& w)
     GraceBoxes boxes;
     boxes.drGrace = vb::Val(w.txtGraceDays->text());
     boxes.crGrace = vb::Val(w.txtGraceDays1->text());
-    boxes.drRate = vb::Val(w.txtInterestRate->text());
-    boxes.crRate = vb::Val(w.txtInterestRate1->text());
+    boxes.drRate = RateValue(w.txtInterestRate->text());
+    boxes.crRate = RateValue(w.txtInterestRate1->text());
     boxes.yearDays = vb::Val(w.cboYearDays->currentText());
     boxes.to = w.dtpToDate->Value();
     return boxes;
+}
+
+// Whether the window's two rate boxes read whole as rates; with `tell`, one
+// that does not is named to the user by its caption (RatesHeld).
+template <class Window>
+bool ratesHeldIn(const Window& w, bool tell = true, const QString& drCaption = QStringLiteral("Dr. Interest % (p.a.)"),
+                 const QString& crCaption = QStringLiteral("Cr. Interest % (p.a.)"))
+{
+    return RatesHeld({{w.txtInterestRate, drCaption}, {w.txtInterestRate1, crCaption}}, tell);
 }
 
 // A simple-interest build of the window's account, period and boxes; the

@@ -1,6 +1,7 @@
 #include "books/frmIntrestCalculation.h"
 
 #include "books/modInterest.h"
+#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/Session.h"
@@ -187,9 +188,11 @@ double frmIntrestCalculation::balanceAt(qsizetype index, const QDateTime& cut)
 
 void frmIntrestCalculation::cmdOK_Click()
 {
-    cmdOK->setEnabled(false);
     txtIntrestReceivable->clear();
     txtIntrestPayble->clear();
+    if (!ratesRead())
+        return;
+    cmdOK->setEnabled(false);
     forms::guard(this, [&] {
         const int rest = interest::restDays(cboPeriod->currentText());
         const QList<QDateTime> c = cuts();
@@ -204,7 +207,7 @@ void frmIntrestCalculation::cmdOK_Click()
             });
         });
         const interest::CompoundTotals t = interest::compoundLines(
-            c, dtpToDate->Value(), rest, vb::Val(txtInterestRate->text()), vb::Val(txtInterestRate1->text()),
+            c, dtpToDate->Value(), rest, RateValue(txtInterestRate->text()), RateValue(txtInterestRate1->text()),
             [this](qsizetype i, const QDateTime& cut) { return balanceAt(i, cut); },
             [&](const interest::CompoundLine& l) { lines_.push_back(l); });
         txtIntrestReceivable->setText(FormatValue(t.receivable, QStringLiteral("0.00")).toString());

@@ -2,6 +2,7 @@
 
 #include "books/frmIntrestCalculation.h"
 #include "books/modInterest.h"
+#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/Session.h"
@@ -84,9 +85,11 @@ void frmIntrestCalculationOnBalance::Form_Load()
 
 void frmIntrestCalculationOnBalance::cmdOK_Click()
 {
-    cmdOK->setEnabled(false);
     txtIntrestReceivable->clear();
     txtIntrestPayble->clear();
+    if (!ratesRead(QStringLiteral("Dr. Side Interest %"), QStringLiteral("Cr. Side Interest %")))
+        return;
+    cmdOK->setEnabled(false);
     clearList();
     lines_.clear();
     interest::CompoundTotals t;
@@ -100,7 +103,7 @@ void frmIntrestCalculationOnBalance::cmdOK_Click()
         });
         t = interest::onBalanceLines(
             require(connections().OrganisationDatabase), GetComboId(cboAccountName), dtpFromDate->Value(),
-            dtpToDate->Value(), vb::Val(txtInterestRate->text()), vb::Val(txtInterestRate1->text()),
+            dtpToDate->Value(), RateValue(txtInterestRate->text()), RateValue(txtInterestRate1->text()),
             [&](const interest::BalanceLine& l) { lines_.push_back(l); });
     }
     txtIntrestReceivable->setText(FormatValue(t.receivable, QStringLiteral("0.00")).toString());

@@ -11,6 +11,7 @@
 #include "common/QuerySupport.h"
 #include "common/Session.h"
 #include "common/modAccounts.h"
+#include "common/modAmountText.h"
 #include "common/modDateFunctions.h"
 #include "common/modLookups.h"
 #include "common/modMapped.h"
@@ -530,8 +531,11 @@ void frmLogBook::Form_Load()
 void frmLogBook::Form_Activate()
 {
     RegMDIChild(this);
-    if (GetComboId(cboAccountName) != 0 && session().BooksNeedRefresh)
+    if (GetComboId(cboAccountName) != 0 && session().BooksNeedRefresh) {
+        activating_ = true;
+        const auto done = qScopeGuard([this] { activating_ = false; });
         cmdOK_Click();
+    }
 }
 
 // ---- rows ----
@@ -595,7 +599,7 @@ bool frmLogBook::lastYear(const forms::CheckBox* box) const
     return !box->isHidden() && box->Value() == forms::vbChecked;
 }
 
-double frmLogBook::billWiseRate() const { return vb::Val(txtInterestRate2->text()); }
+double frmLogBook::billWiseRate() const { return RateValue(txtInterestRate2->text()); }
 
 QString frmLogBook::optionsOf(View view) const
 {
@@ -605,15 +609,20 @@ QString frmLogBook::optionsOf(View view) const
             s += b->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
         return s;
     };
+    // A rate that is no rate stands as typed: it is not the 0 an empty box built with.
+    const auto rate = [](const QLineEdit* box) {
+        const std::optional<double> r = TypedRate(box->text());
+        return r ? vb::CStr(*r) : box->text();
+    };
     switch (view) {
     case Ledger: return QString::number(lastYear(chkLastYear));
     case Statement: return QString::number(lastYear(chkLastYear2));
     case BillWise:
         return opt({optShowAll, optPending, optClear, optPayable}) +
-               (chkInterest->Value() == forms::vbChecked ? QStringLiteral("|i|") + vb::CStr(billWiseRate()) : QString());
+               (chkInterest->Value() == forms::vbChecked ? QStringLiteral("|i|") + rate(txtInterestRate2) : QString());
     case DailyBalance: return opt({optZeroBalance, optBoth, optDrBalance, OptCrBalance}) + QString::number(chkShowDate->Value());
     case Interest:
-        return QStringList{vb::CStr(vb::Val(txtInterestRate->text())), vb::CStr(vb::Val(txtInterestRate1->text())),
+        return QStringList{rate(txtInterestRate), rate(txtInterestRate1),
                            vb::CStr(vb::Val(txtGraceDays->text())), vb::CStr(vb::Val(txtGraceDays1->text())),
                            vb::CStr(vb::Val(cboYearDays->currentText())), QString::number(lastYear(chkLastYear1))}
             .join(QLatin1Char('|'));

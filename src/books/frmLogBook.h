@@ -225,6 +225,9 @@ private:
 
     std::array<Build, ViewCount + 1> builds_{};
     bool buildOk_ = false;
+    // An OK run by the window's activation: a rate that is no rate computes
+    // nothing and is not told again.
+    bool activating_ = false;
     bool stagedOk_ = false;
     // The last statement staged, until it is listed; a deque, so that its
     // lines stay where they are as it grows.

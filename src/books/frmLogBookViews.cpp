@@ -83,6 +83,8 @@ void frmLogBook::BuildBillWiseInterestView()
     for (QLineEdit* b : {txtTotalDr4, txtTotalCr4, txtBalance4, txtInterest4, txtNetBalance4, txtInterestBalance})
         b->clear();
     lblBalance->clear();
+    if (!RatesHeld({{txtInterestRate2, QStringLiteral("Interest Rate (%) p.a.")}}, !activating_))
+        return;
     std::vector<QStringList>& rows = rowsOf(lv4);
     buildOk_ = trapped([&] {
         auto atEnd = qScopeGuard([&] { publish(lv4); });
@@ -398,6 +400,8 @@ void frmLogBook::BuildInterestView()
         b->clear();
     InterestRows.clear();
     lv7->lines()->setRows(0, [this](int r, int c) { return interestCell(r, c); });
+    if (!books::ratesHeldIn(*this, !activating_))
+        return;
     interest::SimpleInput in = books::simpleInputOf(*this);
     // Previous-year rows only with their opening balance.
     in.lastYear = lastYear(chkLastYear1);
@@ -437,7 +441,7 @@ void frmLogBook::ApplyRowGraceDays()
 {
     forms::guard(this, [&] {
         const int row = lv7->ListItemsCount() == 0 ? -1 : lv7->selectedRow();
-        if (row < 0 || size_t(row) >= InterestRows.size())
+        if (row < 0 || size_t(row) >= InterestRows.size() || !books::ratesHeldIn(*this))
             return;
         if (books::applyRowGraceDays(InterestRows[size_t(row)], books::graceBoxesOf(*this)))
             lv7->lines()->rowsChanged(row, row);

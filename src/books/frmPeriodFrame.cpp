@@ -1,5 +1,6 @@
 #include "books/frmPeriodFrame.h"
 
+#include "books/InterestJournal.h"
 #include "common/DateBoxKeyPress.h"
 #include "common/MainWindow.h"
 #include "common/Session.h"
@@ -25,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -226,8 +228,22 @@ void PeriodFrame::Form_Activate()
     case A::None:
         break;
     }
-    if (run)
+    if (run) {
+        activating_ = true;
+        const auto done = qScopeGuard([this] { activating_ = false; });
         cmdOK_Click();
+    }
+}
+
+bool PeriodFrame::ratesRead(const QString& drCaption, const QString& crCaption)
+{
+    // Told at the user's own OK only: the box's answer activates the window again.
+    const bool held = drCaption.isEmpty() ? books::ratesHeldIn(*this, !activating_)
+                                          : books::ratesHeldIn(*this, !activating_, drCaption, crCaption);
+    if (held)
+        return true;
+    clearList();
+    return false;
 }
 
 void PeriodFrame::OpenSelectedVoucher()
@@ -289,7 +305,11 @@ void PeriodFrame::wireFrame(const FrameTraits& traits)
             ruled << txtInterestRate1;
         }
         for (QLineEdit* box : ruled) {
-            SetAmountKeys(*this, box);
+            // A rate has no grouping commas: a pasted "1,2" is refused, not read as 12.
+            if (box == txtGraceDays)
+                SetAmountKeys(*this, box);
+            else
+                hooks(box).KeyPress = [box](int& KeyAscii) { KeyPressDecimal(KeyAscii, box); };
             if (traits.rateRule != R::None)
                 hooks(box).Change = [this] { applyRule(traits_.rateRule); };
         }

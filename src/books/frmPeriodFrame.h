@@ -9,6 +9,8 @@
 
 #include "platform/forms/Form.h"
 
+#include <QString>
+
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
@@ -104,12 +106,20 @@ protected:
     // One empty row for the banding routine's measure, then none.
     void bandList();
 
+    // Whether both rate boxes read whole as rates (an empty one is 0). When
+    // one does not, the list is emptied and nothing is to be computed; at the
+    // user's own OK the box is named in a message and takes the focus, while
+    // the OK an activation runs says nothing.
+    // The captions are the boxes' own where they differ from the usual ones.
+    bool ratesRead(const QString& drCaption = QString(), const QString& crCaption = QString());
+
     void Form_Activate() override;
 
     FrameTraits traits_;
 
 private:
     void applyRule(FrameTraits::Rule rule);
+    bool activating_ = false;
 };
 
 } // namespace palvo

@@ -2,6 +2,7 @@
 
 #include "books/InterestJournal.h"
 #include "books/modInterest.h"
+#include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/Session.h"
@@ -227,6 +228,8 @@ void frmSimpleInterest::cmdOK_Click()
 {
     txtTotalDr->clear();
     txtTotalCr->clear();
+    if (!ratesRead())
+        return;
     cmdOK->setEnabled(false);
     cmdPrint->setEnabled(false);
     forms::guard(this, [&] { BuildSimpleInterestList(); });
@@ -281,7 +284,7 @@ void frmSimpleInterest::UpdateInterestTotals()
 void frmSimpleInterest::ApplyRowGraceDays()
 {
     const int row = lvLines->ListItemsCount() == 0 ? -1 : lvLines->selectedRow();
-    if (row < 0)
+    if (row < 0 || !books::ratesHeldIn(*this))
         return;
     if (books::applyRowGraceDays(Lines[size_t(row)], books::graceBoxesOf(*this)))
         lvLines->lines()->rowsChanged(row, row);
@@ -336,8 +339,8 @@ void frmSimpleInterest::cmdPrint_Click()
                              QStringLiteral("Dr. Amount"), QStringLiteral("Cr. Amount"), QStringLiteral("Days"),
                              QStringLiteral("Dr. Int. @ ") + drRate + QStringLiteral(" % p.a."),
                              QStringLiteral("Cr. Int. @ ") + crRate + QStringLiteral(" % p.a."),
-                             vb::CStr(vb::Val(drRate) / 12) + QStringLiteral(" %"),
-                             vb::CStr(vb::Val(crRate) / 12) + QStringLiteral(" %"),
+                             vb::CStr(RateValue(drRate) / 12) + QStringLiteral(" %"),
+                             vb::CStr(RateValue(crRate) / 12) + QStringLiteral(" %"),
                              item.date, item.type, vb::Val(item.voucherId),
                              item.name, item.debit, item.credit, item.days,
                              item.drInterest, item.crInterest, txtTotalDr->text(), txtTotalCr->text(),

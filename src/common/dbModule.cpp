@@ -78,6 +78,11 @@ void KeyPressDecimal(int& KeyAscii) { keepOnly(KeyAscii, isDigit(KeyAscii) || Ke
 void KeyPressDecimal(int& KeyAscii, const QLineEdit* box)
 {
     KeyPressDecimal(KeyAscii);
+    KeyPressOnePoint(KeyAscii, box);
+}
+
+void KeyPressOnePoint(int& KeyAscii, const QLineEdit* box)
+{
     // A paste is judged whole when the amount is read.
     if (KeyAscii != 46 || !box || forms::FilteringPaste(box))
         return;

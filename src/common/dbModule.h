@@ -36,6 +36,10 @@ void KeyPressDecimal(int& KeyAscii);
 // beside the key (a selection is typed over) holds one already: "1.500.00"
 // would read as no amount.
 void KeyPressDecimal(int& KeyAscii, const QLineEdit* box);
+// A point typed into `box` beside one it holds already is dropped, whatever
+// else the box's own filter lets through: a grid's number cell passes its
+// edit keys here.
+void KeyPressOnePoint(int& KeyAscii, const QLineEdit* box);
 // An amount box of `form`: its keys pass KeyPressDecimal with the box, and a
 // paste drops the grouping commas, which the amount is read without.
 void SetAmountKeys(forms::Form& form, QLineEdit* box);

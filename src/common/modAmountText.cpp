@@ -95,6 +95,15 @@ std::optional<double> LeadingAmount(const QString& text)
 
 double AmountValue(const QString& text) { return TypedAmount(text).value_or(0.0); }
 
+std::optional<double> TypedRate(const QString& text)
+{
+    if (text.contains(u','))
+        return std::nullopt;
+    return TypedAmount(text);
+}
+
+double RateValue(const QString& text) { return TypedRate(text).value_or(0.0); }
+
 std::optional<double> CellAmount(const QVariant& cell)
 {
     if (!cell.isValid() || cell.isNull())
@@ -131,6 +140,21 @@ bool AmountsHeld(std::initializer_list<AmountBox> boxes)
             b.box->setFocus();
             return false;
         }
+    return true;
+}
+
+bool RatesHeld(std::initializer_list<AmountBox> boxes, bool tell)
+{
+    for (const AmountBox& b : boxes) {
+        if (!b.box || TypedRate(b.box->text()))
+            continue;
+        if (tell) {
+            forms::dialogs().MsgBox(QStringLiteral("%1: \"%2\" is not a rate").arg(b.caption, b.box->text().trimmed()),
+                                    vb::vbInformation);
+            b.box->setFocus();
+        }
+        return false;
+    }
     return true;
 }
 

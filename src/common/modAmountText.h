@@ -31,6 +31,12 @@ std::optional<double> LeadingAmount(const QString& text);
 // shows while its save refuses the text.
 double AmountValue(const QString& text);
 
+// A rate typed into a box, percent a year: TypedAmount's reading without
+// the grouping commas, which no rate has, so "1,2" is refused as "12.5.0" is.
+std::optional<double> TypedRate(const QString& text);
+// TypedRate's value, 0 for what it refuses.
+double RateValue(const QString& text);
+
 // A workbook cell's amount: a number cell as it stands, a text cell as
 // LeadingAmount reads it, anything else 0. nullopt for what the Currency type
 // cannot hold.
@@ -50,6 +56,12 @@ struct AmountBox {
 // not, AmountHeld tells the user by its caption, it takes the focus and the
 // answer is false, so that the caller stores nothing.
 bool AmountsHeld(std::initializer_list<AmountBox> boxes);
+
+// Whether every box (a null one skipped) holds a rate TypedRate takes. At
+// the first that does not the answer is false, so that the caller computes
+// nothing; with `tell`, the user is told so by its caption (Dr. Interest %
+// (p.a.): "12.5.0" is not a rate) and it takes the focus.
+bool RatesHeld(std::initializer_list<AmountBox> boxes, bool tell);
 
 // Whether the box holds anything: an empty amount box adds no line, though
 // TypedAmount reads it as 0. When empty, the user is told "Fill up Amount"

@@ -13,7 +13,6 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
-#include "platform/forms/NoTab.h"
 #include "platform/forms/TreeView.h"
 #include "platform/vb/vb.h"
 
@@ -79,7 +78,6 @@ QList<QIcon> nodePictures()
 
 frmAttendance::frmAttendance()
 {
-    forms::setTakesNoTab(this);   // never a tab in the main window's strip
     createHeader(QStringLiteral("ATTENDANCE"));
 
     fraMain1 = named(new QFrame, QStringLiteral("fraMain1"));

@@ -14,7 +14,6 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/ListView.h"
-#include "platform/forms/NoTab.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -68,7 +67,6 @@ QList<QPair<QString, int>> tableColumns(dao::Database& db, const QString& table)
 
 frmGroup::frmGroup()
 {
-    forms::setTakesNoTab(this);   // never a tab in the main window's strip
     createHeader(QStringLiteral("GROUPS MANAGEMENT"));
 
     LV1 = named(new forms::ListView, QStringLiteral("LV1"));

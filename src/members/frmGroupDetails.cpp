@@ -9,7 +9,6 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
-#include "platform/forms/NoTab.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -29,7 +28,6 @@ using memberWidgets::drawn;
 
 frmGroupDetails::frmGroupDetails()
 {
-    forms::setTakesNoTab(this);   // never a tab in the main window's strip
     createHeader(QStringLiteral("GROUP DETAILS"));
     cboClusterName = new QComboBox;
     cboClusterName->setObjectName(QStringLiteral("cboClusterName"));

@@ -1,7 +1,7 @@
 // The template window from its menu item and its command: templates saved
 // as one row per column in order, changed, deleted; its messages and
 // question; the search; the report file kept inside the program folder; a
-// save that fails half way; and no tab in the main window's strip.
+// save that fails half way; and its tab in the main window's strip.
 
 #include "DocumentsFixture.h"
 
@@ -69,7 +69,7 @@ TEST_F(TemplateWindow, SavedChangedAndDeletedAsRowsInColumnOrder)
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->fraDefaultSetting->isEnabled());
     EXPECT_FALSE(w->cmdDelete->isEnabled());
-    EXPECT_FALSE(tabCaptions().contains(QStringLiteral("DOCUMENT TEMPLATE")));
+    EXPECT_TRUE(tabCaptions().contains(QStringLiteral("DOCUMENT TEMPLATE")));
 
     click(w->cmdNew);
     EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
@@ -254,7 +254,7 @@ TEST_F(TemplateWindow, AnUpdateThatFailsHalfWayKeepsTheTemplateAndTheEditor)
     EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
 }
 
-TEST_F(TemplateWindow, TheCommandOpensANewWindowEachTimeWithoutATab)
+TEST_F(TemplateWindow, TheCommandOpensANewWindowEachTimeEachWithItsTab)
 {
     main->otherCommand(QStringLiteral("DocumentTemplates"));
     settle();
@@ -262,7 +262,7 @@ TEST_F(TemplateWindow, TheCommandOpensANewWindowEachTimeWithoutATab)
     settle();
     openTemplates();
     EXPECT_EQ(openOf<frmTemplate>("frmTemplate").size(), 3);
-    EXPECT_FALSE(tabCaptions().contains(QStringLiteral("DOCUMENT TEMPLATE")));
+    EXPECT_EQ(tabCaptions().count(QStringLiteral("DOCUMENT TEMPLATE")), 3);
 }
 
 } // namespace

@@ -106,6 +106,23 @@ protected:
             c->hidePopup();
         settle();
     }
+    // With no entries but the bills, a receipt window at its cash or bank
+    // account: a quick receipt by cash, or a bank entry of cheques received.
+    QuickEntryWindow* freshReceipt(bool bankEntry)
+    {
+        db().Execute(QStringLiteral("Delete From Ref Where Method = 'Adjustment'"));
+        db().Execute(QStringLiteral("Delete From Voucher Where TransactionType <> 'Sales'"));
+        db().Execute(QStringLiteral("Delete From Tran"));
+        if (!bankEntry) {
+            QuickEntryWindow* w = quick("Quick Receipt");
+            choose(w->cboAccountName1, QStringLiteral("Cash"));
+            return w;
+        }
+        frmBankEntry* b = bank();
+        choose(b->cboAccountName1, QStringLiteral("Bank"));
+        enterKind(b, QStringLiteral("Cheque / Draft / RTGS Received"));
+        return b;
+    }
     void enterKind(frmBankEntry* w, const QString& kind)
     {
         // What Enter in the kind list runs (its focus drops the list down,
@@ -570,19 +587,8 @@ TEST_F(QuickEntry, APartyChangeEmptiesTheBillListSoNoOtherPartysBillIsSettled)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.change) + (c.bankEntry ? 10 : 0));
-        db().Execute(QStringLiteral("Delete From Ref Where Method = 'Adjustment'"));
-        db().Execute(QStringLiteral("Delete From Voucher Where TransactionType <> 'Sales'"));
-        db().Execute(QStringLiteral("Delete From Tran"));
-        QuickEntryWindow* w = nullptr;
-        frmBankEntry* b = nullptr;
-        if (c.bankEntry) {
-            w = b = bank();
-            choose(w->cboAccountName1, QStringLiteral("Bank"));
-            enterKind(b, QStringLiteral("Cheque / Draft / RTGS Received"));
-        } else {
-            w = quick("Quick Receipt");
-            choose(w->cboAccountName1, QStringLiteral("Cash"));
-        }
+        QuickEntryWindow* w = freshReceipt(c.bankEntry);
+        auto* b = dynamic_cast<frmBankEntry*>(w);
         choose(w->cboAccountName, QStringLiteral("Ram Traders"));
         if (c.change == Change::Loaded) {
             // A stored receipt of Ram Traders' bills, loaded again.
@@ -613,6 +619,70 @@ TEST_F(QuickEntry, APartyChangeEmptiesTheBillListSoNoOtherPartysBillIsSettled)
         EXPECT_FALSE(w->txtAmount->isReadOnly());
         save(w, QString::fromLatin1(c.message));
         EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select Count(*) From Ref Where Method = 'Adjustment'"))), 0);
+        EXPECT_EQ(vb::CDbl(GetRefBalance(1)), 600);
+        unloadAllWindows();
+        settle();
+    }
+}
+
+// A loaded entry given another party, or in the bank entry another kind,
+// lists the pending bills of its party and side, as a new entry does, ticked
+// as the amount spreads; the update stores the adjustments of those bills
+// only, and the bills the entry settled before are pending again.
+TEST_F(QuickEntry, ALoadedEntryGivenAnotherPartyListsAndAdjustsThatPartysBills)
+{
+    // Creditor A keeps bills too: one receivable bill of 500.
+    db().Execute(QStringLiteral("Update Account Set BillByBill = True Where AccountID = 103"));
+    db().Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, [Date])"
+                                " Values (504, 'Sales', 14, '14', ?)"),
+                 {day(2024, 4, 12)});
+    db().Execute(QStringLiteral("Insert Into Ref (RefID, VoucherID, [Date], AccountID, Method, RefNo, RefAmount, DueDate, DC)"
+                                " Values (4, 504, ?, 103, 'New Ref', 14, 500, ?, 'D')"),
+                 {day(2024, 4, 12), day(2024, 4, 12)});
+    const struct {
+        bool bankEntry;
+        const char* kind;   // the bank entry's kind changed to, if any
+        const char* party;
+        const char* amount;
+        const char* message;
+        const char* adjustment;
+    } cases[] = {
+        {false, nullptr, "Creditor A", "700", "Quick Receipt Saved Successfully", "4 14 500 500 0 C 2024-04-12 Adjustment"},
+        {true, nullptr, "Creditor A", "700", "Chq Recd Saved Successfully", "4 14 500 500 0 C 2024-04-12 Adjustment"},
+        {true, "Cheque Issued", "Ram Traders", "100", "Chq Issd Saved Successfully",
+         "3 13 100 300 200 D 2024-04-15 Adjustment"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.bankEntry ? "bank entry " : "quick receipt ") + c.party);
+        QuickEntryWindow* w = freshReceipt(c.bankEntry);
+        choose(w->cboAccountName, QStringLiteral("Ram Traders"));
+        enter(w->txtAmount, QStringLiteral("700"));
+        click(w->cmdContinue);
+        save(w, c.bankEntry ? QStringLiteral("Chq Recd Saved Successfully")
+                            : QStringLiteral("Quick Receipt Saved Successfully\rSaved as No. 1"));
+        const double id = lastVoucher();
+        ASSERT_EQ(refs(id).size(), 2);
+        ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
+        doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
+        settle();
+        ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+
+        if (c.kind)
+            enterKind(dynamic_cast<frmBankEntry*>(w), QString::fromLatin1(c.kind));
+        enter(w->cboAccountName, QString::fromLatin1(c.party));
+        closeLists(w);
+        ASSERT_EQ(w->cboAccountName->currentText(), QString::fromLatin1(c.party));
+        EXPECT_EQ(w->lv1->ListItemsCount(), 0);
+        enter(w->txtAmount, QString::fromLatin1(c.amount));
+        ASSERT_EQ(w->lv1->ListItemsCount(), 1);
+        EXPECT_EQ(w->lv1->ListItems(1).SubItems(1), QString::fromLatin1(c.adjustment).section(u' ', 1, 1));
+        EXPECT_TRUE(w->lv1->ListItems(1).Checked());
+        EXPECT_TRUE(w->fraBills->isVisible());
+        click(w->cmdContinue);
+        save(w, QString::fromLatin1(c.message));
+        EXPECT_EQ(lastVoucher(), id);
+        EXPECT_EQ(refs(id), QStringList{QString::fromLatin1(c.adjustment)});
+        EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select Count(*) From Ref Where Method = 'Adjustment'"))), 1);
         EXPECT_EQ(vb::CDbl(GetRefBalance(1)), 600);
         unloadAllWindows();
         settle();

@@ -31,6 +31,13 @@
 namespace palvo::test {
 namespace {
 
+// Texts typed key by key with a point past the first, and what a box that
+// drops those points holds of them.
+const struct {
+    const char* typed;
+    const char* held;
+} OnePointInputs[] = {{"1.500.00", "1.50000"}, {"12..50", "12.50"}, {"2.5.0", "2.50"}};
+
 class TypedAmounts : public PurchaseTest {
 protected:
     static void choose(QComboBox* combo, const QString& text)
@@ -43,6 +50,30 @@ protected:
     W* quickWindow(const char* name, const char* kind = nullptr)
     {
         return openDayEntryWindow<W>(name, kind ? QString::fromLatin1(kind) : QString());
+    }
+    // A new bill of Creditor A with Rice chosen on its first line: the keys at Remarks.
+    frmPurchase* atItemLine()
+    {
+        frmPurchase* w = openNew();
+        party(w, QStringLiteral("Creditor A"));
+        toLines(w);
+        choose(w->cboItemName, QStringLiteral("Rice"));
+        pressKey(w->cboItemName, Qt::Key_Return);
+        settle();
+        return w;
+    }
+    // A new bill of 2 Rice at 10 with Cartage chosen on its first charge line.
+    frmPurchase* atChargeLine()
+    {
+        frmPurchase* w = openNew();
+        party(w, QStringLiteral("Creditor A"));
+        toLines(w);
+        line(w, QStringLiteral("Rice"), QString(), QStringLiteral("2"), QStringLiteral("10"));
+        toCharges(w);
+        choose(w->cboBillSundryName, QStringLiteral("Cartage"));
+        pressKey(w->cboBillSundryName, Qt::Key_Return);
+        settle();
+        return w;
     }
 };
 
@@ -107,12 +138,7 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
          }},
         {"purchase bill's rate", "Rate, line 1",
          [&t, &enterAndSave](const QString& text, bool typed) {
-             frmPurchase* w = t.openNew();
-             party(w, QStringLiteral("Creditor A"));
-             toLines(w);
-             choose(w->cboItemName, QStringLiteral("Rice"));
-             pressKey(w->cboItemName, Qt::Key_Return);
-             settle();
+             frmPurchase* w = t.atItemLine();
              typeText(QStringLiteral("\r2\r"));   // no remark, quantity 2
              w->Grid->ForceCellEdit(0, frmPurchase::icRate);
              enterAndSave(w, text, typed);
@@ -120,14 +146,7 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
          [&t] { return storedValues(t.db(), "Select Price From [Transaction] Order By VoucherID"); }},
         {"purchase bill's charge", "Amount of Other Charges, line 1",
          [&t, &enterAndSave](const QString& text, bool typed) {
-             frmPurchase* w = t.openNew();
-             party(w, QStringLiteral("Creditor A"));
-             toLines(w);
-             line(w, QStringLiteral("Rice"), QString(), QStringLiteral("2"), QStringLiteral("10"));
-             toCharges(w);
-             choose(w->cboBillSundryName, QStringLiteral("Cartage"));
-             pressKey(w->cboBillSundryName, Qt::Key_Return);
-             settle();
+             frmPurchase* w = t.atChargeLine();
              w->Grid2->ForceCellEdit(0, frmPurchase::ccAmount);
              enterAndSave(w, text, typed);
          },
@@ -244,13 +263,9 @@ TEST_F(TypedAmounts, EveryBoxTakesOnePointTyped)
              return w->txtRate;
          }},
     };
-    const struct {
-        const char* typed;
-        const char* held;
-    } inputs[] = {{"1.500.00", "1.50000"}, {"12..50", "12.50"}, {"2.5.0", "2.50"}};
     for (const Box& b : cases) {
         SCOPED_TRACE(b.name);
-        for (const auto& in : inputs) {
+        for (const auto& in : OnePointInputs) {
             QLineEdit* box = b.open();
             settle();
             replaceText(box, QLatin1String(in.typed), true);
@@ -263,6 +278,59 @@ TEST_F(TypedAmounts, EveryBoxTakesOnePointTyped)
             settle();
             boxes.clear();
         }
+    }
+}
+
+// The number cells of the purchase bill and of the opening balances, typed
+// key by key into the cell's editor: a point past the first is dropped, and
+// one typed over the cell's selected text goes in.
+TEST_F(TypedAmounts, EveryNumberCellTakesOnePointTyped)
+{
+    struct Cell {
+        const char* name;
+        std::function<controls::ZeroDave*()> open;   // the window at the cell's line
+        int col;
+    };
+    const auto items = [this] { return atItemLine()->Grid; };
+    const auto charges = [this] { return atChargeLine()->Grid2; };
+    const auto balances = [] {
+        auto* w = dynamic_cast<frmOpeningBalances*>(forms::openForm(QStringLiteral("frmOpeningBalances")));
+        showActive(w);
+        return w->Grid;
+    };
+    const QList<Cell> cells = {
+        {"bill's quantity", items, frmPurchase::icQty},
+        {"bill's rate", items, frmPurchase::icRate},
+        {"bill's amount", items, frmPurchase::icAmount},
+        {"charge's value", charges, frmPurchase::ccOnValue},
+        {"charge's rate", charges, frmPurchase::ccRate},
+        {"charge's amount", charges, frmPurchase::ccAmount},
+        {"Dr. balance", balances, 4},
+        {"Cr. balance", balances, 5},
+    };
+    for (const Cell& c : cells) {
+        SCOPED_TRACE(c.name);
+        controls::ZeroDave* grid = c.open();
+        settle();
+        ASSERT_TRUE(grid);
+        for (const auto& in : OnePointInputs) {
+            grid->ForceCellEdit(0, c.col);
+            settle();
+            ASSERT_EQ(keyTarget(), grid->txtEdit());
+            typeText(QLatin1String(in.typed));
+            EXPECT_EQ(grid->txtEdit()->text(), QLatin1String(in.held)) << in.typed;
+            pressKey(Qt::Key_Escape);
+            settle();
+        }
+        grid->setCellText(0, c.col, QStringLiteral("1.5"));
+        grid->ForceCellEdit(0, c.col);
+        settle();
+        typeText(QStringLiteral(".25"));
+        EXPECT_EQ(grid->txtEdit()->text(), QStringLiteral(".25"));
+        pressKey(Qt::Key_Escape);
+        unloadAllWindows();
+        settle();
+        boxes.clear();
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/forms/Units.h"
 #include "platform/vb/vb.h"
 #include "shell/MdiMain.h"
+#include "shell/WindowTab.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
 #include "support/WindowTest.h"
@@ -396,13 +397,9 @@ TEST_F(AllWindows, WindowsOutsideTheStripTakeNoTab)
         {false, "mnuRestore", "frmRestore"},
         {false, "mnuChangeDatabasePath", "frmChangeDatabasePath"},
         {true, "mnuChangeSession", "frmChangeSession"},
-        {true, "mnuGroup", "frmGroup"},
-        {true, "mnuGroupDetails", "frmGroupDetails"},
-        {true, "mnuAttendance", "frmAttendance"},
         {true, "mnuOptions", "frmOptions"},
         {true, "mnuRemoveNull", "frmRemoveNull"},
         {true, "mnuResetFinancialYear", "frmResetFinancialYear"},
-        {true, "mnuDocumentTemplates", "frmTemplate"},
         {true, "mnuVoucherNumbering", "frmVoucherNumbering"},
     };
     auto tabbed = [&] {
@@ -474,6 +471,50 @@ TEST_F(AllWindows, WindowsOutsideTheStripTakeNoTab)
             EXPECT_EQ(tabbed(), openStrip);
         }
     }
+}
+
+// The task windows that once took no tab take one captioned with their
+// header, opened by their menu command alone (the strip then shows it, not
+// the program's name) and beside another window.
+TEST_F(AllWindows, TaskWindowsTakeATabCaptionedWithTheirHeader)
+{
+    const struct {
+        const char* menu;
+        const char* caption;
+    } windows[] = {
+        {"mnuDocumentTemplates", "DOCUMENT TEMPLATE"},
+        {"mnuGroup", "GROUPS MANAGEMENT"},
+        {"mnuGroupDetails", "GROUP DETAILS"},
+        {"mnuAttendance", "ATTENDANCE"},
+    };
+    auto strip = [&] {
+        QStringList captions;
+        for (WindowTab* t : main->cmdOpenForms())
+            if (t->isVisible())
+                captions << t->Caption();
+        return captions;
+    };
+    auto choose = [&](const char* menu) {
+        const QString name = QString::fromLatin1(menu);
+        ASSERT_TRUE(main->menuAction(name)) << menu;
+        ASSERT_TRUE(main->menuUsable(name)) << menu;
+        main->menuAction(name)->trigger();
+        settle();
+    };
+    closeAll();
+    main->SetMenusOrganisationOpen();
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.menu);
+        closeAll();
+        settle();
+        choose(w.menu);
+        EXPECT_EQ(strip(), QStringList{QString::fromLatin1(w.caption)}) << boxes.shown.join(u'|').toStdString();
+        choose("mnuAccount");
+        const QStringList beside = strip();
+        EXPECT_EQ(beside.size(), 2) << beside.join(u'|').toStdString();
+        EXPECT_TRUE(beside.contains(QString::fromLatin1(w.caption))) << beside.join(u'|').toStdString();
+    }
+    closeAll();
 }
 
 // Every text box of every window takes a paste or an input method's commit

@@ -816,6 +816,52 @@ TEST_F(LogBookWindow, InterestRowsF4AndTheNetInterestJournal)
 
 // ---- bill-wise ----
 
+// A rate that does not read whole computes no interest, in the interest view
+// and in the bill-wise view with interest: OK names the box, and the OK the
+// window's activation runs says nothing and computes nothing.
+TEST_F(LogBookWindow, ARateThatDoesNotReadWholeComputesNoInterest)
+{
+    db().Execute(QStringLiteral("Insert Into Ref (RefID, VoucherID, Date, AccountID, Method, RefAmount, DC, DueDate,"
+                                " TransactionType) Values (1, 1, ?, 101, 'New Ref', 1000, 'D', ?, 'Sale')"),
+                 {day(2024, 4, 5), day(2024, 4, 15)});
+    frmLogBook* w = open();
+    showActive(w);
+    period(w, day(2024, 4, 1), day(2024, 4, 30));
+    account(w, 101);
+    w->txtInterestRate1->setText(QStringLiteral("6"));
+    view(w, frmLogBook::Interest);   // built with no Dr. rate, as 0
+    ASSERT_EQ(w->lv7->ListItemsCount(), 3);
+    // A rate typed after: back on the view, its build refuses it, though it reads 0 like the empty box.
+    w->txtInterestRate->setText(QStringLiteral("1,2"));
+    view(w, frmLogBook::Ledger);
+    boxes.answer(QStringLiteral("Dr. Interest % (p.a.): \"1,2\" is not a rate"), vb::vbOK);
+    view(w, frmLogBook::Interest);
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(w->lv7->ListItemsCount(), 0);
+    session().BooksNeedRefresh = true;
+    switchBackTo(w);
+    EXPECT_EQ(w->lv7->ListItemsCount(), 0);
+    w->txtInterestRate->setText(QStringLiteral("12"));
+    w->cmdOK->click();
+    settle();
+    EXPECT_EQ(w->lv7->ListItemsCount(), 3);
+
+    view(w, frmLogBook::BillWise);
+    w->txtInterestRate2->setText(QStringLiteral("36.5"));
+    w->chkInterest->click();
+    settle();
+    ASSERT_EQ(w->lv4->ListItemsCount(), 1);
+    w->txtInterestRate2->setText(QStringLiteral("36.5.0"));
+    boxes.answer(QStringLiteral("Interest Rate (%) p.a.: \"36.5.0\" is not a rate"), vb::vbOK);
+    w->cmdOK->click();
+    settle();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(w->lv4->ListItemsCount(), 0);
+    switchBackTo(w);
+    EXPECT_EQ(w->lv4->ListItemsCount(), 0);
+    session().BooksNeedRefresh = false;
+}
+
 TEST_F(LogBookWindow, BillWiseTicksMakeTheTotalsAndThePosting)
 {
     dao::Database& d = db();

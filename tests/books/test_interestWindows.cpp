@@ -8,9 +8,11 @@
 #include "accounts/frmPayment.h"
 #include "books/InterestForms.h"
 #include "books/frmInterest.h"
+#include "books/frmPeriodFrame.h"
 #include "books/frmIntrestCalculation.h"
 #include "books/frmIntrestCalculationOnBalance.h"
 #include "books/frmSimpleInterest.h"
+#include "common/Session.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/ComboBox.h"
@@ -239,6 +241,62 @@ TEST_F(InterestWindows, EnterOnARowOpensItsVoucherAndActivationRecomputes)
     showActive(c);
     settle();
     EXPECT_GT(c->lvLines->ListItemsCount(), 0);
+}
+
+// A rate that does not read whole ("12.5.0" pasted past the key filter, "1,2"
+// typed where the box takes any key) computes nothing: OK names the box once
+// and gives it the focus, the OK an activation runs says nothing, and the
+// list stays empty until the rate reads whole.
+TEST_F(InterestWindows, ARateThatDoesNotReadWholeIsToldAtOKAndComputesNothing)
+{
+    const struct {
+        const char* form;
+        bool credit;
+        const char* text;
+        bool typed;
+        const char* caption;
+        bool rows;   // at a sound rate; the bill-wise window has no bill chosen
+    } cases[] = {
+        {"frmSimpleInterest", false, "12.5.0", false, "Dr. Interest % (p.a.)", true},
+        {"frmSimpleInterest", true, "1,2", true, "Cr. Interest % (p.a.)", true},
+        {"frmIntrestCalculation", true, "2.5.0", false, "Cr. Interest % (p.a.)", true},
+        {"frmIntrestCalculationRef", false, "12.5.0", false, "Dr. Interest % (p.a.)", false},
+        {"frmIntrestCalculationOnBalance", false, "12.5.0", false, "Dr. Side Interest %", true},
+    };
+    auto* other = dynamic_cast<forms::Form*>(openWindow(QStringLiteral("frmInterest"), Instance::Shared));
+    ASSERT_TRUE(other);
+    session().BooksNeedRefresh = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.text);
+        auto* w = open<PeriodFrame>(c.form);
+        ASSERT_TRUE(w);
+        choose(w->cboAccountName, 101);
+        w->dtpFromDate->setValue(day(2024, 4, 1));
+        w->dtpToDate->setValue(day(2024, 5, 1));
+        QLineEdit* bad = c.credit ? w->txtInterestRate1 : w->txtInterestRate;
+        (c.credit ? w->txtInterestRate : w->txtInterestRate1)->setText(QStringLiteral("12"));
+        const QString text = QString::fromLatin1(c.text);
+        replaceText(bad, text, c.typed);
+        ASSERT_EQ(bad->text(), text);
+        boxes.answer(QStringLiteral("%1: \"%2\" is not a rate").arg(QLatin1String(c.caption), text), vb::vbOK);
+        w->cmdOK->click();
+        settle();
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(w->lvLines->ListItemsCount(), 0);
+        EXPECT_EQ(keyTarget(), bad);
+        showActive(other);
+        showActive(w);
+        settle();
+        EXPECT_EQ(w->lvLines->ListItemsCount(), 0);
+        bad->setText(QStringLiteral("6"));
+        w->cmdOK->click();
+        settle();
+        EXPECT_EQ(w->lvLines->ListItemsCount() > 0, c.rows);
+        w->Unload();
+        settle();
+        boxes.clear();
+    }
+    session().BooksNeedRefresh = false;
 }
 
 TEST_F(InterestWindows, BillWiseRefillsItsBillsOnEveryChangeOfAccount)
