@@ -433,7 +433,8 @@ void DayEntriesWindow::clearUpperHalf()
             if (box->objectName().startsWith(QLatin1String("txt")))
                 textBoxes_ << box;
     for (QLineEdit* box : textBoxes_)
-        box->clear();
+        if (!box->text().isEmpty())
+            box->clear();
 }
 
 void DayEntriesWindow::selectStored(QComboBox* combo, const QVariant& id)
