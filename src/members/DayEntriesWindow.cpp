@@ -328,6 +328,16 @@ void DayEntriesWindow::startLoad()
     OpenOrganisationDatabase();
     for (QWidget* b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
         b->setEnabled(true);
+    textBoxes();
+    // The reads that follow a save, readied for the first one.
+    try {
+        QList<int> keyAt;
+        QVariantList params;
+        const QString from = dayListFrom(params);
+        orgDb().Prepare(listSelect(keyAt) + from + QStringLiteral(" AND VoucherID = ?"));
+        orgDb().Prepare(QStringLiteral("Select Count(*)") + from);
+    } catch (const std::exception&) {
+    }
 }
 
 // ---- the upper half ----
@@ -425,14 +435,19 @@ void DayEntriesWindow::FillNarrations()
     narrationsSized_ = true;
 }
 
-void DayEntriesWindow::clearUpperHalf()
+const QList<QLineEdit*>& DayEntriesWindow::textBoxes()
 {
     // The boxes are all made with the window: found once.
     if (textBoxes_.isEmpty())
         for (QLineEdit* box : findChildren<QLineEdit*>())
             if (box->objectName().startsWith(QLatin1String("txt")))
                 textBoxes_ << box;
-    for (QLineEdit* box : textBoxes_)
+    return textBoxes_;
+}
+
+void DayEntriesWindow::clearUpperHalf()
+{
+    for (QLineEdit* box : textBoxes())
         if (!box->text().isEmpty())
             box->clear();
 }

@@ -241,6 +241,8 @@ private:
     // have been set since.
     dao::ChangeStamp listedStamp_;
     bool ticksTouched_ = false;
+    // The window's text boxes (their names begin "txt").
+    const QList<QLineEdit*>& textBoxes();
     QList<QLineEdit*> textBoxes_;
     bool narrationsSized_ = false;
     // The stamps on either side of the last save's write.

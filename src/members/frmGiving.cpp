@@ -242,6 +242,7 @@ void frmGiving::Form_Load()
     if (cboAccountName->count() > 0)
         forms::setListIndex(cboAccountName, 0);
     FillDayList();
+    PrepareGivingSave(orgDb(), dtpDate->Value());
     initialFocus = txtDate;
 }
 
