@@ -24,6 +24,26 @@ void deleteRows(dao::Database& db, double id)
 
 QString plain(double v) { return vb::CStr(v); }
 
+const QString kPartyPosting = QStringLiteral("Insert Into Tran (VoucherID, [Date], TranType, AccountID, AccountName, DC,"
+                                             " Amount, OT4, OT1, OT2, OT3, ON2, ON3, ShortNarration, OD1)"
+                                             " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kOtherPosting = QStringLiteral("Insert Into Tran (VoucherID, [Date], TranType, AccountID, AccountName, DC,"
+                                             " Amount) Values (?, ?, ?, ?, ?, ?, ?)");
+
+// The Voucher row's statement for the entry's columns.
+QString voucherInsert(const QuickEntry& e)
+{
+    QString columns = QStringLiteral("VoucherID, TransactionType, VchNo, PurchaseBillNo, [Date], AccountID,"
+                                     " AccountName, PartyID, PartyName, ChequeNo, ChequeDate, BankName, TotalAmount,"
+                                     " BasicAmount, BillSundryAmount, LongNarration, OD1");
+    for (const auto& column : e.voucherColumns)
+        columns += QStringLiteral(", [") + column.first + u']';
+    QString marks = QStringLiteral("?");
+    for (qsizetype i = 1; i < 17 + e.voucherColumns.size(); ++i)
+        marks += QStringLiteral(", ?");
+    return QStringLiteral("Insert Into Voucher (") + columns + QStringLiteral(") Values (") + marks + u')';
+}
+
 // Whether the reference is a bill ("New Ref") kept under the account.
 bool billOfAccount(dao::Database& db, double refID, double accountID)
 {
@@ -67,32 +87,19 @@ double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVouc
         deleteRows(db, id);
     else
         id = NewVoucherID(db);
-    QString columns = QStringLiteral("VoucherID, TransactionType, VchNo, PurchaseBillNo, [Date], AccountID,"
-                                     " AccountName, PartyID, PartyName, ChequeNo, ChequeDate, BankName, TotalAmount,"
-                                     " BasicAmount, BillSundryAmount, LongNarration, OD1");
     QVariantList values{id, e.TransactionType, vchNo, billNo, e.Date, e.AccountID, e.AccountName, e.PartyID,
                         e.PartyName, e.ChequeNo, e.ChequeDate, e.BankName, e.TotalAmount, e.BasicAmount,
                         e.BillSundryAmount, e.LongNarration, e.OD1};
-    for (const auto& [column, value] : e.voucherColumns) {
-        columns += QStringLiteral(", [") + column + u']';
-        values << value;
-    }
-    QString marks = QStringLiteral("?");
-    for (qsizetype i = 1; i < values.size(); ++i)
-        marks += QStringLiteral(", ?");
-    db.Execute(QStringLiteral("Insert Into Voucher (") + columns + QStringLiteral(") Values (") + marks + u')', values);
+    for (const auto& column : e.voucherColumns)
+        values << column.second;
+    db.Execute(voucherInsert(e), values);
     for (const QuickPosting& p : e.postings) {
         if (p.party)
-            db.Execute(QStringLiteral("Insert Into Tran (VoucherID, [Date], TranType, AccountID, AccountName, DC,"
-                                      " Amount, OT4, OT1, OT2, OT3, ON2, ON3, ShortNarration, OD1)"
-                                      " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {id, e.Date, e.TransactionType, p.AccountID, p.AccountName, p.DC, p.Amount, billNo,
-                        e.ChequeNo, e.ChequeDate, e.BankName, e.BasicAmount, e.BillSundryAmount, e.LongNarration,
-                        e.OD1});
+            db.Execute(kPartyPosting, {id, e.Date, e.TransactionType, p.AccountID, p.AccountName, p.DC, p.Amount, billNo,
+                                       e.ChequeNo, e.ChequeDate, e.BankName, e.BasicAmount, e.BillSundryAmount,
+                                       e.LongNarration, e.OD1});
         else
-            db.Execute(QStringLiteral("Insert Into Tran (VoucherID, [Date], TranType, AccountID, AccountName, DC,"
-                                      " Amount) Values (?, ?, ?, ?, ?, ?, ?)"),
-                       {id, e.Date, e.TransactionType, p.AccountID, p.AccountName, p.DC, p.Amount});
+            db.Execute(kOtherPosting, {id, e.Date, e.TransactionType, p.AccountID, p.AccountName, p.DC, p.Amount});
     }
     for (const QuickRef& r : refs)
         db.Execute(QStringLiteral("Insert Into Ref (VoucherID, [Date], VchNo, AccountID, AccountName, RefID, Method,"
@@ -104,6 +111,21 @@ double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVouc
     if (storedNumber)
         *storedNumber = vchNo;
     return id;
+}
+
+void PrepareQuickEntrySave(dao::Database& db, const QuickEntry& e)
+{
+    try {
+        for (const QString& sql : {voucherInsert(e), kPartyPosting, kOtherPosting})
+            db.Prepare(sql);
+        // The reads of a new entry's identifier and number, run once.
+        NewVoucherID(db);
+        if (!e.numberingMode.isEmpty())
+            NextSeriesNumber(db, e.series.table.isEmpty() ? voucherSeries(e.TransactionType, e.numberingMode, e.Date)
+                                                          : e.series);
+    } catch (const std::exception&) {
+        // The save itself tells what fails.
+    }
 }
 
 void DeleteQuickEntries(dao::Database& db, const QList<double>& voucherIDs)

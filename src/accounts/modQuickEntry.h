@@ -83,6 +83,10 @@ struct QuickEntry {
 // the party's own bills are stored: one of another account's bill is left out.
 double SaveQuickEntry(dao::Database& db, const QuickEntry& entry, double replaceVoucherID = 0,
                       double* storedNumber = nullptr, const StoredRecord* read = nullptr);
+// Readies the statements a save of an entry of `entry`'s kind and columns
+// runs, so that the first save does not compose them; nothing is written
+// and a failure is left for the save to tell.
+void PrepareQuickEntrySave(dao::Database& db, const QuickEntry& entry);
 // The Voucher, Tran and Ref rows of the entries, all in one transaction.
 void DeleteQuickEntries(dao::Database& db, const QList<double>& voucherIDs);
 

@@ -140,15 +140,22 @@ void FillComboText(QComboBox* combo, const QString& sql, bool addNotApplicable)
 {
     comboTrapped([&] {
         auto rs = require(connections().OrganisationDatabase).OpenRecordset(sql);
-        forms::Clear(combo);
+        QStringList texts;
         if (addNotApplicable)
-            forms::AddItem(combo, QStringLiteral("N.A."), 0);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const QVariant text = rs->Fields(0).Value();
-            if (!vb::IsNull(text))
-                forms::AddItem(combo, vb::CStr(text));
+            texts << QStringLiteral("N.A.");
+        try {
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const QVariant text = rs->Fields(0).Value();
+                if (!vb::IsNull(text))
+                    texts << vb::CStr(text);
+            }
+            rs->Close();
+        } catch (...) {
+            forms::SetTextItems(combo, texts);   // as far as the read went
+            throw;
         }
-        rs->Close();
+        // The same texts read again leave the list as it is.
+        forms::SetTextItems(combo, texts);
     });
 }
 

@@ -57,6 +57,19 @@ QLineEdit* totalBox(QWidget* parent, const char* name)
 
 double boxNumber(const QLineEdit* box) { return numericValue(box->text()); }
 
+namespace {
+
+// A listed row's identifier as its first column shows it; NaN, equal to
+// none, for a Null one.
+double idOf(const QVariant& v)
+{
+    bool number = false;
+    const double id = vb::IsNullOrEmpty(v) ? 0 : v.toDouble(&number);
+    return number ? id : std::nan("");
+}
+
+} // namespace
+
 // A busy day lists thousands of rows: whole numbers and whole paise, nearly
 // every value, are written directly; anything else goes through the
 // runtime's formatting.
@@ -137,6 +150,11 @@ DayEntriesWindow::DayEntriesWindow(const DayEntriesKind& kind) : kind_(kind)
     hooks(cmdLast).Click = [this] { moveToDay(1); };
     hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
     hooks(LVDr).DblClick = [this] { LVDr_DblClick(); };
+    // A tick set by hand or by code: a save's update of the list clears them.
+    connect(LVDr, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
+        if (column == 0)
+            ticksTouched_ = true;
+    });
     hooks(LVDr).KeyDown = [this](int& KeyCode, int) { LVDr_KeyDown(KeyCode); };
     hooks(cmdSave).Click = [this] { cmdSave_Click(); };
     hooks(cmdClose).Click = [this] { Unload(); };
@@ -219,10 +237,33 @@ dao::Recordset& DayEntriesWindow::openStoredEntry(double VoucherID)
 
 bool DayEntriesWindow::writeEntry(const std::function<void(double VoucherID, const StoredRecord* read)>& write)
 {
-    if (!loaded())
-        return SavedUnlessDiskFull([&] { write(0, nullptr); });
-    const double id = boxNumber(txtVoucherID);
-    return SaveAtDesk(orgDb(), read_, [&] { write(id, &read_); }, [&] { ModifyFields(id); });
+    dao::Database& db = orgDb();
+    savedBefore_ = savedAfter_ = {};
+    // Stamped just ahead of the attempt that goes through.
+    const auto stamped = [&](double id, const StoredRecord* read) {
+        savedBefore_ = db.knownStamp();
+        write(id, read);
+    };
+    bool saved = false;
+    if (!loaded()) {
+        saved = SavedUnlessDiskFull([&] { stamped(0, nullptr); });
+    } else {
+        const double id = boxNumber(txtVoucherID);
+        saved = SaveAtDesk(db, read_, [&] { stamped(id, &read_); }, [&] { ModifyFields(id); });
+    }
+    if (saved)
+        savedAfter_ = db.changeStamp();
+    return saved;
+}
+
+bool DayEntriesWindow::savedAlone(const dao::ChangeStamp& since) const
+{
+    const dao::ChangeStamp& before = savedBefore_;
+    const dao::ChangeStamp& after = savedAfter_;
+    return since.connection != 0 && !since.inTransaction && !after.inTransaction && after.dataVersion != -1 &&
+           since.connection == before.connection && before.connection == after.connection &&
+           since.generation == before.generation && before.generation == after.generation &&
+           since.changes == before.changes && since.dataVersion == after.dataVersion;
 }
 
 void DayEntriesWindow::showStoredDay(dao::Recordset& rs)
@@ -261,7 +302,7 @@ bool DayEntriesWindow::saveRefused() const { return refused(loaded() ? "Modify" 
 
 void DayEntriesWindow::showDateInBox() { txtDate->setText(FormatDisplayDate(dtpDate->Value())); }
 
-void DayEntriesWindow::takeDateFromBox()
+QString DayEntriesWindow::takeDateFromBox()
 {
     const QString shown = txtDate->text().trimmed();
     if (shown.size() == 10) {
@@ -272,6 +313,7 @@ void DayEntriesWindow::takeDateFromBox()
         }
     }
     showDateInBox();
+    return txtDate->text();
 }
 
 void DayEntriesWindow::startLoad()
@@ -286,6 +328,16 @@ void DayEntriesWindow::startLoad()
     OpenOrganisationDatabase();
     for (QWidget* b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
         b->setEnabled(true);
+    textBoxes();
+    // The reads that follow a save, readied for the first one.
+    try {
+        QList<int> keyAt;
+        QVariantList params;
+        const QString from = dayListFrom(params);
+        orgDb().Prepare(listSelect(keyAt) + from + QStringLiteral(" AND VoucherID = ?"));
+        orgDb().Prepare(QStringLiteral("Select Count(*)") + from);
+    } catch (const std::exception&) {
+    }
 }
 
 // ---- the upper half ----
@@ -361,21 +413,42 @@ void DayEntriesWindow::fillIncomeAccounts()
 
 void DayEntriesWindow::FillNarrations()
 {
-    forms::Clear(cboShortNarration);
-    auto rs = orgDb().OpenRecordset(
-        QStringLiteral("SELECT StdNarrationName FROM StdNarration Where Entry = ? Order By StdNarrationName"),
-        {kind_.transactionType});
-    for (; !rs->Eof(); rs->MoveNext())
-        if (!vb::IsNull(rs->Fields(0).Value()))
-            forms::AddItem(cboShortNarration, rs->Fields(0).Value().toString());
+    QStringList names;
+    try {
+        auto rs = orgDb().OpenRecordset(
+            QStringLiteral("SELECT StdNarrationName FROM StdNarration Where Entry = ? Order By StdNarrationName"),
+            {kind_.transactionType});
+        for (; !rs->Eof(); rs->MoveNext())
+            if (!vb::IsNull(rs->Fields(0).Value()))
+                names << rs->Fields(0).Value().toString();
+    } catch (...) {
+        // A read that fails leaves the list emptied, with the names read before.
+        forms::SetTextItems(cboShortNarration, names);
+        throw;
+    }
+    // A save reads the same names again: the list is rebuilt and widened
+    // only when they differ.
+    const bool changed = forms::SetTextItems(cboShortNarration, names);
     cboShortNarration->setEditText(QString());
-    AutoSizeComboDropDown(cboShortNarration);
+    if (changed || !narrationsSized_)
+        AutoSizeComboDropDown(cboShortNarration);
+    narrationsSized_ = true;
+}
+
+const QList<QLineEdit*>& DayEntriesWindow::textBoxes()
+{
+    // The boxes are all made with the window: found once.
+    if (textBoxes_.isEmpty())
+        for (QLineEdit* box : findChildren<QLineEdit*>())
+            if (box->objectName().startsWith(QLatin1String("txt")))
+                textBoxes_ << box;
+    return textBoxes_;
 }
 
 void DayEntriesWindow::clearUpperHalf()
 {
-    for (QLineEdit* box : findChildren<QLineEdit*>())
-        if (box->objectName().startsWith(QLatin1String("txt")))
+    for (QLineEdit* box : textBoxes())
+        if (!box->text().isEmpty())
             box->clear();
 }
 
@@ -524,8 +597,11 @@ void DayEntriesWindow::FillDayList()
     listedFor_.clear();
     listedRows_.clear();
     LVDr->clearItems();
+    ticksTouched_ = false;
     ApplyFormColours(this);
     const QStringList filledFor = dayListFor();
+    // Taken ahead of the read: a commit in between shows as a change since.
+    listedStamp_ = orgDb().changeStamp();
     QList<int> keyAt;
     QVariantList params;
     const QString sql = listSelect(keyAt) + dayListFrom(params) + QStringLiteral(" Order By ") + kind_.order;
@@ -538,6 +614,7 @@ void DayEntriesWindow::FillDayList()
     for (; !rs->Eof(); rs->MoveNext()) {
         rows << dayRow(*rs);
         ListedRow row;
+        row.id = idOf(rs->Fields(0).Value());
         for (int at : keyAt)
             row.key << rs->Fields(at).Value();
         // A Null amount counts 0: the totals never go stale.
@@ -571,6 +648,9 @@ void DayEntriesWindow::refreshDayList(double VoucherID)
     ApplyFormColours(this);
     listedFor_.clear();
     dao::Database& db = orgDb();
+    // Nothing but the save changed since the list was read: the saved
+    // entry's rows are all that moved.
+    const bool alone = savedAlone(listedStamp_);
     QVariantList where;
     const QString from = dayListFrom(where);
 
@@ -584,6 +664,7 @@ void DayEntriesWindow::refreshDayList(double VoucherID)
     ListedRow saved;
     if (listed) {
         row = dayRow(*entry);
+        saved.id = VoucherID;
         for (int at : keyAt)
             saved.key << entry->Fields(at).Value();
         saved.amount = vb::CDbl(vb::Nz(entry->Fields(kind_.amountField).Value(), 0));
@@ -592,19 +673,20 @@ void DayEntriesWindow::refreshDayList(double VoucherID)
     }
     entry->Close();
 
-    // The day's entries counted on the index alone: another desk's entries of
-    // the day, come or gone, need the whole list.
-    auto counted = db.OpenRecordset(QStringLiteral("Select Count(*)") + from, where);
-    const double count = vb::CDbl(vb::Nz(counted->Fields(0).Value(), 0));
-    counted->Close();
-    const QString idText = listText(QVariant(VoucherID));
     int old = 0;
-    for (int i = 0; i < LVDr->topLevelItemCount() && old == 0; ++i)
-        if (LVDr->topLevelItem(i)->text(0) == idText)
+    for (int i = 0; i < listedRows_.size() && old == 0; ++i)
+        if (listedRows_[i].id == VoucherID)
             old = i + 1;
-    if (count != LVDr->ListItemsCount() - (old ? 1 : 0) + (listed ? 1 : 0)) {
-        FillDayList();
-        return;
+    if (!alone) {
+        // The day's entries counted on the index alone: another desk's
+        // entries of the day, come or gone, need the whole list.
+        auto counted = db.OpenRecordset(QStringLiteral("Select Count(*)") + from, where);
+        const double count = vb::CDbl(vb::Nz(counted->Fields(0).Value(), 0));
+        counted->Close();
+        if (count != LVDr->ListItemsCount() - (old ? 1 : 0) + (listed ? 1 : 0)) {
+            FillDayList();
+            return;
+        }
     }
 
     if (old) {
@@ -625,9 +707,12 @@ void DayEntriesWindow::refreshDayList(double VoucherID)
         secondTotal_ += saved.second;
     }
     // As a refill leaves it: nothing ticked, selected or scrolled.
-    for (int i = 0; i < LVDr->topLevelItemCount(); ++i)
-        if (QTreeWidgetItem* item = LVDr->topLevelItem(i); item->checkState(0) != Qt::Unchecked)
-            forms::ListItem(item).setChecked(false);
+    if (ticksTouched_) {
+        for (int i = 0; i < LVDr->topLevelItemCount(); ++i)
+            if (QTreeWidgetItem* item = LVDr->topLevelItem(i); item->checkState(0) != Qt::Unchecked)
+                forms::ListItem(item).setChecked(false);
+        ticksTouched_ = false;
+    }
     LVDr->setCurrentItem(nullptr);
     LVDr->clearSelection();
     LVDr->scrollToTop();
@@ -635,6 +720,8 @@ void DayEntriesWindow::refreshDayList(double VoucherID)
     if (txtTotalDiscountAmt)
         txtTotalDiscountAmt->setText(FormatValue(secondTotal_, QStringLiteral("0.00")).toString());
     listedFor_ = shownFor;
+    // Whole as of the save's end; a commit elsewhere since shows at the next.
+    listedStamp_ = savedAfter_;
 }
 
 void DayEntriesWindow::moveToDay(int step)

@@ -13,6 +13,7 @@
 
 #include "common/StoredRecord.h"
 #include "common/modOpeners.h"
+#include "platform/dao/Database.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ListView.h"
 
@@ -147,6 +148,12 @@ protected:
     // reload the stored one; one deleted there, and a full disk, are told,
     // nothing stored. True when the entry was written.
     bool writeEntry(const std::function<void(double VoucherID, const StoredRecord* read)>& write);
+    // Whether what was read at `since` is still what the file holds but for
+    // the last save's own write: no row changed on this connection between
+    // them, and no other connection committed up to its end.
+    bool savedAlone(const dao::ChangeStamp& since) const;
+    // The file's stamp at the end of the last save's write.
+    const dao::ChangeStamp& savedStamp() const { return savedAfter_; }
     // The stored entry's date and transaction type in their boxes.
     void showStoredDay(dao::Recordset& rs);
 
@@ -167,8 +174,8 @@ protected:
     // The shown date in the date box (box and picker never disagree).
     void showDateInBox();
     // The date box read into the picker before a save: the save stores the
-    // date the box shows.
-    void takeDateFromBox();
+    // date the box shows. Returns the box's text, the picker's date shown.
+    QString takeDateFromBox();
 
     // The start of both loads: the rights, the day list's columns and bands,
     // the colours, the place, the organisation's database and the moves.
@@ -222,6 +229,7 @@ private:
     // amounts, so that a save places its row and mends the totals without
     // reading the day again.
     struct ListedRow {
+        double id = 0;   // its VoucherID; NaN for none
         QVariantList key;
         double amount = 0;
         double second = 0;
@@ -229,6 +237,17 @@ private:
     QList<ListedRow> listedRows_;
     double total_ = 0;
     double secondTotal_ = 0;
+    // The file as the list was read from it; and whether a row's tick may
+    // have been set since.
+    dao::ChangeStamp listedStamp_;
+    bool ticksTouched_ = false;
+    // The window's text boxes (their names begin "txt").
+    const QList<QLineEdit*>& textBoxes();
+    QList<QLineEdit*> textBoxes_;
+    bool narrationsSized_ = false;
+    // The stamps on either side of the last save's write.
+    dao::ChangeStamp savedBefore_;
+    dao::ChangeStamp savedAfter_;
 };
 
 // The box's text taken as a number, as the entry fields read it.

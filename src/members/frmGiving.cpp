@@ -38,12 +38,27 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace palvo {
 
 using memberWidgets::named;
 using memberWidgets::text;
 
 namespace {
+
+// As SQLite's NOCASE collation orders two texts: by their UTF-8 bytes, the
+// ASCII letters folded to lower case.
+int nocaseCompare(const QString& a, const QString& b)
+{
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    const auto fold = [](char c) { return uchar(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); };
+    const qsizetype n = std::min(x.size(), y.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (const uchar p = fold(x[i]), q = fold(y[i]); p != q)
+            return p < q ? -1 : 1;
+    return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
+}
 
 const DayEntriesKind& givingKind()
 {
@@ -227,6 +242,7 @@ void frmGiving::Form_Load()
     if (cboAccountName->count() > 0)
         forms::setListIndex(cboAccountName, 0);
     FillDayList();
+    PrepareGivingSave(orgDb(), dtpDate->Value());
     initialFocus = txtDate;
 }
 
@@ -236,7 +252,36 @@ void frmGiving::fillLists()
     fillIncomeAccounts();
     fillPaymentModes();
     FillNarrations();
+    fillBankList();
+}
+
+void frmGiving::fillBankList()
+{
+    banksStamp_ = orgDb().changeStamp();
     fillBankNames(cboBankName);
+}
+
+void frmGiving::refreshBankNames(const QString& saved, bool wasNew)
+{
+    // A new giving can only add its own name, where nothing else changed
+    // since the names were read: it joins them in the place and spelling
+    // the distinct names in their order give. Otherwise they are read again.
+    if (!wasNew || !savedAlone(banksStamp_)) {
+        fillBankList();
+        return;
+    }
+    QStringList names;
+    for (int i = 0; i < cboBankName->count(); ++i)
+        names << cboBankName->itemText(i);
+    qsizetype place = 0;
+    while (place < names.size() && nocaseCompare(names[place], saved) < 0)
+        ++place;
+    // The name listed in another case: the spelling read first stays.
+    if (place == names.size() || nocaseCompare(names[place], saved) != 0)
+        names.insert(place, saved);
+    forms::SetTextItems(cboBankName, names);
+    cboBankName->setEditText(QString());
+    banksStamp_ = savedStamp();
 }
 
 void frmGiving::fillPaymentModes()
@@ -299,7 +344,9 @@ void frmGiving::cmdSave_Click()
         return;
     if (!AmountsHeld({{txtAmount, QStringLiteral("Amount")}, {txtDiscountAmount, QStringLiteral("Advantage")}}))
         return;
-    takeDateFromBox();
+    const QString dayText = takeDateFromBox();
+    const QDateTime day = dtpDate->Value();
+    const bool wasNew = !loaded();
     dao::Database& db = orgDb();
     if (OutsideFinancialYear(db, dtpDate->Value(), txtDate))
         return;
@@ -354,8 +401,12 @@ void frmGiving::cmdSave_Click()
     forms::dialogs().MsgBox(QStringLiteral(" Saved Successfully"), vb::vbInformation, QString());
     clearUpperHalf();
     FillNarrations();
-    fillBankNames(cboBankName);
-    showDateInBox();
+    refreshBankNames(g.BankName, wasNew);
+    // The date stays for the next giving, shown as the save read it.
+    if (dtpDate->Value() == day)
+        txtDate->setText(dayText);
+    else
+        showDateInBox();
     setUpdateMode(false);
     refreshDayList(savedId);
     txtDate->setFocus();

@@ -63,12 +63,16 @@ protected:
 private:
     void fillPaymentModes();
     void fillLists();
+    // The bank names as read now; and after a save of `saved`, new or not.
+    void fillBankList();
+    void refreshBankNames(const QString& saved, bool wasNew);
     void showWeekday();
     // "(Bal. = Rs. 1,500.00 Dr.)" of the list's account, when it exists.
     void showBalance(QComboBox* list, QLabel* label);
     void cboAccountName1_Enter();
 
     bool picked_ = false;   // a date was picked in the calendar
+    dao::ChangeStamp banksStamp_;   // the file as the bank names were read
 };
 
 } // namespace palvo

@@ -20,9 +20,8 @@ const QString GivingType = QStringLiteral("Giving");
 
 QVariant textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QVariant(QString()) : QVariant(vb::CStr(v)); }
 
-} // namespace
-
-double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID, const StoredRecord* read)
+// The giving as the quick entry its save writes, without its postings.
+QuickEntry givingEntry(const Giving& g, double replaceVoucherID)
 {
     QuickEntry e;
     e.TransactionType = GivingType;
@@ -47,6 +46,14 @@ double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID, c
     e.voucherColumns = {{QStringLiteral("EnvNo"), g.EnvNo},
                         {QStringLiteral("PersonID"), g.PersonID},
                         {QStringLiteral("PersonName"), g.PersonName}};
+    return e;
+}
+
+} // namespace
+
+double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID, const StoredRecord* read)
+{
+    QuickEntry e = givingEntry(g, replaceVoucherID);
     QString advantageName;
     if (g.Advantage != 0) {
         const QVariant name = AdvantageAccountName(db);
@@ -60,6 +67,17 @@ double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID, c
     // amount and account 42 with the advantage.
     e.postings = quickPostings(false, e, advantageName);
     return SaveQuickEntry(db, e, replaceVoucherID, nullptr, read);
+}
+
+void PrepareGivingSave(dao::Database& db, const QDateTime& day)
+{
+    Giving g;
+    g.Date = day;
+    PrepareQuickEntrySave(db, givingEntry(g, 0));
+    try {
+        AdvantageAccountName(db);
+    } catch (const std::exception&) {
+    }
 }
 
 QVariant AdvantageAccountName(dao::Database& db)

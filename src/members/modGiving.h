@@ -55,6 +55,9 @@ QVariant AdvantageAccountName(dao::Database& db);
 // 3021 and writes nothing. `read`, when given, is checked inside the
 // transaction first (StoredRecord::check). Returns the VoucherID.
 double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID = 0, const StoredRecord* read = nullptr);
+// Readies what a new giving's save runs (its statements, the advantage
+// account's read), so that the first save does not compose them.
+void PrepareGivingSave(dao::Database& db, const QDateTime& day);
 // The Voucher and Tran rows of the givings.
 void DeleteGivings(dao::Database& db, const QList<double>& voucherIDs);
 

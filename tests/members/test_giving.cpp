@@ -564,6 +564,82 @@ TEST_F(Giving, TheListAfterASaveIsTheOneARefillShows)
     EXPECT_FALSE(listedIds(w).contains(moved));
 }
 
+// The bank names and comments a save leaves are the ones a fresh read gives,
+// with nothing typed or chosen: after new givings alone (a new name in its
+// place, one in another case, none), after an update (the name's first
+// spelling may change, a name may go), and after another desk's giving and
+// comment, which the day list then shows too.
+TEST_F(Giving, TheListsAfterASaveAreTheOnesAFreshReadGives)
+{
+    db().Execute(QStringLiteral("Insert Into StdNarration (StdNarrationID, StdNarrationName, Entry) Values (1, 'Tithe', 'Giving')"));
+    frmGiving* w = openGiving();
+    typeDate(w, QStringLiteral("15/5"));
+    auto asRead = [&](const char* sql) {
+        QStringList out;
+        auto rs = db().OpenRecordset(QLatin1String(sql));
+        for (; !rs->Eof(); rs->MoveNext())
+            if (!vb::IsNull(rs->Fields(0).Value()))
+                out << vb::CStr(rs->Fields(0).Value());
+        return out;
+    };
+    auto items = [](const QComboBox* c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    };
+    auto expectAsRead = [&](const char* step) {
+        EXPECT_EQ(items(w->cboBankName), asRead("Select Distinct BankName From Voucher Order By BankName")) << step;
+        EXPECT_EQ(items(w->cboShortNarration),
+                  asRead("Select StdNarrationName From StdNarration Where Entry = 'Giving' Order By StdNarrationName"))
+            << step;
+        for (const QComboBox* c : {w->cboBankName, w->cboShortNarration}) {
+            EXPECT_EQ(c->currentText(), QString()) << step;
+            EXPECT_EQ(c->currentIndex(), -1) << step;
+        }
+        expectAsRefilled(w, step);
+    };
+    const QList<QPair<const char*, QString>> alone{{"a first name", QStringLiteral("SBI Camp")},
+                                                   {"one before it", QStringLiteral("Axis")},
+                                                   {"the first in another case", QStringLiteral("sbi CAMP")},
+                                                   {"one after", QStringLiteral("Union")},
+                                                   {"none", QString()},
+                                                   {"none again", QString()}};
+    for (const auto& [step, bank] : alone) {
+        fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("100"), QString());
+        w->cboBankName->setEditText(bank);
+        w->cboShortNarration->setEditText(QStringLiteral("Tithe"));
+        save(w);
+        expectAsRead(step);
+    }
+    ASSERT_EQ(items(w->cboBankName), (QStringList{"", "Axis", "SBI Camp", "Union"}));
+
+    // The first "SBI Camp" saved again: "sbi CAMP" is the spelling read first now.
+    auto update = [&](const QString& id, const QString& bank) {
+        w->ModifyFields(id.toDouble());
+        ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+        w->cboBankName->setEditText(bank);
+        save(w);
+    };
+    update(QStringLiteral("1"), QStringLiteral("SBI Camp"));
+    expectAsRead("an update of the first spelling");
+    update(QStringLiteral("4"), QStringLiteral("Axis"));
+    expectAsRead("an update of the only Union");
+    EXPECT_EQ(items(w->cboBankName), (QStringList{"", "Axis", "sbi CAMP"}));
+
+    const auto other = otherDesk();
+    other->Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, [Date], PersonName, BankName,"
+                                  " BasicAmount) Values (50, 'Giving', 50, ?, 'Beena Thomas', 'Canara', 70)"),
+                   {day(2024, 5, 15)});
+    other->Execute(QStringLiteral("Insert Into StdNarration (StdNarrationID, StdNarrationName, Entry) Values (2, 'Harvest', 'Giving')"));
+    fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("10"), QString());
+    save(w);
+    expectAsRead("another desk");
+    EXPECT_TRUE(items(w->cboBankName).contains(QStringLiteral("Canara")));
+    EXPECT_TRUE(items(w->cboShortNarration).contains(QStringLiteral("Harvest")));
+    EXPECT_TRUE(listedIds(w).contains(QStringLiteral("50")));
+}
+
 TEST_F(Giving, TheFourMovesGoToDaysWithGivingsAndSayWhenThereIsNoFurther)
 {
     frmGiving* w = openGiving();

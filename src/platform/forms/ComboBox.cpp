@@ -73,6 +73,27 @@ void Clear(QComboBox* combo)
     combo->setProperty(NewIndexProperty, -1);
 }
 
+bool SetTextItems(QComboBox* combo, const QStringList& texts)
+{
+    bool same = combo->count() == texts.size();
+    for (int i = 0; same && i < combo->count(); ++i)
+        same = combo->itemText(i) == texts[i] && combo->itemData(i).toLongLong() == 0;
+    if (!same) {
+        Clear(combo);
+        for (const QString& text : texts)
+            AddItem(combo, text);
+        return true;
+    }
+    {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(-1);
+        if (combo->isEditable() && !combo->currentText().isEmpty())
+            combo->setEditText(QString());
+    }
+    combo->setProperty(NewIndexProperty, int(texts.size()) - 1);
+    return false;
+}
+
 int ListCount(const QComboBox* combo) { return combo->count(); }
 
 QString List(const QComboBox* combo, int index)

@@ -6,6 +6,7 @@
 // QComboBox would otherwise select its first item).
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 
@@ -28,6 +29,10 @@ int AddItem(QComboBox* combo, const QString& text, long itemData);
 void RemoveItem(QComboBox* combo, int index);
 // Removes every item without raising Click; nothing is selected afterwards.
 void Clear(QComboBox* combo);
+// Clear, then AddItem of each text (item data 0), with the box left as they
+// leave it; a box that holds those items already is not rebuilt. True when
+// the items changed.
+bool SetTextItems(QComboBox* combo, const QStringList& texts);
 
 int ListCount(const QComboBox* combo);
 // The text of item `index`; "" outside the list.

@@ -85,6 +85,42 @@ TEST(ComboBox, FillingLeavesNoSelection)
     }
 }
 
+// Setting the items a box holds already leaves it as a rebuild does: no
+// selection, the typed text as Clear leaves it, NewIndex the last item.
+TEST(ComboBox, SettingTheSameTextItemsLeavesTheBoxAsARefill)
+{
+    const QStringList texts{QStringLiteral("Bank 1"), QStringLiteral("SBI")};
+    for (const forms::ComboStyle style : {forms::ComboStyle::DropdownList, forms::ComboStyle::DropdownCombo}) {
+        QComboBox rebuilt, kept;
+        for (QComboBox* combo : {&rebuilt, &kept}) {
+            forms::setComboStyle(combo, style);
+            EXPECT_TRUE(forms::SetTextItems(combo, texts));
+            forms::setListIndex(combo, 1);
+            if (combo->isEditable())
+                combo->setEditText(QStringLiteral("typed"));
+        }
+        QSignalSpy clicks(&kept, &QComboBox::currentIndexChanged);
+        forms::Clear(&rebuilt);
+        for (const QString& text : texts)
+            forms::AddItem(&rebuilt, text);
+        EXPECT_FALSE(forms::SetTextItems(&kept, texts));
+        EXPECT_EQ(clicks.count(), 0);
+        for (QComboBox* combo : {&rebuilt, &kept}) {
+            SCOPED_TRACE(combo == &kept ? "kept" : "rebuilt");
+            EXPECT_EQ(forms::ListIndex(combo), -1);
+            EXPECT_EQ(combo->currentText(), QString());
+            EXPECT_EQ(forms::NewIndex(combo), 1);
+            EXPECT_EQ(forms::ItemData(combo, 1), 0);
+        }
+        // Other texts, or the same with an identifier beside one, rebuild it.
+        forms::setItemData(&kept, 0, 7);
+        EXPECT_TRUE(forms::SetTextItems(&kept, texts));
+        EXPECT_EQ(forms::ItemData(&kept, 0), 0);
+        EXPECT_TRUE(forms::SetTextItems(&kept, {QStringLiteral("SBI")}));
+        EXPECT_EQ(forms::ListCount(&kept), 1);
+    }
+}
+
 TEST(ComboBox, TypedTextSelectsOnlyAMatchingItem)
 {
     QComboBox combo;
