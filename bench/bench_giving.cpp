@@ -408,15 +408,10 @@ struct RawGivingWriter {
     }
 };
 
-// One window Save (with its refill of the day's list) and one raw write, each
-// first in every other turn, both undone after; false when the save showed
-// another box than its own.
-bool givingInTurn(frmGiving* w, RawGivingWriter& raw, std::vector<double>& windowMs, std::vector<double>& rawMs)
+// The bench's own givings taken out of the organisation again, and the day
+// list shown as a desk's next save finds it.
+void undoBenchGivings(frmGiving* w)
 {
-    enterGiving(w);
-    timeInTurn(windowMs, rawMs, [&] { w->cmdSave_Click(); }, [&] { raw.write(); });
-    raw.undo();
-    const bool saved = benchDialogs().shown == 1;
     dao::Database& db = *connections().OrganisationDatabase;
     auto rs = db.OpenRecordset(QStringLiteral("Select VoucherID From Voucher Where LongNarration = 'Bench'"));
     QList<double> written;
@@ -424,10 +419,24 @@ bool givingInTurn(frmGiving* w, RawGivingWriter& raw, std::vector<double>& windo
         written << rs->Fields(0).Value().toDouble();
     rs->Close();
     DeleteGivings(db, written);
-    // The list as it stands without the bench's own rows, as a desk's next
-    // save finds it.
     w->FillDayList();
+}
+
+// One window Save (with its follow-up of the day's list) and one raw write,
+// each first in every other turn; the raw one undone after, the window's too
+// unless `keep` (later saves follow one another as at a desk, where nothing
+// but the desk's own save changed the file in between); false when the save
+// showed another box than its own.
+bool givingInTurn(frmGiving* w, RawGivingWriter& raw, std::vector<double>& windowMs, std::vector<double>& rawMs,
+                  bool keep = false)
+{
+    enterGiving(w);
+    timeInTurn(windowMs, rawMs, [&] { w->cmdSave_Click(); }, [&] { raw.write(); });
+    raw.undo();
+    const bool saved = benchDialogs().shown == 1;
     benchDialogs().shown = 0;
+    if (!keep)
+        undoBenchGivings(w);
     return saved;
 }
 
@@ -489,10 +498,11 @@ void givingSaveAgainstRaw(benchmark::State& state, bool first)
             windowMs.clear();
             rawMs.clear();
             for (auto _ : state)
-                if (!givingInTurn(w, raw, windowMs, rawMs))
+                if (!givingInTurn(w, raw, windowMs, rawMs, true))
                     state.SkipWithError("the save showed another box");
         }
         listed = w->LVDr->ListItemsCount();
+        undoBenchGivings(w);
         unload(w);
         closeOrganisation(state);
     }

@@ -421,7 +421,7 @@ QVariant GetDefaultToDate()
     return trapped([]() -> QVariant {
         OpenOrganisationDatabase();
         dao::Database& db = organisation();
-        const QVariant rule = firstValue(db, QStringLiteral("Select * From Options"), "OT15");
+        const QVariant rule = firstValue(db, QStringLiteral("Select OT15 From Options"), "OT15");
         // A voucher without a date (older files hold them) passes the choice
         // on: to the latest date, then to the year's start. Without vouchers
         // the latest date is Null too.
@@ -525,7 +525,7 @@ QString FormatDisplayDate(const QVariant& date)
 {
     return trapped([&]() -> QVariant {
                OpenOrganisationDatabase();
-               const QVariant setting = firstValue(organisation(), QStringLiteral("Select * From Options"), "OT16");
+               const QVariant setting = firstValue(organisation(), QStringLiteral("Select OT16 From Options"), "OT16");
                const QString s = vb::IsStringValue(setting) ? setting.toString() : QString();
                QString pattern = QStringLiteral("dd/mm/yyyy");
                if (s == QLatin1String("dd-mm-yyyy"))
