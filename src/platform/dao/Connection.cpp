@@ -447,7 +447,7 @@ void Statement::reset()
         sqlite3_reset(st_);
 }
 
-void bindParams(sqlite3_stmt* st, const Translation& tr, const Params& params)
+void bindParams(sqlite3_stmt* st, const Translation& tr, const Params& params, std::vector<QByteArray>* texts)
 {
     const qsizetype wanted = qsizetype(tr.params.size());
     if (params.size() < wanted)
@@ -456,8 +456,11 @@ void bindParams(sqlite3_stmt* st, const Translation& tr, const Params& params)
         throw vb::Error(jet::InvalidArgument,
                         QStringLiteral("Invalid argument. The statement takes %1 parameter(s); %2 were given.").arg(wanted).arg(params.size()),
                         QStringLiteral("DAO"));
+    if (texts && qsizetype(texts->size()) < wanted)
+        texts->resize(size_t(wanted));
     // Each value is bound where it stands: a row of a long write binds many.
     for (qsizetype i = 0; i < wanted; ++i) {
+        QByteArray* text = texts ? &(*texts)[size_t(i)] : nullptr;
         const Translation::Param& slot = tr.params[size_t(i)];
         const QVariant& given = params[i];
         if (slot.mode == Translation::Param::Assign) {
@@ -465,11 +468,11 @@ void bindParams(sqlite3_stmt* st, const Translation& tr, const Params& params)
             if (isTextType(slot.column.type) && !slot.column.allowZeroLength && vb::IsStringValue(v) &&
                 static_cast<const QString*>(v.constData())->isEmpty())
                 raise(jet::ZeroLength, slot.table.isEmpty() ? slot.column.name : slot.table + u'.' + slot.column.name);
-            bindValue(st, int(i) + 1, v);
+            bindValue(st, int(i) + 1, v, text);
         } else if (slot.mode == Translation::Param::Compare) {
-            bindValue(st, int(i) + 1, convertForCompare(given, slot.column.type));
+            bindValue(st, int(i) + 1, convertForCompare(given, slot.column.type), text);
         } else {
-            bindValue(st, int(i) + 1, given);
+            bindValue(st, int(i) + 1, given, text);
         }
     }
 }

@@ -128,7 +128,10 @@ private:
 void SetTriggersForTests(bool on);
 
 // Binds the caller's values to a translated statement by the translation's
-// rules; 3061 when fewer values than parameters are given.
-void bindParams(sqlite3_stmt* st, const Translation& tr, const Params& params);
+// rules; 3061 when fewer values than parameters are given. With `texts`, the
+// text values are bound where they stand there, not copied again: the
+// caller keeps them until the statement has stepped.
+void bindParams(sqlite3_stmt* st, const Translation& tr, const Params& params,
+                std::vector<QByteArray>* texts = nullptr);
 
 } // namespace palvo::dao

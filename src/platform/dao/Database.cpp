@@ -175,11 +175,14 @@ long Database::ExecuteEach(const QString& sql, const std::function<bool(Params&)
     const auto tr = conn_->translator().translate(sql);
     if (tr->kind != Translation::Insert && tr->kind != Translation::Update && tr->kind != Translation::Delete)
         raise(jet::InvalidArgument);
+    // Each row's texts bound from here, not copied again by SQLite: kept
+    // until the statement has gone back with its bindings cleared.
+    std::vector<QByteArray> texts;
     Statement st(conn_, tr->sql, tr->kind == Translation::Insert ? Doing::Insert : Doing::Query);
     long affected = 0;
     Params params;
     while (next(params)) {
-        bindParams(st.get(), *tr, params);
+        bindParams(st.get(), *tr, params, &texts);
         st.step();
         st.reset();
         affected += sqlite3_changes(conn_->db());
@@ -358,6 +361,12 @@ void Database::SetPageCache(int kib)
 {
     conn_->ensureOpen();
     conn_->exec("PRAGMA cache_size = -" + QByteArray::number(kib));
+}
+
+void Database::SetMemoryMap(qint64 bytes)
+{
+    conn_->ensureOpen();
+    conn_->exec("PRAGMA mmap_size = " + QByteArray::number(bytes));
 }
 
 void Database::Rollback()

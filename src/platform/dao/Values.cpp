@@ -65,6 +65,9 @@ QVariant typedNumber(double x, qint64 n, bool isInt, int type)
 
 double numberFor(const QVariant& v)
 {
+    // The commonest by far: a Double written into a number column.
+    if (v.metaType().id() == QMetaType::Double)
+        return *static_cast<const double*>(v.constData());
     if (vb::IsStringValue(v)) {
         try {
             return vb::CDbl(v);
@@ -203,7 +206,7 @@ void setResult(sqlite3_context* ctx, const QVariant& v)
     }
 }
 
-void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
+void bindValue(sqlite3_stmt* st, int index, const QVariant& v, QByteArray* text)
 {
     if (vb::IsNullOrEmpty(v)) {
         sqlite3_bind_null(st, index);
@@ -214,6 +217,11 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
         sqlite3_bind_int(st, index, v.toBool() ? -1 : 0);
         return;
     case QMetaType::QString: {
+        if (text) {
+            *text = static_cast<const QString*>(v.constData())->toUtf8();
+            sqlite3_bind_text(st, index, text->constData(), int(text->size()), SQLITE_STATIC);
+            return;
+        }
         const QByteArray u = static_cast<const QString*>(v.constData())->toUtf8();
         sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
         return;

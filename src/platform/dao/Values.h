@@ -32,8 +32,10 @@ void setResult(sqlite3_context* ctx, const QVariant& v);
 
 // Binds a value as SQLite keeps it: text as text, whole numbers as integers,
 // dates as day numbers, True as -1, Null and Empty as NULL. Raises 13 for a
-// kind the database cannot hold.
-void bindValue(sqlite3_stmt* st, int index, const QVariant& v);
+// kind the database cannot hold. With `text`, a text value's UTF-8 is kept
+// there and bound without a copy of its own (kept by the caller until the
+// statement has stepped).
+void bindValue(sqlite3_stmt* st, int index, const QVariant& v, QByteArray* text = nullptr);
 
 // The value to store into a column (the writing rules): raises 3421 for a
 // text that is no number or date, 3349 for a number out of range, 3163 for a

@@ -81,6 +81,16 @@ TEST_F(TransactionTest, ExecuteEachRunsOneStatementOverEverySet)
     }
     EXPECT_EQ(count("Tran"), 3);
     expectError(jet::InvalidArgument, [&] { db->ExecuteEach("Select * From Tran", sets({})); });
+
+    // Each set's texts are its own, a long one followed by shorter ones and a Null.
+    db->Execute("Create Table Note (N Double, T Memo)");
+    const QString longText(3000, QLatin1Char('x'));
+    db->ExecuteEach("Insert Into Note Values (?, ?)", sets({{1, longText}, {2, "ab"}, {3, null()}, {4, "c"}}));
+    auto rs = db->OpenRecordset("Select T From Note Order By N");
+    QVariantList stored;
+    for (; !rs->Eof(); rs->MoveNext())
+        stored << rs->Fields(0).Value();
+    EXPECT_EQ(stored, (QVariantList{longText, "ab", null(), "c"}));
 }
 
 // A full disk makes SQLite end the transaction itself: a write after that
