@@ -67,9 +67,7 @@ double busiestCash()
 // second read of the period's vouchers' other postings costs more, as it
 // fetches every posting again; the name as the least of the other side's, by
 // Min, reads all of them and is tried beside it). Its cash bills find no rows
-// in this data and are left out. Like every yardstick here it runs on a
-// connection as SQLite opens it, reading each page into its page cache; the
-// window reads its postings through a memory map of the file.
+// in this data and are left out.
 const char* kStatementSql =
     "SELECT t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, t.ShortNarration, t.ON1, t.ON2, t.ON3, t.OT4,"
     " v.TransactionType, v.SubType, v.FarmerName, v.PurchaseBillNo, v.PurchaseBillDate, v.LongNarration, v.ChequeNo,"

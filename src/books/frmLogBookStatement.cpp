@@ -192,15 +192,9 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
 {
     const QVariantList period{account, queries::dayOf(from), queries::dayOf(to)};
     // Each page of the postings is met once: a small cache keeps them close,
-    // where the default one spreads them over memory and slows the read; and
-    // the pages come through a map of the file, with no copy nor fresh
-    // memory for each.
+    // where the default one spreads them over memory and slows the read.
     db.SetPageCache(4096);
-    db.SetMemoryMap(dao::Database::kWholeFileMap);
-    const auto fullCache = qScopeGuard([&] {
-        db.SetMemoryMap(0);
-        db.SetPageCache(dao::Database::kDefaultPageCacheKiB);
-    });
+    const auto fullCache = qScopeGuard([&] { db.SetPageCache(dao::Database::kDefaultPageCacheKiB); });
     // The rows whose item lines, tax and charges are filled in once the
     // postings are read: the items of just these vouchers are fetched.
     struct Trade {

@@ -363,12 +363,6 @@ void Database::SetPageCache(int kib)
     conn_->exec("PRAGMA cache_size = -" + QByteArray::number(kib));
 }
 
-void Database::SetMemoryMap(qint64 bytes)
-{
-    conn_->ensureOpen();
-    conn_->exec("PRAGMA mmap_size = " + QByteArray::number(bytes));
-}
-
 void Database::Rollback()
 {
     conn_->ensureOpen();

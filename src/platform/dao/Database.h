@@ -74,14 +74,6 @@ public:
     // reads its pages twice needs.
     static constexpr int kDefaultPageCacheKiB = 16384;
     void SetPageCache(int kib);
-    // Reads from now on take the file's pages through a memory map of up to
-    // `bytes` (0, the default: none). A long read of pages the system keeps
-    // cached then neither copies each page nor faults in fresh memory for the
-    // page cache. A disk failing under the map ends the program instead of
-    // raising, so a caller maps for one read pass and turns it off after.
-    // kWholeFileMap: as much of the file as the engine maps at most.
-    static constexpr qint64 kWholeFileMap = qint64(1) << 31;
-    void SetMemoryMap(qint64 bytes);
 
     QString Name() const { return name_; }
     void Close();

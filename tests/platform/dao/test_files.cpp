@@ -207,28 +207,6 @@ TEST_F(FilesTest, FilesInUseAreRefused)
     EXPECT_EQ(OpenDatabase(path("busy.mdb"))->OpenRecordset("Select * From Account")->RecordCount(), 2);
 }
 
-// A read through the file's memory map meets what another desk committed
-// meanwhile, the file grown past what was mapped included, and a write of
-// its own after the map is turned off.
-TEST_F(FilesTest, AMappedReadSeesAnotherDesksWrites)
-{
-    auto db = make("mapped.mdb");
-    auto other = OpenDatabase(path("mapped.mdb"));
-    const auto names = [&] { return column(*db, "Select AccountName From Account Order By AccountID", "AccountName").size(); };
-    db->SetMemoryMap(Database::kWholeFileMap);
-    EXPECT_EQ(names(), 2);
-    other->BeginTrans();
-    for (int i = 3; i < 2000; ++i)
-        other->Execute("Insert Into Account Values (?, ?, 0, Null)", {i, QString(40, QLatin1Char('a' + i % 26))});
-    other->CommitTrans();
-    EXPECT_EQ(names(), 1999);
-    other->Execute("Delete From Account Where AccountID > 2");
-    EXPECT_EQ(names(), 2);
-    db->SetMemoryMap(0);
-    db->Execute("Insert Into Account Values (3, 'Bank', 0, Null)");
-    EXPECT_EQ(column(*other, "Select AccountName From Account Where AccountID = 3", "AccountName"), QVariantList{"Bank"});
-}
-
 TEST_F(FilesTest, ReadOnlyDatabaseRefusesWrites)
 {
     make("ro.mdb")->Close();
