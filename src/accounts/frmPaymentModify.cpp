@@ -581,8 +581,10 @@ void frmPaymentModify::ClearVoucherFields()
     for (QLineEdit* box : {txtDate, txtVchNo, txtAccountID, txtVoucherID, txtTranType, txtBalance, txtAccountName,
                            txtAmount, txtShortNarration, txtTotalDrAmount, txtTotalCrAmount, txtLongNarration})
         box->clear();
-    lblBalance->clear();
-    lblDay->clear();
+    // An empty label cleared is laid out again for nothing.
+    for (QLabel* label : {lblBalance, lblDay})
+        if (!label->text().isEmpty())
+            label->clear();
 }
 
 void frmPaymentModify::cmdUpdate_Click()

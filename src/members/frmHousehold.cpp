@@ -589,7 +589,7 @@ void frmHousehold::FillFamilyTree()
         for (const auto& [key, name] : persons.value(familyId))
             tvFamily->AddNode(familyKey, key, name, 1);
     }
-    cmdAddPerson->setEnabled(tvFamily->NodeCount() > 0);
+    cmdAddPerson->setEnabled(tvFamily->topLevelItemCount() > 0);
     tvFamily->ExpandAll();
     tvFamily->setUpdatesEnabled(true);
 }
@@ -606,7 +606,9 @@ void frmHousehold::TreePick(bool byFocus)
         }
     }
     SavePendingRecord();
-    if (tvFamily->NodeCount() == 0)
+    // An empty tree has no top-level node: counting every person's node to
+    // see it walked the whole tree at each pick.
+    if (tvFamily->topLevelItemCount() == 0)
         return;
     const QString key = tvFamily->SelectedKey();
     if (key.isEmpty())

@@ -247,7 +247,7 @@ void frmHousehold::cmdAddPerson_Click()
     const bool newFamilyShown = txtTask->text() == QLatin1String("Save Family");
     if (!SavePendingRecord() && newFamilyShown)
         txtFamilyID1->clear();
-    if (tvFamily->NodeCount() == 0) {
+    if (tvFamily->topLevelItemCount() == 0) {
         dialogs().MsgBox(QStringLiteral("No Family Exists\rCreate a new family and then add person to it"), vbOKOnly);
         return;
     }
