@@ -281,6 +281,7 @@ void frmPaymentModify::Form_Load()
     searchOnNameChange_ = true;
     entryInProgress_ = false;
     LoadVoucherForModify();
+    PrepareVoucherUpdate(orgDb());
 }
 
 void frmPaymentModify::LoadVoucherForModify()

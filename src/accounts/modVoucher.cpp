@@ -81,6 +81,12 @@ double NewVoucherID(dao::Database& db)
 
 namespace {
 
+void prepareEach(dao::Database& db, const QStringList& statements)
+{
+    for (const QString& sql : statements)
+        db.Prepare(sql);
+}
+
 // One statement for all the lines, translated and prepared once.
 void writeLines(dao::Database& db, double id, const VoucherEntry& v)
 {
@@ -126,9 +132,8 @@ double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumbe
 void PrepareVoucherSave(dao::Database& db, const QStringList& windowStatements)
 {
     try {
-        for (const QString& sql : QStringList{kLastVoucherID, kVoucherInsert, kTranInsert, kMarksToYN2, kMarksCleared,
-                                              kNumbering, kNumberUsed, kFinancialYear} + windowStatements)
-            db.Prepare(sql);
+        prepareEach(db, QStringList{kLastVoucherID, kVoucherInsert, kTranInsert, kMarksToYN2, kMarksCleared, kNumbering,
+                                    kNumberUsed, kFinancialYear} + windowStatements);
         // The series reads as they are composed for any kind, with and
         // without the day; the kind is a value, not part of the statement.
         for (const QString& mode : {QString(), QStringLiteral("Daily")}) {
@@ -136,6 +141,14 @@ void PrepareVoucherSave(dao::Database& db, const QStringList& windowStatements)
             SeriesNumberTaken(db, s, 0, QVariant());
             NextSeriesNumber(db, s);
         }
+    } catch (const std::exception&) {
+    }
+}
+
+void PrepareVoucherUpdate(dao::Database& db)
+{
+    try {
+        prepareEach(db, {kVoucherUpdate, kTranDelete, kTranInsert, kNumbering, kNumberUsed, kFinancialYear});
     } catch (const std::exception&) {
     }
 }

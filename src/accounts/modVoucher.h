@@ -72,6 +72,8 @@ double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumbe
 // own reads of its save. Writes nothing and shows nothing: a failure is the
 // save's to meet.
 void PrepareVoucherSave(dao::Database& db, const QStringList& windowStatements = {});
+// The same for the update of a stored voucher, on the modify window's load.
+void PrepareVoucherUpdate(dao::Database& db);
 // Rewrites the kind, number, date and narration of the stored Voucher row
 // (3021 when it is gone)
 // and replaces its Tran rows by the lines. `read`, when given, is checked

@@ -864,15 +864,16 @@ void frmHousehold::UnlockPanels()
 void frmHousehold::ClearPanels()
 {
     const QString family = txtFamilyID1->text();
+    const FieldWidgets fields = fieldWidgets();
     // An empty box is left alone: clearing it again only lays it out anew.
     // The family stays: its address is shown again below, once.
-    for (QLineEdit* b : findChildren<QLineEdit*>()) {
+    for (QLineEdit* b : fields.boxes) {
         if (qobject_cast<QComboBox*>(b->parentWidget()) || qobject_cast<QAbstractSpinBox*>(b->parentWidget()))
             continue;   // the text parts of combos and pickers
         if (b != txtFamilyID1 && !b->text().isEmpty())
             b->clear();
     }
-    for (QPlainTextEdit* b : findChildren<QPlainTextEdit*>()) {
+    for (QPlainTextEdit* b : fields.texts) {
         const QTextDocument* d = b->document();
         if (!d->isEmpty() || d->isUndoAvailable() || d->isRedoAvailable())
             b->clear();
@@ -881,7 +882,7 @@ void frmHousehold::ClearPanels()
                          cboADistrict, cboFAddress1, cboFAddress2, cboFCity, cboFCountry, cboFState, cboFDistrict})
         if (!c->currentText().isEmpty())
             c->setEditText(QString());
-    ResetFieldColours();
+    ResetFieldColours(fields);
     if (!family.isEmpty())
         ShowFamilyAddress();
     loadedFamilyId_ = 0;

@@ -190,7 +190,14 @@ private:
     bool PrintAdmissionForm();
 
     // The entry fields.
+    struct FieldWidgets {
+        QList<QLineEdit*> boxes;   // the text parts of combos and pickers too
+        QList<QComboBox*> combos;
+        QList<QPlainTextEdit*> texts;
+    };
+    FieldWidgets fieldWidgets() const;
     void ResetFieldColours();
+    void ResetFieldColours(const FieldWidgets& fields);
     void ShowPhoto(const QString& path, bool family);
     void imgPhoto_Click();
     void ComposeNames(bool all);
