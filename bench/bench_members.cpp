@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -74,11 +75,14 @@ void BM_PersonLoad(benchmark::State& state)
     close(state);
 }
 
-// Person 4000 loaded with six talents, two needs and two groups ticked and
-// two attachments, nothing selected in the tree: a pick then stores it.
-void pendingPerson(frmHousehold* w)
+// Person 4000 loaded with six talents, two needs and two groups ticked, two
+// attachments and the mobile number `mobile`, nothing selected in the tree: a
+// pick then stores it. A person left as loaded is not stored again, so each
+// store is given a number of its own.
+void pendingPerson(frmHousehold* w, const QString& mobile = QStringLiteral("98200"))
 {
     w->ModifyPerson(4000);
+    w->txtMobile->setText(mobile);
     for (int r = 0; r < 6; ++r)
         w->grdTalent->setRowChecked(r, true);
     for (int r = 0; r < 2; ++r) {
@@ -94,18 +98,37 @@ void pendingPerson(frmHousehold* w)
 // A pick with nothing selected: the pending person is stored and nothing loads.
 void storePerson(frmHousehold* w) { w->hooks(w->tvFamily).Click(); }
 
+// A mobile number no store before gave, this run or an earlier one.
+QString nextMobile()
+{
+    static qint64 n = QDateTime::currentMSecsSinceEpoch() * 1000;
+    return QString::number(++n);
+}
+
+// Whether person 4000 is stored with the mobile number.
+bool storedWith(const QString& mobile)
+{
+    auto rs = connections().OrganisationDatabase->OpenRecordset(QStringLiteral("Select Mobile From Person Where PersonID = 4000"));
+    return !rs->Eof() && rs->Fields(0).Value().toString() == mobile;
+}
+
 void BM_PersonStore(benchmark::State& state)
 {
     if (!open(state))
         return;
     frmHousehold* w = loadedWindow();
+    bool stored = true;
     for (auto _ : state) {
         state.PauseTiming();
-        pendingPerson(w);
+        const QString mobile = nextMobile();
+        pendingPerson(w, mobile);
         state.ResumeTiming();
         storePerson(w);
+        state.PauseTiming();
+        stored = stored && storedWith(mobile);
+        state.ResumeTiming();
     }
-    if (!w->txtTask->text().isEmpty())
+    if (!stored)
         state.SkipWithError("the person was not stored");
     w->Unload();
     close(state);
@@ -173,9 +196,10 @@ void personStoreAgainstRaw(benchmark::State& state, bool first)
     std::vector<double> windowMs, rawMs;
     bool stored = true;
     const auto turn = [&](frmHousehold* w, RawPersonWriter& raw) {
-        pendingPerson(w);
+        const QString mobile = nextMobile();
+        pendingPerson(w, mobile);
         timeInTurn(windowMs, rawMs, [&] { storePerson(w); }, [&] { raw.write(); });
-        stored = stored && w->txtTask->text().isEmpty();
+        stored = stored && storedWith(mobile);
     };
     if (first) {
         for (auto _ : state) {

@@ -281,6 +281,7 @@ void frmPaymentModify::Form_Load()
     searchOnNameChange_ = true;
     entryInProgress_ = false;
     LoadVoucherForModify();
+    PrepareVoucherUpdate(orgDb());
 }
 
 void frmPaymentModify::LoadVoucherForModify()
@@ -581,8 +582,10 @@ void frmPaymentModify::ClearVoucherFields()
     for (QLineEdit* box : {txtDate, txtVchNo, txtAccountID, txtVoucherID, txtTranType, txtBalance, txtAccountName,
                            txtAmount, txtShortNarration, txtTotalDrAmount, txtTotalCrAmount, txtLongNarration})
         box->clear();
-    lblBalance->clear();
-    lblDay->clear();
+    // An empty label cleared is laid out again for nothing.
+    for (QLabel* label : {lblBalance, lblDay})
+        if (!label->text().isEmpty())
+            label->clear();
 }
 
 void frmPaymentModify::cmdUpdate_Click()

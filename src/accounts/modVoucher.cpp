@@ -66,6 +66,9 @@ const QString kNumbering = QStringLiteral("Select * From VoucherNumbering");
 const QString kNumberUsed = QStringLiteral("Select VoucherID From Voucher Where TransactionType = ? And VchNo = ?"
                                            " And VoucherID <> ?");
 const QString kFinancialYear = QStringLiteral("Select * From FinancialYear");
+const QString kVoucherUpdate = QStringLiteral("Update Voucher Set TransactionType = ?, VchNo = ?, [Date] = ?, LongNarration = ?"
+                                              " Where VoucherID = ?");
+const QString kTranDelete = QStringLiteral("Delete from Tran where VoucherID = ?");
 
 } // namespace
 
@@ -78,12 +81,23 @@ double NewVoucherID(dao::Database& db)
 
 namespace {
 
+void prepareEach(dao::Database& db, const QStringList& statements)
+{
+    for (const QString& sql : statements)
+        db.Prepare(sql);
+}
+
+// One statement for all the lines, translated and prepared once.
 void writeLines(dao::Database& db, double id, const VoucherEntry& v)
 {
-    for (const VoucherLine& line : v.lines)
-        db.Execute(kTranInsert,
-                   {id, v.Date, v.TransactionType, line.AccountID, line.DC, line.AccountName, line.Amount,
-                    line.ShortNarration});
+    qsizetype next = 0;
+    db.ExecuteEach(kTranInsert, [&](dao::Params& params) {
+        if (next == v.lines.size())
+            return false;
+        const VoucherLine& line = v.lines[next++];
+        params = {id, v.Date, v.TransactionType, line.AccountID, line.DC, line.AccountName, line.Amount, line.ShortNarration};
+        return true;
+    });
 }
 
 } // namespace
@@ -118,9 +132,8 @@ double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumbe
 void PrepareVoucherSave(dao::Database& db, const QStringList& windowStatements)
 {
     try {
-        for (const QString& sql : QStringList{kLastVoucherID, kVoucherInsert, kTranInsert, kMarksToYN2, kMarksCleared,
-                                              kNumbering, kNumberUsed, kFinancialYear} + windowStatements)
-            db.Prepare(sql);
+        prepareEach(db, QStringList{kLastVoucherID, kVoucherInsert, kTranInsert, kMarksToYN2, kMarksCleared, kNumbering,
+                                    kNumberUsed, kFinancialYear} + windowStatements);
         // The series reads as they are composed for any kind, with and
         // without the day; the kind is a value, not part of the statement.
         for (const QString& mode : {QString(), QStringLiteral("Daily")}) {
@@ -132,23 +145,26 @@ void PrepareVoucherSave(dao::Database& db, const QStringList& windowStatements)
     }
 }
 
+void PrepareVoucherUpdate(dao::Database& db)
+{
+    try {
+        prepareEach(db, {kVoucherUpdate, kTranDelete, kTranInsert, kNumbering, kNumberUsed, kFinancialYear});
+    } catch (const std::exception&) {
+    }
+}
+
 void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v, const StoredRecord* read)
 {
     KeptSumsWrite kept(db);
     dao::Transaction tx(db);
     if (read)
         read->check(db);
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Voucher Where VoucherID = ?"), {VoucherID});
-    rs->Edit();   // no current record (3021) when the voucher is gone
-    rs->Fields(QStringLiteral("VoucherID")).SetValue(VoucherID);
-    rs->Fields(QStringLiteral("TransactionType")).SetValue(v.TransactionType);
-    rs->Fields(QStringLiteral("VchNo")).SetValue(v.VchNo);
-    rs->Fields(QStringLiteral("Date")).SetValue(v.Date);
-    rs->Fields(QStringLiteral("LongNarration")).SetValue(v.LongNarration);
-    rs->Update();
-    rs->Close();
+    // The row rewritten by one statement, not read into a recordset first; a
+    // voucher gone has no row to change: no current record (3021).
+    if (db.Execute(kVoucherUpdate, {v.TransactionType, v.VchNo, v.Date, v.LongNarration, VoucherID}) == 0)
+        dao::raise(dao::jet::NoCurrentRecord);
     kept.before(VoucherID);
-    db.Execute(QStringLiteral("Delete from Tran where VoucherID = ?"), {VoucherID});
+    db.Execute(kTranDelete, {VoucherID});
     writeLines(db, VoucherID, v);
     kept.after(VoucherID);
     tx.Commit();
@@ -160,7 +176,7 @@ void DeleteVoucher(dao::Database& db, double VoucherID)
     KeptSumsWrite kept(db);
     dao::Transaction tx(db);
     kept.before(VoucherID);
-    db.Execute(QStringLiteral("Delete from Tran where VoucherID = ?"), {VoucherID});
+    db.Execute(kTranDelete, {VoucherID});
     db.Execute(QStringLiteral("Delete from Voucher where VoucherID = ?"), {VoucherID});
     tx.Commit();
     kept.committed();

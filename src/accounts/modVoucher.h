@@ -72,7 +72,10 @@ double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumbe
 // own reads of its save. Writes nothing and shows nothing: a failure is the
 // save's to meet.
 void PrepareVoucherSave(dao::Database& db, const QStringList& windowStatements = {});
-// Rewrites the five columns of the stored Voucher row (3021 when it is gone)
+// The same for the update of a stored voucher, on the modify window's load.
+void PrepareVoucherUpdate(dao::Database& db);
+// Rewrites the kind, number, date and narration of the stored Voucher row
+// (3021 when it is gone)
 // and replaces its Tran rows by the lines. `read`, when given, is checked
 // inside the transaction (StoredRecord::check): nothing is written over a
 // voucher changed or deleted at another desk since the window read it.

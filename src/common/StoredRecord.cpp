@@ -36,9 +36,14 @@ void StoredRecord::read(dao::Database& db)
 {
     if (!isSet())
         return;
+    const dao::ChangeStamp before = db.changeStamp();
     rows_ = rowsNow(db);
     if (!identity_.sql.isEmpty())
         identityRows_ = queries::allRows(db, identity_.sql, identity_.args);
+    // The rows stand for a stamp of the file only when they are committed
+    // contents and nothing was committed or changed while they were read.
+    const dao::ChangeStamp after = db.changeStamp();
+    readStamp_ = !before.inTransaction && before.sameContents(after) ? after : dao::ChangeStamp();
 }
 
 namespace {
@@ -76,6 +81,11 @@ StoredRecord::State StoredRecord::state(dao::Database& db) const
         return State::Unchanged;
     if (deletedHere_)
         return State::Deleted;
+    // No desk, this one included, has changed anything in the file since the
+    // read: the rows are as read (a save's check inside its transaction reads
+    // one stamp instead of the record's rows).
+    if (readStamp_.sameContents(db.changeStamp()))
+        return State::Unchanged;
     if (!identity_.sql.isEmpty() && !sameRows(queries::allRows(db, identity_.sql, identity_.args), identityRows_))
         return State::Deleted;
     const QList<QList<QVariantList>> now = rowsNow(db);

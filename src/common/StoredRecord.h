@@ -10,6 +10,7 @@
 // record stands under the identifier. Another one there means the one read
 // was deleted, and nothing is written over it or deleted in its place.
 
+#include "platform/dao/Database.h"
 #include "platform/dao/Types.h"
 
 #include <QList>
@@ -64,6 +65,9 @@ private:
     QList<QList<QVariantList>> rows_;
     RecordRead identity_;
     QList<QVariantList> identityRows_;
+    // The file's contents when the rows were read, where that is known: while
+    // the file still has them, the rows are as read without reading them again.
+    dao::ChangeStamp readStamp_;
     bool deletedHere_ = false;
 };
 

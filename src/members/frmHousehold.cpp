@@ -589,7 +589,7 @@ void frmHousehold::FillFamilyTree()
         for (const auto& [key, name] : persons.value(familyId))
             tvFamily->AddNode(familyKey, key, name, 1);
     }
-    cmdAddPerson->setEnabled(tvFamily->NodeCount() > 0);
+    cmdAddPerson->setEnabled(tvFamily->topLevelItemCount() > 0);
     tvFamily->ExpandAll();
     tvFamily->setUpdatesEnabled(true);
 }
@@ -606,7 +606,9 @@ void frmHousehold::TreePick(bool byFocus)
         }
     }
     SavePendingRecord();
-    if (tvFamily->NodeCount() == 0)
+    // An empty tree has no top-level node: counting every person's node to
+    // see it walked the whole tree at each pick.
+    if (tvFamily->topLevelItemCount() == 0)
         return;
     const QString key = tvFamily->SelectedKey();
     if (key.isEmpty())
@@ -619,29 +621,56 @@ void frmHousehold::TreePick(bool byFocus)
 
 // ---------------------------------------------------------------- the pending task
 
-// What a panel shows, box by box: a record loaded and left as it showed is
-// not stored again.
-QStringList frmHousehold::panelState(QWidget* panel) const
+// What a panel shows, box by box, each entry handed to `take` in order until
+// it returns false: a record loaded and left as it showed is not stored
+// again. False when `take` stopped the walk.
+bool frmHousehold::walkPanel(QWidget* panel, const std::function<bool(const QString&)>& take) const
 {
-    QStringList out{txtPhoto->text()};
+    if (!take(txtPhoto->text()))
+        return false;
     for (QWidget* w : panel->findChildren<QWidget*>()) {
-        if (auto* b = qobject_cast<QLineEdit*>(w); b && !qobject_cast<QComboBox*>(b->parentWidget()))
-            out << b->text();
-        else if (auto* c = qobject_cast<QComboBox*>(w))
-            out << QString::number(c->currentIndex()) + u'|' + c->currentText();
-        else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-            out << t->toPlainText();
-        else if (auto* k = qobject_cast<QCheckBox*>(w))
-            out << QString::number(int(k->checkState()));
-        else if (auto* g = qobject_cast<controls::ZeroDave*>(w))
+        if (auto* b = qobject_cast<QLineEdit*>(w); b && !qobject_cast<QComboBox*>(b->parentWidget())) {
+            if (!take(b->text()))
+                return false;
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (!take(QString::number(c->currentIndex()) + u'|' + c->currentText()))
+                return false;
+        } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+            if (!take(t->toPlainText()))
+                return false;
+        } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
+            if (!take(QString::number(int(k->checkState()))))
+                return false;
+        } else if (auto* g = qobject_cast<controls::ZeroDave*>(w)) {
             for (int r = 0; r < g->Rows(); ++r) {
                 QString row = g->RowChecked(r) ? QStringLiteral("x") : QStringLiteral("-");
                 for (int col = 0; col < g->Cols(); ++col)
                     row += u'|' + g->CellText(r, col) + (g->CellChecked(r, col) ? u'x' : u'-');
-                out << row;
+                if (!take(row))
+                    return false;
             }
+        }
     }
+    return true;
+}
+
+QStringList frmHousehold::panelState(QWidget* panel) const
+{
+    QStringList out;
+    walkPanel(panel, [&](const QString& entry) {
+        out << entry;
+        return true;
+    });
     return out;
+}
+
+// Stops at the first entry that differs: a changed record is told from the
+// boxes before its lists.
+bool frmHousehold::panelShows(QWidget* panel, const QStringList& state) const
+{
+    qsizetype i = 0;
+    return walkPanel(panel, [&](const QString& entry) { return i < state.size() && state[i++] == entry; }) &&
+           i == state.size();
 }
 
 
@@ -655,7 +684,7 @@ bool frmHousehold::SavePendingRecord()
     const bool isNew = task.startsWith(QLatin1String("Save"));
     // A record only looked at is left as stored: what its load shows for an
     // empty or unknown value is stored only with a change the user makes.
-    if (!isNew && panelState(family ? fraFamily : fraPerson) == loadedState_) {
+    if (!isNew && panelShows(family ? fraFamily : fraPerson, loadedState_)) {
         typedInTask_ = false;
         ClearPanels();
         cmdDelete->setEnabled(false);
@@ -764,14 +793,27 @@ bool frmHousehold::StorePerson(bool isNew)
             const QVariant top = max->Fields(0).Value();
             txtPersonID->setText(whole(IsNullOrEmpty(top) ? 1 : std::floor(CDbl(top)) + 1));
         }
-        auto rs = db.OpenRecordset(QStringLiteral("Select * From Person Where PersonID = ?"), {number(txtPersonID)});
-        if (isNew)
+        if (isNew) {
+            auto rs = db.OpenRecordset(QStringLiteral("Select * From Person Where PersonID = ?"), {number(txtPersonID)});
             rs->AddNew();
-        else
-            rs->Edit();
-        WritePersonFields(*rs);
-        rs->Update();
-        rs->Close();
+            WritePersonFields(*rs);
+            rs->Update();
+            rs->Close();
+        } else {
+            // The row rewritten by one statement, not read into a recordset
+            // first; a person gone has no row to change (3021).
+            QStringList sets;
+            dao::Params values;
+            for (const auto& [column, value] : personFields()) {
+                sets << u'[' + column + QStringLiteral("] = ?");
+                values << value;
+            }
+            values << number(txtPersonID);
+            if (db.Execute(QStringLiteral("Update Person Set ") + sets.join(QStringLiteral(", ")) +
+                               QStringLiteral(" Where PersonID = ?"),
+                           values) == 0)
+                dao::raise(dao::jet::NoCurrentRecord);
+        }
         AddMore(db);
         tx.Commit();
     };
@@ -822,14 +864,16 @@ void frmHousehold::UnlockPanels()
 void frmHousehold::ClearPanels()
 {
     const QString family = txtFamilyID1->text();
+    const FieldWidgets fields = fieldWidgets();
     // An empty box is left alone: clearing it again only lays it out anew.
-    for (QLineEdit* b : findChildren<QLineEdit*>()) {
+    // The family stays: its address is shown again below, once.
+    for (QLineEdit* b : fields.boxes) {
         if (qobject_cast<QComboBox*>(b->parentWidget()) || qobject_cast<QAbstractSpinBox*>(b->parentWidget()))
             continue;   // the text parts of combos and pickers
-        if (!b->text().isEmpty())
+        if (b != txtFamilyID1 && !b->text().isEmpty())
             b->clear();
     }
-    for (QPlainTextEdit* b : findChildren<QPlainTextEdit*>()) {
+    for (QPlainTextEdit* b : fields.texts) {
         const QTextDocument* d = b->document();
         if (!d->isEmpty() || d->isUndoAvailable() || d->isRedoAvailable())
             b->clear();
@@ -838,8 +882,9 @@ void frmHousehold::ClearPanels()
                          cboADistrict, cboFAddress1, cboFAddress2, cboFCity, cboFCountry, cboFState, cboFDistrict})
         if (!c->currentText().isEmpty())
             c->setEditText(QString());
-    ResetFieldColours();
-    txtFamilyID1->setText(family);
+    ResetFieldColours(fields);
+    if (!family.isEmpty())
+        ShowFamilyAddress();
     loadedFamilyId_ = 0;
     ShowPhoto(txtPhoto->text(), false);
 }

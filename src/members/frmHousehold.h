@@ -129,8 +129,11 @@ private:
 
     // The window and its tree.
     bool SavePendingRecord();
-    // What a panel shows, box by box.
+    // What a panel shows, box by box: walked, taken whole, or compared with
+    // what it showed until the first difference.
+    bool walkPanel(QWidget* panel, const std::function<bool(const QString&)>& take) const;
     QStringList panelState(QWidget* panel) const;
+    bool panelShows(QWidget* panel, const QStringList& state) const;
     // False when an update met another desk's change or deletion and stored
     // nothing.
     bool StoreFamily(bool isNew);
@@ -152,6 +155,8 @@ private:
     void cmdAddPerson_Click();
     void WriteFamilyFields(dao::Recordset& rs);
     void WritePersonFields(dao::Recordset& rs);
+    // The Person columns the panel writes, with their values, in order.
+    QList<QPair<QString, QVariant>> personFields() const;
     void FillDistinctLists();
     void FillPersonLists();
     void FillPersonGrids();
@@ -185,7 +190,14 @@ private:
     bool PrintAdmissionForm();
 
     // The entry fields.
+    struct FieldWidgets {
+        QList<QLineEdit*> boxes;   // the text parts of combos and pickers too
+        QList<QComboBox*> combos;
+        QList<QPlainTextEdit*> texts;
+    };
+    FieldWidgets fieldWidgets() const;
     void ResetFieldColours();
+    void ResetFieldColours(const FieldWidgets& fields);
     void ShowPhoto(const QString& path, bool family);
     void imgPhoto_Click();
     void ComposeNames(bool all);

@@ -25,6 +25,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace palvo {
 
@@ -163,13 +164,31 @@ void frmHousehold::ComposeNames(bool all)
     txtSalutation->setText(cboTitle->currentText() + u' ' + first + u' ' + last);
 }
 
-void frmHousehold::ResetFieldColours()
+// One walk of the window's children for all three kinds, each in the order
+// a search for that kind alone finds them.
+frmHousehold::FieldWidgets frmHousehold::fieldWidgets() const
+{
+    FieldWidgets out;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (auto* b = qobject_cast<QLineEdit*>(w))
+            out.boxes << b;
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            out.combos << c;
+        else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+            out.texts << t;
+    }
+    return out;
+}
+
+void frmHousehold::ResetFieldColours() { ResetFieldColours(fieldWidgets()); }
+
+void frmHousehold::ResetFieldColours(const FieldWidgets& fields)
 {
     const long colour = FieldColourValue();
-    for (QLineEdit* b : findChildren<QLineEdit*>())
+    for (QLineEdit* b : fields.boxes)
         if (!qobject_cast<QComboBox*>(b->parentWidget()))
             forms::setBackColor(b, colour);
-    for (QComboBox* c : findChildren<QComboBox*>())
+    for (QComboBox* c : fields.combos)
         forms::setBackColor(c, colour);
 }
 

@@ -247,7 +247,7 @@ void frmHousehold::cmdAddPerson_Click()
     const bool newFamilyShown = txtTask->text() == QLatin1String("Save Family");
     if (!SavePendingRecord() && newFamilyShown)
         txtFamilyID1->clear();
-    if (tvFamily->NodeCount() == 0) {
+    if (tvFamily->topLevelItemCount() == 0) {
         dialogs().MsgBox(QStringLiteral("No Family Exists\rCreate a new family and then add person to it"), vbOKOnly);
         return;
     }
@@ -274,47 +274,55 @@ void frmHousehold::cmdAddPerson_Click()
 
 void frmHousehold::WritePersonFields(dao::Recordset& rs)
 {
-    rs.Fields("PersonID") = number(txtPersonID);
-    rs.Fields("PersonName") = txtPersonName->text();
-    rs.Fields("FamilyID") = number(txtFamilyID1);
-    rs.Fields("EnvNo") = number(txtEnvNo);
-    rs.Fields("Title") = cboTitle->currentText();
-    rs.Fields("FirstName") = txtFirstName->text();
-    rs.Fields("MiddleName") = txtMiddleName->text();
-    rs.Fields("LastName") = txtLastName->text();
-    rs.Fields("Suffix") = txtSuffix->text();
-    rs.Fields("PrefferedName") = txtPrefferedName->text();
-    rs.Fields("MaidenName") = txtMaidenName->text();
-    rs.Fields("Salutation") = txtSalutation->text();
-    rs.Fields("Gender") = forms::ListIndex(cboGender) < 0 ? QString() : cboGender->currentText();
-    rs.Fields("MaritalStatusID") = GetComboId(cboMaritalStatus);
-    rs.Fields("MaritalStatusName") = forms::ListIndex(cboMaritalStatus) < 0 ? QString() : cboMaritalStatus->currentText();
-    rs.Fields("Authority") = forms::ListIndex(cboAuthority) < 0 ? QString() : cboAuthority->currentText();
-    rs.Fields("DOB") = dateOf(txtDOB, dtpDOB);
-    rs.Fields("DOM") = dateOf(txtDOM, dtpDOM);
-    rs.Fields("Employer") = cboEmployer->currentText();
-    rs.Fields("Occupation") = cboOccupation->currentText();
-    rs.Fields("WorkPhone") = txtWorkPhone->text();
-    rs.Fields("Ext") = txtExt->text();
-    rs.Fields("Fax") = txtFax->text();
-    rs.Fields("Mobile") = txtMobile->text();
-    rs.Fields("Phone1") = txtPhone1->text();
-    rs.Fields("Phone2") = txtPhone2->text();
-    rs.Fields("EmailWork") = txtEmailWork->text();
-    rs.Fields("EmailHome") = txtEmailHome->text();
-    rs.Fields("WebPage") = txtWebPage->text();
-    rs.Fields("PublishEmailWork") = flag(chkPublishEmailWork->Value());
-    rs.Fields("PublishEmailHome") = flag(chkPublishEmailHome->Value());
-    rs.Fields("MembershipID") = GetComboId(cboMembershipName);
-    rs.Fields("MembershipName") = forms::ListIndex(cboMembershipName) < 0 ? QString() : cboMembershipName->currentText();
-    rs.Fields("MemberSince") = dateOf(txtMemberSince, dtpMemberSince);
-    rs.Fields("Prospect") = flag(chkProspect->Value());
-    rs.Fields("Visitor") = flag(chkVisitor->Value());
-    rs.Fields("StaffMember") = flag(chkStaffMember->Value());
-    rs.Fields("LifeVerse") = txtLifeVerse->text();
-    rs.Fields("Deceased") = flag(chkDeceased->Value());
-    rs.Fields("DeceasedDate") = chkDeceased->Value() == forms::vbChecked ? dateOf(txtDeceasedDate, dtpDeceasedDate) : Null();
-    rs.Fields("PhotoPath") = txtPhoto->text();
+    for (const auto& [column, value] : personFields())
+        rs.Fields(column) = value;
+}
+
+QList<QPair<QString, QVariant>> frmHousehold::personFields() const
+{
+    return {
+        {QStringLiteral("PersonID"), number(txtPersonID)},
+        {QStringLiteral("PersonName"), txtPersonName->text()},
+        {QStringLiteral("FamilyID"), number(txtFamilyID1)},
+        {QStringLiteral("EnvNo"), number(txtEnvNo)},
+        {QStringLiteral("Title"), cboTitle->currentText()},
+        {QStringLiteral("FirstName"), txtFirstName->text()},
+        {QStringLiteral("MiddleName"), txtMiddleName->text()},
+        {QStringLiteral("LastName"), txtLastName->text()},
+        {QStringLiteral("Suffix"), txtSuffix->text()},
+        {QStringLiteral("PrefferedName"), txtPrefferedName->text()},
+        {QStringLiteral("MaidenName"), txtMaidenName->text()},
+        {QStringLiteral("Salutation"), txtSalutation->text()},
+        {QStringLiteral("Gender"), forms::ListIndex(cboGender) < 0 ? QString() : cboGender->currentText()},
+        {QStringLiteral("MaritalStatusID"), GetComboId(cboMaritalStatus)},
+        {QStringLiteral("MaritalStatusName"), forms::ListIndex(cboMaritalStatus) < 0 ? QString() : cboMaritalStatus->currentText()},
+        {QStringLiteral("Authority"), forms::ListIndex(cboAuthority) < 0 ? QString() : cboAuthority->currentText()},
+        {QStringLiteral("DOB"), dateOf(txtDOB, dtpDOB)},
+        {QStringLiteral("DOM"), dateOf(txtDOM, dtpDOM)},
+        {QStringLiteral("Employer"), cboEmployer->currentText()},
+        {QStringLiteral("Occupation"), cboOccupation->currentText()},
+        {QStringLiteral("WorkPhone"), txtWorkPhone->text()},
+        {QStringLiteral("Ext"), txtExt->text()},
+        {QStringLiteral("Fax"), txtFax->text()},
+        {QStringLiteral("Mobile"), txtMobile->text()},
+        {QStringLiteral("Phone1"), txtPhone1->text()},
+        {QStringLiteral("Phone2"), txtPhone2->text()},
+        {QStringLiteral("EmailWork"), txtEmailWork->text()},
+        {QStringLiteral("EmailHome"), txtEmailHome->text()},
+        {QStringLiteral("WebPage"), txtWebPage->text()},
+        {QStringLiteral("PublishEmailWork"), flag(chkPublishEmailWork->Value())},
+        {QStringLiteral("PublishEmailHome"), flag(chkPublishEmailHome->Value())},
+        {QStringLiteral("MembershipID"), GetComboId(cboMembershipName)},
+        {QStringLiteral("MembershipName"), forms::ListIndex(cboMembershipName) < 0 ? QString() : cboMembershipName->currentText()},
+        {QStringLiteral("MemberSince"), dateOf(txtMemberSince, dtpMemberSince)},
+        {QStringLiteral("Prospect"), flag(chkProspect->Value())},
+        {QStringLiteral("Visitor"), flag(chkVisitor->Value())},
+        {QStringLiteral("StaffMember"), flag(chkStaffMember->Value())},
+        {QStringLiteral("LifeVerse"), txtLifeVerse->text()},
+        {QStringLiteral("Deceased"), flag(chkDeceased->Value())},
+        {QStringLiteral("DeceasedDate"), chkDeceased->Value() == forms::vbChecked ? dateOf(txtDeceasedDate, dtpDeceasedDate) : Null()},
+        {QStringLiteral("PhotoPath"), txtPhoto->text()},
+    };
 }
 
 void frmHousehold::ModifyPerson(double vPersonID)

@@ -618,6 +618,39 @@ TEST_F(ModifyAtTwoDesks, AChangeAtAnotherDeskIsToldAndKeptOrReloadedAsTheUserCho
     EXPECT_EQ(postings(id).size(), 2);
 }
 
+// The update's check passes over the stored rows only while nothing in the
+// file moved since the read: a change through this desk's own connection is
+// caught as another desk's is, and another desk's write elsewhere in the file
+// leaves the update unasked.
+TEST_F(ModifyAtTwoDesks, AChangeOnThisDesksConnectionIsToldAndAWriteElsewhereIsNot)
+{
+    const double id = payment();
+    frmPaymentModify* w = openVoucher(id);
+    ASSERT_TRUE(w);
+    db().Execute(QStringLiteral("Update Voucher Set LongNarration = 'Elsewhere here' Where VoucherID = ?"), {id});
+    changeNarration(w);
+    boxes.answer(changed, vb::vbNo);
+    click(w->cmdUpdate);
+    settle();
+    ASSERT_TRUE(isOpen(w));
+    EXPECT_EQ(storedNarration(id), QStringLiteral("Elsewhere here"));
+
+    // Reloaded; another desk then saves a voucher of its own.
+    VoucherEntry other;
+    other.TransactionType = QStringLiteral("Journal");
+    other.VchNo = 9;
+    other.Date = day(2024, 7, 3);
+    other.lines = {{106, QStringLiteral("D"), QStringLiteral("Stationery"), 10, QString()},
+                   {108, QStringLiteral("C"), QStringLiteral("Donations"), 10, QString()}};
+    ASSERT_GT(SaveVoucher(*otherInstance(), other), id);
+    changeNarration(w);
+    boxes.answer(QStringLiteral("Payment Transaction Updated"), vb::vbOK);
+    click(w->cmdUpdate);
+    settle();
+    EXPECT_FALSE(isOpen(w));
+    EXPECT_EQ(storedNarration(id), QStringLiteral("B's change"));
+}
+
 TEST_F(ModifyAtTwoDesks, AVoucherDeletedAtAnotherDeskIsToldAndNothingIsStored)
 {
     const double id = payment();
