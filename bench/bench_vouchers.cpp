@@ -190,6 +190,10 @@ struct RawVoucherWriter {
     sqlite3* h = nullptr;
     sqlite3_stmt* voucher = nullptr;
     sqlite3_stmt* tran = nullptr;
+    // The update's two statements prepared once, as the inserts are: the
+    // fastest plain form of the update.
+    sqlite3_stmt* rewrite = nullptr;
+    sqlite3_stmt* clearLines = nullptr;
 
     explicit RawVoucherWriter(const QString& file)
     {
@@ -199,9 +203,15 @@ struct RawVoucherWriter {
         sqlite3_prepare_v2(h, "INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount, ShortNarration)"
                               " VALUES ((SELECT max(VoucherID) FROM Voucher), 45536, 'Payment', ?, 'Account', 'D', 100, '')",
                            -1, &tran, nullptr);
+        sqlite3_prepare_v2(h, "UPDATE Voucher SET TransactionType = 'Payment', VchNo = 1, Date = 45536, LongNarration = 'y'"
+                              " WHERE VoucherID = (SELECT max(VoucherID) FROM Voucher)", -1, &rewrite, nullptr);
+        sqlite3_prepare_v2(h, "DELETE FROM Tran WHERE VoucherID = (SELECT max(VoucherID) FROM Voucher)", -1, &clearLines,
+                           nullptr);
     }
     ~RawVoucherWriter()
     {
+        sqlite3_finalize(rewrite);
+        sqlite3_finalize(clearLines);
         sqlite3_finalize(voucher);
         sqlite3_finalize(tran);
         sqlite3_close(h);
@@ -229,9 +239,10 @@ struct RawVoucherWriter {
     void update()
     {
         exec(h, "BEGIN IMMEDIATE");
-        exec(h, "UPDATE Voucher SET TransactionType = 'Payment', VchNo = 1, Date = 45536, LongNarration = 'y'"
-                " WHERE VoucherID = (SELECT max(VoucherID) FROM Voucher)");
-        exec(h, "DELETE FROM Tran WHERE VoucherID = (SELECT max(VoucherID) FROM Voucher)");
+        sqlite3_step(rewrite);
+        sqlite3_reset(rewrite);
+        sqlite3_step(clearLines);
+        sqlite3_reset(clearLines);
         for (int i = 0; i < 20; ++i) {
             sqlite3_bind_double(tran, 1, 1100 + i);
             sqlite3_step(tran);
