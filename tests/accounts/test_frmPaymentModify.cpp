@@ -570,6 +570,14 @@ protected:
     }
     // B's change in the window: the narration only.
     void changeNarration(frmPaymentModify* w) { w->txtLongNarration->setText(QStringLiteral("B's change")); }
+    // B's change and Update, the box `shown` answered with `answer`.
+    void updateNarration(frmPaymentModify* w, const QString& shown, int answer)
+    {
+        changeNarration(w);
+        boxes.answer(shown, answer);
+        click(w->cmdUpdate);
+        settle();
+    }
     QString storedNarration(double id)
     {
         return value(QStringLiteral("Select LongNarration From Voucher Where VoucherID = ?"), {id}).toString();
@@ -600,20 +608,14 @@ TEST_F(ModifyAtTwoDesks, AChangeAtAnotherDeskIsToldAndKeptOrReloadedAsTheUserCho
     w = openVoucher(id);
     ASSERT_TRUE(w);
     otherDeskSaves(id);
-    changeNarration(w);
-    boxes.answer(changed, vb::vbNo);
-    click(w->cmdUpdate);
-    settle();
+    updateNarration(w, changed, vb::vbNo);
     ASSERT_TRUE(isOpen(w));
     EXPECT_EQ(storedNarration(id), QStringLiteral("A's change"));
     EXPECT_EQ(postings(id), (QStringList{"106 D 200 Stationery / ", "1 C 200 Cash / "}));
     EXPECT_EQ(w->txtLongNarration->text(), QStringLiteral("A's change"));
     EXPECT_EQ(listed(w), (QStringList{"106|D|Stationery|200||", "1|C|Cash||200|"}));
     // What it shows now is what it replaces: a save goes through unasked.
-    changeNarration(w);
-    boxes.answer(QStringLiteral("Payment Transaction Updated"), vb::vbOK);
-    click(w->cmdUpdate);
-    settle();
+    updateNarration(w, QStringLiteral("Payment Transaction Updated"), vb::vbOK);
     EXPECT_EQ(storedNarration(id), QStringLiteral("B's change"));
     EXPECT_EQ(postings(id).size(), 2);
 }
@@ -628,10 +630,7 @@ TEST_F(ModifyAtTwoDesks, AChangeOnThisDesksConnectionIsToldAndAWriteElsewhereIsN
     frmPaymentModify* w = openVoucher(id);
     ASSERT_TRUE(w);
     db().Execute(QStringLiteral("Update Voucher Set LongNarration = 'Elsewhere here' Where VoucherID = ?"), {id});
-    changeNarration(w);
-    boxes.answer(changed, vb::vbNo);
-    click(w->cmdUpdate);
-    settle();
+    updateNarration(w, changed, vb::vbNo);
     ASSERT_TRUE(isOpen(w));
     EXPECT_EQ(storedNarration(id), QStringLiteral("Elsewhere here"));
 
@@ -643,10 +642,7 @@ TEST_F(ModifyAtTwoDesks, AChangeOnThisDesksConnectionIsToldAndAWriteElsewhereIsN
     other.lines = {{106, QStringLiteral("D"), QStringLiteral("Stationery"), 10, QString()},
                    {108, QStringLiteral("C"), QStringLiteral("Donations"), 10, QString()}};
     ASSERT_GT(SaveVoucher(*otherInstance(), other), id);
-    changeNarration(w);
-    boxes.answer(QStringLiteral("Payment Transaction Updated"), vb::vbOK);
-    click(w->cmdUpdate);
-    settle();
+    updateNarration(w, QStringLiteral("Payment Transaction Updated"), vb::vbOK);
     EXPECT_FALSE(isOpen(w));
     EXPECT_EQ(storedNarration(id), QStringLiteral("B's change"));
 }
@@ -657,10 +653,7 @@ TEST_F(ModifyAtTwoDesks, AVoucherDeletedAtAnotherDeskIsToldAndNothingIsStored)
     frmPaymentModify* w = openVoucher(id);
     ASSERT_TRUE(w);
     DeleteVoucher(*otherInstance(), id);
-    changeNarration(w);
-    boxes.answer(deletedAtAnotherDesk(QStringLiteral("voucher")), vb::vbOK);
-    click(w->cmdUpdate);
-    settle();
+    updateNarration(w, deletedAtAnotherDesk(QStringLiteral("voucher")), vb::vbOK);
     EXPECT_TRUE(isOpen(w));
     EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
     EXPECT_EQ(count(QStringLiteral("Tran")), 0);
@@ -694,10 +687,7 @@ TEST_F(ModifyAtTwoDesks, AnotherVoucherUnderTheSameIdentifierIsTheOneReadDeleted
     ASSERT_EQ(SaveVoucher(*other, receipt), id);
     const QStringList stored = everything();
 
-    changeNarration(w);
-    boxes.answer(deletedAtAnotherDesk(QStringLiteral("voucher")), vb::vbOK);
-    click(w->cmdUpdate);
-    settle();
+    updateNarration(w, deletedAtAnotherDesk(QStringLiteral("voucher")), vb::vbOK);
     EXPECT_TRUE(isOpen(w));
     EXPECT_EQ(everything(), stored);
 
