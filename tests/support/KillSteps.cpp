@@ -3,6 +3,9 @@
 #include "platform/sys/KillSteps.h"
 #include "platform/vb/Error.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -31,6 +34,12 @@ void writeReport(int fd)
     [[maybe_unused]] auto n = ::write(fd, &r, sizeof r);
 }
 
+// The threads of this process besides the calling one.
+qsizetype otherThreads()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() - 1;
+}
+
 } // namespace
 
 int forEachKill(const std::function<void()>& prepare, const std::function<void()>& operation,
@@ -41,6 +50,17 @@ int forEachKill(const std::function<void()>& prepare, const std::function<void()
         // A forked child has only this thread: the pool's idle threads, which
         // painting hands work to, must be gone or the child waits for them.
         QThreadPool::globalInstance()->waitForDone();
+        // A pool thread counts as done before its thread-local data is freed,
+        // which takes GLib's allocator lock: forked then, the child inherits
+        // the lock held and its first new thread waits for it for ever.
+        QElapsedTimer waited;
+        waited.start();
+        while (otherThreads() > 0 && waited.elapsed() < 10000)
+            QThread::msleep(1);
+        if (otherThreads() > 0) {
+            ADD_FAILURE() << otherThreads() << " other threads still run before the fork";
+            return int(step);
+        }
         int fds[2];
         if (::pipe(fds) != 0) {
             ADD_FAILURE() << "no pipe";
