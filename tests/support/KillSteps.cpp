@@ -3,7 +3,6 @@
 #include "platform/sys/KillSteps.h"
 #include "platform/vb/Error.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QThreadPool>
@@ -34,10 +33,19 @@ void writeReport(int fd)
     [[maybe_unused]] auto n = ::write(fd, &r, sizeof r);
 }
 
-// The threads of this process besides the calling one.
-qsizetype otherThreads()
+// The threads of this process besides the calling one, as the kernel counts
+// them: a thread still running its exit counts.
+long otherThreads()
 {
-    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() - 1;
+    long threads = -1;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "Threads: %ld", &threads) == 1)
+                break;
+        std::fclose(f);
+    }
+    return threads - 1;
 }
 
 } // namespace
@@ -55,10 +63,13 @@ int forEachKill(const std::function<void()>& prepare, const std::function<void()
         // the lock held and its first new thread waits for it for ever.
         QElapsedTimer waited;
         waited.start();
-        while (otherThreads() > 0 && waited.elapsed() < 10000)
+        long others = otherThreads();
+        while (others != 0 && waited.elapsed() < 10000) {
             QThread::msleep(1);
-        if (otherThreads() > 0) {
-            ADD_FAILURE() << otherThreads() << " other threads still run before the fork";
+            others = otherThreads();
+        }
+        if (others != 0) {
+            ADD_FAILURE() << others << " other threads still run before the fork";
             return int(step);
         }
         int fds[2];
