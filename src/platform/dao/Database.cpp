@@ -177,7 +177,7 @@ long Database::ExecuteEach(const QString& sql, const std::function<bool(Params&)
         raise(jet::InvalidArgument);
     // Each row's texts bound from here, not copied again by SQLite: kept
     // until the statement has gone back with its bindings cleared.
-    std::vector<QByteArray> texts;
+    std::vector<BoundText> texts;
     Statement st(conn_, tr->sql, tr->kind == Translation::Insert ? Doing::Insert : Doing::Query);
     long affected = 0;
     Params params;
