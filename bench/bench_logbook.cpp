@@ -153,17 +153,21 @@ forms::ModelListView* listOf(frmLogBook* w, frmLogBook::View v)
 // to run, all of it on the processor, with no page faults nor waits), so
 // times taken a minute apart measure the drift more than the window. The
 // first build is set against the forms timed right after it ("first_ratio",
-// "first_raw_ms"); "ratio" and "median_ratio" are those of the turns.
+// "first_raw_ms"); "ratio" and "median_ratio" are those of the turns. The
+// plain statement's connection goes without SQLite's own locking, as the
+// window's does: that is its fastest form, some 8% faster at 1,000,000
+// vouchers than with the locking a default open takes at every call.
 template <typename Run>
 void measureStatementInTurns(benchmark::State& state, double firstMs, std::initializer_list<double> params, Run run)
 {
     long rows = 0;
     int fastest = 0;
-    const double firstRawMs = fastestRawQueryMs(file(), {kStatementSql, kStatementMinSql}, params, &rows, &fastest);
+    const double firstRawMs =
+        fastestRawQueryMs(file(), {kStatementSql, kStatementMinSql}, params, &rows, &fastest, SQLITE_OPEN_NOMUTEX);
     const char* sql = fastest == 0 ? kStatementSql : kStatementMinSql;
     std::vector<double> windowMs, rawMs;
     for (auto _ : state) {
-        const auto raw = [&] { rawMs.push_back(rawQueryMs(file(), sql, params, &rows)); };
+        const auto raw = [&] { rawMs.push_back(rawQueryMs(file(), sql, params, &rows, nullptr, SQLITE_OPEN_NOMUTEX)); };
         const auto window = [&] { windowMs.push_back(timedMs(run)); };
         if (windowMs.size() % 2) {
             raw();
