@@ -261,14 +261,16 @@ inline QString organisationWithBills(int n)
 // each column read in its stored type, as a reader of the rows takes it: the
 // yardstick of the books. params are bound as ?1, ?2, ... The time in ms
 // (median of three; opening the file is not counted), the rows in *rows and,
-// where asked, the processor time (median of three) in *cpuMs.
+// where asked, the processor time (median of three) in *cpuMs. `openFlags`
+// are added to the read-only open (SQLITE_OPEN_NOMUTEX for a yardstick of a
+// window whose connection goes without SQLite's own locking).
 inline double rawQueryMs(const QString& file, const char* sql, std::initializer_list<double> params, long* rows,
-                         double* cpuMs = nullptr)
+                         double* cpuMs = nullptr, int openFlags = 0)
 {
     std::vector<double> times, cpu;
     for (int i = 0; i < 3; ++i) {
         sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY | openFlags, nullptr);
         exec(db, "SELECT count(*) FROM sqlite_master");
         QElapsedTimer t;
         t.start();
@@ -306,13 +308,13 @@ inline double rawQueryMs(const QString& file, const char* sql, std::initializer_
 // rawQueryMs times it: the least time, its rows in *rows and its place among
 // `forms` in *fastest. A form giving other rows aborts: it is no yardstick.
 inline double fastestRawQueryMs(const QString& file, std::initializer_list<const char*> forms,
-                                std::initializer_list<double> params, long* rows, int* fastest)
+                                std::initializer_list<double> params, long* rows, int* fastest, int openFlags = 0)
 {
     double best = 0;
     int at = 0;
     for (const char* sql : forms) {
         long n = 0;
-        const double ms = rawQueryMs(file, sql, params, &n);
+        const double ms = rawQueryMs(file, sql, params, &n, nullptr, openFlags);
         if (at > 0 && n != *rows) {
             fprintf(stderr, "%s: %ld rows where the first form gives %ld\n", sql, n, *rows);
             std::abort();

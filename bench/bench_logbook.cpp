@@ -147,6 +147,43 @@ forms::ModelListView* listOf(frmLogBook* w, frmLogBook::View v)
     }
 }
 
+// The statement's builds in turns with its fastest plain form, each going
+// first in every other turn. The machine's speed drifts over seconds (one
+// build of the same statement takes from one to two times as long from run
+// to run, all of it on the processor, with no page faults nor waits), so
+// times taken a minute apart measure the drift more than the window. The
+// first build is set against the forms timed right after it ("first_ratio",
+// "first_raw_ms"); "ratio" and "median_ratio" are those of the turns. The
+// plain statement's connection goes without SQLite's own locking, as the
+// window's does: that is its fastest form, some 8% faster at 1,000,000
+// vouchers than with the locking a default open takes at every call.
+template <typename Run>
+void measureStatementInTurns(benchmark::State& state, double firstMs, std::initializer_list<double> params, Run run)
+{
+    long rows = 0;
+    int fastest = 0;
+    const double firstRawMs =
+        fastestRawQueryMs(file(), {kStatementSql, kStatementMinSql}, params, &rows, &fastest, SQLITE_OPEN_NOMUTEX);
+    const char* sql = fastest == 0 ? kStatementSql : kStatementMinSql;
+    std::vector<double> windowMs, rawMs;
+    for (auto _ : state) {
+        const auto raw = [&] { rawMs.push_back(rawQueryMs(file(), sql, params, &rows, nullptr, SQLITE_OPEN_NOMUTEX)); };
+        const auto window = [&] { windowMs.push_back(timedMs(run)); };
+        if (windowMs.size() % 2) {
+            raw();
+            window();
+        } else {
+            window();
+            raw();
+        }
+    }
+    turnCounters(state, windowMs, rawMs);
+    state.counters["raw_rows"] = double(rows);
+    state.counters["raw_form"] = fastest;
+    state.counters["first_raw_ms"] = firstRawMs;
+    state.counters["first_ratio"] = firstMs / firstRawMs;
+}
+
 // range(1): the view; range(2): 0 the busiest party, 1 the busiest cash account.
 void BM_LogBookView(benchmark::State& state)
 {
@@ -183,10 +220,13 @@ void BM_LogBookView(benchmark::State& state)
     state.counters["first_ms"] = firstMs;
     const auto run = [&] { w->cmdOK_Click(); };
     const auto lines = [&] { return listOf(w, v)->ListItemsCount(); };
-    if (v == frmLogBook::Statement)
-        measureAgainstFastest(state, file(), {kStatementSql, kStatementMinSql}, params, run, lines);
-    else
-        measureAgainstRaw(state, file(), sql, params, run, lines);
+    if (v == frmLogBook::Statement) {
+        measureStatementInTurns(state, firstMs, params, run);
+        state.counters["lines"] = double(lines());
+        close(state);
+        return;
+    }
+    measureAgainstRaw(state, file(), sql, params, run, lines);
     state.counters["first_ratio"] = firstMs / state.counters["raw_ms"].value;
     close(state);
 }

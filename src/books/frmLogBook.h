@@ -215,6 +215,8 @@ private:
     void statementPass(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
                        std::deque<StatementLine>& out);
     void listStatement();
+    // The statement's debit, credit and balance boxes.
+    void showTotals(const QString& debit, const QString& credit, const QString& balance);
     QString statementCell(int row, int column) const;
     void LoadAppointments();
     void LoadAppointments1();

@@ -206,17 +206,38 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
     // The kinds' codes and the other sides' names repeat from line to line:
     // each distinct one is kept once for the whole statement.
     QHash<QString, QVariant> codes, names;
+    // The same text as the line before (the recordset hands a repeated cell
+    // out as the same text): the same answer, without building a key.
+    const auto same = [](const QVariant& a, const QVariant& b) {
+        if (!vb::IsStringValue(a) || !vb::IsStringValue(b))
+            return false;
+        const QString& x = *static_cast<const QString*>(a.constData());
+        const QString& y = *static_cast<const QString*>(b.constData());
+        return x.constData() == y.constData() && x.size() == y.size();
+    };
+    QVariant lastKind;
+    QVariant lastCode;
     const auto code = [&](const QVariant& kind) {
+        if (same(kind, lastKind))
+            return lastCode;
+        lastKind = kind;
         const QString k = vb::CStr(kind);
         auto it = codes.constFind(k);
         if (it == codes.cend())
             it = codes.insert(k, GetVoucherTypeCode(k));
-        return *it;
+        lastCode = *it;
+        return lastCode;
     };
     // Whether a posting is an account row or a trading one, by its kind and
     // its voucher's: a handful of pairs over the whole statement.
     QHash<QString, std::pair<bool, bool>> classes;
+    QVariant lastTranType, lastVoucherKind;
+    std::pair<bool, bool> lastClass;
     const auto classOf = [&](const QVariant& tranType, const QVariant& kind) {
+        if (same(tranType, lastTranType) && (same(kind, lastVoucherKind) || (vb::IsNull(kind) && vb::IsNull(lastVoucherKind))))
+            return lastClass;
+        lastTranType = tranType;
+        lastVoucherKind = kind;
         const QString key = vb::CStr(tranType) + QChar(0x1F) + vb::CStr(kind) + QChar(vb::IsNull(kind) ? u'0' : u'1');
         auto it = classes.constFind(key);
         if (it == classes.cend()) {
@@ -230,7 +251,8 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
                                                                    "Debit.Note", "Credit.Note", "I Form", "Bijak"});
             it = classes.insert(key, {accountRow, trading});
         }
-        return *it;
+        lastClass = *it;
+        return lastClass;
     };
     const auto kept = [&](const QVariant& name) {
         if (name.typeId() != QMetaType::QString)
@@ -250,19 +272,27 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
     auto rs = db.OpenRecordset(kPostings, period);
     for (; !rs->Eof(); rs->MoveNext()) {
         const auto f = [&](int c) { return rs->Fields(c).Value(); };
-        if (vb::IsNull(f(cFound)))
+        // The voucher's presence, the posting's voucher and side looked at
+        // where they are stored, without a value made for each.
+        dao::Recordset::Cell cell;
+        const auto stored = [&](int c, dao::Recordset::Cell::Kind kind) { return rs->peek(c, cell) && cell.kind == kind; };
+        if (rs->peek(cFound, cell) ? cell.kind == dao::Recordset::Cell::Null : vb::IsNull(f(cFound)))
             vb::RaiseNoCurrentRecord(QStringLiteral("voucher %1 of a posting").arg(vb::CStr(f(cVoucherID))));
-        const QVariant tranType = f(cTranType), kind = f(cKind), dc = f(cDC);
+        const QVariant tranType = f(cTranType), kind = f(cKind);
         const auto [accountRow, trading] = classOf(tranType, kind);
         StatementLine& line = out.emplace_back();
-        line.voucherId = vb::CDbl(f(cVoucherID));
+        line.voucherId = stored(cVoucherID, dao::Recordset::Cell::Real)      ? cell.real
+                         : stored(cVoucherID, dao::Recordset::Cell::Integer) ? double(cell.integer)
+                                                                             : vb::CDbl(f(cVoucherID));
         line.date = f(cDate);
         line.type = code(tranType);
         const QVariant other = f(cOther);
         const bool hasOther = !vb::IsNull(other) && other.isValid();
-        if (isOneOf(dc, {"D"}))
+        const QByteArrayView side = stored(cDC, dao::Recordset::Cell::Text) ? cell.text : QByteArrayView();
+        const QVariant dc = side.isNull() ? f(cDC) : QVariant();
+        if (side == "D" || isOneOf(dc, {"D"}))
             line.debit = f(cAmount);
-        else if (isOneOf(dc, {"C"}))
+        else if (side == "C" || isOneOf(dc, {"C"}))
             line.credit = f(cAmount);
         if (trading) {
             trades.push_back({out.size() - 1, line.voucherId, f(cDiscount), f(cVat)});
@@ -349,12 +379,12 @@ void frmLogBook::BuildStatementTable()
     clearList(lv2);
     statementRows_.clear();
     statement_.clear();
-    // An empty box is left alone: clearing it would lay its text out again.
-    for (QLineEdit* b : {txtTotalDr2, txtTotalCr2, txtBalance2})
-        if (!b->text().isEmpty())
-            b->clear();
     staged_.clear();
     stagedOk_ = trapped([&] {
+        // The totals stand until the new ones are known (a rebuild of the
+        // same statement lays none of them out again); a build failing here
+        // empties them before its box shows.
+        auto failing = qScopeGuard([this] { showTotals({}, {}, {}); });
         const double account = GetComboId(cboAccountName);
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
         // The previous year's rows only with its opening balance.
@@ -391,6 +421,7 @@ void frmLogBook::BuildStatementTable()
             return true;
         });
         tx.Commit();
+        failing.dismiss();
     }, Box::Own);
     if (!stagedOk_)
         staged_.clear();
@@ -430,6 +461,10 @@ void frmLogBook::listStatement()
         const auto atEnd = qScopeGuard([&] {
             lv2->lines()->setRows(int(statementRows_.size()), [this](int r, int c) { return statementCell(r, c); });
         });
+        // A total not reached (the build failed short of it) is emptied
+        // before the failure's box shows.
+        QString debitText, creditText, balanceText;
+        const auto shown = qScopeGuard([&] { showTotals(debitText, creditText, balanceText); });
         const double account = GetComboId(cboAccountName);
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
         PeriodOpeningBalance = amountOf(lastYear(chkLastYear2) ? GetMappedBalanceBefore(account, from)
@@ -447,12 +482,24 @@ void frmLogBook::listStatement()
             credit += n3;
             cash += n4;
         }
-        txtTotalCash->setText(fixed(cash));
-        txtTotalDr2->setText(fixed(debit));
-        txtTotalCr2->setText(fixed(credit));
+        const QString cashText = fixed(cash);
+        if (txtTotalCash->text() != cashText)
+            txtTotalCash->setText(cashText);
+        debitText = fixed(debit);
+        creditText = fixed(credit);
         const double closing = amountOf(GetBalanceAsOn(account, to));
-        txtBalance2->setText(fixed(std::fabs(closing)) + side(closing));
+        balanceText = fixed(std::fabs(closing)) + side(closing);
     }, Box::Own);
+}
+
+void frmLogBook::showTotals(const QString& debit, const QString& credit, const QString& balance)
+{
+    // A box already showing its text is left alone: setting it again would
+    // lay the text out again.
+    const std::pair<QLineEdit*, const QString*> boxes[] = {{txtTotalDr2, &debit}, {txtTotalCr2, &credit}, {txtBalance2, &balance}};
+    for (const auto& [box, text] : boxes)
+        if (box->text() != *text)
+            box->setText(*text);
 }
 
 QString frmLogBook::statementCell(int row, int column) const

@@ -605,6 +605,8 @@ TEST_F(LogBookWindow, StatementListsEveryPostingWithItemLinesAndCashBills)
     EXPECT_EQ(w->lv2->text(3, 5), QStringLiteral("(5 x 10.00 = 50.00)\r(5+1 x 10.00 = 50.00)\r"));
     EXPECT_EQ(w->lv2->text(3, 10), QStringLiteral("(-) Discount =  12.5\r(+) VAT = 4\r(+) Srch = 1.5\r(+) Charges : 15"));
     EXPECT_EQ(w->txtTotalCash->text(), QStringLiteral("99.50"));
+    EXPECT_EQ(w->txtTotalDr2->text(), QStringLiteral("500.00"));
+    EXPECT_EQ(w->txtTotalCr2->text(), QStringLiteral("750.00"));
     EXPECT_EQ(w->txtBalance2->text(), QStringLiteral("750.00 Dr."));
     // The table behind it holds 0, never Null, in its amounts.
     auto rs = connections().CompanyListDatabase->OpenRecordset(
@@ -635,6 +637,10 @@ TEST_F(LogBookWindow, StatementListsEveryPostingWithItemLinesAndCashBills)
         << boxes.last().text.toStdString();
     EXPECT_EQ(w->lv2->ListItemsCount(), 0);
     EXPECT_EQ(staged(), written);
+    // Its debit, credit and balance boxes go with the list; the cash total stands.
+    for (QLineEdit* b : {w->txtTotalDr2, w->txtTotalCr2, w->txtBalance2})
+        EXPECT_EQ(b->text(), QString()) << b->objectName().toStdString();
+    EXPECT_EQ(w->txtTotalCash->text(), QStringLiteral("99.50"));
 }
 
 // A statement that fails after hundreds of its lines were written: the

@@ -447,7 +447,7 @@ void Statement::reset()
         sqlite3_reset(st_);
 }
 
-void bindParams(sqlite3_stmt* st, const Translation& tr, const Params& params, std::vector<QByteArray>* texts)
+void bindParams(sqlite3_stmt* st, const Translation& tr, const Params& params, std::vector<BoundText>* texts)
 {
     const qsizetype wanted = qsizetype(tr.params.size());
     if (params.size() < wanted)
@@ -460,9 +460,14 @@ void bindParams(sqlite3_stmt* st, const Translation& tr, const Params& params, s
         texts->resize(size_t(wanted));
     // Each value is bound where it stands: a row of a long write binds many.
     for (qsizetype i = 0; i < wanted; ++i) {
-        QByteArray* text = texts ? &(*texts)[size_t(i)] : nullptr;
+        BoundText* bound = texts ? &(*texts)[size_t(i)] : nullptr;
+        QByteArray* text = bound ? &bound->bytes : nullptr;
         const Translation::Param& slot = tr.params[size_t(i)];
         const QVariant& given = params[i];
+        if (slot.mode == Translation::Param::Assign && bindForColumn(st, int(i) + 1, given, slot.column, bound))
+            continue;
+        if (bound)
+            bound->from = QString();   // its bytes may be rewritten below
         if (slot.mode == Translation::Param::Assign) {
             const QVariant v = convertForColumn(given, slot.column);
             if (isTextType(slot.column.type) && !slot.column.allowZeroLength && vb::IsStringValue(v) &&

@@ -8,6 +8,7 @@
 #include "platform/dao/Errors.h"
 #include "platform/dao/Functions.h"
 #include "platform/dao/Translator.h"
+#include "platform/dao/Values.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -132,6 +133,6 @@ void SetTriggersForTests(bool on);
 // text values are bound where they stand there, not copied again: the
 // caller keeps them until the statement has stepped.
 void bindParams(sqlite3_stmt* st, const Translation& tr, const Params& params,
-                std::vector<QByteArray>* texts = nullptr);
+                std::vector<BoundText>* texts = nullptr);
 
 } // namespace palvo::dao

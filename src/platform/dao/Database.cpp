@@ -177,7 +177,7 @@ long Database::ExecuteEach(const QString& sql, const std::function<bool(Params&)
         raise(jet::InvalidArgument);
     // Each row's texts bound from here, not copied again by SQLite: kept
     // until the statement has gone back with its bindings cleared.
-    std::vector<QByteArray> texts;
+    std::vector<BoundText> texts;
     Statement st(conn_, tr->sql, tr->kind == Translation::Insert ? Doing::Insert : Doing::Query);
     long affected = 0;
     Params params;
@@ -196,7 +196,16 @@ void Database::Prepare(const QString& sql)
     conn_->checkSchema();
     const auto tr = conn_->translator().translate(sql);
     switch (tr->kind) {
-    case Translation::Select:
+    case Translation::Select: {
+        Statement st(conn_, tr->sql, Doing::Query);
+        // The fields' layout too, which the first recordset would lay out.
+        const int visible = sqlite3_column_count(st.get()) - (tr->hiddenRowid ? 1 : 0);
+        if (!tr->fieldLayout || int(tr->fieldLayout->size()) != visible) {
+            const Recordset probe(conn_, tr, {});
+            tr->fieldLayout = std::make_shared<const std::vector<Field>>(probe.layoutOf(st.get(), visible));
+        }
+        break;
+    }
     case Translation::Insert:
     case Translation::Update:
     case Translation::Delete: {

@@ -260,6 +260,74 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v, QByteArray* text)
     }
 }
 
+namespace {
+
+// A number as bindValue binds a Double: whole numbers as integers.
+void bindNumber(sqlite3_stmt* st, int index, double x)
+{
+    if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9.0e15)
+        sqlite3_bind_int64(st, index, qint64(x));
+    else
+        sqlite3_bind_double(st, index, x);
+}
+
+// The UTF-8 of `s` in `out`, reusing its buffer: ASCII (nearly every text
+// of the books) narrowed in place.
+void utf8Into(const QString& s, QByteArray& out)
+{
+    const qsizetype n = s.size();
+    const ushort* p = s.utf16();
+    ushort wide = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        wide |= p[i];
+    if (wide >= 0x80) {
+        out = s.toUtf8();
+        return;
+    }
+    out.resize(n);
+    char* d = out.data();
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = char(p[i]);
+}
+
+} // namespace
+
+bool bindForColumn(sqlite3_stmt* st, int index, const QVariant& v, const ColumnInfo& c, BoundText* text)
+{
+    const int kind = v.metaType().id();
+    if (kind == QMetaType::UnknownType || vb::IsNull(v)) {
+        sqlite3_bind_null(st, index);
+        return true;
+    }
+    if (kind == QMetaType::Double && (c.type == dbDouble || c.type == dbDate)) {
+        const double x = *static_cast<const double*>(v.constData());
+        if (c.type == dbDate && !(x >= vb::kFirstOleDay && x < vb::kLastOleDay + 1))
+            return false;
+        bindNumber(st, index, x);
+        return true;
+    }
+    if (kind == QMetaType::QDateTime && c.type == dbDate) {
+        const double x = vb::ToOleDate(*static_cast<const QDateTime*>(v.constData()));
+        if (!(x >= vb::kFirstOleDay && x < vb::kLastOleDay + 1))
+            return false;
+        bindNumber(st, index, x);
+        return true;
+    }
+    if (kind == QMetaType::QString && text && (c.type == dbMemo || c.type == dbText)) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if ((c.type == dbText && s.size() > c.size) || (s.isEmpty() && !c.allowZeroLength))
+            return false;
+        // The same characters where `from` still holds them: the same text.
+        if (s.constData() != text->from.constData() || s.size() != text->from.size()) {
+            utf8Into(s, text->bytes);
+            text->from = s;
+        }
+        sqlite3_bind_text(st, index, text->bytes.constData(), int(text->bytes.size()), SQLITE_STATIC);
+        return true;
+    }
+    return false;
+}
+
 QVariant convertForColumn(const QVariant& v, const ColumnInfo& c)
 {
     if (vb::IsNullOrEmpty(v))

@@ -6,6 +6,8 @@
 
 #include "platform/dao/Types.h"
 
+#include <QByteArray>
+#include <QString>
 #include <QVariant>
 
 struct sqlite3_stmt;
@@ -36,6 +38,23 @@ void setResult(sqlite3_context* ctx, const QVariant& v);
 // there and bound without a copy of its own (kept by the caller until the
 // statement has stepped).
 void bindValue(sqlite3_stmt* st, int index, const QVariant& v, QByteArray* text = nullptr);
+
+// A text bound by a long write: its UTF-8, kept while the statement steps,
+// and the text it was made from. The next row's text, where it is that same
+// text (a name or a kind repeated line after line), is bound again without
+// converting it; another is converted into the same buffer.
+struct BoundText {
+    QByteArray bytes;
+    QString from;
+};
+
+// Binds a value for storing into a column as convertForColumn and bindValue
+// would bind it, for the kinds a long write mostly stores (Null, a Double
+// into a number or date column, a date into a date column, a text into a
+// text column) without building the converted value. False, binding
+// nothing, for any other value or one the writing rules refuse: the caller
+// takes the general path, which raises.
+bool bindForColumn(sqlite3_stmt* st, int index, const QVariant& v, const ColumnInfo& column, BoundText* text);
 
 // The value to store into a column (the writing rules): raises 3421 for a
 // text that is no number or date, 3349 for a number out of range, 3163 for a

@@ -93,6 +93,77 @@ TEST_F(TransactionTest, ExecuteEachRunsOneStatementOverEverySet)
     EXPECT_EQ(stored, (QVariantList{longText, "ab", null(), "c"}));
 }
 
+// A long write binds each value as Execute does, the same stored type and
+// bytes: numbers whole or not, dates as Doubles or dates, texts repeated row
+// after row (the same text object again), changed at the same length, not
+// ASCII, and the kinds only the general conversion takes; a value one refuses
+// the other refuses with the same error.
+TEST_F(TransactionTest, ExecuteEachStoresWhatExecuteStores)
+{
+    for (const char* table : {"ByOne", "ByEach"})
+        db->Execute(QStringLiteral("Create Table %1 (K Double, D DateTime, T Text(5), M Memo)").arg(QLatin1String(table)));
+    const QString name = QStringLiteral("Ram Traders");
+    const QVariant date = QDateTime(QDate(2024, 4, 1), QTime(0, 0), Qt::UTC);
+    const QList<dao::Params> rows{
+        {1.0, date, "abc", name},
+        {1500.0, 45383.0, "abc", name},
+        {25.5, 45383.5, QString::fromUtf8("\xc3\xa9"), QString::fromUtf8("Ram\xc3\xa9 Traders")},
+        {null(), null(), QVariant(), name},
+        {-2.0, date, "abcde", QStringLiteral("Ram Tradxrs")},
+        {7, QStringLiteral("01-04-2024"), 12, true},
+        {0.0, 0.0, name.left(3), name},
+    };
+    for (const dao::Params& row : rows)
+        db->Execute(QStringLiteral("Insert Into ByOne Values (?, ?, ?, ?)"), row);
+    qsizetype at = 0;
+    EXPECT_EQ(db->ExecuteEach(QStringLiteral("Insert Into ByEach Values (?, ?, ?, ?)"), [&](dao::Params& p) {
+        if (at == rows.size())
+            return false;
+        p = rows[at++];
+        return true;
+    }), rows.size());
+
+    const auto stored = [&](const char* table) {
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(QFile::encodeName(db->Name()).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QByteArray("SELECT typeof(K), quote(K), typeof(D), quote(D), typeof(T), quote(T), typeof(M),"
+                                          " quote(M) FROM ") + table + " ORDER BY rowid";
+        sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
+        QStringList cells;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < 8; ++c)
+                cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+        return cells;
+    };
+    EXPECT_EQ(stored("ByEach"), stored("ByOne"));
+    EXPECT_EQ(stored("ByOne").size(), rows.size() * 8);
+
+    const QList<dao::Params> refused{{1.0, date, "abcdef", name}, {1.0, 1e9, "a", name}, {1.0, "no date", "a", name},
+                                     {"no number", date, "a", name}};
+    for (const dao::Params& row : refused) {
+        long byOne = 0, byEach = 0;
+        try {
+            db->Execute(QStringLiteral("Insert Into ByOne Values (?, ?, ?, ?)"), row);
+        } catch (const vb::Error& e) {
+            byOne = e.Number();
+        }
+        try {
+            bool given = false;
+            db->ExecuteEach(QStringLiteral("Insert Into ByEach Values (?, ?, ?, ?)"), [&](dao::Params& p) {
+                p = row;
+                return !std::exchange(given, true);
+            });
+        } catch (const vb::Error& e) {
+            byEach = e.Number();
+        }
+        EXPECT_NE(byOne, 0) << row[1].toString().toStdString();
+        EXPECT_EQ(byEach, byOne) << row[1].toString().toStdString();
+    }
+}
+
 // A full disk makes SQLite end the transaction itself: a write after that
 // must not land on its own outside it, and the rollback still closes it.
 TEST_F(TransactionTest, ATransactionEndedByAFullDiskTakesNoMoreWrites)
