@@ -359,7 +359,12 @@ QString DayEntriesWindow::displayDate(const QDateTime& day) const
 {
     const std::optional<QString> pattern = datePattern();
     // A failed read is told as the plain form tells it.
-    return pattern ? FormatDisplayDate(day, *pattern) : FormatDisplayDate(day);
+    if (!pattern)
+        return FormatDisplayDate(day);
+    // Each save shows the same day again.
+    if (shownDate_.pattern != *pattern || shownDate_.day != day)
+        shownDate_ = {*pattern, day, FormatDisplayDate(day, *pattern)};
+    return shownDate_.text;
 }
 
 QString DayEntriesWindow::takeDateFromBox()
@@ -368,7 +373,7 @@ QString DayEntriesWindow::takeDateFromBox()
     // The box showing the picker's date as it shows dates: read back, it
     // gives that date again (or no date), so the picker stays as it is.
     if (const std::optional<QString> pattern = datePattern();
-        pattern && shown == FormatDisplayDate(dtpDate->Value(), *pattern)) {
+        pattern && shown == displayDate(dtpDate->Value())) {
         txtDate->setText(shown);
         return txtDate->text();
     }
@@ -708,9 +713,9 @@ void DayEntriesWindow::FillDayList()
     LVDr->addRows(rows);
     total_ = total;
     secondTotal_ = secondTotal;
-    txtTotalAmount->setText(FormatValue(total, QStringLiteral("0.00")).toString());
+    txtTotalAmount->setText(listAmount(total));
     if (txtTotalDiscountAmt)
-        txtTotalDiscountAmt->setText(FormatValue(secondTotal, QStringLiteral("0.00")).toString());
+        txtTotalDiscountAmt->setText(listAmount(secondTotal));
     listedRows_ = std::move(listed);
     listedFor_ = filledFor;
 }
@@ -793,9 +798,9 @@ void DayEntriesWindow::refreshDayList(double VoucherID)
     LVDr->setCurrentItem(nullptr);
     LVDr->clearSelection();
     LVDr->scrollToTop();
-    txtTotalAmount->setText(FormatValue(total_, QStringLiteral("0.00")).toString());
+    txtTotalAmount->setText(listAmount(total_));
     if (txtTotalDiscountAmt)
-        txtTotalDiscountAmt->setText(FormatValue(secondTotal_, QStringLiteral("0.00")).toString());
+        txtTotalDiscountAmt->setText(listAmount(secondTotal_));
     listedFor_ = shownFor;
     // Whole as of the save's end; a commit elsewhere since shows at the next.
     listedStamp_ = savedAfter_;

@@ -297,6 +297,13 @@ private:
     bool wroteKeeping_ = false;
     dao::ChangeStamp keptStamp_;
     mutable QHash<QString, QVariant> kept_;
+    // The last date shown, in its pattern.
+    struct ShownDate {
+        QString pattern;
+        QDateTime day;
+        QString text;
+    };
+    mutable ShownDate shownDate_;
 };
 
 // The box's text taken as a number, as the entry fields read it.
