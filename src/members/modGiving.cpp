@@ -76,6 +76,8 @@ void PrepareGivingSave(dao::Database& db, const QDateTime& day)
     PrepareQuickEntrySave(db, givingEntry(g, 0));
     try {
         AdvantageAccountName(db);
+        // The save's check of the financial year.
+        db.Prepare(QStringLiteral("Select * From FinancialYear"));
     } catch (const std::exception&) {
     }
 }
