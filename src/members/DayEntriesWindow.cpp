@@ -720,7 +720,7 @@ void DayEntriesWindow::FillDayList()
     listedFor_ = filledFor;
 }
 
-void DayEntriesWindow::refreshDayList(double VoucherID)
+void DayEntriesWindow::refreshDayList(double VoucherID, bool wasNew)
 {
     const ListedFor shownFor = dayListFor();
     // A filter needs the rows' other columns: the list is read again.
@@ -756,8 +756,10 @@ void DayEntriesWindow::refreshDayList(double VoucherID)
     }
     entry->Close();
 
+    // A new entry's identifier is above every stored one: where nothing else
+    // changed, no listed row has it.
     int old = 0;
-    for (int i = 0; i < listedRows_.size() && old == 0; ++i)
+    for (int i = 0; !(alone && wasNew) && i < listedRows_.size() && old == 0; ++i)
         if (std::as_const(listedRows_)[i].id == VoucherID)
             old = i + 1;
     if (!alone) {

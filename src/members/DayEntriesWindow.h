@@ -99,8 +99,9 @@ public:
     // After a save of the entry: the list as FillDayList shows it, reached by
     // that entry alone (its row replaced, added in its place or dropped, the
     // totals read again) while the list shows the same day and filters and
-    // holds every other entry the day lists; refilled otherwise.
-    void refreshDayList(double VoucherID);
+    // holds every other entry the day lists; refilled otherwise. `wasNew`:
+    // the save stored a new entry.
+    void refreshDayList(double VoucherID, bool wasNew = false);
     // -1 first, -2 previous, 2 next, 1 last.
     void moveToDay(int step);
     void cmdDelete_Click();

@@ -431,7 +431,7 @@ void frmGiving::cmdSave_Click()
     else
         showDateInBox();
     setUpdateMode(false);
-    refreshDayList(savedId);
+    refreshDayList(savedId, wasNew);
     txtDate->setFocus();
 }
 

@@ -167,6 +167,7 @@ void frmPledge::cmdSave_Click()
         return;
     }
     forms::WaitCursor wait;
+    const bool wasNew = !loaded();
     Pledge p;
     p.EnvNo = boxNumber(txtEnvNo);
     p.PersonID = GetComboId(cboPersonName);
@@ -190,7 +191,7 @@ void frmPledge::cmdSave_Click()
     FillNarrations();
     showDateInBox();
     setUpdateMode(false);
-    refreshDayList(savedId);
+    refreshDayList(savedId, wasNew);
     initialFocus = txtEnvNo;
 }
 
