@@ -521,21 +521,27 @@ void SetPickerHeldDate(forms::DatePicker* picker, const QDateTime& day)
     picker->setValue(day);
 }
 
+QString DisplayDatePattern()
+{
+    OpenOrganisationDatabase();
+    const QVariant setting = firstValue(organisation(), QStringLiteral("Select OT16 From Options"), "OT16");
+    const QString s = vb::IsStringValue(setting) ? setting.toString() : QString();
+    if (s == QLatin1String("dd-mm-yyyy"))
+        return QStringLiteral("dd-MM-yyyy");
+    if (s == QLatin1String("dd.mm.yyyy"))
+        return QStringLiteral("dd.mm.yyyy");
+    return QStringLiteral("dd/mm/yyyy");
+}
+
+QString FormatDisplayDate(const QVariant& date, const QString& pattern)
+{
+    const QVariant text = FormatValue(date, pattern);
+    return vb::IsNull(text) ? QString() : text.toString();
+}
+
 QString FormatDisplayDate(const QVariant& date)
 {
-    return trapped([&]() -> QVariant {
-               OpenOrganisationDatabase();
-               const QVariant setting = firstValue(organisation(), QStringLiteral("Select OT16 From Options"), "OT16");
-               const QString s = vb::IsStringValue(setting) ? setting.toString() : QString();
-               QString pattern = QStringLiteral("dd/mm/yyyy");
-               if (s == QLatin1String("dd-mm-yyyy"))
-                   pattern = QStringLiteral("dd-MM-yyyy");
-               else if (s == QLatin1String("dd.mm.yyyy"))
-                   pattern = QStringLiteral("dd.mm.yyyy");
-               const QVariant text = FormatValue(date, pattern);
-               return vb::IsNull(text) ? QString() : text.toString();
-           })
-        .toString();
+    return trapped([&]() -> QVariant { return FormatDisplayDate(date, DisplayDatePattern()); }).toString();
 }
 
 QDateTime SyncDatePicker(const QString& text, forms::DatePicker* picker)

@@ -51,6 +51,10 @@ void SetPickerHeldDate(forms::DatePicker* picker, const QDateTime& day);
 // dd-MM-yyyy, "dd.mm.yyyy" dd.mm.yyyy, anything else dd/mm/yyyy. "" after a
 // failure (shown in the error box) and for a Null date.
 QString FormatDisplayDate(const QVariant& date);
+// The same in two steps, for a caller that shows many dates: the pattern of
+// the setting (a failed read raises), and a date in it.
+QString DisplayDatePattern();
+QString FormatDisplayDate(const QVariant& date, const QString& pattern);
 
 // Sets the picker from a ten-character display date (day in characters 1-2,
 // month 4-5, year 7-10) when they make a date, and returns the picker's date.

@@ -99,6 +99,8 @@ QString listAmount(const QVariant& v)
 
 DayEntriesWindow::DayEntriesWindow(const DayEntriesKind& kind) : kind_(kind)
 {
+    terms_ = orderTerms();
+    select_ = listSelect(keyAt_);
     txtDate = named(new QLineEdit(this), "txtDate");
     dtpDate = named(new forms::DatePicker(this), "dtpDate");
     dtpDate->setToolTip(QStringLiteral("Click to Choose Date"));
@@ -198,7 +200,47 @@ dao::Database& DayEntriesWindow::orgDb() const { return require(connections().Or
 
 bool DayEntriesWindow::refused(const char* action) const
 {
-    return VoucherRightRefused(QLatin1String(action));
+    const QString a = QLatin1String(action);
+    return keptRead(QStringLiteral("refused\n") + session().CurrentUserPosition + u'\n' + a,
+                    [&] { return QVariant(VoucherRightRefused(a)); })
+        .toBool();
+}
+
+DayEntriesWindow::KeptReads::KeptReads(DayEntriesWindow& window) : window_(window)
+{
+    if (window_.keeping_++ != 0)
+        return;
+    const dao::ChangeStamp now = window_.orgDb().changeStamp();
+    window_.wroteKeeping_ = false;
+    // Inside a transaction the reads may see what is later rolled back.
+    window_.keepable_ = !now.inTransaction;
+    if (!window_.keepable_ || !window_.keptStamp_.sameContents(now)) {
+        window_.kept_.clear();
+        window_.keptStamp_ = window_.keepable_ ? now : dao::ChangeStamp{};
+    }
+}
+
+DayEntriesWindow::KeptReads::~KeptReads()
+{
+    if (--window_.keeping_ != 0 || !window_.keepable_)
+        return;
+    // The save's own write touches none of what is kept: the reads stand
+    // after it when nothing else changed; any other change shows at the
+    // next stamp.
+    if (window_.wroteKeeping_ && window_.savedAlone(window_.keptStamp_))
+        window_.keptStamp_ = window_.savedAfter_;
+}
+
+QVariant DayEntriesWindow::keptRead(const QString& key, const std::function<QVariant()>& read) const
+{
+    const bool keep = keeping_ > 0 && keepable_;
+    if (keep)
+        if (const auto found = kept_.constFind(key); found != kept_.cend())
+            return *found;
+    QVariant value = read();
+    if (keep)
+        kept_.insert(key, value);
+    return value;
 }
 
 void DayEntriesWindow::setDayColumns(std::initializer_list<DayColumn> columns)
@@ -251,8 +293,10 @@ bool DayEntriesWindow::writeEntry(const std::function<void(double VoucherID, con
         const double id = boxNumber(txtVoucherID);
         saved = SaveAtDesk(db, read_, [&] { stamped(id, &read_); }, [&] { ModifyFields(id); });
     }
-    if (saved)
+    if (saved) {
         savedAfter_ = db.changeStamp();
+        wroteKeeping_ = true;
+    }
     return saved;
 }
 
@@ -300,11 +344,39 @@ void DayEntriesWindow::applyRights(bool forLoaded)
 
 bool DayEntriesWindow::saveRefused() const { return refused(loaded() ? "Modify" : "Add"); }
 
-void DayEntriesWindow::showDateInBox() { txtDate->setText(FormatDisplayDate(dtpDate->Value())); }
+void DayEntriesWindow::showDateInBox() { txtDate->setText(displayDate(dtpDate->Value())); }
+
+std::optional<QString> DayEntriesWindow::datePattern() const
+{
+    try {
+        return keptRead(QStringLiteral("date pattern"), [] { return QVariant(DisplayDatePattern()); }).toString();
+    } catch (const vb::Error&) {
+        return std::nullopt;
+    }
+}
+
+QString DayEntriesWindow::displayDate(const QDateTime& day) const
+{
+    const std::optional<QString> pattern = datePattern();
+    // A failed read is told as the plain form tells it.
+    if (!pattern)
+        return FormatDisplayDate(day);
+    // Each save shows the same day again.
+    if (shownDate_.pattern != *pattern || shownDate_.day != day)
+        shownDate_ = {*pattern, day, FormatDisplayDate(day, *pattern)};
+    return shownDate_.text;
+}
 
 QString DayEntriesWindow::takeDateFromBox()
 {
     const QString shown = txtDate->text().trimmed();
+    // The box showing the picker's date as it shows dates: read back, it
+    // gives that date again (or no date), so the picker stays as it is.
+    if (const std::optional<QString> pattern = datePattern();
+        pattern && shown == displayDate(dtpDate->Value())) {
+        txtDate->setText(shown);
+        return txtDate->text();
+    }
     if (shown.size() == 10) {
         try {
             SyncDatePicker(shown, dtpDate);
@@ -331,10 +403,9 @@ void DayEntriesWindow::startLoad()
     textBoxes();
     // The reads that follow a save, readied for the first one.
     try {
-        QList<int> keyAt;
         QVariantList params;
         const QString from = dayListFrom(params);
-        orgDb().Prepare(listSelect(keyAt) + from + QStringLiteral(" AND VoucherID = ?"));
+        orgDb().Prepare(select_ + from + QStringLiteral(" AND VoucherID = ?"));
         orgDb().Prepare(QStringLiteral("Select Count(*)") + from);
     } catch (const std::exception&) {
     }
@@ -415,12 +486,15 @@ void DayEntriesWindow::FillNarrations()
 {
     QStringList names;
     try {
-        auto rs = orgDb().OpenRecordset(
-            QStringLiteral("SELECT StdNarrationName FROM StdNarration Where Entry = ? Order By StdNarrationName"),
-            {kind_.transactionType});
-        for (; !rs->Eof(); rs->MoveNext())
-            if (!vb::IsNull(rs->Fields(0).Value()))
-                names << rs->Fields(0).Value().toString();
+        names = keptRead(QStringLiteral("narrations"), [&] {
+                    auto rs = orgDb().OpenRecordset(
+                        QStringLiteral("SELECT StdNarrationName FROM StdNarration Where Entry = ? Order By StdNarrationName"),
+                        {kind_.transactionType});
+                    for (; !rs->Eof(); rs->MoveNext())
+                        if (!vb::IsNull(rs->Fields(0).Value()))
+                            names << rs->Fields(0).Value().toString();
+                    return QVariant(names);
+                }).toStringList();
     } catch (...) {
         // A read that fails leaves the list emptied, with the names read before.
         forms::SetTextItems(cboShortNarration, names);
@@ -448,8 +522,21 @@ const QList<QLineEdit*>& DayEntriesWindow::textBoxes()
 void DayEntriesWindow::clearUpperHalf()
 {
     for (QLineEdit* box : textBoxes())
-        if (!box->text().isEmpty())
+        if (!box->text().isEmpty() &&
+            !(keepRewritten_ && (box == txtDate || box == txtTotalAmount || box == txtTotalDiscountAmt)))
             box->clear();
+}
+
+void DayEntriesWindow::clearAfterSave()
+{
+    keepRewritten_ = true;
+    try {
+        clearUpperHalf();
+    } catch (...) {
+        keepRewritten_ = false;
+        throw;
+    }
+    keepRewritten_ = false;
 }
 
 void DayEntriesWindow::selectStored(QComboBox* combo, const QVariant& id)
@@ -529,10 +616,9 @@ QString DayEntriesWindow::dayListFrom(QVariantList& params) const
     return sql + BuildNumericFilter(kind_.amountField, txtSearch3->text());
 }
 
-QStringList DayEntriesWindow::dayListFor() const
+DayEntriesWindow::ListedFor DayEntriesWindow::dayListFor() const
 {
-    return {dtpDate->Value().toString(Qt::ISODateWithMs), txtSearch->text(), txtSearch1->text(), txtSearch2->text(),
-            txtSearch3->text()};
+    return {dtpDate->Value(), {txtSearch->text(), txtSearch1->text(), txtSearch2->text(), txtSearch3->text()}};
 }
 
 QList<DayEntriesWindow::OrderTerm> DayEntriesWindow::orderTerms() const
@@ -594,17 +680,16 @@ bool DayEntriesWindow::before(const QList<OrderTerm>& terms, const QVariantList&
 
 void DayEntriesWindow::FillDayList()
 {
-    listedFor_.clear();
+    listedFor_.reset();
     listedRows_.clear();
     LVDr->clearItems();
     ticksTouched_ = false;
     ApplyFormColours(this);
-    const QStringList filledFor = dayListFor();
+    const ListedFor filledFor = dayListFor();
     // Taken ahead of the read: a commit in between shows as a change since.
     listedStamp_ = orgDb().changeStamp();
-    QList<int> keyAt;
     QVariantList params;
-    const QString sql = listSelect(keyAt) + dayListFrom(params) + QStringLiteral(" Order By ") + kind_.order;
+    const QString sql = select_ + dayListFrom(params) + QStringLiteral(" Order By ") + kind_.order;
     auto rs = orgDb().OpenRecordset(sql, params);
     dao::Field& amount = rs->Fields(kind_.amountField);
     dao::Field* second = kind_.secondAmountField.isEmpty() ? nullptr : &rs->Fields(kind_.secondAmountField);
@@ -615,7 +700,7 @@ void DayEntriesWindow::FillDayList()
         rows << dayRow(*rs);
         ListedRow row;
         row.id = idOf(rs->Fields(0).Value());
-        for (int at : keyAt)
+        for (int at : keyAt_)
             row.key << rs->Fields(at).Value();
         // A Null amount counts 0: the totals never go stale.
         row.amount = vb::CDbl(vb::Nz(amount.Value(), 0));
@@ -628,25 +713,25 @@ void DayEntriesWindow::FillDayList()
     LVDr->addRows(rows);
     total_ = total;
     secondTotal_ = secondTotal;
-    txtTotalAmount->setText(FormatValue(total, QStringLiteral("0.00")).toString());
+    txtTotalAmount->setText(listAmount(total));
     if (txtTotalDiscountAmt)
-        txtTotalDiscountAmt->setText(FormatValue(secondTotal, QStringLiteral("0.00")).toString());
+        txtTotalDiscountAmt->setText(listAmount(secondTotal));
     listedRows_ = std::move(listed);
     listedFor_ = filledFor;
 }
 
-void DayEntriesWindow::refreshDayList(double VoucherID)
+void DayEntriesWindow::refreshDayList(double VoucherID, bool wasNew)
 {
-    const QStringList shownFor = dayListFor();
+    const ListedFor shownFor = dayListFor();
     // A filter needs the rows' other columns: the list is read again.
-    const bool filtered = !(shownFor.mid(1).join(QString())).isEmpty();
-    if (VoucherID == 0 || filtered || listedFor_.isEmpty() || listedFor_ != shownFor ||
+    const bool filtered = !shownFor.filters.join(QString()).isEmpty();
+    if (VoucherID == 0 || filtered || !listedFor_ || *listedFor_ != shownFor ||
         listedRows_.size() != LVDr->ListItemsCount()) {
         FillDayList();
         return;
     }
     ApplyFormColours(this);
-    listedFor_.clear();
+    listedFor_.reset();
     dao::Database& db = orgDb();
     // Nothing but the save changed since the list was read: the saved
     // entry's rows are all that moved.
@@ -656,16 +741,14 @@ void DayEntriesWindow::refreshDayList(double VoucherID)
 
     // The saved entry's row, when the list shows it, with its order's values
     // and its amounts.
-    QList<int> keyAt;
-    auto entry = db.OpenRecordset(listSelect(keyAt) + from + QStringLiteral(" AND VoucherID = ?"),
-                                  where + QVariantList{VoucherID});
+    auto entry = db.OpenRecordset(select_ + from + QStringLiteral(" AND VoucherID = ?"), where + QVariantList{VoucherID});
     const bool listed = !entry->Eof();
     QStringList row;
     ListedRow saved;
     if (listed) {
         row = dayRow(*entry);
         saved.id = VoucherID;
-        for (int at : keyAt)
+        for (int at : keyAt_)
             saved.key << entry->Fields(at).Value();
         saved.amount = vb::CDbl(vb::Nz(entry->Fields(kind_.amountField).Value(), 0));
         if (!kind_.secondAmountField.isEmpty())
@@ -673,9 +756,11 @@ void DayEntriesWindow::refreshDayList(double VoucherID)
     }
     entry->Close();
 
+    // A new entry's identifier is above every stored one: where nothing else
+    // changed, no listed row has it.
     int old = 0;
-    for (int i = 0; i < listedRows_.size() && old == 0; ++i)
-        if (listedRows_[i].id == VoucherID)
+    for (int i = 0; !(alone && wasNew) && i < listedRows_.size() && old == 0; ++i)
+        if (std::as_const(listedRows_)[i].id == VoucherID)
             old = i + 1;
     if (!alone) {
         // The day's entries counted on the index alone: another desk's
@@ -697,9 +782,8 @@ void DayEntriesWindow::refreshDayList(double VoucherID)
         listedRows_.removeAt(old - 1);
     }
     if (listed) {
-        const QList<OrderTerm> terms = orderTerms();
         int place = 0;
-        while (place < listedRows_.size() && before(terms, listedRows_[place].key, saved.key))
+        while (place < listedRows_.size() && before(terms_, std::as_const(listedRows_)[place].key, saved.key))
             ++place;
         LVDr->insertRow(place + 1, row);
         listedRows_.insert(place, saved);
@@ -716,9 +800,9 @@ void DayEntriesWindow::refreshDayList(double VoucherID)
     LVDr->setCurrentItem(nullptr);
     LVDr->clearSelection();
     LVDr->scrollToTop();
-    txtTotalAmount->setText(FormatValue(total_, QStringLiteral("0.00")).toString());
+    txtTotalAmount->setText(listAmount(total_));
     if (txtTotalDiscountAmt)
-        txtTotalDiscountAmt->setText(FormatValue(secondTotal_, QStringLiteral("0.00")).toString());
+        txtTotalDiscountAmt->setText(listAmount(secondTotal_));
     listedFor_ = shownFor;
     // Whole as of the save's end; a commit elsewhere since shows at the next.
     listedStamp_ = savedAfter_;

@@ -17,8 +17,11 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/ListView.h"
 
+#include <QHash>
+
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -96,8 +99,9 @@ public:
     // After a save of the entry: the list as FillDayList shows it, reached by
     // that entry alone (its row replaced, added in its place or dropped, the
     // totals read again) while the list shows the same day and filters and
-    // holds every other entry the day lists; refilled otherwise.
-    void refreshDayList(double VoucherID);
+    // holds every other entry the day lists; refilled otherwise. `wasNew`:
+    // the save stored a new entry.
+    void refreshDayList(double VoucherID, bool wasNew = false);
     // -1 first, -2 previous, 2 next, 1 last.
     void moveToDay(int step);
     void cmdDelete_Click();
@@ -113,6 +117,9 @@ protected:
     virtual QStringList dayRow(dao::Recordset& rs) = 0;
     // Empties every text box of the upper half (and the filters and totals).
     virtual void clearUpperHalf();
+    // The same after a save, but for the date box and the totals, which the
+    // save writes again straight after.
+    void clearAfterSave();
     // The standard narrations of the window's kind in the comment list.
     void FillNarrations();
     // The confirmations of the deletion by the button.
@@ -173,9 +180,31 @@ protected:
 
     // The shown date in the date box (box and picker never disagree).
     void showDateInBox();
+    // A date as the date box shows it.
+    QString displayDate(const QDateTime& day) const;
     // The date box read into the picker before a save: the save stores the
     // date the box shows. Returns the box's text, the picker's date shown.
     QString takeDateFromBox();
+
+    // A save's reads of what no save of these windows writes (the rights,
+    // the date format, the narrations, the advantage account): from one
+    // save to the next, and from the window's opening to its first save,
+    // each is read once while the file holds what it found (its change stamp
+    // shows nothing but these saves' own writes since). Open while one of
+    // these lives; a read outside any runs as it stands.
+    class KeptReads {
+    public:
+        explicit KeptReads(DayEntriesWindow& window);
+        ~KeptReads();
+        KeptReads(const KeptReads&) = delete;
+        KeptReads& operator=(const KeptReads&) = delete;
+
+    private:
+        DayEntriesWindow& window_;
+    };
+    // The value kept under `key`, else what `read` gives (kept when read
+    // inside a KeptReads); a read that raises keeps nothing.
+    QVariant keptRead(const QString& key, const std::function<QVariant()>& read) const;
 
     // The start of both loads: the rights, the day list's columns and bands,
     // the colours, the place, the organisation's database and the moves.
@@ -207,7 +236,14 @@ private:
     // The list's statement from " From" on, its parameters added to `params`.
     QString dayListFrom(QVariantList& params) const;
     // What decides the list's rows: the shown day and the four filters.
-    QStringList dayListFor() const;
+    struct ListedFor {
+        QDateTime day;
+        QStringList filters;
+        bool operator==(const ListedFor&) const = default;
+    };
+    ListedFor dayListFor() const;
+    // The date pattern of the date box; none when its read failed.
+    std::optional<QString> datePattern() const;
 
     DayEntriesKind kind_;
     StoredRecord read_;
@@ -220,11 +256,15 @@ private:
     // "Select" with the list's columns and the order's columns it lacks;
     // `keyAt` receives each order term's field index.
     QString listSelect(QList<int>& keyAt) const;
+    // Both made once from the kind.
+    QList<OrderTerm> terms_;
+    QList<int> keyAt_;
+    QString select_;
     // Whether a row of these order values comes before one of those.
     static bool before(const QList<OrderTerm>& terms, const QVariantList& a, const QVariantList& b);
 
-    // What the list was last filled for; empty while it is not whole.
-    QStringList listedFor_;
+    // What the list was last filled for; none while it is not whole.
+    std::optional<ListedFor> listedFor_;
     // Beside each row of the list, in its place: its order's values and its
     // amounts, so that a save places its row and mends the totals without
     // reading the day again.
@@ -248,6 +288,23 @@ private:
     // The stamps on either side of the last save's write.
     dao::ChangeStamp savedBefore_;
     dao::ChangeStamp savedAfter_;
+    // Set while a save clears the upper half for the boxes it rewrites.
+    bool keepRewritten_ = false;
+    // The kept reads: how many KeptReads are open, the file as the reads
+    // were found (connection 0: none stands), whether the open one keeps
+    // (not inside a transaction), whether a save was written inside it.
+    int keeping_ = 0;
+    bool keepable_ = false;
+    bool wroteKeeping_ = false;
+    dao::ChangeStamp keptStamp_;
+    mutable QHash<QString, QVariant> kept_;
+    // The last date shown, in its pattern.
+    struct ShownDate {
+        QString pattern;
+        QDateTime day;
+        QString text;
+    };
+    mutable ShownDate shownDate_;
 };
 
 // The box's text taken as a number, as the entry fields read it.

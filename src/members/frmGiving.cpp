@@ -230,9 +230,11 @@ frmGiving::frmGiving() : DayEntriesWindow(givingKind())
 void frmGiving::Form_Load()
 {
     startLoad();
+    // What the opening reads serves the first save too.
+    const KeptReads keep(*this);
     cmdPrint->setVisible(!refused("Print"));
     const QVariant day = GetDefaultToDate();
-    txtDate->setText(FormatDisplayDate(day));
+    txtDate->setText(vb::IsNullOrEmpty(day) ? FormatDisplayDate(day) : displayDate(day.toDateTime()));
     if (!vb::IsNullOrEmpty(day))
         dtpDate->setValue(day.toDateTime());
     showWeekday();
@@ -243,7 +245,18 @@ void frmGiving::Form_Load()
         forms::setListIndex(cboAccountName, 0);
     FillDayList();
     PrepareGivingSave(orgDb(), dtpDate->Value());
+    try {
+        advantageName();
+    } catch (const std::exception&) {
+        // The save tells what fails.
+    }
+    saveRefused();
     initialFocus = txtDate;
+}
+
+QVariant frmGiving::advantageName()
+{
+    return keptRead(QStringLiteral("advantage"), [this] { return AdvantageAccountName(orgDb()); });
 }
 
 void frmGiving::fillLists()
@@ -270,16 +283,21 @@ void frmGiving::refreshBankNames(const QString& saved, bool wasNew)
         fillBankList();
         return;
     }
-    QStringList names;
-    for (int i = 0; i < cboBankName->count(); ++i)
-        names << cboBankName->itemText(i);
-    qsizetype place = 0;
-    while (place < names.size() && nocaseCompare(names[place], saved) < 0)
+    const int count = cboBankName->count();
+    int place = 0;
+    while (place < count && nocaseCompare(cboBankName->itemText(place), saved) < 0)
         ++place;
-    // The name listed in another case: the spelling read first stays.
-    if (place == names.size() || nocaseCompare(names[place], saved) != 0)
+    // The name listed in another case: the spelling read first stays, and
+    // the list is as it was.
+    if (place < count && nocaseCompare(cboBankName->itemText(place), saved) == 0) {
+        forms::ClearTextSelection(cboBankName);
+    } else {
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << cboBankName->itemText(i);
         names.insert(place, saved);
-    forms::SetTextItems(cboBankName, names);
+        forms::SetTextItems(cboBankName, names);
+    }
     cboBankName->setEditText(QString());
     banksStamp_ = savedStamp();
 }
@@ -340,6 +358,7 @@ void frmGiving::clearUpperHalf()
 
 void frmGiving::cmdSave_Click()
 {
+    const KeptReads keep(*this);
     if (saveRefused())
         return;
     if (!AmountsHeld({{txtAmount, QStringLiteral("Amount")}, {txtDiscountAmount, QStringLiteral("Advantage")}}))
@@ -369,12 +388,16 @@ void frmGiving::cmdSave_Click()
         return;
     Giving g;
     g.Advantage = boxNumber(txtDiscountAmount);
-    if (g.Advantage != 0 && AdvantageAccountName(db).isNull()) {
-        forms::dialogs().MsgBox(QStringLiteral("The advantage account (42) is missing, so an advantage cannot be"
-                                               " posted.\rSave the giving without an advantage."),
-                                vb::vbExclamation);
-        txtDiscountAmount->setFocus();
-        return;
+    if (g.Advantage != 0) {
+        const QVariant advantage = advantageName();
+        if (advantage.isNull()) {
+            forms::dialogs().MsgBox(QStringLiteral("The advantage account (42) is missing, so an advantage cannot be"
+                                                   " posted.\rSave the giving without an advantage."),
+                                    vb::vbExclamation);
+            txtDiscountAmount->setFocus();
+            return;
+        }
+        g.AdvantageName = advantage.toString();
     }
     forms::WaitCursor wait;
     g.EnvNo = boxNumber(txtEnvNo);
@@ -399,7 +422,7 @@ void frmGiving::cmdSave_Click()
     if (!saved)
         return;
     forms::dialogs().MsgBox(QStringLiteral(" Saved Successfully"), vb::vbInformation, QString());
-    clearUpperHalf();
+    clearAfterSave();
     FillNarrations();
     refreshBankNames(g.BankName, wasNew);
     // The date stays for the next giving, shown as the save read it.
@@ -408,7 +431,7 @@ void frmGiving::cmdSave_Click()
     else
         showDateInBox();
     setUpdateMode(false);
-    refreshDayList(savedId);
+    refreshDayList(savedId, wasNew);
     txtDate->setFocus();
 }
 

@@ -62,6 +62,8 @@ protected:
 
 private:
     void fillPaymentModes();
+    // The advantage account's name, Null when it is missing.
+    QVariant advantageName();
     void fillLists();
     // The bank names as read now; and after a save of `saved`, new or not.
     void fillBankList();

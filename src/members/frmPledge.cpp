@@ -120,6 +120,8 @@ frmPledge::frmPledge() : DayEntriesWindow(pledgeKind())
 void frmPledge::Form_Load()
 {
     startLoad();
+    // What the opening reads serves the first save too.
+    const KeptReads keep(*this);
     const QDate today = QDate::currentDate();
     dtpDate->setValue(today);
     dtpFromDate->setValue(today);
@@ -151,6 +153,7 @@ QString frmPledge::frequency() const
 
 void frmPledge::cmdSave_Click()
 {
+    const KeptReads keep(*this);
     if (saveRefused() || !AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
         return;
     if (GetComboId(cboPersonName) == 0) {
@@ -164,6 +167,7 @@ void frmPledge::cmdSave_Click()
         return;
     }
     forms::WaitCursor wait;
+    const bool wasNew = !loaded();
     Pledge p;
     p.EnvNo = boxNumber(txtEnvNo);
     p.PersonID = GetComboId(cboPersonName);
@@ -183,11 +187,11 @@ void frmPledge::cmdSave_Click()
     if (!saved)
         return;
     forms::dialogs().MsgBox(QStringLiteral("Pledge Saved Successfully"), vb::vbInformation, QString());
-    clearUpperHalf();
+    clearAfterSave();
     FillNarrations();
     showDateInBox();
     setUpdateMode(false);
-    refreshDayList(savedId);
+    refreshDayList(savedId, wasNew);
     initialFocus = txtEnvNo;
 }
 

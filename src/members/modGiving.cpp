@@ -56,7 +56,7 @@ double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID, c
     QuickEntry e = givingEntry(g, replaceVoucherID);
     QString advantageName;
     if (g.Advantage != 0) {
-        const QVariant name = AdvantageAccountName(db);
+        const QVariant name = g.AdvantageName ? QVariant(*g.AdvantageName) : AdvantageAccountName(db);
         // Never a posting to an account that is not there.
         if (name.isNull())
             vb::Raise(3021, QStringLiteral("The advantage account (") + vb::CStr(AdvantageAccountID) +
@@ -76,6 +76,8 @@ void PrepareGivingSave(dao::Database& db, const QDateTime& day)
     PrepareQuickEntrySave(db, givingEntry(g, 0));
     try {
         AdvantageAccountName(db);
+        // The save's check of the financial year.
+        db.Prepare(QStringLiteral("Select * From FinancialYear"));
     } catch (const std::exception&) {
     }
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace palvo {
 
 class StoredRecord;
@@ -41,6 +43,7 @@ struct Giving {
     QString BankName;
     QString Comment;
     QString VchNo;             // the loaded giving's number (an update keeps it)
+    std::optional<QString> AdvantageName;   // account 42's name as the caller read it; else read in the save
 };
 
 // The account every advantage is debited to.

@@ -640,6 +640,56 @@ TEST_F(Giving, TheListsAfterASaveAreTheOnesAFreshReadGives)
     EXPECT_TRUE(listedIds(w).contains(QStringLiteral("50")));
 }
 
+// A save reads the rights, the date format and account 42 once while nothing
+// but its own givings changed the file: a change at either desk in between
+// is what the next save follows.
+TEST_F(Giving, WhatASaveReadsOnceFollowsAChangeAtEitherDesk)
+{
+    frmGiving* w = openGiving();
+    typeDate(w, QStringLiteral("15/5"));
+    auto giving = [&](const QString& advantage) {
+        fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("100"), advantage);
+    };
+    giving(QStringLiteral("5"));
+    save(w);
+    ASSERT_EQ(count(QStringLiteral("Voucher")), 1);
+    const auto other = otherDesk();
+
+    other->Execute(QStringLiteral("Update Options Set OT16 = 'dd-mm-yyyy'"));
+    giving(QStringLiteral("5"));
+    save(w);
+    EXPECT_EQ(w->txtDate->text(), QStringLiteral("15-05-2024"));
+    EXPECT_EQ(value(QStringLiteral("Select Max([Date]) From Voucher")).toDateTime(), day(2024, 5, 15));
+
+    struct Desk {
+        const char* step;
+        bool here;
+    };
+    for (const Desk& d : {Desk{"another desk", false}, Desk{"this desk", true}}) {
+        const QString refuse = QStringLiteral("Insert Into UserProfile (Position, Entry, [Add], Modify, [Delete], Print,"
+                                              " View) Values (?, 'Account Vouchers', 'N', 'Y', 'Y', 'Y', 'Y')");
+        (d.here ? db() : *other).Execute(refuse, {session().CurrentUserPosition});
+        const int before = count(QStringLiteral("Voucher"));
+        const int shown = int(boxes.boxes().size());
+        giving(QString());
+        click(w->cmdSave);
+        settle();
+        EXPECT_EQ(count(QStringLiteral("Voucher")), before) << d.step;
+        EXPECT_EQ(int(boxes.boxes().size()), shown) << d.step;
+        (d.here ? db() : *other).Execute(QStringLiteral("Delete From UserProfile"));
+        save(w);
+        EXPECT_EQ(count(QStringLiteral("Voucher")), before + 1) << d.step;
+    }
+
+    other->Execute(QStringLiteral("Delete From Account Where AccountID = 42"));
+    giving(QStringLiteral("5"));
+    boxes.answer(vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("The advantage account (42) is missing")));
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 4);
+}
+
 TEST_F(Giving, TheFourMovesGoToDaysWithGivingsAndSayWhenThereIsNoFurther)
 {
     frmGiving* w = openGiving();

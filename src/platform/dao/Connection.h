@@ -45,7 +45,7 @@ public:
     // Drops catalogue and translations when the schema changed (also through
     // another connection); called before each statement.
     void checkSchema();
-    // The same, giving the file's data version (PRAGMA data_version) read with it.
+    // The same, giving the file's data version (PRAGMA data_version) read just ahead.
     qint64 checkSchemaAndData();
     void schemaChanged();
     quint64 generation() const { return generation_; }

@@ -84,14 +84,19 @@ bool SetTextItems(QComboBox* combo, const QStringList& texts)
             AddItem(combo, text);
         return true;
     }
+    ClearTextSelection(combo);
+    return false;
+}
+
+void ClearTextSelection(QComboBox* combo)
+{
     {
         const QSignalBlocker block(combo);
         combo->setCurrentIndex(-1);
         if (combo->isEditable() && !combo->currentText().isEmpty())
             combo->setEditText(QString());
     }
-    combo->setProperty(NewIndexProperty, int(texts.size()) - 1);
-    return false;
+    combo->setProperty(NewIndexProperty, combo->count() - 1);
 }
 
 int ListCount(const QComboBox* combo) { return combo->count(); }

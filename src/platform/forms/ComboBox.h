@@ -33,6 +33,9 @@ void Clear(QComboBox* combo);
 // leave it; a box that holds those items already is not rebuilt. True when
 // the items changed.
 bool SetTextItems(QComboBox* combo, const QStringList& texts);
+// The box as SetTextItems leaves one that holds its texts already: nothing
+// chosen or typed, the last item the newest.
+void ClearTextSelection(QComboBox* combo);
 
 int ListCount(const QComboBox* combo);
 // The text of item `index`; "" outside the list.
