@@ -624,24 +624,50 @@ void frmHousehold::TreePick(bool byFocus)
 // What a panel shows, box by box, each entry handed to `take` in order until
 // it returns false: a record loaded and left as it showed is not stored
 // again. False when `take` stopped the walk.
+// The boxes a panel shows, in the order of a search of its children; kept
+// as fieldWidgets keeps the window's.
+const QList<QPair<frmHousehold::Shown, QWidget*>>& frmHousehold::shownWidgets(QWidget* panel) const
+{
+    ShownWidgets& kept = panel == fraFamily ? familyShown_ : personShown_;
+    const QList<qsizetype> pickers = pickerChildren();
+    if (kept.pickers == pickers && kept.panel == panel)
+        return kept.widgets;
+    kept = {panel, pickers, {}};
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+        if (auto* b = qobject_cast<QLineEdit*>(w); b && !qobject_cast<QComboBox*>(b->parentWidget()))
+            kept.widgets.append({Shown::Box, w});
+        else if (qobject_cast<QComboBox*>(w))
+            kept.widgets.append({Shown::Combo, w});
+        else if (qobject_cast<QPlainTextEdit*>(w))
+            kept.widgets.append({Shown::Text, w});
+        else if (qobject_cast<QCheckBox*>(w))
+            kept.widgets.append({Shown::Check, w});
+        else if (qobject_cast<controls::ZeroDave*>(w))
+            kept.widgets.append({Shown::Grid, w});
+    }
+    return kept.widgets;
+}
+
 bool frmHousehold::walkPanel(QWidget* panel, const std::function<bool(const QString&)>& take) const
 {
     if (!take(txtPhoto->text()))
         return false;
-    for (QWidget* w : panel->findChildren<QWidget*>()) {
-        if (auto* b = qobject_cast<QLineEdit*>(w); b && !qobject_cast<QComboBox*>(b->parentWidget())) {
-            if (!take(b->text()))
+    for (const auto& [kind, w] : shownWidgets(panel)) {
+        if (kind == Shown::Box) {
+            if (!take(static_cast<QLineEdit*>(w)->text()))
                 return false;
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        } else if (kind == Shown::Combo) {
+            auto* c = static_cast<QComboBox*>(w);
             if (!take(QString::number(c->currentIndex()) + u'|' + c->currentText()))
                 return false;
-        } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
-            if (!take(t->toPlainText()))
+        } else if (kind == Shown::Text) {
+            if (!take(static_cast<QPlainTextEdit*>(w)->toPlainText()))
                 return false;
-        } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
-            if (!take(QString::number(int(k->checkState()))))
+        } else if (kind == Shown::Check) {
+            if (!take(QString::number(int(static_cast<QCheckBox*>(w)->checkState()))))
                 return false;
-        } else if (auto* g = qobject_cast<controls::ZeroDave*>(w)) {
+        } else {
+            auto* g = static_cast<controls::ZeroDave*>(w);
             for (int r = 0; r < g->Rows(); ++r) {
                 QString row = g->RowChecked(r) ? QStringLiteral("x") : QStringLiteral("-");
                 for (int col = 0; col < g->Cols(); ++col)
@@ -801,18 +827,32 @@ bool frmHousehold::StorePerson(bool isNew)
             rs->Close();
         } else {
             // The row rewritten by one statement, not read into a recordset
-            // first; a person gone has no row to change (3021).
+            // first; a person gone has no row to change (3021). The indexed
+            // columns are written only where they change: set again, each
+            // rewrites its index entry, a page more to sync. The identifier
+            // is the row's own and never changes here.
+            const double id = number(txtPersonID);
             QStringList sets;
             dao::Params values;
+            QList<QPair<QString, QVariant>> keys;
             for (const auto& [column, value] : personFields()) {
+                if (column == QLatin1String("PersonID"))
+                    continue;
+                if (column == QLatin1String("FamilyID") || column == QLatin1String("EnvNo")) {
+                    keys.append({column, value});
+                    continue;
+                }
                 sets << u'[' + column + QStringLiteral("] = ?");
                 values << value;
             }
-            values << number(txtPersonID);
+            values << id;
             if (db.Execute(QStringLiteral("Update Person Set ") + sets.join(QStringLiteral(", ")) +
                                QStringLiteral(" Where PersonID = ?"),
                            values) == 0)
                 dao::raise(dao::jet::NoCurrentRecord);
+            for (const auto& [column, value] : keys)
+                db.Execute(QStringLiteral("Update Person Set [%1] = ? Where PersonID = ? And ([%1] Is Null Or [%1] <> ?)").arg(column),
+                           {value, id, value});
         }
         AddMore(db);
         tx.Commit();
@@ -836,6 +876,7 @@ bool frmHousehold::StorePerson(bool isNew)
 void frmHousehold::ShowFamilyPanel()
 {
     ResetFieldColours();
+    fraFamily->setEnabled(!panelsLocked_);
     fraFamily->show();
     fraPerson->hide();
 }
@@ -843,23 +884,25 @@ void frmHousehold::ShowFamilyPanel()
 void frmHousehold::ShowPersonPanel()
 {
     ResetFieldColours();
+    fraPerson->setEnabled(!panelsLocked_);
     fraPerson->show();
     fraFamily->hide();
 }
 
-void frmHousehold::LockPanels()
+// Each of the hundreds of boxes of a panel is told of a lock: the panel
+// hidden is locked or unlocked when it is shown again.
+void frmHousehold::setPanelsLocked(bool locked)
 {
-    fraFamily->setEnabled(false);
-    fraPerson->setEnabled(false);
+    panelsLocked_ = locked;
+    for (QFrame* panel : {fraFamily, fraPerson})
+        if (!panel->isHidden())
+            panel->setEnabled(!locked);
     fraSelectFamily->hide();
 }
 
-void frmHousehold::UnlockPanels()
-{
-    fraFamily->setEnabled(true);
-    fraPerson->setEnabled(true);
-    fraSelectFamily->hide();
-}
+void frmHousehold::LockPanels() { setPanelsLocked(true); }
+
+void frmHousehold::UnlockPanels() { setPanelsLocked(false); }
 
 void frmHousehold::ClearPanels()
 {
@@ -942,7 +985,10 @@ void frmHousehold::showAddressLines(double FamilyID, const QList<QLabel*>& lines
 {
     if (FamilyID == 0)
         return;
-    auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select * From Family Where FamilyID = ?"), {FamilyID});
+    auto rs = require(connections().OrganisationDatabase)
+                  .OpenRecordset(QStringLiteral("Select FAddress1, FAddress2, FCity, FZipcode, FState, FDistrict, FCountry,"
+                                                " FPhone1, FPhone2 From Family Where FamilyID = ?"),
+                                 {FamilyID});
     if (rs->Eof())
         return;
     auto t = [&](const char* column) { return household::text(rs->Fields(column).Value()); };
