@@ -241,7 +241,6 @@ void personStoreAgainstRaw(benchmark::State& state, bool first)
     }
     if (!stored)
         state.SkipWithError("the person was not stored");
-    for (size_t i = 0; i < windowMs.size(); ++i) fprintf(stderr, "T %.2f %.2f\n", windowMs[i], rawMs[i]);
     turnCounters(state, windowMs, rawMs);
 }
 
@@ -251,8 +250,8 @@ void BM_FirstPersonStoreAgainstRaw(benchmark::State& state) { personStoreAgainst
 BENCHMARK(BM_HouseholdOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PersonLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PersonStore)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PersonStoreAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_FirstPersonStoreAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PersonStoreAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_FirstPersonStoreAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 } // namespace
 
