@@ -436,7 +436,7 @@ BENCHMARK(BM_CashBalance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveVoucher20_RawSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveVoucher20_WindowAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(400);
 BENCHMARK(BM_FirstSave20_WindowAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(16);
-BENCHMARK(BM_Update20_WindowAgainstRaw)->Arg(10000)->Arg(kVouchers)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Update20_WindowAgainstRaw)->Arg(10000)->Arg(kVouchers)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_FirstUpdate20_WindowAgainstRaw)->Arg(10000)->Arg(kVouchers)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 } // namespace

@@ -969,34 +969,38 @@ void frmHousehold::cmdAdd_Click(int index)
 
 void frmHousehold::ShowChooserAddress()
 {
-    for (int i = 5; i <= 9; ++i)
-        lblAddress[i]->clear();
     showAddressLines(GetComboId(cboFamilyName), {lblAddress[9], lblAddress[8], lblAddress[7], lblAddress[6], lblAddress[5]});
 }
 
 void frmHousehold::ShowFamilyAddress()
 {
-    for (QLabel* l : lblAddress)
-        l->clear();
+    for (int i = 5; i <= 9; ++i)
+        if (!lblAddress[i]->text().isEmpty())
+            lblAddress[i]->clear();
     showAddressLines(number(txtFamilyID1), {lblAddress[0], lblAddress[1], lblAddress[2], lblAddress[3], lblAddress[4]});
 }
 
+// Each line set once, empty where the family has no row: a label cleared
+// and set again to the text it showed is laid out twice.
 void frmHousehold::showAddressLines(double FamilyID, const QList<QLabel*>& lines)
 {
-    if (FamilyID == 0)
-        return;
-    auto rs = require(connections().OrganisationDatabase)
-                  .OpenRecordset(QStringLiteral("Select FAddress1, FAddress2, FCity, FZipcode, FState, FDistrict, FCountry,"
-                                                " FPhone1, FPhone2 From Family Where FamilyID = ?"),
-                                 {FamilyID});
-    if (rs->Eof())
-        return;
-    auto t = [&](const char* column) { return household::text(rs->Fields(column).Value()); };
-    lines[0]->setText(t("FAddress1"));
-    lines[1]->setText(t("FAddress2"));
-    lines[2]->setText(t("FCity") + QStringLiteral(" - ") + t("FZipcode") + QStringLiteral(" (") + t("FState") + u')');
-    lines[3]->setText(t("FDistrict") + QStringLiteral(" (") + t("FCountry") + u')');
-    lines[4]->setText(t("FPhone1") + QStringLiteral(", ") + t("FPhone2"));
+    QStringList texts;
+    if (FamilyID != 0) {
+        auto rs = require(connections().OrganisationDatabase)
+                      .OpenRecordset(QStringLiteral("Select FAddress1, FAddress2, FCity, FZipcode, FState, FDistrict, FCountry,"
+                                                    " FPhone1, FPhone2 From Family Where FamilyID = ?"),
+                                     {FamilyID});
+        if (!rs->Eof()) {
+            auto t = [&](const char* column) { return household::text(rs->Fields(column).Value()); };
+            texts = {t("FAddress1"), t("FAddress2"),
+                     t("FCity") + QStringLiteral(" - ") + t("FZipcode") + QStringLiteral(" (") + t("FState") + u')',
+                     t("FDistrict") + QStringLiteral(" (") + t("FCountry") + u')',
+                     t("FPhone1") + QStringLiteral(", ") + t("FPhone2")};
+        }
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i]->text() != texts.value(i))
+            lines[i]->setText(texts.value(i));
 }
 
 void frmHousehold::cmdClose_Click()

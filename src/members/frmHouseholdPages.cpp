@@ -60,10 +60,16 @@ void frmHousehold::setFileOpener(FileOpener o)
 
 // ---------------------------------------------------------------- pages
 
+// A page other than the main one is kept disabled while out of sight: a lock
+// or unlock of the person panel then passes its grids by, and the page takes
+// the panel's state when shown.
 void frmHousehold::HidePersonPages()
 {
-    for (QFrame* p : {fraMain, fraNeeds, fraClasses, fraAttachment, fraGiving})
+    for (QFrame* p : {fraMain, fraNeeds, fraClasses, fraAttachment, fraGiving}) {
         p->setVisible(false);
+        if (p != fraMain)
+            p->setEnabled(false);
+    }
     for (controls::DrawnButton* b : {cmdMain, cmdNeeds, cmdClasses, cmdAttachment, cmdGiving}) {
         b->setBackColor(0xFFFFFF);
         b->setForeColor(0x80000012L);
@@ -73,6 +79,7 @@ void frmHousehold::HidePersonPages()
 void frmHousehold::ShowPage(controls::DrawnButton* button, QFrame* page)
 {
     HidePersonPages();
+    page->setEnabled(true);
     page->setVisible(true);
     button->setBackColor(0xA0651D);
     button->setForeColor(0xFFFFFF);
