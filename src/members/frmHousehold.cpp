@@ -621,9 +621,6 @@ void frmHousehold::TreePick(bool byFocus)
 
 // ---------------------------------------------------------------- the pending task
 
-// What a panel shows, box by box, each entry handed to `take` in order until
-// it returns false: a record loaded and left as it showed is not stored
-// again. False when `take` stopped the walk.
 // The boxes a panel shows, in the order of a search of its children; kept
 // as fieldWidgets keeps the window's.
 const QList<QPair<frmHousehold::Shown, QWidget*>>& frmHousehold::shownWidgets(QWidget* panel) const
@@ -648,6 +645,9 @@ const QList<QPair<frmHousehold::Shown, QWidget*>>& frmHousehold::shownWidgets(QW
     return kept.widgets;
 }
 
+// What a panel shows, box by box, each entry handed to `take` in order until
+// it returns false: a record loaded and left as it showed is not stored
+// again. False when `take` stopped the walk.
 bool frmHousehold::walkPanel(QWidget* panel, const std::function<bool(const QString&)>& take) const
 {
     if (!take(txtPhoto->text()))
