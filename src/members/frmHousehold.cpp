@@ -540,6 +540,23 @@ void frmHousehold::Form_Load()
     SetUpGrids();
     // The person panel opens on its main page.
     ShowPage(cmdMain, fraMain);
+    PrepareStores();
+}
+
+// The statements of a person's update readied once, so that the first store
+// waits no longer than later ones. Writes nothing: a failure is the store's
+// to meet.
+void frmHousehold::PrepareStores()
+{
+    try {
+        dao::Database& db = require(connections().OrganisationDatabase);
+        QStringList statements{personUpdateSql(), personKeyUpdateSql(QStringLiteral("FamilyID")),
+                               personKeyUpdateSql(QStringLiteral("EnvNo"))};
+        statements << linkStatements();
+        for (const QString& sql : statements)
+            db.Prepare(sql);
+    } catch (const std::exception&) {
+    }
 }
 
 void frmHousehold::Form_Activate()
@@ -800,6 +817,27 @@ bool frmHousehold::StoreFamily(bool isNew)
     return stored;
 }
 
+bool frmHousehold::isPersonKey(const QString& column)
+{
+    return column == QLatin1String("FamilyID") || column == QLatin1String("EnvNo");
+}
+
+// The update of the person's row but its identifier and indexed columns, in
+// the order personFields gives them.
+QString frmHousehold::personUpdateSql() const
+{
+    QStringList sets;
+    for (const auto& [column, value] : personFields())
+        if (column != QLatin1String("PersonID") && !isPersonKey(column))
+            sets << u'[' + column + QStringLiteral("] = ?");
+    return QStringLiteral("Update Person Set ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" Where PersonID = ?");
+}
+
+QString frmHousehold::personKeyUpdateSql(const QString& column)
+{
+    return QStringLiteral("Update Person Set [%1] = ? Where PersonID = ? And ([%1] Is Null Or [%1] <> ?)").arg(column);
+}
+
 bool frmHousehold::StorePerson(bool isNew)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
@@ -832,27 +870,21 @@ bool frmHousehold::StorePerson(bool isNew)
             // rewrites its index entry, a page more to sync. The identifier
             // is the row's own and never changes here.
             const double id = number(txtPersonID);
-            QStringList sets;
             dao::Params values;
             QList<QPair<QString, QVariant>> keys;
             for (const auto& [column, value] : personFields()) {
                 if (column == QLatin1String("PersonID"))
                     continue;
-                if (column == QLatin1String("FamilyID") || column == QLatin1String("EnvNo")) {
+                if (isPersonKey(column))
                     keys.append({column, value});
-                    continue;
-                }
-                sets << u'[' + column + QStringLiteral("] = ?");
-                values << value;
+                else
+                    values << value;
             }
             values << id;
-            if (db.Execute(QStringLiteral("Update Person Set ") + sets.join(QStringLiteral(", ")) +
-                               QStringLiteral(" Where PersonID = ?"),
-                           values) == 0)
+            if (db.Execute(personUpdateSql(), values) == 0)
                 dao::raise(dao::jet::NoCurrentRecord);
             for (const auto& [column, value] : keys)
-                db.Execute(QStringLiteral("Update Person Set [%1] = ? Where PersonID = ? And ([%1] Is Null Or [%1] <> ?)").arg(column),
-                           {value, id, value});
+                db.Execute(personKeyUpdateSql(column), {value, id, value});
         }
         AddMore(db);
         tx.Commit();

@@ -143,6 +143,11 @@ private:
     // nothing.
     bool StoreFamily(bool isNew);
     bool StorePerson(bool isNew);
+    static bool isPersonKey(const QString& column);
+    QString personUpdateSql() const;
+    static QString personKeyUpdateSql(const QString& column);
+    static QStringList linkStatements();
+    void PrepareStores();
     void FillFamilyTree();
     void TreePick(bool byFocus = false);
     void ShowFamilyPanel();
