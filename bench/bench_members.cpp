@@ -140,10 +140,10 @@ void BM_PersonStore(benchmark::State& state)
 // transaction on a copy of the organisation: the person's new mobile number,
 // the links' name (unchanged: no page is written for it), the attachments
 // removed and written anew. Its links are all there from the store before, as
-// the window's are. The fastest of the forms tried: the statements prepared
-// once and only the changed column set (executing the texts each time, and
-// setting every column again, which also rewrites the unchanged index
-// entries, were slower).
+// the window's are. The statements are prepared once (no parse in a turn),
+// and only the changed column is set: setting every column again to its own
+// value writes no row page but rewrites two unchanged index entries, a page
+// more to sync than the change itself.
 struct RawPersonWriter {
     sqlite3* h = nullptr;
 
