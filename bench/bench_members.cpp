@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 
 #include <numeric>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -135,41 +137,49 @@ void BM_PersonStore(benchmark::State& state)
 }
 
 // What a store of the person above changes, straight on SQLite in one
-// transaction on a copy of the organisation: the person's row written again
-// (every column), the links' name, the attachments removed and written anew.
-// Its links are all there from the store before, as the window's are.
+// transaction on a copy of the organisation: the person's new mobile number,
+// the links' name (unchanged: no page is written for it), the attachments
+// removed and written anew. Its links are all there from the store before, as
+// the window's are. The statements are prepared once (no parse in a turn),
+// and only the changed column is set: setting every column again to its own
+// value writes no row page but rewrites two unchanged index entries, a page
+// more to sync than the change itself.
 struct RawPersonWriter {
     sqlite3* h = nullptr;
 
     explicit RawPersonWriter(const QString& file)
     {
         sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-        QStringList sets;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "SELECT name FROM pragma_table_info('Person') WHERE name <> 'PersonID'", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const QString c = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            sets << QStringLiteral("\"%1\" = \"%1\"").arg(c);
-        }
-        sqlite3_finalize(st);
-        personUpdate_ = (QStringLiteral("UPDATE Person SET ") + sets.join(QStringLiteral(", ")) +
-                         QStringLiteral(" WHERE PersonID = 4000")).toUtf8();
+        begin_.emplace(h, "BEGIN IMMEDIATE");
+        mobile_.emplace(h, "UPDATE Person SET Mobile = ? WHERE PersonID = 4000");
+        names_.emplace(h, "UPDATE Master SET PersonName = PersonName WHERE PersonID = 4000");
+        clear_.emplace(h, "DELETE FROM Attachment WHERE PersonID = 4000");
+        attach_.emplace(h, "INSERT INTO Attachment (PersonID, PersonName, FamilyID, AttachmentID, AttachmentName, FilePath)"
+                           " VALUES (4000, 'x', 1, 900001, 'Certificate', '/srv/files/a.pdf'),"
+                           " (4000, 'x', 1, 900002, 'Letter', '/srv/files/b.pdf')");
+        commit_.emplace(h, "COMMIT");
     }
-    ~RawPersonWriter() { sqlite3_close(h); }
+    ~RawPersonWriter()
+    {
+        for (auto* st : {&begin_, &mobile_, &names_, &clear_, &attach_, &commit_})
+            st->reset();
+        sqlite3_close(h);
+    }
+    // Each write gives the person a mobile number of its own, as each store does.
     void write()
     {
-        membership_detail::exec(h, "BEGIN IMMEDIATE");
-        membership_detail::exec(h, personUpdate_.constData());
-        membership_detail::exec(h, "UPDATE Master SET PersonName = PersonName WHERE PersonID = 4000");
-        membership_detail::exec(h, "DELETE FROM Attachment WHERE PersonID = 4000");
-        membership_detail::exec(h, "INSERT INTO Attachment (PersonID, PersonName, FamilyID, AttachmentID, AttachmentName, FilePath)"
-                                   " VALUES (4000, 'x', 1, 900001, 'Certificate', '/srv/files/a.pdf'),"
-                                   " (4000, 'x', 1, 900002, 'Letter', '/srv/files/b.pdf')");
-        membership_detail::exec(h, "COMMIT");
+        begin_->run();
+        mobile_->bind(1, std::to_string(++number_)).run();
+        names_->run();
+        clear_->run();
+        attach_->run();
+        commit_->run();
     }
 
 private:
-    QByteArray personUpdate_;
+    using Statement = membership_detail::Statement;
+    std::optional<Statement> begin_, mobile_, names_, clear_, attach_, commit_;
+    qint64 number_ = QDateTime::currentMSecsSinceEpoch() * 1000;
 };
 
 // The store against the raw write, in turns as the voucher saves are:

@@ -606,6 +606,7 @@ void frmPaymentModify::cmdUpdate_Click()
         return;
     }
     forms::WaitCursor wait;
+    bool closeTried = false;
     if (LVDr->ListItemsCount() == 0) {
         wait.restore();
         forms::dialogs().MsgBox(QStringLiteral("No Entry to Save"), vb::vbOKOnly);
@@ -624,6 +625,12 @@ void frmPaymentModify::cmdUpdate_Click()
         forms::dialogs().MsgBox(txtTranType->text() + QStringLiteral(" Transaction Updated") +
                                     savedNumberNote(loadedNumber_, v.VchNo),
                                 vb::vbInformation, QString());
+        // The window closes: its boxes are emptied and its frames locked
+        // only where it stays open, not laid out anew on their way out.
+        entryInProgress_ = false;
+        if (Unload())
+            return;
+        closeTried = true;
         ClearVoucherFields();
     }
     fraVoucher->setEnabled(false);
@@ -631,7 +638,8 @@ void frmPaymentModify::cmdUpdate_Click()
     lvwTemp->setVisible(false);
     LVDr->clearItems();
     entryInProgress_ = false;
-    cmdClose_Click();
+    if (!closeTried)
+        cmdClose_Click();
 }
 
 void frmPaymentModify::cmdDelete_Click()

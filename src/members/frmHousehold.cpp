@@ -540,6 +540,23 @@ void frmHousehold::Form_Load()
     SetUpGrids();
     // The person panel opens on its main page.
     ShowPage(cmdMain, fraMain);
+    PrepareStores();
+}
+
+// The statements of a person's update readied once, so that the first store
+// waits no longer than later ones. Writes nothing: a failure is the store's
+// to meet.
+void frmHousehold::PrepareStores()
+{
+    try {
+        dao::Database& db = require(connections().OrganisationDatabase);
+        QStringList statements{personUpdateSql(), personKeyUpdateSql(QStringLiteral("FamilyID")),
+                               personKeyUpdateSql(QStringLiteral("EnvNo"))};
+        statements << linkStatements();
+        for (const QString& sql : statements)
+            db.Prepare(sql);
+    } catch (const std::exception&) {
+    }
 }
 
 void frmHousehold::Form_Activate()
@@ -621,6 +638,30 @@ void frmHousehold::TreePick(bool byFocus)
 
 // ---------------------------------------------------------------- the pending task
 
+// The boxes a panel shows, in the order of a search of its children; kept
+// as fieldWidgets keeps the window's.
+const QList<QPair<frmHousehold::Shown, QWidget*>>& frmHousehold::shownWidgets(QWidget* panel) const
+{
+    ShownWidgets& kept = panel == fraFamily ? familyShown_ : personShown_;
+    const QList<qsizetype> pickers = pickerChildren();
+    if (kept.pickers == pickers && kept.panel == panel)
+        return kept.widgets;
+    kept = {panel, pickers, {}};
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+        if (auto* b = qobject_cast<QLineEdit*>(w); b && !qobject_cast<QComboBox*>(b->parentWidget()))
+            kept.widgets.append({Shown::Box, w});
+        else if (qobject_cast<QComboBox*>(w))
+            kept.widgets.append({Shown::Combo, w});
+        else if (qobject_cast<QPlainTextEdit*>(w))
+            kept.widgets.append({Shown::Text, w});
+        else if (qobject_cast<QCheckBox*>(w))
+            kept.widgets.append({Shown::Check, w});
+        else if (qobject_cast<controls::ZeroDave*>(w))
+            kept.widgets.append({Shown::Grid, w});
+    }
+    return kept.widgets;
+}
+
 // What a panel shows, box by box, each entry handed to `take` in order until
 // it returns false: a record loaded and left as it showed is not stored
 // again. False when `take` stopped the walk.
@@ -628,20 +669,22 @@ bool frmHousehold::walkPanel(QWidget* panel, const std::function<bool(const QStr
 {
     if (!take(txtPhoto->text()))
         return false;
-    for (QWidget* w : panel->findChildren<QWidget*>()) {
-        if (auto* b = qobject_cast<QLineEdit*>(w); b && !qobject_cast<QComboBox*>(b->parentWidget())) {
-            if (!take(b->text()))
+    for (const auto& [kind, w] : shownWidgets(panel)) {
+        if (kind == Shown::Box) {
+            if (!take(static_cast<QLineEdit*>(w)->text()))
                 return false;
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        } else if (kind == Shown::Combo) {
+            auto* c = static_cast<QComboBox*>(w);
             if (!take(QString::number(c->currentIndex()) + u'|' + c->currentText()))
                 return false;
-        } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
-            if (!take(t->toPlainText()))
+        } else if (kind == Shown::Text) {
+            if (!take(static_cast<QPlainTextEdit*>(w)->toPlainText()))
                 return false;
-        } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
-            if (!take(QString::number(int(k->checkState()))))
+        } else if (kind == Shown::Check) {
+            if (!take(QString::number(int(static_cast<QCheckBox*>(w)->checkState()))))
                 return false;
-        } else if (auto* g = qobject_cast<controls::ZeroDave*>(w)) {
+        } else {
+            auto* g = static_cast<controls::ZeroDave*>(w);
             for (int r = 0; r < g->Rows(); ++r) {
                 QString row = g->RowChecked(r) ? QStringLiteral("x") : QStringLiteral("-");
                 for (int col = 0; col < g->Cols(); ++col)
@@ -774,6 +817,27 @@ bool frmHousehold::StoreFamily(bool isNew)
     return stored;
 }
 
+bool frmHousehold::isPersonKey(const QString& column)
+{
+    return column == QLatin1String("FamilyID") || column == QLatin1String("EnvNo");
+}
+
+// The update of the person's row but its identifier and indexed columns, in
+// the order personFields gives them.
+QString frmHousehold::personUpdateSql() const
+{
+    QStringList sets;
+    for (const auto& [column, value] : personFields())
+        if (column != QLatin1String("PersonID") && !isPersonKey(column))
+            sets << u'[' + column + QStringLiteral("] = ?");
+    return QStringLiteral("Update Person Set ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" Where PersonID = ?");
+}
+
+QString frmHousehold::personKeyUpdateSql(const QString& column)
+{
+    return QStringLiteral("Update Person Set [%1] = ? Where PersonID = ? And ([%1] Is Null Or [%1] <> ?)").arg(column);
+}
+
 bool frmHousehold::StorePerson(bool isNew)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
@@ -801,18 +865,26 @@ bool frmHousehold::StorePerson(bool isNew)
             rs->Close();
         } else {
             // The row rewritten by one statement, not read into a recordset
-            // first; a person gone has no row to change (3021).
-            QStringList sets;
+            // first; a person gone has no row to change (3021). The indexed
+            // columns are written only where they change: set again, each
+            // rewrites its index entry, a page more to sync. The identifier
+            // is the row's own and never changes here.
+            const double id = number(txtPersonID);
             dao::Params values;
+            QList<QPair<QString, QVariant>> keys;
             for (const auto& [column, value] : personFields()) {
-                sets << u'[' + column + QStringLiteral("] = ?");
-                values << value;
+                if (column == QLatin1String("PersonID"))
+                    continue;
+                if (isPersonKey(column))
+                    keys.append({column, value});
+                else
+                    values << value;
             }
-            values << number(txtPersonID);
-            if (db.Execute(QStringLiteral("Update Person Set ") + sets.join(QStringLiteral(", ")) +
-                               QStringLiteral(" Where PersonID = ?"),
-                           values) == 0)
+            values << id;
+            if (db.Execute(personUpdateSql(), values) == 0)
                 dao::raise(dao::jet::NoCurrentRecord);
+            for (const auto& [column, value] : keys)
+                db.Execute(personKeyUpdateSql(column), {value, id, value});
         }
         AddMore(db);
         tx.Commit();
@@ -836,6 +908,7 @@ bool frmHousehold::StorePerson(bool isNew)
 void frmHousehold::ShowFamilyPanel()
 {
     ResetFieldColours();
+    fraFamily->setEnabled(!panelsLocked_);
     fraFamily->show();
     fraPerson->hide();
 }
@@ -843,23 +916,25 @@ void frmHousehold::ShowFamilyPanel()
 void frmHousehold::ShowPersonPanel()
 {
     ResetFieldColours();
+    fraPerson->setEnabled(!panelsLocked_);
     fraPerson->show();
     fraFamily->hide();
 }
 
-void frmHousehold::LockPanels()
+// Each of the hundreds of boxes of a panel is told of a lock: the panel
+// hidden is locked or unlocked when it is shown again.
+void frmHousehold::setPanelsLocked(bool locked)
 {
-    fraFamily->setEnabled(false);
-    fraPerson->setEnabled(false);
+    panelsLocked_ = locked;
+    for (QFrame* panel : {fraFamily, fraPerson})
+        if (!panel->isHidden())
+            panel->setEnabled(!locked);
     fraSelectFamily->hide();
 }
 
-void frmHousehold::UnlockPanels()
-{
-    fraFamily->setEnabled(true);
-    fraPerson->setEnabled(true);
-    fraSelectFamily->hide();
-}
+void frmHousehold::LockPanels() { setPanelsLocked(true); }
+
+void frmHousehold::UnlockPanels() { setPanelsLocked(false); }
 
 void frmHousehold::ClearPanels()
 {
@@ -926,31 +1001,38 @@ void frmHousehold::cmdAdd_Click(int index)
 
 void frmHousehold::ShowChooserAddress()
 {
-    for (int i = 5; i <= 9; ++i)
-        lblAddress[i]->clear();
     showAddressLines(GetComboId(cboFamilyName), {lblAddress[9], lblAddress[8], lblAddress[7], lblAddress[6], lblAddress[5]});
 }
 
 void frmHousehold::ShowFamilyAddress()
 {
-    for (QLabel* l : lblAddress)
-        l->clear();
+    for (int i = 5; i <= 9; ++i)
+        if (!lblAddress[i]->text().isEmpty())
+            lblAddress[i]->clear();
     showAddressLines(number(txtFamilyID1), {lblAddress[0], lblAddress[1], lblAddress[2], lblAddress[3], lblAddress[4]});
 }
 
+// Each line set once, empty where the family has no row: a label cleared
+// and set again to the text it showed is laid out twice.
 void frmHousehold::showAddressLines(double FamilyID, const QList<QLabel*>& lines)
 {
-    if (FamilyID == 0)
-        return;
-    auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select * From Family Where FamilyID = ?"), {FamilyID});
-    if (rs->Eof())
-        return;
-    auto t = [&](const char* column) { return household::text(rs->Fields(column).Value()); };
-    lines[0]->setText(t("FAddress1"));
-    lines[1]->setText(t("FAddress2"));
-    lines[2]->setText(t("FCity") + QStringLiteral(" - ") + t("FZipcode") + QStringLiteral(" (") + t("FState") + u')');
-    lines[3]->setText(t("FDistrict") + QStringLiteral(" (") + t("FCountry") + u')');
-    lines[4]->setText(t("FPhone1") + QStringLiteral(", ") + t("FPhone2"));
+    QStringList texts;
+    if (FamilyID != 0) {
+        auto rs = require(connections().OrganisationDatabase)
+                      .OpenRecordset(QStringLiteral("Select FAddress1, FAddress2, FCity, FZipcode, FState, FDistrict, FCountry,"
+                                                    " FPhone1, FPhone2 From Family Where FamilyID = ?"),
+                                     {FamilyID});
+        if (!rs->Eof()) {
+            auto t = [&](const char* column) { return household::text(rs->Fields(column).Value()); };
+            texts = {t("FAddress1"), t("FAddress2"),
+                     t("FCity") + QStringLiteral(" - ") + t("FZipcode") + QStringLiteral(" (") + t("FState") + u')',
+                     t("FDistrict") + QStringLiteral(" (") + t("FCountry") + u')',
+                     t("FPhone1") + QStringLiteral(", ") + t("FPhone2")};
+        }
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i]->text() != texts.value(i))
+            lines[i]->setText(texts.value(i));
 }
 
 void frmHousehold::cmdClose_Click()

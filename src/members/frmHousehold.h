@@ -132,18 +132,29 @@ private:
     // What a panel shows, box by box: walked, taken whole, or compared with
     // what it showed until the first difference.
     bool walkPanel(QWidget* panel, const std::function<bool(const QString&)>& take) const;
+    enum class Shown { Box, Combo, Text, Check, Grid };
+    const QList<QPair<Shown, QWidget*>>& shownWidgets(QWidget* panel) const;
+    // The date pickers' children: a picker adds its calendar's boxes when it
+    // first drops down.
+    QList<qsizetype> pickerChildren() const;
     QStringList panelState(QWidget* panel) const;
     bool panelShows(QWidget* panel, const QStringList& state) const;
     // False when an update met another desk's change or deletion and stored
     // nothing.
     bool StoreFamily(bool isNew);
     bool StorePerson(bool isNew);
+    static bool isPersonKey(const QString& column);
+    QString personUpdateSql() const;
+    static QString personKeyUpdateSql(const QString& column);
+    static QStringList linkStatements();
+    void PrepareStores();
     void FillFamilyTree();
     void TreePick(bool byFocus = false);
     void ShowFamilyPanel();
     void ShowPersonPanel();
     void LockPanels();
     void UnlockPanels();
+    void setPanelsLocked(bool locked);
     void ClearPanels();
     void cmdAdd_Click(int index);
     void ShowChooserAddress();
@@ -195,7 +206,7 @@ private:
         QList<QComboBox*> combos;
         QList<QPlainTextEdit*> texts;
     };
-    FieldWidgets fieldWidgets() const;
+    const FieldWidgets& fieldWidgets() const;
     void ResetFieldColours();
     void ResetFieldColours(const FieldWidgets& fields);
     void ShowPhoto(const QString& path, bool family);
@@ -205,6 +216,15 @@ private:
     void PickerLostFocus(QLineEdit* box, forms::DatePicker* picker);
 
     int lastMasterOpened_ = 0;
+    bool panelsLocked_ = false;   // a hidden panel takes it when shown
+    mutable FieldWidgets fields_;   // as fieldWidgets last found them
+    mutable QList<qsizetype> fieldsPickers_;   // the date pickers' children then
+    struct ShownWidgets {
+        QWidget* panel = nullptr;
+        QList<qsizetype> pickers;
+        QList<QPair<Shown, QWidget*>> widgets;
+    };
+    mutable ShownWidgets familyShown_, personShown_;
     bool loadedBeforeShow_ = false;   // another window loaded a record before showing this one
     double loadedFamilyId_ = 0;   // the family ModifyFields loaded; "Update Family" writes this row
     StoredRecord read_;           // what was read of the family or person loaded for update

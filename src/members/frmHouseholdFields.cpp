@@ -164,10 +164,23 @@ void frmHousehold::ComposeNames(bool all)
     txtSalutation->setText(cboTitle->currentText() + u' ' + first + u' ' + last);
 }
 
-// One walk of the window's children for all three kinds, each in the order
-// a search for that kind alone finds them.
-frmHousehold::FieldWidgets frmHousehold::fieldWidgets() const
+QList<qsizetype> frmHousehold::pickerChildren() const
 {
+    QList<qsizetype> out;
+    for (const forms::DatePicker* p : {dtpDOB, dtpDOM, dtpMemberSince, dtpDeceasedDate})
+        out << p->children().size();
+    return out;
+}
+
+// One walk of the window's children for all three kinds, each in the order
+// a search for that kind alone finds them. The window makes its boxes once;
+// only a date picker adds some later (its calendar's, when it first drops
+// down), so the walk is kept until a picker's children change.
+const frmHousehold::FieldWidgets& frmHousehold::fieldWidgets() const
+{
+    const QList<qsizetype> pickers = pickerChildren();
+    if (pickers == fieldsPickers_ && !fields_.boxes.isEmpty())
+        return fields_;
     FieldWidgets out;
     for (QWidget* w : findChildren<QWidget*>()) {
         if (auto* b = qobject_cast<QLineEdit*>(w))
@@ -177,7 +190,9 @@ frmHousehold::FieldWidgets frmHousehold::fieldWidgets() const
         else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
             out.texts << t;
     }
-    return out;
+    fields_ = std::move(out);
+    fieldsPickers_ = std::move(pickers);
+    return fields_;
 }
 
 void frmHousehold::ResetFieldColours() { ResetFieldColours(fieldWidgets()); }

@@ -60,10 +60,16 @@ void frmHousehold::setFileOpener(FileOpener o)
 
 // ---------------------------------------------------------------- pages
 
+// A page other than the main one is kept disabled while out of sight: a lock
+// or unlock of the person panel then passes its grids by, and the page takes
+// the panel's state when shown.
 void frmHousehold::HidePersonPages()
 {
-    for (QFrame* p : {fraMain, fraNeeds, fraClasses, fraAttachment, fraGiving})
+    for (QFrame* p : {fraMain, fraNeeds, fraClasses, fraAttachment, fraGiving}) {
         p->setVisible(false);
+        if (p != fraMain)
+            p->setEnabled(false);
+    }
     for (controls::DrawnButton* b : {cmdMain, cmdNeeds, cmdClasses, cmdAttachment, cmdGiving}) {
         b->setBackColor(0xFFFFFF);
         b->setForeColor(0x80000012L);
@@ -73,6 +79,7 @@ void frmHousehold::HidePersonPages()
 void frmHousehold::ShowPage(controls::DrawnButton* button, QFrame* page)
 {
     HidePersonPages();
+    page->setEnabled(true);
     page->setVisible(true);
     button->setBackColor(0xA0651D);
     button->setForeColor(0xFFFFFF);
@@ -215,6 +222,25 @@ void frmHousehold::FillAttachmentGrid()
 
 // ---------------------------------------------------------------- the person's links and attachments
 
+namespace {
+
+// The statements of the person's links and attachments.
+const QString kLinksRead = QStringLiteral("Select MasterType, MasterID From Master Where PersonID = ?");
+const QString kLinkInsert = QStringLiteral("Insert Into Master (PersonID, PersonName, FamilyID, MasterType, MasterID, MasterName)"
+                                           " Values (?, ?, ?, ?, ?, ?)");
+const QString kLinkDelete = QStringLiteral("Delete From Master Where MasterType = ? And PersonID = ? And MasterID = ?");
+const QString kLinksName = QStringLiteral("Update Master Set PersonName = ? Where PersonID = ?");
+const QString kAttachmentsDelete = QStringLiteral("Delete From Attachment Where PersonID = ?");
+const QString kAttachmentInsert = QStringLiteral("Insert Into Attachment (PersonID, PersonName, FamilyID, AttachmentID,"
+                                                 " AttachmentName, FilePath) Values (?, ?, ?, ?, ?, ?)");
+
+} // namespace
+
+QStringList frmHousehold::linkStatements()
+{
+    return {kLinksRead, kLinkInsert, kLinkDelete, kLinksName, kAttachmentsDelete, kAttachmentInsert};
+}
+
 // Runs inside the person's store transaction.
 void frmHousehold::AddMore(dao::Database& db)
 {
@@ -230,7 +256,7 @@ void frmHousehold::AddMore(dao::Database& db)
     // The kinds compare without regard to case, as the database compares them.
     QSet<QPair<QString, double>> stored;
     {
-        auto rs = db.OpenRecordset(QStringLiteral("Select MasterType, MasterID From Master Where PersonID = ?"), {person});
+        auto rs = db.OpenRecordset(kLinksRead, {person});
         for (; !rs->Eof(); rs->MoveNext()) {
             const QVariant kind = rs->Fields(0).Value(), id = rs->Fields(1).Value();
             if (!IsNullOrEmpty(kind) && !IsNullOrEmpty(id))
@@ -243,24 +269,22 @@ void frmHousehold::AddMore(dao::Database& db)
             const QPair<QString, double> link{type.toLower(), id};
             if (grid->RowChecked(r)) {
                 if (!stored.contains(link)) {
-                    db.Execute(QStringLiteral("Insert Into Master (PersonID, PersonName, FamilyID, MasterType, MasterID, MasterName)"
-                                              " Values (?, ?, ?, ?, ?, ?)"),
+                    db.Execute(kLinkInsert,
                                {person, name, family, type, id, grid->CellText(r, 0)});
                     stored.insert(link);
                 }
             } else if (stored.remove(link)) {
-                db.Execute(QStringLiteral("Delete From Master Where MasterType = ? And PersonID = ? And MasterID = ?"), {type, person, id});
+                db.Execute(kLinkDelete, {type, person, id});
             }
         }
     }
     // Links kept from before carry the name as it is now.
-    db.Execute(QStringLiteral("Update Master Set PersonName = ? Where PersonID = ?"), {name, person});
-    db.Execute(QStringLiteral("Delete From Attachment Where PersonID = ?"), {person});
+    db.Execute(kLinksName, {name, person});
+    db.Execute(kAttachmentsDelete, {person});
     for (int r = 0; r < grdAttachment->Rows(); ++r) {
         const int kept = grdAttachment->RowData(r);
         const double id = kept != 0 ? kept : GetNextAttachmentId();
-        db.Execute(QStringLiteral("Insert Into Attachment (PersonID, PersonName, FamilyID, AttachmentID, AttachmentName, FilePath)"
-                                  " Values (?, ?, ?, ?, ?, ?)"),
+        db.Execute(kAttachmentInsert,
                    {person, name, family, id, grdAttachment->CellText(r, 0), grdAttachment->CellText(r, 1)});
     }
 }

@@ -462,6 +462,45 @@ TEST_F(Household, ViewingRecordsStoresNothingAndAChangedPersonIsStoredWhole)
     EXPECT_TRUE(field(QStringLiteral("Person"), QStringLiteral("PersonID"), 1, QStringLiteral("Authority")).isNull());
 }
 
+// An update writes the family and the envelope number as the panel shows
+// them, whether they changed or not: an empty box stores 0, as it always has.
+TEST_F(Household, AnUpdateWritesTheFamilyAndTheEnvelopeNumberAsShown)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addFamilyRow(2, QStringLiteral("Gomes"));
+    addPersonRow(1, 1, QStringLiteral("Ann"));
+    addPersonRow(2, 1, QStringLiteral("Ben"));
+    addPersonRow(3, 1, QStringLiteral("Cy"));
+    exec(QStringLiteral("Update Person Set EnvNo = 5 Where PersonID In (2, 3)"));
+    frmHousehold* w = openHousehold();
+    struct Case {
+        double person;
+        QString envNo, family;   // typed, chosen ("" leaves it)
+        double storedEnvNo, storedFamily;
+    };
+    const Case cases[] = {{1, QString(), QString(), 0, 1},
+                          {2, QStringLiteral("7"), QStringLiteral("Gomes"), 7, 2},
+                          {3, QStringLiteral("5"), QString(), 5, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.person);
+        pick(w, QStringLiteral("P") + QString::number(c.person));
+        w->txtMobile->setText(QStringLiteral("98") + QString::number(c.person));
+        w->txtEnvNo->setText(c.envNo);
+        if (!c.family.isEmpty()) {
+            click(w->cmdAdd[8]);
+            chooseComboItem(w->cboFamilyName, c.family);
+            click(w->cmdAdd[9]);
+            closePopup();
+        }
+        pick(w, QStringLiteral("A1"));
+        EXPECT_EQ(field(QStringLiteral("Person"), QStringLiteral("PersonID"), c.person, QStringLiteral("Mobile")),
+                  QStringLiteral("98") + QString::number(c.person));
+        EXPECT_EQ(field(QStringLiteral("Person"), QStringLiteral("PersonID"), c.person, QStringLiteral("EnvNo")), QVariant(c.storedEnvNo));
+        EXPECT_EQ(field(QStringLiteral("Person"), QStringLiteral("PersonID"), c.person, QStringLiteral("FamilyID")), QVariant(c.storedFamily));
+    }
+    EXPECT_EQ(count(QStringLiteral("Person")), 3);
+}
+
 TEST_F(Household, ALoadFindingNoRowLeavesNothingPending)
 {
     addFamilyRow(1, QStringLiteral("Fernandes"));
