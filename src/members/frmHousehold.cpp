@@ -648,6 +648,8 @@ const QList<QPair<frmHousehold::Shown, QWidget*>>& frmHousehold::shownWidgets(QW
         return kept.widgets;
     kept = {panel, pickers, {}};
     for (QWidget* w : panel->findChildren<QWidget*>()) {
+        if (w->window() != panel->window())
+            continue;   // a picker's calendar: it shows no value of the record
         if (auto* b = qobject_cast<QLineEdit*>(w); b && !qobject_cast<QComboBox*>(b->parentWidget()))
             kept.widgets.append({Shown::Box, w});
         else if (qobject_cast<QComboBox*>(w))

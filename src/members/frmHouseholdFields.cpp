@@ -183,6 +183,8 @@ const frmHousehold::FieldWidgets& frmHousehold::fieldWidgets() const
         return fields_;
     FieldWidgets out;
     for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->window() != window())
+            continue;   // a picker's calendar
         if (auto* b = qobject_cast<QLineEdit*>(w))
             out.boxes << b;
         else if (auto* c = qobject_cast<QComboBox*>(w))

@@ -5,6 +5,7 @@
 #include "platform/forms/DatePicker.h"
 #include "shell/WindowTab.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -432,6 +433,9 @@ TEST_F(Household, ViewingRecordsStoresNothingAndAChangedPersonIsStoredWhole)
     addPersonRow(1, 1, QStringLiteral("John"));
     addPersonRow(2, 1, QStringLiteral("Mary"));
     addPersonRow(4, 2, QStringLiteral("Ann"));
+    exec(QStringLiteral("Update Person Set DOB = ? Where PersonID = 1"), {QDateTime(QDate(1980, 3, 14), QTime(), Qt::UTC)});
+    // The picker then gives its box the date as the load shows it.
+    exec(QStringLiteral("Update Options Set OT16 = 'dd-mm-yyyy'"));
     const auto stored = [&] {
         QStringList out;
         for (const char* table : {"Family", "Person", "Master", "Attachment"}) {
@@ -452,6 +456,21 @@ TEST_F(Household, ViewingRecordsStoresNothingAndAChangedPersonIsStoredWhole)
         settle();
     }
     EXPECT_EQ(w->cboAuthority->currentText(), QStringLiteral("Contact"));
+    EXPECT_EQ(stored(), before);
+
+    // A date's calendar dropped down and closed again, the date kept,
+    // changes nothing either, though it adds its own boxes to the picker.
+    pick(w, QStringLiteral("P1"));
+    settle();
+    const qsizetype pickerChildren = w->dtpDOB->children().size();
+    QTest::mouseClick(w->dtpDOB, Qt::LeftButton, {}, QPoint(w->dtpDOB->width() - 4, w->dtpDOB->height() / 2));
+    settle();
+    ASSERT_GT(w->dtpDOB->children().size(), pickerChildren);
+    if (QWidget* calendar = QApplication::activePopupWidget())
+        QTest::keyClick(calendar, Qt::Key_Escape);
+    settle();
+    pick(w, QStringLiteral("P2"));
+    settle();
     EXPECT_EQ(stored(), before);
 
     pick(w, QStringLiteral("P2"));
