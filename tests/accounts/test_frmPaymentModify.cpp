@@ -578,6 +578,17 @@ protected:
         click(w->cmdUpdate);
         settle();
     }
+    // A journal of `amount`, Stationery against Donations.
+    static VoucherEntry journal(double vchNo, const QDateTime& date, double amount)
+    {
+        VoucherEntry v;
+        v.TransactionType = QStringLiteral("Journal");
+        v.VchNo = vchNo;
+        v.Date = date;
+        v.lines = {{106, QStringLiteral("D"), QStringLiteral("Stationery"), amount, QString()},
+                   {108, QStringLiteral("C"), QStringLiteral("Donations"), amount, QString()}};
+        return v;
+    }
     QString storedNarration(double id)
     {
         return value(QStringLiteral("Select LongNarration From Voucher Where VoucherID = ?"), {id}).toString();
@@ -635,13 +646,7 @@ TEST_F(ModifyAtTwoDesks, AChangeOnThisDesksConnectionIsToldAndAWriteElsewhereIsN
     EXPECT_EQ(storedNarration(id), QStringLiteral("Elsewhere here"));
 
     // Reloaded; another desk then saves a voucher of its own.
-    VoucherEntry other;
-    other.TransactionType = QStringLiteral("Journal");
-    other.VchNo = 9;
-    other.Date = day(2024, 7, 3);
-    other.lines = {{106, QStringLiteral("D"), QStringLiteral("Stationery"), 10, QString()},
-                   {108, QStringLiteral("C"), QStringLiteral("Donations"), 10, QString()}};
-    ASSERT_GT(SaveVoucher(*otherInstance(), other), id);
+    ASSERT_GT(SaveVoucher(*otherInstance(), journal(9, day(2024, 7, 3), 10)), id);
     updateNarration(w, QStringLiteral("Payment Transaction Updated"), vb::vbOK);
     EXPECT_FALSE(isOpen(w));
     EXPECT_EQ(storedNarration(id), QStringLiteral("B's change"));
@@ -665,13 +670,7 @@ TEST_F(ModifyAtTwoDesks, AVoucherDeletedAtAnotherDeskIsToldAndNothingIsStored)
 TEST_F(ModifyAtTwoDesks, AnotherVoucherUnderTheSameIdentifierIsTheOneReadDeleted)
 {
     payment();
-    VoucherEntry journal;
-    journal.TransactionType = QStringLiteral("Journal");
-    journal.VchNo = 3;
-    journal.Date = day(2024, 7, 2);
-    journal.lines = {{106, QStringLiteral("D"), QStringLiteral("Stationery"), 40, QString()},
-                     {108, QStringLiteral("C"), QStringLiteral("Donations"), 40, QString()}};
-    const double id = SaveVoucher(db(), journal);
+    const double id = SaveVoucher(db(), journal(3, day(2024, 7, 2), 40));
     frmPaymentModify* w = openVoucher(id);
     ASSERT_TRUE(w);
 
