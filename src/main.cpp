@@ -4,6 +4,8 @@
 #include "app/AllWindows.h"
 #include "common/ShowError.h"
 #include "organisation/modPendingChanges.h"
+#include "platform/dao/HeldReads.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Guard.h"
 #include "platform/sys/sys.h"
@@ -18,6 +20,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Palvo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Palvo"));
 
+    palvo::forms::setBeforeBox(palvo::dao::ReleaseHeldReads);
     palvo::forms::setErrorHandler([](palvo::forms::Form*, long number, const QString& description) {
         palvo::ShowError(double(number), description);
     });

@@ -873,7 +873,7 @@ void frmAccounts::cmdDelete_Click()
         if (forms::dialogs().MsgBox(question, vb::vbYesNo | vb::vbQuestion, QString()) != vb::vbYes)
             return;
         if (!DeleteAtDesk(db, read_, id, [&] { db.Execute(QStringLiteral("Delete From Account Where AccountID = ?"), {id}); },
-                          [&] { ModifyFields(id); }))
+                          [&] { ModifyFields(id); }, [&] { return accountUseMessage(db, id); }, refuse))
             return;
         ClearAccountFields();
         cmdAdd->setEnabled(true);

@@ -340,8 +340,20 @@ void frmAccountsGroup::cmdDelete_Click()
         const auto refuse = [](const QString& text) {
             forms::dialogs().MsgBox(text, vb::vbOKOnly | vb::vbCritical, QStringLiteral("Can Not Delete"));
         };
-        if (!db.OpenRecordset(QStringLiteral("Select * From Account Where AccountsGroupID = ?"), {id})->Eof()) {
-            refuse(QStringLiteral("This AccountsGroup has been used in Account and can not be deleted"));
+        // Asked again inside the delete: another desk may add an account or
+        // a group under it while the question is up.
+        const auto inUse = [&]() -> QString {
+            if (!db.OpenRecordset(QStringLiteral("Select AccountID From Account Where AccountsGroupID = ?"), {id})->Eof())
+                return QStringLiteral("This AccountsGroup has been used in Account and can not be deleted");
+            return {};
+        };
+        const auto parent = [&]() -> QString {
+            if (!db.OpenRecordset(QStringLiteral("Select AccountsGroupID From AccountsGroup Where UnderGroupID = ?"), {id})->Eof())
+                return QStringLiteral("Other AccountsGroups stand under this AccountsGroup and it can not be deleted");
+            return {};
+        };
+        if (const QString use = inUse(); !use.isEmpty()) {
+            refuse(use);
             return;
         }
         auto rs = db.OpenRecordset(QStringLiteral("Select * From AccountsGroup Where AccountsGroupID = ?"), {id});
@@ -353,8 +365,8 @@ void frmAccountsGroup::cmdDelete_Click()
             refuse(QStringLiteral("This is a pre-defined AccountsGroup and can not be deleted"));
             return;
         }
-        if (!db.OpenRecordset(QStringLiteral("Select * From AccountsGroup Where UnderGroupID = ?"), {id})->Eof()) {
-            refuse(QStringLiteral("Other AccountsGroups stand under this AccountsGroup and it can not be deleted"));
+        if (const QString under = parent(); !under.isEmpty()) {
+            refuse(under);
             return;
         }
         const QString question = QStringLiteral("AccountsGroup Name: ")
@@ -365,7 +377,12 @@ void frmAccountsGroup::cmdDelete_Click()
             return;
         if (!DeleteAtDesk(db, read_, id,
                           [&] { db.Execute(QStringLiteral("Delete From AccountsGroup Where AccountsGroupID = ?"), {id}); },
-                          [&] { ShowGroup(id); }))
+                          [&] { ShowGroup(id); },
+                          [&] {
+                              const QString use = inUse();
+                              return use.isEmpty() ? parent() : use;
+                          },
+                          refuse))
             return;
         backToIdle();
         FillGroupList();

@@ -428,9 +428,16 @@ void frmBillSundry::cmdDelete_Click()
         return;
     }
     const double id = vb::Val(txtBillSundryID->text());
-    if (ChargeHeadInUse(orgDb(), id)) {
-        forms::dialogs().MsgBox(QStringLiteral("This BillSundry has been used in Transactions and can not be deleted"),
-                                vb::vbCritical, QStringLiteral("Can Not Delete"));
+    const auto refuse = [](const QString& text) {
+        forms::dialogs().MsgBox(text, vb::vbCritical, QStringLiteral("Can Not Delete"));
+    };
+    // Asked again inside the delete: a bill may use it while the question is up.
+    const auto inUse = [id]() -> QString {
+        return ChargeHeadInUse(orgDb(), id) ? QStringLiteral("This BillSundry has been used in Transactions and can not be deleted")
+                                            : QString();
+    };
+    if (const QString use = inUse(); !use.isEmpty()) {
+        refuse(use);
         return;
     }
     if (forms::dialogs().MsgBox(QStringLiteral("BillSundry Name: ") + txtBillSundryName->text() +
@@ -438,7 +445,7 @@ void frmBillSundry::cmdDelete_Click()
                                 vb::vbYesNo | vb::vbQuestion, Caption()) != vb::vbYes)
         return;
     dao::Database& db = orgDb();
-    if (!DeleteAtDesk(db, read_, id, [&] { DeleteChargeHead(db, id); }, [&] { ModifyFields(id); }))
+    if (!DeleteAtDesk(db, read_, id, [&] { DeleteChargeHead(db, id); }, [&] { ModifyFields(id); }, inUse, refuse))
         return;
     endEntry();
     inform(QStringLiteral("BillSundry Deleted"), Caption());

@@ -306,6 +306,8 @@ void frmTemplate::cmdDelete_Click()
     const double id = Val(txtTemplateID->text());
     auto rs = db.OpenRecordset(QStringLiteral("Select TemplateName From Template Where TemplateID = ?"), {id});
     const QString name = textOf(rs->Fields(0).Value());
+    // Closed before the question: an open read keeps other desks from saving.
+    rs->Close();
     if (dialogs().MsgBox(QStringLiteral("Template Name: ") + name + u'\r'
                              + QStringLiteral("Are you sure you want to Delete this Template?"),
                          vbYesNo | vbQuestion, Caption())

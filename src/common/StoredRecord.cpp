@@ -233,7 +233,8 @@ bool SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<voi
 }
 
 bool DeleteAtDesk(dao::Database& db, StoredRecord& record, double id, const std::function<void()>& del,
-                  const std::function<void()>& reload)
+                  const std::function<void()>& reload, const std::function<QString()>& inUse,
+                  const std::function<void(const QString&)>& refuse)
 {
     // A record the window did not read (one it saved new and still shows)
     // has nothing to be checked against.
@@ -242,17 +243,29 @@ bool DeleteAtDesk(dao::Database& db, StoredRecord& record, double id, const std:
     static const DeskWords words{QStringLiteral("Nothing was deleted."),
                                  QStringLiteral("Yes: delete it all the same."),
                                  QStringLiteral("No: reload it as it is stored now; nothing is deleted.")};
+    QString refusal;
     const bool deleted = WriteAtDesk(
         db, record,
         [&] {
             // The check and the delete in one transaction: no other desk's
             // write comes between them.
+            refusal.clear();
             dao::Transaction tx(db);
             record.check(db);
+            if (inUse) {
+                refusal = inUse();
+                if (!refusal.isEmpty())
+                    return;   // rolled back
+            }
             del();
             tx.Commit();
         },
         reload, words);
+    if (deleted && !refusal.isEmpty()) {
+        if (refuse)
+            refuse(refusal);
+        return false;
+    }
     if (deleted)
         record = StoredRecord();
     return deleted;

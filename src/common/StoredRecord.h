@@ -87,8 +87,15 @@ bool SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<voi
 // given, and nothing is deleted); one deleted at another desk, or replaced
 // by another under its identifier, is told and nothing is deleted. True when
 // it deleted; `record` is then emptied. Other errors reach the caller.
+//
+// `inUse`, when given, is the window's own refusal check ("has been used in
+// ..."), asked before its question and asked again here inside the
+// transaction: another desk may have used the record while the question was
+// up. A text from it deletes nothing; `refuse` shows it once the transaction
+// is let go, and the result is false.
 bool DeleteAtDesk(dao::Database& db, StoredRecord& record, double id, const std::function<void()>& del,
-                  const std::function<void()>& reload);
+                  const std::function<void()>& reload, const std::function<QString()>& inUse = {},
+                  const std::function<void(const QString&)>& refuse = {});
 
 // The same words and choice ahead of a save whose writing cannot be run
 // again: true when it may go on (unchanged, or this window's version kept,

@@ -492,11 +492,15 @@ void MemberListForm::DeleteEntry(double id)
         return;
     }
     dao::Database& db = require(connections().OrganisationDatabase);
-    auto use = db.OpenRecordset(kind_.inUseSql, {id});
-    const bool used = CDbl(use->Fields(0).Value()) > 0;
-    use->Close();
-    if (used) {
-        dialogs().MsgBox(kind_.inUseText, vbCritical, kind_.inUseTitle);
+    // Asked again inside the delete: another desk may use it while the
+    // question is up.
+    const auto inUse = [&]() -> QString {
+        auto use = db.OpenRecordset(kind_.inUseSql, {id});
+        return CDbl(use->Fields(0).Value()) > 0 ? kind_.inUseText : QString();
+    };
+    const auto refuse = [this](const QString& text) { dialogs().MsgBox(text, vbCritical, kind_.inUseTitle); };
+    if (const QString use = inUse(); !use.isEmpty()) {
+        refuse(use);
         return;
     }
     auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn), {id});
@@ -507,7 +511,7 @@ void MemberListForm::DeleteEntry(double id)
         return;
     if (!DeleteAtDesk(db, read_, id,
                       [&] { db.Execute(QStringLiteral("Delete From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn), {id}); },
-                      [&] { LoadEntry(id); }))
+                      [&] { LoadEntry(id); }, inUse, refuse))
         return;
     ClearTextBoxes();
     FillList();

@@ -487,19 +487,29 @@ void frmLibrary::deleteBook()
         }
         const double id = Val(txtBookID->text());
         dao::Database& d = db();
-        if (!d.OpenRecordset(QStringLiteral("Select BookVoucherID From BookVoucher Where BookID = ?"), {id})->Eof()) {
-            dialogs().MsgBox(QStringLiteral("This book has  been used in transactions and can not be deleted"), vbCritical);
+        // Asked again inside the delete: another desk may issue it while the
+        // question is up.
+        const auto inUse = [&]() -> QString {
+            if (!d.OpenRecordset(QStringLiteral("Select BookVoucherID From BookVoucher Where BookID = ?"), {id})->Eof())
+                return QStringLiteral("This book has  been used in transactions and can not be deleted");
+            return {};
+        };
+        const auto refuse = [](const QString& text) { dialogs().MsgBox(text, vbCritical); };
+        if (const QString use = inUse(); !use.isEmpty()) {
+            refuse(use);
             return;
         }
         auto rs = d.OpenRecordset(QStringLiteral("Select Title, Author From Book Where BookID = ?"), {id});
         if (rs->Eof())
             RaiseNoCurrentRecord(QStringLiteral("book ") + CStr(id));
-        if (dialogs().MsgBox(QStringLiteral("Book Name: ") + text(rs->Fields(0).Value()) + QStringLiteral("\rAuthor: ") +
-                                 text(rs->Fields(1).Value()) + QStringLiteral("\r\rAre you sure you want to Delete this Book?"),
-                             vbYesNo | vbQuestion, kOwnTitle) != vbYes)
+        const QString question = QStringLiteral("Book Name: ") + text(rs->Fields(0).Value()) + QStringLiteral("\rAuthor: ") +
+                                 text(rs->Fields(1).Value()) + QStringLiteral("\r\rAre you sure you want to Delete this Book?");
+        // Closed before the question: an open read keeps other desks from saving.
+        rs->Close();
+        if (dialogs().MsgBox(question, vbYesNo | vbQuestion, kOwnTitle) != vbYes)
             return;
         if (!DeleteAtDesk(d, bookRead_, id, [&] { d.Execute(QStringLiteral("Delete From Book Where BookID = ?"), {id}); },
-                          [&] { ModifyFields(id); }))
+                          [&] { ModifyFields(id); }, inUse, refuse))
             return;
         ClearLibraryFields();
         cmdDelete->setEnabled(false);

@@ -493,17 +493,26 @@ void frmLibrary::deleteIssue()
     auto rs = d.OpenRecordset(QStringLiteral("Select Title, Name From BookVoucher Where BookVoucherID = ?"), {id});
     if (rs->Eof())
         RaiseNoCurrentRecord(QStringLiteral("book entry ") + whole(id));
-    // Its return would name an issue that no longer exists.
-    if (!d.OpenRecordset(QStringLiteral("Select BookVoucherID From BookVoucher Where IssueID = ? And TransactionType = ?"),
-                         {id, kReceive})
-             ->Eof()) {
-        dialogs().MsgBox(QStringLiteral("This book has been returned against this issue, hence the issue can not be deleted"),
-                         vbInformation, kOwnTitle);
+    // Its return would name an issue that no longer exists. Asked again
+    // inside the delete: another desk may take the return while the question
+    // is up.
+    const auto returned = [&]() -> QString {
+        if (!d.OpenRecordset(QStringLiteral("Select BookVoucherID From BookVoucher Where IssueID = ? And TransactionType = ?"),
+                             {id, kReceive})
+                 ->Eof())
+            return QStringLiteral("This book has been returned against this issue, hence the issue can not be deleted");
+        return {};
+    };
+    const auto refuse = [](const QString& text) { dialogs().MsgBox(text, vbInformation, kOwnTitle); };
+    if (const QString use = returned(); !use.isEmpty()) {
+        refuse(use);
         return;
     }
-    if (dialogs().MsgBox(QStringLiteral("Title: ") + text(rs->Fields(0).Value()) + QStringLiteral("\rName: ") +
-                             text(rs->Fields(1).Value()) + QStringLiteral("\r\rAre you sure you want to Delete this Contact?"),
-                         vbYesNo | vbQuestion, kOwnTitle) != vbYes)
+    const QString question = QStringLiteral("Title: ") + text(rs->Fields(0).Value()) + QStringLiteral("\rName: ") +
+                             text(rs->Fields(1).Value()) + QStringLiteral("\r\rAre you sure you want to Delete this Contact?");
+    // Closed before the question: an open read keeps other desks from saving.
+    rs->Close();
+    if (dialogs().MsgBox(question, vbYesNo | vbQuestion, kOwnTitle) != vbYes)
         return;
     const auto del = [&] {
         d.Execute(QStringLiteral("Update Book Set Status = 'Available', IssueID = 0, CardID = 0, CardNo = 0, Name = '',"
@@ -511,7 +520,7 @@ void frmLibrary::deleteIssue()
                   {id});
         d.Execute(QStringLiteral("Delete From BookVoucher Where BookVoucherID = ?"), {id});
     };
-    if (!DeleteAtDesk(d, issueRead_, id, del, [&] { LoadIssueVoucher(id); }))
+    if (!DeleteAtDesk(d, issueRead_, id, del, [&] { LoadIssueVoucher(id); }, returned, refuse))
         return;
     ClearLibraryFields();
     dialogs().MsgBox(QStringLiteral("Book Issue Entry Deleted."), vbInformation, kOwnTitle);
@@ -673,27 +682,43 @@ void frmLibrary::deleteReceive()
     }
     const double id = Val(txtBookVoucherID1->text());
     dao::Database& d = db();
-    auto rs = d.OpenRecordset(QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id});
-    if (rs->Eof())
-        RaiseNoCurrentRecord(QStringLiteral("book entry ") + whole(id));
-    const auto v = [&rs](const char* name) { return rs->Fields(QLatin1String(name)).Value(); };
+    QVariantMap entry;
+    {
+        auto rs = d.OpenRecordset(QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id});
+        if (rs->Eof())
+            RaiseNoCurrentRecord(QStringLiteral("book entry ") + whole(id));
+        // Kept, not held open: an open read keeps other desks from saving
+        // while the question is up.
+        for (const char* name : {"Title", "Name", "BookID", "IssueID", "RollNo", "CardID", "CardNo"})
+            entry.insert(QLatin1String(name), rs->Fields(QLatin1String(name)).Value());
+    }
+    const auto v = [&entry](const char* name) { return entry.value(QLatin1String(name)); };
     if (dialogs().MsgBox(QStringLiteral("Title: ") + text(v("Title")) + QStringLiteral("\rName: ") + text(v("Name")) +
                              QStringLiteral("\r\rAre you sure you want to Delete this Contact?"),
                          vbYesNo | vbQuestion, kOwnTitle) != vbYes)
         return;
     // Without its return the issue is open again: the book goes back to its
-    // borrower, unless it has been issued again since.
-    auto book = d.OpenRecordset(QStringLiteral("Select Status From Book Where BookID = ?"), {v("BookID")});
-    const bool onShelf = !book->Eof() && text(book->Fields(0).Value()) == QLatin1String("Available");
-    if (!book->Eof() && !onShelf) {
-        dialogs().MsgBox(QStringLiteral("This book has been issued again since it was returned, hence the return can not be deleted"),
-                         vbInformation, kOwnTitle);
+    // borrower, unless it has been issued again since. Asked again inside the
+    // delete: another desk may issue it while the question is up.
+    bool onShelf = false;
+    const auto issuedAgain = [&]() -> QString {
+        auto book = d.OpenRecordset(QStringLiteral("Select Status From Book Where BookID = ?"), {v("BookID")});
+        onShelf = !book->Eof() && text(book->Fields(0).Value()) == QLatin1String("Available");
+        if (!book->Eof() && !onShelf)
+            return QStringLiteral("This book has been issued again since it was returned, hence the return can not be deleted");
+        return {};
+    };
+    const auto refuse = [](const QString& text) { dialogs().MsgBox(text, vbInformation, kOwnTitle); };
+    if (const QString use = issuedAgain(); !use.isEmpty()) {
+        refuse(use);
         return;
     }
-    auto issue = d.OpenRecordset(QStringLiteral("Select [Date] From BookVoucher Where BookVoucherID = ?"), {v("IssueID")});
-    const QString issuedOn = issue->Eof() || IsNullOrEmpty(issue->Fields(0).Value())
-                                 ? QString()
-                                 : issue->Fields(0).Value().toDateTime().toString(QStringLiteral("dd-MM-yyyy"));
+    const QString issuedOn = [&] {
+        auto issue = d.OpenRecordset(QStringLiteral("Select [Date] From BookVoucher Where BookVoucherID = ?"), {v("IssueID")});
+        return issue->Eof() || IsNullOrEmpty(issue->Fields(0).Value())
+                   ? QString()
+                   : issue->Fields(0).Value().toDateTime().toString(QStringLiteral("dd-MM-yyyy"));
+    }();
     const auto del = [&] {
         if (onShelf)
             d.Execute(QStringLiteral("Update Book Set Status = 'Issue', IssueID = ?, Name = ?, RollNo = ?, CardID = ?,"
@@ -701,7 +726,7 @@ void frmLibrary::deleteReceive()
                       {v("IssueID"), text(v("Name")), text(v("RollNo")), v("CardID"), v("CardNo"), issuedOn, v("BookID")});
         d.Execute(QStringLiteral("Delete From BookVoucher Where BookVoucherID = ?"), {id});
     };
-    if (!DeleteAtDesk(d, receiveRead_, id, del, [&] { LoadReceiveVoucher(id); }))
+    if (!DeleteAtDesk(d, receiveRead_, id, del, [&] { LoadReceiveVoucher(id); }, issuedAgain, refuse))
         return;
     ClearLibraryFields();
     dialogs().MsgBox(QStringLiteral("Book Receive Entry Deleted."), vbInformation, kOwnTitle);

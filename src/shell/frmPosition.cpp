@@ -381,10 +381,15 @@ void frmPosition::cmdDelete_Click()
         return;
     }
     const QString name = txtPositionName->text();
-    auto users = db().OpenRecordset(QStringLiteral("Select * From Users Where UserPosition = ?"), {name});
-    if (!users->Eof()) {
+    // Asked again inside the delete: another desk may give a user this
+    // position while the question is up.
+    const auto inUse = [&] { return !db().OpenRecordset(QStringLiteral("Select * From Users Where UserPosition = ?"), {name})->Eof(); };
+    const auto refuse = [] {
         forms::dialogs().MsgBox(QStringLiteral("This Position has been used in users and can not be deleted"),
                                 vb::vbOKOnly | vb::vbCritical, QStringLiteral("Can Not Delete"));
+    };
+    if (inUse()) {
+        refuse();
         return;
     }
     const QVariant id = vb::Val(txtPositionID->text());
@@ -400,6 +405,11 @@ void frmPosition::cmdDelete_Click()
         return;
     {
         dao::Transaction tx(db());
+        if (inUse()) {
+            tx.Rollback();
+            refuse();
+            return;
+        }
         db().Execute(QStringLiteral("Delete From Position Where PositionID = ?"), {id});
         db().Execute(QStringLiteral("Delete From UserProfile Where Position = ?"), {name});
         tx.Commit();

@@ -121,5 +121,72 @@ TEST_F(DeleteAtTwoDesks, AChangeSinceTheWindowReadItIsToldBeforeTheDelete)
     }
 }
 
+struct UsedMeanwhile {
+    QString noun;
+    QString remains;     // the record's rows, as counted
+    QString use;         // the other desk's use of it, while the question is up
+    QString refusal;     // the window's own box
+    std::function<std::function<void()>(DeleteAtTwoDesks&)> open;   // loads the record; gives its Delete
+};
+
+// The window's "in use" refusal, asked before its question, holds at the
+// delete too: a use made at another desk while the question was up stops it.
+TEST_F(DeleteAtTwoDesks, AUseMadeAtAnotherDeskWhileTheQuestionIsUpStopsTheDelete)
+{
+    const auto account = [](DeleteAtTwoDesks& t) -> std::function<void()> {
+        t.books().account(130, QStringLiteral("Hall Fund"), 27, 0.0, QStringLiteral("C"));
+        auto* w = static_cast<frmAccounts*>(forms::newForm(QStringLiteral("frmAccounts")));
+        w->Show();
+        settle();
+        w->ModifyFields(130);
+        return [w] { w->cmdDelete_Click(); };
+    };
+    const auto group = [](DeleteAtTwoDesks& t) -> std::function<void()> {
+        t.books().group(220, QStringLiteral("Hall"), 11);
+        auto* w = t.openOne<frmAccountsGroup>("frmAccountsGroup");
+        for (int r = 0; r < w->lv1->Rows(); ++r)
+            if (vb::Val(w->lv1->CellText(r, 0)) == 220)
+                w->lv1->setRow(r);
+        w->lv1_DblClick();
+        return [w] { w->cmdDelete_Click(); };
+    };
+    const QList<UsedMeanwhile> windows = {
+        {QStringLiteral("account"), QStringLiteral("Account Where AccountID = 130"),
+         QStringLiteral("Insert Into Tran (VoucherID, AccountID, DC, Amount) Values (1, 130, 'C', 5)"),
+         QStringLiteral("This master has been used in Ledgers and can not be deleted"), account},
+        {QStringLiteral("group given an account"), QStringLiteral("AccountsGroup Where AccountsGroupID = 220"),
+         QStringLiteral("Insert Into Account (AccountID, AccountName, AccountsGroupID) Values (131, 'Hall Rent', 220)"),
+         QStringLiteral("This AccountsGroup has been used in Account and can not be deleted"), group},
+        {QStringLiteral("group given a group"), QStringLiteral("AccountsGroup Where AccountsGroupID = 220"),
+         QStringLiteral("Insert Into AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) Values (221, 'Hall Rent', 220)"),
+         QStringLiteral("Other AccountsGroups stand under this AccountsGroup and it can not be deleted"), group},
+        {QStringLiteral("bill sundry"), QStringLiteral("BillSundry Where BillSundryID = 3"),
+         QStringLiteral("Insert Into BillSundryTransaction (VoucherID, BillSundryID, BillSundryName, Amount) Values (1, 3, 'Cartage', 5)"),
+         QStringLiteral("This BillSundry has been used in Transactions and can not be deleted"),
+         [](DeleteAtTwoDesks& t) -> std::function<void()> {
+             auto* w = t.openOne<frmBillSundry>("frmBillSundry");
+             w->ModifyFields(3);
+             return [w] { w->cmdDelete_Click(); };
+         }},
+    };
+    for (const UsedMeanwhile& d : windows) {
+        SCOPED_TRACE(d.noun.toStdString());
+        const std::function<void()> pressDelete = d.open(*this);
+        boxes.clear();
+        boxes.answer(vb::vbYes, [&] { otherInstance()->Execute(d.use); }).answer(d.refusal, vb::vbOK);
+        pressDelete();
+        settle();
+        EXPECT_EQ(count(d.remains), 1);
+        EXPECT_EQ(boxes.pending(), 0);
+        unloadAllWindows();
+        settle();
+        // The next case starts from records nobody uses.
+        db().Execute(QStringLiteral("Delete From Tran Where AccountID = 130"));
+        db().Execute(QStringLiteral("Delete From Account Where AccountID In (130, 131)"));
+        db().Execute(QStringLiteral("Delete From AccountsGroup Where AccountsGroupID In (220, 221)"));
+        db().Execute(QStringLiteral("Delete From BillSundryTransaction Where BillSundryID = 3"));
+    }
+}
+
 } // namespace
 } // namespace palvo::test

@@ -118,7 +118,10 @@ TEST_F(TemplateWindow, SavedChangedAndDeletedAsRowsInColumnOrder)
     click(w->cmdDelete);
     EXPECT_EQ(boxes.last().icon(), vb::vbQuestion);
     EXPECT_EQ(count(QStringLiteral("Template")), 2);
-    boxes.answer(vb::vbYes).answer(QStringLiteral("Template Deleted"), vb::vbOK);
+    // The question keeps no read open: another desk saves while it is up.
+    boxes.answer(vb::vbYes, [&] {
+             EXPECT_NO_THROW(otherInstance()->Execute(QStringLiteral("Update Account Set OpBal = OpBal + 1 Where AccountID = 1")));
+         }).answer(QStringLiteral("Template Deleted"), vb::vbOK);
     click(w->cmdDelete);
     EXPECT_EQ(count(QStringLiteral("Template")), 0);
     EXPECT_TRUE(listed(w->LV1, 1).isEmpty());

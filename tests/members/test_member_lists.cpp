@@ -154,6 +154,30 @@ TEST_F(MemberLists, ADeleteOverAnotherDesksChangeAsksFirst)
     }
 }
 
+// An entry put to use at another desk while the Delete's question is up is
+// refused as one in use before it, and stays.
+TEST_F(MemberLists, AnEntryUsedAtAnotherDeskWhileTheQuestionIsUpIsNotDeleted)
+{
+    const auto other = otherDesk();
+    for (const ListCase& c : kLists) {
+        const MemberListKind& k = c.kind();
+        SCOPED_TRACE(k.formName.toStdString());
+        MemberListForm* w = open(c);
+        ASSERT_TRUE(w);
+        boxes.answer(k.added, vbOK);
+        save(w, QStringLiteral("Single"));
+        boxes.answer(vbYes, [&] { other->Execute(QString::fromLatin1(c.useSql)); }).answer(k.inUseText, vbOK);
+        w->lv1->RowColSet(0, 1);
+        w->lv1_KeyDown(vbKeyDelete);
+        EXPECT_EQ(count(k.table), 1);
+        EXPECT_EQ(boxes.pending(), 0);
+        exec(QStringLiteral("Delete From Person"));
+        exec(QStringLiteral("Delete From Master"));
+        w->Unload();
+        settle();
+    }
+}
+
 // Another desk changes or deletes the loaded entry: the update asks or tells,
 // and no box of the window keeps the file from that desk's saves.
 TEST_F(MemberLists, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndNoBoxHoldsTheFile)

@@ -981,4 +981,56 @@ TEST_F(Library, ADeleteOverAnotherDesksChangeAsksFirst)
     EXPECT_EQ(boxes.pending(), 0);
 }
 
+// A Delete refused for a use holds at the delete itself: a use made at another
+// desk while the question is up stops it, and the book is left as that desk
+// left it.
+TEST_F(Library, AUseMadeAtAnotherDeskWhileTheQuestionIsUpStopsTheDelete)
+{
+    book(1, QStringLiteral("B-1"), QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));
+    book(2, QStringLiteral("B-2"), QStringLiteral("Godan"), QStringLiteral("Premchand"));
+    book(3, QStringLiteral("B-3"), QStringLiteral("Malgudi Days"), QStringLiteral("Narayan"));
+    open();
+    boxes.answer(vbOK);
+    issue(QStringLiteral("A-101"), QStringLiteral("B-1"));
+    boxes.answer(vbOK);
+    receive(QStringLiteral("A-101"), QStringLiteral("B-1"));
+    boxes.answer(vbOK);
+    issue(QStringLiteral("A-101"), QStringLiteral("B-2"));
+    const auto other = otherDesk();
+    struct Case {
+        std::function<void()> load;
+        controls::DrawnButton* del;
+        QString use;       // the other desk's, while the question is up
+        QString refusal;
+        QString count;     // of the record
+    };
+    const QList<Case> cases = {
+        {[&] { panel(w->cmdNewBook); w->ModifyFields(3); }, w->cmdDelete,
+         QStringLiteral("Insert Into BookVoucher (BookVoucherID, TransactionType, BookID) Values (7, 'Issue', 3)"),
+         QStringLiteral("This book has  been used in transactions and can not be deleted"),
+         QStringLiteral("Select Count(*) From Book Where BookID = 3")},
+        {[&] { panel(w->cmdIssueBook); w->LoadIssueVoucher(3); }, w->cmdDelete1,
+         QStringLiteral("Insert Into BookVoucher (BookVoucherID, TransactionType, IssueID, BookID) Values (8, 'Receive', 3, 2)"),
+         QStringLiteral("This book has been returned against this issue, hence the issue can not be deleted"),
+         QStringLiteral("Select Count(*) From BookVoucher Where BookVoucherID = 3")},
+        // Issued again meanwhile: deleting the return would hand the book
+        // back to its first borrower over the new issue.
+        {[&] { panel(w->cmdReceiveBook); w->LoadReceiveVoucher(2); }, w->cmdDelete2,
+         QStringLiteral("Update Book Set Status = 'Issue', IssueID = 9, Name = 'Meera' Where BookID = 1"),
+         QStringLiteral("This book has been issued again since it was returned, hence the return can not be deleted"),
+         QStringLiteral("Select Count(*) From BookVoucher Where BookVoucherID = 2")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        c.load();
+        boxes.answer(vbYes, [&] { other->Execute(c.use); }).answer(c.refusal, vbOK);
+        click(c.del);
+        settle();
+        EXPECT_EQ(value(c.count).toInt(), 1);
+    }
+    EXPECT_EQ(value(QStringLiteral("Select IssueID From Book Where BookID = 1")).toInt(), 9);
+    EXPECT_EQ(value(QStringLiteral("Select Name From Book Where BookID = 1")).toString(), QStringLiteral("Meera"));
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
 } // namespace palvo::test::school

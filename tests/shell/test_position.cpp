@@ -7,6 +7,7 @@
 #include "platform/forms/TextBox.h"
 #include "shell/ShellWindows.h"
 #include "shell/frmPosition.h"
+#include "support/OtherDesk.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -273,6 +274,23 @@ TEST_F(Positions, AnUpdateThatFailsHalfWayChangesNothing)
     // The window keeps what the user set.
     EXPECT_EQ(box(3, 0)->Value(), forms::vbChecked);
     EXPECT_EQ(w->txtPositionID->text(), QStringLiteral("3"));
+}
+
+// A user given the position at another desk while the question is up stops
+// the delete as one given it before.
+TEST_F(Positions, APositionGivenToAUserWhileTheQuestionIsUpIsNotDeleted)
+{
+    addPosition(2, "Clerk");
+    rights("Clerk", "User", {"Y", "Y", "Y", "Y", "Y"});
+    ASSERT_TRUE(openPositions());
+    loadFromList("Clerk");
+    const auto other = otherDesk();
+    boxes.answer(vb::vbYes, [&] { other->Execute("Insert Into Users (UserID, UserName, UserPosition) Values (1, 'anna', 'Clerk')"); })
+        .answer(QStringLiteral("This Position has been used in users and can not be deleted"), vb::vbOK);
+    click(w->cmdDelete);
+    EXPECT_EQ(positions(), QStringList{"2 Clerk"});
+    EXPECT_EQ(profile("Clerk").size(), 1);
+    EXPECT_EQ(boxes.pending(), 0);
 }
 
 TEST_F(Positions, APositionAUserHoldsCannotBeDeleted)

@@ -1,4 +1,6 @@
 #include "support/ScriptedDialogs.h"
+
+#include "platform/dao/HeldReads.h"
 #include "platform/vb/Constants.h"
 
 #include <QCoreApplication>
@@ -7,6 +9,17 @@
 namespace palvo::test {
 
 namespace {
+
+// As the program does at every box, the reads held are let go first: what
+// still holds the file would keep every other desk from saving until the box
+// is answered.
+void expectNoReadHeld(const QString& prompt)
+{
+    const QStringList held = dao::HeldReads();
+    if (!held.isEmpty())
+        ADD_FAILURE() << "The box \"" << prompt.toStdString() << "\" shows while reads hold the file: "
+                      << held.join(QStringLiteral(" | ")).toStdString();
+}
 
 std::string show(const QString& s) { return s.toStdString(); }
 
@@ -40,6 +53,12 @@ ScriptedDialogs& ScriptedDialogs::answer(int vbAnswer)
 ScriptedDialogs& ScriptedDialogs::answer(const QString& text, int vbAnswer)
 {
     answers_.push_back({vbAnswer, text});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::answer(int vbAnswer, std::function<void()> whileShown)
+{
+    answers_.push_back({vbAnswer, std::nullopt, std::move(whileShown)});
     return *this;
 }
 
@@ -103,6 +122,7 @@ void ScriptedDialogs::clear()
 int ScriptedDialogs::MsgBox(const QString& prompt, int buttons, const std::optional<QString>& title)
 {
     forms::noteBoxShown();
+    expectNoReadHeld(prompt);
     ShownBox box;
     box.kind = ShownBox::Message;
     box.text = prompt;
@@ -116,6 +136,8 @@ int ScriptedDialogs::MsgBox(const QString& prompt, int buttons, const std::optio
     } else {
         const Answer a = answers_.front();
         answers_.pop_front();
+        if (a.whileShown)
+            a.whileShown();
         if (a.text && *a.text != prompt)
             ADD_FAILURE() << "Message box \"" << show(prompt) << "\" where \"" << show(*a.text) << "\" was expected";
         if (!possible.contains(a.code))
@@ -131,6 +153,7 @@ int ScriptedDialogs::MsgBox(const QString& prompt, int buttons, const std::optio
 QString ScriptedDialogs::InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool masked)
 {
     forms::noteBoxShown();
+    expectNoReadHeld(prompt);
     ShownBox box;
     box.kind = ShownBox::Input;
     box.text = prompt;
@@ -151,6 +174,7 @@ QString ScriptedDialogs::InputBox(const QString& prompt, const QString& title, c
 QString ScriptedDialogs::fileDialog(ShownBox::Kind kind, const QString& title, const QString& folder, const QString& filter)
 {
     forms::noteBoxShown();
+    expectNoReadHeld(title);
     ShownBox box;
     box.kind = kind;
     box.title = title;
@@ -187,6 +211,7 @@ QString ScriptedDialogs::BrowseForFolder(const QString& title, const QString& fo
 QColor ScriptedDialogs::ChooseColor(const QColor& initial)
 {
     forms::noteBoxShown();
+    expectNoReadHeld(QStringLiteral("(colour)"));
     ShownBox box;
     box.kind = ShownBox::Colour;
     box.defaultText = initial.name();
@@ -206,6 +231,7 @@ bool ScriptedDialogs::PrintDialog(QPrinter& printer)
 {
     Q_UNUSED(printer);
     forms::noteBoxShown();
+    expectNoReadHeld(QStringLiteral("(print)"));
     ShownBox box;
     box.kind = ShownBox::Print;
     bool result = false;

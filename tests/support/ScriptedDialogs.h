@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace palvo::test {
@@ -46,6 +47,8 @@ public:
     ScriptedDialogs& answer(int vbAnswer);
     // ... and must show exactly `text`.
     ScriptedDialogs& answer(const QString& text, int vbAnswer);
+    // ... after running `whileShown`, as another desk might while the box is up.
+    ScriptedDialogs& answer(int vbAnswer, std::function<void()> whileShown);
     // The next input box answers `text` ("" for Cancel).
     ScriptedDialogs& input(const QString& text);
     // The next open or save file dialog answers `path` ("" for Cancel).
@@ -76,6 +79,7 @@ private:
     struct Answer {
         int code = 0;
         std::optional<QString> text;
+        std::function<void()> whileShown;
     };
     QString fileDialog(ShownBox::Kind kind, const QString& title, const QString& folder, const QString& filter);
 

@@ -5,6 +5,8 @@
 #include "support/ScriptedDialogs.h"
 
 #include "platform/dao/Connection.h"
+#include "platform/dao/HeldReads.h"
+#include "platform/forms/Dialogs.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
     // No test may open a real box: one that nobody scripted fails the running test.
     palvo::test::ScriptedDialogs unscripted;
     palvo::forms::setDialogs(&unscripted);
+    palvo::forms::setBeforeBox(palvo::dao::ReleaseHeldReads);
     // Many tests make a save fail half way with a trigger that raises.
     palvo::dao::SetTriggersForTests(true);
     const int result = RUN_ALL_TESTS();

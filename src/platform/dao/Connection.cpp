@@ -1,6 +1,7 @@
 #include "platform/dao/Connection.h"
 
 #include "platform/dao/Database.h"
+#include "platform/dao/HeldReads.h"
 
 #include "platform/dao/Password.h"
 #include "platform/dao/Values.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <atomic>
 
@@ -23,6 +25,12 @@ QHash<QString, int>& openFiles()
     // maybe after the statics of this file are gone.
     static auto* files = new QHash<QString, int>;
     return *files;
+}
+
+QSet<const Connection*>& openConnections()
+{
+    static auto* open = new QSet<const Connection*>;
+    return *open;
 }
 
 QString canonical(const QString& path)
@@ -143,6 +151,22 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
 
 int Connection::openCount(const QString& path) { return openFiles().value(canonical(path)); }
 
+QStringList HeldReads()
+{
+    QStringList held;
+    for (const Connection* c : openConnections()) {
+        sqlite3* db = c->db();
+        // Inside a transaction the lock is the transaction's, not a read's;
+        // with a write-ahead log a read keeps no writer out.
+        if (!db || c->writeAheadLog || !sqlite3_get_autocommit(db))
+            continue;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
+            if (sqlite3_stmt_busy(st))
+                held << QString::fromUtf8(sqlite3_sql(st));
+    }
+    return held;
+}
+
 quint64 Connection::nextSerial()
 {
     static std::atomic<quint64> last{0};
@@ -153,6 +177,7 @@ void Connection::configure(bool exclusive)
 {
     registered_ = canonical(path_);
     ++openFiles()[registered_];
+    openConnections().insert(this);
     // Each database stays one file (the backups copy whole files), no relations.
     if (exclusive) {
         // Held from now until the connection closes, so that others are refused.
@@ -221,6 +246,7 @@ void Connection::close()
         return;
     if (!registered_.isEmpty() && --openFiles()[registered_] <= 0)
         openFiles().remove(registered_);
+    openConnections().remove(this);
     registered_.clear();
     for (auto& list : idle_)
         for (sqlite3_stmt* st : list)

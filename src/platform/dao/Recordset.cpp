@@ -2,6 +2,7 @@
 
 #include "platform/dao/Connection.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/HeldReads.h"
 #include "platform/dao/Translator.h"
 #include "platform/dao/Values.h"
 
@@ -9,20 +10,67 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QSet>
 
 #include <cstring>
+#include <mutex>
 #include <type_traits>
 
 #include <sqlite3.h>
 
 namespace palvo::dao {
 
+namespace {
+
+// The recordsets alive, for ReleaseHeldReads.
+std::mutex& openRecordsetsMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+QSet<Recordset*>& openRecordsets()
+{
+    static auto* open = new QSet<Recordset*>;   // never destroyed, as the connections' registry
+    return *open;
+}
+
+} // namespace
+
 Recordset::Recordset(std::shared_ptr<Connection> connection, std::shared_ptr<const Translation> translation, Params params)
     : conn_(std::move(connection)), tr_(std::move(translation)), params_(std::move(params))
 {
+    const std::lock_guard lock(openRecordsetsMutex());
+    openRecordsets().insert(this);
 }
 
-Recordset::~Recordset() = default;
+Recordset::~Recordset()
+{
+    const std::lock_guard lock(openRecordsetsMutex());
+    openRecordsets().remove(this);
+}
+
+void Recordset::letGo()
+{
+    if (closed_ || materialised_ || !st_ || !*st_ || editMode_ != dbEditNone || !conn_ || !conn_->db())
+        return;
+    if (conn_->writeAheadLog || !sqlite3_get_autocommit(conn_->db()) || !sqlite3_stmt_busy(st_->get()))
+        return;
+    try {
+        materialise();
+    } catch (const vb::Error&) {
+        // Part read and not to be trusted: its next use raises, rather than
+        // stepping on from the start.
+        Close();
+    }
+}
+
+void ReleaseHeldReads()
+{
+    const std::lock_guard lock(openRecordsetsMutex());
+    for (Recordset* rs : openRecordsets())
+        rs->letGo();
+}
 
 void Recordset::open()
 {

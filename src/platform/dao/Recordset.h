@@ -85,6 +85,10 @@ public:
 private:
     friend class Database;
     friend class Field;
+    friend void ReleaseHeldReads();
+    // Reads the rest now where it holds a read of a journalled file outside
+    // a transaction.
+    void letGo();
     Recordset(std::shared_ptr<Connection> connection, std::shared_ptr<const Translation> translation, Params params);
     void open();
     void ensureOpen() const;

@@ -6,6 +6,7 @@ namespace palvo::forms {
 namespace {
 Dialogs* g_installed = nullptr;
 quint64 g_boxesShown = 0;
+void (*g_beforeBox)() = nullptr;
 } // namespace
 
 Dialogs& dialogs()
@@ -18,7 +19,14 @@ void setDialogs(Dialogs* d) { g_installed = d; }
 
 Dialogs* installedDialogs() { return g_installed; }
 
-void noteBoxShown() { ++g_boxesShown; }
+void noteBoxShown()
+{
+    ++g_boxesShown;
+    if (g_beforeBox)
+        g_beforeBox();
+}
+
+void setBeforeBox(void (*hook)()) { g_beforeBox = hook; }
 
 quint64 boxesShown() { return g_boxesShown; }
 

@@ -48,6 +48,9 @@ Dialogs* installedDialogs();
 // answers). A keystroke queued before the box (Enter's Tab) is then dropped,
 // as the box would have taken it.
 void noteBoxShown();
+// Run by noteBoxShown: the program lets go of the file reads it holds, so
+// that no box keeps another desk from saving while it is up.
+void setBeforeBox(void (*hook)());
 quint64 boxesShown();
 
 } // namespace palvo::forms

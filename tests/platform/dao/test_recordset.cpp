@@ -2,6 +2,8 @@
 
 #include "DaoFixture.h"
 
+#include "platform/dao/HeldReads.h"
+
 using namespace palvo;
 using namespace palvo::dao;
 using namespace palvo::dao::test;
@@ -444,6 +446,38 @@ TEST_F(RecordsetTest, ReadPutsInWhatValueGives)
     EXPECT_EQ(out, QVariant(QStringLiteral("Mohan")));
     forward->Close();
     expectError(jet::ObjectClosed, [&] { forward->read(1, out); });
+}
+
+// A box lets go of the reads held part way: another connection then commits,
+// and each recordset goes on from where it stood over the rows it had, a
+// joined one too. One in an edit is left as it is.
+TEST_F(RecordsetTest, ReadsLetGoAtABoxGoOnOverTheSameRowsAndLetOthersCommit)
+{
+    auto other = OpenDatabase(dir.filePath("Nav.mdb"));
+    auto rs = db->OpenRecordset("Select * From Item Order By ItemID");
+    rs->MoveNext();
+    auto joined = db->OpenRecordset("Select a.ItemID, b.ItemName From Item a, Item b Where a.ItemID = b.ItemID Order By a.ItemID");
+    joined->Move(2);
+    ASSERT_EQ(HeldReads().size(), 2);
+
+    ReleaseHeldReads();
+    EXPECT_TRUE(HeldReads().isEmpty());
+    other->Execute("Insert Into Item (ItemID, ItemName) Values (6, 'item 6')");
+    EXPECT_EQ(id(*rs), 2);
+    QList<double> rest;
+    for (; !rs->Eof(); rs->MoveNext())
+        rest << id(*rs);
+    EXPECT_EQ(rest, (QList<double>{2, 3, 4, 5}));
+    EXPECT_EQ(joined->Fields(1).Value().toString(), QStringLiteral("item 3"));
+    joined->MoveNext();
+    EXPECT_EQ(joined->Fields(0).Value().toDouble(), 4);
+
+    auto editing = db->OpenRecordset("Select * From Item Order By ItemID");
+    editing->Edit();
+    editing->Fields("Qty").SetValue(99);
+    ReleaseHeldReads();
+    editing->Update();
+    EXPECT_EQ(db->OpenRecordset("Select Qty From Item Where ItemID = 1")->Fields(0).Value().toInt(), 99);
 }
 
 } // namespace
