@@ -32,6 +32,27 @@ public:
         settle();
         return static_cast<T*>(forms::FormRegistry::instance().loadedForms(QString::fromLatin1(name)).value(0));
     }
+    // Account 130 loaded in the account master; gives its Delete.
+    static std::function<void()> hallFund(DeleteAtTwoDesks& t)
+    {
+        t.books().account(130, QStringLiteral("Hall Fund"), 27, 0.0, QStringLiteral("C"));
+        auto* w = static_cast<frmAccounts*>(forms::newForm(QStringLiteral("frmAccounts")));
+        w->Show();
+        settle();
+        w->ModifyFields(130);
+        return [w] { w->cmdDelete_Click(); };
+    }
+    // Group 220 loaded in the groups window; gives its Delete.
+    static std::function<void()> hallGroup(DeleteAtTwoDesks& t)
+    {
+        t.books().group(220, QStringLiteral("Hall"), 11);
+        auto* w = t.openOne<frmAccountsGroup>("frmAccountsGroup");
+        for (int r = 0; r < w->lv1->Rows(); ++r)
+            if (vb::Val(w->lv1->CellText(r, 0)) == 220)
+                w->lv1->setRow(r);
+        w->lv1_DblClick();
+        return [w] { w->cmdDelete_Click(); };
+    }
 };
 
 struct DeskDelete {
@@ -63,25 +84,10 @@ TEST_F(DeleteAtTwoDesks, AChangeSinceTheWindowReadItIsToldBeforeTheDelete)
          }},
         {QStringLiteral("account"), QStringLiteral("Account Where AccountID = 130"),
          QStringLiteral("Update Account Set Mobile = ? Where AccountID = 130"), {QStringLiteral("98450"), QStringLiteral("98451")},
-         [](DeleteAtTwoDesks& t) -> std::function<void()> {
-             t.books().account(130, QStringLiteral("Hall Fund"), 27, 0.0, QStringLiteral("C"));
-             auto* w = static_cast<frmAccounts*>(forms::newForm(QStringLiteral("frmAccounts")));
-             w->Show();
-             settle();
-             w->ModifyFields(130);
-             return [w] { w->cmdDelete_Click(); };
-         }},
+         &DeleteAtTwoDesks::hallFund},
         {QStringLiteral("group"), QStringLiteral("AccountsGroup Where AccountsGroupID = 220"),
          QStringLiteral("Update AccountsGroup Set UnderGroupID = ? Where AccountsGroupID = 220"), {12, 13},
-         [](DeleteAtTwoDesks& t) -> std::function<void()> {
-             t.books().group(220, QStringLiteral("Hall"), 11);
-             auto* w = t.openOne<frmAccountsGroup>("frmAccountsGroup");
-             for (int r = 0; r < w->lv1->Rows(); ++r)
-                 if (vb::Val(w->lv1->CellText(r, 0)) == 220)
-                     w->lv1->setRow(r);
-             w->lv1_DblClick();
-             return [w] { w->cmdDelete_Click(); };
-         }},
+         &DeleteAtTwoDesks::hallGroup},
         {QStringLiteral("narration"), QStringLiteral("StdNarration Where StdNarrationID = 9"),
          QStringLiteral("Update StdNarration Set Entry = ? Where StdNarrationID = 9"),
          {QStringLiteral("Payment"), QStringLiteral("Journal")},
@@ -133,33 +139,16 @@ struct UsedMeanwhile {
 // delete too: a use made at another desk while the question was up stops it.
 TEST_F(DeleteAtTwoDesks, AUseMadeAtAnotherDeskWhileTheQuestionIsUpStopsTheDelete)
 {
-    const auto account = [](DeleteAtTwoDesks& t) -> std::function<void()> {
-        t.books().account(130, QStringLiteral("Hall Fund"), 27, 0.0, QStringLiteral("C"));
-        auto* w = static_cast<frmAccounts*>(forms::newForm(QStringLiteral("frmAccounts")));
-        w->Show();
-        settle();
-        w->ModifyFields(130);
-        return [w] { w->cmdDelete_Click(); };
-    };
-    const auto group = [](DeleteAtTwoDesks& t) -> std::function<void()> {
-        t.books().group(220, QStringLiteral("Hall"), 11);
-        auto* w = t.openOne<frmAccountsGroup>("frmAccountsGroup");
-        for (int r = 0; r < w->lv1->Rows(); ++r)
-            if (vb::Val(w->lv1->CellText(r, 0)) == 220)
-                w->lv1->setRow(r);
-        w->lv1_DblClick();
-        return [w] { w->cmdDelete_Click(); };
-    };
     const QList<UsedMeanwhile> windows = {
         {QStringLiteral("account"), QStringLiteral("Account Where AccountID = 130"),
          QStringLiteral("Insert Into Tran (VoucherID, AccountID, DC, Amount) Values (1, 130, 'C', 5)"),
-         QStringLiteral("This master has been used in Ledgers and can not be deleted"), account},
+         QStringLiteral("This master has been used in Ledgers and can not be deleted"), &DeleteAtTwoDesks::hallFund},
         {QStringLiteral("group given an account"), QStringLiteral("AccountsGroup Where AccountsGroupID = 220"),
          QStringLiteral("Insert Into Account (AccountID, AccountName, AccountsGroupID) Values (131, 'Hall Rent', 220)"),
-         QStringLiteral("This AccountsGroup has been used in Account and can not be deleted"), group},
+         QStringLiteral("This AccountsGroup has been used in Account and can not be deleted"), &DeleteAtTwoDesks::hallGroup},
         {QStringLiteral("group given a group"), QStringLiteral("AccountsGroup Where AccountsGroupID = 220"),
          QStringLiteral("Insert Into AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) Values (221, 'Hall Rent', 220)"),
-         QStringLiteral("Other AccountsGroups stand under this AccountsGroup and it can not be deleted"), group},
+         QStringLiteral("Other AccountsGroups stand under this AccountsGroup and it can not be deleted"), &DeleteAtTwoDesks::hallGroup},
         {QStringLiteral("bill sundry"), QStringLiteral("BillSundry Where BillSundryID = 3"),
          QStringLiteral("Insert Into BillSundryTransaction (VoucherID, BillSundryID, BillSundryName, Amount) Values (1, 3, 'Cartage', 5)"),
          QStringLiteral("This BillSundry has been used in Transactions and can not be deleted"),

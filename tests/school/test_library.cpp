@@ -80,6 +80,22 @@ protected:
         settle();
     }
 
+    // Three books: B-1 issued (entry 1) and returned (entry 2), B-2 issued
+    // (entry 3), B-3 never used; the window open.
+    void threeBooksOneReturned()
+    {
+        book(1, QStringLiteral("B-1"), QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));
+        book(2, QStringLiteral("B-2"), QStringLiteral("Godan"), QStringLiteral("Premchand"));
+        book(3, QStringLiteral("B-3"), QStringLiteral("Malgudi Days"), QStringLiteral("Narayan"));
+        open();
+        boxes.answer(vbOK);
+        issue(QStringLiteral("A-101"), QStringLiteral("B-1"));
+        boxes.answer(vbOK);
+        receive(QStringLiteral("A-101"), QStringLiteral("B-1"));
+        boxes.answer(vbOK);
+        issue(QStringLiteral("A-101"), QStringLiteral("B-2"));
+    }
+
     // The first cell of each written workbook.
     static QStringList sheetTitles(const QStringList& paths)
     {
@@ -933,16 +949,7 @@ TEST_F(Library, AnIssueOrReturnUpdateOverAnotherDesksChangeOrDeletionIsTold)
 // change since is told; No reloads and deletes nothing, Yes deletes.
 TEST_F(Library, ADeleteOverAnotherDesksChangeAsksFirst)
 {
-    book(1, QStringLiteral("B-1"), QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));
-    book(2, QStringLiteral("B-2"), QStringLiteral("Godan"), QStringLiteral("Premchand"));
-    book(3, QStringLiteral("B-3"), QStringLiteral("Malgudi Days"), QStringLiteral("Narayan"));
-    open();
-    boxes.answer(vbOK);
-    issue(QStringLiteral("A-101"), QStringLiteral("B-1"));
-    boxes.answer(vbOK);
-    receive(QStringLiteral("A-101"), QStringLiteral("B-1"));
-    boxes.answer(vbOK);
-    issue(QStringLiteral("A-101"), QStringLiteral("B-2"));
+    threeBooksOneReturned();
     ASSERT_EQ(value(QStringLiteral("Select Count(*) From BookVoucher")).toInt(), 3);
     const auto other = otherDesk();
     struct Case {
@@ -986,16 +993,7 @@ TEST_F(Library, ADeleteOverAnotherDesksChangeAsksFirst)
 // left it.
 TEST_F(Library, AUseMadeAtAnotherDeskWhileTheQuestionIsUpStopsTheDelete)
 {
-    book(1, QStringLiteral("B-1"), QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));
-    book(2, QStringLiteral("B-2"), QStringLiteral("Godan"), QStringLiteral("Premchand"));
-    book(3, QStringLiteral("B-3"), QStringLiteral("Malgudi Days"), QStringLiteral("Narayan"));
-    open();
-    boxes.answer(vbOK);
-    issue(QStringLiteral("A-101"), QStringLiteral("B-1"));
-    boxes.answer(vbOK);
-    receive(QStringLiteral("A-101"), QStringLiteral("B-1"));
-    boxes.answer(vbOK);
-    issue(QStringLiteral("A-101"), QStringLiteral("B-2"));
+    threeBooksOneReturned();
     const auto other = otherDesk();
     struct Case {
         std::function<void()> load;
