@@ -256,6 +256,7 @@ void frmGiving::Form_Load()
     PrepareGivingSave(orgDb(), dtpDate->Value());
     try {
         advantageName();
+        financialYear();
     } catch (const std::exception&) {
         // The save tells what fails.
     }
@@ -266,6 +267,11 @@ void frmGiving::Form_Load()
 QVariant frmGiving::advantageName()
 {
     return keptRead(QStringLiteral("advantage"), [this] { return AdvantageAccountName(orgDb()); });
+}
+
+QVariantList frmGiving::financialYear()
+{
+    return keptRead(QStringLiteral("financial year"), [this] { return QVariant(FinancialYearLimits(orgDb())); }).toList();
 }
 
 void frmGiving::fillLists()
@@ -376,7 +382,8 @@ void frmGiving::cmdSave_Click()
     const QDateTime day = dtpDate->Value();
     const bool wasNew = !loaded();
     dao::Database& db = orgDb();
-    if (OutsideFinancialYear(db, dtpDate->Value(), txtDate))
+    const QVariantList year = financialYear();
+    if (OutsideFinancialYear(year[0].toDateTime(), year[1].toDateTime(), dtpDate->Value(), txtDate))
         return;
     if (GetComboId(cboAccountName) == 0) {
         forms::dialogs().MsgBox(QStringLiteral("Select a valid account name"), vb::vbExclamation);

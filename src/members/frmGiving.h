@@ -65,6 +65,8 @@ private:
     void fillPaymentModes();
     // The advantage account's name, Null when it is missing.
     QVariant advantageName();
+    // The financial year's first and last days.
+    QVariantList financialYear();
     void fillLists();
     // The bank names as read now; and after a save of `saved`, new or not.
     void fillBankList();

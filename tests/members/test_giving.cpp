@@ -745,9 +745,9 @@ TEST_F(Giving, TheListsAfterASaveAreTheOnesAFreshReadGives)
     EXPECT_TRUE(listedIds(w).contains(QStringLiteral("50")));
 }
 
-// A save reads the rights, the date format and account 42 once while nothing
-// but its own givings changed the file: a change at either desk in between
-// is what the next save follows.
+// A save reads the rights, the date format, the financial year and account
+// 42 once while nothing but its own givings changed the file: a change at
+// either desk in between is what the next save follows.
 TEST_F(Giving, WhatASaveReadsOnceFollowsAChangeAtEitherDesk)
 {
     frmGiving* w = openGiving();
@@ -786,13 +786,28 @@ TEST_F(Giving, WhatASaveReadsOnceFollowsAChangeAtEitherDesk)
         EXPECT_EQ(count(QStringLiteral("Voucher")), before + 1) << d.step;
     }
 
+    // The financial year ended before the day, then restored.
+    for (const Desk& d : {Desk{"another desk", false}, Desk{"this desk", true}}) {
+        (d.here ? db() : *other).Execute(QStringLiteral("Update FinancialYear Set EndDate = ?"), {day(2024, 5, 1)});
+        const int before = count(QStringLiteral("Voucher"));
+        giving(QString());
+        boxes.answer(vbOK);
+        click(w->cmdSave);
+        settle();
+        EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("The selected Date does not fall within"))) << d.step;
+        EXPECT_EQ(count(QStringLiteral("Voucher")), before) << d.step;
+        (d.here ? db() : *other).Execute(QStringLiteral("Update FinancialYear Set EndDate = ?"), {day(2025, 3, 31)});
+        save(w);
+        EXPECT_EQ(count(QStringLiteral("Voucher")), before + 1) << d.step;
+    }
+
     other->Execute(QStringLiteral("Delete From Account Where AccountID = 42"));
     giving(QStringLiteral("5"));
     boxes.answer(vbOK);
     click(w->cmdSave);
     settle();
     EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("The advantage account (42) is missing")));
-    EXPECT_EQ(count(QStringLiteral("Voucher")), 4);
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 6);
 }
 
 TEST_F(Giving, TheFourMovesGoToDaysWithGivingsAndSayWhenThereIsNoFurther)
