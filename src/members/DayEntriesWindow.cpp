@@ -204,6 +204,10 @@ DayEntriesWindow::DayEntriesWindow(const DayEntriesKind& kind) : kind_(kind)
     hooks(cmdClose).Click = [this] { Unload(); };
 }
 
+// The colour watch goes first: the widgets it watches outlive this part of
+// the window.
+DayEntriesWindow::~DayEntriesWindow() { delete colourWatch_; }
+
 QWidget* DayEntriesWindow::buildLowerHalf(QWidget* extraButtons)
 {
     auto* lower = new QWidget(this);

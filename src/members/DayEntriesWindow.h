@@ -59,6 +59,7 @@ class DayEntriesWindow : public forms::Form, public RecordWindow {
     Q_OBJECT
 public:
     explicit DayEntriesWindow(const DayEntriesKind& kind);
+    ~DayEntriesWindow() override;
 
     // ---- the upper half both windows share ----
     QLineEdit* txtDate;
