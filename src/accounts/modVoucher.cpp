@@ -335,12 +335,22 @@ bool VoucherRightRefused(const QString& action)
     return IsRefused(GetUserRight(session().CurrentUserPosition, QStringLiteral("Account Vouchers"), action));
 }
 
-bool OutsideFinancialYear(dao::Database& db, const QDateTime& date, QLineEdit* dateBox)
+QVariantList FinancialYearLimits(dao::Database& db)
 {
     auto fy = db.OpenRecordset(kFinancialYear);
-    const QDateTime start = fy->Fields(QStringLiteral("StartDate")).Value().toDateTime();
-    const QDateTime end = fy->Fields(QStringLiteral("EndDate")).Value().toDateTime();
+    QVariantList limits{fy->Fields(QStringLiteral("StartDate")).Value(), fy->Fields(QStringLiteral("EndDate")).Value()};
     fy->Close();
+    return limits;
+}
+
+bool OutsideFinancialYear(dao::Database& db, const QDateTime& date, QLineEdit* dateBox)
+{
+    const QVariantList limits = FinancialYearLimits(db);
+    return OutsideFinancialYear(limits[0].toDateTime(), limits[1].toDateTime(), date, dateBox);
+}
+
+bool OutsideFinancialYear(const QDateTime& start, const QDateTime& end, const QDateTime& date, QLineEdit* dateBox)
+{
     if (date.date() >= start.date() && date.date() <= end.date())
         return false;
     forms::dialogs().MsgBox(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"

@@ -129,6 +129,11 @@ bool VoucherRightRefused(const QString& action);
 // The date check of the entry windows: a date outside the financial year
 // shows its limits and puts the focus on `dateBox`. True when refused.
 bool OutsideFinancialYear(dao::Database& db, const QDateTime& date, QLineEdit* dateBox);
+// The same against the year's first and last days as FinancialYearLimits
+// read them.
+bool OutsideFinancialYear(const QDateTime& start, const QDateTime& end, const QDateTime& date, QLineEdit* dateBox);
+// The financial year's StartDate and EndDate; raises as the read does.
+QVariantList FinancialYearLimits(dao::Database& db);
 
 // ---- numbering ----
 // The series a number of the kind belongs to: the kind's vouchers, under

@@ -25,6 +25,7 @@
 #include "platform/forms/ListView.h"
 #include "platform/vb/vb.h"
 
+#include <QChildEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -35,6 +36,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace palvo {
@@ -52,6 +54,41 @@ QLineEdit* totalBox(QWidget* parent, const char* name)
     forms::setTabStop(box, false);
     return box;
 }
+
+// Tells of what may change the field colours: a widget's palette, a
+// widget come or gone.
+class ColourWatch : public QObject {
+public:
+    ColourWatch(QObject* parent, std::function<void(bool children)> changed)
+        : QObject(parent), changed_(std::move(changed))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::PaletteChange:
+        case QEvent::ApplicationPaletteChange:
+            changed_(false);
+            break;
+        case QEvent::ChildAdded:
+        case QEvent::ChildRemoved:
+            if (static_cast<QChildEvent*>(event)->child()->isWidgetType())
+                changed_(true);
+            break;
+        case QEvent::ParentChange:
+            changed_(true);
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(bool)> changed_;
+};
 
 } // namespace
 
@@ -100,7 +137,12 @@ QString listAmount(const QVariant& v)
 DayEntriesWindow::DayEntriesWindow(const DayEntriesKind& kind) : kind_(kind)
 {
     terms_ = orderTerms();
-    select_ = listSelect(keyAt_);
+    select_ = listSelect(keyAt_, columnCount_);
+    QStringList columns;
+    for (const QString& c : kind_.columns.split(u','))
+        columns << c.trimmed();
+    amountAt_ = int(columns.indexOf(kind_.amountField));
+    secondAt_ = kind_.secondAmountField.isEmpty() ? -1 : int(columns.indexOf(kind_.secondAmountField));
     txtDate = named(new QLineEdit(this), "txtDate");
     dtpDate = named(new forms::DatePicker(this), "dtpDate");
     dtpDate->setToolTip(QStringLiteral("Click to Choose Date"));
@@ -161,6 +203,10 @@ DayEntriesWindow::DayEntriesWindow(const DayEntriesKind& kind) : kind_(kind)
     hooks(cmdSave).Click = [this] { cmdSave_Click(); };
     hooks(cmdClose).Click = [this] { Unload(); };
 }
+
+// The colour watch goes first: the widgets it watches outlive this part of
+// the window.
+DayEntriesWindow::~DayEntriesWindow() { delete colourWatch_; }
 
 QWidget* DayEntriesWindow::buildLowerHalf(QWidget* extraButtons)
 {
@@ -386,6 +432,43 @@ QString DayEntriesWindow::takeDateFromBox()
     }
     showDateInBox();
     return txtDate->text();
+}
+
+void DayEntriesWindow::applyFieldColours()
+{
+    long colour = 0;
+    try {
+        colour = FieldColourValue();
+    } catch (const vb::Error&) {
+        coloursStand_ = false;
+        ApplyFormColours(this);   // tells the error as it stands
+        return;
+    }
+    if (coloursStand_ && coloursWatched_ && colour == fieldColour_ &&
+        std::all_of(clearLabels_.cbegin(), clearLabels_.cend(),
+                    [](const QPointer<QLabel>& l) { return l && !l->autoFillBackground(); }))
+        return;
+    ApplyFormColours(this);
+    if (!coloursWatched_) {
+        // Every widget of the window watched, and the labels found clear.
+        if (!colourWatch_)
+            colourWatch_ = new ColourWatch(this, [this](bool children) {
+                coloursStand_ = false;
+                if (children)
+                    coloursWatched_ = false;
+            });
+        installEventFilter(colourWatch_);
+        clearLabels_.clear();
+        for (QWidget* w : findChildren<QWidget*>()) {
+            w->installEventFilter(colourWatch_);
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->autoFillBackground())
+                clearLabels_ << label;
+        }
+        coloursWatched_ = true;
+    }
+    // The pass's own palette changes are not changes since.
+    fieldColour_ = colour;
+    coloursStand_ = true;
 }
 
 void DayEntriesWindow::startLoad()
@@ -634,7 +717,7 @@ QList<DayEntriesWindow::OrderTerm> DayEntriesWindow::orderTerms() const
     return terms;
 }
 
-QString DayEntriesWindow::listSelect(QList<int>& keyAt) const
+QString DayEntriesWindow::listSelect(QList<int>& keyAt, int& columnCount) const
 {
     QStringList columns;
     for (const QString& c : kind_.columns.split(u','))
@@ -651,6 +734,7 @@ QString DayEntriesWindow::listSelect(QList<int>& keyAt) const
         }
         keyAt << int(at);
     }
+    columnCount = int(columns.size());
     return sql;
 }
 
@@ -684,7 +768,7 @@ void DayEntriesWindow::FillDayList()
     listedRows_.clear();
     LVDr->clearItems();
     ticksTouched_ = false;
-    ApplyFormColours(this);
+    applyFieldColours();
     const ListedFor filledFor = dayListFor();
     // Taken ahead of the read: a commit in between shows as a change since.
     listedStamp_ = orgDb().changeStamp();
@@ -720,7 +804,7 @@ void DayEntriesWindow::FillDayList()
     listedFor_ = filledFor;
 }
 
-void DayEntriesWindow::refreshDayList(double VoucherID, bool wasNew)
+void DayEntriesWindow::refreshDayList(double VoucherID, bool wasNew, const std::optional<SavedEntry>& saved)
 {
     const ListedFor shownFor = dayListFor();
     // A filter needs the rows' other columns: the list is read again.
@@ -730,31 +814,54 @@ void DayEntriesWindow::refreshDayList(double VoucherID, bool wasNew)
         FillDayList();
         return;
     }
-    ApplyFormColours(this);
+    applyFieldColours();
     listedFor_.reset();
     dao::Database& db = orgDb();
     // Nothing but the save changed since the list was read: the saved
     // entry's rows are all that moved.
     const bool alone = savedAlone(listedStamp_);
     QVariantList where;
-    const QString from = dayListFrom(where);
+    QString from;
+    const auto readFrom = [&] {
+        if (from.isEmpty())
+            from = dayListFrom(where);
+    };
 
     // The saved entry's row, when the list shows it, with its order's values
-    // and its amounts.
-    auto entry = db.OpenRecordset(select_ + from + QStringLiteral(" AND VoucherID = ?"), where + QVariantList{VoucherID});
-    const bool listed = !entry->Eof();
+    // and its amounts: as the save stored it where nothing else changed the
+    // file, else read back.
+    bool listed = false;
     QStringList row;
-    ListedRow saved;
-    if (listed) {
-        row = dayRow(*entry);
-        saved.id = VoucherID;
-        for (int at : keyAt_)
-            saved.key << entry->Fields(at).Value();
-        saved.amount = vb::CDbl(vb::Nz(entry->Fields(kind_.amountField).Value(), 0));
-        if (!kind_.secondAmountField.isEmpty())
-            saved.second = vb::CDbl(vb::Nz(entry->Fields(kind_.secondAmountField).Value(), 0));
+    ListedRow entryRow;
+    const bool known = alone && saved && saved->values.size() == qsizetype(columnCount_) && amountAt_ >= 0 &&
+                       (kind_.secondAmountField.isEmpty() || secondAt_ >= 0);
+    if (known) {
+        listed = saved->onShownDay;
+        if (listed) {
+            const QVariantList& v = saved->values;
+            row = saved->row;
+            entryRow.id = VoucherID;
+            for (int at : keyAt_)
+                entryRow.key << v[at];
+            entryRow.amount = vb::CDbl(vb::Nz(v[amountAt_], 0));
+            if (secondAt_ >= 0)
+                entryRow.second = vb::CDbl(vb::Nz(v[secondAt_], 0));
+        }
+    } else {
+        readFrom();
+        auto entry = db.OpenRecordset(select_ + from + QStringLiteral(" AND VoucherID = ?"), where + QVariantList{VoucherID});
+        listed = !entry->Eof();
+        if (listed) {
+            row = dayRow(*entry);
+            entryRow.id = VoucherID;
+            for (int at : keyAt_)
+                entryRow.key << entry->Fields(at).Value();
+            entryRow.amount = vb::CDbl(vb::Nz(entry->Fields(kind_.amountField).Value(), 0));
+            if (!kind_.secondAmountField.isEmpty())
+                entryRow.second = vb::CDbl(vb::Nz(entry->Fields(kind_.secondAmountField).Value(), 0));
+        }
+        entry->Close();
     }
-    entry->Close();
 
     // A new entry's identifier is above every stored one: where nothing else
     // changed, no listed row has it.
@@ -765,6 +872,7 @@ void DayEntriesWindow::refreshDayList(double VoucherID, bool wasNew)
     if (!alone) {
         // The day's entries counted on the index alone: another desk's
         // entries of the day, come or gone, need the whole list.
+        readFrom();
         auto counted = db.OpenRecordset(QStringLiteral("Select Count(*)") + from, where);
         const double count = vb::CDbl(vb::Nz(counted->Fields(0).Value(), 0));
         counted->Close();
@@ -783,12 +891,12 @@ void DayEntriesWindow::refreshDayList(double VoucherID, bool wasNew)
     }
     if (listed) {
         int place = 0;
-        while (place < listedRows_.size() && before(terms_, std::as_const(listedRows_)[place].key, saved.key))
+        while (place < listedRows_.size() && before(terms_, std::as_const(listedRows_)[place].key, entryRow.key))
             ++place;
         LVDr->insertRow(place + 1, row);
-        listedRows_.insert(place, saved);
-        total_ += saved.amount;
-        secondTotal_ += saved.second;
+        listedRows_.insert(place, entryRow);
+        total_ += entryRow.amount;
+        secondTotal_ += entryRow.second;
     }
     // As a refill leaves it: nothing ticked, selected or scrolled.
     if (ticksTouched_) {

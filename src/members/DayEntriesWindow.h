@@ -18,6 +18,7 @@
 #include "platform/forms/ListView.h"
 
 #include <QHash>
+#include <QPointer>
 
 #include <functional>
 #include <initializer_list>
@@ -58,6 +59,7 @@ class DayEntriesWindow : public forms::Form, public RecordWindow {
     Q_OBJECT
 public:
     explicit DayEntriesWindow(const DayEntriesKind& kind);
+    ~DayEntriesWindow() override;
 
     // ---- the upper half both windows share ----
     QLineEdit* txtDate;
@@ -96,12 +98,22 @@ public:
 
     virtual void cmdSave_Click() = 0;
     void FillDayList();
+    // What a save stored of its entry, where the window knows it whole: the
+    // values as the list's select reads them back (its columns, then the
+    // order's columns it lacks), the row's texts, and whether it was stored
+    // on the shown day.
+    struct SavedEntry {
+        QVariantList values;
+        QStringList row;
+        bool onShownDay = false;
+    };
     // After a save of the entry: the list as FillDayList shows it, reached by
     // that entry alone (its row replaced, added in its place or dropped, the
     // totals read again) while the list shows the same day and filters and
     // holds every other entry the day lists; refilled otherwise. `wasNew`:
-    // the save stored a new entry.
-    void refreshDayList(double VoucherID, bool wasNew = false);
+    // the save stored a new entry. `saved`, where nothing but the save
+    // changed the file, stands for reading the entry back.
+    void refreshDayList(double VoucherID, bool wasNew = false, const std::optional<SavedEntry>& saved = std::nullopt);
     // -1 first, -2 previous, 2 next, 1 last.
     void moveToDay(int step);
     void cmdDelete_Click();
@@ -206,6 +218,12 @@ protected:
     // inside a KeptReads); a read that raises keeps nothing.
     QVariant keptRead(const QString& key, const std::function<QVariant()>& read) const;
 
+    // The field colours as ApplyFormColours gives them; the pass is left
+    // out while nothing it depends on changed since the last one (the field
+    // colour, a palette or the children of the window's widgets, a label it
+    // cleared).
+    void applyFieldColours();
+
     // The start of both loads: the rights, the day list's columns and bands,
     // the colours, the place, the organisation's database and the moves.
     void startLoad();
@@ -254,12 +272,17 @@ private:
     };
     QList<OrderTerm> orderTerms() const;
     // "Select" with the list's columns and the order's columns it lacks;
-    // `keyAt` receives each order term's field index.
-    QString listSelect(QList<int>& keyAt) const;
+    // `keyAt` receives each order term's field index, `columnCount` the
+    // number of columns selected.
+    QString listSelect(QList<int>& keyAt, int& columnCount) const;
     // Both made once from the kind.
     QList<OrderTerm> terms_;
     QList<int> keyAt_;
     QString select_;
+    int columnCount_ = 0;
+    // The amount columns' places in the select; -1 where it lacks them.
+    int amountAt_ = -1;
+    int secondAt_ = -1;
     // Whether a row of these order values comes before one of those.
     static bool before(const QList<OrderTerm>& terms, const QVariantList& a, const QVariantList& b);
 
@@ -285,6 +308,14 @@ private:
     const QList<QLineEdit*>& textBoxes();
     QList<QLineEdit*> textBoxes_;
     bool narrationsSized_ = false;
+    // What the last colour pass left: whether it stands, the field colour
+    // it gave, the labels it found clear; the watch on the widgets that
+    // tells a change since, made again when the widgets change.
+    bool coloursStand_ = false;
+    bool coloursWatched_ = false;
+    long fieldColour_ = 0;
+    QList<QPointer<QLabel>> clearLabels_;
+    QObject* colourWatch_ = nullptr;
     // The stamps on either side of the last save's write.
     dao::ChangeStamp savedBefore_;
     dao::ChangeStamp savedAfter_;

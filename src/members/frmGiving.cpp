@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace palvo {
 
@@ -58,6 +59,14 @@ int nocaseCompare(const QString& a, const QString& b)
         if (const uchar p = fold(x[i]), q = fold(y[i]); p != q)
             return p < q ? -1 : 1;
     return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
+}
+
+// A listed row's texts from the values of its columns, as the list selects them.
+template <class Value>
+QStringList givingRow(const Value& f)
+{
+    return {listText(f(0)), listText(f(1)), listText(f(2)), listAmount(f(3)), listAmount(f(4)), listText(f(5)),
+            listText(f(6)), listText(f(7)), listText(f(8)), listText(f(9)), listText(f(10))};
 }
 
 const DayEntriesKind& givingKind()
@@ -247,6 +256,7 @@ void frmGiving::Form_Load()
     PrepareGivingSave(orgDb(), dtpDate->Value());
     try {
         advantageName();
+        financialYear();
     } catch (const std::exception&) {
         // The save tells what fails.
     }
@@ -257,6 +267,11 @@ void frmGiving::Form_Load()
 QVariant frmGiving::advantageName()
 {
     return keptRead(QStringLiteral("advantage"), [this] { return AdvantageAccountName(orgDb()); });
+}
+
+QVariantList frmGiving::financialYear()
+{
+    return keptRead(QStringLiteral("financial year"), [this] { return QVariant(FinancialYearLimits(orgDb())); }).toList();
 }
 
 void frmGiving::fillLists()
@@ -367,7 +382,8 @@ void frmGiving::cmdSave_Click()
     const QDateTime day = dtpDate->Value();
     const bool wasNew = !loaded();
     dao::Database& db = orgDb();
-    if (OutsideFinancialYear(db, dtpDate->Value(), txtDate))
+    const QVariantList year = financialYear();
+    if (OutsideFinancialYear(year[0].toDateTime(), year[1].toDateTime(), dtpDate->Value(), txtDate))
         return;
     if (GetComboId(cboAccountName) == 0) {
         forms::dialogs().MsgBox(QStringLiteral("Select a valid account name"), vb::vbExclamation);
@@ -415,9 +431,9 @@ void frmGiving::cmdSave_Click()
     g.BankName = cboBankName->currentText();
     g.Comment = cboShortNarration->currentText();
     g.VchNo = txtVchNo->text();
-    double savedId = 0;
-    const bool saved =
-        writeEntry([&](double id, const StoredRecord* read) { savedId = SaveGiving(db, g, id, read); });
+    double savedId = 0, savedNumber = 0;
+    const bool saved = writeEntry(
+        [&](double id, const StoredRecord* read) { savedId = SaveGiving(db, g, id, read, &savedNumber); });
     wait.restore();
     if (!saved)
         return;
@@ -431,8 +447,29 @@ void frmGiving::cmdSave_Click()
     else
         showDateInBox();
     setUpdateMode(false);
-    refreshDayList(savedId, wasNew);
+    refreshDayList(savedId, wasNew, savedEntry(g, savedId, savedNumber));
     txtDate->setFocus();
+}
+
+std::optional<DayEntriesWindow::SavedEntry> frmGiving::savedEntry(const Giving& g, double VoucherID, double number) const
+{
+    // Numbers as stored; SQLite keeps no NaN (a Null instead), so such a
+    // giving is read back.
+    const double stored = vb::ToOleDate(g.Date);
+    for (double x : {VoucherID, number, g.EnvNo, g.Amount, g.Advantage, stored})
+        if (!std::isfinite(x))
+            return std::nullopt;
+    if (VoucherID == 0 || !(stored >= vb::kFirstOleDay && stored < vb::kLastOleDay + 1))
+        return std::nullopt;
+    // The list's columns, then the order's: the date as a date column reads
+    // it, and the number.
+    SavedEntry e;
+    e.values = {VoucherID,     g.EnvNo,     g.PersonName, g.Amount,   g.Advantage,
+                g.IncomeName,  g.ModeName,  g.Comment,    g.ChequeNo, g.ChequeDate,
+                g.BankName,    QVariant(vb::FromOleDate(stored)), number};
+    e.row = givingRow([&e](int column) { return e.values[column]; });
+    e.onShownDay = stored == vb::ToOleDate(dtpDate->Value());
+    return e;
 }
 
 void frmGiving::ModifyFields(double VoucherID)
@@ -480,10 +517,7 @@ void frmGiving::setupDayList()
 
 QStringList frmGiving::dayRow(dao::Recordset& rs)
 {
-    auto f = [&rs](int column) { return rs.Fields(column).Value(); };
-    // The columns as the list selects them.
-    return {listText(f(0)), listText(f(1)), listText(f(2)), listAmount(f(3)), listAmount(f(4)), listText(f(5)),
-            listText(f(6)), listText(f(7)), listText(f(8)), listText(f(9)), listText(f(10))};
+    return givingRow([&rs](int column) { return rs.Fields(column).Value(); });
 }
 
 QString frmGiving::loadedQuestion() const

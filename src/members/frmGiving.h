@@ -11,6 +11,7 @@ class QRadioButton;
 
 namespace palvo {
 
+struct Giving;
 namespace report {
 enum class Destination;
 }
@@ -64,6 +65,8 @@ private:
     void fillPaymentModes();
     // The advantage account's name, Null when it is missing.
     QVariant advantageName();
+    // The financial year's first and last days.
+    QVariantList financialYear();
     void fillLists();
     // The bank names as read now; and after a save of `saved`, new or not.
     void fillBankList();
@@ -72,6 +75,9 @@ private:
     // "(Bal. = Rs. 1,500.00 Dr.)" of the list's account, when it exists.
     void showBalance(QComboBox* list, QLabel* label);
     void cboAccountName1_Enter();
+    // What the save of `g` stored, for the day list; none where some of it
+    // is known only by reading it back.
+    std::optional<SavedEntry> savedEntry(const Giving& g, double VoucherID, double number) const;
 
     bool picked_ = false;   // a date was picked in the calendar
     dao::ChangeStamp banksStamp_;   // the file as the bank names were read

@@ -51,7 +51,8 @@ QuickEntry givingEntry(const Giving& g, double replaceVoucherID)
 
 } // namespace
 
-double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID, const StoredRecord* read)
+double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID, const StoredRecord* read,
+                  double* storedNumber)
 {
     QuickEntry e = givingEntry(g, replaceVoucherID);
     QString advantageName;
@@ -66,7 +67,7 @@ double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID, c
     // Credit the income account with the whole, debit the mode with the
     // amount and account 42 with the advantage.
     e.postings = quickPostings(false, e, advantageName);
-    return SaveQuickEntry(db, e, replaceVoucherID, nullptr, read);
+    return SaveQuickEntry(db, e, replaceVoucherID, storedNumber, read);
 }
 
 void PrepareGivingSave(dao::Database& db, const QDateTime& day)

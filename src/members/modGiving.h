@@ -56,8 +56,10 @@ QVariant AdvantageAccountName(dao::Database& db);
 // number, or `replaceVoucherID`'s old rows replaced under the same
 // identifier and number. An advantage while account 42 is missing raises
 // 3021 and writes nothing. `read`, when given, is checked inside the
-// transaction first (StoredRecord::check). Returns the VoucherID.
-double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID = 0, const StoredRecord* read = nullptr);
+// transaction first (StoredRecord::check). Returns the VoucherID, and the
+// number stored in `storedNumber` when given.
+double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID = 0, const StoredRecord* read = nullptr,
+                  double* storedNumber = nullptr);
 // Readies what a new giving's save runs (its statements, the advantage
 // account's read), so that the first save does not compose them.
 void PrepareGivingSave(dao::Database& db, const QDateTime& day);

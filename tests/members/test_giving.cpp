@@ -9,6 +9,7 @@
 #include "accounts/frmAccounts.h"
 #include "common/modAccounts.h"
 #include "members/modGiving.h"
+#include "platform/forms/Colours.h"
 
 #include <functional>
 
@@ -564,6 +565,110 @@ TEST_F(Giving, TheListAfterASaveIsTheOneARefillShows)
     EXPECT_FALSE(listedIds(w).contains(moved));
 }
 
+// A new giving saved with nothing else changed is listed from what its save
+// stored, not read back: the row and totals are still the ones a refill
+// reads, for cheques, fractions, no advantage, an envelope number or none,
+// long and non-ASCII texts.
+TEST_F(Giving, ANewGivingsRowFromItsSaveIsTheOneARefillReads)
+{
+    storedGiving(1, day(2024, 5, 15), 12, QStringLiteral("Anil Kumar"), 100, 10, QStringLiteral("Offertory"), 7);
+    frmGiving* w = openGiving();
+    typeDate(w, QStringLiteral("15/5"));
+    w->FillDayList();
+    const struct {
+        const char* step;
+        const char* env;
+        const char* person;
+        const char* amount;
+        const char* advantage;
+        const char* mode;
+        const char* chequeNo;
+        const char* chequeDate;
+        const char* bank;
+        QString comment;
+    } cases[] = {
+        {"cash", "15", "Beena Thomas", "40", "4", "Cash", "", "", "", QStringLiteral("Tithe")},
+        {"a cheque", "12", "Anil Kumar", "1500", "", "State Bank", "004512", "20/05/2024", "SBI Camp", QString()},
+        {"fractions", "12", "Chacko Mathew", "12.35", "0.05", "Cash", "", "", "", QString()},
+        {"no envelope", "", "Deepa Nair", "0.1", "", "Cash", "", "", "", QStringLiteral("Stewardship  ")},
+        {"non-ASCII and long", "12", "Anil Kumar", "99999.99", "0.01", "State Bank", "x", "", "Caf\u00e9",
+         QString::fromUtf8("\u0d38\u0d4d\u0d24\u0d4b\u0d24\u0d4d\u0d30\u0d02 ") + QString(200, u'z')},
+    };
+    for (const auto& c : cases) {
+        fillGiving(w, QLatin1String(c.person), QLatin1String(c.amount), QLatin1String(c.advantage),
+                   QStringLiteral("Offertory"), QLatin1String(c.mode));
+        w->txtEnvNo->setText(QLatin1String(c.env));
+        w->txtChequeNo->setText(QLatin1String(c.chequeNo));
+        w->txtChequeDt->setText(QLatin1String(c.chequeDate));
+        w->cboBankName->setEditText(QString::fromUtf8(c.bank));
+        w->cboShortNarration->setEditText(c.comment);
+        save(w);
+        expectAsRefilled(w, c.step);
+    }
+    EXPECT_EQ(listedIds(w), (QStringList{"6", "5", "4", "3", "2", "1"}));
+}
+
+// The field colours a list refresh leaves are the ones a full pass gives,
+// widget by widget, whatever changed them since the last refresh: nothing,
+// a field's colour, the field colour itself, a label filled again with its
+// own colour, a field come since.
+TEST_F(Giving, TheFieldColoursAfterARefreshAreAFullPasss)
+{
+    const struct Kept {
+        QString colour = session().FieldColour;
+        ~Kept() { session().FieldColour = colour; }
+    } kept;
+    frmGiving* w = openGiving();
+    auto colours = [w] {
+        QStringList out;
+        QList<QWidget*> widgets = w->findChildren<QWidget*>();
+        widgets.prepend(w);
+        for (const QWidget* x : std::as_const(widgets)) {
+            QString line = x->objectName() + (x->autoFillBackground() ? QStringLiteral(" filled") : QString());
+            const QPalette& p = x->palette();
+            for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+                for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                    line += u' ' + (p.isBrushSet(g, role) ? p.color(g, role).name() : QStringLiteral("-"));
+            out << line;
+        }
+        return out;
+    };
+    auto expectAsFullPass = [&](const char* step) {
+        w->FillDayList();
+        const QStringList left = colours();
+        ApplyFormColours(w);
+        EXPECT_EQ(left, colours()) << step;
+    };
+    const struct {
+        const char* step;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a field's colour", [&] { forms::setBackColor(w->txtAmount, FocusColourValue()); }},
+        {"a list's colour", [&] { forms::setBackColor(w->cboAccountName1, 0x00FFFF); }},
+        {"the field colour", [&] { session().FieldColour = QStringLiteral("16777215"); }},
+        {"a label filled", [&] { forms::setBackColor(w->picGrdClr, 0xF3F3ED); }},
+        {"a field come since", [&] { forms::setBackColor(new QLineEdit(w->fraDr), 0x0000FF); }},
+        {"a field's palette", [&] {
+             QPalette p = w->txtSearch2->palette();
+             p.setColor(QPalette::Base, Qt::red);
+             w->txtSearch2->setPalette(p);
+         }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        expectAsFullPass(c.step);
+    }
+    // A save's refresh too.
+    forms::setBackColor(w->txtDiscountAmount, FocusColourValue());
+    fillGiving(w, QStringLiteral("Beena Thomas"), QStringLiteral("40"), QString());
+    save(w);
+    ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
+    const QStringList left = colours();
+    ApplyFormColours(w);
+    EXPECT_EQ(left, colours());
+}
+
 // The bank names and comments a save leaves are the ones a fresh read gives,
 // with nothing typed or chosen: after new givings alone (a new name in its
 // place, one in another case, none), after an update (the name's first
@@ -640,9 +745,9 @@ TEST_F(Giving, TheListsAfterASaveAreTheOnesAFreshReadGives)
     EXPECT_TRUE(listedIds(w).contains(QStringLiteral("50")));
 }
 
-// A save reads the rights, the date format and account 42 once while nothing
-// but its own givings changed the file: a change at either desk in between
-// is what the next save follows.
+// A save reads the rights, the date format, the financial year and account
+// 42 once while nothing but its own givings changed the file: a change at
+// either desk in between is what the next save follows.
 TEST_F(Giving, WhatASaveReadsOnceFollowsAChangeAtEitherDesk)
 {
     frmGiving* w = openGiving();
@@ -681,13 +786,28 @@ TEST_F(Giving, WhatASaveReadsOnceFollowsAChangeAtEitherDesk)
         EXPECT_EQ(count(QStringLiteral("Voucher")), before + 1) << d.step;
     }
 
+    // The financial year ended before the day, then restored.
+    for (const Desk& d : {Desk{"another desk", false}, Desk{"this desk", true}}) {
+        (d.here ? db() : *other).Execute(QStringLiteral("Update FinancialYear Set EndDate = ?"), {day(2024, 5, 1)});
+        const int before = count(QStringLiteral("Voucher"));
+        giving(QString());
+        boxes.answer(vbOK);
+        click(w->cmdSave);
+        settle();
+        EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("The selected Date does not fall within"))) << d.step;
+        EXPECT_EQ(count(QStringLiteral("Voucher")), before) << d.step;
+        (d.here ? db() : *other).Execute(QStringLiteral("Update FinancialYear Set EndDate = ?"), {day(2025, 3, 31)});
+        save(w);
+        EXPECT_EQ(count(QStringLiteral("Voucher")), before + 1) << d.step;
+    }
+
     other->Execute(QStringLiteral("Delete From Account Where AccountID = 42"));
     giving(QStringLiteral("5"));
     boxes.answer(vbOK);
     click(w->cmdSave);
     settle();
     EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("The advantage account (42) is missing")));
-    EXPECT_EQ(count(QStringLiteral("Voucher")), 4);
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 6);
 }
 
 TEST_F(Giving, TheFourMovesGoToDaysWithGivingsAndSayWhenThereIsNoFurther)

@@ -143,8 +143,11 @@ long Database::Execute(const QString& sql, const Params& params)
     case Translation::Insert:
     case Translation::Update:
     case Translation::Delete: {
+        // The texts bound from here without SQLite's own copy, kept until
+        // the statement has gone back with its bindings cleared.
+        std::vector<BoundText> texts;
         Statement st(conn_, tr->sql, tr->kind == Translation::Insert ? Doing::Insert : Doing::Query);
-        bindParams(st.get(), *tr, params);
+        bindParams(st.get(), *tr, params, &texts);
         st.step();
         affected = sqlite3_changes(conn_->db());
         break;
