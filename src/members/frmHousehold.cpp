@@ -4,6 +4,7 @@
 #include "common/dbModule.h"
 #include "common/MainWindow.h"
 #include "common/Session.h"
+#include "common/modRecordFields.h"
 #include "common/modVoucherModify.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
@@ -560,7 +561,7 @@ void frmHousehold::PrepareStores()
         dao::Database& db = require(connections().OrganisationDatabase);
         QStringList statements{personUpdateSql(), personKeyUpdateSql(QStringLiteral("FamilyID")),
                                personKeyUpdateSql(QStringLiteral("EnvNo"))};
-        statements << linkStatements();
+        statements << linkStatements() << NextAttachmentIdStatements();
         for (const QString& sql : statements)
             db.Prepare(sql);
     } catch (const std::exception&) {
