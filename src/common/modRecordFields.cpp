@@ -129,13 +129,20 @@ QVariant GetChallanBillNos(double VoucherID)
     return vb::Empty();
 }
 
+namespace {
+const QString kAnyAttachment = QStringLiteral("SELECT * from Attachment");
+const QString kLargestAttachment = QStringLiteral("SELECT MAX(AttachmentID) as a from Attachment");
+} // namespace
+
 double GetNextAttachmentId()
 {
     dao::Database& db = organisation();
-    if (db.OpenRecordset(QStringLiteral("SELECT * from Attachment"))->Eof())
+    if (db.OpenRecordset(kAnyAttachment)->Eof())
         return 1;
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT MAX(AttachmentID) as a from Attachment"));
+    auto rs = db.OpenRecordset(kLargestAttachment);
     return vb::CDbl(rs->Fields("a").Value()) + 1;
 }
+
+QStringList NextAttachmentIdStatements() { return {kAnyAttachment, kLargestAttachment}; }
 
 } // namespace palvo

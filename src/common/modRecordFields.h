@@ -6,6 +6,7 @@
 // table lacks, raises); the identifier goes to the query as a parameter.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace palvo {
@@ -31,5 +32,7 @@ QVariant GetChallanBillNos(double VoucherID);
 
 // The largest AttachmentID plus 1, or 1 for an empty table.
 double GetNextAttachmentId();
+// The statements it runs, for a window to ready them before its first store.
+QStringList NextAttachmentIdStatements();
 
 } // namespace palvo

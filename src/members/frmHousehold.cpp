@@ -4,6 +4,7 @@
 #include "common/dbModule.h"
 #include "common/MainWindow.h"
 #include "common/Session.h"
+#include "common/modRecordFields.h"
 #include "common/modVoucherModify.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
@@ -518,11 +519,19 @@ void frmHousehold::showError(long number, const QString& description)
 
 // ---------------------------------------------------------------- load and activation
 
-void frmHousehold::Form_Load()
+// The rights of the entry "Student" for the user logged in, read again once
+// the file has changed here or at another desk.
+QVariant frmHousehold::studentRight(const QString& action)
 {
     const QString position = session().CurrentUserPosition;
+    return reads_.value(require(connections().OrganisationDatabase), QStringLiteral("right|") + position + u'|' + action,
+                        [&] { return GetUserRight(position, QStringLiteral("Student"), action); });
+}
+
+void frmHousehold::Form_Load()
+{
     // Adding a person takes the same "Add" right as adding a family.
-    if (IsRefused(GetUserRight(position, QStringLiteral("Student"), QStringLiteral("Add")))) {
+    if (IsRefused(studentRight(QStringLiteral("Add")))) {
         cmdAddFamily->hide();
         cmdAddPerson->hide();
     }
@@ -552,7 +561,7 @@ void frmHousehold::PrepareStores()
         dao::Database& db = require(connections().OrganisationDatabase);
         QStringList statements{personUpdateSql(), personKeyUpdateSql(QStringLiteral("FamilyID")),
                                personKeyUpdateSql(QStringLiteral("EnvNo"))};
-        statements << linkStatements();
+        statements << linkStatements() << NextAttachmentIdStatements();
         for (const QString& sql : statements)
             db.Prepare(sql);
     } catch (const std::exception&) {
@@ -747,7 +756,7 @@ bool frmHousehold::SavePendingRecord()
                              vbInformation);
         return false;
     }
-    if (!isNew && IsRefused(GetUserRight(session().CurrentUserPosition, QStringLiteral("Student"), QStringLiteral("Modify")))) {
+    if (!isNew && IsRefused(studentRight(QStringLiteral("Modify")))) {
         if (say)
             dialogs().MsgBox(family ? QStringLiteral("You may not modify families: the changes are not saved.")
                                     : QStringLiteral("You may not modify persons: the changes are not saved."),
@@ -826,13 +835,17 @@ bool frmHousehold::isPersonKey(const QString& column)
 
 // The update of the person's row but its identifier and indexed columns, in
 // the order personFields gives them.
-QString frmHousehold::personUpdateSql() const
+// The columns never change: built once, not at each store.
+const QString& frmHousehold::personUpdateSql() const
 {
+    if (!personUpdateSql_.isEmpty())
+        return personUpdateSql_;
     QStringList sets;
     for (const auto& [column, value] : personFields())
         if (column != QLatin1String("PersonID") && !isPersonKey(column))
             sets << u'[' + column + QStringLiteral("] = ?");
-    return QStringLiteral("Update Person Set ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" Where PersonID = ?");
+    personUpdateSql_ = QStringLiteral("Update Person Set ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" Where PersonID = ?");
+    return personUpdateSql_;
 }
 
 QString frmHousehold::personKeyUpdateSql(const QString& column)
@@ -843,6 +856,9 @@ QString frmHousehold::personKeyUpdateSql(const QString& column)
 bool frmHousehold::StorePerson(bool isNew)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
+    // A person's store writes no right and no family: what the window keeps
+    // of them stands after it, unless another desk wrote meanwhile.
+    const dao::ChangeStamp before = db.changeStamp();
     const QString shownId = txtPersonID->text();
     cmdAddPerson->setEnabled(false);
     if (!isNew) {
@@ -901,6 +917,8 @@ bool frmHousehold::StorePerson(bool isNew)
             txtPersonID->setText(shownId);
         throw;
     }
+    if (stored)
+        reads_.carry(before, db.changeStamp());
     cmdAddPerson->setEnabled(true);
     return stored;
 }
@@ -1020,17 +1038,19 @@ void frmHousehold::showAddressLines(double FamilyID, const QList<QLabel*>& lines
 {
     QStringList texts;
     if (FamilyID != 0) {
-        auto rs = require(connections().OrganisationDatabase)
-                      .OpenRecordset(QStringLiteral("Select FAddress1, FAddress2, FCity, FZipcode, FState, FDistrict, FCountry,"
-                                                    " FPhone1, FPhone2 From Family Where FamilyID = ?"),
-                                     {FamilyID});
-        if (!rs->Eof()) {
+        dao::Database& db = require(connections().OrganisationDatabase);
+        texts = reads_.value(db, QStringLiteral("address|") + QString::number(FamilyID, 'g', 17), [&] {
+            auto rs = db.OpenRecordset(QStringLiteral("Select FAddress1, FAddress2, FCity, FZipcode, FState, FDistrict, FCountry,"
+                                                      " FPhone1, FPhone2 From Family Where FamilyID = ?"),
+                                       {FamilyID});
+            if (rs->Eof())
+                return QVariant(QStringList());
             auto t = [&](const char* column) { return household::text(rs->Fields(column).Value()); };
-            texts = {t("FAddress1"), t("FAddress2"),
-                     t("FCity") + QStringLiteral(" - ") + t("FZipcode") + QStringLiteral(" (") + t("FState") + u')',
-                     t("FDistrict") + QStringLiteral(" (") + t("FCountry") + u')',
-                     t("FPhone1") + QStringLiteral(", ") + t("FPhone2")};
-        }
+            return QVariant(QStringList{t("FAddress1"), t("FAddress2"),
+                                        t("FCity") + QStringLiteral(" - ") + t("FZipcode") + QStringLiteral(" (") + t("FState") + u')',
+                                        t("FDistrict") + QStringLiteral(" (") + t("FCountry") + u')',
+                                        t("FPhone1") + QStringLiteral(", ") + t("FPhone2")});
+        }).toStringList();
     }
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (lines[i]->text() != texts.value(i))

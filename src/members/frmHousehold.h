@@ -8,6 +8,7 @@
 // family and person records, the person's pages, the entry fields, and the
 // delete, browse and print buttons.
 
+#include "common/StampedReads.h"
 #include "common/StoredRecord.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Form.h"
@@ -144,7 +145,7 @@ private:
     bool StoreFamily(bool isNew);
     bool StorePerson(bool isNew);
     static bool isPersonKey(const QString& column);
-    QString personUpdateSql() const;
+    const QString& personUpdateSql() const;
     static QString personKeyUpdateSql(const QString& column);
     static QStringList linkStatements();
     void PrepareStores();
@@ -173,6 +174,7 @@ private:
     void FillPersonGrids();
     void LoadFailed();
     void applyRights(controls::DrawnButton* addButton, bool& stopped);
+    QVariant studentRight(const QString& action);
 
     // The pages.
     void ShowPage(controls::DrawnButton* button, QFrame* page);
@@ -218,6 +220,7 @@ private:
     int lastMasterOpened_ = 0;
     bool panelsLocked_ = false;   // a hidden panel takes it when shown
     mutable FieldWidgets fields_;   // as fieldWidgets last found them
+    mutable QString personUpdateSql_;
     mutable QList<qsizetype> fieldsPickers_;   // the date pickers' children then
     struct ShownWidgets {
         QWidget* panel = nullptr;
@@ -227,6 +230,8 @@ private:
     mutable ShownWidgets familyShown_, personShown_;
     bool loadedBeforeShow_ = false;   // another window loaded a record before showing this one
     double loadedFamilyId_ = 0;   // the family ModifyFields loaded; "Update Family" writes this row
+    // The rights and the family's address as last read, while the file holds.
+    StampedReads reads_;
     StoredRecord read_;           // what was read of the family or person loaded for update
     // The user typed into a panel since the pending task began: a save that
     // is refused then says why.

@@ -23,6 +23,9 @@
 #include <QLineEdit>
 #include <QUrl>
 
+#include <algorithm>
+#include <optional>
+
 namespace palvo {
 
 using controls::ZeroDave;
@@ -264,9 +267,10 @@ void frmHousehold::AddMore(dao::Database& db)
         }
     }
     for (const auto& [grid, type] : lists) {
+        const QString kind = type.toLower();
         for (int r = 0; r < grid->Rows(); ++r) {
             const double id = grid->RowData(r);
-            const QPair<QString, double> link{type.toLower(), id};
+            const QPair<QString, double> link{kind, id};
             if (grid->RowChecked(r)) {
                 if (!stored.contains(link)) {
                     db.Execute(kLinkInsert,
@@ -281,11 +285,18 @@ void frmHousehold::AddMore(dao::Database& db)
     // Links kept from before carry the name as it is now.
     db.Execute(kLinksName, {name, person});
     db.Execute(kAttachmentsDelete, {person});
+    // A new attachment takes the largest identifier plus one. The largest is
+    // read once; in this transaction only these inserts raise it after that.
+    std::optional<double> top;
     for (int r = 0; r < grdAttachment->Rows(); ++r) {
         const int kept = grdAttachment->RowData(r);
-        const double id = kept != 0 ? kept : GetNextAttachmentId();
+        if (!top && kept == 0)
+            top = GetNextAttachmentId() - 1;
+        const double id = kept != 0 ? kept : *top + 1;
         db.Execute(kAttachmentInsert,
                    {person, name, family, id, grdAttachment->CellText(r, 0), grdAttachment->CellText(r, 1)});
+        if (top)
+            top = std::max(*top, id);
     }
 }
 

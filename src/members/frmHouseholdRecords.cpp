@@ -60,8 +60,6 @@ void loadDate(QLineEdit* box, forms::DatePicker* picker, const QVariant& value)
     box->setText(text(FormatValue(picker->Value(), QStringLiteral("dd-MM-yyyy"))));
 }
 
-const QString kStudent = QStringLiteral("Student");
-
 } // namespace
 
 // ---------------------------------------------------------------- families
@@ -77,7 +75,7 @@ void frmHousehold::FillDistinctLists()
 
 void frmHousehold::cmdAddFamily_Click()
 {
-    if (IsRefused(GetUserRight(session().CurrentUserPosition, kStudent, QStringLiteral("Add"))))
+    if (IsRefused(studentRight(QStringLiteral("Add"))))
         return;
     SavePendingRecord();
     UnlockPanels();
@@ -131,19 +129,18 @@ void frmHousehold::WriteFamilyFields(dao::Recordset& rs)
 // The rights of a load; `stopped` when "View" is refused.
 void frmHousehold::applyRights(controls::DrawnButton* addButton, bool& stopped)
 {
-    const QString position = session().CurrentUserPosition;
-    stopped = IsRefused(GetUserRight(position, kStudent, QStringLiteral("View")));
+    stopped = IsRefused(studentRight(QStringLiteral("View")));
     if (stopped)
         return;
-    const QVariant modify = GetUserRight(position, kStudent, QStringLiteral("Modify"));
+    const QVariant modify = studentRight(QStringLiteral("Modify"));
     if (IsRefused(modify))
         addButton->hide();
     else if (queries::isText(modify, QStringLiteral("Y"))
-             && !IsRefused(GetUserRight(position, kStudent, QStringLiteral("Add"))))
+             && !IsRefused(studentRight(QStringLiteral("Add"))))
         addButton->show();
-    if (IsRefused(GetUserRight(position, kStudent, QStringLiteral("Delete"))))
+    if (IsRefused(studentRight(QStringLiteral("Delete"))))
         cmdDelete->hide();
-    if (IsRefused(GetUserRight(position, kStudent, QStringLiteral("Print"))))
+    if (IsRefused(studentRight(QStringLiteral("Print"))))
         cmdPrint->hide();
 }
 
@@ -240,7 +237,7 @@ void frmHousehold::FillPersonGrids()
 
 void frmHousehold::cmdAddPerson_Click()
 {
-    if (IsRefused(GetUserRight(session().CurrentUserPosition, kStudent, QStringLiteral("Add"))))
+    if (IsRefused(studentRight(QStringLiteral("Add"))))
         return;
     // A person goes to the family shown: a new one is stored first and lends
     // its identifier; a new one left empty gives none, and the chooser asks.

@@ -402,6 +402,36 @@ TEST_F(Household, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndLosesNothing)
     EXPECT_EQ(boxes.pending(), 0);
 }
 
+// The rights and the family's address the window keeps are read again once
+// another desk has written: the person panel then shows the family's new
+// address, and a right refused there holds at the next store.
+TEST_F(Household, ARightOrAnAddressChangedAtAnotherDeskHoldsAtTheNextStore)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    rights(QStringLiteral("Student"), {QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("Y")});
+    const auto other = otherDesk();
+    const auto lastName = [&] { return field(QStringLiteral("Person"), QStringLiteral("PersonID"), 1, QStringLiteral("LastName")); };
+    frmHousehold* w = openHousehold();
+
+    pick(w, QStringLiteral("P1"));
+    EXPECT_EQ(w->lblAddress[2]->text(), QStringLiteral("Pune -  ()"));
+    other->Execute(QStringLiteral("Update Family Set FCity = 'Goa' Where FamilyID = 1"));
+    typeText(w->txtLastName, QStringLiteral("Roy"));
+    click(w->cmdAddPerson);
+    closePopup();
+    EXPECT_EQ(lastName(), QStringLiteral("Roy"));
+    EXPECT_EQ(w->lblAddress[2]->text(), QStringLiteral("Goa -  ()"));
+
+    pick(w, QStringLiteral("P1"));
+    other->Execute(QStringLiteral("Update UserProfile Set Modify = 'N'"));
+    typeText(w->txtLastName, QStringLiteral("s"));
+    boxes.answer(QStringLiteral("You may not modify persons: the changes are not saved."), vbOK);
+    pick(w, QStringLiteral("A1"));
+    EXPECT_EQ(lastName(), QStringLiteral("Roy"));
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
 // The delete questions hold no read of the file open: another desk saves
 // while they wait for an answer.
 TEST_F(Household, TheDeleteQuestionsLeaveTheFileFreeForAnotherDesk)
