@@ -31,6 +31,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -54,22 +55,37 @@ struct TradeTexts {
 };
 
 constexpr size_t kVoucherChunk = 400;
-// The lines of a batch handed to the staging write.
+// A statement of this many lines is staged on a thread of its own; the
+// batches handed to it grow from this many lines to kLineBatch.
+constexpr size_t kThreadedFrom = 256;
 constexpr size_t kLineBatch = 1024;
 
-// Runs `select` + " In (?, ...)" for the vouchers, a few hundred at a time.
+// `select` with its %IDS% as kVoucherChunk marks: one text whatever the
+// vouchers, translated and prepared once.
+QString forChunk(QString select)
+{
+    QStringList marks;
+    for (size_t i = 0; i < kVoucherChunk; ++i)
+        marks << QStringLiteral("?");
+    return select.replace(QStringLiteral("%IDS%"), marks.join(QStringLiteral(", ")));
+}
+
+const QString kItemsOf = forChunk(QStringLiteral("Select VoucherID, ItemName, Qty, Free, SelectedPrice, Price, BasicAmount,"
+                                                 " Subtotal, Surcharge From [Transaction] Where VoucherID In (%IDS%)"));
+const QString kChargesOf = forChunk(QStringLiteral("Select VoucherID, BillSundryType, Sum(Amount) From BillSundryTransaction"
+                                                   " Where VoucherID In (%IDS%) Group By VoucherID, BillSundryType"));
+
+// Runs a select of forChunk for the vouchers, kVoucherChunk at a time; a
+// short chunk repeats its last voucher, which selects nothing more.
 template <typename Each>
 void forVouchers(dao::Database& db, const QString& select, const std::vector<double>& ids, Each each)
 {
+    QVariantList params;
     for (size_t at = 0; at < ids.size(); at += kVoucherChunk) {
-        QVariantList params;
-        QStringList marks;
-        for (size_t i = at; i < std::min(ids.size(), at + kVoucherChunk); ++i) {
-            params << ids[i];
-            marks << QStringLiteral("?");
-        }
-        QString sql = select;
-        auto rs = db.OpenRecordset(sql.replace(QStringLiteral("%IDS%"), marks.join(QStringLiteral(", "))), params);
+        params.clear();
+        for (size_t i = at; i < at + kVoucherChunk; ++i)
+            params << ids[std::min(i, ids.size() - 1)];
+        auto rs = db.OpenRecordset(select, params);
         for (; !rs->Eof(); rs->MoveNext())
             each(*rs);
     }
@@ -79,9 +95,7 @@ void forVouchers(dao::Database& db, const QString& select, const std::vector<dou
 QHash<double, std::vector<ItemRow>> itemsOf(dao::Database& db, const std::vector<double>& ids)
 {
     QHash<double, std::vector<ItemRow>> out;
-    forVouchers(db, QStringLiteral("Select VoucherID, ItemName, Qty, Free, SelectedPrice, Price, BasicAmount,"
-                                   " Subtotal, Surcharge From [Transaction] Where VoucherID In (%IDS%)"),
-                ids, [&](dao::Recordset& r) {
+    forVouchers(db, kItemsOf, ids, [&](dao::Recordset& r) {
         dao::Recordset* rs = &r;
         const auto f = [&](int c) { return rs->Fields(c).Value(); };
         // A bill of the purchase bill window writes Price and Subtotal only
@@ -97,9 +111,7 @@ QHash<double, std::vector<ItemRow>> itemsOf(dao::Database& db, const std::vector
 QHash<double, double> chargesOf(dao::Database& db, const std::vector<double>& ids)
 {
     QHash<double, double> out;
-    forVouchers(db, QStringLiteral("Select VoucherID, BillSundryType, Sum(Amount) From BillSundryTransaction"
-                                   " Where VoucherID In (%IDS%) Group By VoucherID, BillSundryType"),
-                ids, [&](dao::Recordset& r) {
+    forVouchers(db, kChargesOf, ids, [&](dao::Recordset& r) {
         dao::Recordset* rs = &r;
         const QVariant type = rs->Fields(1).Value();
         const double sum = vb::IsNull(rs->Fields(2).Value()) ? 0 : vb::CDbl(rs->Fields(2).Value());
@@ -187,12 +199,33 @@ const QString kEmptyStaging = QStringLiteral("Delete From Printing3");
 const QString kStageLine = QStringLiteral(
     "Insert Into Printing3 (FromDate, N1, T1, T2, N2, N3, N4, M1, M2, M3, M4) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
-// Printing3 emptied and written in one transaction on a thread of its own,
-// while the window's thread reads the books on: the company-list database is
-// another file on another connection, which the writer alone uses from its
-// start until it is joined. The lines are handed over as they are complete,
-// and stay where they are (in a deque) until the write has ended; the
-// handover holds a bounded number of them.
+// Printing3 emptied and written in one transaction through one prepared
+// insert, with the lines `next` gives until it gives none; committed unless
+// `next` has cleared `commit`, so that the last statement stays unless the
+// whole new one is written.
+template <class Line, class Next>
+void stageLines(dao::Database& list, void (*fill)(const Line&, dao::Params&), Next next)
+{
+    dao::Transaction tx(list, dao::Transaction::Scratch);
+    list.Execute(kEmptyStaging);
+    bool commit = true;
+    list.ExecuteEach(kStageLine, [&](dao::Params& p) {
+        const Line* line = next(commit);
+        if (!line)
+            return false;
+        fill(*line, p);
+        return true;
+    });
+    if (commit)
+        tx.Commit();
+}
+
+// Printing3 staged on a thread of its own while the window's thread reads the
+// books on: the company-list database is another file on another
+// connection, which the writer alone uses from its start until it is joined.
+// The lines are handed over as they are complete, and stay where they are
+// (in a deque) until the write has ended; the handover holds a bounded
+// number of them.
 template <class Line>
 class StagingWriter {
 public:
@@ -218,9 +251,9 @@ public:
             }
             for (size_t i = from; i < to; ++i)
                 queue_.push_back(&lines[i]);
-            // Woken for a good run of lines at a time: each wake is a
-            // system call, and dear on a virtual machine.
-            if (idle_ && queue_.size() >= kWake) {
+            // Woken for a run of lines at a time: each wake is a system
+            // call, and dear on a virtual machine.
+            if (idle_ && queue_.size() >= wakeAt_) {
                 idle_ = false;
                 wake = true;
             }
@@ -237,7 +270,7 @@ public:
     }
 
 private:
-    static constexpr size_t kWake = 4096;
+    static constexpr size_t kFirstWake = 256, kWake = 4096;
     static constexpr size_t kQueued = 4 * kWake;
 
     void stop(bool commit)
@@ -256,32 +289,30 @@ private:
     void run()
     {
         try {
-            dao::Transaction tx(list_, dao::Transaction::Scratch);
-            list_.Execute(kEmptyStaging);
             std::vector<const Line*> taken;
             size_t at = 0;
-            bool commit = false;
-            list_.ExecuteEach(kStageLine, [&](dao::Params& p) {
+            stageLines(list_, fill_, [&](bool& commit) -> const Line* {
                 if (at == taken.size()) {
                     taken.clear();
                     at = 0;
                     std::unique_lock lock(m_);
                     idle_ = true;
-                    work_.wait(lock, [&] { return queue_.size() >= kWake || closed_; });
+                    work_.wait(lock, [&] { return queue_.size() >= wakeAt_ || closed_; });
                     idle_ = false;
+                    // Woken next for as many lines as were written so far:
+                    // few wakes for a long statement, and a short tail for
+                    // one that soon ends.
+                    wakeAt_ = std::clamp(written_ += queue_.size(), kFirstWake, kWake);
                     if (closed_ && (!commit_ || queue_.empty())) {
                         commit = commit_;
-                        return false;
+                        return nullptr;
                     }
                     taken.swap(queue_);
                     lock.unlock();
                     room_.notify_one();
                 }
-                fill_(*taken[at++], p);
-                return true;
+                return taken[at++];
             });
-            if (commit)
-                tx.Commit();
         } catch (...) {
             error_ = std::current_exception();
             const std::lock_guard lock(m_);
@@ -296,6 +327,7 @@ private:
     std::condition_variable work_, room_;
     std::vector<const Line*> queue_;
     bool closed_ = false, commit_ = false, failed_ = false, idle_ = false;
+    size_t wakeAt_ = 1, written_ = 0;
     std::exception_ptr error_;
     std::thread thread_;
 };
@@ -326,7 +358,7 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
     std::vector<Trade> trades;
     // The lines from `handed` on are not handed on yet. A batch goes once it
     // holds a chunk of trading vouchers or enough lines, so that the staging
-    // write keeps pace with the read.
+    // write keeps pace with the read and soon starts.
     size_t handed = out.size();
     const auto handOn = [&] {
         if (!trades.empty()) {
@@ -353,7 +385,9 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
             complete(handed, out.size());
         handed = out.size();
     };
-    const auto batchFull = [&] { return trades.size() >= kVoucherChunk || out.size() - handed >= kLineBatch; };
+    const auto batchFull = [&] {
+        return trades.size() >= kVoucherChunk || out.size() - handed >= std::clamp(handed / 2, kThreadedFrom, kLineBatch);
+    };
     // The kinds' codes and the other sides' names repeat from line to line:
     // each distinct one is kept once for the whole statement.
     QHash<QString, QVariant> codes, names;
@@ -502,6 +536,8 @@ void frmLogBook::readyStatement()
         if (dao::Database* db = connections().OrganisationDatabase.get()) {
             db->Prepare(kPostings);
             db->Prepare(kCashBills);
+            db->Prepare(kItemsOf);
+            db->Prepare(kChargesOf);
             ReadyBalanceReads(*db);
         }
         if (dao::Database* list = connections().CompanyListDatabase.get()) {
@@ -526,11 +562,10 @@ void frmLogBook::BuildStatementTable(const std::function<void()>& whileCommittin
         auto failing = qScopeGuard([this] { showTotals({}, {}, {}); });
         const double account = GetComboId(cboAccountName);
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
-        // Printing3 emptied and written in one transaction through one
-        // prepared insert, as the lines are read: the last statement stays
-        // unless the whole new one is written.
         OpenCompanyListDatabase();
-        StagingWriter<StatementLine> writer(require(connections().CompanyListDatabase), [](const StatementLine& l, dao::Params& p) {
+        dao::Database& list = require(connections().CompanyListDatabase);
+        using Writer = StagingWriter<StatementLine>;
+        constexpr Writer::Fill fill = [](const StatementLine& l, dao::Params& p) {
             // The same list refilled: a new one a line would be allocated each time.
             p.resize(11);
             p[0] = l.date;
@@ -544,17 +579,35 @@ void frmLogBook::BuildStatementTable(const std::function<void()>& whileCommittin
             p[8] = l.items;
             p[9] = l.itemLines;
             p[10] = l.extras;
-        });
-        const auto complete = [&](size_t first, size_t end) { writer.hand(staged_, first, end); };
+        };
+        // A long statement is staged on a thread of its own as it is read,
+        // from its first thousand lines on; a short one once it is read, with
+        // no thread to start and wake.
+        std::optional<Writer> writer;
+        const auto complete = [&](size_t first, size_t end) {
+            if (writer)
+                writer->hand(staged_, first, end);
+            else if (end >= kThreadedFrom) {
+                writer.emplace(list, fill);
+                writer->hand(staged_, 0, end);
+            }
+        };
         // The previous year's rows only with its opening balance.
         if (lastYear(chkLastYear2) && IsMappedOrganisation()) {
             OpenMappedDatabase();
             statementPass(require(connections().MappedDatabase), account, from, to, staged_, complete);
         }
         statementPass(require(connections().OrganisationDatabase), account, from, to, staged_, complete);
-        if (whileCommitting)
-            whileCommitting();
-        writer.finish();
+        if (writer) {
+            if (whileCommitting)
+                whileCommitting();
+            writer->finish();
+        } else {
+            auto line = staged_.cbegin();
+            stageLines(list, fill, [&](bool&) { return line == staged_.cend() ? nullptr : &*line++; });
+            if (whileCommitting)
+                whileCommitting();
+        }
         failing.dismiss();
     }, Box::Own);
     if (!stagedOk_)
