@@ -151,8 +151,8 @@ public:
 
     // Builders, as OK runs them.
     void BuildLedgerView();
-    // `whileCommitting` runs once every line is read, while the staging
-    // write still ends.
+    // `whileCommitting` runs once every line is read: while a long
+    // statement's staging write still ends, after a short one's.
     void BuildStatementTable(const std::function<void()>& whileCommitting = {});
     void readyStatement();
     void BuildStatementView();

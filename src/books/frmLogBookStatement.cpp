@@ -581,8 +581,8 @@ void frmLogBook::BuildStatementTable(const std::function<void()>& whileCommittin
             p[10] = l.extras;
         };
         // A long statement is staged on a thread of its own as it is read,
-        // from its first thousand lines on; a short one once it is read, with
-        // no thread to start and wake.
+        // from its first few hundred lines on; a short one once it is read,
+        // with no thread to start and wake.
         std::optional<Writer> writer;
         const auto complete = [&](size_t first, size_t end) {
             if (writer)

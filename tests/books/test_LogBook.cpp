@@ -430,6 +430,28 @@ protected:
         pair(2, day(2024, 4, 20), QStringLiteral("Receipt"), 101, "C", 200);
         pair(3, day(2024, 4, 12), QStringLiteral("Receipt"), 102, "C", 75);
     }
+
+    // One payment of the party a voucher (from 100 on) over June, and the
+    // window on June's statement.
+    frmLogBook* juneStatement(int lines)
+    {
+        dao::Transaction tx(db());
+        for (int i = 0; i < lines; ++i)
+            write().voucher(100 + i, day(2024, 6, 1 + i % 28), QStringLiteral("Payment"),
+                            {{101, "Ram Traders", "D", 1}, {1, "Cash", "C", 1}});
+        tx.Commit();
+        frmLogBook* w = open();
+        period(w, day(2024, 6, 1), day(2024, 6, 30));
+        account(w, 101);
+        view(w, frmLogBook::Statement);
+        return w;
+    }
+    // Printing3's rows and the sum of their vouchers.
+    static QStringList staged()
+    {
+        auto rs = connections().CompanyListDatabase->OpenRecordset(QStringLiteral("Select Count(*), Sum(N1) From Printing3"));
+        return QStringList{vb::CStr(rs->Fields(0).Value()), vb::CStr(rs->Fields(1).Value())};
+    }
 };
 
 TEST_F(LogBookWindow, PeriodCheckAccountRowAndAuditLine)
@@ -650,17 +672,7 @@ TEST_F(LogBookWindow, StatementListsEveryPostingWithItemLinesAndCashBills)
 // table keeps the last statement whole.
 TEST_F(LogBookWindow, AStatementFailingLateLeavesTheLastOneStaged)
 {
-    for (int i = 0; i < 300; ++i)
-        write().voucher(100 + i, day(2024, 6, 1 + i % 28), QStringLiteral("Payment"),
-                        {{101, "Ram Traders", "D", 1}, {1, "Cash", "C", 1}});
-    frmLogBook* w = open();
-    period(w, day(2024, 6, 1), day(2024, 6, 30));
-    account(w, 101);
-    view(w, frmLogBook::Statement);
-    const auto staged = [] {
-        auto rs = connections().CompanyListDatabase->OpenRecordset(QStringLiteral("Select Count(*), Sum(N1) From Printing3"));
-        return QStringList{vb::CStr(rs->Fields(0).Value()), vb::CStr(rs->Fields(1).Value())};
-    };
+    frmLogBook* w = juneStatement(300);
     const QStringList all{QStringLiteral("300"), QString::number(300 * 100 + 299 * 300 / 2)};
     ASSERT_EQ(staged(), all);
     // The first voucher of the last day: 290 lines come before it.
@@ -678,21 +690,7 @@ TEST_F(LogBookWindow, AStatementFailingLateLeavesTheLastOneStaged)
 TEST_F(LogBookWindow, AStatementFailingInEitherHalfLeavesTheLastOneStaged)
 {
     constexpr int kLines = 9000;
-    {
-        dao::Transaction tx(db());
-        for (int i = 0; i < kLines; ++i)
-            write().voucher(100 + i, day(2024, 6, 1 + i % 28), QStringLiteral("Payment"),
-                            {{101, "Ram Traders", "D", 1}, {1, "Cash", "C", 1}});
-        tx.Commit();
-    }
-    frmLogBook* w = open();
-    period(w, day(2024, 6, 1), day(2024, 6, 30));
-    account(w, 101);
-    view(w, frmLogBook::Statement);
-    const auto staged = [] {
-        auto rs = connections().CompanyListDatabase->OpenRecordset(QStringLiteral("Select Count(*), Sum(N1) From Printing3"));
-        return QStringList{vb::CStr(rs->Fields(0).Value()), vb::CStr(rs->Fields(1).Value())};
-    };
+    frmLogBook* w = juneStatement(kLines);
     const auto sumOfIds = [](int n) { return QString::number(qint64(n) * 100 + qint64(n) * (n - 1) / 2); };
     const QStringList all{QString::number(kLines), sumOfIds(kLines)};
     ASSERT_EQ(staged(), all);
