@@ -18,6 +18,8 @@
 
 #include <array>
 #include <deque>
+#include <exception>
+#include <optional>
 #include <utility>
 #include <functional>
 #include <vector>
@@ -149,7 +151,9 @@ public:
 
     // Builders, as OK runs them.
     void BuildLedgerView();
-    void BuildStatementTable();
+    // `whileCommitting` runs once every line is read: while a long
+    // statement's staging write still ends, after a short one's.
+    void BuildStatementTable(const std::function<void()>& whileCommitting = {});
     void readyStatement();
     void BuildStatementView();
     void BuildHandyLedgerView();
@@ -212,9 +216,22 @@ private:
         QVariant date, type, name, debit{0.0}, credit{0.0}, cash{0.0}, narration, items, itemLines, extras;
         double voucherId = 0;
     };
+    // Appends the period's lines of `db` to `out`, handing each run of
+    // complete lines to `complete` (first and past-the-end index of `out`)
+    // as soon as it is complete.
     void statementPass(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
-                       std::deque<StatementLine>& out);
-    void listStatement();
+                       std::deque<StatementLine>& out, const std::function<void(size_t, size_t)>& complete);
+    // The listed statement's opening, rows and totals as far as they were
+    // worked out, and the failure that stopped them.
+    struct StatementFigures {
+        double opening = 0;
+        QString from;
+        std::optional<QString> cash;
+        QString debit, credit, balance;
+        std::exception_ptr failure;
+    };
+    StatementFigures figureStatement();
+    void listStatement(const StatementFigures& figures);
     // The statement's debit, credit and balance boxes.
     void showTotals(const QString& debit, const QString& credit, const QString& balance);
     QString statementCell(int row, int column) const;

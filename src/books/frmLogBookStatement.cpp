@@ -27,7 +27,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
 
 namespace palvo {
 
@@ -48,20 +54,38 @@ struct TradeTexts {
     QString names, lines, extras;
 };
 
-// Runs `select` + " In (?, ...)" for the vouchers, a few hundred at a time.
+constexpr size_t kVoucherChunk = 400;
+// A statement of this many lines is staged on a thread of its own; the
+// batches handed to it grow from this many lines to kLineBatch.
+constexpr size_t kThreadedFrom = 256;
+constexpr size_t kLineBatch = 1024;
+
+// `select` with its %IDS% as kVoucherChunk marks: one text whatever the
+// vouchers, translated and prepared once.
+QString forChunk(QString select)
+{
+    QStringList marks;
+    for (size_t i = 0; i < kVoucherChunk; ++i)
+        marks << QStringLiteral("?");
+    return select.replace(QStringLiteral("%IDS%"), marks.join(QStringLiteral(", ")));
+}
+
+const QString kItemsOf = forChunk(QStringLiteral("Select VoucherID, ItemName, Qty, Free, SelectedPrice, Price, BasicAmount,"
+                                                 " Subtotal, Surcharge From [Transaction] Where VoucherID In (%IDS%)"));
+const QString kChargesOf = forChunk(QStringLiteral("Select VoucherID, BillSundryType, Sum(Amount) From BillSundryTransaction"
+                                                   " Where VoucherID In (%IDS%) Group By VoucherID, BillSundryType"));
+
+// Runs a select of forChunk for the vouchers, kVoucherChunk at a time; a
+// short chunk repeats its last voucher, which selects nothing more.
 template <typename Each>
 void forVouchers(dao::Database& db, const QString& select, const std::vector<double>& ids, Each each)
 {
-    constexpr size_t kChunk = 400;
-    for (size_t at = 0; at < ids.size(); at += kChunk) {
-        QVariantList params;
-        QStringList marks;
-        for (size_t i = at; i < std::min(ids.size(), at + kChunk); ++i) {
-            params << ids[i];
-            marks << QStringLiteral("?");
-        }
-        QString sql = select;
-        auto rs = db.OpenRecordset(sql.replace(QStringLiteral("%IDS%"), marks.join(QStringLiteral(", "))), params);
+    QVariantList params;
+    for (size_t at = 0; at < ids.size(); at += kVoucherChunk) {
+        params.clear();
+        for (size_t i = at; i < at + kVoucherChunk; ++i)
+            params << ids[std::min(i, ids.size() - 1)];
+        auto rs = db.OpenRecordset(select, params);
         for (; !rs->Eof(); rs->MoveNext())
             each(*rs);
     }
@@ -71,9 +95,7 @@ void forVouchers(dao::Database& db, const QString& select, const std::vector<dou
 QHash<double, std::vector<ItemRow>> itemsOf(dao::Database& db, const std::vector<double>& ids)
 {
     QHash<double, std::vector<ItemRow>> out;
-    forVouchers(db, QStringLiteral("Select VoucherID, ItemName, Qty, Free, SelectedPrice, Price, BasicAmount,"
-                                   " Subtotal, Surcharge From [Transaction] Where VoucherID In (%IDS%)"),
-                ids, [&](dao::Recordset& r) {
+    forVouchers(db, kItemsOf, ids, [&](dao::Recordset& r) {
         dao::Recordset* rs = &r;
         const auto f = [&](int c) { return rs->Fields(c).Value(); };
         // A bill of the purchase bill window writes Price and Subtotal only
@@ -89,9 +111,7 @@ QHash<double, std::vector<ItemRow>> itemsOf(dao::Database& db, const std::vector
 QHash<double, double> chargesOf(dao::Database& db, const std::vector<double>& ids)
 {
     QHash<double, double> out;
-    forVouchers(db, QStringLiteral("Select VoucherID, BillSundryType, Sum(Amount) From BillSundryTransaction"
-                                   " Where VoucherID In (%IDS%) Group By VoucherID, BillSundryType"),
-                ids, [&](dao::Recordset& r) {
+    forVouchers(db, kChargesOf, ids, [&](dao::Recordset& r) {
         dao::Recordset* rs = &r;
         const QVariant type = rs->Fields(1).Value();
         const double sum = vb::IsNull(rs->Fields(2).Value()) ? 0 : vb::CDbl(rs->Fields(2).Value());
@@ -179,6 +199,139 @@ const QString kEmptyStaging = QStringLiteral("Delete From Printing3");
 const QString kStageLine = QStringLiteral(
     "Insert Into Printing3 (FromDate, N1, T1, T2, N2, N3, N4, M1, M2, M3, M4) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
+// Printing3 emptied and written in one transaction through one prepared
+// insert, with the lines `next` gives until it gives none; committed unless
+// `next` has cleared `commit`, so that the last statement stays unless the
+// whole new one is written.
+template <class Line, class Next>
+void stageLines(dao::Database& list, void (*fill)(const Line&, dao::Params&), Next next)
+{
+    dao::Transaction tx(list, dao::Transaction::Scratch);
+    list.Execute(kEmptyStaging);
+    bool commit = true;
+    list.ExecuteEach(kStageLine, [&](dao::Params& p) {
+        const Line* line = next(commit);
+        if (!line)
+            return false;
+        fill(*line, p);
+        return true;
+    });
+    if (commit)
+        tx.Commit();
+}
+
+// Printing3 staged on a thread of its own while the window's thread reads the
+// books on: the company-list database is another file on another
+// connection, which the writer alone uses from its start until it is joined.
+// The lines are handed over as they are complete, and stay where they are
+// (in a deque) until the write has ended; the handover holds a bounded
+// number of them.
+template <class Line>
+class StagingWriter {
+public:
+    using Fill = void (*)(const Line&, dao::Params&);
+    StagingWriter(dao::Database& list, Fill fill) : list_(list), fill_(fill), thread_([this] { run(); }) {}
+    // Not finished: the write is rolled back, the table keeps what it held.
+    ~StagingWriter() { stop(false); }
+    StagingWriter(const StagingWriter&) = delete;
+    StagingWriter& operator=(const StagingWriter&) = delete;
+
+    // Hands over lines[from, to), at most a batch of them.
+    template <class Lines>
+    void hand(const Lines& lines, size_t from, size_t to)
+    {
+        bool wake = false;
+        {
+            std::unique_lock lock(m_);
+            // Full only while the writer is busy: it was woken at kWake.
+            room_.wait(lock, [&] { return queue_.empty() || queue_.size() + (to - from) <= kQueued || failed_; });
+            if (failed_) {
+                lock.unlock();
+                finish();   // raises the write's error
+            }
+            for (size_t i = from; i < to; ++i)
+                queue_.push_back(&lines[i]);
+            // Woken for a run of lines at a time: each wake is a system
+            // call, and dear on a virtual machine.
+            if (idle_ && queue_.size() >= wakeAt_) {
+                idle_ = false;
+                wake = true;
+            }
+        }
+        if (wake)
+            work_.notify_one();
+    }
+    // Waits for the rest to be written and committed; raises the write's error.
+    void finish()
+    {
+        stop(true);
+        if (error_)
+            std::rethrow_exception(std::exchange(error_, nullptr));
+    }
+
+private:
+    static constexpr size_t kFirstWake = 256, kWake = 4096;
+    static constexpr size_t kQueued = 4 * kWake;
+
+    void stop(bool commit)
+    {
+        if (!thread_.joinable())
+            return;
+        {
+            const std::lock_guard lock(m_);
+            closed_ = true;
+            commit_ = commit;
+        }
+        work_.notify_one();
+        thread_.join();
+    }
+
+    void run()
+    {
+        try {
+            std::vector<const Line*> taken;
+            size_t at = 0;
+            stageLines(list_, fill_, [&](bool& commit) -> const Line* {
+                if (at == taken.size()) {
+                    taken.clear();
+                    at = 0;
+                    std::unique_lock lock(m_);
+                    idle_ = true;
+                    work_.wait(lock, [&] { return queue_.size() >= wakeAt_ || closed_; });
+                    idle_ = false;
+                    // Woken next for as many lines as were written so far:
+                    // few wakes for a long statement, and a short tail for
+                    // one that soon ends.
+                    wakeAt_ = std::clamp(written_ += queue_.size(), kFirstWake, kWake);
+                    if (closed_ && (!commit_ || queue_.empty())) {
+                        commit = commit_;
+                        return nullptr;
+                    }
+                    taken.swap(queue_);
+                    lock.unlock();
+                    room_.notify_one();
+                }
+                return taken[at++];
+            });
+        } catch (...) {
+            error_ = std::current_exception();
+            const std::lock_guard lock(m_);
+            failed_ = true;
+            room_.notify_one();
+        }
+    }
+
+    dao::Database& list_;
+    const Fill fill_;
+    std::mutex m_;
+    std::condition_variable work_, room_;
+    std::vector<const Line*> queue_;
+    bool closed_ = false, commit_ = false, failed_ = false, idle_ = false;
+    size_t wakeAt_ = 1, written_ = 0;
+    std::exception_ptr error_;
+    std::thread thread_;
+};
+
 enum Col {
     cVoucherID, cDate, cTranType, cDC, cAmount, cShortNarration, cON1, cON2, cON3, cOT4,
     cFound, cKind, cSubType, cFarmer, cBillNo, cBillDate, cLongNarration, cChequeNo, cChequeDate, cBank, cVON1,
@@ -188,21 +341,53 @@ enum Col {
 } // namespace
 
 void frmLogBook::statementPass(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
-                               std::deque<StatementLine>& out)
+                               std::deque<StatementLine>& out, const std::function<void(size_t, size_t)>& complete)
 {
     const QVariantList period{account, queries::dayOf(from), queries::dayOf(to)};
     // Each page of the postings is met once: a small cache keeps them close,
     // where the default one spreads them over memory and slows the read.
     db.SetPageCache(4096);
     const auto fullCache = qScopeGuard([&] { db.SetPageCache(dao::Database::kDefaultPageCacheKiB); });
-    // The rows whose item lines, tax and charges are filled in once the
-    // postings are read: the items of just these vouchers are fetched.
+    // The rows whose item lines, tax and charges are filled in a batch of
+    // lines at a time: the items of just these vouchers are fetched.
     struct Trade {
         size_t row;
         double voucherId;
         QVariant discount, vat;
     };
     std::vector<Trade> trades;
+    // The lines from `handed` on are not handed on yet. A batch goes once it
+    // holds a chunk of trading vouchers or enough lines, so that the staging
+    // write keeps pace with the read and soon starts.
+    size_t handed = out.size();
+    const auto handOn = [&] {
+        if (!trades.empty()) {
+            std::vector<double> ids;
+            ids.reserve(trades.size());
+            for (const Trade& t : trades)
+                ids.push_back(t.voucherId);
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+            const auto items = itemsOf(db, ids);
+            const auto charges = chargesOf(db, ids);
+            for (const Trade& trade : trades) {
+                const auto it = items.constFind(trade.voucherId);
+                const TradeTexts t = tradeTexts(it == items.cend() ? nullptr : &*it, trade.discount, trade.vat,
+                                                charges.value(trade.voucherId, 0.0));
+                StatementLine& line = out[trade.row];
+                line.items = t.names;
+                line.itemLines = t.lines;
+                line.extras = t.extras;
+            }
+            trades.clear();
+        }
+        if (handed < out.size())
+            complete(handed, out.size());
+        handed = out.size();
+    };
+    const auto batchFull = [&] {
+        return trades.size() >= kVoucherChunk || out.size() - handed >= std::clamp(handed / 2, kThreadedFrom, kLineBatch);
+    };
     // The kinds' codes and the other sides' names repeat from line to line:
     // each distinct one is kept once for the whole statement.
     QHash<QString, QVariant> codes, names;
@@ -321,6 +506,8 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
                 return f(cOT4);
             });
         }
+        if (batchFull())
+            handOn();
     }
 
     auto bills = db.OpenRecordset(kCashBills, period);
@@ -335,24 +522,10 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         if (!vb::IsNullOrEmpty(f(4)))
             line.cash = f(4);
         line.narration = f(10);
+        if (batchFull())
+            handOn();
     }
-
-    std::vector<double> ids;
-    for (const Trade& t : trades)
-        ids.push_back(t.voucherId);
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    const auto items = itemsOf(db, ids);
-    const auto charges = chargesOf(db, ids);
-    for (const Trade& trade : trades) {
-        const auto it = items.constFind(trade.voucherId);
-        const TradeTexts t = tradeTexts(it == items.cend() ? nullptr : &*it, trade.discount, trade.vat,
-                                        charges.value(trade.voucherId, 0.0));
-        StatementLine& line = out[trade.row];
-        line.items = t.names;
-        line.itemLines = t.lines;
-        line.extras = t.extras;
-    }
+    handOn();
 }
 
 void frmLogBook::readyStatement()
@@ -363,6 +536,8 @@ void frmLogBook::readyStatement()
         if (dao::Database* db = connections().OrganisationDatabase.get()) {
             db->Prepare(kPostings);
             db->Prepare(kCashBills);
+            db->Prepare(kItemsOf);
+            db->Prepare(kChargesOf);
             ReadyBalanceReads(*db);
         }
         if (dao::Database* list = connections().CompanyListDatabase.get()) {
@@ -374,7 +549,7 @@ void frmLogBook::readyStatement()
     }
 }
 
-void frmLogBook::BuildStatementTable()
+void frmLogBook::BuildStatementTable(const std::function<void()>& whileCommitting)
 {
     clearList(lv2);
     statementRows_.clear();
@@ -387,24 +562,10 @@ void frmLogBook::BuildStatementTable()
         auto failing = qScopeGuard([this] { showTotals({}, {}, {}); });
         const double account = GetComboId(cboAccountName);
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
-        // The previous year's rows only with its opening balance.
-        if (lastYear(chkLastYear2) && IsMappedOrganisation()) {
-            OpenMappedDatabase();
-            statementPass(require(connections().MappedDatabase), account, from, to, staged_);
-        }
-        statementPass(require(connections().OrganisationDatabase), account, from, to, staged_);
-        // Printing3 emptied and written in one transaction through one
-        // prepared insert: the last statement stays unless the whole new one
-        // is written.
         OpenCompanyListDatabase();
         dao::Database& list = require(connections().CompanyListDatabase);
-        dao::Transaction tx(list, dao::Transaction::Scratch);
-        list.Execute(kEmptyStaging);
-        auto line = staged_.cbegin();
-        list.ExecuteEach(kStageLine, [&](dao::Params& p) {
-            if (line == staged_.cend())
-                return false;
-            const StatementLine& l = *line++;
+        using Writer = StagingWriter<StatementLine>;
+        constexpr Writer::Fill fill = [](const StatementLine& l, dao::Params& p) {
             // The same list refilled: a new one a line would be allocated each time.
             p.resize(11);
             p[0] = l.date;
@@ -418,9 +579,35 @@ void frmLogBook::BuildStatementTable()
             p[8] = l.items;
             p[9] = l.itemLines;
             p[10] = l.extras;
-            return true;
-        });
-        tx.Commit();
+        };
+        // A long statement is staged on a thread of its own as it is read,
+        // from its first few hundred lines on; a short one once it is read,
+        // with no thread to start and wake.
+        std::optional<Writer> writer;
+        const auto complete = [&](size_t first, size_t end) {
+            if (writer)
+                writer->hand(staged_, first, end);
+            else if (end >= kThreadedFrom) {
+                writer.emplace(list, fill);
+                writer->hand(staged_, 0, end);
+            }
+        };
+        // The previous year's rows only with its opening balance.
+        if (lastYear(chkLastYear2) && IsMappedOrganisation()) {
+            OpenMappedDatabase();
+            statementPass(require(connections().MappedDatabase), account, from, to, staged_, complete);
+        }
+        statementPass(require(connections().OrganisationDatabase), account, from, to, staged_, complete);
+        if (writer) {
+            if (whileCommitting)
+                whileCommitting();
+            writer->finish();
+        } else {
+            auto line = staged_.cbegin();
+            stageLines(list, fill, [&](bool&) { return line == staged_.cend() ? nullptr : &*line++; });
+            if (whileCommitting)
+                whileCommitting();
+        }
         failing.dismiss();
     }, Box::Own);
     if (!stagedOk_)
@@ -430,26 +617,36 @@ void frmLogBook::BuildStatementTable()
 
 void frmLogBook::BuildStatementView()
 {
-    BuildStatementTable();
-    if (!stagedOk_)
+    // The list's order, balances and totals are worked out from the lines
+    // while the last of them are written and committed; they are shown only
+    // once the table holds them.
+    StatementFigures figures;
+    BuildStatementTable([&] { figures = figureStatement(); });
+    if (!stagedOk_) {
+        statementRows_.clear();
         return;   // nothing listed: the table may hold another statement
+    }
     // Listed from the lines just written to Printing3, in the table's order
-    // (date, then voucher, then as written), without reading them back.
+    // (date, then voucher, then as written), without reading them back. The
+    // deque moves whole, its lines staying where the rows point.
     statement_ = std::move(staged_);
     staged_.clear();
-    listStatement();
+    listStatement(figures);
 }
 
-void frmLogBook::listStatement()
+frmLogBook::StatementFigures frmLogBook::figureStatement()
 {
+    StatementFigures out;
+    out.opening = PeriodOpeningBalance;
+    out.from = statementFrom_;
     struct Key {
         qint64 ms;
         double voucherId;
         const StatementLine* line;
     };
     std::vector<Key> order;
-    order.reserve(statement_.size());
-    for (const StatementLine& l : statement_) {
+    order.reserve(staged_.size());
+    for (const StatementLine& l : staged_) {
         const QDateTime d = l.date.toDateTime();
         order.push_back({d.isValid() ? d.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), l.voucherId, &l});
     }
@@ -457,38 +654,53 @@ void frmLogBook::listStatement()
         return a.ms != b.ms ? a.ms < b.ms : a.voucherId < b.voucherId;
     });
     statementRows_.clear();
-    buildOk_ = trapped([&] {
-        const auto atEnd = qScopeGuard([&] {
-            lv2->lines()->setRows(int(statementRows_.size()), [this](int r, int c) { return statementCell(r, c); });
-        });
-        // A total not reached (the build failed short of it) is emptied
-        // before the failure's box shows.
-        QString debitText, creditText, balanceText;
-        const auto shown = qScopeGuard([&] { showTotals(debitText, creditText, balanceText); });
+    try {
         const double account = GetComboId(cboAccountName);
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
-        PeriodOpeningBalance = amountOf(lastYear(chkLastYear2) ? GetMappedBalanceBefore(account, from)
-                                                               : GetBalanceBefore(account, from));
-        statementFrom_ = dmy(from);
+        out.opening = amountOf(lastYear(chkLastYear2) ? GetMappedBalanceBefore(account, from)
+                                                      : GetBalanceBefore(account, from));
+        out.from = dmy(from);
         statementRows_.reserve(order.size() + 1);
-        statementRows_.push_back({nullptr, PeriodOpeningBalance});
-        double running = PeriodOpeningBalance, debit = 0, credit = 0, cash = 0;
+        statementRows_.push_back({nullptr, out.opening});
+        // An amount is mostly a Double: read where it is stored.
+        const auto number = [](const QVariant& v) {
+            return v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData()) : vb::CDbl(v);
+        };
+        double running = out.opening, debit = 0, credit = 0, cash = 0;
         for (const Key& k : order) {
             const StatementLine* l = k.line;
-            const double n2 = vb::CDbl(l->debit), n3 = vb::CDbl(l->credit), n4 = vb::CDbl(l->cash);
+            const double n2 = number(l->debit), n3 = number(l->credit), n4 = number(l->cash);
             running += n2 - n3;
             statementRows_.push_back({l, running});
             debit += n2;
             credit += n3;
             cash += n4;
         }
-        const QString cashText = fixed(cash);
-        if (txtTotalCash->text() != cashText)
-            txtTotalCash->setText(cashText);
-        debitText = fixed(debit);
-        creditText = fixed(credit);
+        out.cash = fixed(cash);
+        out.debit = fixed(debit);
+        out.credit = fixed(credit);
         const double closing = amountOf(GetBalanceAsOn(account, to));
-        balanceText = fixed(std::fabs(closing)) + side(closing);
+        out.balance = fixed(std::fabs(closing)) + side(closing);
+    } catch (const vb::Error&) {
+        // Shown as the list is, once the table is written.
+        out.failure = std::current_exception();
+    }
+    return out;
+}
+
+void frmLogBook::listStatement(const StatementFigures& figures)
+{
+    PeriodOpeningBalance = figures.opening;
+    statementFrom_ = figures.from;
+    buildOk_ = trapped([&] {
+        lv2->lines()->setRows(int(statementRows_.size()), [this](int r, int c) { return statementCell(r, c); });
+        // A total not reached (the build failed short of it) is emptied
+        // before the failure's box shows; the cash total then stands.
+        if (figures.cash && txtTotalCash->text() != *figures.cash)
+            txtTotalCash->setText(*figures.cash);
+        showTotals(figures.debit, figures.credit, figures.balance);
+        if (figures.failure)
+            std::rethrow_exception(figures.failure);
     }, Box::Own);
 }
 

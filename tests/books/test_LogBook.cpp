@@ -22,6 +22,7 @@
 #include "controls/button/DrawnButton.h"
 #include "grid/ZeroDave.h"
 #include "organisation/modMaintenance.h"
+#include "platform/dao/Transaction.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/ListView.h"
@@ -38,6 +39,8 @@
 
 #include <QtCharts/QChartView>
 #include <QtCharts/QXYSeries>
+
+#include <sqlite3.h>
 
 namespace palvo::test::books {
 namespace {
@@ -427,6 +430,28 @@ protected:
         pair(2, day(2024, 4, 20), QStringLiteral("Receipt"), 101, "C", 200);
         pair(3, day(2024, 4, 12), QStringLiteral("Receipt"), 102, "C", 75);
     }
+
+    // One payment of the party a voucher (from 100 on) over June, and the
+    // window on June's statement.
+    frmLogBook* juneStatement(int lines)
+    {
+        dao::Transaction tx(db());
+        for (int i = 0; i < lines; ++i)
+            write().voucher(100 + i, day(2024, 6, 1 + i % 28), QStringLiteral("Payment"),
+                            {{101, "Ram Traders", "D", 1}, {1, "Cash", "C", 1}});
+        tx.Commit();
+        frmLogBook* w = open();
+        period(w, day(2024, 6, 1), day(2024, 6, 30));
+        account(w, 101);
+        view(w, frmLogBook::Statement);
+        return w;
+    }
+    // Printing3's rows and the sum of their vouchers.
+    static QStringList staged()
+    {
+        auto rs = connections().CompanyListDatabase->OpenRecordset(QStringLiteral("Select Count(*), Sum(N1) From Printing3"));
+        return QStringList{vb::CStr(rs->Fields(0).Value()), vb::CStr(rs->Fields(1).Value())};
+    }
 };
 
 TEST_F(LogBookWindow, PeriodCheckAccountRowAndAuditLine)
@@ -647,17 +672,7 @@ TEST_F(LogBookWindow, StatementListsEveryPostingWithItemLinesAndCashBills)
 // table keeps the last statement whole.
 TEST_F(LogBookWindow, AStatementFailingLateLeavesTheLastOneStaged)
 {
-    for (int i = 0; i < 300; ++i)
-        write().voucher(100 + i, day(2024, 6, 1 + i % 28), QStringLiteral("Payment"),
-                        {{101, "Ram Traders", "D", 1}, {1, "Cash", "C", 1}});
-    frmLogBook* w = open();
-    period(w, day(2024, 6, 1), day(2024, 6, 30));
-    account(w, 101);
-    view(w, frmLogBook::Statement);
-    const auto staged = [] {
-        auto rs = connections().CompanyListDatabase->OpenRecordset(QStringLiteral("Select Count(*), Sum(N1) From Printing3"));
-        return QStringList{vb::CStr(rs->Fields(0).Value()), vb::CStr(rs->Fields(1).Value())};
-    };
+    frmLogBook* w = juneStatement(300);
     const QStringList all{QStringLiteral("300"), QString::number(300 * 100 + 299 * 300 / 2)};
     ASSERT_EQ(staged(), all);
     // The first voucher of the last day: 290 lines come before it.
@@ -666,6 +681,58 @@ TEST_F(LogBookWindow, AStatementFailingLateLeavesTheLastOneStaged)
     w->cmdOK->click();
     EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Error No. : 3021\r")));
     EXPECT_EQ(staged(), all);
+}
+
+// A long statement is staged while it is read: a failure of either the
+// staging write or the read, after thousands of lines were handed on, shows
+// its box, lists nothing and leaves the last statement staged whole; the
+// build tried again then stages and lists the new one.
+TEST_F(LogBookWindow, AStatementFailingInEitherHalfLeavesTheLastOneStaged)
+{
+    constexpr int kLines = 9000;
+    frmLogBook* w = juneStatement(kLines);
+    const auto sumOfIds = [](int n) { return QString::number(qint64(n) * 100 + qint64(n) * (n - 1) / 2); };
+    const QStringList all{QString::number(kLines), sumOfIds(kLines)};
+    ASSERT_EQ(staged(), all);
+    ASSERT_EQ(w->lv2->ListItemsCount(), kLines + 1);
+
+    const auto sqlOn = [](const QString& file, const char* sql) {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    };
+    const QString list = connections().CompanyListDatabase->Name();
+    const auto failedAsBefore = [&](const char* what, const QString& box) {
+        boxes.answer(vb::vbOK);
+        w->cmdOK->click();
+        EXPECT_TRUE(boxes.last().text.startsWith(box)) << what << ": " << boxes.last().text.toStdString();
+        EXPECT_EQ(w->lv2->ListItemsCount(), 0) << what;
+        for (QLineEdit* b : {w->txtTotalDr2, w->txtTotalCr2, w->txtBalance2})
+            EXPECT_EQ(b->text(), QString()) << what;
+        EXPECT_EQ(staged(), all) << what;
+    };
+    // The write fails with thousands of lines still to be read.
+    sqlOn(list, "CREATE TRIGGER Full BEFORE INSERT ON Printing3 WHEN (SELECT count(*) FROM Printing3) >= 2000"
+                " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    failedAsBefore("write", QStringLiteral("Error No. : 3000\rdisk full"));
+    // The write fails at its last line, once the read has ended.
+    sqlOn(list, "DROP TRIGGER Full");
+    sqlOn(list, "CREATE TRIGGER Full BEFORE INSERT ON Printing3 WHEN NEW.N1 = 9099"
+                " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    failedAsBefore("last line", QStringLiteral("Error No. : 3000\rdisk full"));
+    sqlOn(list, "DROP TRIGGER Full");
+    // The read fails after thousands of lines went to the write: a voucher
+    // of the last day is missing.
+    db().Execute(QStringLiteral("Delete From Voucher Where VoucherID = 9087"));
+    failedAsBefore("read", QStringLiteral("Error No. : 3021\r"));
+
+    // Tried again, the build stages and lists the statement as it stands.
+    db().Execute(QStringLiteral("Delete From Tran Where VoucherID = 9087"));
+    w->cmdOK->click();
+    EXPECT_EQ(staged(), (QStringList{QString::number(kLines - 1), QString::number(sumOfIds(kLines).toLongLong() - 9087)}));
+    EXPECT_EQ(w->lv2->ListItemsCount(), kLines);
+    EXPECT_EQ(w->txtTotalDr2->text(), QStringLiteral("8999.00"));
 }
 
 // The other side named is the voucher's first posting, as written, to another

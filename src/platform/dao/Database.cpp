@@ -365,8 +365,22 @@ void Database::CommitTrans()
 void Database::SetScratchCommits(bool scratch)
 {
     conn_->ensureOpen();
-    if (conn_->writeAheadLog)
-        conn_->exec(scratch ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+    if (!conn_->writeAheadLog)
+        return;
+    // A scratch commit leaves its pages in the log, where copying them back
+    // into the file (and waiting for the disk twice) would hold up its end;
+    // the next scratch write copies them back as it begins once the log has
+    // grown past SQLite's own threshold, so that it holds about one long
+    // write at most. Best effort: a reader of another desk may keep part of
+    // the log, which the next copy takes.
+    constexpr int kAutoCheckpointPages = 1000;
+    constexpr qint64 kLogCopiedFrom = qint64(kAutoCheckpointPages) * 4096;
+    if (scratch && sqlite3_get_autocommit(conn_->db()) &&
+        QFileInfo(conn_->path() + QStringLiteral("-wal")).size() > kLogCopiedFrom)
+        sqlite3_wal_checkpoint_v2(conn_->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    conn_->exec(scratch ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+    // SQLite's own threshold back for every other commit.
+    sqlite3_wal_autocheckpoint(conn_->db(), scratch ? 0 : kAutoCheckpointPages);
 }
 
 void Database::SetPageCache(int kib)

@@ -67,7 +67,9 @@ public:
     // With a write-ahead log, commits from now on wait for the disk (the
     // default) or not: a scratch commit survives the program's end but may
     // be lost, never half kept, at a power cut. Without a log every commit
-    // waits, since a rollback journal left unsynced can tear the file.
+    // waits, since a rollback journal left unsynced can tear the file. A
+    // scratch commit's pages stay in the log until the next scratch write
+    // begins (or the file closes) and copies them into the file.
     void SetScratchCommits(bool scratch);
     // The connection's page cache, in KiB. A read that meets each page once
     // runs faster in a small cache than in the default one, which a book that

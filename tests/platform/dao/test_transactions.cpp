@@ -285,6 +285,38 @@ TEST_F(TransactionTest, ALoggedFileSharesWithPlainOpeningsAndFoldsBack)
     EXPECT_EQ(count("Voucher"), 3);
 }
 
+// Long scratch writes one after another: each commit leaves its pages in
+// the log and the next write copies them back as it begins, so that the log
+// holds about one write and SQLite's threshold, never the sum of them; the
+// rows of the last one stay.
+TEST_F(TransactionTest, RepeatedScratchWritesKeepTheLogToAboutOneWrite)
+{
+    const QString path = dir.filePath("Tx.mdb");
+    db->Execute("Create Table Big (N Double, T Memo)");
+    db->Close();
+    db = OpenLoggedDatabase(path);
+    const QString text(500, u'x');
+    const auto scratchWrite = [&](int round) {
+        Transaction tx(*db, Transaction::Scratch);
+        db->Execute("Delete From Big");
+        for (int i = 0; i < 3000; ++i)
+            db->Execute("Insert Into Big Values (?, ?)", {round, text});
+        tx.Commit();
+    };
+    scratchWrite(1);
+    const qint64 oneWrite = QFileInfo(path + "-wal").size();
+    ASSERT_GT(oneWrite, 1 << 20);
+    for (int round = 2; round <= 8; ++round)
+        scratchWrite(round);
+    EXPECT_LE(QFileInfo(path + "-wal").size(), 4096 * 1000 + oneWrite * 3 / 2);
+    // A commit that waits for the disk still finds SQLite's own threshold.
+    writeVoucher(3, 3, {1});
+    db->Close();
+    db = OpenDatabase(path);
+    EXPECT_EQ(count("Big"), 3000);
+    EXPECT_EQ(db->OpenRecordset("Select Count(*) From Big Where N = 8")->Fields(0).Value().toDouble(), 3000);
+}
+
 // A scratch write killed at any step leaves the file whole with all of the
 // old rows or all of the new.
 TEST_F(TransactionTest, AScratchWriteKilledAtAnyStepIsAllOrNothing)
