@@ -151,16 +151,20 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
 
 int Connection::openCount(const QString& path) { return openFiles().value(canonical(path)); }
 
+bool Connection::readsKeepWritersOut() const
+{
+    // Inside a transaction the lock is the transaction's, not a read's; with
+    // a write-ahead log a read keeps no writer out.
+    return db_ && !writeAheadLog && sqlite3_get_autocommit(db_);
+}
+
 QStringList HeldReads()
 {
     QStringList held;
     for (const Connection* c : openConnections()) {
-        sqlite3* db = c->db();
-        // Inside a transaction the lock is the transaction's, not a read's;
-        // with a write-ahead log a read keeps no writer out.
-        if (!db || c->writeAheadLog || !sqlite3_get_autocommit(db))
+        if (!c->readsKeepWritersOut())
             continue;
-        for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
+        for (sqlite3_stmt* st = sqlite3_next_stmt(c->db(), nullptr); st; st = sqlite3_next_stmt(c->db(), st))
             if (sqlite3_stmt_busy(st))
                 held << QString::fromUtf8(sqlite3_sql(st));
     }

@@ -32,6 +32,9 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     sqlite3* db() const { return db_; }
+    // A statement stepped part way on this connection now keeps every other
+    // desk from committing: no write-ahead log, and no transaction of its own.
+    bool readsKeepWritersOut() const;
     const QString& path() const { return path_; }
     bool isOpen() const { return db_ != nullptr; }
     void ensureOpen() const;   // 3420 after Close

@@ -52,9 +52,8 @@ Recordset::~Recordset()
 
 void Recordset::letGo()
 {
-    if (closed_ || materialised_ || !st_ || !*st_ || editMode_ != dbEditNone || !conn_ || !conn_->db())
-        return;
-    if (conn_->writeAheadLog || !sqlite3_get_autocommit(conn_->db()) || !sqlite3_stmt_busy(st_->get()))
+    if (closed_ || materialised_ || !st_ || !*st_ || editMode_ != dbEditNone || !conn_ || !conn_->readsKeepWritersOut() ||
+        !sqlite3_stmt_busy(st_->get()))
         return;
     try {
         materialise();
