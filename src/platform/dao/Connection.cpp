@@ -222,6 +222,8 @@ void Connection::configure(bool exclusive)
             }
             // Every commit reaches the disk before it returns, as with the journal.
             exec("PRAGMA synchronous = FULL");
+            if (writeAheadLog)
+                sqlite3_wal_hook(db_, &Connection::committedToLog, this);
         } else if (mode.toLower() == "wal") {
             // Another connection may keep the log while it has the file
             // open: then the file is used with its log as it is.
@@ -237,6 +239,26 @@ void Connection::configure(bool exclusive)
 }
 
 Connection::~Connection() { close(); }
+
+int Connection::committedToLog(void* self, sqlite3*, const char*, int pages)
+{
+    // SQLite's own copy back once the log holds that many pages, which a
+    // hook of our own replaces; the count it is given also tells a scratch
+    // write how much the log holds, where the log file's size tells only
+    // how long it once grew.
+    auto* c = static_cast<Connection*>(self);
+    c->logPagesPending = pages;
+    if (!c->scratchCommits && pages >= kLogCopiedAt)
+        c->copyLogBack();
+    return SQLITE_OK;
+}
+
+void Connection::copyLogBack()
+{
+    int log = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) == SQLITE_OK && log >= 0)
+        logPagesPending = std::max(0, log - copied);
+}
 
 void Connection::ensureOpen() const
 {
