@@ -490,11 +490,24 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
             // balance reaches the closing balance.
             if (hasOther)
                 line.name = kept(other);
-            NarrationVoucher v{kind,           f(cSubType),  f(cFarmer),     f(cBillNo), f(cBillDate),
-                               f(cLongNarration), f(cChequeNo), f(cChequeDate), f(cBank),   f(cVON1)};
-            // The posting's own fields are read only where the narration asks
-            // for them, on the row the recordset stands on.
-            line.narration = BuildNarration(v, [&](const QString& name) -> QVariant {
+            // The voucher's and the posting's own fields are read only where
+            // the narration asks for them, on the row the recordset stands on.
+            const auto voucherField = [&](VoucherField field) -> QVariant {
+                switch (field) {
+                case VoucherField::Kind: return kind;
+                case VoucherField::SubType: return f(cSubType);
+                case VoucherField::Farmer: return f(cFarmer);
+                case VoucherField::BillNo: return f(cBillNo);
+                case VoucherField::BillDate: return f(cBillDate);
+                case VoucherField::LongNarration: return f(cLongNarration);
+                case VoucherField::ChequeNo: return f(cChequeNo);
+                case VoucherField::ChequeDate: return f(cChequeDate);
+                case VoucherField::Bank: return f(cBank);
+                case VoucherField::ON1: return f(cVON1);
+                default: return QVariant();
+                }
+            };
+            line.narration = BuildNarration(voucherField, [&](const QString& name) -> QVariant {
                 if (name == QLatin1String("ON1"))
                     return f(cON1);
                 if (name == QLatin1String("ShortNarration"))

@@ -2,6 +2,9 @@
 
 #include "platform/vb/vb.h"
 
+#include <array>
+#include <optional>
+
 namespace palvo {
 
 bool isKind(const QVariant& v, std::initializer_list<const char*> kinds)
@@ -29,38 +32,55 @@ namespace {
 // decimal text, dates their short-date text.
 QString piece(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QString() : vb::CStr(v); }
 
-struct Voucher : NarrationVoucher {
-    QString longRule() const { return isFilled(longNarration) ? piece(longNarration) : QString(); }
+using F = VoucherField;
+
+// The voucher's fields, each read once when first asked for.
+class Voucher {
+public:
+    explicit Voucher(const std::function<QVariant(VoucherField)>& of) : of_(of) {}
+    const QVariant& operator()(VoucherField f)
+    {
+        std::optional<QVariant>& slot = read_[size_t(f)];
+        if (!slot)
+            slot = of_(f);
+        return *slot;
+    }
+    QString longRule() { return isFilled((*this)(F::LongNarration)) ? piece((*this)(F::LongNarration)) : QString(); }
+
+private:
+    const std::function<QVariant(VoucherField)>& of_;
+    std::array<std::optional<QVariant>, size_t(VoucherField::Count)> read_;
 };
 
 using PostingField = std::function<QVariant(const QString&)>;
 
-QString trading(const Voucher& v)
+QString trading(Voucher& v)
 {
-    const QString bill = QStringLiteral("Bill No. ") + piece(v.billNo);
-    if (isKind(v.subType, {"Target", "Retail"})) {
-        if (isFilled(v.farmer)) {
-            const QString head = bill + QStringLiteral(" Name: ") + piece(v.farmer);
-            return isFilled(v.longNarration) ? head + QStringLiteral(";   ") + piece(v.longNarration) : head;
+    const QString bill = QStringLiteral("Bill No. ") + piece(v(F::BillNo));
+    const QVariant& subType = v(F::SubType);
+    if (isKind(subType, {"Target", "Retail"})) {
+        if (isFilled(v(F::Farmer))) {
+            const QString head = bill + QStringLiteral(" Name: ") + piece(v(F::Farmer));
+            return isFilled(v(F::LongNarration)) ? head + QStringLiteral(";   ") + piece(v(F::LongNarration)) : head;
         }
-        if (isFilled(v.billNo))
-            return isFilled(v.longNarration) ? bill + QStringLiteral(";   ") + piece(v.longNarration) : bill;
+        if (isFilled(v(F::BillNo)))
+            return isFilled(v(F::LongNarration)) ? bill + QStringLiteral(";   ") + piece(v(F::LongNarration)) : bill;
         return v.longRule();
     }
-    if (isKind(v.subType, {"Commodity"}))
-        return isFilled(v.longNarration) ? bill + QStringLiteral(";   ") + piece(v.longNarration) : bill;
-    if (isKind(v.subType, {"Multi", "Multi Sale"})) {
-        if (!isFilled(v.billNo))
+    if (isKind(subType, {"Commodity"}))
+        return isFilled(v(F::LongNarration)) ? bill + QStringLiteral(";   ") + piece(v(F::LongNarration)) : bill;
+    if (isKind(subType, {"Multi", "Multi Sale"})) {
+        if (!isFilled(v(F::BillNo)))
             return v.longRule();
-        if (!isFilled(v.billDate))
-            return bill + QStringLiteral(";  ") + piece(v.longNarration);
-        const QString head = bill + QStringLiteral(" Dt: ") + piece(v.billDate);
-        return isFilled(v.longNarration) ? head + QStringLiteral("\r") + piece(v.longNarration) : head;
+        if (!isFilled(v(F::BillDate)))
+            return bill + QStringLiteral(";  ") + piece(v(F::LongNarration));
+        const QString head = bill + QStringLiteral(" Dt: ") + piece(v(F::BillDate));
+        return isFilled(v(F::LongNarration)) ? head + QStringLiteral("\r") + piece(v(F::LongNarration)) : head;
     }
     return QString();
 }
 
-QString quick(const Voucher& v, const PostingField& tran)
+QString quick(Voucher& v, const PostingField& tran)
 {
     QString tail;
     const QVariant discount = tran(QStringLiteral("ON3"));
@@ -70,28 +90,28 @@ QString quick(const Voucher& v, const PostingField& tran)
     } else {
         const QVariant receiptNo = tran(QStringLiteral("OT4"));
         if (isFilled(receiptNo))
-            tail = (isKind(v.kind, {"Quick Receipt"}) ? QStringLiteral("By Rcpt. No.: ") : QStringLiteral("To Rcpt. No.: "))
+            tail = (isKind(v(F::Kind), {"Quick Receipt"}) ? QStringLiteral("By Rcpt. No.: ") : QStringLiteral("To Rcpt. No.: "))
                    + piece(receiptNo) + QStringLiteral("; ");
     }
-    if (isFilled(v.chequeNo))
-        return QStringLiteral("Chq No.: ") + piece(v.chequeNo) + QStringLiteral(", Dt.") + piece(v.chequeDate)
-               + QStringLiteral("; ") + piece(v.bank) + QStringLiteral(";") + tail;
-    if (isFilled(v.longNarration))
-        return piece(v.longNarration) + QStringLiteral("; ") + tail;
+    if (isFilled(v(F::ChequeNo)))
+        return QStringLiteral("Chq No.: ") + piece(v(F::ChequeNo)) + QStringLiteral(", Dt.") + piece(v(F::ChequeDate))
+               + QStringLiteral("; ") + piece(v(F::Bank)) + QStringLiteral(";") + tail;
+    if (isFilled(v(F::LongNarration)))
+        return piece(v(F::LongNarration)) + QStringLiteral("; ") + tail;
     return tail;
 }
 
-QString bankEntry(const Voucher& v)
+QString bankEntry(Voucher& v)
 {
     QString cheque;
-    if (!vb::IsNullOrEmpty(v.chequeDate) && isFilled(v.chequeNo))
-        cheque = QStringLiteral("Chq No. ") + piece(v.chequeNo) + QStringLiteral("; Dated: ") + piece(v.chequeDate)
+    if (!vb::IsNullOrEmpty(v(F::ChequeDate)) && isFilled(v(F::ChequeNo)))
+        cheque = QStringLiteral("Chq No. ") + piece(v(F::ChequeNo)) + QStringLiteral("; Dated: ") + piece(v(F::ChequeDate))
                  + QStringLiteral(";");
-    else if (isFilled(v.chequeNo))
-        cheque = QStringLiteral("Chq No. ") + piece(v.chequeNo);
-    if (!isFilled(v.longNarration))
+    else if (isFilled(v(F::ChequeNo)))
+        cheque = QStringLiteral("Chq No. ") + piece(v(F::ChequeNo));
+    if (!isFilled(v(F::LongNarration)))
         return cheque;
-    return cheque.isEmpty() ? piece(v.longNarration) : cheque + QStringLiteral("; ") + piece(v.longNarration);
+    return cheque.isEmpty() ? piece(v(F::LongNarration)) : cheque + QStringLiteral("; ") + piece(v(F::LongNarration));
 }
 
 } // namespace
@@ -122,31 +142,53 @@ QString BuildNarration(double VoucherID, dao::Recordset& tranRs, dao::Database& 
 
 QString BuildNarration(const NarrationVoucher& voucher, const std::function<QVariant(const QString&)>& tranRs)
 {
-    const Voucher v{voucher};
-    if (isKind(v.kind, {"Sale", "Purchase", "Sale Return", "Purchase Return"}))
+    return BuildNarration(
+        [&voucher](VoucherField f) -> QVariant {
+            switch (f) {
+            case F::Kind: return voucher.kind;
+            case F::SubType: return voucher.subType;
+            case F::Farmer: return voucher.farmer;
+            case F::BillNo: return voucher.billNo;
+            case F::BillDate: return voucher.billDate;
+            case F::LongNarration: return voucher.longNarration;
+            case F::ChequeNo: return voucher.chequeNo;
+            case F::ChequeDate: return voucher.chequeDate;
+            case F::Bank: return voucher.bank;
+            case F::ON1: return voucher.on1;
+            default: return QVariant();
+            }
+        },
+        tranRs);
+}
+
+QString BuildNarration(const std::function<QVariant(VoucherField)>& voucher, const std::function<QVariant(const QString&)>& tranRs)
+{
+    Voucher v(voucher);
+    const QVariant& kind = v(F::Kind);
+    if (isKind(kind, {"Sale", "Purchase", "Sale Return", "Purchase Return"}))
         return trading(v);
-    if (isKind(v.kind, {"Cash Payment", "Cash Receipt"})) {
-        if (isFilled(v.chequeNo))
-            return QStringLiteral("Chq No. ") + piece(v.chequeNo) + QStringLiteral(" Dated: ") + piece(v.chequeDate)
-                   + QStringLiteral(" Bank: ") + piece(v.bank);
+    if (isKind(kind, {"Cash Payment", "Cash Receipt"})) {
+        if (isFilled(v(F::ChequeNo)))
+            return QStringLiteral("Chq No. ") + piece(v(F::ChequeNo)) + QStringLiteral(" Dated: ") + piece(v(F::ChequeDate))
+                   + QStringLiteral(" Bank: ") + piece(v(F::Bank));
         return v.longRule();
     }
-    if (isKind(v.kind, {"Cheque Payment"})) {
-        if (!vb::IsNullOrEmpty(v.on1))
+    if (isKind(kind, {"Cheque Payment"})) {
+        if (!vb::IsNullOrEmpty(v(F::ON1)))
             return QStringLiteral("Chq No. ") + piece(tranRs(QStringLiteral("ON1"))) + QStringLiteral("; ")
                    + piece(tranRs(QStringLiteral("ShortNarration")));
         return v.longRule();
     }
-    if (isKind(v.kind, {"Payment", "Receipt"}))
+    if (isKind(kind, {"Payment", "Receipt"}))
         return v.longRule();
-    if (isKind(v.kind, {"Quick Receipt", "Quick Payment"}))
+    if (isKind(kind, {"Quick Receipt", "Quick Payment"}))
         return quick(v, tranRs);
-    if (isKind(v.kind, {"Chq Issd", "Chq Recd", "Deposit", "Withdrawl", "Bank Exp.", "Online Trf", "DD Issd"}))
+    if (isKind(kind, {"Chq Issd", "Chq Recd", "Deposit", "Withdrawl", "Bank Exp.", "Online Trf", "DD Issd"}))
         return bankEntry(v);
-    if (isFilled(v.billNo)) {
-        QString text = QStringLiteral("Bill No. ") + piece(v.billNo);
-        if (isFilled(v.billDate))
-            text += QStringLiteral(" Dt: ") + piece(v.billDate);
+    if (isFilled(v(F::BillNo))) {
+        QString text = QStringLiteral("Bill No. ") + piece(v(F::BillNo));
+        if (isFilled(v(F::BillDate)))
+            text += QStringLiteral(" Dt: ") + piece(v(F::BillDate));
         return text;
     }
     return v.longRule();

@@ -32,6 +32,12 @@ struct NarrationVoucher {
     QVariant kind, subType, farmer, billNo, billDate, longNarration, chequeNo, chequeDate, bank, on1;
 };
 QString BuildNarration(const NarrationVoucher& voucher, const std::function<QVariant(const QString&)>& posting);
+// The same with the voucher's fields read through `voucher` as the kind's
+// narration asks for them (each at most once): a long read gives a value
+// only for the few fields a posting's narration shows.
+enum class VoucherField { Kind, SubType, Farmer, BillNo, BillDate, LongNarration, ChequeNo, ChequeDate, Bank, ON1, Count };
+QString BuildNarration(const std::function<QVariant(VoucherField)>& voucher,
+                       const std::function<QVariant(const QString&)>& posting);
 // The fields of the Voucher row `rs` stands on; past its end raises 3021.
 NarrationVoucher narrationVoucherOf(dao::Recordset& rs);
 

@@ -16,6 +16,7 @@
 #include "common/FormatValue.h"
 #include "common/modDateFunctions.h"
 #include "common/modMapped.h"
+#include "common/modNarration.h"
 #include "common/modAccounts.h"
 #include "common/modBillRefs.h"
 #include "common/modVoucherModify.h"
@@ -733,6 +734,61 @@ TEST_F(LogBookWindow, AStatementFailingInEitherHalfLeavesTheLastOneStaged)
     EXPECT_EQ(staged(), (QStringList{QString::number(kLines - 1), QString::number(sumOfIds(kLines).toLongLong() - 9087)}));
     EXPECT_EQ(w->lv2->ListItemsCount(), kLines);
     EXPECT_EQ(w->txtTotalDr2->text(), QStringLiteral("8999.00"));
+}
+
+// Each account row's narration as the statement reads it from its one pass
+// over the postings and their vouchers is the narration built from the
+// voucher's whole row and the posting's: every voucher kind and sub-type,
+// with its bill, party, cheque, receipt and narration fields filled or empty.
+TEST_F(LogBookWindow, StatementNarrationsMatchThoseBuiltFromTheWholeVoucher)
+{
+    dao::Database& d = db();
+    const QStringList kinds{"Sale", "Purchase", "Sale Return", "Purchase Return", "Cash Payment", "Cash Receipt",
+                            "Cheque Payment", "Payment", "Receipt", "Quick Receipt", "Quick Payment", "Chq Issd",
+                            "Chq Recd", "Deposit", "Withdrawl", "Bank Exp.", "Online Trf", "DD Issd", "Journal", "Giving"};
+    const QList<QVariant> subTypes{vb::Null(), "Target", "Retail", "Commodity", "Multi", "Multi Sale"};
+    double id = 1000;
+    {
+        dao::Transaction tx(d);
+        for (const QString& kind : kinds)
+            for (const QVariant& subType : subTypes)
+                for (int filled = 0; filled < 16; ++filled) {
+                    ++id;
+                    const auto on = [&](int bit, const QVariant& v) { return filled & bit ? v : vb::Null(); };
+                    d.Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, SubType, VchNo, Date, FarmerName,"
+                                             " PurchaseBillNo, PurchaseBillDate, LongNarration, ChequeNo, ChequeDate, BankName,"
+                                             " ON1) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              {id, kind, subType, id, day(2024, 7, 1), on(1, "Ramesh"), on(1 | 2, QVariant(40 + filled)),
+                               on(2, day(2024, 6, 30)), on(4, "long text"), on(8, "CH-7"), on(8 | 1, day(2024, 6, 29)),
+                               on(8, "State Bank"), on(8 | 4, 5)});
+                    // The posting is an account row whatever its voucher's kind.
+                    d.Execute(QStringLiteral("Insert Into Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount,"
+                                             " ShortNarration, ON1, ON2, ON3, OT4) Values (?, ?, 'Journal', 101, 'Ram Traders',"
+                                             " 'D', 1, ?, ?, ?, ?, ?)"),
+                              {id, day(2024, 7, 1), on(2, "short"), on(4, 77), on(1, 250), on(2 | 8, QVariant(filled & 1 ? 0 : 12.5)),
+                               on(4 | 1, "R-9")});
+                    d.Execute(QStringLiteral("Insert Into Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount)"
+                                             " Values (?, ?, 'Journal', 1, 'Cash', 'C', 1)"),
+                              {id, day(2024, 7, 1)});
+                }
+        tx.Commit();
+    }
+    QStringList expected;
+    auto posting = d.OpenRecordset(QStringLiteral("Select * From Tran Where AccountID = 101 And VoucherID > 1000 Order By VoucherID"));
+    for (; !posting->Eof(); posting->MoveNext())
+        expected << BuildNarration(vb::CDbl(posting->Fields(QStringLiteral("VoucherID")).Value()), *posting, d);
+    ASSERT_EQ(expected.size(), kinds.size() * subTypes.size() * 16);
+
+    frmLogBook* w = open();
+    period(w, day(2024, 7, 1), day(2024, 7, 1));
+    account(w, 101);
+    view(w, frmLogBook::Statement);
+    ASSERT_EQ(w->lv2->ListItemsCount(), expected.size() + 1);
+    QStringList shown;
+    for (int r = 1; r <= expected.size(); ++r)
+        shown << w->lv2->text(r, 10);
+    EXPECT_EQ(shown, expected);
+    EXPECT_GT(std::count_if(expected.cbegin(), expected.cend(), [](const QString& n) { return !n.isEmpty(); }), expected.size() / 2);
 }
 
 // The other side named is the voucher's first posting, as written, to another

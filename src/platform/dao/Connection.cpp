@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include <sqlite3.h>
 
@@ -222,6 +224,8 @@ void Connection::configure(bool exclusive)
             }
             // Every commit reaches the disk before it returns, as with the journal.
             exec("PRAGMA synchronous = FULL");
+            if (writeAheadLog)
+                sqlite3_wal_hook(db_, &Connection::committedToLog, this);
         } else if (mode.toLower() == "wal") {
             // Another connection may keep the log while it has the file
             // open: then the file is used with its log as it is.
@@ -237,6 +241,33 @@ void Connection::configure(bool exclusive)
 }
 
 Connection::~Connection() { close(); }
+
+int Connection::committedToLog(void* self, sqlite3*, const char* name, int pages)
+{
+    // SQLite's own copy back once the log holds that many pages, which a
+    // hook of our own replaces; the count it is given also tells a scratch
+    // write how much the log holds, where the log file's size tells only
+    // how long it once grew. An attached file's log is copied back as
+    // SQLite would and counts for nothing here.
+    auto* c = static_cast<Connection*>(self);
+    const bool main = std::strcmp(name, "main") == 0;
+    if (main)
+        c->logPagesPending = pages;
+    if (!c->scratchCommits && pages >= kLogCopiedAt) {
+        if (main)
+            c->copyLogBack();
+        else
+            sqlite3_wal_checkpoint(c->db_, name);
+    }
+    return SQLITE_OK;
+}
+
+void Connection::copyLogBack()
+{
+    int log = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &copied) == SQLITE_OK && log >= 0)
+        logPagesPending = std::max(0, log - copied);
+}
 
 void Connection::ensureOpen() const
 {

@@ -69,6 +69,15 @@ public:
     int transactionDepth = 0;
     bool readOnly = false;
     bool writeAheadLog = false;   // the file keeps a write-ahead log while open
+    // The pages of the write-ahead log not yet copied back into the file, as
+    // this connection's last commit or copy left them; -1 before either.
+    int logPagesPending = -1;
+    // Commits whose pages stay in the log (none copied back as the log grows).
+    bool scratchCommits = false;
+    // Copies the log back into the file as far as no reader holds it.
+    void copyLogBack();
+    // SQLite's own threshold for copying the log back after a commit.
+    static constexpr int kLogCopiedAt = 1000;
     // SQLite ended the open transaction on its own (a full disk, an I/O
     // error): what it wrote is undone. Writes are refused until the caller
     // rolls back, so none lands outside the transaction it was meant for.
@@ -79,6 +88,7 @@ public:
 
 private:
     Connection() = default;
+    static int committedToLog(void* self, sqlite3* db, const char* name, int pages);
     // Opens path_ with the SQLite `flags`, extended result codes on and a
     // double-quoted word always a name, never a text. Raises the open error.
     void openFile(int flags);

@@ -369,18 +369,22 @@ void Database::SetScratchCommits(bool scratch)
         return;
     // A scratch commit leaves its pages in the log, where copying them back
     // into the file (and waiting for the disk twice) would hold up its end;
-    // the next scratch write copies them back as it begins once the log has
-    // grown past SQLite's own threshold, so that it holds about one long
-    // write at most. Best effort: a reader of another desk may keep part of
-    // the log, which the next copy takes.
-    constexpr int kAutoCheckpointPages = 1000;
-    constexpr qint64 kLogCopiedFrom = qint64(kAutoCheckpointPages) * 4096;
-    if (scratch && sqlite3_get_autocommit(conn_->db()) &&
-        QFileInfo(conn_->path() + QStringLiteral("-wal")).size() > kLogCopiedFrom)
-        sqlite3_wal_checkpoint_v2(conn_->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // the next scratch write copies them back as it begins once the log
+    // holds more than SQLite's own threshold, so that it holds about one long
+    // write at most. The log's pages as this connection last left them; the
+    // log file's size before its first commit (the file keeps the length it
+    // once grew to when the log starts again from its head). Best effort: a
+    // reader of another desk may keep part of the log, which the next copy
+    // takes.
+    if (scratch && sqlite3_get_autocommit(conn_->db())) {
+        const qint64 pending = conn_->logPagesPending >= 0
+                                   ? conn_->logPagesPending
+                                   : QFileInfo(conn_->path() + QStringLiteral("-wal")).size() / 4096;
+        if (pending > Connection::kLogCopiedAt)
+            conn_->copyLogBack();
+    }
     conn_->exec(scratch ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
-    // SQLite's own threshold back for every other commit.
-    sqlite3_wal_autocheckpoint(conn_->db(), scratch ? 0 : kAutoCheckpointPages);
+    conn_->scratchCommits = scratch;
 }
 
 void Database::SetPageCache(int kib)

@@ -3,6 +3,7 @@
 #include "DaoFixture.h"
 
 #include <QFileInfo>
+#include <QtEndian>
 #include <QScopeGuard>
 
 #include "support/KillSteps.h"
@@ -10,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace palvo;
@@ -315,6 +317,56 @@ TEST_F(TransactionTest, RepeatedScratchWritesKeepTheLogToAboutOneWrite)
     db = OpenDatabase(path);
     EXPECT_EQ(count("Big"), 3000);
     EXPECT_EQ(db->OpenRecordset("Select Count(*) From Big Where N = 8")->Fields(0).Value().toDouble(), 3000);
+}
+
+// Once a long scratch write has grown the log file, short scratch writes
+// after it leave their pages in the log until they add up to SQLite's
+// threshold, rather than copying the last one back (and waiting for the
+// disk twice) as each begins: the log starts again from its head only when
+// its pages were copied back, which shows in the log's header. A plain
+// commit past the threshold still copies the log back.
+TEST_F(TransactionTest, ShortScratchWritesAfterALongOneCopyTheLogBackOnlyPastTheThreshold)
+{
+    const QString path = dir.filePath("Tx.mdb");
+    db->Execute("Create Table Big (N Double, T Memo)");
+    db->Close();
+    db = OpenLoggedDatabase(path);
+    // The log's checkpoint sequence number, counting its restarts.
+    const auto restarts = [&] {
+        QFile log(path + "-wal");
+        if (!log.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        const QByteArray head = log.read(16);
+        return head.size() < 16 ? qint64(-1) : qint64(qFromBigEndian<quint32>(head.constData() + 12));
+    };
+    const QString text(2000, u'x');   // 3000 rows: some 1500 pages
+    const auto write = [&](int rows, bool scratch) {
+        std::optional<Transaction> tx;
+        if (scratch)
+            tx.emplace(*db, Transaction::Scratch);
+        else
+            tx.emplace(*db);
+        db->Execute("Delete From Big");
+        for (int i = 0; i < rows; ++i)
+            db->Execute("Insert Into Big Values (?, ?)", {i, text});
+        tx->Commit();
+    };
+    write(3000, true);
+    // Each copies the last write back and starts the log again: the long
+    // write, then the emptying of its rows.
+    write(5, true);
+    write(5, true);
+    const qint64 afterLong = restarts();
+    ASSERT_GE(afterLong, 0);
+    for (int i = 0; i < 6; ++i)
+        write(5, true);
+    EXPECT_EQ(restarts(), afterLong);
+    write(3000, false);
+    write(5, true);
+    EXPECT_EQ(restarts(), afterLong + 1);
+    db->Close();
+    db = OpenDatabase(path);
+    EXPECT_EQ(count("Big"), 5);
 }
 
 // A scratch write killed at any step leaves the file whole with all of the
