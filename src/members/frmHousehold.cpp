@@ -99,6 +99,26 @@ void field(QGridLayout* g, int row, int col, const QString& caption, QWidget* w,
     g->addWidget(w, row, col + 1, 1, span);
 }
 
+// Widgets as each was enabled on itself (not as its parent leaves it), to
+// be set so again: a store that fails gives back the buttons it disabled.
+class EnabledStates {
+public:
+    explicit EnabledStates(QList<QWidget*> widgets) : widgets_(std::move(widgets))
+    {
+        for (const QWidget* w : widgets_)
+            enabled_ << !w->testAttribute(Qt::WA_ForceDisabled);
+    }
+    void restore() const
+    {
+        for (qsizetype i = 0; i < widgets_.size(); ++i)
+            widgets_[i]->setEnabled(enabled_[i]);
+    }
+
+private:
+    QList<QWidget*> widgets_;
+    QList<bool> enabled_;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- layout
@@ -785,6 +805,7 @@ bool frmHousehold::StoreFamily(bool isNew)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
     const QString typedId = txtFamilyID->text();
+    const EnabledStates buttons({cmdAddFamily, cmdDelete, cmdPrint});
     if (isNew) {
         cmdAddFamily->setEnabled(false);
     } else {
@@ -822,6 +843,7 @@ bool frmHousehold::StoreFamily(bool isNew)
     } catch (...) {
         if (isNew)
             txtFamilyID->setText(typedId);
+        buttons.restore();
         throw;
     }
     cmdAddFamily->setEnabled(true);
@@ -860,6 +882,7 @@ bool frmHousehold::StorePerson(bool isNew)
     // of them stands after it, unless another desk wrote meanwhile.
     const dao::ChangeStamp before = db.changeStamp();
     const QString shownId = txtPersonID->text();
+    const EnabledStates buttons({cmdAddPerson, cmdDelete, cmdPrint});
     cmdAddPerson->setEnabled(false);
     if (!isNew) {
         cmdDelete->setEnabled(false);
@@ -915,6 +938,7 @@ bool frmHousehold::StorePerson(bool isNew)
     } catch (...) {
         if (isNew)
             txtPersonID->setText(shownId);
+        buttons.restore();
         throw;
     }
     if (stored)

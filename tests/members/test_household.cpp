@@ -6,9 +6,11 @@
 #include "shell/WindowTab.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace palvo::test::members {
@@ -351,6 +353,105 @@ TEST_F(Household, AStoreFailingHalfWayWritesNothingAndKeepsTheTask)
     EXPECT_EQ(count(QStringLiteral("Attachment"), QStringLiteral("AttachmentName = 'Note'")), 1);
     EXPECT_EQ(w->txtTask->text(), QStringLiteral("Update Person"));
     EXPECT_EQ(w->txtPersonName->text(), QStringLiteral("John  Roy"));
+}
+
+// What the window shows, widget by widget: each one's enabled and hidden
+// state, and what a box (with its cursor and selection), list, tick, text
+// or label holds.
+QStringList shownState(QWidget* w)
+{
+    QStringList out;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        QString entry = QString::fromLatin1(c->metaObject()->className()) + u' ' + c->objectName() +
+                        (c->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off")) +
+                        (c->isHidden() ? QStringLiteral(" hidden") : QString());
+        if (auto* b = qobject_cast<QLineEdit*>(c))
+            entry += u' ' + b->text() + QStringLiteral(" at %1/%2+%3")
+                                            .arg(b->cursorPosition())
+                                            .arg(b->selectionStart())
+                                            .arg(b->selectedText().size());
+        else if (auto* l = qobject_cast<QComboBox*>(c))
+            entry += u' ' + QString::number(l->currentIndex()) + u' ' + l->currentText();
+        else if (auto* t = qobject_cast<QPlainTextEdit*>(c))
+            entry += u' ' + t->toPlainText();
+        else if (auto* k = qobject_cast<QCheckBox*>(c))
+            entry += u' ' + QString::number(int(k->checkState()));
+        else if (auto* a = qobject_cast<QLabel*>(c))
+            entry += u' ' + a->text();
+        out << entry;
+    }
+    return out;
+}
+
+// The entries that differ, "before -> after".
+QStringList changedWidgets(const QStringList& before, const QStringList& after)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i)
+        if (before.value(i) != after.value(i))
+            out << before.value(i) + QStringLiteral(" -> ") + after.value(i);
+    return out;
+}
+
+// A store whose commit fails (another desk's read keeps it out past the
+// wait) leaves the window as the user left it, box by box, with the error
+// told and nothing stored; moved on again once that desk lets go, it stores.
+TEST_F(Household, AStoreWhoseCommitFailsLeavesTheWindowAsItWas)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    ReadAtAnotherDesk desk;
+    desk.letGo();
+    frmHousehold* w = openHousehold();
+    const auto personName = [&] { return field(QStringLiteral("Person"), QStringLiteral("PersonID"), 1, QStringLiteral("PersonName")); };
+    const auto familyName = [&] { return field(QStringLiteral("Family"), QStringLiteral("FamilyID"), 1, QStringLiteral("FamilyName")); };
+    const struct {
+        const char* what;
+        std::function<void()> enter;
+        std::function<bool()> stored;
+    } stores[] = {
+        {"a person changed",
+         [&] {
+             pick(w, QStringLiteral("P1"));
+             typeText(w->txtLastName, QStringLiteral("Roy"));
+         },
+         [&] { return personName() == QStringLiteral("John  Roy"); }},
+        {"a family changed",
+         [&] {
+             pick(w, QStringLiteral("A1"));
+             replaceText(w->txtFamilyName, QStringLiteral("Fernandes-Roy"), true);
+         },
+         [&] { return familyName() == QStringLiteral("Fernandes-Roy"); }},
+        {"a person added",
+         [&] {
+             pick(w, QStringLiteral("A1"));
+             click(w->cmdAddPerson);
+             closePopup();
+             typePerson(w, QStringLiteral("Ann"), QStringLiteral("Roy"));
+         },
+         [&] { return count(QStringLiteral("Person")) == 2; }},
+    };
+    for (const auto& s : stores) {
+        SCOPED_TRACE(s.what);
+        s.enter();
+        const QStringList before = shownState(w);
+        const QString task = w->txtTask->text();
+        ASSERT_FALSE(task.isEmpty());
+        desk.hold();
+        ASSERT_TRUE(desk.holding());
+        boxes.answer(vbOK).answer(vbOK);
+        pick(w, QStringLiteral("P1"));
+        ASSERT_EQ(boxes.pending(), 0);
+        EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Error No. : "))) << boxes.last().text.toStdString();
+        EXPECT_FALSE(s.stored());
+        EXPECT_EQ(changedWidgets(before, shownState(w)), QStringList());
+        EXPECT_EQ(w->txtTask->text(), task);
+
+        desk.letGo();
+        pick(w, QStringLiteral("P1"));
+        EXPECT_TRUE(s.stored());
+        EXPECT_EQ(boxes.pending(), 0);
+    }
 }
 
 // Another desk changes or deletes the family or person loaded here: moving on

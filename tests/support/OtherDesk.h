@@ -4,11 +4,15 @@
 // modify window shows when that other desk changed or deleted its record.
 
 #include "common/Connections.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/dao.h"
 
+#include <QFile>
 #include <QString>
 
 #include <memory>
+
+#include <sqlite3.h>
 
 namespace palvo::test {
 
@@ -18,6 +22,47 @@ inline std::shared_ptr<dao::Database> otherDesk()
     return dao::OpenDatabase(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"), false, false,
                              DatabaseConnectText());
 }
+
+// Another desk part way through a read of the organisation file, which keeps
+// every commit here out for as long as it lasts; this desk's connection,
+// opened again, waits only a moment for it.
+class ReadAtAnotherDesk {
+public:
+    explicit ReadAtAnotherDesk(const char* sql = "SELECT * FROM sqlite_schema")
+    {
+        dao::SetBusyTimeoutForTests(50);
+        connections().OrganisationDatabase.reset();
+        OpenOrganisationDatabase();
+        const QByteArray file = QFile::encodeName(connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb"));
+        if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr) == SQLITE_OK)
+            holding_ = sqlite3_step(st_) == SQLITE_ROW;
+    }
+    ~ReadAtAnotherDesk()
+    {
+        sqlite3_finalize(st_);
+        sqlite3_close(db_);
+        dao::SetBusyTimeoutForTests(0);
+    }
+    ReadAtAnotherDesk(const ReadAtAnotherDesk&) = delete;
+    ReadAtAnotherDesk& operator=(const ReadAtAnotherDesk&) = delete;
+    bool holding() const { return holding_; }
+    void hold()
+    {
+        sqlite3_reset(st_);
+        holding_ = sqlite3_step(st_) == SQLITE_ROW;
+    }
+    void letGo()
+    {
+        sqlite3_reset(st_);
+        holding_ = false;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+    bool holding_ = false;
+};
 
 inline QString changedAtAnotherDesk(const QString& noun)
 {

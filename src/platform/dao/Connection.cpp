@@ -42,6 +42,7 @@ QString canonical(const QString& path)
 }
 
 std::atomic<bool> triggersForTests{false};
+std::atomic<int> busyTimeoutForTests{0};
 
 // Missing file and missing folder are two errors in Jet.
 void checkExists(const QString& path)
@@ -78,6 +79,8 @@ void Connection::openFile(int flags)
 }
 
 void SetTriggersForTests(bool on) { triggersForTests.store(on); }
+
+void SetBusyTimeoutForTests(int milliseconds) { busyTimeoutForTests.store(milliseconds); }
 
 std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly, const QString& password,
                                             bool writeAheadLog)
@@ -234,7 +237,8 @@ void Connection::configure(bool exclusive)
             exec("PRAGMA journal_mode = DELETE");
         }
     }
-    sqlite3_busy_timeout(db_, 5000);
+    const int forTests = busyTimeoutForTests.load();
+    sqlite3_busy_timeout(db_, forTests > 0 ? forTests : 5000);
     registerFunctions(db_, &functionErrors_);
     catalogue_ = std::make_unique<Catalogue>(db_);
     translator_ = std::make_unique<Translator>(*catalogue_);

@@ -140,6 +140,9 @@ private:
 // Tests that make a write fail half way plant a trigger that raises; every
 // connection opened afterwards lets triggers run. Off in the program.
 void SetTriggersForTests(bool on);
+// Tests of a save that meets another desk's lock shorten the wait for it
+// (the program waits 5 s) for connections opened afterwards; 0 restores it.
+void SetBusyTimeoutForTests(int milliseconds);
 
 // Binds the caller's values to a translated statement by the translation's
 // rules; 3061 when fewer values than parameters are given. With `texts`, the
