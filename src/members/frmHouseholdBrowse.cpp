@@ -9,6 +9,7 @@
 #include "common/modDateFunctions.h"
 #include "controls/button/DrawnButton.h"
 #include "members/HouseholdParts.h"
+#include "platform/dao/Errors.h"
 #include "platform/dao/Transaction.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
@@ -56,17 +57,33 @@ void frmHousehold::cmdDelete_Click()
         auto rs = db.OpenRecordset(QStringLiteral("Select FamilyName From Family Where FamilyID = ?"), {family});
         if (rs->Eof())
             return;
-        auto count = db.OpenRecordset(QStringLiteral("Select Count(*) From Person Where FamilyID = ?"), {family});
+        // The persons the question counts are the ones the user agrees to
+        // delete: one added or deleted at another desk meanwhile is a change
+        // to the family, asked about before anything goes.
+        const auto personsOf = [&] {
+            QList<double> ids;
+            auto persons = db.OpenRecordset(QStringLiteral("Select PersonID From Person Where FamilyID = ? Order By PersonID"), {family});
+            for (; !persons->Eof(); persons->MoveNext())
+                ids << CDbl(persons->Fields(0).Value());
+            return ids;
+        };
+        QList<double> counted = personsOf();
         const QString question = QStringLiteral("Family : ") + text(rs->Fields(0).Value()) + QStringLiteral("\rNo. of persons =  ") +
-                                 text(count->Fields(0).Value()) +
+                                 QString::number(counted.size()) +
                                  QStringLiteral("\rBe Sure, It will delete all contacts associated with this family"
                                                 "\rAre you sure you want to Delete this Family?");
         rs->Close();
-        count->Close();
         if (dialogs().MsgBox(question, vbYesNo | vbQuestion, Caption()) != vbYes)
             return;
         // The family and its persons go together or not at all.
         const auto del = [&] {
+            const QList<double> now = personsOf();
+            if (now != counted) {
+                // Gone on with, the persons stored then are the ones deleted.
+                counted = now;
+                throw vb::Error(dao::jet::DataChanged,
+                                QStringLiteral("The family's persons were changed at another desk since it was opened."), QStringLiteral("DAO"));
+            }
             db.Execute(QStringLiteral("Delete From Family Where FamilyID = ?"), {family});
             db.Execute(QStringLiteral("Delete From Person Where FamilyID = ?"), {family});
         };

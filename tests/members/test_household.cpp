@@ -533,6 +533,48 @@ TEST_F(Household, ARightOrAnAddressChangedAtAnotherDeskHoldsAtTheNextStore)
     EXPECT_EQ(boxes.pending(), 0);
 }
 
+// A person added to the family or deleted from it at another desk while the
+// delete's question is up goes only once the user has been told and goes on;
+// told to reload, nothing is deleted.
+TEST_F(Household, AFamilyDeleteTakesNoPersonChangedAtAnotherDeskUnasked)
+{
+    const QString question = QStringLiteral("Family : Fernandes\rNo. of persons =  %1\rBe Sure, It will delete all contacts"
+                                            " associated with this family\rAre you sure you want to Delete this Family?");
+    struct Case {
+        const char* atOtherDesk;
+        int answer;
+        int familiesLeft, personsLeft;
+    } cases[] = {
+        {"Insert Into Person (PersonID, FamilyID, PersonName) Values (9, 1, 'Ann')", vbNo, 1, 3},
+        {"Insert Into Person (PersonID, FamilyID, PersonName) Values (9, 1, 'Ann')", vbYes, 0, 0},
+        {"Delete From Person Where PersonID = 2", vbNo, 1, 1},
+        {"Update Person Set FamilyID = 2 Where PersonID = 2", vbYes, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.atOtherDesk);
+        exec(QStringLiteral("Delete From Person"));
+        exec(QStringLiteral("Delete From Family"));
+        addFamilyRow(1, QStringLiteral("Fernandes"));
+        addFamilyRow(2, QStringLiteral("Gomes"));
+        addPersonRow(1, 1, QStringLiteral("John"));
+        addPersonRow(2, 1, QStringLiteral("Mary"));
+        const auto other = otherDesk();
+        frmHousehold* w = openHousehold();
+        pick(w, QStringLiteral("A1"));
+        boxes.clear();
+        boxes.answer(vbYes, [&] { other->Execute(QLatin1String(c.atOtherDesk)); })
+            .answer(changedAtAnotherDeskAtDelete(QStringLiteral("family")), c.answer);
+        if (c.answer == vbYes)
+            boxes.answer(QStringLiteral("Family deleted."), vbOK);
+        click(w->cmdDelete);
+        EXPECT_EQ(boxes.boxes().at(0).text, question.arg(2));
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(count(QStringLiteral("Family")), c.familiesLeft + 1);
+        EXPECT_EQ(count(QStringLiteral("Person")), c.personsLeft);
+        w->Unload();
+    }
+}
+
 // The delete questions hold no read of the file open: another desk saves
 // while they wait for an answer.
 TEST_F(Household, TheDeleteQuestionsLeaveTheFileFreeForAnotherDesk)
