@@ -1,10 +1,12 @@
 #pragma once
 
-// A store (a save or delete) whose write another desk keeps out: the window
-// is held to how it stood before the click, widget by widget, with the error
-// told and nothing stored; clicked again once that desk lets go, it stores.
+// A store (a save or delete) whose write fails (another desk keeps it out, or
+// the disk is full): the window is held to how it stood before the click,
+// widget by widget, with the error told and nothing stored; clicked again
+// once that desk lets go (or the disk has room), it stores.
 
 #include "platform/vb/Constants.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ShownState.h"
 #include "support/WindowTest.h"
@@ -12,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,18 @@ struct FailedStore {
     std::function<void()> store;              // the click
     std::function<bool()> stored;             // what the store writes is there
     std::function<void()> answerStored = {};  // queues the boxes of the store that goes through
+};
+
+// A disk that fills up while held: no file of this process grows past its
+// first page, so any commit fails as a full disk's would.
+class FullDisk {
+public:
+    void hold() { limit_.emplace(4096); }
+    bool holding() const { return limit_.has_value(); }
+    void letGo() { limit_.reset(); }
+
+private:
+    std::optional<FileSizeLimit> limit_;
 };
 
 template <class Desk>
@@ -39,12 +54,12 @@ void expectFailedStoreLeavesWindow(const FailedStore& s, Desk& desk, ScriptedDia
     boxes.answer(vb::vbOK);
     s.store();
     settle();
+    desk.letGo();
     EXPECT_EQ(boxes.pending(), 0);
     EXPECT_EQ(boxes.boxes().size(), shown + 1) << "the error is told, once";
     EXPECT_FALSE(s.stored());
     EXPECT_EQ(changedWidgets(before, shownState(w)), QStringList());
 
-    desk.letGo();
     if (s.answerStored)
         s.answerStored();
     s.store();
