@@ -185,10 +185,15 @@ void frmChangeFinancialYear::dtpStartDate_Change()
 
 void frmChangeFinancialYear::cmdCreateCompany_Click()
 {
+    // A run that fails puts the bar back as it was before the click.
+    const int barValue = ProgressBar1->value();
+    const bool barHidden = ProgressBar1->isHidden();
     ProgressBar1->setRange(0, 32);
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     CreateNextYearCompany();
+    if (isLoaded())
+        rollover::ShowBarAsItWas(ProgressBar1, barValue, barHidden);
 }
 
 void frmChangeFinancialYear::CreateNextYearCompany()

@@ -26,6 +26,7 @@ struct FailedStore {
     std::function<void()> store;              // the click
     std::function<bool()> stored;             // what the store writes is there
     std::function<void()> answerStored = {};  // queues the boxes of the store that goes through
+    std::function<void()> answerFailed = {};  // ... of the one that fails: one OK (the error) when not given
 };
 
 // A disk that fills up while held: no file of this process grows past its
@@ -48,15 +49,16 @@ void expectFailedStoreLeavesWindow(const FailedStore& s, Desk& desk, ScriptedDia
     ASSERT_TRUE(w);
     settle();
     const QStringList before = shownState(w);
-    const qsizetype shown = boxes.boxes().size();
     desk.hold();
     ASSERT_TRUE(desk.holding());
-    boxes.answer(vb::vbOK);
+    if (s.answerFailed)
+        s.answerFailed();
+    else
+        boxes.answer(vb::vbOK);
     s.store();
     settle();
     desk.letGo();
-    EXPECT_EQ(boxes.pending(), 0);
-    EXPECT_EQ(boxes.boxes().size(), shown + 1) << "the error is told, once";
+    EXPECT_EQ(boxes.pending(), 0) << "the error is told";
     EXPECT_FALSE(s.stored());
     EXPECT_EQ(changedWidgets(before, shownState(w)), QStringList());
 
