@@ -649,12 +649,7 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
             OpenCompanyListDatabase();
             pending::Register(change);
         })) {
-        // Out of sight again in one rename before it goes.
-        if (::rename(QFile::encodeName(made.folder).constData(), QFile::encodeName(made.scratch).constData()) == 0) {
-            sys::SyncFolder(QFileInfo(made.folder).absolutePath());
-            removeFolder(made.scratch);
-            pending::Done(made.marker);
-        }
+        pending::TakeOutOfPlace(change, made.marker);
         con.OrganisationFolder = oldFolder;
         return notChanged();
     }
