@@ -20,7 +20,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
-#include "platform/forms/KeptTexts.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/Named.h"
 #include "platform/forms/TextBox.h"
 #include "platform/vb/vb.h"

@@ -13,7 +13,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
-#include "platform/forms/KeptTexts.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/ListView.h"
 #include "platform/vb/vb.h"
 

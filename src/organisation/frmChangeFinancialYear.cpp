@@ -5,6 +5,7 @@
 #include "common/modStock.h"
 #include "organisation/clsHuffman.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/vb/vb.h"
 
 #include <QFormLayout>
@@ -186,14 +187,13 @@ void frmChangeFinancialYear::dtpStartDate_Change()
 void frmChangeFinancialYear::cmdCreateCompany_Click()
 {
     // A run that fails puts the bar back as it was before the click.
-    const int barValue = ProgressBar1->value();
-    const bool barHidden = ProgressBar1->isHidden();
+    const forms::KeptBar bar(ProgressBar1);
     ProgressBar1->setRange(0, 32);
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     CreateNextYearCompany();
     if (isLoaded())
-        rollover::ShowBarAsItWas(ProgressBar1, barValue, barHidden);
+        bar.restore();
 }
 
 void frmChangeFinancialYear::CreateNextYearCompany()

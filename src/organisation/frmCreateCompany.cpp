@@ -10,7 +10,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
-#include "platform/forms/KeptTexts.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/NoTab.h"
 #include "platform/sys/KillSteps.h"
 #include "platform/sys/sys.h"

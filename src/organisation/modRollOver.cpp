@@ -12,7 +12,7 @@
 #include "platform/dao/Functions.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/forms/KeptTexts.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/sys/KillSteps.h"
 #include "platform/sys/sys.h"
@@ -518,16 +518,6 @@ controls::DrawnButton* rollOverButton(QWidget* parent, const char* name, const Q
 
 // --- The frame -------------------------------------------------------------------
 
-void ShowBarAsItWas(QProgressBar* bar, int value, bool hidden)
-{
-    // A bar never moved stands below its range, where only reset() puts it.
-    if (value < bar->minimum())
-        bar->reset();
-    else
-        bar->setValue(value);
-    bar->setHidden(hidden);
-}
-
 bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)>& fill)
 {
     Connections& con = connections();
@@ -540,12 +530,10 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
     // A run that fails leaves the identifier, the path and the bar as they
     // stood: they show a year that was not made.
     const forms::KeptTexts shown({w.txtCompanyID, w.txtPath});
-    const int barValue = w.bar ? w.bar->value() : 0;
-    const bool barHidden = w.bar && w.bar->isHidden();
+    const forms::KeptBar bar(w.bar);
     auto notChanged = [&] {
         shown.restore();
-        if (w.bar)
-            ShowBarAsItWas(w.bar, barValue, barHidden);
+        bar.restore();
         wait.restore();
         forms::dialogs().MsgBox(QStringLiteral("Financial Year Not Changed: ") + QString::number(std::max(steps.failures(), 1)),
                                 vb::vbOKOnly | vb::vbExclamation);

@@ -144,9 +144,6 @@ struct Window {
     bool taxNumbers;           // the company-list row carries CSTNo, ITPAN, TINNo
 };
 
-// The bar's value and visibility set back to what they were before a run.
-void ShowBarAsItWas(QProgressBar* bar, int value, bool hidden);
-
 // The whole run: refuses an empty choice ("No company has been selected"),
 // opens the old year read-only, makes the new organisation in its scratch
 // folder, upgrades the new database, calls `fill` inside one transaction,

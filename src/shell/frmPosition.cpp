@@ -8,7 +8,7 @@
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
-#include "platform/forms/KeptTexts.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/ListView.h"
 #include "platform/forms/TextBox.h"
 #include "platform/vb/NoCurrentRecord.h"

@@ -6,7 +6,7 @@
 #include "common/ShowError.h"
 #include "common/dbModule.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/forms/KeptTexts.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/NoTab.h"
 #include "platform/vb/vb.h"

@@ -10,7 +10,7 @@
 #include "platform/dao/Errors.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/forms/KeptTexts.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/vb/vb.h"
 #include "shell/modUserPassword.h"
 
