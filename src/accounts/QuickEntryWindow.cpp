@@ -356,7 +356,7 @@ void QuickEntryWindow::setLocked(QLineEdit* box, bool locked)
 
 bool QuickEntryWindow::financialYearRefuses() { return OutsideFinancialYear(orgDb(), dtpDate->Value(), txtDate); }
 
-bool QuickEntryWindow::writeEntry(QuickEntry& e)
+bool QuickEntryWindow::writeEntry(QuickEntry& e, const forms::KeptTexts& typed)
 {
     forms::WaitCursor wait;
     e.refDC = refSide();
@@ -366,15 +366,28 @@ bool QuickEntryWindow::writeEntry(QuickEntry& e)
     double stored = e.VchNo;
     double id = 0;
     dao::Database& db = orgDb();
-    if (loaded()) {
-        const double loadedID = numericValue(txtVoucherID->text());
-        const auto write = [&] { id = SaveQuickEntry(db, e, loadedID, &stored, &read_); };
-        const bool saved = SaveAtDesk(db, read_, write, [&] { ModifyFields(loadedID); });
-        wait.restore();
-        if (!saved)
+    bool reloaded = false;
+    try {
+        if (loaded()) {
+            const double loadedID = numericValue(txtVoucherID->text());
+            const auto write = [&] { id = SaveQuickEntry(db, e, loadedID, &stored, &read_); };
+            const bool saved = SaveAtDesk(db, read_, write, [&] {
+                reloaded = true;
+                ModifyFields(loadedID);
+            });
+            wait.restore();
+            if (!saved) {
+                if (!reloaded)
+                    typed.restore();
+                return false;
+            }
+        } else if (!SavedUnlessDiskFull([&] { id = SaveQuickEntry(db, e, 0, &stored); })) {
+            typed.restore();
             return false;
-    } else if (!SavedUnlessDiskFull([&] { id = SaveQuickEntry(db, e, 0, &stored); })) {
-        return false;
+        }
+    } catch (...) {
+        typed.restore();
+        throw;
     }
     wait.restore();
     if (id == 0) {

@@ -9,6 +9,7 @@
 #include "accounts/modQuickEntry.h"
 #include "common/modOpeners.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/ListView.h"
 
 class QComboBox;
@@ -124,8 +125,9 @@ protected:
     };
     void buildSharedLayout(QWidget* topExtra, QWidget* entryExtra, const ChequeCaptions& cheque);
     void commonLoad();
-    // The entry written, its message, the window reset for the next.
-    bool writeEntry(QuickEntry& e);
+    // The entry written, its message, the window reset for the next. A
+    // write that fails gives back the boxes the save filled in (`typed`).
+    bool writeEntry(QuickEntry& e, const forms::KeptTexts& typed = forms::KeptTexts({}));
     void resetAfterSave();
     void ClearEntryFields();
     void applyRights(bool loaded);

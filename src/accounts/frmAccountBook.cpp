@@ -23,6 +23,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/Named.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/WaitCursor.h"
@@ -495,6 +496,7 @@ void frmAccountBook::cmdImportData_Click()
         const office::Sheet sheet
             = office::ReadActiveSheet(txtChallanDBPath->text(), int(std::min(double(n) + 1, 1048576.0)), lastImportColumn());
         forms::WaitCursor wait;
+        const forms::KeptBar bar(ProgressBar1);
         ProgressBar1->setRange(0, int(n));
         ProgressBar1->setValue(0);
         ProgressBar1->setVisible(true);
@@ -579,6 +581,7 @@ void frmAccountBook::cmdImportData_Click()
             }
             tx.Commit();
         } catch (const vb::Error& e) {
+            bar.restore();
             // The user must know the rows before the refused one are gone too.
             throw vb::Error(e.Number(), e.Description() + QStringLiteral("\rNo account or group of this run was imported."),
                             e.Source());

@@ -20,6 +20,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/Named.h"
 #include "platform/forms/TextBox.h"
 #include "platform/vb/vb.h"
@@ -407,6 +408,11 @@ void frmAccounts::UnlockAccountEntry()
     cmdDelete->setEnabled(false);
 }
 
+QList<QLineEdit*> frmAccounts::defaultedBoxes() const
+{
+    return {txtOPBal, txtCreditLimit, txtBillLimit, txtCreditDaysSale, txtCreditDaysPurchase};
+}
+
 void frmAccounts::SetEmptyFieldDefaults()
 {
     for (QLineEdit* b : {txtOPBal, txtCreditLimit, txtBillLimit})
@@ -615,9 +621,12 @@ void frmAccounts::cmdAdd_Click()
                 return;
             }
         if (cmdAdd->Caption() == kSave) {
+            const forms::KeptTexts shown(defaultedBoxes() << txtAccountID);
             txtAccountID->setText(QString::number(GenerateNewAccountID()));
-            if (!AddFields())
+            if (!AddFields()) {
+                shown.restore();
                 return;
+            }
             inform(QStringLiteral("New Account has been Added."));
             if (handBackNew_) {
                 masterHandOff().ReturnedMasterId = vb::Val(txtAccountID->text());
@@ -713,6 +722,7 @@ void frmAccounts::UpdateAccount()
         return;
     }
     const double id = vb::Val(txtAccountID->text());
+    const forms::KeptTexts typed(defaultedBoxes());
     SetEmptyFieldDefaults();
     dao::Database& db = accountsDb();
     const auto write = [&] {
@@ -728,8 +738,22 @@ void frmAccounts::UpdateAccount()
         renameAccountEverywhere(db, id, txtAccountName->text());
         tx.Commit();
     };
-    if (!SaveAtDesk(db, read_, write, [&] { ModifyFields(id); }))
+    bool saved = false;
+    bool reloaded = false;
+    try {
+        saved = SaveAtDesk(db, read_, write, [&] {
+            reloaded = true;
+            ModifyFields(id);
+        });
+    } catch (...) {
+        typed.restore();
+        throw;
+    }
+    if (!saved) {
+        if (!reloaded)
+            typed.restore();
         return;
+    }
     if (handBackUpdate_) {
         masterHandOff().ReturnedMasterId = id;
         handBackUpdate_ = false;

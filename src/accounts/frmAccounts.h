@@ -121,6 +121,9 @@ private:
     long GenerateNewPartyCode();
     void loadAllLists();
     void SetEmptyFieldDefaults();
+    // The boxes SetEmptyFieldDefaults fills in, given back as typed when the
+    // save fails.
+    QList<QLineEdit*> defaultedBoxes() const;
     long GetSelectedGroupId();
     void applyTdsRule(forms::CheckBox* box, QComboBox* list);
     void focusField(QWidget* field);

@@ -14,6 +14,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/Named.h"
 #include "platform/vb/vb.h"
 
@@ -262,8 +263,14 @@ void frmAccountsGroup::cmdAdd_Click()
         resetColours();
         dao::Database& db = accountsDb();
         if (cmdAdd->Caption() == kSave) {
+            const forms::KeptTexts shownId({txtAccountsGroupID});
             txtAccountsGroupID->setText(vb::CStr(nextIdentifier(db, "AccountsGroup", "AccountsGroupID")));
-            WriteGroupFields(true);
+            try {
+                WriteGroupFields(true);
+            } catch (...) {
+                shownId.restore();
+                throw;
+            }
             inform(QStringLiteral("New AccountsGroup has been Added."), Caption());
             backToIdle();
             FillGroupList();

@@ -360,6 +360,8 @@ void frmQuickPayment::cmdSave_Click()
         txtAmount->setFocus();
         return;
     }
+    // The save's own total and cash amount stand in the boxes only once it stored.
+    const forms::KeptTexts typed({txtAmount, txtPaymentAmount});
     if (total == 0 && discount == 0 && cash != 0) {
         txtAmount->setText(plainNumber(cash));
         total = cash;
@@ -416,7 +418,7 @@ void frmQuickPayment::cmdSave_Click()
     // The number is settled in the save, an empty box's too: under automatic
     // numbering it takes the series' next number, never 0.
     e.numberingMode = NumberingMode(db, payment() ? QStringLiteral("Payment") : QStringLiteral("Receipt"));
-    writeEntry(e);
+    writeEntry(e, typed);
 }
 
 void frmQuickPayment::loadStoredFields(dao::Recordset& rs)

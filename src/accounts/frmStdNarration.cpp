@@ -13,6 +13,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/Named.h"
 #include "platform/vb/vb.h"
 
@@ -259,6 +260,7 @@ void frmStdNarration::cmdSave_Click()
         dao::Database& db = accountsDb();
         if (cmdSave->Caption() == kSave) {
             ResetNarrationColours();
+            const forms::KeptTexts shownId({txtStdNarrationID});
             txtStdNarrationID->setText(vb::CStr(nextIdentifier(db, "StdNarration", "StdNarrationID")));
             if (!db.OpenRecordset(QStringLiteral("Select * From StdNarration Where StdNarrationName = ? And Entry = ?"),
                                   {txtStdNarrationName->text(), cboEntry->currentText()})
@@ -267,8 +269,13 @@ void frmStdNarration::cmdSave_Click()
                 txtStdNarrationName->setFocus();
                 return;
             }
-            db.Execute(QStringLiteral("Insert Into StdNarration (StdNarrationID, StdNarrationName, Entry) Values (?, ?, ?)"),
-                       {vb::Val(txtStdNarrationID->text()), txtStdNarrationName->text(), cboEntry->currentText()});
+            try {
+                db.Execute(QStringLiteral("Insert Into StdNarration (StdNarrationID, StdNarrationName, Entry) Values (?, ?, ?)"),
+                           {vb::Val(txtStdNarrationID->text()), txtStdNarrationName->text(), cboEntry->currentText()});
+            } catch (...) {
+                shownId.restore();
+                throw;
+            }
             if (masterHandOff().NarrationOpenedFromCaller == 1) {
                 masterHandOff().NarrationOpenedFromCaller = 0;
                 Unload();

@@ -10,6 +10,7 @@
 #include "platform/forms/Colours.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/vb/vb.h"
 
 #include <QButtonGroup>
@@ -416,6 +417,7 @@ void MemberListForm::cmdSave_Click()
         auto max = db.OpenRecordset(QStringLiteral("Select Max(%1) From %2").arg(kind_.idColumn, kind_.table));
         const QVariant top = max->Fields(0).Value();
         max->Close();
+        const forms::KeptTexts shownId({txtID});
         txtID->setText(QString::number(IsNullOrEmpty(top) ? 1.0 : CDbl(top) + 1, 'f', 0));
         auto same = db.OpenRecordset(QStringLiteral("Select %1 From %2 Where %3 = ?").arg(kind_.idColumn, kind_.table, kind_.nameColumn),
                                      {txtName->text()});
@@ -426,12 +428,17 @@ void MemberListForm::cmdSave_Click()
             txtName->setFocus();
             return;
         }
-        auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn),
-                                   {Val(txtID->text())});
-        rs->AddNew();
-        WriteFields(*rs);
-        rs->Update();
-        rs->Close();
+        try {
+            auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn),
+                                       {Val(txtID->text())});
+            rs->AddNew();
+            WriteFields(*rs);
+            rs->Update();
+            rs->Close();
+        } catch (...) {
+            shownId.restore();
+            throw;
+        }
         dialogs().MsgBox(kind_.added, vbInformation, Caption());
     } else {
         const double id = Val(txtID->text());

@@ -13,6 +13,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/ListView.h"
 #include "platform/vb/vb.h"
 
@@ -533,7 +534,8 @@ void frmGroup::cmdNew_Click()
             return;
     }
     // The old rows go and the new ones come in one transaction: a failure
-    // leaves the stored group as it was.
+    // leaves the stored group, and the window, as they were.
+    const forms::KeptTexts shownId({txtClusterID});
     dao::Transaction tx(db);
     try {
         if (mode == kSave) {
@@ -545,11 +547,14 @@ void frmGroup::cmdNew_Click()
             db.Execute(QStringLiteral("Delete From ClusterFields Where ClusterID = ?"), {id});
         }
     } catch (const vb::Error& e) {
+        shownId.restore();
         dialogs().MsgBox(e.Description(), vbInformation, Caption());
         return;
     }
-    if (!forms::guard(this, [&] { BuildGroupQuery(db); tx.Commit(); }))
+    if (!forms::guard(this, [&] { BuildGroupQuery(db); tx.Commit(); })) {
+        shownId.restore();
         return;
+    }
     dialogs().MsgBox(QStringLiteral("Cluster has been saved successfully"), vbInformation, Caption());
     ClearGroupWindow();
     cmdNew->setCaption(kNew);

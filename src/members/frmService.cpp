@@ -12,6 +12,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
@@ -202,6 +203,7 @@ void frmService::cmdSave_Click()
         auto top = db.OpenRecordset(QStringLiteral("Select Max(ServiceID) From Service"));
         const QVariant a = top->Fields(0).Value();
         top->Close();
+        const forms::KeptTexts shownId({txtServiceID});
         txtServiceID->setText(CStr(IsNullOrEmpty(a) ? 1.0 : CDbl(a) + 1));
         auto same = db.OpenRecordset(QStringLiteral("Select ServiceID From Service Where ServiceName = ? And EventName = ?"),
                                      {txtServiceName->text(), cboEventName->currentText()});
@@ -212,8 +214,13 @@ void frmService::cmdSave_Click()
             txtServiceName->setFocus();
             return;
         }
-        db.Execute(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (?, ?, ?)"),
-                   {Val(txtServiceID->text()), txtServiceName->text(), cboEventName->currentText()});
+        try {
+            db.Execute(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (?, ?, ?)"),
+                       {Val(txtServiceID->text()), txtServiceName->text(), cboEventName->currentText()});
+        } catch (...) {
+            shownId.restore();
+            throw;
+        }
         dialogs().MsgBox(QStringLiteral("New Service has been Added."), vbInformation, Caption());
     } else {
         const double id = Val(txtServiceID->text());

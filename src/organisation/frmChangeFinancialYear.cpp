@@ -5,6 +5,7 @@
 #include "common/modStock.h"
 #include "organisation/clsHuffman.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/vb/vb.h"
 
 #include <QFormLayout>
@@ -185,10 +186,14 @@ void frmChangeFinancialYear::dtpStartDate_Change()
 
 void frmChangeFinancialYear::cmdCreateCompany_Click()
 {
+    // A run that fails puts the bar back as it was before the click.
+    const forms::KeptBar bar(ProgressBar1);
     ProgressBar1->setRange(0, 32);
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     CreateNextYearCompany();
+    if (isLoaded())
+        bar.restore();
 }
 
 void frmChangeFinancialYear::CreateNextYearCompany()

@@ -10,6 +10,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/NoTab.h"
 #include "platform/sys/KillSteps.h"
 #include "platform/sys/sys.h"
@@ -290,6 +291,9 @@ void frmCreateCompany::CreateOrganisation()
     }
     Connections& c = connections();
 
+    // A creation that fails leaves the identifier and the path as they stood.
+    const forms::KeptTexts shown({txtCompanyID, txtPath});
+
     // 2. The next identifier of the register.
     auto max = require(c.CompanyListDatabase).OpenRecordset(QStringLiteral("Select Max(CompanyID) From Company"));
     const QVariant largest = max->Fields(0).Value();
@@ -329,18 +333,28 @@ void frmCreateCompany::CreateOrganisation()
         QDir(change.stage).removeRecursively();
         pending::Done(marker);
         c.OrganisationFolder = folder;
+        shown.restore();
         throw;
     }
     if (!filled) {
         QDir(change.stage).removeRecursively();
         pending::Done(marker);
         c.OrganisationFolder = folder;
+        shown.restore();
         return;
     }
     c.OrganisationFolder = folder;
+    try {
+        OpenCompanyListDatabase();
+        pending::Register(change);
+    } catch (const vb::Error&) {
+        // Not in the register, it goes again: the same click then makes it
+        // once, in its own folder.
+        pending::TakeOutOfPlace(change, marker);
+        shown.restore();
+        throw;
+    }
     txtPath->setText(folder);
-    OpenCompanyListDatabase();
-    pending::Register(change);
     pending::Done(marker);
     // The login's weekday backup files under this name: without it the new
     // organisation would be backed up into the previously chosen one's folder.

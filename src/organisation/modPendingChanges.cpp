@@ -173,6 +173,16 @@ void PutInPlace(const Change& change)
     QFile::remove(FileInFolder(change.folder, StageClaim));
 }
 
+bool TakeOutOfPlace(const Change& change, const QString& marker)
+{
+    if (::rename(QFile::encodeName(change.folder).constData(), QFile::encodeName(change.stage).constData()) != 0)
+        return false;
+    sys::SyncFolder(QFileInfo(change.folder).absolutePath());
+    QDir(change.stage).removeRecursively();
+    Done(marker);
+    return true;
+}
+
 void Register(const Change& change)
 {
     if (RegisterIdForFolder(change.folder) != QLatin1String("0"))

@@ -48,6 +48,11 @@ void PutInPlace(const Change& change);
 // The company-list row of a new organisation, in one transaction, unless a
 // row already names its folder.
 void Register(const Change& change);
+// A new organisation put in place whose row could not be written goes out of
+// sight again in one rename back to its staging folder, synced, before the
+// staging folder and `marker` go. False, with the marker kept for the next
+// start to finish the row, when the rename fails.
+bool TakeOutOfPlace(const Change& change, const QString& marker);
 // Removes the register row and the organisation's database, and its folder
 // when no folder is below it. Each step may already have been done.
 void DeleteOrganisation(const Change& change);

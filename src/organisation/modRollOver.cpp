@@ -12,6 +12,7 @@
 #include "platform/dao/Functions.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/sys/KillSteps.h"
 #include "platform/sys/sys.h"
@@ -526,7 +527,13 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
         return false;
     }
     forms::WaitCursor wait;
+    // A run that fails leaves the identifier, the path and the bar as they
+    // stood: they show a year that was not made.
+    const forms::KeptTexts shown({w.txtCompanyID, w.txtPath});
+    const forms::KeptBar bar(w.bar);
     auto notChanged = [&] {
+        shown.restore();
+        bar.restore();
         wait.restore();
         forms::dialogs().MsgBox(QStringLiteral("Financial Year Not Changed: ") + QString::number(std::max(steps.failures(), 1)),
                                 vb::vbOKOnly | vb::vbExclamation);
@@ -630,12 +637,7 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
             OpenCompanyListDatabase();
             pending::Register(change);
         })) {
-        // Out of sight again in one rename before it goes.
-        if (::rename(QFile::encodeName(made.folder).constData(), QFile::encodeName(made.scratch).constData()) == 0) {
-            sys::SyncFolder(QFileInfo(made.folder).absolutePath());
-            removeFolder(made.scratch);
-            pending::Done(made.marker);
-        }
+        pending::TakeOutOfPlace(change, made.marker);
         con.OrganisationFolder = oldFolder;
         return notChanged();
     }

@@ -9,6 +9,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/ListView.h"
 #include "platform/sys/Folders.h"
 #include "platform/vb/vb.h"
@@ -298,7 +299,8 @@ void frmDesign::SaveDesign()
         return;
     }
     // The row and the default rule are one change: both land or neither.
-    const bool stored = step([this] {
+    const forms::KeptTexts shownId({txtDesignID});
+    const bool stored = step([&] {
         dao::Database& db = list();
         db.BeginTrans();
         try {
@@ -316,6 +318,7 @@ void frmDesign::SaveDesign()
             rows_.push_back(row);
         } catch (...) {
             db.Rollback();
+            shownId.restore();
             throw;
         }
     });

@@ -8,6 +8,7 @@
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/ListView.h"
 #include "platform/forms/TextBox.h"
 #include "platform/vb/NoCurrentRecord.h"
@@ -337,12 +338,16 @@ void frmPosition::cmdAdd_Click()
     }
     auto last = db().OpenRecordset(QStringLiteral("Select Max(PositionID) As LastID From Position"));
     const QVariant lastId = last->Fields(0).Value();
+    const forms::KeptTexts shownId({txtPositionID});
     txtPositionID->setText(vb::CStr(vb::IsNull(lastId) ? 1.0 : vb::Val(lastId) + 1));
-    {
+    try {
         // The position and its fourteen rows, or nothing.
         dao::Transaction tx(db());
         WritePositionRows(db());
         tx.Commit();
+    } catch (...) {
+        shownId.restore();
+        throw;
     }
     listAllPositions();
     inform(QStringLiteral("New Position has been Added."));

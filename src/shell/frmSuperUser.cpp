@@ -7,6 +7,7 @@
 #include "common/dbModule.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/forms/NoTab.h"
 #include "platform/vb/vb.h"
 #include "shell/modUserPassword.h"
@@ -114,11 +115,17 @@ void frmSuperUser::AddSuperUserRow()
     const QVariant last = max->Eof() ? QVariant() : max->Fields(0).Value();
     max->Close();
     const double id = IsNullOrEmpty(last) ? 1 : last.toDouble() + 1;
+    const forms::KeptTexts shownId({txtUserID});
     txtUserID->setText(QString::number(id, 'f', 0));
-    db.Execute(QStringLiteral("Insert Into Users (UserID, UserName, UserFullName, UserPosition, [Password]) "
-                              "Values (?, ?, ?, ?, ?)"),
-               {id, txtUserName->text(), txtUserName->text(), QStringLiteral("SUPER USER"),
-                HashUserPassword(txtPassword->text())});
+    try {
+        db.Execute(QStringLiteral("Insert Into Users (UserID, UserName, UserFullName, UserPosition, [Password]) "
+                                  "Values (?, ?, ?, ?, ?)"),
+                   {id, txtUserName->text(), txtUserName->text(), QStringLiteral("SUPER USER"),
+                    HashUserPassword(txtPassword->text())});
+    } catch (...) {
+        shownId.restore();
+        throw;
+    }
 }
 
 void frmSuperUser::cmdAdd_Click()

@@ -10,6 +10,7 @@
 #include "platform/dao/Errors.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/KeptStates.h"
 #include "platform/vb/vb.h"
 #include "shell/modUserPassword.h"
 
@@ -219,12 +220,18 @@ void frmUsers::SaveUser()
     auto max = db.OpenRecordset(QStringLiteral("Select Max(UserID) As LastID From Users"));
     const QVariant last = max->Eof() ? QVariant() : max->Fields(0).Value();
     max->Close();
+    const forms::KeptTexts shownId({txtUserID});
     txtUserID->setText(QString::number(IsNullOrEmpty(last) ? 1 : last.toDouble() + 1, 'f', 0));
     if (NameExists(txtUserName->text())) {
         dialogs().MsgBox(QStringLiteral("Username : ") + txtUserName->text() + QStringLiteral(" already exists"), vbOKOnly);
         return;
     }
-    AddUserRow();
+    try {
+        AddUserRow();
+    } catch (...) {
+        shownId.restore();
+        throw;
+    }
     dialogs().MsgBox(QStringLiteral("New user has been added."), vbInformation, Caption());
     EndEditing();
     Unload();

@@ -20,6 +20,8 @@
 #include "platform/sys/sys.h"
 #include "reports/ReportsForms.h"
 #include "reports/frmCRViewer.h"
+#include "support/FailedStore.h"
+#include "support/OtherDesk.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -375,6 +377,27 @@ TEST_F(AccountImport, ARefusedRowUndoesTheWholeRunAndSaysSo)
     boxes.answer(vb::vbYes).answer(QStringLiteral("1 of 1 records successfully fetched"), vb::vbOK);
     again->cmdImportData_Click();
     EXPECT_EQ(count(QStringLiteral("Account Where AccountName = 'Anna Varghese'")), 1);
+}
+
+// A run whose commit another desk keeps out: the panel is left as it stood,
+// its bar too, and the same click imports once that desk lets go.
+TEST_F(AccountImport, ARunWhoseCommitFailsLeavesTheWindowAsItWas)
+{
+    ReadAtAnotherDesk desk;
+    desk.letGo();
+    frmAccountBook* w = nullptr;
+    const FailedStore s{"an import",
+                        [&] {
+                            w = open();
+                            w->txtChallanDBPath->setText(book);
+                            w->txtNoOfRecords->setText(QStringLiteral("1"));
+                            return w;
+                        },
+                        [&] { click(w->cmdImportData); },
+                        [&] { return count(QStringLiteral("Account Where AccountName = 'Anna Varghese'")) == 1; },
+                        [&] { boxes.answer(vb::vbYes).answer(QStringLiteral("1 of 1 records successfully fetched"), vb::vbOK); },
+                        [&] { boxes.answer(vb::vbYes).answer(vb::vbOK); }};
+    expectFailedStoreLeavesWindow(s, desk, boxes);
 }
 
 // The sample workbook the panel names is in the program folder, and it

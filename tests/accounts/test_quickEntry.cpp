@@ -4,6 +4,7 @@
 // roads from the menu and the voucher opener.
 
 #include "VoucherFixture.h"
+#include "support/FailedStore.h"
 #include "support/FileSizeLimit.h"
 
 #include "accounts/frmBankEntry.h"
@@ -487,6 +488,36 @@ TEST_F(QuickEntry, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskSto
     }
     settle();
     EXPECT_EQ(everything(), before);
+}
+
+// A save whose commit another desk keeps out leaves the amounts as typed
+// (not the total and cash amount the save works out), and the same click
+// stores once that desk lets go.
+TEST_F(QuickEntry, ASaveWhoseCommitFailsLeavesTheWindowAsItWas)
+{
+    ReadAtAnotherDesk desk;
+    desk.letGo();
+    frmQuickPayment* w = nullptr;
+    const FailedStore s{"a quick receipt from its cash amount",
+                        [&] {
+                            w = quick("Quick Receipt");
+                            choose(w->cboAccountName1, QStringLiteral("Cash"));
+                            choose(w->cboAccountName, QStringLiteral("Sales"));
+                            w->txtAmount->clear();
+                            w->txtDiscountAmount->clear();
+                            w->txtPaymentAmount->setText(QStringLiteral("100"));
+                            focus(w->cmdSave);   // the date box left, as the click on Save leaves it
+                            closeLists(w);
+                            return w;
+                        },
+                        [&] {
+                            click(w->cmdSave);
+                            closeLists(w);
+                        },
+                        [&] { return count(QStringLiteral("Voucher Where TransactionType = 'Quick Receipt'")) == 1; },
+                        [&] { boxes.answer(vb::vbOK); }};
+    expectFailedStoreLeavesWindow(s, desk, boxes);
+    EXPECT_EQ(voucherField(lastVoucher(), "TotalAmount"), QStringLiteral("100"));
 }
 
 TEST_F(QuickEntry, CreditLimitAndNegativeCashWarnButDoNotRefuse)

@@ -4,13 +4,12 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DatePicker.h"
 #include "shell/WindowTab.h"
+#include "support/ShownState.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QTest>
 
 namespace palvo::test::members {
@@ -353,44 +352,6 @@ TEST_F(Household, AStoreFailingHalfWayWritesNothingAndKeepsTheTask)
     EXPECT_EQ(count(QStringLiteral("Attachment"), QStringLiteral("AttachmentName = 'Note'")), 1);
     EXPECT_EQ(w->txtTask->text(), QStringLiteral("Update Person"));
     EXPECT_EQ(w->txtPersonName->text(), QStringLiteral("John  Roy"));
-}
-
-// What the window shows, widget by widget: each one's enabled and hidden
-// state, and what a box (with its cursor and selection), list, tick, text
-// or label holds.
-QStringList shownState(QWidget* w)
-{
-    QStringList out;
-    for (QWidget* c : w->findChildren<QWidget*>()) {
-        QString entry = QString::fromLatin1(c->metaObject()->className()) + u' ' + c->objectName() +
-                        (c->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off")) +
-                        (c->isHidden() ? QStringLiteral(" hidden") : QString());
-        if (auto* b = qobject_cast<QLineEdit*>(c))
-            entry += u' ' + b->text() + QStringLiteral(" at %1/%2+%3")
-                                            .arg(b->cursorPosition())
-                                            .arg(b->selectionStart())
-                                            .arg(b->selectedText().size());
-        else if (auto* l = qobject_cast<QComboBox*>(c))
-            entry += u' ' + QString::number(l->currentIndex()) + u' ' + l->currentText();
-        else if (auto* t = qobject_cast<QPlainTextEdit*>(c))
-            entry += u' ' + t->toPlainText();
-        else if (auto* k = qobject_cast<QCheckBox*>(c))
-            entry += u' ' + QString::number(int(k->checkState()));
-        else if (auto* a = qobject_cast<QLabel*>(c))
-            entry += u' ' + a->text();
-        out << entry;
-    }
-    return out;
-}
-
-// The entries that differ, "before -> after".
-QStringList changedWidgets(const QStringList& before, const QStringList& after)
-{
-    QStringList out;
-    for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i)
-        if (before.value(i) != after.value(i))
-            out << before.value(i) + QStringLiteral(" -> ") + after.value(i);
-    return out;
 }
 
 // A store whose commit fails (another desk's read keeps it out past the

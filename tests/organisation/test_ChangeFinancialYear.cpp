@@ -3,6 +3,8 @@
 #include "RollOverFixture.h"
 
 #include "organisation/frmChangeFinancialYear.h"
+#include "support/FailedStore.h"
+#include "support/OtherDesk.h"
 
 #include <cmath>
 #include <random>
@@ -387,6 +389,27 @@ TEST_F(ChangeFinancialYear, AFailedStepLeavesNothingAndTheOldYearAsItWas)
     EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Data 1")});
     EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), listed);
     EXPECT_TRUE(isOpen("frmChangeFinancialYear"));
+}
+
+// The new year's entry in the register kept out by another desk: the year
+// is taken out of its place again and the window is left as it stood, for
+// the same click to roll over once that desk lets go.
+TEST_F(ChangeFinancialYear, ARegisterEntryThatFailsLeavesTheWindowAsItWas)
+{
+    makeOldYear();
+    WriteAtAnotherDesk desk;
+    frmChangeFinancialYear* w = nullptr;
+    const FailedStore s{"the new year entered in the register",
+                        [&] {
+                            w = pickOldYear();
+                            return w;
+                        },
+                        [&] { click(w->cmdCreateCompany); },
+                        [&] { return count(companyList(), QStringLiteral("Select Count(*) From Company")) == 2; },
+                        [&] { boxes.answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK); },
+                        [&] { boxes.answer(vb::vbOK).answer(QStringLiteral("Financial Year Not Changed: 1"), vb::vbOK); }};
+    expectFailedStoreLeavesWindow(s, desk, boxes);
+    EXPECT_TRUE(QFile::exists(newDb(2)));
 }
 
 TEST_F(ChangeFinancialYear, NothingIsMadeWithoutAChosenOrganisation)

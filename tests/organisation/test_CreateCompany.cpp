@@ -3,6 +3,9 @@
 #include "OrganisationFixture.h"
 
 #include "organisation/frmCreateCompany.h"
+#include "organisation/modPendingChanges.h"
+#include "support/FailedStore.h"
+#include "support/OtherDesk.h"
 
 #include <QApplication>
 
@@ -181,6 +184,29 @@ TEST_F(CreateCompany, AFailedOpenOfTheNewDatabaseStopsBeforeAnyRowIsWritten)
     EXPECT_EQ(menusOpened, 0);
     EXPECT_FALSE(isOpen("frmSuperUser"));
     EXPECT_TRUE(isOpen("frmCreateCompany"));
+}
+
+// The new organisation's entry in the register kept out by another desk: it
+// is taken out of its place again and the window is left as it stood, for
+// the same click to make it, once, when that desk lets go.
+TEST_F(CreateCompany, ARegisterEntryThatFailsLeavesTheWindowAsItWas)
+{
+    const long listed = count(companyList(), QStringLiteral("Select Count(*) From Company"));
+    const QStringList folders = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    WriteAtAnotherDesk desk;
+    frmCreateCompany* w = nullptr;
+    const FailedStore s{"the new organisation entered in the register",
+                        [&] {
+                            w = openCreate();
+                            fill(w);
+                            return w;
+                        },
+                        [&] { click(w->cmdAdd); },
+                        [&] { return count(companyList(), QStringLiteral("Select Count(*) From Company")) == listed + 1; }};
+    expectFailedStoreLeavesWindow(s, desk, boxes);
+    EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), folders + QStringList{QStringLiteral("Data 1")});
+    EXPECT_TRUE(QDir(pending::MarkerFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(isOpen("frmSuperUser"));
 }
 
 TEST_F(CreateCompany, TheDataRootDataMeansAFolderInTheProgramFolder)

@@ -3,6 +3,7 @@
 #include "platform/forms/ListView.h"
 #include "reports/frmDesign.h"
 #include "shell/MdiMain.h"
+#include "support/FailedStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -143,6 +144,27 @@ TEST_F(BillFormats, AddedChangedAndDeletedWithOneDefaultPerKind)
     EXPECT_EQ(stored(), QStringList({"2:Receipt B:Bill=N", "3:Cheque X:Cheque=N", "4:Receipt B:Bill=N"}));
     EXPECT_EQ(listed(w), QStringList({"Cheque X", "Receipt B", "Receipt B"}));
     EXPECT_EQ(w->cmdClose->text(), QStringLiteral("&Close"));
+}
+
+// A format added while the disk is full (another desk's write stops it at
+// its start): the window is left as it stood, nothing is stored, and Save
+// stores once the disk has room.
+TEST_F(BillFormats, AnAddWhoseWriteFailsLeavesTheWindowAsItWas)
+{
+    FullDisk desk;
+    frmDesign* w = openFromMenu();
+    ASSERT_TRUE(w);
+    const FailedStore s{"a format added",
+                        [&] {
+                            click(w->cmdAdd);
+                            typeText(w->txtDesignName, QStringLiteral("Receipt A5"));
+                            w->cboTransactionType->setEditText(QStringLiteral("Receipt"));
+                            return w;
+                        },
+                        [&] { click(w->cmdAdd); },
+                        [&] { return stored().join(u' ').contains(QStringLiteral("Receipt A5")); },
+                        [&] { boxes.answer(QStringLiteral("New Design has been Added."), vb::vbOK); }};
+    expectFailedStoreLeavesWindow(s, desk, boxes);
 }
 
 TEST_F(BillFormats, SearchedByTheStartOfTheNameAndGuardedAgainstEmptyActions)

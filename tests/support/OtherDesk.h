@@ -6,6 +6,7 @@
 #include "common/Connections.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/dao.h"
+#include "platform/sys/Folders.h"
 
 #include <QFile>
 #include <QString>
@@ -61,6 +62,45 @@ public:
 private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* st_ = nullptr;
+    bool holding_ = false;
+};
+
+// Another desk part way through a write of the program folder's register of
+// organisations and designs, which keeps a log (a read there stops no
+// commit): every write here meets its lock for as long as it lasts, and this
+// desk's connection, opened again, waits only a moment for it.
+class WriteAtAnotherDesk {
+public:
+    WriteAtAnotherDesk()
+    {
+        dao::SetBusyTimeoutForTests(50);
+        connections().CompanyListDatabase.reset();
+        OpenCompanyListDatabase();
+        const QByteArray file = QFile::encodeName(sys::ProgramFolder() + QStringLiteral("/Rivaveved12.mdb"));
+        if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+        }
+    }
+    ~WriteAtAnotherDesk()
+    {
+        letGo();
+        sqlite3_close(db_);
+        dao::SetBusyTimeoutForTests(0);
+    }
+    WriteAtAnotherDesk(const WriteAtAnotherDesk&) = delete;
+    WriteAtAnotherDesk& operator=(const WriteAtAnotherDesk&) = delete;
+    bool holding() const { return holding_; }
+    void hold() { holding_ = db_ && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK; }
+    void letGo()
+    {
+        if (holding_)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        holding_ = false;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
     bool holding_ = false;
 };
 
