@@ -160,35 +160,48 @@ void frmVoucherNumbering::RenumberVouchers()
         return forms::dialogs().MsgBox(text, vb::vbYesNo | vb::vbCritical, QString()) == vb::vbYes;
     };
 
+    // Asked before the transaction begins: a question up while this desk
+    // holds the file's write lock would keep every other desk from saving.
+    enum class Run { None, Numbering, Clearing, TypeWise } run = Run::None;
+    if (desired == QLatin1String("Automatic") || desired == QLatin1String("Continuous")) {
+        if (confirmed(kind.entry) && vouchers)
+            run = Run::Numbering;
+    } else if (desired == QLatin1String("Not Required")) {
+        if (confirmed(type) && vouchers)
+            run = Run::Clearing;
+    } else if (desired == QLatin1String("TypeWise")) {
+        if (!kind.sale && !kind.purchase) {
+            forms::dialogs().MsgBox(QStringLiteral("TypeWise Invoice Series are not available in ") + kind.entry,
+                                    vb::vbOKOnly);
+            return;
+        }
+        if (confirmed(kind.entry))
+            run = Run::TypeWise;
+    }
+
     dao::Database& db = orgDb();
     // The runs and the store of the mode: all of them or none.
     dao::Transaction tx(db);
     QString done;
     int doneStyle = vb::vbOKOnly;
     std::optional<QString> doneTitle;
-    if (desired == QLatin1String("Automatic") || desired == QLatin1String("Continuous")) {
-        if (confirmed(kind.entry) && vouchers) {
-            numberingRun(db, type, kind.trading);
-            done = QStringLiteral("Records Updated");
-        }
-    } else if (desired == QLatin1String("Not Required")) {
-        if (confirmed(type) && vouchers) {
-            clearingRun(db, type, kind.trading);
-            done = QStringLiteral("Records Updated");
-            doneStyle = vb::vbInformation;
-            doneTitle = QString();
-        }
-    } else if (desired == QLatin1String("TypeWise")) {
-        if (!kind.sale && !kind.purchase) {
-            tx.Rollback();
-            forms::dialogs().MsgBox(QStringLiteral("TypeWise Invoice Series are not available in ") + kind.entry,
-                                    vb::vbOKOnly);
-            return;
-        }
-        if (confirmed(kind.entry)) {
-            typeWiseRuns(db, kind);
-            done = QStringLiteral("Records Updated");
-        }
+    switch (run) {
+    case Run::Numbering:
+        numberingRun(db, type, kind.trading);
+        done = QStringLiteral("Records Updated");
+        break;
+    case Run::Clearing:
+        clearingRun(db, type, kind.trading);
+        done = QStringLiteral("Records Updated");
+        doneStyle = vb::vbInformation;
+        doneTitle = QString();
+        break;
+    case Run::TypeWise:
+        typeWiseRuns(db, kind);
+        done = QStringLiteral("Records Updated");
+        break;
+    case Run::None:
+        break;
     }
     db.Execute(QStringLiteral("Update VoucherNumbering Set [") + kind.column + QStringLiteral("] = ?"), {desired});
     tx.Commit();

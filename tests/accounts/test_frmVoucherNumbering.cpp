@@ -6,6 +6,8 @@
 #include "accounts/modVoucherNumbering.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/dao/Connection.h"
+#include "support/OtherDesk.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -164,6 +166,32 @@ TEST_F(Numbering, OkRenumbersByDateAndStoresTheMode)
         .answer(QStringLiteral("Records Updated"), vb::vbOK)   // also without vouchers
         .answer(QStringLiteral("Voucher Numbering Changed Successfully"), vb::vbOK);
     click(w->cmdOK);
+}
+
+// The question is up before the run takes the file: another desk saves while
+// it waits for an answer, and the run still goes through after it.
+TEST_F(Numbering, TheQuestionLeavesTheFileFreeForAnotherDesk)
+{
+    mode(QStringLiteral("Payment"), QStringLiteral("Manual"));
+    add(1, "Payment", 50, day(2024, 6, 1));
+    add(2, "Payment", 9, day(2024, 5, 1));
+    choose(QStringLiteral("Payment"));
+    desire(QStringLiteral("Automatic"));
+    dao::SetBusyTimeoutForTests(50);
+    const auto other = otherDesk();
+    dao::SetBusyTimeoutForTests(0);
+    bool saved = false;
+    boxes.answer(vb::vbYes, [&] {
+        other->Execute(QStringLiteral("Update Voucher Set SaleTypeID = 7 Where VoucherID = 2"));
+        saved = true;
+    })
+        .answer(QStringLiteral("Records Updated"), vb::vbOK)
+        .answer(QStringLiteral("Voucher Numbering Changed Successfully"), vb::vbOK);
+    click(w->cmdOK);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(numbers("Payment"), QStringLiteral("2 1"));
+    EXPECT_EQ(value(QStringLiteral("Select SaleTypeID From Voucher Where VoucherID = 2")).toInt(), 7);
 }
 
 TEST_F(Numbering, TypeWiseSeriesAndTheTradingItemRows)
