@@ -555,14 +555,13 @@ void frmAttendance::Save()
                 whole(memberWidgets::nextNumber(db, QStringLiteral("Attendance"), QStringLiteral("AttendanceID"))));
         }
     } catch (const vb::Error& e) {
+        // Let go before the box: it would keep every other desk's save waiting.
+        tx.Rollback();
         txtAttendanceID->setText(heldId);
         dialogs().MsgBox(e.Description(), vbInformation, Caption());
         return;
     }
-    if (!forms::guard(this, [&] {
-            SaveAttendance(db);
-            tx.Commit();
-        })) {
+    if (!forms::guard(this, [&] { tx.CommitAfter([&] { SaveAttendance(db); }); })) {
         txtAttendanceID->setText(heldId);
         return;
     }

@@ -547,11 +547,13 @@ void frmGroup::cmdNew_Click()
             db.Execute(QStringLiteral("Delete From ClusterFields Where ClusterID = ?"), {id});
         }
     } catch (const vb::Error& e) {
+        // Let go before the box: it would keep every other desk's save waiting.
+        tx.Rollback();
         shownId.restore();
         dialogs().MsgBox(e.Description(), vbInformation, Caption());
         return;
     }
-    if (!forms::guard(this, [&] { BuildGroupQuery(db); tx.Commit(); })) {
+    if (!forms::guard(this, [&] { tx.CommitAfter([&] { BuildGroupQuery(db); }); })) {
         shownId.restore();
         return;
     }

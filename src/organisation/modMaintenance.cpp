@@ -57,15 +57,18 @@ std::unique_ptr<dao::Recordset> wholeTable(dao::Database& db, const QString& tab
 
 // A pass that stops at its first error shows it and the run goes on; a
 // failure of the database goes on up and undoes the run.
+// A pass's own error is kept in `told`, shown once the run's transaction
+// has ended: a box up while it holds the file keeps every other desk's save
+// waiting on it.
 template <class Pass>
-void boxedPass(Pass&& pass)
+void boxedPass(std::vector<vb::Error>& told, Pass&& pass)
 {
     try {
         pass();
     } catch (const vb::Error& e) {
         if (IsDatabaseFailure(e.Number()))
             throw;
-        upgrade::showUpgradeError(e);
+        told.push_back(e);
     }
 }
 
@@ -307,20 +310,25 @@ void RemoveNullValues(const QString& fillText)
     const Fill fill{fillText, vb::Val(fillText)};
     const std::initializer_list<int> dates{dao::dbDate};
     const std::initializer_list<int> numbers{dao::dbDate, dao::dbDouble, dao::dbLong};
+    std::vector<vb::Error> told;
+    const auto tell = [&] {
+        for (const vb::Error& e : told)
+            upgrade::showUpgradeError(e);
+    };
     try {
         dao::Transaction tx(db);
         placeholderPass(db, fill);
-        boxedPass([&] { fillNullFields(db, QStringLiteral("Additional"), {}, fill); });
-        boxedPass([&] { fillNullFields(db, QStringLiteral("Account"), numbers, fill); });
-        boxedPass([&] { fillNullFields(db, QStringLiteral("Options"), numbers, fill); });
-        boxedPass([&] { fillNamedNullFields(db, QStringLiteral("PurchaseType"), typeFields(), fill); });
-        boxedPass([&] { fillNamedNullFields(db, QStringLiteral("SaleType"), typeFields(), fill); });
-        boxedPass([&] { fillNamedNullFields(db, QStringLiteral("Tran"), {{QStringLiteral("ShortNarration"), false}}, fill); });
-        boxedPass([&] {
+        boxedPass(told, [&] { fillNullFields(db, QStringLiteral("Additional"), {}, fill); });
+        boxedPass(told, [&] { fillNullFields(db, QStringLiteral("Account"), numbers, fill); });
+        boxedPass(told, [&] { fillNullFields(db, QStringLiteral("Options"), numbers, fill); });
+        boxedPass(told, [&] { fillNamedNullFields(db, QStringLiteral("PurchaseType"), typeFields(), fill); });
+        boxedPass(told, [&] { fillNamedNullFields(db, QStringLiteral("SaleType"), typeFields(), fill); });
+        boxedPass(told, [&] { fillNamedNullFields(db, QStringLiteral("Tran"), {{QStringLiteral("ShortNarration"), false}}, fill); });
+        boxedPass(told, [&] {
             fillNamedNullFields(db, QStringLiteral("Transaction"), textFields(nullptr, "OT", 1, 10, nullptr), fill);
         });
-        boxedPass([&] { fillNullFields(db, QStringLiteral("Voucher"), dates, fill); });
-        boxedPass([&] { fillNamedNullFields(db, QStringLiteral("Items"), textFields("MfdBy", "OT", 1, 13, "SrNo"), fill); });
+        boxedPass(told, [&] { fillNullFields(db, QStringLiteral("Voucher"), dates, fill); });
+        boxedPass(told, [&] { fillNamedNullFields(db, QStringLiteral("Items"), textFields("MfdBy", "OT", 1, 13, "SrNo"), fill); });
         for (const char* table : {"Voucher", "Transaction", "Tran", "Serials", "VAT", "BillSundry",
                                   "BillSundryTransaction", "ItemGroup", "ItemCompany", "Items"}) {
             sys::killStep("remove nulls of a table");
@@ -328,13 +336,15 @@ void RemoveNullValues(const QString& fillText)
             if (r.failure != 0)
                 throw vb::Error(r.failure, r.failureText);
         }
-        boxedPass([&] { fillNullFields(db, QStringLiteral("ItemGroup"), numbers, fill); });
+        boxedPass(told, [&] { fillNullFields(db, QStringLiteral("ItemGroup"), numbers, fill); });
         tx.Commit();
     } catch (const vb::Error& e) {
         // Undone: the file is as it was before the click.
+        tell();
         upgrade::showUpgradeError(e);
         return;
     }
+    tell();
     forms::dialogs().MsgBox(QStringLiteral("OK"), vb::vbInformation);
 }
 

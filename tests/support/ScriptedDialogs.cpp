@@ -19,6 +19,12 @@ void expectNoReadHeld(const QString& prompt)
     if (!held.isEmpty())
         ADD_FAILURE() << "The box \"" << prompt.toStdString() << "\" shows while reads hold the file: "
                       << held.join(QStringLiteral(" | ")).toStdString();
+    // A new organisation's file in its staging folder is no other desk's yet.
+    QStringList transactions = dao::HeldTransactions();
+    transactions.removeIf([](const QString& file) { return file.contains(QLatin1String(".new/")); });
+    if (!transactions.isEmpty())
+        ADD_FAILURE() << "The box \"" << prompt.toStdString() << "\" shows while a transaction holds "
+                      << transactions.join(QStringLiteral(" | ")).toStdString();
 }
 
 std::string show(const QString& s) { return s.toStdString(); }

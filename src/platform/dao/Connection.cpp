@@ -176,6 +176,21 @@ QStringList HeldReads()
     return held;
 }
 
+QStringList HeldTransactions()
+{
+    QStringList held;
+    for (const Connection* c : openConnections()) {
+        if (!c->db())
+            continue;
+        // A write keeps every other writer out; on a file without a
+        // write-ahead log a read inside a transaction does too.
+        const int state = sqlite3_txn_state(c->db(), nullptr);
+        if (state == SQLITE_TXN_WRITE || (state == SQLITE_TXN_READ && !c->writeAheadLog))
+            held << c->path();
+    }
+    return held;
+}
+
 quint64 Connection::nextSerial()
 {
     static std::atomic<quint64> last{0};

@@ -17,4 +17,8 @@ void ReleaseHeldReads();
 // The statements still holding a read of a file outside a transaction.
 QStringList HeldReads();
 
+// The files on which a transaction of this process keeps other desks'
+// writers out: a box shown meanwhile keeps their saves waiting on it.
+QStringList HeldTransactions();
+
 } // namespace palvo::dao

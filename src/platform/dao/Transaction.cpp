@@ -38,6 +38,21 @@ void Transaction::Commit()
         db_.SetScratchCommits(false);
 }
 
+void Transaction::CommitAfter(const std::function<void()>& writes)
+{
+    try {
+        writes();
+        Commit();
+    } catch (...) {
+        try {
+            Rollback();
+        } catch (...) {
+            // The first failure is the one to tell.
+        }
+        throw;
+    }
+}
+
 void Transaction::Rollback()
 {
     if (!open_)

@@ -2,6 +2,8 @@
 
 #include "platform/dao/Database.h"
 
+#include <functional>
+
 namespace palvo::dao {
 
 // Begins a transaction and rolls it back unless committed: a failure half
@@ -19,6 +21,9 @@ public:
 
     void Commit();
     void Rollback();
+    // `writes`, then the commit; a failure of either is rolled back before
+    // it goes on to the caller, so that no box telling of it holds the file.
+    void CommitAfter(const std::function<void()>& writes);
 
 private:
     Database& db_;
