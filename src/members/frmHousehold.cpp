@@ -870,9 +870,14 @@ const QString& frmHousehold::personUpdateSql() const
     return personUpdateSql_;
 }
 
-QString frmHousehold::personKeyUpdateSql(const QString& column)
+// Built once for each of the two indexed columns.
+const QString& frmHousehold::personKeyUpdateSql(const QString& column)
 {
-    return QStringLiteral("Update Person Set [%1] = ? Where PersonID = ? And ([%1] Is Null Or [%1] <> ?)").arg(column);
+    const auto sql = [](const char* c) {
+        return QStringLiteral("Update Person Set [%1] = ? Where PersonID = ? And ([%1] Is Null Or [%1] <> ?)").arg(QLatin1String(c));
+    };
+    static const QString family = sql("FamilyID"), envelope = sql("EnvNo");
+    return column == QLatin1String("FamilyID") ? family : envelope;
 }
 
 bool frmHousehold::StorePerson(bool isNew)
@@ -985,12 +990,15 @@ void frmHousehold::ClearPanels()
     const QString family = txtFamilyID1->text();
     const FieldWidgets fields = fieldWidgets();
     // An empty box is left alone: clearing it again only lays it out anew.
-    // The family stays: its address is shown again below, once.
+    // The family stays: its address is shown again below, once. A box is
+    // emptied as the text boxes are, its undo steps dropped with the record
+    // they belonged to (selecting all to delete it raised a round of
+    // selection signals in each box).
     for (QLineEdit* b : fields.boxes) {
         if (qobject_cast<QComboBox*>(b->parentWidget()) || qobject_cast<QAbstractSpinBox*>(b->parentWidget()))
             continue;   // the text parts of combos and pickers
         if (b != txtFamilyID1 && !b->text().isEmpty())
-            b->clear();
+            b->setText(QString());
     }
     for (QPlainTextEdit* b : fields.texts) {
         const QTextDocument* d = b->document();

@@ -146,7 +146,7 @@ private:
     bool StorePerson(bool isNew);
     static bool isPersonKey(const QString& column);
     const QString& personUpdateSql() const;
-    static QString personKeyUpdateSql(const QString& column);
+    static const QString& personKeyUpdateSql(const QString& column);
     static QStringList linkStatements();
     void PrepareStores();
     void FillFamilyTree();
@@ -220,6 +220,10 @@ private:
     int lastMasterOpened_ = 0;
     bool panelsLocked_ = false;   // a hidden panel takes it when shown
     mutable FieldWidgets fields_;   // as fieldWidgets last found them
+    // Each field's palette (its key) and background fill as the last reset
+    // of the colours left them, and the colour it set.
+    QHash<const QWidget*, QPair<qint64, bool>> resetPalettes_;
+    long resetColour_ = 0;
     mutable QString personUpdateSql_;
     mutable QList<qsizetype> fieldsPickers_;   // the date pickers' children then
     struct ShownWidgets {

@@ -254,30 +254,42 @@ void frmHousehold::AddMore(dao::Database& db)
                                                  {grdPersonGroupJoined, QStringLiteral("Person Group Joined")},
                                                  {grdPersonGroupInterested, QStringLiteral("Person Group Interested")},
                                                  {grdNeed, QStringLiteral("Need")}};
-    // The person's links as stored now, read once in this transaction: a row
-    // of the grids then costs a statement only where it adds or drops a link.
-    // The kinds compare without regard to case, as the database compares them.
-    QSet<QPair<QString, double>> stored;
+    // The person's links as stored now, read once in this transaction and
+    // kept by kind: a row of the grids then costs a statement only where it
+    // adds or drops a link. The kinds compare without regard to case, as the
+    // database compares them.
+    QList<QSet<double>> stored(lists.size());
     {
+        QStringList kinds;
+        for (const auto& list : lists)
+            kinds << list.second.toLower();
         auto rs = db.OpenRecordset(kLinksRead, {person});
         for (; !rs->Eof(); rs->MoveNext()) {
             const QVariant kind = rs->Fields(0).Value(), id = rs->Fields(1).Value();
-            if (!IsNullOrEmpty(kind) && !IsNullOrEmpty(id))
-                stored.insert({text(kind).toLower(), CDbl(id)});
+            if (IsNullOrEmpty(kind) || IsNullOrEmpty(id))
+                continue;
+            const QString k = text(kind);
+            qsizetype i = 0;
+            while (i < lists.size() && k != lists[i].second)
+                ++i;
+            if (i == lists.size())
+                i = kinds.indexOf(k.toLower());
+            if (i >= 0)
+                stored[i].insert(CDbl(id));
         }
     }
-    for (const auto& [grid, type] : lists) {
-        const QString kind = type.toLower();
+    for (qsizetype l = 0; l < lists.size(); ++l) {
+        const auto& [grid, type] = lists[l];
+        QSet<double>& links = stored[l];
         for (int r = 0; r < grid->Rows(); ++r) {
             const double id = grid->RowData(r);
-            const QPair<QString, double> link{kind, id};
             if (grid->RowChecked(r)) {
-                if (!stored.contains(link)) {
+                if (!links.contains(id)) {
                     db.Execute(kLinkInsert,
                                {person, name, family, type, id, grid->CellText(r, 0)});
-                    stored.insert(link);
+                    links.insert(id);
                 }
-            } else if (stored.remove(link)) {
+            } else if (links.remove(id)) {
                 db.Execute(kLinkDelete, {type, person, id});
             }
         }
