@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -584,6 +585,23 @@ void frmHousehold::PrepareStores()
         statements << linkStatements() << NextAttachmentIdStatements();
         for (const QString& sql : statements)
             db.Prepare(sql);
+        // Where the store finds the columns it compares in the rows the load
+        // read of the person and the links.
+        const auto columns = [&](const QString& table, const char* first, const char* second) {
+            auto rs = db.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where PersonID = ?"), {-1.0});
+            StoredColumns out;
+            for (int i = 0; i < rs->FieldCount(); ++i) {
+                const QString name = rs->Fields(i).Name();
+                if (name.compare(QLatin1String(first), Qt::CaseInsensitive) == 0)
+                    out.first = i;
+                else if (name.compare(QLatin1String(second), Qt::CaseInsensitive) == 0)
+                    out.second = i;
+            }
+            out.width = out.first >= 0 && out.second >= 0 ? rs->FieldCount() : -1;
+            return out;
+        };
+        personKeys_ = columns(QStringLiteral("Person"), "FamilyID", "EnvNo");
+        linkKeys_ = columns(QStringLiteral("Master"), "MasterType", "MasterID");
     } catch (const std::exception&) {
     }
 }
@@ -880,6 +898,23 @@ const QString& frmHousehold::personKeyUpdateSql(const QString& column)
     return column == QLatin1String("FamilyID") ? family : envelope;
 }
 
+namespace {
+
+// A stored number equal to `value`: "[c] Is Null Or [c] <> ?" holds for no row.
+bool holdsNumber(const QVariant& stored, const QVariant& value)
+{
+    switch (stored.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return !stored.isNull() && value.typeId() == QMetaType::Double && stored.toDouble() == value.toDouble();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool frmHousehold::StorePerson(bool isNew)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
@@ -909,6 +944,7 @@ bool frmHousehold::StorePerson(bool isNew)
             WritePersonFields(*rs);
             rs->Update();
             rs->Close();
+            AddMore(db);
         } else {
             // The row rewritten by one statement, not read into a recordset
             // first; a person gone has no row to change (3021). The indexed
@@ -929,10 +965,28 @@ bool frmHousehold::StorePerson(bool isNew)
             values << id;
             if (db.Execute(personUpdateSql(), values) == 0)
                 dao::raise(dao::jet::NoCurrentRecord);
-            for (const auto& [column, value] : keys)
+            // The check above found the rows the load read as they are
+            // stored: an indexed column holding the number already, and the
+            // links, are taken from them rather than asked of the file again.
+            const QVariantList* row = nullptr;
+            const QList<QVariantList>* links = nullptr;
+            if (read_.isOf(id) && read_.noun() == QLatin1String("person")) {
+                const QList<QVariantList>& person = read_.rows(0);
+                if (person.size() == 1 && person.front().size() == personKeys_.width)
+                    row = &person.front();
+                const QList<QVariantList>& stored = read_.rows(1);
+                if (std::all_of(stored.cbegin(), stored.cend(), [&](const QVariantList& r) { return r.size() == linkKeys_.width; }) &&
+                    linkKeys_.width >= 0)
+                    links = &stored;
+            }
+            for (const auto& [column, value] : keys) {
+                const int at = column == QLatin1String("FamilyID") ? personKeys_.first : personKeys_.second;
+                if (row && holdsNumber(row->at(at), value))
+                    continue;   // the update would find nothing to change
                 db.Execute(personKeyUpdateSql(column), {value, id, value});
+            }
+            AddMore(db, links);
         }
-        AddMore(db);
         tx.Commit();
     };
     try {

@@ -190,7 +190,8 @@ private:
     void FillAttendanceHistoryGrid();
     void FillAttendanceScheduleGrid();
     void FillAttendanceGrid(controls::ZeroDave* grid, bool history);
-    void AddMore(dao::Database& db);
+    // `links`, when given, are the person's Master rows as stored now.
+    void AddMore(dao::Database& db, const QList<QVariantList>* links = nullptr);
     void cmdAddAttachment_Click();
     void cmdBrowse_Click();
     void cmdView_Click();
@@ -225,6 +226,13 @@ private:
     QHash<const QWidget*, QPair<qint64, bool>> resetPalettes_;
     long resetColour_ = 0;
     mutable QString personUpdateSql_;
+    // Where the person's family and envelope number, and a link's kind and
+    // identifier, stand in a row of "Select *", with the rows' width; -1
+    // where not known.
+    struct StoredColumns {
+        int width = -1, first = -1, second = -1;
+    };
+    StoredColumns personKeys_, linkKeys_;
     mutable QList<qsizetype> fieldsPickers_;   // the date pickers' children then
     struct ShownWidgets {
         QWidget* panel = nullptr;

@@ -245,7 +245,7 @@ QStringList frmHousehold::linkStatements()
 }
 
 // Runs inside the person's store transaction.
-void frmHousehold::AddMore(dao::Database& db)
+void frmHousehold::AddMore(dao::Database& db, const QList<QVariantList>* links)
 {
     const double person = number(txtPersonID);
     const double family = number(txtFamilyID1);
@@ -254,42 +254,45 @@ void frmHousehold::AddMore(dao::Database& db)
                                                  {grdPersonGroupJoined, QStringLiteral("Person Group Joined")},
                                                  {grdPersonGroupInterested, QStringLiteral("Person Group Interested")},
                                                  {grdNeed, QStringLiteral("Need")}};
-    // The person's links as stored now, read once in this transaction and
-    // kept by kind: a row of the grids then costs a statement only where it
-    // adds or drops a link. The kinds compare without regard to case, as the
-    // database compares them.
+    // The person's links as stored now, kept by kind: a row of the grids
+    // then costs a statement only where it adds or drops a link. The kinds
+    // compare without regard to case, as the database compares them.
     QList<QSet<double>> stored(lists.size());
-    {
-        QStringList kinds;
-        for (const auto& list : lists)
-            kinds << list.second.toLower();
+    QStringList kinds;
+    for (const auto& list : lists)
+        kinds << list.second.toLower();
+    const auto take = [&](const QVariant& kind, const QVariant& id) {
+        if (IsNullOrEmpty(kind) || IsNullOrEmpty(id))
+            return;
+        const QString k = text(kind);
+        qsizetype i = 0;
+        while (i < lists.size() && k != lists[i].second)
+            ++i;
+        if (i == lists.size())
+            i = kinds.indexOf(k.toLower());
+        if (i >= 0)
+            stored[i].insert(CDbl(id));
+    };
+    if (links) {
+        for (const QVariantList& row : *links)
+            take(row.at(linkKeys_.first), row.at(linkKeys_.second));
+    } else {
         auto rs = db.OpenRecordset(kLinksRead, {person});
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const QVariant kind = rs->Fields(0).Value(), id = rs->Fields(1).Value();
-            if (IsNullOrEmpty(kind) || IsNullOrEmpty(id))
-                continue;
-            const QString k = text(kind);
-            qsizetype i = 0;
-            while (i < lists.size() && k != lists[i].second)
-                ++i;
-            if (i == lists.size())
-                i = kinds.indexOf(k.toLower());
-            if (i >= 0)
-                stored[i].insert(CDbl(id));
-        }
+        for (; !rs->Eof(); rs->MoveNext())
+            take(rs->Fields(0).Value(), rs->Fields(1).Value());
     }
     for (qsizetype l = 0; l < lists.size(); ++l) {
         const auto& [grid, type] = lists[l];
-        QSet<double>& links = stored[l];
+        QSet<double>& linked = stored[l];
         for (int r = 0; r < grid->Rows(); ++r) {
             const double id = grid->RowData(r);
             if (grid->RowChecked(r)) {
-                if (!links.contains(id)) {
+                if (!linked.contains(id)) {
                     db.Execute(kLinkInsert,
                                {person, name, family, type, id, grid->CellText(r, 0)});
-                    links.insert(id);
+                    linked.insert(id);
                 }
-            } else if (links.remove(id)) {
+            } else if (linked.remove(id)) {
                 db.Execute(kLinkDelete, {type, person, id});
             }
         }
