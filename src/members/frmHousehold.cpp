@@ -23,6 +23,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -100,6 +101,23 @@ void field(QGridLayout* g, int row, int col, const QString& caption, QWidget* w,
     g->addWidget(w, row, col + 1, 1, span);
 }
 
+// A drop-down kept disabled while closed opens with its box's state.
+class PopupOpener : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* popup = static_cast<QWidget*>(watched);
+            if (QWidget* owner = popup->parentWidget())
+                popup->setEnabled(owner->isEnabled());
+        }
+        return false;
+    }
+};
+
 // Widgets as each was enabled on itself (not as its parent leaves it), to
 // be set so again: a store that fails gives back the buttons it disabled.
 class EnabledStates {
@@ -167,6 +185,7 @@ frmHousehold::frmHousehold()
     txtPhoto = named(new QLineEdit(Frame2), QStringLiteral("txtPhoto"));
     Frame2->hide();
 
+    popupOpener_ = new PopupOpener(this);
     resize(1180, 790);   // the person panel's dates grid below its nineteen rows
     QWidget::setTabOrder(tvFamily, cmdAddFamily);
     connectFields();
@@ -1024,10 +1043,38 @@ void frmHousehold::ShowPersonPanel()
     fraFamily->hide();
 }
 
+// A closed drop-down (a combo's list, a picker's calendar, a grid's) is a
+// window of its own below its box, with a dozen widgets a lock and an unlock
+// of the panel went through each time. Closed, it is kept disabled and out
+// of them; as it opens it takes its box's state.
+void frmHousehold::RestClosedPopups()
+{
+    const auto rest = [this](QWidget* owner) {
+        for (QObject* o : owner->children()) {
+            if (!o->isWidgetType())
+                continue;
+            auto* popup = static_cast<QWidget*>(o);
+            if (!popup->isWindow() || !popup->isHidden() || popup->testAttribute(Qt::WA_Disabled))
+                continue;
+            popup->installEventFilter(popupOpener_);   // once: a second install only moves it first
+            popup->setEnabled(false);
+        }
+    };
+    for (QComboBox* c : fieldWidgets().combos)
+        rest(c);
+    for (QWidget* w : std::initializer_list<QWidget*>{dtpDOB, dtpDOM, dtpMemberSince, dtpDeceasedDate, grdTalent, grdNeed,
+                                                      grdPersonGroupJoined, grdPersonGroupInterested, grdAttendanceHistory,
+                                                      grdAttendanceSchedule, grdAttachment, grdDates, grdCurrentClass,
+                                                      grdClassAchieved, grdSpecialAwards, grdClassTaught, ZeroDave12})
+        rest(w);
+}
+
 // Each of the hundreds of boxes of a panel is told of a lock: the panel
 // hidden is locked or unlocked when it is shown again.
 void frmHousehold::setPanelsLocked(bool locked)
 {
+    if (locked)
+        RestClosedPopups();
     panelsLocked_ = locked;
     for (QFrame* panel : {fraFamily, fraPerson})
         if (!panel->isHidden())

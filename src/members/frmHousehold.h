@@ -156,6 +156,7 @@ private:
     void LockPanels();
     void UnlockPanels();
     void setPanelsLocked(bool locked);
+    void RestClosedPopups();
     void ClearPanels();
     void cmdAdd_Click(int index);
     void ShowChooserAddress();
@@ -220,6 +221,7 @@ private:
 
     int lastMasterOpened_ = 0;
     bool panelsLocked_ = false;   // a hidden panel takes it when shown
+    QObject* popupOpener_ = nullptr;   // watches the closed drop-downs
     mutable FieldWidgets fields_;   // as fieldWidgets last found them
     // Each field's palette (its key) and background fill as the last reset
     // of the colours left them, and the colour it set.
