@@ -606,21 +606,20 @@ void frmHousehold::PrepareStores()
             db.Prepare(sql);
         // Where the store finds the columns it compares in the rows the load
         // read of the person and the links.
-        const auto columns = [&](const QString& table, const char* first, const char* second) {
+        const auto columns = [&](const QString& table, const char* first, const char* second, const char* third) {
             auto rs = db.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where PersonID = ?"), {-1.0});
             StoredColumns out;
             for (int i = 0; i < rs->FieldCount(); ++i) {
                 const QString name = rs->Fields(i).Name();
-                if (name.compare(QLatin1String(first), Qt::CaseInsensitive) == 0)
-                    out.first = i;
-                else if (name.compare(QLatin1String(second), Qt::CaseInsensitive) == 0)
-                    out.second = i;
+                for (auto [column, at] : {std::pair{first, &out.first}, std::pair{second, &out.second}, std::pair{third, &out.third}})
+                    if (name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+                        *at = i;
             }
-            out.width = out.first >= 0 && out.second >= 0 ? rs->FieldCount() : -1;
+            out.width = out.first >= 0 && out.second >= 0 && out.third >= 0 ? rs->FieldCount() : -1;
             return out;
         };
-        personKeys_ = columns(QStringLiteral("Person"), "FamilyID", "EnvNo");
-        linkKeys_ = columns(QStringLiteral("Master"), "MasterType", "MasterID");
+        personKeys_ = columns(QStringLiteral("Person"), "FamilyID", "EnvNo", "PersonID");
+        linkKeys_ = columns(QStringLiteral("Master"), "MasterType", "MasterID", "PersonName");
     } catch (const std::exception&) {
     }
 }

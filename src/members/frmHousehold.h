@@ -228,11 +228,11 @@ private:
     QHash<const QWidget*, QPair<qint64, bool>> resetPalettes_;
     long resetColour_ = 0;
     mutable QString personUpdateSql_;
-    // Where the person's family and envelope number, and a link's kind and
-    // identifier, stand in a row of "Select *", with the rows' width; -1
-    // where not known.
+    // Where the person's family and envelope number, and a link's kind,
+    // identifier and person's name, stand in a row of "Select *", with the
+    // rows' width; -1 where not known.
     struct StoredColumns {
-        int width = -1, first = -1, second = -1;
+        int width = -1, first = -1, second = -1, third = -1;
     };
     StoredColumns personKeys_, linkKeys_;
     mutable QList<qsizetype> fieldsPickers_;   // the date pickers' children then

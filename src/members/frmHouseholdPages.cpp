@@ -297,8 +297,14 @@ void frmHousehold::AddMore(dao::Database& db, const QList<QVariantList>* links)
             }
         }
     }
-    // Links kept from before carry the name as it is now.
-    db.Execute(kLinksName, {name, person});
+    // Links kept from before carry the name as it is now; where every one
+    // holds it already, the rewrite of each would change nothing.
+    const bool named = links && !name.isEmpty() && std::all_of(links->cbegin(), links->cend(), [&](const QVariantList& row) {
+        const QVariant& stored = row.at(linkKeys_.third);
+        return stored.typeId() == QMetaType::QString && stored.toString() == name;
+    });
+    if (!named)
+        db.Execute(kLinksName, {name, person});
     db.Execute(kAttachmentsDelete, {person});
     // A new attachment takes the largest identifier plus one. The largest is
     // read once; in this transaction only these inserts raise it after that.

@@ -739,6 +739,13 @@ TEST_F(Household, AnUpdateKeepsAddsAndDropsTheLinksAsTicked)
     EXPECT_EQ(links(), (QStringList{QStringLiteral("Person Group Interested|1|John  Roy"),
                                     QStringLiteral("Person Group Joined|2|John  Roy"), QStringLiteral("Pledge|7|John  Roy"),
                                     QStringLiteral("talent|1|John  Roy"), QStringLiteral("Talent|2|John  Roy")}));
+
+    // The name unchanged, a link holding another one takes it all the same.
+    exec(QStringLiteral("Update Master Set PersonName = 'Old' Where MasterType = 'Pledge'"));
+    pick(w, QStringLiteral("P1"));
+    typeText(w->txtMobile, QStringLiteral("98"));
+    pick(w, QStringLiteral("A1"));
+    EXPECT_EQ(links().filter(QStringLiteral("Pledge")), QStringList{QStringLiteral("Pledge|7|John  Roy")});
 }
 
 // After any change of a field's palette, the next reset gives every field of
