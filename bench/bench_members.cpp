@@ -137,9 +137,9 @@ void BM_PersonStore(benchmark::State& state)
 }
 
 // What a store of the person above changes, straight on SQLite in one
-// transaction on a copy of the organisation: the person's new mobile number,
-// the links' name (unchanged: no page is written for it), the attachments
-// removed and written anew. Its links are all there from the store before, as
+// transaction on a copy of the organisation: the person's new mobile number
+// and the attachments removed and written anew (the links keep the name they
+// hold: nothing is written for them). Its links are all there from the store before, as
 // the window's are. The statements are prepared once (no parse in a turn),
 // and only the changed column is set: setting every column again to its own
 // value writes no row page but rewrites two unchanged index entries, a page
@@ -152,7 +152,6 @@ struct RawPersonWriter {
         sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
         begin_.emplace(h, "BEGIN IMMEDIATE");
         mobile_.emplace(h, "UPDATE Person SET Mobile = ? WHERE PersonID = 4000");
-        names_.emplace(h, "UPDATE Master SET PersonName = PersonName WHERE PersonID = 4000");
         clear_.emplace(h, "DELETE FROM Attachment WHERE PersonID = 4000");
         attach_.emplace(h, "INSERT INTO Attachment (PersonID, PersonName, FamilyID, AttachmentID, AttachmentName, FilePath)"
                            " VALUES (4000, 'x', 1, 900001, 'Certificate', '/srv/files/a.pdf'),"
@@ -161,7 +160,7 @@ struct RawPersonWriter {
     }
     ~RawPersonWriter()
     {
-        for (auto* st : {&begin_, &mobile_, &names_, &clear_, &attach_, &commit_})
+        for (auto* st : {&begin_, &mobile_, &clear_, &attach_, &commit_})
             st->reset();
         sqlite3_close(h);
     }
@@ -170,7 +169,6 @@ struct RawPersonWriter {
     {
         begin_->run();
         mobile_->bind(1, std::to_string(++number_)).run();
-        names_->run();
         clear_->run();
         attach_->run();
         commit_->run();
@@ -178,7 +176,7 @@ struct RawPersonWriter {
 
 private:
     using Statement = membership_detail::Statement;
-    std::optional<Statement> begin_, mobile_, names_, clear_, attach_, commit_;
+    std::optional<Statement> begin_, mobile_, clear_, attach_, commit_;
     qint64 number_ = QDateTime::currentMSecsSinceEpoch() * 1000;
 };
 

@@ -32,6 +32,12 @@ bool StoredRecord::isOf(double id) const
     return isSet() && !reads_.front().args.isEmpty() && reads_.front().args.front().toDouble() == id;
 }
 
+const QList<QVariantList>& StoredRecord::rows(qsizetype index) const
+{
+    static const QList<QVariantList> none;
+    return index >= 0 && index < rows_.size() ? rows_[index] : none;
+}
+
 void StoredRecord::read(dao::Database& db)
 {
     if (!isSet())

@@ -44,6 +44,9 @@ public:
     // read's identifier).
     bool isOf(double id) const;
     const QString& noun() const { return noun_; }
+    // The rows of the read at `index` as last taken: once `check` has passed
+    // inside a transaction, the rows as stored then. None for a read not made.
+    const QList<QVariantList>& rows(qsizetype index) const;
     // Takes the rows as they are stored now.
     void read(dao::Database& db);
     enum class State { Unchanged, Changed, Deleted };

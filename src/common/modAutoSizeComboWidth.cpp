@@ -22,10 +22,14 @@ bool AutoSizeComboDropDown(QWidget* control)
         for (int i = 0; i < combo->count(); ++i)
             widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)) + 20);
 
+        // The list drops down at least as wide as the box itself. A box
+        // wider than its items leaves the list as it is: asking for the list
+        // would make the box's drop-down, which every later change of the
+        // box's enabled state or palette then goes through too.
+        if (combo->width() > widest)
+            return true;
         QAbstractItemView* list = combo->view();
-        // The list drops down at least as wide as the box itself.
-        const int current = std::max(combo->width(), list->minimumWidth());
-        if (current > widest)
+        if (list->minimumWidth() > widest)
             return true;
         const QScreen* screen = combo->screen() ? combo->screen() : QGuiApplication::primaryScreen();
         const int width = std::min(widest, screen->geometry().width() - 20);

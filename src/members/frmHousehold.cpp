@@ -23,6 +23,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -98,6 +100,23 @@ void field(QGridLayout* g, int row, int col, const QString& caption, QWidget* w,
     g->addWidget(new QLabel(caption), row, col);
     g->addWidget(w, row, col + 1, 1, span);
 }
+
+// A drop-down kept disabled while closed opens with its box's state.
+class PopupOpener : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* popup = static_cast<QWidget*>(watched);
+            if (QWidget* owner = popup->parentWidget())
+                popup->setEnabled(owner->isEnabled());
+        }
+        return false;
+    }
+};
 
 // Widgets as each was enabled on itself (not as its parent leaves it), to
 // be set so again: a store that fails gives back the buttons it disabled.
@@ -166,6 +185,7 @@ frmHousehold::frmHousehold()
     txtPhoto = named(new QLineEdit(Frame2), QStringLiteral("txtPhoto"));
     Frame2->hide();
 
+    popupOpener_ = new PopupOpener(this);
     resize(1180, 790);   // the person panel's dates grid below its nineteen rows
     QWidget::setTabOrder(tvFamily, cmdAddFamily);
     connectFields();
@@ -584,6 +604,22 @@ void frmHousehold::PrepareStores()
         statements << linkStatements() << NextAttachmentIdStatements();
         for (const QString& sql : statements)
             db.Prepare(sql);
+        // Where the store finds the columns it compares in the rows the load
+        // read of the person and the links.
+        const auto columns = [&](const QString& table, const char* first, const char* second, const char* third) {
+            auto rs = db.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where PersonID = ?"), {-1.0});
+            StoredColumns out;
+            for (int i = 0; i < rs->FieldCount(); ++i) {
+                const QString name = rs->Fields(i).Name();
+                for (auto [column, at] : {std::pair{first, &out.first}, std::pair{second, &out.second}, std::pair{third, &out.third}})
+                    if (name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+                        *at = i;
+            }
+            out.width = out.first >= 0 && out.second >= 0 && out.third >= 0 ? rs->FieldCount() : -1;
+            return out;
+        };
+        personKeys_ = columns(QStringLiteral("Person"), "FamilyID", "EnvNo", "PersonID");
+        linkKeys_ = columns(QStringLiteral("Master"), "MasterType", "MasterID", "PersonName");
     } catch (const std::exception&) {
     }
 }
@@ -870,10 +906,32 @@ const QString& frmHousehold::personUpdateSql() const
     return personUpdateSql_;
 }
 
-QString frmHousehold::personKeyUpdateSql(const QString& column)
+// Built once for each of the two indexed columns.
+const QString& frmHousehold::personKeyUpdateSql(const QString& column)
 {
-    return QStringLiteral("Update Person Set [%1] = ? Where PersonID = ? And ([%1] Is Null Or [%1] <> ?)").arg(column);
+    const auto sql = [](const char* c) {
+        return QStringLiteral("Update Person Set [%1] = ? Where PersonID = ? And ([%1] Is Null Or [%1] <> ?)").arg(QLatin1String(c));
+    };
+    static const QString family = sql("FamilyID"), envelope = sql("EnvNo");
+    return column == QLatin1String("FamilyID") ? family : envelope;
 }
+
+namespace {
+
+// A stored number equal to `value`: "[c] Is Null Or [c] <> ?" holds for no row.
+bool holdsNumber(const QVariant& stored, const QVariant& value)
+{
+    switch (stored.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return !stored.isNull() && value.typeId() == QMetaType::Double && stored.toDouble() == value.toDouble();
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 bool frmHousehold::StorePerson(bool isNew)
 {
@@ -904,6 +962,7 @@ bool frmHousehold::StorePerson(bool isNew)
             WritePersonFields(*rs);
             rs->Update();
             rs->Close();
+            AddMore(db);
         } else {
             // The row rewritten by one statement, not read into a recordset
             // first; a person gone has no row to change (3021). The indexed
@@ -924,10 +983,28 @@ bool frmHousehold::StorePerson(bool isNew)
             values << id;
             if (db.Execute(personUpdateSql(), values) == 0)
                 dao::raise(dao::jet::NoCurrentRecord);
-            for (const auto& [column, value] : keys)
+            // The check above found the rows the load read as they are
+            // stored: an indexed column holding the number already, and the
+            // links, are taken from them rather than asked of the file again.
+            const QVariantList* row = nullptr;
+            const QList<QVariantList>* links = nullptr;
+            if (read_.isOf(id) && read_.noun() == QLatin1String("person")) {
+                const QList<QVariantList>& person = read_.rows(0);
+                if (person.size() == 1 && person.front().size() == personKeys_.width)
+                    row = &person.front();
+                const QList<QVariantList>& stored = read_.rows(1);
+                if (std::all_of(stored.cbegin(), stored.cend(), [&](const QVariantList& r) { return r.size() == linkKeys_.width; }) &&
+                    linkKeys_.width >= 0)
+                    links = &stored;
+            }
+            for (const auto& [column, value] : keys) {
+                const int at = column == QLatin1String("FamilyID") ? personKeys_.first : personKeys_.second;
+                if (row && holdsNumber(row->at(at), value))
+                    continue;   // the update would find nothing to change
                 db.Execute(personKeyUpdateSql(column), {value, id, value});
+            }
+            AddMore(db, links);
         }
-        AddMore(db);
         tx.Commit();
     };
     try {
@@ -965,10 +1042,38 @@ void frmHousehold::ShowPersonPanel()
     fraFamily->hide();
 }
 
+// A closed drop-down (a combo's list, a picker's calendar, a grid's) is a
+// window of its own below its box, with a dozen widgets a lock and an unlock
+// of the panel went through each time. Closed, it is kept disabled and out
+// of them; as it opens it takes its box's state.
+void frmHousehold::RestClosedPopups()
+{
+    const auto rest = [this](QWidget* owner) {
+        for (QObject* o : owner->children()) {
+            if (!o->isWidgetType())
+                continue;
+            auto* popup = static_cast<QWidget*>(o);
+            if (!popup->isWindow() || !popup->isHidden() || popup->testAttribute(Qt::WA_Disabled))
+                continue;
+            popup->installEventFilter(popupOpener_);   // once: a second install only moves it first
+            popup->setEnabled(false);
+        }
+    };
+    for (QComboBox* c : fieldWidgets().combos)
+        rest(c);
+    for (QWidget* w : std::initializer_list<QWidget*>{dtpDOB, dtpDOM, dtpMemberSince, dtpDeceasedDate, grdTalent, grdNeed,
+                                                      grdPersonGroupJoined, grdPersonGroupInterested, grdAttendanceHistory,
+                                                      grdAttendanceSchedule, grdAttachment, grdDates, grdCurrentClass,
+                                                      grdClassAchieved, grdSpecialAwards, grdClassTaught, ZeroDave12})
+        rest(w);
+}
+
 // Each of the hundreds of boxes of a panel is told of a lock: the panel
 // hidden is locked or unlocked when it is shown again.
 void frmHousehold::setPanelsLocked(bool locked)
 {
+    if (locked)
+        RestClosedPopups();
     panelsLocked_ = locked;
     for (QFrame* panel : {fraFamily, fraPerson})
         if (!panel->isHidden())
@@ -985,12 +1090,15 @@ void frmHousehold::ClearPanels()
     const QString family = txtFamilyID1->text();
     const FieldWidgets fields = fieldWidgets();
     // An empty box is left alone: clearing it again only lays it out anew.
-    // The family stays: its address is shown again below, once.
+    // The family stays: its address is shown again below, once. A box is
+    // emptied as the text boxes are, its undo steps dropped with the record
+    // they belonged to (selecting all to delete it raised a round of
+    // selection signals in each box).
     for (QLineEdit* b : fields.boxes) {
         if (qobject_cast<QComboBox*>(b->parentWidget()) || qobject_cast<QAbstractSpinBox*>(b->parentWidget()))
             continue;   // the text parts of combos and pickers
         if (b != txtFamilyID1 && !b->text().isEmpty())
-            b->clear();
+            b->setText(QString());
     }
     for (QPlainTextEdit* b : fields.texts) {
         const QTextDocument* d = b->document();

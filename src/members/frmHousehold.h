@@ -146,7 +146,7 @@ private:
     bool StorePerson(bool isNew);
     static bool isPersonKey(const QString& column);
     const QString& personUpdateSql() const;
-    static QString personKeyUpdateSql(const QString& column);
+    static const QString& personKeyUpdateSql(const QString& column);
     static QStringList linkStatements();
     void PrepareStores();
     void FillFamilyTree();
@@ -156,6 +156,7 @@ private:
     void LockPanels();
     void UnlockPanels();
     void setPanelsLocked(bool locked);
+    void RestClosedPopups();
     void ClearPanels();
     void cmdAdd_Click(int index);
     void ShowChooserAddress();
@@ -190,7 +191,8 @@ private:
     void FillAttendanceHistoryGrid();
     void FillAttendanceScheduleGrid();
     void FillAttendanceGrid(controls::ZeroDave* grid, bool history);
-    void AddMore(dao::Database& db);
+    // `links`, when given, are the person's Master rows as stored now.
+    void AddMore(dao::Database& db, const QList<QVariantList>* links = nullptr);
     void cmdAddAttachment_Click();
     void cmdBrowse_Click();
     void cmdView_Click();
@@ -219,8 +221,20 @@ private:
 
     int lastMasterOpened_ = 0;
     bool panelsLocked_ = false;   // a hidden panel takes it when shown
+    QObject* popupOpener_ = nullptr;   // watches the closed drop-downs
     mutable FieldWidgets fields_;   // as fieldWidgets last found them
+    // Each field's palette (its key) and background fill as the last reset
+    // of the colours left them, and the colour it set.
+    QHash<const QWidget*, QPair<qint64, bool>> resetPalettes_;
+    long resetColour_ = 0;
     mutable QString personUpdateSql_;
+    // Where the person's family and envelope number, and a link's kind,
+    // identifier and person's name, stand in a row of "Select *", with the
+    // rows' width; -1 where not known.
+    struct StoredColumns {
+        int width = -1, first = -1, second = -1, third = -1;
+    };
+    StoredColumns personKeys_, linkKeys_;
     mutable QList<qsizetype> fieldsPickers_;   // the date pickers' children then
     struct ShownWidgets {
         QWidget* panel = nullptr;

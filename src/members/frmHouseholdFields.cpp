@@ -199,14 +199,30 @@ const frmHousehold::FieldWidgets& frmHousehold::fieldWidgets() const
 
 void frmHousehold::ResetFieldColours() { ResetFieldColours(fieldWidgets()); }
 
+// A field whose palette is still the one the last reset left it with holds
+// the colour yet: its palette is not gone through again. Any change of a
+// palette (a focus colour, one passed down from the window) gives it another
+// key, and the field is set again.
 void frmHousehold::ResetFieldColours(const FieldWidgets& fields)
 {
     const long colour = FieldColourValue();
+    if (colour != resetColour_) {
+        resetPalettes_.clear();
+        resetColour_ = colour;
+    }
+    const auto reset = [&](QWidget* w) {
+        const auto kept = resetPalettes_.constFind(w);
+        if (kept != resetPalettes_.cend() && kept->first == w->palette().cacheKey() &&
+            kept->second == w->autoFillBackground())
+            return;
+        forms::setBackColor(w, colour);
+        resetPalettes_.insert(w, {w->palette().cacheKey(), w->autoFillBackground()});
+    };
     for (QLineEdit* b : fields.boxes)
         if (!qobject_cast<QComboBox*>(b->parentWidget()))
-            forms::setBackColor(b, colour);
+            reset(b);
     for (QComboBox* c : fields.combos)
-        forms::setBackColor(c, colour);
+        reset(c);
 }
 
 void frmHousehold::DateBoxLostFocus(QLineEdit* box, forms::DatePicker* picker)

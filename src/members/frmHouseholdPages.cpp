@@ -245,7 +245,7 @@ QStringList frmHousehold::linkStatements()
 }
 
 // Runs inside the person's store transaction.
-void frmHousehold::AddMore(dao::Database& db)
+void frmHousehold::AddMore(dao::Database& db, const QList<QVariantList>* links)
 {
     const double person = number(txtPersonID);
     const double family = number(txtFamilyID1);
@@ -254,36 +254,57 @@ void frmHousehold::AddMore(dao::Database& db)
                                                  {grdPersonGroupJoined, QStringLiteral("Person Group Joined")},
                                                  {grdPersonGroupInterested, QStringLiteral("Person Group Interested")},
                                                  {grdNeed, QStringLiteral("Need")}};
-    // The person's links as stored now, read once in this transaction: a row
-    // of the grids then costs a statement only where it adds or drops a link.
-    // The kinds compare without regard to case, as the database compares them.
-    QSet<QPair<QString, double>> stored;
-    {
+    // The person's links as stored now, kept by kind: a row of the grids
+    // then costs a statement only where it adds or drops a link. The kinds
+    // compare without regard to case, as the database compares them.
+    QList<QSet<double>> stored(lists.size());
+    QStringList kinds;
+    for (const auto& list : lists)
+        kinds << list.second.toLower();
+    const auto take = [&](const QVariant& kind, const QVariant& id) {
+        if (IsNullOrEmpty(kind) || IsNullOrEmpty(id))
+            return;
+        const QString k = text(kind);
+        qsizetype i = 0;
+        while (i < lists.size() && k != lists[i].second)
+            ++i;
+        if (i == lists.size())
+            i = kinds.indexOf(k.toLower());
+        if (i >= 0)
+            stored[i].insert(CDbl(id));
+    };
+    if (links) {
+        for (const QVariantList& row : *links)
+            take(row.at(linkKeys_.first), row.at(linkKeys_.second));
+    } else {
         auto rs = db.OpenRecordset(kLinksRead, {person});
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const QVariant kind = rs->Fields(0).Value(), id = rs->Fields(1).Value();
-            if (!IsNullOrEmpty(kind) && !IsNullOrEmpty(id))
-                stored.insert({text(kind).toLower(), CDbl(id)});
-        }
+        for (; !rs->Eof(); rs->MoveNext())
+            take(rs->Fields(0).Value(), rs->Fields(1).Value());
     }
-    for (const auto& [grid, type] : lists) {
-        const QString kind = type.toLower();
+    for (qsizetype l = 0; l < lists.size(); ++l) {
+        const auto& [grid, type] = lists[l];
+        QSet<double>& linked = stored[l];
         for (int r = 0; r < grid->Rows(); ++r) {
             const double id = grid->RowData(r);
-            const QPair<QString, double> link{kind, id};
             if (grid->RowChecked(r)) {
-                if (!stored.contains(link)) {
+                if (!linked.contains(id)) {
                     db.Execute(kLinkInsert,
                                {person, name, family, type, id, grid->CellText(r, 0)});
-                    stored.insert(link);
+                    linked.insert(id);
                 }
-            } else if (stored.remove(link)) {
+            } else if (linked.remove(id)) {
                 db.Execute(kLinkDelete, {type, person, id});
             }
         }
     }
-    // Links kept from before carry the name as it is now.
-    db.Execute(kLinksName, {name, person});
+    // Links kept from before carry the name as it is now; where every one
+    // holds it already, the rewrite of each would change nothing.
+    const bool named = links && !name.isEmpty() && std::all_of(links->cbegin(), links->cend(), [&](const QVariantList& row) {
+        const QVariant& stored = row.at(linkKeys_.third);
+        return stored.typeId() == QMetaType::QString && stored.toString() == name;
+    });
+    if (!named)
+        db.Execute(kLinksName, {name, person});
     db.Execute(kAttachmentsDelete, {person});
     // A new attachment takes the largest identifier plus one. The largest is
     // read once; in this transaction only these inserts raise it after that.

@@ -1,6 +1,8 @@
 #include "members/MembersFixture.h"
 
+#include "common/modVoucherModify.h"
 #include "platform/forms/CheckBox.h"
+#include "platform/forms/Colours.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DatePicker.h"
 #include "shell/WindowTab.h"
@@ -8,9 +10,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QFrame>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
+
+#include <functional>
+#include <tuple>
 
 namespace palvo::test::members {
 
@@ -703,6 +710,128 @@ TEST_F(Household, EmployerAndOccupationOfferStoredValuesOnly)
     EXPECT_EQ(employers, (QStringList{QStringLiteral("Infosys"), QStringLiteral("Tata")}));
     EXPECT_EQ(occupations, QStringList{QStringLiteral("Nurse")});
     EXPECT_EQ(w->cboEmployer->currentText(), QString());
+}
+
+// An update keeps, adds and drops the links as ticked, whatever case a
+// kind was stored in; a kind no grid shows is left alone.
+TEST_F(Household, AnUpdateKeepsAddsAndDropsTheLinksAsTicked)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    const QString link = QStringLiteral("Insert Into Master (PersonID, MasterType, MasterID, MasterName) Values (1, ?, ?, ?)");
+    exec(link, {QStringLiteral("talent"), 1, QStringLiteral("Guitar")});
+    exec(link, {QStringLiteral("Need"), 1, QStringLiteral("Prayer")});
+    exec(link, {QStringLiteral("Person Group Joined"), 2, QStringLiteral("Youth")});
+    exec(link, {QStringLiteral("Pledge"), 7, QStringLiteral("Other")});
+    const auto links = [&] {
+        QStringList out;
+        auto rs = db().OpenRecordset(QStringLiteral("Select MasterType, MasterID, PersonName From Master Order By MasterType, MasterID"));
+        for (; !rs->Eof(); rs->MoveNext())
+            out << rs->Fields(0).Value().toString() + u'|' + rs->Fields(1).Value().toString() + u'|' + rs->Fields(2).Value().toString();
+        return out;
+    };
+    frmHousehold* w = openHousehold();
+    pick(w, QStringLiteral("P1"));
+    ASSERT_TRUE(w->grdTalent->RowChecked(0));
+    ASSERT_TRUE(w->grdNeed->RowChecked(0));
+    ASSERT_TRUE(w->grdPersonGroupJoined->RowChecked(1));
+    w->grdTalent->setRowChecked(1, true);
+    w->grdNeed->setRowChecked(0, false);
+    w->grdPersonGroupInterested->setRowChecked(0, true);
+    typeText(w->txtLastName, QStringLiteral("Roy"));
+    pick(w, QStringLiteral("A1"));
+    EXPECT_EQ(links(), (QStringList{QStringLiteral("Person Group Interested|1|John  Roy"),
+                                    QStringLiteral("Person Group Joined|2|John  Roy"), QStringLiteral("Pledge|7|John  Roy"),
+                                    QStringLiteral("talent|1|John  Roy"), QStringLiteral("Talent|2|John  Roy")}));
+
+    // The name unchanged, a link holding another one takes it all the same.
+    exec(QStringLiteral("Update Master Set PersonName = 'Old' Where MasterType = 'Pledge'"));
+    pick(w, QStringLiteral("P1"));
+    typeText(w->txtMobile, QStringLiteral("98"));
+    pick(w, QStringLiteral("A1"));
+    EXPECT_EQ(links().filter(QStringLiteral("Pledge")), QStringList{QStringLiteral("Pledge|7|John  Roy")});
+}
+
+// After any change of a field's palette, the next reset gives every field of
+// the window the field colour, box by box, as setting each anew would.
+TEST_F(Household, TheFieldColoursComeBackWhateverChangedAPalette)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    frmHousehold* w = openHousehold();
+    pick(w, QStringLiteral("P1"));
+    const auto holdsFieldColour = [&](QWidget* f) {
+        const QColor colour = forms::toQColor(FieldColourValue());
+        auto* c = qobject_cast<QComboBox*>(f);
+        for (const QPalette::ColorRole role : c && !c->isEditable() ? QList{QPalette::Window, QPalette::Button} : QList{QPalette::Base})
+            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                if (f->palette().color(group, role) != colour)
+                    return false;
+        return true;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const QList<Change> changes{
+        {"a box focused", [&] { focus(w->txtMobile); }},
+        {"a combo focused", [&] { focus(w->cboEmployer); }},
+        {"colours given from outside", [&] {
+             forms::setBackColor(w->txtEmailHome, 0x0000FF);
+             forms::setBackColor(w->cboGender, 0x00FF00);
+             forms::setBackColor(w->txtFZipCode, 0xFF0000);
+         }},
+        {"the field colour changed", [&] { session().FieldColour = QStringLiteral("12632256"); }},
+        {"the window's palette changed", [&] {
+             QPalette p = w->palette();
+             p.setColor(QPalette::Base, Qt::yellow);
+             p.setColor(QPalette::Window, Qt::cyan);
+             w->setPalette(p);
+         }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        pick(w, QStringLiteral("P1"));
+        for (QWidget* f : w->findChildren<QWidget*>()) {
+            if (f->window() != w->window() || qobject_cast<QComboBox*>(f->parentWidget()))
+                continue;
+            if (qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f)) {
+                EXPECT_TRUE(holdsFieldColour(f)) << change.what << ": " << f->objectName().toStdString();
+            }
+        }
+    }
+}
+
+// A combo's list kept closed through a store and a load opens again with its
+// box's state: it takes a click once the panel is open, none while locked.
+TEST_F(Household, AListOpensWithItsBoxsStateAfterAStoreAndALoad)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    addPersonRow(2, 1, QStringLiteral("Mary"));
+    exec(QStringLiteral("Insert Into Membership (MembershipID, MembershipName) Values (5, 'Associate')"));
+    frmHousehold* w = openHousehold();
+    for (const auto& [key, id, membership] : {std::tuple{"P1", 1, "Full"}, std::tuple{"P2", 2, "Associate"}, std::tuple{"P1", 1, "Associate"}}) {
+        pick(w, QLatin1String(key));
+        chooseComboItem(w->cboMembershipName, QLatin1String(membership));
+        EXPECT_EQ(w->cboMembershipName->currentText(), QLatin1String(membership));
+        pick(w, QStringLiteral("A1"));
+        EXPECT_EQ(field(QStringLiteral("Person"), QStringLiteral("PersonID"), id, QStringLiteral("MembershipName")),
+                  QLatin1String(membership));
+    }
+    // A click where the tree has no node stores the person and leaves the panel locked.
+    pick(w, QStringLiteral("P2"));
+    typeText(w->txtLastName, QStringLiteral("Roy"));
+    w->tvFamily->clearSelection();
+    QTest::mouseClick(w->tvFamily->viewport(), Qt::LeftButton, {}, QPoint(4, w->tvFamily->viewport()->height() - 4));
+    settle();
+    EXPECT_EQ(field(QStringLiteral("Person"), QStringLiteral("PersonID"), 2, QStringLiteral("LastName")), QStringLiteral("Roy"));
+    ASSERT_TRUE(w->fraPerson->isVisible());
+    ASSERT_FALSE(w->cboMembershipName->isEnabled());
+    w->cboMembershipName->showPopup();
+    settle();
+    EXPECT_FALSE(w->cboMembershipName->view()->isEnabled());
+    closePopup();
 }
 
 TEST_F(Household, EntryFieldsComposeFilterAndTidy)
