@@ -404,9 +404,9 @@ private:
     bool known_ = false;
 };
 
-// The day numbers' count of milliseconds from the epoch, as the date made
-// of one gives it.
-const qint64 kEpochDay = qint64(vb::ToOleDate(QDate(1970, 1, 1)));
+// A day number's milliseconds from the epoch, as the date made of it gives
+// them: 1 January 1970 is day 25569.
+constexpr qint64 kEpochDay = 25569;
 constexpr qint64 kMsPerDay = 86400000;
 
 enum Col {
