@@ -520,9 +520,14 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
     };
     // Whether a posting is an account row or a trading one, by its kind and
     // its voucher's: a handful of pairs over the whole statement.
-    QHash<QString, std::pair<bool, bool>> classes;
+    // The narration's rule goes with them: it is the voucher kind's.
+    struct Class {
+        bool accountRow, trading;
+        NarrationRule rule;
+    };
+    QHash<QString, Class> classes;
     QVariant lastTranType, lastVoucherKind;
-    std::pair<bool, bool> lastClass;
+    Class lastClass{};
     const auto classOf = [&](const QVariant& tranType, const QVariant& kind) {
         if (same(tranType, lastTranType) && (same(kind, lastVoucherKind) || (vb::IsNull(kind) && vb::IsNull(lastVoucherKind))))
             return lastClass;
@@ -539,7 +544,7 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
                                "Quick Receipt"});
             const bool trading = !accountRow && isOneOf(tranType, {"Purchase", "Sale", "Purchase Return", "Sale Return",
                                                                    "Debit.Note", "Credit.Note", "I Form", "Bijak"});
-            it = classes.insert(key, {accountRow, trading});
+            it = classes.insert(key, {accountRow, trading, narrationRuleOf(kind)});
         }
         lastClass = *it;
         return lastClass;
@@ -572,7 +577,7 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
             vb::RaiseNoCurrentRecord(QStringLiteral("voucher %1 of a posting").arg(vb::CStr(f(cVoucherID))));
         const QVariant& tranType = tranTypes.at(*rs, cTranType);
         const QVariant& kind = kinds.at(*rs, cKind);
-        const auto [accountRow, trading] = classOf(tranType, kind);
+        const auto [accountRow, trading, rule] = classOf(tranType, kind);
         StatementLine& line = out.emplace_back();
         line.voucherId = stored(cVoucherID, dao::Recordset::Cell::Real)      ? cell.real
                          : stored(cVoucherID, dao::Recordset::Cell::Integer) ? double(cell.integer)
@@ -620,7 +625,7 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
                 default: return QVariant();
                 }
             };
-            line.narration = BuildNarration(voucherField, [&](const QString& name) -> QVariant {
+            line.narration = BuildNarration(rule, voucherField, [&](const QString& name) -> QVariant {
                 if (name == QLatin1String("ON1"))
                     return f(cON1);
                 if (name == QLatin1String("ShortNarration"))
