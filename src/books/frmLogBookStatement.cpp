@@ -505,17 +505,36 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         const QString& y = *static_cast<const QString*>(b.constData());
         return x.constData() == y.constData() && x.size() == y.size();
     };
+    // A kind (or pair of kinds) met before is found among the few seen by
+    // comparing its text, without a key made and hashed: the kinds of a
+    // cash book change from line to line.
+    constexpr size_t kSeen = 64;
+    const auto textOf = [](const QVariant& v) -> const QString* {
+        return vb::IsStringValue(v) ? static_cast<const QString*>(v.constData()) : nullptr;
+    };
+    struct SeenCode {
+        QString kind;
+        QVariant code;
+    };
+    std::vector<SeenCode> seenCodes;
     QVariant lastKind;
     QVariant lastCode;
     const auto code = [&](const QVariant& kind) {
         if (same(kind, lastKind))
             return lastCode;
         lastKind = kind;
+        const QString* text = textOf(kind);
+        if (text)
+            for (const SeenCode& seen : seenCodes)
+                if (seen.kind == *text)
+                    return lastCode = seen.code;
         const QString k = vb::CStr(kind);
         auto it = codes.constFind(k);
         if (it == codes.cend())
             it = codes.insert(k, GetVoucherTypeCode(k));
         lastCode = *it;
+        if (text && seenCodes.size() < kSeen)
+            seenCodes.push_back({k, lastCode});
         return lastCode;
     };
     // Whether a posting is an account row or a trading one, by its kind and
@@ -526,6 +545,11 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         NarrationRule rule;
     };
     QHash<QString, Class> classes;
+    struct SeenClass {
+        QString tranType, kind;
+        Class of;
+    };
+    std::vector<SeenClass> seenClasses;
     QVariant lastTranType, lastVoucherKind;
     Class lastClass{};
     const auto classOf = [&](const QVariant& tranType, const QVariant& kind) {
@@ -533,6 +557,11 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
             return lastClass;
         lastTranType = tranType;
         lastVoucherKind = kind;
+        const QString *type = textOf(tranType), *voucherKind = textOf(kind);
+        if (type && voucherKind)
+            for (const SeenClass& seen : seenClasses)
+                if (seen.tranType == *type && seen.kind == *voucherKind)
+                    return lastClass = seen.of;
         const QString key = vb::CStr(tranType) + QChar(0x1F) + vb::CStr(kind) + QChar(vb::IsNull(kind) ? u'0' : u'1');
         auto it = classes.constFind(key);
         if (it == classes.cend()) {
@@ -547,6 +576,8 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
             it = classes.insert(key, {accountRow, trading, narrationRuleOf(kind)});
         }
         lastClass = *it;
+        if (type && voucherKind && seenClasses.size() < kSeen)
+            seenClasses.push_back({*type, *voucherKind, lastClass});
         return lastClass;
     };
     const auto kept = [&](const QVariant& name) {
