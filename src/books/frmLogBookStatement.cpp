@@ -271,8 +271,11 @@ public:
     }
 
 private:
-    static constexpr size_t kFirstWake = 256, kWake = 4096;
-    static constexpr size_t kQueued = 4 * kWake;
+    // Woken once kWake lines wait: when the read ends, about that many are
+    // left to write before the commit, which the build waits for (a
+    // thousand lines take a millisecond or two), for a wake a thousand lines.
+    static constexpr size_t kFirstWake = 256, kWake = 1024;
+    static constexpr size_t kQueued = 16384;
 
     void stop(bool commit)
     {
