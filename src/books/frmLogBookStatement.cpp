@@ -31,6 +31,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -431,9 +432,13 @@ frmLogBook::StatementLine& frmLogBook::StatementLines::emplace_back()
 
 void frmLogBook::StatementLines::clear()
 {
-    // Each line as new, its texts let go.
-    for (size_t i = 0; i < size_; ++i)
-        (*this)[i] = StatementLine{};
+    // Each line as new, its texts let go: destroyed and made again in
+    // place, without a new line assigned over each.
+    for (size_t i = 0; i < size_; ++i) {
+        StatementLine* line = &(*this)[i];
+        line->~StatementLine();
+        new (line) StatementLine();
+    }
     size_ = 0;
 }
 
