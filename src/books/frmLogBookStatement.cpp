@@ -277,6 +277,7 @@ private:
     // thousand lines take a millisecond or two), for a wake a thousand lines.
     static constexpr size_t kFirstWake = 256, kWake = 1024;
     static constexpr size_t kQueued = 16384;
+    static constexpr int kWriteCacheKiB = 1024;
 
     void stop(bool commit)
     {
@@ -294,6 +295,23 @@ private:
     void run()
     {
         try {
+            // The write's pages go into the log as it runs, a few hundred
+            // dirty at most, rather than all at its commit, which the build
+            // waits for; the list's connection is as before once it ends.
+            list_.SetPageCache(kWriteCacheKiB);
+            list_.SetSpill(kWriteCacheKiB);
+            struct Restore {
+                dao::Database& list;
+                ~Restore()
+                {
+                    try {
+                        list.SetSpill(dao::Database::kDefaultSpillKiB);
+                        list.SetPageCache(dao::Database::kDefaultPageCacheKiB);
+                    } catch (...) {
+                        // The connection keeps the smaller cache; nothing is lost.
+                    }
+                }
+            } restore{list_};
             std::vector<const Line*> taken;
             size_t at = 0;
             stageLines(list_, fill_, [&](bool& commit) -> const Line* {
