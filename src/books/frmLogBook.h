@@ -17,11 +17,11 @@
 #include <QVariant>
 
 #include <array>
-#include <deque>
 #include <exception>
 #include <optional>
 #include <utility>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -211,16 +211,40 @@ private:
     void buildChart(const std::vector<qint64>& days, const std::vector<double>& balances);
     double billWiseRate() const;
     bool lastYear(const forms::CheckBox* box) const;
-    // One line of the statement as Printing3 holds it.
+    // One line of the statement as Printing3 holds it. Its date is a whole
+    // day number (`day`, where `onDay`) as most are stored, else the value
+    // read (`date`).
     struct StatementLine {
         QVariant date, type, name, debit{0.0}, credit{0.0}, cash{0.0}, narration, items, itemLines, extras;
         double voucherId = 0;
+        double day = 0;
+        bool onDay = false;
+    };
+    // The statement's lines in blocks of a few hundred: a line stays where it
+    // is as more are added, and no line is an allocation of its own. Emptied,
+    // the blocks stay for the next statement; those it does not fill go.
+    class StatementLines {
+    public:
+        StatementLine& emplace_back();
+        StatementLine& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+        const StatementLine& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        void clear();
+        // Gives back the blocks past the last line.
+        void trim();
+        void swap(StatementLines& other) noexcept;
+
+    private:
+        static constexpr size_t kBlock = 256;
+        std::vector<std::unique_ptr<StatementLine[]>> blocks_;
+        size_t size_ = 0;
     };
     // Appends the period's lines of `db` to `out`, handing each run of
     // complete lines to `complete` (first and past-the-end index of `out`)
     // as soon as it is complete.
     void statementPass(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
-                       std::deque<StatementLine>& out, const std::function<void(size_t, size_t)>& complete);
+                       StatementLines& out, const std::function<void(size_t, size_t)>& complete);
     // The listed statement's opening, rows and totals as far as they were
     // worked out, and the failure that stopped them.
     struct StatementFigures {
@@ -248,9 +272,8 @@ private:
     // nothing and is not told again.
     bool activating_ = false;
     bool stagedOk_ = false;
-    // The last statement staged, until it is listed; a deque, so that its
-    // lines stay where they are as it grows.
-    std::deque<StatementLine> staged_;
+    // The last statement staged, until it is listed.
+    StatementLines staged_;
     // The statement listed: its lines, and each listed row's line (none for
     // the opening row) with the running balance after it; the cells are
     // made as the list shows them.
@@ -258,7 +281,7 @@ private:
         const StatementLine* line;
         double balance;
     };
-    std::deque<StatementLine> statement_;
+    StatementLines statement_;
     std::vector<StatementRow> statementRows_;
     QString statementFrom_;
     // The bill-wise interest build's figures per row of lv4, and its account and To date.

@@ -31,7 +31,9 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -224,7 +226,7 @@ void stageLines(dao::Database& list, void (*fill)(const Line&, dao::Params&), Ne
 // books on: the company-list database is another file on another
 // connection, which the writer alone uses from its start until it is joined.
 // The lines are handed over as they are complete, and stay where they are
-// (in a deque) until the write has ended; the handover holds a bounded
+// (in blocks) until the write has ended; the handover holds a bounded
 // number of them.
 template <class Line>
 class StagingWriter {
@@ -270,8 +272,12 @@ public:
     }
 
 private:
-    static constexpr size_t kFirstWake = 256, kWake = 4096;
-    static constexpr size_t kQueued = 4 * kWake;
+    // Woken once kWake lines wait: when the read ends, about that many are
+    // left to write before the commit, which the build waits for (a
+    // thousand lines take a millisecond or two), for a wake a thousand lines.
+    static constexpr size_t kFirstWake = 256, kWake = 1024;
+    static constexpr size_t kQueued = 16384;
+    static constexpr int kWriteCacheKiB = 1024;
 
     void stop(bool commit)
     {
@@ -289,6 +295,23 @@ private:
     void run()
     {
         try {
+            // The write's pages go into the log as it runs, a few hundred
+            // dirty at most, rather than all at its commit, which the build
+            // waits for; the list's connection is as before once it ends.
+            list_.SetPageCache(kWriteCacheKiB);
+            list_.SetSpill(kWriteCacheKiB);
+            struct Restore {
+                dao::Database& list;
+                ~Restore()
+                {
+                    try {
+                        list.SetSpill(dao::Database::kDefaultSpillKiB);
+                        list.SetPageCache(dao::Database::kDefaultPageCacheKiB);
+                    } catch (...) {
+                        // The connection keeps the smaller cache; nothing is lost.
+                    }
+                }
+            } restore{list_};
             std::vector<const Line*> taken;
             size_t at = 0;
             stageLines(list_, fill_, [&](bool& commit) -> const Line* {
@@ -332,6 +355,82 @@ private:
     std::thread thread_;
 };
 
+using Cell = dao::Recordset::Cell;
+
+// A date cell stored as a whole day number in the dates' range, as nearly
+// every date is: that number, read without a date made of it. Anything else
+// (Null, a time of day, text) is read as a value, as before.
+bool wholeDay(const dao::Recordset& rs, int column, double& day)
+{
+    Cell cell;
+    if (!rs.peek(column, cell))
+        return false;
+    double x = 0;
+    if (cell.kind == Cell::Integer)
+        x = double(cell.integer);
+    else if (cell.kind == Cell::Real)
+        x = cell.real;
+    else
+        return false;
+    if (!(x >= vb::kFirstOleDay && x <= vb::kLastOleDay) || x != std::trunc(x))
+        return false;
+    day = x;
+    return true;
+}
+
+// The date of a line read from `column`.
+template <class Line>
+void readDate(dao::Recordset& rs, int column, Line& line)
+{
+    line.onDay = wholeDay(rs, column, line.day);
+    if (!line.onDay)
+        line.date = rs.Fields(column).Value();
+}
+
+// An amount as its Double column gives it: a stored number read where it is.
+QVariant amountAt(dao::Recordset& rs, int column)
+{
+    Cell cell;
+    if (rs.peek(column, cell)) {
+        if (cell.kind == Cell::Real)
+            return QVariant(cell.real);
+        if (cell.kind == Cell::Integer)
+            return QVariant(double(cell.integer));
+    }
+    return rs.Fields(column).Value();
+}
+
+// The last text read from a column and the value made of it: a repeat, told
+// by its bytes, is handed out again without a value made.
+class RepeatedText {
+public:
+    const QVariant& at(dao::Recordset& rs, int column)
+    {
+        Cell cell;
+        if (rs.peek(column, cell) && cell.kind == Cell::Text) {
+            if (!known_ || cell.text != QByteArrayView(bytes_)) {
+                value_ = rs.Fields(column).Value();
+                bytes_.assign(cell.text.data(), size_t(cell.text.size()));
+                known_ = true;
+            }
+            return value_;
+        }
+        known_ = false;
+        value_ = rs.Fields(column).Value();
+        return value_;
+    }
+
+private:
+    std::string bytes_;
+    QVariant value_;
+    bool known_ = false;
+};
+
+// A day number's milliseconds from the epoch, as the date made of it gives
+// them: 1 January 1970 is day 25569.
+constexpr qint64 kEpochDay = 25569;
+constexpr qint64 kMsPerDay = 86400000;
+
 enum Col {
     cVoucherID, cDate, cTranType, cDC, cAmount, cShortNarration, cON1, cON2, cON3, cOT4,
     cFound, cKind, cSubType, cFarmer, cBillNo, cBillDate, cLongNarration, cChequeNo, cChequeDate, cBank, cVON1,
@@ -340,8 +439,40 @@ enum Col {
 
 } // namespace
 
+frmLogBook::StatementLine& frmLogBook::StatementLines::emplace_back()
+{
+    if (size_ == blocks_.size() * kBlock)
+        blocks_.push_back(std::make_unique<StatementLine[]>(kBlock));
+    StatementLine& line = (*this)[size_];
+    ++size_;
+    return line;
+}
+
+void frmLogBook::StatementLines::clear()
+{
+    // Each line as new, its texts let go: destroyed and made again in
+    // place, without a new line assigned over each.
+    for (size_t i = 0; i < size_; ++i) {
+        StatementLine* line = &(*this)[i];
+        line->~StatementLine();
+        new (line) StatementLine();
+    }
+    size_ = 0;
+}
+
+void frmLogBook::StatementLines::trim()
+{
+    blocks_.resize((size_ + kBlock - 1) / kBlock);
+}
+
+void frmLogBook::StatementLines::swap(StatementLines& other) noexcept
+{
+    blocks_.swap(other.blocks_);
+    std::swap(size_, other.size_);
+}
+
 void frmLogBook::statementPass(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
-                               std::deque<StatementLine>& out, const std::function<void(size_t, size_t)>& complete)
+                               StatementLines& out, const std::function<void(size_t, size_t)>& complete)
 {
     const QVariantList period{account, queries::dayOf(from), queries::dayOf(to)};
     // Each page of the postings is met once: a small cache keeps them close,
@@ -400,29 +531,63 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         const QString& y = *static_cast<const QString*>(b.constData());
         return x.constData() == y.constData() && x.size() == y.size();
     };
+    // A kind (or pair of kinds) met before is found among the few seen by
+    // comparing its text, without a key made and hashed: the kinds of a
+    // cash book change from line to line.
+    constexpr size_t kSeen = 64;
+    const auto textOf = [](const QVariant& v) -> const QString* {
+        return vb::IsStringValue(v) ? static_cast<const QString*>(v.constData()) : nullptr;
+    };
+    struct SeenCode {
+        QString kind;
+        QVariant code;
+    };
+    std::vector<SeenCode> seenCodes;
     QVariant lastKind;
     QVariant lastCode;
     const auto code = [&](const QVariant& kind) {
         if (same(kind, lastKind))
             return lastCode;
         lastKind = kind;
+        const QString* text = textOf(kind);
+        if (text)
+            for (const SeenCode& seen : seenCodes)
+                if (seen.kind == *text)
+                    return lastCode = seen.code;
         const QString k = vb::CStr(kind);
         auto it = codes.constFind(k);
         if (it == codes.cend())
             it = codes.insert(k, GetVoucherTypeCode(k));
         lastCode = *it;
+        if (text && seenCodes.size() < kSeen)
+            seenCodes.push_back({k, lastCode});
         return lastCode;
     };
     // Whether a posting is an account row or a trading one, by its kind and
     // its voucher's: a handful of pairs over the whole statement.
-    QHash<QString, std::pair<bool, bool>> classes;
+    // The narration's rule goes with them: it is the voucher kind's.
+    struct Class {
+        bool accountRow, trading;
+        NarrationRule rule;
+    };
+    QHash<QString, Class> classes;
+    struct SeenClass {
+        QString tranType, kind;
+        Class of;
+    };
+    std::vector<SeenClass> seenClasses;
     QVariant lastTranType, lastVoucherKind;
-    std::pair<bool, bool> lastClass;
+    Class lastClass{};
     const auto classOf = [&](const QVariant& tranType, const QVariant& kind) {
         if (same(tranType, lastTranType) && (same(kind, lastVoucherKind) || (vb::IsNull(kind) && vb::IsNull(lastVoucherKind))))
             return lastClass;
         lastTranType = tranType;
         lastVoucherKind = kind;
+        const QString *type = textOf(tranType), *voucherKind = textOf(kind);
+        if (type && voucherKind)
+            for (const SeenClass& seen : seenClasses)
+                if (seen.tranType == *type && seen.kind == *voucherKind)
+                    return lastClass = seen.of;
         const QString key = vb::CStr(tranType) + QChar(0x1F) + vb::CStr(kind) + QChar(vb::IsNull(kind) ? u'0' : u'1');
         auto it = classes.constFind(key);
         if (it == classes.cend()) {
@@ -434,9 +599,11 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
                                "Quick Receipt"});
             const bool trading = !accountRow && isOneOf(tranType, {"Purchase", "Sale", "Purchase Return", "Sale Return",
                                                                    "Debit.Note", "Credit.Note", "I Form", "Bijak"});
-            it = classes.insert(key, {accountRow, trading});
+            it = classes.insert(key, {accountRow, trading, narrationRuleOf(kind)});
         }
         lastClass = *it;
+        if (type && voucherKind && seenClasses.size() < kSeen)
+            seenClasses.push_back({*type, *voucherKind, lastClass});
         return lastClass;
     };
     const auto kept = [&](const QVariant& name) {
@@ -455,6 +622,8 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
     // The lookup is a plain sub-select, which gives its first row and stops
     // there; First() would read every other row of the voucher.
     auto rs = db.OpenRecordset(kPostings, period);
+    RepeatedText tranTypes, kinds;
+    QVariant lastOther, lastName;
     for (; !rs->Eof(); rs->MoveNext()) {
         const auto f = [&](int c) { return rs->Fields(c).Value(); };
         // The voucher's presence, the posting's voucher and side looked at
@@ -463,22 +632,23 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         const auto stored = [&](int c, dao::Recordset::Cell::Kind kind) { return rs->peek(c, cell) && cell.kind == kind; };
         if (rs->peek(cFound, cell) ? cell.kind == dao::Recordset::Cell::Null : vb::IsNull(f(cFound)))
             vb::RaiseNoCurrentRecord(QStringLiteral("voucher %1 of a posting").arg(vb::CStr(f(cVoucherID))));
-        const QVariant tranType = f(cTranType), kind = f(cKind);
-        const auto [accountRow, trading] = classOf(tranType, kind);
+        const QVariant& tranType = tranTypes.at(*rs, cTranType);
+        const QVariant& kind = kinds.at(*rs, cKind);
+        const auto [accountRow, trading, rule] = classOf(tranType, kind);
         StatementLine& line = out.emplace_back();
         line.voucherId = stored(cVoucherID, dao::Recordset::Cell::Real)      ? cell.real
                          : stored(cVoucherID, dao::Recordset::Cell::Integer) ? double(cell.integer)
                                                                              : vb::CDbl(f(cVoucherID));
-        line.date = f(cDate);
+        readDate(*rs, cDate, line);
         line.type = code(tranType);
         const QVariant other = f(cOther);
         const bool hasOther = !vb::IsNull(other) && other.isValid();
         const QByteArrayView side = stored(cDC, dao::Recordset::Cell::Text) ? cell.text : QByteArrayView();
         const QVariant dc = side.isNull() ? f(cDC) : QVariant();
         if (side == "D" || isOneOf(dc, {"D"}))
-            line.debit = f(cAmount);
+            line.debit = amountAt(*rs, cAmount);
         else if (side == "C" || isOneOf(dc, {"C"}))
-            line.credit = f(cAmount);
+            line.credit = amountAt(*rs, cAmount);
         if (trading) {
             trades.push_back({out.size() - 1, line.voucherId, f(cDiscount), f(cVat)});
             const QString ref = referenceText(kind, f(cBillNo), f(cBillDate), f(cVchNo), f(cShortNarration),
@@ -488,8 +658,13 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         } else {
             // Every other posting is an account row, so that the running
             // balance reaches the closing balance.
-            if (hasOther)
-                line.name = kept(other);
+            if (hasOther) {
+                if (!same(other, lastOther)) {
+                    lastOther = other;
+                    lastName = kept(other);
+                }
+                line.name = lastName;
+            }
             // The voucher's and the posting's own fields are read only where
             // the narration asks for them, on the row the recordset stands on.
             const auto voucherField = [&](VoucherField field) -> QVariant {
@@ -507,7 +682,7 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
                 default: return QVariant();
                 }
             };
-            line.narration = BuildNarration(voucherField, [&](const QString& name) -> QVariant {
+            line.narration = BuildNarration(rule, voucherField, [&](const QString& name) -> QVariant {
                 if (name == QLatin1String("ON1"))
                     return f(cON1);
                 if (name == QLatin1String("ShortNarration"))
@@ -529,7 +704,7 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         StatementLine& line = out.emplace_back();
         line.voucherId = vb::CDbl(f(0));
         trades.push_back({out.size() - 1, line.voucherId, f(5), f(6)});
-        line.date = f(1);
+        readDate(*bills, 1, line);
         line.type = code(f(2));
         line.name = QStringLiteral("Cash ") + referenceText(f(2), f(7), f(8), f(3), f(9), f(10));
         if (!vb::IsNullOrEmpty(f(4)))
@@ -568,6 +743,8 @@ void frmLogBook::BuildStatementTable(const std::function<void()>& whileCommittin
     statementRows_.clear();
     statement_.clear();
     staged_.clear();
+    // The last statement's blocks take the new one.
+    staged_.swap(statement_);
     stagedOk_ = trapped([&] {
         // The totals stand until the new ones are known (a rebuild of the
         // same statement lays none of them out again); a build failing here
@@ -581,7 +758,8 @@ void frmLogBook::BuildStatementTable(const std::function<void()>& whileCommittin
         constexpr Writer::Fill fill = [](const StatementLine& l, dao::Params& p) {
             // The same list refilled: a new one a line would be allocated each time.
             p.resize(11);
-            p[0] = l.date;
+            // A day number binds as the date made of it would.
+            p[0] = l.onDay ? QVariant(l.day) : l.date;
             p[1] = l.voucherId;
             p[2] = l.type;
             p[3] = l.name;
@@ -616,15 +794,17 @@ void frmLogBook::BuildStatementTable(const std::function<void()>& whileCommittin
                 whileCommitting();
             writer->finish();
         } else {
-            auto line = staged_.cbegin();
-            stageLines(list, fill, [&](bool&) { return line == staged_.cend() ? nullptr : &*line++; });
+            size_t line = 0;
+            stageLines(list, fill, [&](bool&) { return line == staged_.size() ? nullptr : &staged_[line++]; });
             if (whileCommitting)
                 whileCommitting();
         }
         failing.dismiss();
     }, Box::Own);
-    if (!stagedOk_)
+    if (!stagedOk_) {
         staged_.clear();
+        staged_.trim();
+    }
     ProgressBar1->hide();
 }
 
@@ -641,9 +821,10 @@ void frmLogBook::BuildStatementView()
     }
     // Listed from the lines just written to Printing3, in the table's order
     // (date, then voucher, then as written), without reading them back. The
-    // deque moves whole, its lines staying where the rows point.
-    statement_ = std::move(staged_);
-    staged_.clear();
+    // lines move whole, staying where the rows point.
+    statement_.swap(staged_);
+    statement_.trim();
+    staged_.trim();
     listStatement(figures);
 }
 
@@ -659,9 +840,16 @@ frmLogBook::StatementFigures frmLogBook::figureStatement()
     };
     std::vector<Key> order;
     order.reserve(staged_.size());
-    for (const StatementLine& l : staged_) {
-        const QDateTime d = l.date.toDateTime();
-        order.push_back({d.isValid() ? d.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), l.voucherId, &l});
+    for (size_t i = 0; i < staged_.size(); ++i) {
+        const StatementLine& l = staged_[i];
+        qint64 ms = 0;
+        if (l.onDay) {
+            ms = (qint64(l.day) - kEpochDay) * kMsPerDay;
+        } else {
+            const QDateTime d = l.date.toDateTime();
+            ms = d.isValid() ? d.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+        }
+        order.push_back({ms, l.voucherId, &l});
     }
     std::stable_sort(order.begin(), order.end(), [](const Key& a, const Key& b) {
         return a.ms != b.ms ? a.ms < b.ms : a.voucherId < b.voucherId;
@@ -745,7 +933,7 @@ QString frmLogBook::statementCell(int row, int column) const
     const auto amount = [](const QVariant& v) { return nonZero(v) ? fixed(vb::CDbl(v)) : QString(); };
     switch (column) {
     case 0: return text(l.voucherId);
-    case 1: return dmy(l.date);
+    case 1: return dmy(l.onDay ? QVariant(vb::FromOleDate(l.day)) : l.date);
     case 2: return text(l.type);
     case 3: return text(l.name);
     case 4: return text(l.items);

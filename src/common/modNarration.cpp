@@ -114,6 +114,35 @@ QString bankEntry(Voucher& v)
     return cheque.isEmpty() ? piece(v(F::LongNarration)) : cheque + QStringLiteral("; ") + piece(v(F::LongNarration));
 }
 
+QString compose(NarrationRule rule, Voucher& v, const PostingField& tranRs)
+{
+    switch (rule) {
+    case NarrationRule::Trading: return trading(v);
+    case NarrationRule::CashEntry:
+        if (isFilled(v(F::ChequeNo)))
+            return QStringLiteral("Chq No. ") + piece(v(F::ChequeNo)) + QStringLiteral(" Dated: ") + piece(v(F::ChequeDate))
+                   + QStringLiteral(" Bank: ") + piece(v(F::Bank));
+        return v.longRule();
+    case NarrationRule::ChequePayment:
+        if (!vb::IsNullOrEmpty(v(F::ON1)))
+            return QStringLiteral("Chq No. ") + piece(tranRs(QStringLiteral("ON1"))) + QStringLiteral("; ")
+                   + piece(tranRs(QStringLiteral("ShortNarration")));
+        return v.longRule();
+    case NarrationRule::LongNarration: return v.longRule();
+    case NarrationRule::Quick: return quick(v, tranRs);
+    case NarrationRule::BankEntry: return bankEntry(v);
+    case NarrationRule::Bill:
+        break;
+    }
+    if (isFilled(v(F::BillNo))) {
+        QString text = QStringLiteral("Bill No. ") + piece(v(F::BillNo));
+        if (isFilled(v(F::BillDate)))
+            text += QStringLiteral(" Dt: ") + piece(v(F::BillDate));
+        return text;
+    }
+    return v.longRule();
+}
+
 } // namespace
 
 NarrationVoucher narrationVoucherOf(dao::Recordset& rs)
@@ -161,37 +190,34 @@ QString BuildNarration(const NarrationVoucher& voucher, const std::function<QVar
         tranRs);
 }
 
+NarrationRule narrationRuleOf(const QVariant& kind)
+{
+    if (isKind(kind, {"Sale", "Purchase", "Sale Return", "Purchase Return"}))
+        return NarrationRule::Trading;
+    if (isKind(kind, {"Cash Payment", "Cash Receipt"}))
+        return NarrationRule::CashEntry;
+    if (isKind(kind, {"Cheque Payment"}))
+        return NarrationRule::ChequePayment;
+    if (isKind(kind, {"Payment", "Receipt"}))
+        return NarrationRule::LongNarration;
+    if (isKind(kind, {"Quick Receipt", "Quick Payment"}))
+        return NarrationRule::Quick;
+    if (isKind(kind, {"Chq Issd", "Chq Recd", "Deposit", "Withdrawl", "Bank Exp.", "Online Trf", "DD Issd"}))
+        return NarrationRule::BankEntry;
+    return NarrationRule::Bill;
+}
+
 QString BuildNarration(const std::function<QVariant(VoucherField)>& voucher, const std::function<QVariant(const QString&)>& tranRs)
 {
     Voucher v(voucher);
-    const QVariant& kind = v(F::Kind);
-    if (isKind(kind, {"Sale", "Purchase", "Sale Return", "Purchase Return"}))
-        return trading(v);
-    if (isKind(kind, {"Cash Payment", "Cash Receipt"})) {
-        if (isFilled(v(F::ChequeNo)))
-            return QStringLiteral("Chq No. ") + piece(v(F::ChequeNo)) + QStringLiteral(" Dated: ") + piece(v(F::ChequeDate))
-                   + QStringLiteral(" Bank: ") + piece(v(F::Bank));
-        return v.longRule();
-    }
-    if (isKind(kind, {"Cheque Payment"})) {
-        if (!vb::IsNullOrEmpty(v(F::ON1)))
-            return QStringLiteral("Chq No. ") + piece(tranRs(QStringLiteral("ON1"))) + QStringLiteral("; ")
-                   + piece(tranRs(QStringLiteral("ShortNarration")));
-        return v.longRule();
-    }
-    if (isKind(kind, {"Payment", "Receipt"}))
-        return v.longRule();
-    if (isKind(kind, {"Quick Receipt", "Quick Payment"}))
-        return quick(v, tranRs);
-    if (isKind(kind, {"Chq Issd", "Chq Recd", "Deposit", "Withdrawl", "Bank Exp.", "Online Trf", "DD Issd"}))
-        return bankEntry(v);
-    if (isFilled(v(F::BillNo))) {
-        QString text = QStringLiteral("Bill No. ") + piece(v(F::BillNo));
-        if (isFilled(v(F::BillDate)))
-            text += QStringLiteral(" Dt: ") + piece(v(F::BillDate));
-        return text;
-    }
-    return v.longRule();
+    return compose(narrationRuleOf(v(F::Kind)), v, tranRs);
+}
+
+QString BuildNarration(NarrationRule rule, const std::function<QVariant(VoucherField)>& voucher,
+                       const std::function<QVariant(const QString&)>& tranRs)
+{
+    Voucher v(voucher);
+    return compose(rule, v, tranRs);
 }
 
 } // namespace palvo

@@ -38,6 +38,13 @@ QString BuildNarration(const NarrationVoucher& voucher, const std::function<QVar
 enum class VoucherField { Kind, SubType, Farmer, BillNo, BillDate, LongNarration, ChequeNo, ChequeDate, Bank, ON1, Count };
 QString BuildNarration(const std::function<QVariant(VoucherField)>& voucher,
                        const std::function<QVariant(const QString&)>& posting);
+// The rule a voucher's kind composes its narration by, for a long read that
+// meets the same few kinds on every line: told once a kind, then handed to
+// the narration of each of its postings.
+enum class NarrationRule { Trading, CashEntry, ChequePayment, LongNarration, Quick, BankEntry, Bill };
+NarrationRule narrationRuleOf(const QVariant& kind);
+QString BuildNarration(NarrationRule rule, const std::function<QVariant(VoucherField)>& voucher,
+                       const std::function<QVariant(const QString&)>& posting);
 // The fields of the Voucher row `rs` stands on; past its end raises 3021.
 NarrationVoucher narrationVoucherOf(dao::Recordset& rs);
 

@@ -812,6 +812,108 @@ TEST_F(LogBookWindow, StatementNamesTheFirstOtherSideOfEachVoucher)
                                                          {"22", "Wages"}}));
 }
 
+// The dates and amounts as the statement reads them are those its fields
+// give: whole days and times of day (a cash bill between two postings of
+// its day), amounts of 0, every kind of row; listed in date order and
+// staged as they were read, each stored as its source holds it.
+TEST_F(LogBookWindow, StatementDatesAndAmountsAreThoseOfTheirFields)
+{
+    dao::Database& d = db();
+    const QStringList kinds{"Payment", "Receipt", "Journal", "Contra", "Sale", "Purchase", "Sale Return", "Giving"};
+    const double june = vb::ToOleDate(QDate(2024, 6, 1));
+    {
+        dao::Transaction tx(d);
+        for (int i = 0; i < 48; ++i) {
+            const double id = 300 + i;
+            const double date = june + (i * 7) % 9 + (i % 3 == 0 ? 0 : i % 3 == 1 ? 0.75 : 0.25);
+            const QString kind = kinds[i % kinds.size()];
+            const char* dc = i % 2 ? "D" : "C";
+            d.Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, Date, PartyID) Values (?, ?, ?, ?, 101)"),
+                      {id, kind, id, date});
+            d.Execute(QStringLiteral("Insert Into Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount)"
+                                     " Values (?, ?, ?, 101, 'Ram Traders', ?, ?)"),
+                      {id, date, kind, dc, i % 5 == 0 ? 0.0 : 10.25 * i});
+            d.Execute(QStringLiteral("Insert Into Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount)"
+                                     " Values (?, ?, ?, 1, 'Cash', ?, ?)"),
+                      {id, date, kind, i % 2 ? "C" : "D", 10.25 * i});
+        }
+        for (int i = 0; i < 4; ++i)
+            d.Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, Date, PartyID, PaymentTerms, TotalAmount)"
+                                     " Values (?, 'Sale', ?, ?, 101, 'Cash', ?)"),
+                      {400 + i, 400 + i, june + i * 2 + (i % 2 ? 0.5 : 0), 7.5 * i + 1});
+        tx.Commit();
+    }
+
+    // What the fields give, read apart from the statement: the postings in
+    // the statement's order, then the cash bills.
+    struct Line {
+        qint64 ms;
+        double id;
+        QStringList cells;
+    };
+    std::vector<Line> read;
+    const auto amount = [](const QVariant& v) { return vb::IsNull(v) || vb::CDbl(v) == 0 ? QString() : QString::number(vb::CDbl(v), 'f', 2); };
+    const auto add = [&](dao::Recordset& r, const QVariant& debit, const QVariant& credit, const QVariant& cash) {
+        const QDateTime date = r.Fields(QStringLiteral("Date")).Value().toDateTime();
+        const double id = vb::CDbl(r.Fields(QStringLiteral("VoucherID")).Value());
+        read.push_back({date.toMSecsSinceEpoch(), id,
+                        {QString::number(id), date.date().toString(QStringLiteral("dd-MM-yyyy")), amount(cash), amount(debit), amount(credit)}});
+    };
+    auto postings = d.OpenRecordset(QStringLiteral("Select VoucherID, Date, DC, Amount From Tran Where AccountID = 101 And VoucherID >= 300"
+                                                   " Order By Date, VoucherID, DC"));
+    for (; !postings->Eof(); postings->MoveNext()) {
+        const bool debit = postings->Fields(QStringLiteral("DC")).Value().toString() == QLatin1String("D");
+        const QVariant a = postings->Fields(QStringLiteral("Amount")).Value();
+        add(*postings, debit ? a : QVariant(), debit ? QVariant() : a, QVariant());
+    }
+    auto bills = d.OpenRecordset(QStringLiteral("Select VoucherID, Date, TotalAmount From Voucher Where PaymentTerms = 'Cash' Order By Date"));
+    for (; !bills->Eof(); bills->MoveNext())
+        add(*bills, QVariant(), QVariant(), bills->Fields(QStringLiteral("TotalAmount")).Value());
+    ASSERT_EQ(read.size(), 52u);
+    std::vector<Line> listed = read;
+    std::stable_sort(listed.begin(), listed.end(), [](const Line& a, const Line& b) { return a.ms != b.ms ? a.ms < b.ms : a.id < b.id; });
+    QList<QStringList> expected;
+    for (const Line& l : listed)
+        expected << l.cells;
+
+    frmLogBook* w = open();
+    period(w, day(2024, 6, 1), day(2024, 6, 30));
+    account(w, 101);
+    view(w, frmLogBook::Statement);
+    QList<QStringList> shown = cells(w->lv2, {0, 1, 6, 7, 8});
+    ASSERT_FALSE(shown.isEmpty());
+    shown.removeFirst();   // the opening row
+    EXPECT_EQ(shown, expected);
+    // A cash bill at noon comes between its day's postings at 06:00 and 18:00.
+    ASSERT_GT(std::adjacent_find(listed.begin(), listed.end(), [](const Line& a, const Line& b) { return a.id > b.id; }) - listed.begin(), 0);
+
+    // Staged as read, each date and amount stored as its source holds it.
+    const auto rowsOf = [](const QString& file, const char* sql) {
+        QStringList out;
+        sqlite3* raw = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(raw, sql, -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+        return out;
+    };
+    const QStringList source =
+        rowsOf(d.Name(), "SELECT quote(Date) || '|' || quote(VoucherID) || '|' || CASE DC WHEN 'D' THEN quote(Amount) ELSE '0.0' END"
+                         " || '|' || CASE DC WHEN 'C' THEN quote(Amount) ELSE '0.0' END || '|0.0' FROM Tran WHERE AccountID = 101"
+                         " AND VoucherID >= 300 ORDER BY Date, VoucherID, DC")
+        + rowsOf(d.Name(), "SELECT quote(Date) || '|' || quote(VoucherID) || '|0.0|0.0|' || quote(TotalAmount) FROM Voucher"
+                           " WHERE PaymentTerms = 'Cash' ORDER BY Date");
+    const QStringList stagedRows = rowsOf(connections().CompanyListDatabase->Name(),
+                                          "SELECT quote(FromDate) || '|' || quote(N1) || '|' || quote(N2) || '|' || quote(N3)"
+                                          " || '|' || quote(N4) FROM Printing3 ORDER BY rowid");
+    ASSERT_EQ(source.size(), 52);
+    EXPECT_EQ(stagedRows, source);
+    EXPECT_GT(source.filter(QStringLiteral(".75|")).size(), 0);
+}
+
 // ---- handy ledger and monthly summary ----
 
 TEST_F(LogBookWindow, HandyLedgerAndMonthlySummaryRows)

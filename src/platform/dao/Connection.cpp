@@ -221,7 +221,7 @@ void Connection::configure(bool exclusive)
     // a page count as a boolean by its low byte, so 8192 pages would turn
     // spilling off altogether.
     exec("PRAGMA cache_size = -" + QByteArray::number(Database::kDefaultPageCacheKiB));
-    exec("PRAGMA cache_spill = -32768");
+    exec("PRAGMA cache_spill = -" + QByteArray::number(Database::kDefaultSpillKiB));
     if (!readOnly) {
         sqlite3_stmt* st = nullptr;
         QByteArray mode;

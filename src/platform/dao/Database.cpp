@@ -393,6 +393,12 @@ void Database::SetPageCache(int kib)
     conn_->exec("PRAGMA cache_size = -" + QByteArray::number(kib));
 }
 
+void Database::SetSpill(int kib)
+{
+    conn_->ensureOpen();
+    conn_->exec("PRAGMA cache_spill = -" + QByteArray::number(kib));
+}
+
 void Database::Rollback()
 {
     conn_->ensureOpen();

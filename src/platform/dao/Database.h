@@ -76,6 +76,12 @@ public:
     // reads its pages twice needs.
     static constexpr int kDefaultPageCacheKiB = 16384;
     void SetPageCache(int kib);
+    // The dirty pages a transaction holds before it writes them into the
+    // file (or its log) ahead of its commit, in KiB, no fewer than the page
+    // cache holds: a long write that spills as it goes leaves its commit
+    // less to write.
+    static constexpr int kDefaultSpillKiB = 32768;
+    void SetSpill(int kib);
 
     QString Name() const { return name_; }
     void Close();
