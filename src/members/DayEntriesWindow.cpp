@@ -28,6 +28,10 @@
 #include <QChildEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace palvo {
 
@@ -46,9 +51,84 @@ using memberWidgets::text;
 
 namespace {
 
+// The characters an amount of the list shows: a minus, the digits and the point.
+const QString kAmountCharacters = QStringLiteral("-0123456789.");
+
+// Whether `font` lays out each pair of those characters, and all of them in
+// a row, as the same glyphs in the same places without shaping as with it:
+// then an amount needs none. Found once for each font.
+bool amountsSameUnshaped(const QFont& font)
+{
+    static QHash<QString, bool> known;
+    const QString key = font.key();
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    QString probe = kAmountCharacters;
+    for (QChar a : kAmountCharacters)
+        for (QChar b : kAmountCharacters)
+            probe += u' ' + QString(a) + b;
+    const auto laidOut = [&probe](const QFont& f) {
+        QTextLayout layout(probe, f);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        QList<quint32> glyphs;
+        QList<QPointF> places;
+        QStringList faces;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            glyphs += run.glyphIndexes();
+            places += run.positions();
+            const QRawFont raw = run.rawFont();
+            faces << raw.familyName() + u'\n' + raw.styleName() + u'\n' + QString::number(raw.pixelSize());
+        }
+        return std::make_tuple(glyphs, places, faces, line.naturalTextWidth());
+    };
+    QFont unshaped = font;
+    unshaped.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    const bool same = laidOut(font) == laidOut(unshaped);
+    known.insert(key, same);
+    return same;
+}
+
+// A total's box. A save writes new totals, and a line box lays its text out
+// as it takes it: where the font shows amounts alike without shaping, the
+// box lays them out without it, at a third of the cost, showing the same.
+class TotalBox : public QLineEdit {
+public:
+    explicit TotalBox(QWidget* parent) : QLineEdit(parent) { fitFont(); }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLineEdit::changeEvent(event);
+        if (event->type() == QEvent::FontChange && !fitting_)
+            fitFont();
+    }
+
+private:
+    // Only the style strategy is the box's own: every other property of the
+    // font still comes from the window.
+    void fitFont()
+    {
+        QFont shaped = font();
+        shaped.setStyleStrategy(QFont::StyleStrategy(shaped.styleStrategy() & ~QFont::PreferNoShaping));
+        const bool unshaped = amountsSameUnshaped(shaped);
+        if (unshaped == bool(font().styleStrategy() & QFont::PreferNoShaping))
+            return;
+        QFont own;
+        own.setStyleStrategy(unshaped ? QFont::StyleStrategy(shaped.styleStrategy() | QFont::PreferNoShaping)
+                                      : shaped.styleStrategy());
+        fitting_ = true;
+        setFont(own);
+        fitting_ = false;
+    }
+
+    bool fitting_ = false;
+};
+
 QLineEdit* totalBox(QWidget* parent, const char* name)
 {
-    auto* box = named(new QLineEdit(parent), name);
+    auto* box = named(new TotalBox(parent), name);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight);
     forms::setTabStop(box, false);
@@ -340,7 +420,9 @@ bool DayEntriesWindow::writeEntry(const std::function<void(double VoucherID, con
         saved = SaveAtDesk(db, read_, [&] { stamped(id, &read_); }, [&] { ModifyFields(id); });
     }
     if (saved) {
-        savedAfter_ = db.changeStamp();
+        // As the save's commit left the file, without reading it again.
+        const dao::ChangeStamp committed = db.committedStamp();
+        savedAfter_ = committed.connection != 0 ? committed : db.changeStamp();
         wroteKeeping_ = true;
     }
     return saved;

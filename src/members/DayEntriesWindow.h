@@ -55,6 +55,23 @@ struct DayEntriesKind {
     QString columns;           // the columns the list shows and totals
 };
 
+// Beside each row of a day list, in its place: its order's values and its
+// amounts, so that a save places its row and mends the totals without
+// reading the day again.
+struct DayListedRow {
+    double id = 0;   // its VoucherID; NaN for none
+    QVariantList key;
+    double amount = 0;
+    double second = 0;
+};
+
+} // namespace palvo
+
+// A save's row goes in at the head of thousands: moved as bytes.
+Q_DECLARE_TYPEINFO(palvo::DayListedRow, Q_RELOCATABLE_TYPE);
+
+namespace palvo {
+
 class DayEntriesWindow : public forms::Form, public RecordWindow {
     Q_OBJECT
 public:
@@ -288,15 +305,7 @@ private:
 
     // What the list was last filled for; none while it is not whole.
     std::optional<ListedFor> listedFor_;
-    // Beside each row of the list, in its place: its order's values and its
-    // amounts, so that a save places its row and mends the totals without
-    // reading the day again.
-    struct ListedRow {
-        double id = 0;   // its VoucherID; NaN for none
-        QVariantList key;
-        double amount = 0;
-        double second = 0;
-    };
+    using ListedRow = DayListedRow;
     QList<ListedRow> listedRows_;
     double total_ = 0;
     double secondTotal_ = 0;

@@ -92,11 +92,14 @@ void ClearTextSelection(QComboBox* combo)
 {
     {
         const QSignalBlocker block(combo);
-        combo->setCurrentIndex(-1);
+        // A list with nothing chosen only lays its edit box out again.
+        if (combo->currentIndex() != -1)
+            combo->setCurrentIndex(-1);
         if (combo->isEditable() && !combo->currentText().isEmpty())
             combo->setEditText(QString());
     }
-    combo->setProperty(NewIndexProperty, combo->count() - 1);
+    if (const QVariant last = combo->count() - 1; combo->property(NewIndexProperty) != last)
+        combo->setProperty(NewIndexProperty, last);
 }
 
 int ListCount(const QComboBox* combo) { return combo->count(); }

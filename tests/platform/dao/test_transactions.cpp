@@ -224,6 +224,40 @@ TEST_F(TransactionTest, NestedTransactionsAreSavepoints)
     expectError(jet::NoTransaction, [&] { db->Rollback(); });
 }
 
+// The stamp a commit leaves is the one the file gives as it returns; a
+// commit elsewhere after it shows at the next look at the file; it is none
+// after a rollback or a further change on the connection.
+TEST_F(TransactionTest, ACommitsStampIsTheFilesAsItReturned)
+{
+    auto other = OpenDatabase(db->Name());
+    EXPECT_EQ(db->committedStamp().connection, 0u);
+    const auto committedOne = [&](const char* sql) {
+        Transaction tx(*db);
+        db->Execute(QLatin1String(sql));
+        tx.Commit();
+    };
+    // Another desk's commit ahead of the transaction is in its stamp.
+    other->Execute("Insert Into Tran Values (8, 8, 'D')");
+    committedOne("Insert Into Tran Values (1, 1, 'D')");
+    ChangeStamp stamp = db->committedStamp();
+    EXPECT_FALSE(stamp.inTransaction);
+    EXPECT_TRUE(stamp.sameContents(db->changeStamp()));
+    // One after it is not, and the next look sees it.
+    committedOne("Insert Into Tran Values (2, 2, 'D')");
+    stamp = db->committedStamp();
+    other->Execute("Insert Into Tran Values (9, 9, 'D')");
+    EXPECT_TRUE(db->committedStamp().sameContents(stamp));
+    EXPECT_FALSE(db->changeStamp().sameContents(stamp));
+    // A row changed since, or a transaction rolled back: none.
+    committedOne("Insert Into Tran Values (3, 3, 'D')");
+    db->Execute("Insert Into Tran Values (4, 4, 'D')");
+    EXPECT_EQ(db->committedStamp().connection, 0u);
+    committedOne("Insert Into Tran Values (5, 5, 'D')");
+    db->BeginTrans();
+    db->Rollback();
+    EXPECT_EQ(db->committedStamp().connection, 0u);
+}
+
 TEST_F(TransactionTest, OtherConnectionsSeeOnlyCommittedRows)
 {
     auto other = OpenDatabase(db->Name());
