@@ -98,8 +98,7 @@ void ClearTextSelection(QComboBox* combo)
         if (combo->isEditable() && !combo->currentText().isEmpty())
             combo->setEditText(QString());
     }
-    if (const QVariant last = combo->count() - 1; combo->property(NewIndexProperty) != last)
-        combo->setProperty(NewIndexProperty, last);
+    combo->setProperty(NewIndexProperty, combo->count() - 1);
 }
 
 int ListCount(const QComboBox* combo) { return combo->count(); }

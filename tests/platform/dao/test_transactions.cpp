@@ -258,6 +258,32 @@ TEST_F(TransactionTest, ACommitsStampIsTheFilesAsItReturned)
     EXPECT_EQ(db->committedStamp().connection, 0u);
 }
 
+// A look at the file's stamp leaves a recordset reading and the connection
+// as it found it: outside any transaction, or inside its own.
+TEST_F(TransactionTest, AStampLeavesReadsAndTransactionsAsTheyWere)
+{
+    for (int i = 1; i <= 3; ++i)
+        db->Execute("Insert Into Tran Values (?, ?, 'D')", {i, i});
+    auto other = OpenDatabase(db->Name());
+    auto rs = db->OpenRecordset("Select Amount From Tran Order By Amount");
+    const ChangeStamp before = db->changeStamp();
+    EXPECT_FALSE(before.inTransaction);
+    for (double amount : {2, 3}) {
+        rs->MoveNext();
+        EXPECT_EQ(rs->Fields(0).Value().toDouble(), amount);
+    }
+    rs->Close();
+    // No lock of the file is left behind: another desk writes.
+    other->Execute("Insert Into Tran Values (9, 9, 'D')");
+    EXPECT_FALSE(db->changeStamp().sameContents(before));
+    db->BeginTrans();
+    db->Execute("Insert Into Tran Values (4, 4, 'D')");
+    EXPECT_TRUE(db->changeStamp().inTransaction);
+    db->Rollback();
+    EXPECT_EQ(count("Tran"), 4);
+    EXPECT_FALSE(db->changeStamp().inTransaction);
+}
+
 TEST_F(TransactionTest, OtherConnectionsSeeOnlyCommittedRows)
 {
     auto other = OpenDatabase(db->Name());
