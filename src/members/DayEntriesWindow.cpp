@@ -861,7 +861,7 @@ void DayEntriesWindow::FillDayList()
     dao::Field* second = kind_.secondAmountField.isEmpty() ? nullptr : &rs->Fields(kind_.secondAmountField);
     double total = 0, secondTotal = 0;
     QList<QStringList> rows;
-    QList<ListedRow> listed;
+    std::deque<ListedRow> listed;
     for (; !rs->Eof(); rs->MoveNext()) {
         rows << dayRow(*rs);
         ListedRow row;
@@ -874,7 +874,7 @@ void DayEntriesWindow::FillDayList()
             row.second = vb::CDbl(vb::Nz(second->Value(), 0));
         total += row.amount;
         secondTotal += row.second;
-        listed << row;
+        listed.push_back(std::move(row));
     }
     LVDr->addRows(rows);
     total_ = total;
@@ -892,7 +892,7 @@ void DayEntriesWindow::refreshDayList(double VoucherID, bool wasNew, const std::
     // A filter needs the rows' other columns: the list is read again.
     const bool filtered = !shownFor.filters.join(QString()).isEmpty();
     if (VoucherID == 0 || filtered || !listedFor_ || *listedFor_ != shownFor ||
-        listedRows_.size() != LVDr->ListItemsCount()) {
+        qsizetype(listedRows_.size()) != LVDr->ListItemsCount()) {
         FillDayList();
         return;
     }
@@ -948,8 +948,8 @@ void DayEntriesWindow::refreshDayList(double VoucherID, bool wasNew, const std::
     // A new entry's identifier is above every stored one: where nothing else
     // changed, no listed row has it.
     int old = 0;
-    for (int i = 0; !(alone && wasNew) && i < listedRows_.size() && old == 0; ++i)
-        if (std::as_const(listedRows_)[i].id == VoucherID)
+    for (int i = 0; !(alone && wasNew) && i < int(listedRows_.size()) && old == 0; ++i)
+        if (listedRows_[size_t(i)].id == VoucherID)
             old = i + 1;
     if (!alone) {
         // The day's entries counted on the index alone: another desk's
@@ -965,18 +965,18 @@ void DayEntriesWindow::refreshDayList(double VoucherID, bool wasNew, const std::
     }
 
     if (old) {
-        const ListedRow& was = listedRows_[old - 1];
+        const ListedRow& was = listedRows_[size_t(old - 1)];
         total_ -= was.amount;
         secondTotal_ -= was.second;
         LVDr->removeItem(old);
-        listedRows_.removeAt(old - 1);
+        listedRows_.erase(listedRows_.begin() + (old - 1));
     }
     if (listed) {
         int place = 0;
-        while (place < listedRows_.size() && before(terms_, std::as_const(listedRows_)[place].key, entryRow.key))
+        while (place < int(listedRows_.size()) && before(terms_, listedRows_[size_t(place)].key, entryRow.key))
             ++place;
         LVDr->insertRow(place + 1, row);
-        listedRows_.insert(place, entryRow);
+        listedRows_.insert(listedRows_.begin() + place, entryRow);
         total_ += entryRow.amount;
         secondTotal_ += entryRow.second;
     }

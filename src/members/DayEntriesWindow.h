@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QPointer>
 
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -54,23 +55,6 @@ struct DayEntriesKind {
     QString secondAmountField; // the second total's column, "" for none
     QString columns;           // the columns the list shows and totals
 };
-
-// Beside each row of a day list, in its place: its order's values and its
-// amounts, so that a save places its row and mends the totals without
-// reading the day again.
-struct DayListedRow {
-    double id = 0;   // its VoucherID; NaN for none
-    QVariantList key;
-    double amount = 0;
-    double second = 0;
-};
-
-} // namespace palvo
-
-// A save's row goes in at the head of thousands: moved as bytes.
-Q_DECLARE_TYPEINFO(palvo::DayListedRow, Q_RELOCATABLE_TYPE);
-
-namespace palvo {
 
 class DayEntriesWindow : public forms::Form, public RecordWindow {
     Q_OBJECT
@@ -305,8 +289,17 @@ private:
 
     // What the list was last filled for; none while it is not whole.
     std::optional<ListedFor> listedFor_;
-    using ListedRow = DayListedRow;
-    QList<ListedRow> listedRows_;
+    // Beside each row of the list, in its place: its order's values and its
+    // amounts, so that a save places its row and mends the totals without
+    // reading the day again. A new entry goes in at the head of thousands:
+    // a deque takes it there without moving the others.
+    struct ListedRow {
+        double id = 0;   // its VoucherID; NaN for none
+        QVariantList key;
+        double amount = 0;
+        double second = 0;
+    };
+    std::deque<ListedRow> listedRows_;
     double total_ = 0;
     double secondTotal_ = 0;
     // The file as the list was read from it; and whether a row's tick may
