@@ -6,6 +6,8 @@
 #include "platform/forms/ListView.h"
 #include "platform/vb/vb.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace palvo {
@@ -30,9 +32,16 @@ const QString kPartyPosting = QStringLiteral("Insert Into Tran (VoucherID, [Date
 const QString kOtherPosting = QStringLiteral("Insert Into Tran (VoucherID, [Date], TranType, AccountID, AccountName, DC,"
                                              " Amount) Values (?, ?, ?, ?, ?, ?, ?)");
 
-// The Voucher row's statement for the entry's columns.
+// The Voucher row's statement for the entry's columns; made once for each
+// set of them, which every save of a window repeats.
 QString voucherInsert(const QuickEntry& e)
 {
+    static QHash<QStringList, QString> made;
+    QStringList names;
+    for (const auto& column : e.voucherColumns)
+        names << column.first;
+    if (const auto found = made.constFind(names); found != made.cend())
+        return *found;
     QString columns = QStringLiteral("VoucherID, TransactionType, VchNo, PurchaseBillNo, [Date], AccountID,"
                                      " AccountName, PartyID, PartyName, ChequeNo, ChequeDate, BankName, TotalAmount,"
                                      " BasicAmount, BillSundryAmount, LongNarration, OD1");
@@ -41,7 +50,7 @@ QString voucherInsert(const QuickEntry& e)
     QString marks = QStringLiteral("?");
     for (qsizetype i = 1; i < 17 + e.voucherColumns.size(); ++i)
         marks += QStringLiteral(", ?");
-    return QStringLiteral("Insert Into Voucher (") + columns + QStringLiteral(") Values (") + marks + u')';
+    return *made.insert(names, QStringLiteral("Insert Into Voucher (") + columns + QStringLiteral(") Values (") + marks + u')');
 }
 
 // Whether the reference is a bill ("New Ref") kept under the account.

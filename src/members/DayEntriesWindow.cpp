@@ -28,6 +28,10 @@
 #include <QChildEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace palvo {
 
@@ -46,9 +51,84 @@ using memberWidgets::text;
 
 namespace {
 
+// The characters an amount of the list shows: a minus, the digits and the point.
+const QString kAmountCharacters = QStringLiteral("-0123456789.");
+
+// Whether `font` lays out each pair of those characters, and all of them in
+// a row, as the same glyphs in the same places without shaping as with it:
+// then an amount needs none. Found once for each font.
+bool amountsSameUnshaped(const QFont& font)
+{
+    static QHash<QString, bool> known;
+    const QString key = font.key();
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    QString probe = kAmountCharacters;
+    for (QChar a : kAmountCharacters)
+        for (QChar b : kAmountCharacters)
+            probe += u' ' + QString(a) + b;
+    const auto laidOut = [&probe](const QFont& f) {
+        QTextLayout layout(probe, f);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        QList<quint32> glyphs;
+        QList<QPointF> places;
+        QStringList faces;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            glyphs += run.glyphIndexes();
+            places += run.positions();
+            const QRawFont raw = run.rawFont();
+            faces << raw.familyName() + u'\n' + raw.styleName() + u'\n' + QString::number(raw.pixelSize());
+        }
+        return std::make_tuple(glyphs, places, faces, line.naturalTextWidth());
+    };
+    QFont unshaped = font;
+    unshaped.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    const bool same = laidOut(font) == laidOut(unshaped);
+    known.insert(key, same);
+    return same;
+}
+
+// A total's box. A save writes new totals, and a line box lays its text out
+// as it takes it: where the font shows amounts alike without shaping, the
+// box lays them out without it, at a third of the cost, showing the same.
+class TotalBox : public QLineEdit {
+public:
+    explicit TotalBox(QWidget* parent) : QLineEdit(parent) { fitFont(); }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLineEdit::changeEvent(event);
+        if (event->type() == QEvent::FontChange && !fitting_)
+            fitFont();
+    }
+
+private:
+    // Only the style strategy is the box's own: every other property of the
+    // font still comes from the window.
+    void fitFont()
+    {
+        QFont shaped = font();
+        shaped.setStyleStrategy(QFont::StyleStrategy(shaped.styleStrategy() & ~QFont::PreferNoShaping));
+        const bool unshaped = amountsSameUnshaped(shaped);
+        if (unshaped == bool(font().styleStrategy() & QFont::PreferNoShaping))
+            return;
+        QFont own;
+        own.setStyleStrategy(unshaped ? QFont::StyleStrategy(shaped.styleStrategy() | QFont::PreferNoShaping)
+                                      : shaped.styleStrategy());
+        fitting_ = true;
+        setFont(own);
+        fitting_ = false;
+    }
+
+    bool fitting_ = false;
+};
+
 QLineEdit* totalBox(QWidget* parent, const char* name)
 {
-    auto* box = named(new QLineEdit(parent), name);
+    auto* box = named(new TotalBox(parent), name);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight);
     forms::setTabStop(box, false);
@@ -340,7 +420,9 @@ bool DayEntriesWindow::writeEntry(const std::function<void(double VoucherID, con
         saved = SaveAtDesk(db, read_, [&] { stamped(id, &read_); }, [&] { ModifyFields(id); });
     }
     if (saved) {
-        savedAfter_ = db.changeStamp();
+        // As the save's commit left the file, without reading it again.
+        const dao::ChangeStamp committed = db.committedStamp();
+        savedAfter_ = committed.connection != 0 ? committed : db.changeStamp();
         wroteKeeping_ = true;
     }
     return saved;
@@ -779,7 +861,7 @@ void DayEntriesWindow::FillDayList()
     dao::Field* second = kind_.secondAmountField.isEmpty() ? nullptr : &rs->Fields(kind_.secondAmountField);
     double total = 0, secondTotal = 0;
     QList<QStringList> rows;
-    QList<ListedRow> listed;
+    std::deque<ListedRow> listed;
     for (; !rs->Eof(); rs->MoveNext()) {
         rows << dayRow(*rs);
         ListedRow row;
@@ -792,7 +874,7 @@ void DayEntriesWindow::FillDayList()
             row.second = vb::CDbl(vb::Nz(second->Value(), 0));
         total += row.amount;
         secondTotal += row.second;
-        listed << row;
+        listed.push_back(std::move(row));
     }
     LVDr->addRows(rows);
     total_ = total;
@@ -810,7 +892,7 @@ void DayEntriesWindow::refreshDayList(double VoucherID, bool wasNew, const std::
     // A filter needs the rows' other columns: the list is read again.
     const bool filtered = !shownFor.filters.join(QString()).isEmpty();
     if (VoucherID == 0 || filtered || !listedFor_ || *listedFor_ != shownFor ||
-        listedRows_.size() != LVDr->ListItemsCount()) {
+        qsizetype(listedRows_.size()) != LVDr->ListItemsCount()) {
         FillDayList();
         return;
     }
@@ -866,8 +948,8 @@ void DayEntriesWindow::refreshDayList(double VoucherID, bool wasNew, const std::
     // A new entry's identifier is above every stored one: where nothing else
     // changed, no listed row has it.
     int old = 0;
-    for (int i = 0; !(alone && wasNew) && i < listedRows_.size() && old == 0; ++i)
-        if (std::as_const(listedRows_)[i].id == VoucherID)
+    for (int i = 0; !(alone && wasNew) && i < int(listedRows_.size()) && old == 0; ++i)
+        if (listedRows_[size_t(i)].id == VoucherID)
             old = i + 1;
     if (!alone) {
         // The day's entries counted on the index alone: another desk's
@@ -883,18 +965,18 @@ void DayEntriesWindow::refreshDayList(double VoucherID, bool wasNew, const std::
     }
 
     if (old) {
-        const ListedRow& was = listedRows_[old - 1];
+        const ListedRow& was = listedRows_[size_t(old - 1)];
         total_ -= was.amount;
         secondTotal_ -= was.second;
         LVDr->removeItem(old);
-        listedRows_.removeAt(old - 1);
+        listedRows_.erase(listedRows_.begin() + (old - 1));
     }
     if (listed) {
         int place = 0;
-        while (place < listedRows_.size() && before(terms_, std::as_const(listedRows_)[place].key, entryRow.key))
+        while (place < int(listedRows_.size()) && before(terms_, listedRows_[size_t(place)].key, entryRow.key))
             ++place;
         LVDr->insertRow(place + 1, row);
-        listedRows_.insert(place, entryRow);
+        listedRows_.insert(listedRows_.begin() + place, entryRow);
         total_ += entryRow.amount;
         secondTotal_ += entryRow.second;
     }

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QPointer>
 
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -290,14 +291,15 @@ private:
     std::optional<ListedFor> listedFor_;
     // Beside each row of the list, in its place: its order's values and its
     // amounts, so that a save places its row and mends the totals without
-    // reading the day again.
+    // reading the day again. A new entry goes in at the head of thousands:
+    // a deque takes it there without moving the others.
     struct ListedRow {
         double id = 0;   // its VoucherID; NaN for none
         QVariantList key;
         double amount = 0;
         double second = 0;
     };
-    QList<ListedRow> listedRows_;
+    std::deque<ListedRow> listedRows_;
     double total_ = 0;
     double secondTotal_ = 0;
     // The file as the list was read from it; and whether a row's tick may

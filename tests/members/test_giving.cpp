@@ -501,6 +501,36 @@ TEST_F(Giving, TheFiltersAllHoldAtOnceAndTheTotalsCountANullAmountAsNothing)
     }
 }
 
+// The totals' boxes show an amount as a plain box of the window shows it,
+// pixel for pixel, whatever digits stand side by side.
+TEST_F(Giving, TheTotalsLookAsAPlainBoxShowsThem)
+{
+    frmGiving* w = openGiving();
+    settle();
+    QStringList texts{QStringLiteral("0.00"), QStringLiteral("-1234567.89"), QStringLiteral("1111111.11"),
+                      QStringLiteral("98765432101234.50")};
+    const QString characters = QStringLiteral("-0123456789.");
+    for (QChar a : characters)
+        for (int from = 0; from < characters.size(); from += 4) {
+            QString pairs;
+            for (QChar b : characters.mid(from, 4))
+                pairs += QString(a) + b;
+            texts << pairs;
+        }
+    for (QLineEdit* box : {w->txtTotalAmount, w->txtTotalDiscountAmt}) {
+        QLineEdit plain(box->parentWidget());
+        plain.setReadOnly(true);
+        plain.setAlignment(box->alignment());
+        plain.setPalette(box->palette());
+        plain.setGeometry(box->geometry());
+        for (const QString& text : texts) {
+            box->setText(text);
+            plain.setText(text);
+            EXPECT_EQ(box->grab().toImage(), plain.grab().toImage()) << text.toStdString();
+        }
+    }
+}
+
 // A save brings the day list to what a refill shows, in order (number down,
 // identifier down, no number last), with its totals, ticks and selection:
 // a new giving, a change that moves a row, a change to another day, and a

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -312,6 +313,11 @@ void Connection::close()
     if (versions_)
         sqlite3_finalize(versions_);
     versions_ = nullptr;
+    for (sqlite3_stmt** st : {&beginRead_, &endRead_}) {
+        if (*st)
+            sqlite3_finalize(*st);
+        *st = nullptr;
+    }
     // Closing a database closes its recordsets: their statements stop reading
     // (so they hold no lock on the file) and are finalized when those go; the
     // connection closes then.
@@ -341,6 +347,25 @@ qint64 Connection::checkSchemaAndData()
     // reads shows as a change at the next stamp.
     if (!versions_ && sqlite3_prepare_v3(db_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &versions_, nullptr) != SQLITE_OK)
         fail(sqlite3_errcode(db_));
+    // Outside a transaction each read would take the file's lock and leave
+    // it again on its own: both are read under one, half the cost.
+    bool reading = false;
+    if (transactionDepth == 0 && sqlite3_get_autocommit(db_)) {
+        for (sqlite3_stmt** st : {&beginRead_, &endRead_})
+            if (!*st && sqlite3_prepare_v3(db_, st == &beginRead_ ? "BEGIN" : "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, st,
+                                           nullptr) != SQLITE_OK)
+                fail(sqlite3_errcode(db_));
+        reading = sqlite3_step(beginRead_) == SQLITE_DONE;
+        sqlite3_reset(beginRead_);
+    }
+    const auto endRead = qScopeGuard([&] {
+        if (!reading)
+            return;
+        sqlite3_step(endRead_);
+        sqlite3_reset(endRead_);
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
     qint64 data = -1;
     if (sqlite3_step(versions_) == SQLITE_ROW)
         data = sqlite3_column_int64(versions_, 0);

@@ -104,6 +104,8 @@ private:
     QHash<QByteArray, std::vector<sqlite3_stmt*>> idle_;
     sqlite3_stmt* schemaVersion_ = nullptr;
     sqlite3_stmt* versions_ = nullptr;
+    sqlite3_stmt* beginRead_ = nullptr;
+    sqlite3_stmt* endRead_ = nullptr;
     qint64 knownSchema_ = -1;
     quint64 generation_ = 1;
     quint64 serial_ = nextSerial();

@@ -356,7 +356,14 @@ void Database::CommitTrans()
     conn_->refuseWriteIfLost();
     if (conn_->transactionDepth == 1) {
         sys::killStep("commit");
+        // Read while the transaction still holds the file: no other
+        // connection can commit before this one does.
+        committed_ = {};
+        ChangeStamp ending = changeStamp();
         conn_->exec("COMMIT");
+        ending.changes = sqlite3_total_changes64(conn_->db());
+        ending.inTransaction = false;
+        committed_ = ending;
     } else
         conn_->exec("RELEASE " + savepointName(conn_->transactionDepth - 1).toUtf8());
     --conn_->transactionDepth;
@@ -406,6 +413,8 @@ void Database::Rollback()
         raise(jet::NoTransaction);
     conn_->noteTransactionEnded();
     --conn_->transactionDepth;
+    if (conn_->transactionDepth == 0)
+        committed_ = {};
     if (conn_->transactionLost) {
         // Already undone by SQLite: each level unwinds without a statement.
         if (conn_->transactionDepth == 0)
@@ -449,6 +458,15 @@ ChangeStamp Database::knownStamp() const
     s.changes = sqlite3_total_changes64(conn_->db());
     s.inTransaction = sqlite3_get_autocommit(conn_->db()) == 0;
     return s;
+}
+
+ChangeStamp Database::committedStamp() const
+{
+    const ChangeStamp now = knownStamp();
+    if (committed_.connection != now.connection || committed_.generation != now.generation ||
+        committed_.changes != now.changes || now.inTransaction)
+        return {};
+    return committed_;
 }
 
 Translator& Database::translator()

@@ -90,6 +90,13 @@ public:
     // The same without reading the file: no data version, and the schema as
     // the last statement found it.
     ChangeStamp knownStamp() const;
+    // The file's stamp as this connection's last commit left it, read inside
+    // that transaction as it ended (no read of the file after it): what a
+    // changeStamp() gives as the commit returns, but for a commit elsewhere
+    // since, which the next changeStamp() shows. None (connection 0) while
+    // no commit went through, after a failed one, or once another row
+    // changed on the connection since.
+    ChangeStamp committedStamp() const;
 
     // The statement translator of this connection (tests, benchmarks).
     Translator& translator();
@@ -106,6 +113,7 @@ private:
     std::unique_ptr<dao::TableDefs> tableDefs_;
     QString name_;
     long recordsAffected_ = 0;
+    ChangeStamp committed_;
 };
 
 // Opens an existing database. Missing file 3024, missing folder 3044, a file

@@ -92,7 +92,9 @@ void ClearTextSelection(QComboBox* combo)
 {
     {
         const QSignalBlocker block(combo);
-        combo->setCurrentIndex(-1);
+        // A list with nothing chosen only lays its edit box out again.
+        if (combo->currentIndex() != -1)
+            combo->setCurrentIndex(-1);
         if (combo->isEditable() && !combo->currentText().isEmpty())
             combo->setEditText(QString());
     }

@@ -224,6 +224,66 @@ TEST_F(TransactionTest, NestedTransactionsAreSavepoints)
     expectError(jet::NoTransaction, [&] { db->Rollback(); });
 }
 
+// The stamp a commit leaves is the one the file gives as it returns; a
+// commit elsewhere after it shows at the next look at the file; it is none
+// after a rollback or a further change on the connection.
+TEST_F(TransactionTest, ACommitsStampIsTheFilesAsItReturned)
+{
+    auto other = OpenDatabase(db->Name());
+    EXPECT_EQ(db->committedStamp().connection, 0u);
+    const auto committedOne = [&](const char* sql) {
+        Transaction tx(*db);
+        db->Execute(QLatin1String(sql));
+        tx.Commit();
+    };
+    // Another desk's commit ahead of the transaction is in its stamp.
+    other->Execute("Insert Into Tran Values (8, 8, 'D')");
+    committedOne("Insert Into Tran Values (1, 1, 'D')");
+    ChangeStamp stamp = db->committedStamp();
+    EXPECT_FALSE(stamp.inTransaction);
+    EXPECT_TRUE(stamp.sameContents(db->changeStamp()));
+    // One after it is not, and the next look sees it.
+    committedOne("Insert Into Tran Values (2, 2, 'D')");
+    stamp = db->committedStamp();
+    other->Execute("Insert Into Tran Values (9, 9, 'D')");
+    EXPECT_TRUE(db->committedStamp().sameContents(stamp));
+    EXPECT_FALSE(db->changeStamp().sameContents(stamp));
+    // A row changed since, or a transaction rolled back: none.
+    committedOne("Insert Into Tran Values (3, 3, 'D')");
+    db->Execute("Insert Into Tran Values (4, 4, 'D')");
+    EXPECT_EQ(db->committedStamp().connection, 0u);
+    committedOne("Insert Into Tran Values (5, 5, 'D')");
+    db->BeginTrans();
+    db->Rollback();
+    EXPECT_EQ(db->committedStamp().connection, 0u);
+}
+
+// A look at the file's stamp leaves a recordset reading and the connection
+// as it found it: outside any transaction, or inside its own.
+TEST_F(TransactionTest, AStampLeavesReadsAndTransactionsAsTheyWere)
+{
+    for (int i = 1; i <= 3; ++i)
+        db->Execute("Insert Into Tran Values (?, ?, 'D')", {i, i});
+    auto other = OpenDatabase(db->Name());
+    auto rs = db->OpenRecordset("Select Amount From Tran Order By Amount");
+    const ChangeStamp before = db->changeStamp();
+    EXPECT_FALSE(before.inTransaction);
+    for (double amount : {2, 3}) {
+        rs->MoveNext();
+        EXPECT_EQ(rs->Fields(0).Value().toDouble(), amount);
+    }
+    rs->Close();
+    // No lock of the file is left behind: another desk writes.
+    other->Execute("Insert Into Tran Values (9, 9, 'D')");
+    EXPECT_FALSE(db->changeStamp().sameContents(before));
+    db->BeginTrans();
+    db->Execute("Insert Into Tran Values (4, 4, 'D')");
+    EXPECT_TRUE(db->changeStamp().inTransaction);
+    db->Rollback();
+    EXPECT_EQ(count("Tran"), 4);
+    EXPECT_FALSE(db->changeStamp().inTransaction);
+}
+
 TEST_F(TransactionTest, OtherConnectionsSeeOnlyCommittedRows)
 {
     auto other = OpenDatabase(db->Name());
