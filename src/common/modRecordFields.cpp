@@ -137,10 +137,13 @@ const QString kLargestAttachment = QStringLiteral("SELECT MAX(AttachmentID) as a
 double GetNextAttachmentId()
 {
     dao::Database& db = organisation();
-    if (db.OpenRecordset(kAnyAttachment)->Eof())
-        return 1;
+    // The largest is all a filled table needs asked; only where there is
+    // none is the table looked at for any row.
     auto rs = db.OpenRecordset(kLargestAttachment);
-    return vb::CDbl(rs->Fields("a").Value()) + 1;
+    const QVariant top = rs->Fields("a").Value();
+    if (top.isNull() && db.OpenRecordset(kAnyAttachment)->Eof())
+        return 1;
+    return vb::CDbl(top) + 1;
 }
 
 QStringList NextAttachmentIdStatements() { return {kAnyAttachment, kLargestAttachment}; }

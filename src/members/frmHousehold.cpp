@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -101,7 +102,8 @@ void field(QGridLayout* g, int row, int col, const QString& caption, QWidget* w,
     g->addWidget(w, row, col + 1, 1, span);
 }
 
-// A drop-down kept disabled while closed opens with its box's state.
+// A drop-down kept disabled while closed opens with its box's state; a
+// scroll bar's box kept so while hidden follows its grid again once shown.
 class PopupOpener : public QObject {
 public:
     using QObject::QObject;
@@ -111,7 +113,9 @@ protected:
     {
         if (event->type() == QEvent::Show) {
             auto* popup = static_cast<QWidget*>(watched);
-            if (QWidget* owner = popup->parentWidget())
+            if (!popup->isWindow())
+                popup->setEnabled(true);
+            else if (QWidget* owner = popup->parentWidget())
                 popup->setEnabled(owner->isEnabled());
         }
         return false;
@@ -179,11 +183,13 @@ frmHousehold::frmHousehold()
     stack->addWidget(fraSelectFamily, 1, 0, Qt::AlignCenter);
     root->addWidget(right, 1);
 
-    // Never shown: the pending task and the photo path.
+    // Never shown: the pending task and the photo path. Kept disabled, so
+    // that a lock or unlock of the person panel passes them by.
     auto* Frame2 = named(new QFrame(fraPerson), QStringLiteral("Frame2"));
     txtTask = named(new QLineEdit(Frame2), QStringLiteral("txtTask"));
     txtPhoto = named(new QLineEdit(Frame2), QStringLiteral("txtPhoto"));
     Frame2->hide();
+    Frame2->setEnabled(false);
 
     popupOpener_ = new PopupOpener(this);
     resize(1180, 790);   // the person panel's dates grid below its nineteen rows
@@ -1045,27 +1051,34 @@ void frmHousehold::ShowPersonPanel()
 // A closed drop-down (a combo's list, a picker's calendar, a grid's) is a
 // window of its own below its box, with a dozen widgets a lock and an unlock
 // of the panel went through each time. Closed, it is kept disabled and out
-// of them; as it opens it takes its box's state.
+// of them; as it opens it takes its box's state. So is a grid's scroll bar
+// while its grid has no use for it.
 void frmHousehold::RestClosedPopups()
 {
-    const auto rest = [this](QWidget* owner) {
-        for (QObject* o : owner->children()) {
-            if (!o->isWidgetType())
-                continue;
-            auto* popup = static_cast<QWidget*>(o);
-            if (!popup->isWindow() || !popup->isHidden() || popup->testAttribute(Qt::WA_Disabled))
-                continue;
-            popup->installEventFilter(popupOpener_);   // once: a second install only moves it first
-            popup->setEnabled(false);
-        }
+    const auto restOne = [this](QWidget* popup) {
+        if (!popup->isHidden() || popup->testAttribute(Qt::WA_Disabled))
+            return;
+        popup->installEventFilter(popupOpener_);   // once: a second install only moves it first
+        popup->setEnabled(false);
+    };
+    const auto rest = [&](QWidget* owner) {
+        for (QObject* o : owner->children())
+            if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+                restOne(static_cast<QWidget*>(o));
     };
     for (QComboBox* c : fieldWidgets().combos)
         rest(c);
-    for (QWidget* w : std::initializer_list<QWidget*>{dtpDOB, dtpDOM, dtpMemberSince, dtpDeceasedDate, grdTalent, grdNeed,
-                                                      grdPersonGroupJoined, grdPersonGroupInterested, grdAttendanceHistory,
-                                                      grdAttendanceSchedule, grdAttachment, grdDates, grdCurrentClass,
-                                                      grdClassAchieved, grdSpecialAwards, grdClassTaught, ZeroDave12})
+    for (QWidget* w : {dtpDOB, dtpDOM, dtpMemberSince, dtpDeceasedDate})
         rest(w);
+    for (controls::ZeroDave* g : {grdTalent, grdNeed, grdPersonGroupJoined, grdPersonGroupInterested, grdAttendanceHistory,
+                                  grdAttendanceSchedule, grdAttachment, grdDates, grdCurrentClass, grdClassAchieved,
+                                  grdSpecialAwards, grdClassTaught, ZeroDave12}) {
+        rest(g);
+        // A scroll bar sits in a box of its own, hidden with the bar.
+        for (QScrollBar* bar : {g->horizontalScrollBar(), g->verticalScrollBar()})
+            if (QWidget* box = bar->parentWidget(); box && box != g)
+                restOne(box);
+    }
 }
 
 // Each of the hundreds of boxes of a panel is told of a lock: the panel

@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -832,6 +833,54 @@ TEST_F(Household, AListOpensWithItsBoxsStateAfterAStoreAndALoad)
     settle();
     EXPECT_FALSE(w->cboMembershipName->view()->isEnabled());
     closePopup();
+}
+
+// A grid's scroll bar, hidden through a lock, shows with the panel's state
+// whether it comes up while the panel is locked or once it is open again,
+// and follows the panel's later locks and unlocks.
+TEST_F(Household, AScrollBarShownAfterAStoreTakesThePanelsState)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    addPersonRow(2, 1, QStringLiteral("Mary"));
+    for (const bool whileLocked : {true, false}) {
+        SCOPED_TRACE(whileLocked ? "shown while locked" : "shown once open");
+        frmHousehold* w = openHousehold();
+        pick(w, QStringLiteral("P1"));
+        QScrollBar* bar = w->grdDates->verticalScrollBar();
+        w->grdDates->Clear();
+        settle();
+        ASSERT_FALSE(bar->isVisible());
+        // A click where the tree has no node stores the person and locks the panel.
+        w->tvFamily->clearSelection();
+        QTest::mouseClick(w->tvFamily->viewport(), Qt::LeftButton, {}, QPoint(4, w->tvFamily->viewport()->height() - 4));
+        settle();
+        ASSERT_FALSE(w->fraPerson->isEnabled());
+        const auto fill = [&] {
+            for (int r = 0; r < 60; ++r)
+                w->grdDates->AddItem(QStringLiteral("01-01-2020\tRow %1").arg(r));
+            w->grdDates->setRedraw(true);
+            settle();
+            ASSERT_TRUE(bar->isVisible());
+        };
+        if (whileLocked) {
+            fill();
+            EXPECT_FALSE(bar->isEnabled());
+        }
+        pick(w, QStringLiteral("P2"));
+        ASSERT_TRUE(w->fraPerson->isEnabled());
+        if (!whileLocked)
+            fill();
+        EXPECT_TRUE(bar->isEnabled());
+        w->tvFamily->clearSelection();
+        QTest::mouseClick(w->tvFamily->viewport(), Qt::LeftButton, {}, QPoint(4, w->tvFamily->viewport()->height() - 4));
+        settle();
+        EXPECT_FALSE(bar->isEnabled());
+        pick(w, QStringLiteral("P1"));
+        EXPECT_TRUE(bar->isEnabled());
+        w->Unload();
+        settle();
+    }
 }
 
 TEST_F(Household, EntryFieldsComposeFilterAndTidy)
