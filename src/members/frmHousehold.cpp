@@ -595,6 +595,8 @@ void frmHousehold::Form_Load()
     SetUpGrids();
     // The person panel opens on its main page.
     ShowPage(cmdMain, fraMain);
+    // The grids' hidden bars are set aside now rather than at the first store.
+    RestClosedPopups();
     PrepareStores();
 }
 
@@ -1074,7 +1076,10 @@ void frmHousehold::RestClosedPopups()
                                   grdAttendanceSchedule, grdAttachment, grdDates, grdCurrentClass, grdClassAchieved,
                                   grdSpecialAwards, grdClassTaught, ZeroDave12}) {
         rest(g);
-        // A scroll bar sits in a box of its own, hidden with the bar.
+        // A scroll bar sits in a box of its own, hidden with the bar. A grid
+        // on a page out of sight is passed by a lock already.
+        if (!g->isEnabled())
+            continue;
         for (QScrollBar* bar : {g->horizontalScrollBar(), g->verticalScrollBar()})
             if (QWidget* box = bar->parentWidget(); box && box != g)
                 restOne(box);
