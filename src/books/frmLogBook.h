@@ -222,12 +222,18 @@ private:
     };
     // The statement's lines in blocks of a few hundred: a line stays where it
     // is as more are added, and no line is an allocation of its own. Emptied,
-    // the blocks stay for the next statement; those it does not fill go.
+    // the blocks stay for the next statement; those it does not fill go. A
+    // block's room is made into a line only as the line is added, so that a
+    // short statement writes no more memory than its lines take.
     class StatementLines {
     public:
+        StatementLines() = default;
+        ~StatementLines() { clear(); }
+        StatementLines(const StatementLines&) = delete;
+        StatementLines& operator=(const StatementLines&) = delete;
         StatementLine& emplace_back();
-        StatementLine& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
-        const StatementLine& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+        StatementLine& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock].line; }
+        const StatementLine& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock].line; }
         size_t size() const { return size_; }
         bool empty() const { return size_ == 0; }
         void clear();
@@ -237,7 +243,13 @@ private:
 
     private:
         static constexpr size_t kBlock = 256;
-        std::vector<std::unique_ptr<StatementLine[]>> blocks_;
+        // Room for a line, not a line until one is made in it.
+        union Slot {
+            Slot() {}
+            ~Slot() {}
+            StatementLine line;
+        };
+        std::vector<std::unique_ptr<Slot[]>> blocks_;
         size_t size_ = 0;
     };
     // Appends the period's lines of `db` to `out`, handing each run of

@@ -442,21 +442,17 @@ enum Col {
 frmLogBook::StatementLine& frmLogBook::StatementLines::emplace_back()
 {
     if (size_ == blocks_.size() * kBlock)
-        blocks_.push_back(std::make_unique<StatementLine[]>(kBlock));
-    StatementLine& line = (*this)[size_];
+        blocks_.push_back(std::make_unique<Slot[]>(kBlock));
+    StatementLine* line = new (&blocks_[size_ / kBlock][size_ % kBlock].line) StatementLine();
     ++size_;
-    return line;
+    return *line;
 }
 
 void frmLogBook::StatementLines::clear()
 {
-    // Each line as new, its texts let go: destroyed and made again in
-    // place, without a new line assigned over each.
-    for (size_t i = 0; i < size_; ++i) {
-        StatementLine* line = &(*this)[i];
-        line->~StatementLine();
-        new (line) StatementLine();
-    }
+    // Each line's texts let go; its room stays for the next statement.
+    for (size_t i = 0; i < size_; ++i)
+        (*this)[i].~StatementLine();
     size_ = 0;
 }
 
