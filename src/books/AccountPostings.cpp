@@ -77,22 +77,6 @@ namespace {
 
 using Cell = dao::Recordset::Cell;
 
-// A number column's cell without a Variant: false for a Null or a text, which
-// the caller reads through the field.
-bool numberIn(dao::Recordset& rs, int column, double& out)
-{
-    Cell cell;
-    if (!rs.peek(column, cell))
-        return false;
-    if (cell.kind == Cell::Integer)
-        out = double(cell.integer);
-    else if (cell.kind == Cell::Real)
-        out = cell.real;
-    else
-        return false;
-    return true;
-}
-
 bool nullIn(dao::Recordset& rs, int column)
 {
     Cell cell;
@@ -107,17 +91,17 @@ void AccountPostings::read()
     if (rs_->Eof())
         return;
     dao::Recordset& rs = *rs_;
-    if (!numberIn(rs, cVoucherID, voucherId_))
+    if (!rs.peekNumber(cVoucherID, voucherId_))
         voucherId_ = vb::CDbl(rs.Fields(cVoucherID).Value());
     // A whole day number is its own day; a time of day, a text or a Null
     // goes the runtime's way.
     double day = 0;
-    dayKnown_ = numberIn(rs, cDate, day) && day == std::floor(day) && day >= vb::kFirstOleDay && day <= vb::kLastOleDay;
+    dayKnown_ = rs.peekNumber(cDate, day) && day == std::floor(day) && day >= vb::kFirstOleDay && day <= vb::kLastOleDay;
     day_ = dayKnown_ ? qint32(day) : 0;
     const bool accountNull = nullIn(rs, cAccountID);
     if (accountNull)
         rowAccount_ = 0;
-    else if (!numberIn(rs, cAccountID, rowAccount_))
+    else if (!rs.peekNumber(cAccountID, rowAccount_))
         rowAccount_ = vb::CDbl(rs.Fields(cAccountID).Value());
     const QVariant dc = rs.Fields(cDC).Value();
     dcNull_ = vb::IsNull(dc) || accountNull;

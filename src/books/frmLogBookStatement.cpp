@@ -362,15 +362,8 @@ using Cell = dao::Recordset::Cell;
 // (Null, a time of day, text) is read as a value, as before.
 bool wholeDay(const dao::Recordset& rs, int column, double& day)
 {
-    Cell cell;
-    if (!rs.peek(column, cell))
-        return false;
     double x = 0;
-    if (cell.kind == Cell::Integer)
-        x = double(cell.integer);
-    else if (cell.kind == Cell::Real)
-        x = cell.real;
-    else
+    if (!rs.peekNumber(column, x))
         return false;
     if (!(x >= vb::kFirstOleDay && x <= vb::kLastOleDay) || x != std::trunc(x))
         return false;
@@ -390,13 +383,9 @@ void readDate(dao::Recordset& rs, int column, Line& line)
 // An amount as its Double column gives it: a stored number read where it is.
 QVariant amountAt(dao::Recordset& rs, int column)
 {
-    Cell cell;
-    if (rs.peek(column, cell)) {
-        if (cell.kind == Cell::Real)
-            return QVariant(cell.real);
-        if (cell.kind == Cell::Integer)
-            return QVariant(double(cell.integer));
-    }
+    double x = 0;
+    if (rs.peekNumber(column, x))
+        return QVariant(x);
     return rs.Fields(column).Value();
 }
 
@@ -632,9 +621,8 @@ void frmLogBook::statementPass(dao::Database& db, double account, const QDateTim
         const QVariant& kind = kinds.at(*rs, cKind);
         const auto [accountRow, trading, rule] = classOf(tranType, kind);
         StatementLine& line = out.emplace_back();
-        line.voucherId = stored(cVoucherID, dao::Recordset::Cell::Real)      ? cell.real
-                         : stored(cVoucherID, dao::Recordset::Cell::Integer) ? double(cell.integer)
-                                                                             : vb::CDbl(f(cVoucherID));
+        if (!rs->peekNumber(cVoucherID, line.voucherId))
+            line.voucherId = vb::CDbl(f(cVoucherID));
         readDate(*rs, cDate, line);
         line.type = code(tranType);
         const QVariant other = f(cOther);

@@ -58,6 +58,21 @@ public:
         QByteArrayView text;   // UTF-8, valid until the recordset moves
     };
     bool peek(int index, Cell& out) const;
+    // The current row's cell as a number where SQLite stores one there;
+    // false for a Null, a text or a blob, and wherever peek is.
+    bool peekNumber(int index, double& out) const
+    {
+        Cell cell;
+        if (!peek(index, cell))
+            return false;
+        if (cell.kind == Cell::Integer)
+            out = double(cell.integer);
+        else if (cell.kind == Cell::Real)
+            out = cell.real;
+        else
+            return false;
+        return true;
+    }
     // Fields(index).Value() put into `into`; reading forward, a Null cell
     // (the commonest in a long read) is put in without building a value.
     void read(int index, QVariant& into);
