@@ -5,7 +5,6 @@
 #include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
-#include <cmath>
 #include <utility>
 
 namespace palvo::books {
@@ -96,7 +95,7 @@ void AccountPostings::read()
     // A whole day number is its own day; a time of day, a text or a Null
     // goes the runtime's way.
     double day = 0;
-    dayKnown_ = rs.peekNumber(cDate, day) && day == std::floor(day) && day >= vb::kFirstOleDay && day <= vb::kLastOleDay;
+    dayKnown_ = rs.peekNumber(cDate, day) && vb::IsWholeOleDay(day);
     day_ = dayKnown_ ? qint32(day) : 0;
     const bool accountNull = nullIn(rs, cAccountID);
     if (accountNull)

@@ -363,9 +363,7 @@ using Cell = dao::Recordset::Cell;
 bool wholeDay(const dao::Recordset& rs, int column, double& day)
 {
     double x = 0;
-    if (!rs.peekNumber(column, x))
-        return false;
-    if (!(x >= vb::kFirstOleDay && x <= vb::kLastOleDay) || x != std::trunc(x))
+    if (!rs.peekNumber(column, x) || !vb::IsWholeOleDay(x))
         return false;
     day = x;
     return true;

@@ -16,6 +16,8 @@ namespace palvo::vb {
 // last day a date can hold.
 constexpr double kFirstOleDay = -657434;
 constexpr double kLastOleDay = 2958465;
+// A day number with no time of day, in that range.
+constexpr bool IsWholeOleDay(double x) { return x >= kFirstOleDay && x <= kLastOleDay && x == double(qint64(x)); }
 
 double ToOleDate(const QDateTime& dt);
 double ToOleDate(const QDate& d);
