@@ -24,9 +24,13 @@ QVariant StampedReads::value(dao::Database& db, const QString& key, const std::f
 void StampedReads::carry(const dao::ChangeStamp& before, const dao::ChangeStamp& after)
 {
     // Another desk's commit moves the data version; this desk's own rows
-    // move only the count of changes.
-    if (holds(before) && !after.inTransaction && after.connection == before.connection &&
-        after.generation == before.generation && after.dataVersion == before.dataVersion)
+    // move only the count of changes. Before the write nothing of this
+    // desk's changed the file since the reads; after it, nothing of another's.
+    const bool unchangedBefore = stamp_.connection != 0 && !before.inTransaction && before.connection == stamp_.connection &&
+                                 before.generation == stamp_.generation && before.changes == stamp_.changes &&
+                                 (before.dataVersion == -1 || before.dataVersion == stamp_.dataVersion);
+    if (unchangedBefore && !after.inTransaction && after.connection == stamp_.connection &&
+        after.generation == stamp_.generation && after.dataVersion != -1 && after.dataVersion == stamp_.dataVersion)
         stamp_ = after;
     else
         clear();

@@ -25,6 +25,8 @@ public:
     // For a writer whose rows between the two stamps (taken before and after
     // it wrote, outside its transaction) touch none of the kept reads: they
     // stand for `after` when nothing else changed the file meanwhile.
+    // `before` may be a known stamp (no data version): `after`'s, read as the
+    // commit ended, tells whether another desk committed since the reads.
     void carry(const dao::ChangeStamp& before, const dao::ChangeStamp& after);
     void clear();
 

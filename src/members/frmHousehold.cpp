@@ -945,8 +945,9 @@ bool frmHousehold::StorePerson(bool isNew)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
     // A person's store writes no right and no family: what the window keeps
-    // of them stands after it, unless another desk wrote meanwhile.
-    const dao::ChangeStamp before = db.changeStamp();
+    // of them stands after it, unless another desk wrote meanwhile. Neither
+    // stamp reads the file: the commit's tells whether another desk did.
+    const dao::ChangeStamp before = db.knownStamp();
     const QString shownId = txtPersonID->text();
     const EnabledStates buttons({cmdAddPerson, cmdDelete, cmdPrint});
     cmdAddPerson->setEnabled(false);
@@ -1026,8 +1027,10 @@ bool frmHousehold::StorePerson(bool isNew)
         buttons.restore();
         throw;
     }
-    if (stored)
-        reads_.carry(before, db.changeStamp());
+    if (stored) {
+        const dao::ChangeStamp committed = db.committedStamp();
+        reads_.carry(before, committed.connection != 0 ? committed : db.changeStamp());
+    }
     cmdAddPerson->setEnabled(true);
     return stored;
 }
@@ -1112,12 +1115,9 @@ void frmHousehold::ClearPanels()
     // emptied as the text boxes are, its undo steps dropped with the record
     // they belonged to (selecting all to delete it raised a round of
     // selection signals in each box).
-    for (QLineEdit* b : fields.boxes) {
-        if (qobject_cast<QComboBox*>(b->parentWidget()) || qobject_cast<QAbstractSpinBox*>(b->parentWidget()))
-            continue;   // the text parts of combos and pickers
+    for (QLineEdit* b : fields.plainBoxes)
         if (b != txtFamilyID1 && !b->text().isEmpty())
             b->setText(QString());
-    }
     for (QPlainTextEdit* b : fields.texts) {
         const QTextDocument* d = b->document();
         if (!d->isEmpty() || d->isUndoAvailable() || d->isRedoAvailable())

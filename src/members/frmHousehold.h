@@ -206,7 +206,8 @@ private:
 
     // The entry fields.
     struct FieldWidgets {
-        QList<QLineEdit*> boxes;   // the text parts of combos and pickers too
+        QList<QLineEdit*> boxes;        // the text parts of combos and pickers too
+        QList<QLineEdit*> plainBoxes;   // the boxes but those parts
         QList<QComboBox*> combos;
         QList<QPlainTextEdit*> texts;
     };

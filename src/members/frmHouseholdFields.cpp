@@ -21,6 +21,7 @@
 #include "platform/forms/TreeView.h"
 #include "platform/vb/vb.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -185,8 +186,11 @@ const frmHousehold::FieldWidgets& frmHousehold::fieldWidgets() const
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w->window() != window())
             continue;   // a picker's calendar
-        if (auto* b = qobject_cast<QLineEdit*>(w))
+        if (auto* b = qobject_cast<QLineEdit*>(w)) {
             out.boxes << b;
+            if (!qobject_cast<QComboBox*>(b->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(b->parentWidget()))
+                out.plainBoxes << b;
+        }
         else if (auto* c = qobject_cast<QComboBox*>(w))
             out.combos << c;
         else if (auto* t = qobject_cast<QPlainTextEdit*>(w))

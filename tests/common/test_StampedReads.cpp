@@ -41,11 +41,33 @@ TEST_F(StampedReadsTest, ReadAgainAfterAnyWriteHereOrAtAnotherDeskAndNeverKeptIn
     reads.carry(before, db().changeStamp());
     EXPECT_EQ(read(), 4);
 
+    // The same with stamps that read nothing of the file: the known one
+    // before, the commit's own after. Another desk's commit since the reads
+    // shows in the commit's, before this desk's write or after it.
+    const auto write = [&](const char* c, const std::function<void()>& meanwhile) {
+        const dao::ChangeStamp known = db().knownStamp();
+        if (meanwhile)
+            meanwhile();
+        dao::Transaction tx(db());
+        db().Execute(city(c));
+        tx.Commit();
+        reads.carry(known, db().committedStamp());
+    };
+    write("Goa", {});
+    EXPECT_EQ(read(), 4);
+    other->Execute(city("Agra"));
+    write("Pune", {});
+    EXPECT_EQ(read(), 5);
+    write("Goa", [&] { other->Execute(city("Delhi")); });
+    EXPECT_EQ(read(), 6);
+    write("Pune", {});
+    EXPECT_EQ(read(), 6);
+
     // What a transaction reads may be rolled back: never kept.
     db().BeginTrans();
-    EXPECT_EQ(read(), 5);
-    EXPECT_EQ(read(), 6);
+    EXPECT_EQ(read(), 7);
+    EXPECT_EQ(read(), 8);
     db().Rollback();
-    EXPECT_EQ(read(), 7);
-    EXPECT_EQ(read(), 7);
+    EXPECT_EQ(read(), 9);
+    EXPECT_EQ(read(), 9);
 }
