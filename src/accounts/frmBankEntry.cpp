@@ -301,6 +301,9 @@ void frmBankEntry::cmdSave_Click()
     if (financialYearRefuses())
         return;
     const BankKind* k = kind();
+    // The expenses dropped, the total and the number the save fills in stand
+    // in the boxes only once it stored.
+    const forms::KeptTexts typed({txtDiscountAmount, txtPaymentAmount, txtVchNo});
     // Kinds without the expenses frame take no expenses.
     if (k && !k->expenses)
         txtDiscountAmount->setText(QString());
@@ -354,8 +357,8 @@ void frmBankEntry::cmdSave_Click()
     // The bank entries number themselves, in the one series of the seven codes.
     e.numberingMode = QStringLiteral("Automatic");
     e.series = bankEntrySeries();
-    writeEntry(e);
-    SetBankEntryNumber();
+    if (writeEntry(e, typed))
+        SetBankEntryNumber();
 }
 
 void frmBankEntry::loadStoredKind(dao::Recordset& rs)

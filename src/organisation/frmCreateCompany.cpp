@@ -22,6 +22,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -40,6 +41,39 @@ const char* const AccountColumns[15] = {"AccountID", "AccountName", "Address",  
 const char* const PositionCopiedTables[13] = {"AccountsGroup", "BillSundry", "Items",      "ItemGroup", "Users",
                                               "VoucherNumbering", "CrateType", "Store",   "VoucherType", "Position",
                                               "UserProfile", "ArrivalType", "Options"};
+
+// The session's folders and the connections a creation opens, as they stood
+// before it: one that stops short of the new organisation's first user or
+// login puts them back, so that the program goes on with the organisation it
+// had (or none) and no folder names one the failure removed.
+class KeptSession {
+public:
+    KeptSession()
+        : c_(connections())
+        , organisationFolder_(c_.OrganisationFolder)
+        , otherYearFolder_(c_.OtherYearFolder)
+        , organisation_(c_.OrganisationDatabase)
+        , examination_(c_.ExaminationDatabase)
+        , otherYear_(c_.OtherYearDatabase)
+    {
+    }
+    void restore() const
+    {
+        c_.OrganisationFolder = organisationFolder_;
+        c_.OtherYearFolder = otherYearFolder_;
+        c_.OrganisationDatabase = organisation_;
+        c_.ExaminationDatabase = examination_;
+        c_.OtherYearDatabase = otherYear_;
+    }
+
+private:
+    Connections& c_;
+    QString organisationFolder_;
+    QString otherYearFolder_;
+    std::shared_ptr<dao::Database> organisation_;
+    std::shared_ptr<dao::Database> examination_;
+    std::shared_ptr<dao::Database> otherYear_;
+};
 
 void copyRows(dao::Database& source, dao::Database& target, const QString& table)
 {
@@ -291,8 +325,18 @@ void frmCreateCompany::CreateOrganisation()
     }
     Connections& c = connections();
 
-    // A creation that fails leaves the identifier and the path as they stood.
+    // A click that does not hand over to the new organisation leaves the
+    // identifier, the path (the data root a further click starts from) and
+    // the session as they stood.
     const forms::KeptTexts shown({txtCompanyID, txtPath});
+    const KeptSession before;
+    bool handedOver = false;
+    const auto putBack = qScopeGuard([&] {
+        if (handedOver)
+            return;
+        shown.restore();
+        before.restore();
+    });
 
     // 2. The next identifier of the register.
     auto max = require(c.CompanyListDatabase).OpenRecordset(QStringLiteral("Select Max(CompanyID) From Company"));
@@ -332,15 +376,11 @@ void frmCreateCompany::CreateOrganisation()
         releaseStage(change.stage);
         QDir(change.stage).removeRecursively();
         pending::Done(marker);
-        c.OrganisationFolder = folder;
-        shown.restore();
         throw;
     }
     if (!filled) {
         QDir(change.stage).removeRecursively();
         pending::Done(marker);
-        c.OrganisationFolder = folder;
-        shown.restore();
         return;
     }
     c.OrganisationFolder = folder;
@@ -351,7 +391,6 @@ void frmCreateCompany::CreateOrganisation()
         // Not in the register, it goes again: the same click then makes it
         // once, in its own folder.
         pending::TakeOutOfPlace(change, marker);
-        shown.restore();
         throw;
     }
     txtPath->setText(folder);
@@ -371,6 +410,7 @@ void frmCreateCompany::CreateOrganisation()
             std::rethrow_exception(copyFailure);
         if (!copied)
             return;
+        handedOver = true;
         c.OrganisationFolder = txtPath->text();
         ClearTextBoxes();
         handOverToLogin();
@@ -378,6 +418,7 @@ void frmCreateCompany::CreateOrganisation()
         Unload();
         return;
     }
+    handedOver = true;
     c.OrganisationFolder = txtPath->text();
     ClearTextBoxes();
     OpenOrganisationDatabase();

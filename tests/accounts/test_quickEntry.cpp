@@ -520,6 +520,44 @@ TEST_F(QuickEntry, ASaveWhoseCommitFailsLeavesTheWindowAsItWas)
     EXPECT_EQ(voucherField(lastVoucher(), "TotalAmount"), QStringLiteral("100"));
 }
 
+// A bank entry whose write fails, at another desk's read or on a full disk,
+// gives back the expenses its kind drops and the total the save works out;
+// the same click stores once the write can go through.
+TEST_F(QuickEntry, ABankSaveWhoseWriteFailsLeavesTheWindowAsItWas)
+{
+    frmBankEntry* w = nullptr;
+    const FailedStore s{"a cheque issued with the expenses typed under a draft",
+                        [&] {
+                            w = bank();
+                            choose(w->cboAccountName1, QStringLiteral("Bank"));
+                            enterKind(w, QStringLiteral("Draft Issued"));
+                            choose(w->cboAccountName, QStringLiteral("Creditor A"));
+                            w->txtAmount->setText(QStringLiteral("1000"));
+                            w->txtDiscountAmount->setText(QStringLiteral("25"));
+                            enterKind(w, QStringLiteral("Cheque Issued"));
+                            choose(w->cboAccountName, QStringLiteral("Creditor A"));
+                            focus(w->cmdSave);
+                            closeLists(w);
+                            return w;
+                        },
+                        [&] {
+                            click(w->cmdSave);
+                            closeLists(w);
+                        },
+                        [&] { return count(QStringLiteral("Voucher Where TransactionType = 'Chq Issd'")) == 1; },
+                        [&] { boxes.answer(QStringLiteral("Chq Issd Saved Successfully"), vb::vbOK); }};
+    {
+        ReadAtAnotherDesk desk;
+        desk.letGo();
+        expectFailedStoreLeavesWindow(s, desk, boxes);
+    }
+    EXPECT_EQ(voucherField(lastVoucher(), "BasicAmount") + "/" + voucherField(lastVoucher(), "BillSundryAmount"),
+              QStringLiteral("1000/0"));
+    db().Execute(QStringLiteral("Delete From Voucher Where TransactionType = 'Chq Issd'"));
+    FullDisk disk;
+    expectFailedStoreLeavesWindow(s, disk, boxes);
+}
+
 TEST_F(QuickEntry, CreditLimitAndNegativeCashWarnButDoNotRefuse)
 {
     db().Execute(QStringLiteral("Update Account Set CreditLimit = 500 Where AccountID = 103"));

@@ -8,6 +8,9 @@
 #include "support/OtherDesk.h"
 
 #include <QApplication>
+#include <QFileInfo>
+
+#include <functional>
 
 using namespace palvo;
 using namespace palvo::test;
@@ -207,6 +210,85 @@ TEST_F(CreateCompany, ARegisterEntryThatFailsLeavesTheWindowAsItWas)
     EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), folders + QStringList{QStringLiteral("Data 1")});
     EXPECT_TRUE(QDir(pending::MarkerFolder()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(isOpen("frmSuperUser"));
+}
+
+// Each way a click can stop short of the new organisation's first user or
+// login: the program goes on with the organisation it had (its folders and
+// its open databases), the window stands as before the click, and the same
+// click, once the cause has gone, makes the organisation in the data root.
+TEST_F(CreateCompany, AFailedCreationLeavesTheSessionAndTheWindowAsTheyStood)
+{
+    const QString other = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Other"), 1);
+    const QString lastYear = makeOrganisation(QStringLiteral("Last Year"), QStringLiteral("Other"));
+    const QString templateFile = programFolder.file(QStringLiteral("DB/Dazozorovi12_Backup.bk"));
+    const QString source = root + QStringLiteral("/Source");
+    const QString sourceDb = FileInFolder(source, OrganisationDatabaseName);
+    QDir().mkpath(source);
+    WriteAtAnotherDesk desk;
+    const struct {
+        const char* what;
+        bool copying;
+        std::function<void()> cause;
+        std::function<void()> cure;
+        const char* next;
+    } cases[] = {
+        {"the template missing", false, [&] { QFile::rename(templateFile, templateFile + QStringLiteral(".away")); },
+         [&] { QFile::rename(templateFile + QStringLiteral(".away"), templateFile); }, "frmSuperUser"},
+        {"the new database refused at its open", false,
+         [] { connections().DatabasePassword = QStringLiteral("not the password"); },
+         [] { connections().DatabasePassword = QStringLiteral("quietorbit"); }, "frmSuperUser"},
+        {"the register entry kept out by another desk", false, [&] { desk.hold(); }, [&] { desk.letGo(); }, "frmSuperUser"},
+        // The organisation itself is made, as the template made it.
+        {"a masters' source that cannot be opened", true, [&] { writeBytes(sourceDb, QByteArray(4096, 'x')); },
+         [&] {
+             QFile::remove(sourceDb);
+             QFile::copy(baseDatabase(), sourceDb);
+         },
+         "frmLogin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Connections& con = connections();
+        con.OrganisationFolder = other;
+        con.OtherYearFolder = lastYear;
+        OpenOrganisationDatabase();
+        OpenExaminationDatabase();
+        OpenOtherYearDatabase();
+        auto* w = openCreate();
+        ASSERT_NE(w, nullptr);
+        fill(w);
+        if (c.copying) {
+            w->chkCopyMasters->setChecked(true);
+            w->txtCompany->setText(source);
+        }
+        settle();
+        const QStringList shown = shownState(w);
+        c.cause();
+        boxes.answer(vb::vbOK);
+        click(w->cmdAdd);
+        settle();
+        c.cure();
+        EXPECT_EQ(boxes.pending(), 0) << "the error is told";
+        EXPECT_EQ(con.OrganisationFolder, other);
+        EXPECT_EQ(con.OtherYearFolder, lastYear);
+        EXPECT_TRUE(IsOpenOn(con.OrganisationDatabase, FileInFolder(other, OrganisationDatabaseName)));
+        EXPECT_TRUE(IsOpenOn(con.ExaminationDatabase, FileInFolder(other, ExaminationDatabaseName)));
+        EXPECT_TRUE(IsOpenOn(con.OtherYearDatabase, FileInFolder(lastYear, OrganisationDatabaseName)));
+        EXPECT_EQ(changedWidgets(shown, shownState(w)), QStringList());
+        EXPECT_FALSE(isOpen(c.next));
+
+        click(w->cmdAdd);
+        settle();
+        EXPECT_EQ(boxes.pending(), 0);
+        ASSERT_TRUE(isOpen(c.next));
+        const QString made = value(companyList(), QStringLiteral("Select Path From Company Where CompanyID = "
+                                                                 "(Select Max(CompanyID) From Company)"))
+                                 .toString();
+        EXPECT_EQ(QFileInfo(made).absolutePath(), root);
+        EXPECT_EQ(con.OrganisationFolder, made);
+        LoadedForm(QString::fromLatin1(c.next))->Unload();
+        settle();
+    }
 }
 
 TEST_F(CreateCompany, TheDataRootDataMeansAFolderInTheProgramFolder)
