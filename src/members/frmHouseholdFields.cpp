@@ -190,8 +190,7 @@ const frmHousehold::FieldWidgets& frmHousehold::fieldWidgets() const
             out.boxes << b;
             if (!qobject_cast<QComboBox*>(b->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(b->parentWidget()))
                 out.plainBoxes << b;
-        }
-        else if (auto* c = qobject_cast<QComboBox*>(w))
+        } else if (auto* c = qobject_cast<QComboBox*>(w))
             out.combos << c;
         else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
             out.texts << t;
