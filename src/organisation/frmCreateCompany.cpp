@@ -412,6 +412,8 @@ void frmCreateCompany::CreateOrganisation()
             return;
         handedOver = true;
         c.OrganisationFolder = txtPath->text();
+        // The masters were copied into the staging folder, since renamed.
+        c.OtherYearFolder = c.OrganisationFolder;
         ClearTextBoxes();
         handOverToLogin();
         forms::openForm(QStringLiteral("frmLogin"));

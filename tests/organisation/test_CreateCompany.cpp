@@ -352,6 +352,8 @@ TEST_F(CopyMasters, CopiesTheMastersWithZeroOpeningBalancesAndGoesToTheLogin)
     EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From [Position]")), 2);
     EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From Voucher")), 0);
     EXPECT_EQ(connections().OrganisationFolder, root + QStringLiteral("/Data 4"));
+    // The copy's second folder is the new organisation's, not its staging folder.
+    EXPECT_EQ(connections().OtherYearFolder, root + QStringLiteral("/Data 4"));
     EXPECT_EQ(menusOpened, 0);   // the login opens them
     EXPECT_TRUE(isOpen("frmLogin"));
     EXPECT_FALSE(isOpen("frmSuperUser"));
