@@ -527,6 +527,12 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
         return false;
     }
     forms::WaitCursor wait;
+    // A run that fails leaves no folder naming the year it did not make.
+    const QString oldOtherYear = con.OtherYearFolder;
+    const auto putBackFolders = [&] {
+        con.OrganisationFolder = oldFolder;
+        con.OtherYearFolder = oldOtherYear;
+    };
     // A run that fails leaves the identifier, the path and the bar as they
     // stood: they show a year that was not made.
     const forms::KeptTexts shown({w.txtCompanyID, w.txtPath});
@@ -560,7 +566,7 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
         })) {
         removeFolder(made.scratch);
         pending::Done(made.marker);
-        con.OrganisationFolder = oldFolder;
+        putBackFolders();
         return notChanged();
     }
     auto giveUp = [&] {
@@ -569,7 +575,7 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
         releaseScratch(made);
         removeFolder(made.scratch);
         pending::Done(made.marker);
-        con.OrganisationFolder = oldFolder;
+        putBackFolders();
         return notChanged();
     };
     if (!steps.run([&] { decodeTemplate(w, made); }))
@@ -638,7 +644,7 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
             pending::Register(change);
         })) {
         pending::TakeOutOfPlace(change, made.marker);
-        con.OrganisationFolder = oldFolder;
+        putBackFolders();
         return notChanged();
     }
     pending::Done(made.marker);

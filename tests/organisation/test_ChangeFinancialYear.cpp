@@ -379,11 +379,15 @@ TEST_F(ChangeFinancialYear, AFailedStepLeavesNothingAndTheOldYearAsItWas)
     const long listed = count(companyList(), QStringLiteral("Select Count(*) From Company"));
     auto* w = pickOldYear();
     ASSERT_NE(w, nullptr);
+    const QString organisation = connections().OrganisationFolder, otherYear = connections().OtherYearFolder;
     boxes.answer(vb::vbOK);
     boxes.answer(QStringLiteral("Financial Year Not Changed: 1"), vb::vbOK);
     click(w->cmdCreateCompany);
     settle();
     ASSERT_EQ(boxes.boxes().size(), 2) << messages().join(QLatin1Char('|')).toStdString();
+    // No folder is left naming the year that was not made.
+    EXPECT_EQ(connections().OrganisationFolder, organisation);
+    EXPECT_EQ(connections().OtherYearFolder, otherYear);
     EXPECT_TRUE(boxes.boxes()[0].title.startsWith(QStringLiteral("Info No. : 3078"))) << boxes.boxes()[0].title.toStdString();
     EXPECT_EQ(bytes(oldDb), before);
     EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Data 1")});
