@@ -48,10 +48,8 @@ public:
     // A date cell as "dd-MM-yyyy"; "" for Null.
     QString day(int c)
     {
-        if (rs_.peek(c, cell_) && (cell_.kind == dao::Recordset::Cell::Real || cell_.kind == dao::Recordset::Cell::Integer)) {
-            const double d = cell_.kind == dao::Recordset::Cell::Real ? cell_.real : double(cell_.integer);
+        if (double d = 0; rs_.peekNumber(c, d))
             return QDate(1899, 12, 30).addDays(qint64(std::floor(d))).toString(QStringLiteral("dd-MM-yyyy"));
-        }
         const QVariant v = rs_.Fields(c).Value();
         return vb::IsNull(v) ? QString() : FormatValue(v, QStringLiteral("dd-MM-yyyy")).toString();
     }
