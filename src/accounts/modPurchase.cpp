@@ -4,6 +4,7 @@
 #include "platform/dao/dao.h"
 #include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
+#include "organisation/modCarriedForward.h"
 
 namespace palvo {
 
@@ -114,6 +115,7 @@ double SavePurchaseBill(dao::Database& db, PurchaseBill& bill, const QString& nu
              c.sign == QLatin1String("+") ? QStringLiteral("D") : QStringLiteral("C"), QVariant());
     }
     tx.Commit();
+    carried::TellIfYearCarriedForward(db);
     bill.VoucherID = id;
     return id;
 }
@@ -123,6 +125,7 @@ void DeletePurchaseBill(dao::Database& db, double VoucherID)
     dao::Transaction tx(db);
     deleteBillRows(db, VoucherID);
     tx.Commit();
+    carried::TellIfYearCarriedForward(db);
 }
 
 double SaveChargeHead(dao::Database& db, const ChargeHead& h, const StoredRecord* read)

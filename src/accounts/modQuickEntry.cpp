@@ -117,6 +117,7 @@ double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVouc
                    {id, e.Date, vchNo, e.PartyID, e.PartyName, r.RefID, r.RefNo, r.RefAmount, r.DueDate,
                     r.TransactionID, r.BillBalance, r.BalanceAfter, e.refDC, e.TransactionType});
     tx.Commit();
+    carried::TellIfYearCarriedForward(db);
     if (storedNumber)
         *storedNumber = vchNo;
     return id;
@@ -143,6 +144,7 @@ void DeleteQuickEntries(dao::Database& db, const QList<double>& voucherIDs)
     for (double id : voucherIDs)
         deleteRows(db, id);
     tx.Commit();
+    carried::TellIfYearCarriedForward(db);
 }
 
 QList<QuickPosting> quickPostings(bool payment, const QuickEntry& e, const QString& discountAccountName)
@@ -395,6 +397,7 @@ QList<QuickRef> tickedAdjustments(const forms::ListView* list)
 
 #include "common/AmountInWords.h"
 #include "common/Connections.h"
+#include "organisation/modCarriedForward.h"
 
 namespace palvo {
 
