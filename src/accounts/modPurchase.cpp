@@ -1,10 +1,10 @@
 #include "accounts/modPurchase.h"
 
 #include "accounts/modVoucher.h"
+#include "organisation/modCarriedForward.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
-#include "organisation/modCarriedForward.h"
 
 namespace palvo {
 

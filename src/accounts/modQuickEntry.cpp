@@ -2,6 +2,7 @@
 
 #include "accounts/modVoucher.h"
 #include "common/FormatValue.h"
+#include "organisation/modCarriedForward.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ListView.h"
 #include "platform/vb/vb.h"
@@ -397,7 +398,6 @@ QList<QuickRef> tickedAdjustments(const forms::ListView* list)
 
 #include "common/AmountInWords.h"
 #include "common/Connections.h"
-#include "organisation/modCarriedForward.h"
 
 namespace palvo {
 

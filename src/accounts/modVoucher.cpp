@@ -5,11 +5,11 @@
 #include "common/Session.h"
 #include "common/modBalances.h"
 #include "common/modVoucherModify.h"
+#include "organisation/modCarriedForward.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ListView.h"
 #include "platform/vb/vb.h"
-#include "organisation/modCarriedForward.h"
 
 #include <QComboBox>
 #include <QLineEdit>

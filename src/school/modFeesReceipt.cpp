@@ -2,8 +2,8 @@
 
 #include "common/QuerySupport.h"
 #include "common/modSeriesNumber.h"
-#include "platform/vb/vb.h"
 #include "organisation/modCarriedForward.h"
+#include "platform/vb/vb.h"
 
 #include <QLocale>
 

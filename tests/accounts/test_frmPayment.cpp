@@ -533,7 +533,7 @@ TEST_F(EntryWindow, ASaveIntoBooksReplacedSinceTheLoginIsRefusedWithTheReason)
     const QString morning = programFolder.path() + QStringLiteral("/morning");
     QDir().mkpath(morning);
     for (const char* name : {"Dazozorovi12.mdb", "ExaminationDB.mdb"})
-        ASSERT_TRUE(QFile::copy(folder + u'/' + QLatin1String(name), morning + u'/' + QLatin1String(name)));
+        ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/Dazozorovi12.mdb"), morning + u'/' + QLatin1String(name)));
     desks::LogIn(folder, QStringLiteral("Asha"));
     frmPayment* w = open(QStringLiteral("PAYMENT"));
     date(w, QStringLiteral("15/5"));
