@@ -447,7 +447,8 @@ TEST_F(ChangeFinancialYear, TakesTheNextFreeFolderNumber)
     auto* w = openWindow<frmChangeFinancialYear>("frmChangeFinancialYear");
     ASSERT_NE(w, nullptr);
     w->txtCompany->setText(oldFolder);
-    boxes.answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
+    // The same year a second time: asked, and agreed.
+    boxes.answer(vb::vbYes).answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
     click(w->cmdCreateCompany);
     settle();
     EXPECT_EQ(value(companyList(), QStringLiteral("Select Path From Company Where CompanyID = 5")).toString(),
