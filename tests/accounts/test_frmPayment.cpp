@@ -72,6 +72,18 @@ protected:
         settle();
     }
 
+    // A payment of 750.75, Stationery against Cash, entered and not saved.
+    frmPayment* enterPayment()
+    {
+        frmPayment* w = open(QStringLiteral("PAYMENT"));
+        date(w, QStringLiteral("15/5"));
+        pressKey(Qt::Key_Return);
+        settle();
+        line(w, "D", QStringLiteral("Stationery"), QStringLiteral("750.75"));
+        line(w, "C", QStringLiteral("Cash"), QString());
+        return w;
+    }
+
     QStringList listed(frmPayment* w)
     {
         QStringList out;
@@ -535,12 +547,7 @@ TEST_F(EntryWindow, ASaveIntoBooksReplacedSinceTheLoginIsRefusedWithTheReason)
     for (const char* name : {"Dazozorovi12.mdb", "ExaminationDB.mdb"})
         ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/Dazozorovi12.mdb"), morning + u'/' + QLatin1String(name)));
     desks::LogIn(folder, QStringLiteral("Asha"));
-    frmPayment* w = open(QStringLiteral("PAYMENT"));
-    date(w, QStringLiteral("15/5"));
-    pressKey(Qt::Key_Return);
-    settle();
-    line(w, "D", QStringLiteral("Stationery"), QStringLiteral("750.75"));
-    line(w, "C", QStringLiteral("Cash"), QString());
+    frmPayment* w = enterPayment();
 
     InstallDatabases(morning + QStringLiteral("/Dazozorovi12.mdb"), morning + QStringLiteral("/ExaminationDB.mdb"), folder);
     boxes.answer(vb::vbOK);
@@ -578,12 +585,7 @@ TEST_F(EntryWindow, ASaveInAYearCarriedForwardSaysTheNextYearsOpeningsNoLongerFo
     QDir().mkpath(next);
     ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/Dazozorovi12.mdb"), next + QStringLiteral("/Dazozorovi12.mdb")));
     carried::NoteCarriedForward(folder, {next, day(2025, 4, 1), day(2026, 3, 31)});
-    frmPayment* w = open(QStringLiteral("PAYMENT"));
-    date(w, QStringLiteral("15/5"));
-    pressKey(Qt::Key_Return);
-    settle();
-    line(w, "D", QStringLiteral("Stationery"), QStringLiteral("750.75"));
-    line(w, "C", QStringLiteral("Cash"), QString());
+    frmPayment* w = enterPayment();
     boxes.answer(vb::vbOK).answer(QStringLiteral("Payment Transaction Saved"), vb::vbOK);
     click(w->cmdSave);
     settle();
