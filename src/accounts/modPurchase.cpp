@@ -1,6 +1,7 @@
 #include "accounts/modPurchase.h"
 
 #include "accounts/modVoucher.h"
+#include "organisation/modCarriedForward.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
@@ -114,6 +115,7 @@ double SavePurchaseBill(dao::Database& db, PurchaseBill& bill, const QString& nu
              c.sign == QLatin1String("+") ? QStringLiteral("D") : QStringLiteral("C"), QVariant());
     }
     tx.Commit();
+    carried::TellIfYearCarriedForward(db);
     bill.VoucherID = id;
     return id;
 }
@@ -123,6 +125,7 @@ void DeletePurchaseBill(dao::Database& db, double VoucherID)
     dao::Transaction tx(db);
     deleteBillRows(db, VoucherID);
     tx.Commit();
+    carried::TellIfYearCarriedForward(db);
 }
 
 double SaveChargeHead(dao::Database& db, const ChargeHead& h, const StoredRecord* read)

@@ -2,6 +2,7 @@
 
 #include "accounts/modVoucher.h"
 #include "common/FormatValue.h"
+#include "organisation/modCarriedForward.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ListView.h"
 #include "platform/vb/vb.h"
@@ -117,6 +118,7 @@ double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVouc
                    {id, e.Date, vchNo, e.PartyID, e.PartyName, r.RefID, r.RefNo, r.RefAmount, r.DueDate,
                     r.TransactionID, r.BillBalance, r.BalanceAfter, e.refDC, e.TransactionType});
     tx.Commit();
+    carried::TellIfYearCarriedForward(db);
     if (storedNumber)
         *storedNumber = vchNo;
     return id;
@@ -143,6 +145,7 @@ void DeleteQuickEntries(dao::Database& db, const QList<double>& voucherIDs)
     for (double id : voucherIDs)
         deleteRows(db, id);
     tx.Commit();
+    carried::TellIfYearCarriedForward(db);
 }
 
 QList<QuickPosting> quickPostings(bool payment, const QuickEntry& e, const QString& discountAccountName)

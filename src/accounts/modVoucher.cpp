@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/modBalances.h"
 #include "common/modVoucherModify.h"
+#include "organisation/modCarriedForward.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ListView.h"
@@ -124,6 +125,7 @@ double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumbe
     db.Execute(kMarksCleared);
     tx.Commit();
     kept.committed();
+    carried::TellIfYearCarriedForward(db);
     if (storedNumber)
         *storedNumber = *number;
     return id;
@@ -169,6 +171,7 @@ void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v, c
     kept.after(VoucherID);
     tx.Commit();
     kept.committed();
+    carried::TellIfYearCarriedForward(db);
 }
 
 void DeleteVoucher(dao::Database& db, double VoucherID)
@@ -180,6 +183,7 @@ void DeleteVoucher(dao::Database& db, double VoucherID)
     db.Execute(QStringLiteral("Delete from Voucher where VoucherID = ?"), {VoucherID});
     tx.Commit();
     kept.committed();
+    carried::TellIfYearCarriedForward(db);
 }
 
 StoredRecord voucherRecord(double VoucherID, const QString& noun, const QStringList& moreTables)

@@ -1,6 +1,7 @@
 #include "common/Connections.h"
 
 #include "common/ShowError.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
 
@@ -29,6 +30,21 @@ OpenedFiles& opened()
 {
     static OpenedFiles o;
     return o;
+}
+
+// The books this desk logged in to, and the file it last told about.
+struct LoggedInBooks {
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    dev_t toldDevice = 0;
+    ino_t toldInode = 0;
+};
+
+LoggedInBooks& loggedIn()
+{
+    static LoggedInBooks b;
+    return b;
 }
 
 bool fileIdentity(const QString& path, dev_t& device, ino_t& inode)
@@ -109,6 +125,31 @@ void resetConnections()
     c = Connections();
     loadPasswords(c);
     opened() = OpenedFiles();
+    loggedIn() = LoggedInBooks();
+}
+
+void NoteBooksLoggedIn()
+{
+    LoggedInBooks& b = loggedIn();
+    b = LoggedInBooks();
+    const QString path = databaseFile(connections().OrganisationFolder, QStringLiteral("Dazozorovi12.mdb"));
+    if (fileIdentity(path, b.device, b.inode))
+        b.path = path;
+}
+
+void ForgetBooksLoggedIn() { loggedIn() = LoggedInBooks(); }
+
+QString BooksReplacedText()
+{
+    const LoggedInBooks& b = loggedIn();
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (b.path.isEmpty() || b.path != databaseFile(connections().OrganisationFolder, QStringLiteral("Dazozorovi12.mdb"))
+        || !fileIdentity(b.path, device, inode) || (device == b.device && inode == b.inode))
+        return QString();
+    return QStringLiteral("The books of this organisation were replaced at another desk (a restore or a refresh) after "
+                          "you logged in, so nothing can be saved here now: what this desk shows may come from the books "
+                          "before. Close the organisation and log in again.");
 }
 
 QString DatabaseConnectText()
@@ -121,6 +162,19 @@ void OpenOrganisationDatabase()
     auto& c = connections();
     openShowingErrors(c.OrganisationDatabase, opened().organisation,
                       databaseFile(c.OrganisationFolder, QStringLiteral("Dazozorovi12.mdb")));
+    const QString replaced = BooksReplacedText();
+    if (replaced.isEmpty() || !c.OrganisationDatabase)
+        return;
+    c.OrganisationDatabase->RefuseWrites(replaced);
+    LoggedInBooks& b = loggedIn();
+    dev_t device = 0;
+    ino_t inode = 0;
+    fileIdentity(b.path, device, inode);
+    if (device == b.toldDevice && inode == b.toldInode)
+        return;
+    b.toldDevice = device;
+    b.toldInode = inode;
+    forms::dialogs().MsgBox(replaced, vb::vbExclamation, QStringLiteral("Books Replaced"));
 }
 
 void OpenExaminationDatabase()

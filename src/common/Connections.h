@@ -52,6 +52,15 @@ void OpenMappedDatabase();
 // Opens the barcode database; errors reach the caller. Returns true.
 bool OpenBarcodeDatabase();
 
+// The organisation database this desk logged in to, as the file stood then:
+// a restore or a refresh at another desk puts another file in its place.
+// From then on OpenOrganisationDatabase opens the new file for reading, tells
+// the user once, and refuses every write on it until the next login.
+void NoteBooksLoggedIn();
+void ForgetBooksLoggedIn();
+// Why this desk's saves are refused ("" while its books stand).
+QString BooksReplacedText();
+
 // Executes an action statement on OrganisationDatabase; errors reach the
 // caller, and no connection raises 91. Returns "".
 QString ExecuteSql(const QString& sql, const QVariantList& params = {});

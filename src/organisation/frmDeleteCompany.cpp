@@ -2,6 +2,7 @@
 
 #include "common/Connections.h"
 #include "common/MainWindow.h"
+#include "organisation/modDesks.h"
 #include "organisation/modPendingChanges.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/TextBox.h"
@@ -89,6 +90,8 @@ void frmDeleteCompany::cmdDelete_Click()
         forms::dialogs().MsgBox(QStringLiteral("No company has been selected to delete"), vb::vbOKOnly);
         return;
     }
+    const QString folder = QFileInfo(txtCompany->text()).absoluteFilePath();
+    desks::RefuseWhileOtherDesks(folder, QStringLiteral("deleted"));
     if (forms::dialogs().MsgBox(QStringLiteral("Are you sure to delete the company\r\rThis Action will be irreversible"),
                                 vb::vbYesNo | vb::vbCritical, QStringLiteral("Confirm Delete"))
         != vb::vbYes)
@@ -101,8 +104,9 @@ void frmDeleteCompany::cmdDelete_Click()
     // left without its row.
     pending::Change change;
     change.kind = pending::Change::Kind::DeleteOrganisation;
-    change.folder = QFileInfo(txtCompany->text()).absoluteFilePath();
+    change.folder = folder;
     change.registerId = vb::Val(txtCompanyID->text());
+    desks::RefuseWhileOtherDesks(folder, QStringLiteral("deleted"));
     const QString marker = pending::Note(change);
     try {
         pending::DeleteOrganisation(change);

@@ -4,6 +4,7 @@
 #include "common/Connections.h"
 #include "common/MainWindow.h"
 #include "common/dbModule.h"
+#include "organisation/modDesks.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/vb/vb.h"
 
@@ -68,6 +69,7 @@ void frmMapCompanyPath::cmdMapPath_Click()
         forms::dialogs().MsgBox(QStringLiteral("No company has been selected to map database path"), vb::vbOKOnly);
         return;
     }
+    desks::RefuseWhileOtherDesks(txtCompany->text(), QStringLiteral("mapped to another path"));
     const QString question = QStringLiteral("Are you sure to Change Database of company\r\rCompany : ") + txtCompanyName->text()
         + QStringLiteral("\rCurrent Location: ") + txtCompany->text() + QStringLiteral("\rMapped (New) Database Path : ")
         + txtPath->text()
@@ -79,6 +81,7 @@ void frmMapCompanyPath::cmdMapPath_Click()
     const double id = vb::Val(txtCompanyID->text());
     long changed = 0;
     if (id != 0) {
+        desks::RefuseWhileOtherDesks(txtCompany->text(), QStringLiteral("mapped to another path"));
         OpenCompanyListDatabase();
         dao::Database& list = require(connections().CompanyListDatabase);
         dao::Transaction tx(list);

@@ -3,6 +3,7 @@
 #include "common/Connections.h"
 #include "organisation/DatabaseCheck.h"
 #include "organisation/DatabaseInstall.h"
+#include "organisation/modDesks.h"
 #include "organisation/modPendingChanges.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
@@ -77,6 +78,8 @@ bool prepareReplacing(const QString& folder, const QStringList& incoming, const 
         return false;
     for (const QString& f : {database, FileInFolder(folder, ExaminationDatabaseName)})
         ReleaseConnectionsTo(f);
+    // A desk may have logged in while the question stood.
+    desks::RefuseWhileOtherDesks(folder, QStringLiteral("restored"));
     settleOrRefuse(folder);
     StageKeptCopies(folder, stamp);
     return true;
@@ -88,6 +91,9 @@ bool prepareReplacing(const QString& folder, const QStringList& incoming, const 
 template <typename Work>
 bool replacing(const QString& folder, Work work)
 {
+    // Not while another desk works in these books: what it saved since the
+    // backup would be lost, and its next save would land in a file gone.
+    desks::RefuseWhileOtherDesks(folder, QStringLiteral("restored"));
     connections().OrganisationFolder = folder;
     // A restore a kill stopped half way is finished first.
     FinishInterruptedInstall(folder);

@@ -4,6 +4,7 @@
 
 #include "common/Connections.h"
 #include "common/RemoveNulls.h"
+#include "organisation/modDesks.h"
 #include "common/ShowError.h"
 #include "platform/dao/Password.h"
 #include "platform/dao/dao.h"
@@ -307,6 +308,9 @@ void RemoveNullValues(const QString& fillText)
     if (!held)
         return;
     dao::Database& db = *held;
+    // Every row of the books is written: not while another desk works in them.
+    const QString folder = connections().OrganisationFolder;
+    desks::RefuseWhileOtherDesks(folder, QStringLiteral("repaired"));
     const Fill fill{fillText, vb::Val(fillText)};
     const std::initializer_list<int> dates{dao::dbDate};
     const std::initializer_list<int> numbers{dao::dbDate, dao::dbDouble, dao::dbLong};
@@ -337,6 +341,7 @@ void RemoveNullValues(const QString& fillText)
                 throw vb::Error(r.failure, r.failureText);
         }
         boxedPass(told, [&] { fillNullFields(db, QStringLiteral("ItemGroup"), numbers, fill); });
+        desks::RefuseWhileOtherDesks(folder, QStringLiteral("repaired"));
         tx.Commit();
     } catch (const vb::Error& e) {
         // Undone: the file is as it was before the click.

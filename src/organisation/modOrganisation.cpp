@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "organisation/DatabaseCheck.h"
+#include "organisation/modDesks.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
@@ -183,6 +184,9 @@ void CompactRepairAccessDB(const QString& sDBFILE, const QString& sPASSWORD)
     const QString folderPart = sDBFILE.left(slash + 1);
     const QString temporary = folderPart + QStringLiteral("tmp") + fileName;
 
+    // Not under another desk: its next save would go to the file replaced.
+    const QString folder = QFileInfo(sDBFILE).absolutePath();
+    desks::RefuseWhileOtherDesks(folder, QStringLiteral("refreshed"));
     // Our own shared connections would keep the engine from compacting.
     ReleaseConnectionsTo(sDBFILE);
     // A compaction stopped before its rename left its copy here; the database
@@ -209,6 +213,12 @@ void CompactRepairAccessDB(const QString& sDBFILE, const QString& sPASSWORD)
             QFile::remove(temporary);
             vb::Raise(vb::err::PermissionDenied, QStringLiteral("The compacted copy of %1 could not be written").arg(sDBFILE));
         }
+    }
+    try {
+        desks::RefuseWhileOtherDesks(folder, QStringLiteral("refreshed"));
+    } catch (const vb::Error&) {
+        QFile::remove(temporary);
+        throw;
     }
     sys::killStep("compacted copy into place");
     std::error_code ec;

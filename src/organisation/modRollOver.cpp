@@ -7,6 +7,8 @@
 #include "common/modAccounts.h"
 #include "common/modOtherYear.h"
 #include "organisation/clsHuffman.h"
+#include "organisation/modCarriedForward.h"
+#include "organisation/modDesks.h"
 #include "organisation/modOrganisation.h"
 #include "organisation/modPendingChanges.h"
 #include "platform/dao/Functions.h"
@@ -518,6 +520,24 @@ controls::DrawnButton* rollOverButton(QWidget* parent, const char* name, const Q
 
 // --- The frame -------------------------------------------------------------------
 
+namespace {
+
+// A year already carried forward is carried forward again only when the user
+// says so, knowing which next year is there.
+bool mayCarryForwardAgain(const QString& oldFolder)
+{
+    const QList<carried::NextYear> next = carried::NextYearsOf(oldFolder);
+    if (next.isEmpty())
+        return true;
+    return forms::dialogs().MsgBox(QStringLiteral("This year has already been carried forward to %1.\r"
+                                                  "Carry it forward again, into a further organisation?")
+                                       .arg(carried::NextYearText(next.back())),
+                                   vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2, QStringLiteral("Carried Forward"))
+        == vb::vbYes;
+}
+
+} // namespace
+
 bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)>& fill)
 {
     Connections& con = connections();
@@ -526,6 +546,16 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
         forms::dialogs().MsgBox(QStringLiteral("No company has been selected"), vb::vbOKOnly | vb::vbInformation);
         return false;
     }
+    // Not while another desk works in the old year: a save there meanwhile
+    // would be missing from the new year's openings.
+    try {
+        desks::RefuseWhileOtherDesks(oldFolder, QStringLiteral("carried forward"));
+    } catch (const vb::Error& e) {
+        forms::dialogs().MsgBox(e.Description(), vb::vbOKOnly | vb::vbExclamation);
+        return false;
+    }
+    if (!mayCarryForwardAgain(oldFolder))
+        return false;
     forms::WaitCursor wait;
     // A run that fails leaves no folder naming the year it did not make.
     const QString oldOtherYear = con.OtherYearFolder;
@@ -636,8 +666,14 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
         return giveUp();
     }
 
-    // Into its place in one rename, then into the company list.
-    if (!steps.run([&] { pending::PutInPlace(change); }))
+    // Into its place in one rename, then into the company list. The old
+    // year notes it first: a rename that fails leaves a note naming a folder
+    // that is not there, which counts for nothing.
+    if (!steps.run([&] {
+            desks::RefuseWhileOtherDesks(oldFolder, QStringLiteral("carried forward"));
+            carried::NoteCarriedForward(oldFolder, {made.folder, w.startDate, w.endDate});
+            pending::PutInPlace(change);
+        }))
         return giveUp();
     if (!steps.run([&] {
             OpenCompanyListDatabase();

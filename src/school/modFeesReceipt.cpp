@@ -2,6 +2,7 @@
 
 #include "common/QuerySupport.h"
 #include "common/modSeriesNumber.h"
+#include "organisation/modCarriedForward.h"
 #include "platform/vb/vb.h"
 
 #include <QLocale>
@@ -155,6 +156,7 @@ double SaveFeesReceipt(dao::Database& db, FeesReceipt& r)
         post(TransportFeesAccountID, accountName(db, TransportFeesAccountID), "C",
              queries::significant15(vb::CDbl(transport->Fields(0).Value())), month);
     tx.Commit();
+    carried::TellIfYearCarriedForward(db);
     r.VoucherID = id;
     return id;
 }
@@ -164,6 +166,7 @@ void DeleteFeesReceipt(dao::Database& db, double VoucherID)
     dao::Transaction tx(db);
     deleteRows(db, VoucherID);
     tx.Commit();
+    carried::TellIfYearCarriedForward(db);
 }
 
 } // namespace palvo

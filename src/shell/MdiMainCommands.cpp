@@ -9,6 +9,7 @@
 #include "common/MainWindow.h"
 #include "common/Session.h"
 #include "common/modOpeners.h"
+#include "organisation/modDesks.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormRegistry.h"
@@ -268,6 +269,7 @@ void MdiMain::mnuClose_Click()
     // organisation open.
     if (!unloadAll())
         return;
+    desks::LogOut();
     SetMenusOrganisationClosed();
     setMenuEnabled(QStringLiteral("mnuRestore"), false);
     setMenuEnabled(QStringLiteral("mnuDeleteCompany"), false);

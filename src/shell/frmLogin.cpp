@@ -10,6 +10,7 @@
 #include "organisation/DatabaseCheck.h"
 #include "organisation/DatabaseInstall.h"
 #include "organisation/clsHuffman.h"
+#include "organisation/modDesks.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
@@ -420,6 +421,8 @@ void frmLogin::cmdLogin_Click()
     SetMainCaption(caption + kCaptionSuffix + textOf(companyName) + QStringLiteral(", ") + textOf(city)
                    + QStringLiteral("] [Financial Year From ") + textOf(FormatValue(startDate, dateKey))
                    + QStringLiteral(" to ") + textOf(FormatValue(endDate, dateKey)) + QStringLiteral("]"));
+    // Other desks see this one from now on, and a restore there waits for it.
+    desks::LogIn(connections().OrganisationFolder, s.CurrentUserName);
     SetMenusOrganisationOpen();
     Unload();
 }

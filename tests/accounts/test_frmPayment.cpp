@@ -6,6 +6,9 @@
 
 #include "accounts/frmPayment.h"
 #include "accounts/modVoucher.h"
+#include "organisation/DatabaseInstall.h"
+#include "organisation/modCarriedForward.h"
+#include "organisation/modDesks.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/Controls.h"
@@ -67,6 +70,18 @@ protected:
         ASSERT_EQ(keyTarget(), w->cboShortNarration);
         typeText(narration + QStringLiteral("\r"));
         settle();
+    }
+
+    // A payment of 750.75, Stationery against Cash, entered and not saved.
+    frmPayment* enterPayment()
+    {
+        frmPayment* w = open(QStringLiteral("PAYMENT"));
+        date(w, QStringLiteral("15/5"));
+        pressKey(Qt::Key_Return);
+        settle();
+        line(w, "D", QStringLiteral("Stationery"), QStringLiteral("750.75"));
+        line(w, "C", QStringLiteral("Cash"), QString());
+        return w;
     }
 
     QStringList listed(frmPayment* w)
@@ -520,6 +535,68 @@ TEST_F(EntryWindow, TwoInstancesUnderAutomaticNumberingNeverStoreOneNumberTwice)
     click(w->cmdSave);
     settle();
     EXPECT_EQ(vb::CDbl(value(QStringLiteral("Select Max(VchNo) From Voucher Where TransactionType = 'Payment'"))), 3);
+}
+
+// A payment entered at this desk while another desk restores the morning's
+// backup over the books: the save is refused with the reason, and nothing
+// lands in the books now in the folder (nor in those replaced).
+TEST_F(EntryWindow, ASaveIntoBooksReplacedSinceTheLoginIsRefusedWithTheReason)
+{
+    const QString morning = programFolder.path() + QStringLiteral("/morning");
+    QDir().mkpath(morning);
+    for (const char* name : {"Dazozorovi12.mdb", "ExaminationDB.mdb"})
+        ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/Dazozorovi12.mdb"), morning + u'/' + QLatin1String(name)));
+    desks::LogIn(folder, QStringLiteral("Asha"));
+    frmPayment* w = enterPayment();
+
+    InstallDatabases(morning + QStringLiteral("/Dazozorovi12.mdb"), morning + QStringLiteral("/ExaminationDB.mdb"), folder);
+    boxes.answer(vb::vbOK);
+    click(w->cmdSave);
+    settle();
+    ASSERT_FALSE(boxes.boxes().isEmpty());
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("was replaced (a restore or a refresh at another desk)")))
+        << boxes.messages().join('|').toStdString();
+    auto now = dao::OpenDatabase(folder + QStringLiteral("/Dazozorovi12.mdb"), false, true, DatabaseConnectText());
+    EXPECT_EQ(vb::CDbl(now->OpenRecordset(QStringLiteral("Select Count(*) From Voucher"))->Fields(0).Value()), 0);
+
+    // Its next action opens the books again: told once, and every save refused
+    // until the next login.
+    boxes.clear();
+    boxes.answer(vb::vbOK);
+    OpenOrganisationDatabase();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Books Replaced"));
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("log in again"))) << boxes.last().text.toStdString();
+    boxes.answer(vb::vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("nothing can be saved here now")))
+        << boxes.messages().join('|').toStdString();
+    EXPECT_EQ(vb::CDbl(now->OpenRecordset(QStringLiteral("Select Count(*) From Voucher"))->Fields(0).Value()), 0);
+    desks::LogOut();
+}
+
+// A payment saved into a year already carried forward: saved, and the desk
+// is told that the next year's openings no longer follow and how to bring
+// them up to date.
+TEST_F(EntryWindow, ASaveInAYearCarriedForwardSaysTheNextYearsOpeningsNoLongerFollow)
+{
+    const QString next = programFolder.path() + QStringLiteral("/Data 2");
+    QDir().mkpath(next);
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/Dazozorovi12.mdb"), next + QStringLiteral("/Dazozorovi12.mdb")));
+    carried::NoteCarriedForward(folder, {next, day(2025, 4, 1), day(2026, 3, 31)});
+    frmPayment* w = enterPayment();
+    boxes.answer(vb::vbOK).answer(QStringLiteral("Payment Transaction Saved"), vb::vbOK);
+    click(w->cmdSave);
+    settle();
+    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.messages().join('|').toStdString();
+    const QString told = boxes.boxes().front().text;
+    EXPECT_TRUE(told.contains(QStringLiteral("carried forward to the year 01-04-2025 to 31-03-2026"))
+                && told.contains(QDir::toNativeSeparators(next)) && told.contains(QStringLiteral("no longer follow"))
+                && told.contains(QStringLiteral("Opening Balances Editor"))
+                && told.contains(QStringLiteral("Click here to Automatically Update From Previous Year Closing Balances")))
+        << told.toStdString();
+    EXPECT_EQ(postings(1), (QStringList{"106 D 750.75 Stationery / ", "1 C 750.75 Cash / "}));
 }
 
 } // namespace

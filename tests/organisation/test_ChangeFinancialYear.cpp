@@ -3,6 +3,7 @@
 #include "RollOverFixture.h"
 
 #include "organisation/frmChangeFinancialYear.h"
+#include "organisation/modDesks.h"
 #include "support/FailedStore.h"
 #include "support/OtherDesk.h"
 
@@ -446,12 +447,81 @@ TEST_F(ChangeFinancialYear, TakesTheNextFreeFolderNumber)
     auto* w = openWindow<frmChangeFinancialYear>("frmChangeFinancialYear");
     ASSERT_NE(w, nullptr);
     w->txtCompany->setText(oldFolder);
-    boxes.answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
+    // The same year a second time: asked, and agreed.
+    boxes.answer(vb::vbYes).answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
     click(w->cmdCreateCompany);
     settle();
     EXPECT_EQ(value(companyList(), QStringLiteral("Select Path From Company Where CompanyID = 5")).toString(),
               programFolder.file(QStringLiteral("Data/Data 5")));
     EXPECT_TRUE(QFile::exists(programFolder.file(QStringLiteral("Data/Data 5/Dazozorovi12.mdb"))));
+}
+
+// Another desk logged in to the old year, where it may save at any moment:
+// the roll-over waits for it, naming it, and makes nothing; once that desk's
+// record is no longer renewed (it died) the roll-over goes ahead.
+TEST_F(ChangeFinancialYear, WaitsForAnotherDeskLoggedInToTheOldYearAndNotForOneThatDied)
+{
+    makeOldYear();
+    makeBooks();
+    const QString record = desks::WriteRecord(oldFolder, {QStringLiteral("Asha"), QStringLiteral("DESK-A"), 4242,
+                                                          QDateTime::currentDateTimeUtc(), QStringLiteral("logged in to it")});
+    auto* w = pickOldYear();
+    ASSERT_NE(w, nullptr);
+    boxes.answer(vb::vbOK);
+    click(w->cmdCreateCompany);
+    settle();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    const QString said = boxes.last().text;
+    EXPECT_TRUE(said.contains(QStringLiteral("cannot be carried forward")) && said.contains(QStringLiteral("\"Asha\""))
+                && said.contains(QStringLiteral("\"DESK-A\"")))
+        << said.toStdString();
+    EXPECT_FALSE(QDir(newFolder()).exists());
+    EXPECT_FALSE(QDir(newFolder() + QStringLiteral(".new")).exists());
+    EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 1);
+
+    desks::SetStaleAfter(std::chrono::seconds(2));
+    {
+        QFile f(record);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime);
+    }
+    boxes.clear();
+    boxes.answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
+    click(w->cmdCreateCompany);
+    settle();
+    desks::SetStaleAfter(std::chrono::minutes(2));
+    EXPECT_TRUE(QFile::exists(newDb())) << messages().join(QLatin1Char('|')).toStdString();
+}
+
+// A second roll-over of a year already carried forward, at the same or
+// another desk: a question that names the next year already there; No makes
+// nothing (the list would show two identical years), Yes a further one.
+TEST_F(ChangeFinancialYear, AYearAlreadyCarriedForwardIsCarriedAgainOnlyWhenAgreed)
+{
+    makeOldYear();
+    makeBooks();
+    rollOver();
+    auto* w = pickOldYear();
+    ASSERT_NE(w, nullptr);
+    boxes.clear();
+    boxes.answer(vb::vbNo);
+    click(w->cmdCreateCompany);
+    settle();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    const QString asked = boxes.last().text;
+    EXPECT_TRUE(asked.contains(QStringLiteral("already been carried forward to the year 01-04-2024 to 31-03-2025"))
+                && asked.contains(QDir::toNativeSeparators(newFolder())))
+        << asked.toStdString();
+    EXPECT_FALSE(QDir(newFolder(3)).exists());
+    EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 2);
+    EXPECT_TRUE(isOpen("frmChangeFinancialYear"));
+
+    boxes.clear();
+    boxes.answer(vb::vbYes).answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
+    click(w->cmdCreateCompany);
+    settle();
+    EXPECT_TRUE(QFile::exists(newDb(3))) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 3);
 }
 
 } // namespace

@@ -8,7 +8,11 @@
 #include "organisation/frmCompany.h"
 #include "organisation/frmCompanyMaster.h"
 #include "organisation/frmSelectCompany.h"
+#include "organisation/modDesks.h"
 #include "platform/forms/DatePicker.h"
+
+#include <QProcess>
+#include <QThread>
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -220,6 +224,103 @@ TEST_F(OrganisationList, AFailedCompactionLeavesTheDatabaseAsItWas)
     ASSERT_EQ(boxes.boxes().size(), 2);
     EXPECT_TRUE(boxes.last().title.startsWith(QStringLiteral("Info No. : 3204"))) << boxes.last().title.toStdString();
     EXPECT_EQ(bytes(file), before);
+}
+
+// F7 while another desk is at work in the organisation: refused, naming
+// that desk, the file untouched. A record that no longer counts (its desk
+// logged out, died on this machine, or stopped renewing it on another)
+// lets the compaction go ahead.
+TEST_F(OrganisationList, F7WaitsForAnotherDeskAtWorkButNotForOneThatIsGone)
+{
+    const QString folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Ziruv Avozad"));
+    const QString file = FileInFolder(folder, OrganisationDatabaseName);
+    auto* list = openWindow<frmCompanyMaster>("frmCompanyMaster");
+    ASSERT_NE(list, nullptr);
+    desks::SetStaleAfter(std::chrono::seconds(2));
+    QProcess running, ended;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(running.waitForStarted() && ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const struct {
+        const char* desk;
+        QString machine;
+        qint64 process;
+        int secondsSinceRenewed;
+        bool loggedOut;
+        bool waits;
+    } cases[] = {
+        {"another machine", QStringLiteral("DESK-A"), 4242, 0, false, true},
+        {"another machine, logged out", QStringLiteral("DESK-A"), 4242, 0, true, false},
+        {"another machine, not renewed", QStringLiteral("DESK-A"), 4242, 10, false, false},
+        {"this machine, running", desks::ThisMachine(), running.processId(), 0, false, true},
+        {"this machine, process ended", desks::ThisMachine(), endedPid, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        const QString record = desks::WriteRecord(folder, {QStringLiteral("Asha"), c.machine, c.process, now,
+                                                           QStringLiteral("logged in to it")});
+        if (c.secondsSinceRenewed > 0) {
+            QFile f(record);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-c.secondsSinceRenewed), QFileDevice::FileModificationTime);
+        }
+        if (c.loggedOut)
+            QFile::remove(record);
+        const QByteArray before = bytes(file);
+        boxes.clear();
+        boxes.answer(QStringLiteral("Are you sure to refresh this company file"), vb::vbYes).answer(vb::vbOK);
+        pressKey(list->LV1, Qt::Key_F7);
+        settle();
+        ASSERT_EQ(boxes.boxes().size(), 2) << c.desk;
+        const QString said = boxes.last().text;
+        if (c.waits) {
+            EXPECT_TRUE(said.contains(QStringLiteral("cannot be refreshed")) && said.contains(QStringLiteral("\"Asha\""))
+                        && said.contains(QStringLiteral("\"%1\"").arg(c.machine)))
+                << c.desk << ": " << said.toStdString();
+            EXPECT_EQ(bytes(file), before) << c.desk;
+        } else {
+            EXPECT_EQ(said, QStringLiteral("Company has been refreshed successfully")) << c.desk;
+        }
+        EXPECT_FALSE(QFile::exists(FileInFolder(folder, QStringLiteral("tmpDazozorovi12.mdb")))) << c.desk;
+        QFile::remove(record);
+    }
+    running.kill();
+    running.waitForFinished();
+    desks::SetStaleAfter(std::chrono::minutes(2));
+}
+
+// This desk's own record: written at login naming the user, machine and
+// process, renewed while the desk runs (a record left at an old time is
+// fresh again within the bound), gone at logout.
+TEST_F(OrganisationList, ALoginIsRecordedKeptFreshAndRemovedAtLogout)
+{
+    const QString folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Ziruv Avozad"));
+    connections().OrganisationFolder = folder;
+    desks::SetStaleAfter(std::chrono::milliseconds(400));
+    desks::LogIn(folder, QStringLiteral("Asha"));
+    const QStringList records = QDir(folder).entryList({QStringLiteral(".desk-*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(records.size(), 1);
+    const QString record = FileInFolder(folder, records.front());
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("user=Asha")) && text.contains(QStringLiteral("machine=") + desks::ThisMachine())
+                && text.contains(QStringLiteral("process=%1").arg(QCoreApplication::applicationPid())))
+        << text.toStdString();
+    f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    f.close();
+    QDateTime renewed;
+    for (int i = 0; i < 100 && !(renewed.isValid() && renewed.secsTo(QDateTime::currentDateTime()) < 1); ++i) {
+        QThread::msleep(20);
+        QCoreApplication::processEvents();
+        renewed = QFileInfo(record).lastModified();
+    }
+    EXPECT_LT(renewed.secsTo(QDateTime::currentDateTime()), 1);
+    desks::LogOut();
+    desks::SetStaleAfter(std::chrono::minutes(2));
+    EXPECT_FALSE(QFile::exists(record));
 }
 
 class Picker : public OrganisationTest {

@@ -3,9 +3,11 @@
 
 #include "LoginFixture.h"
 
+#include "organisation/modDesks.h"
 #include "platform/vb/Constants.h"
 #include "shell/frmSuperUser.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -267,6 +269,15 @@ TEST_F(LoginTest, LoginSetsTheUserCaptionAndMenusAndCloses)
               "Palvo [Company Name: St. Mark's Church, Pune] [Financial Year From 01-04-2024 to 31-03-2025]");
     EXPECT_EQ(main.organisationOpen, 1);
     EXPECT_TRUE(watch.isNull() || !watch->isLoaded());
+    // The other desks of the organisation see this one from now on.
+    const QDir folder(connections().OrganisationFolder);
+    const QStringList records = folder.entryList({QStringLiteral(".desk-*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(records.size(), 1);
+    QFile record(folder.filePath(records.front()));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(record.readAll().contains("user=Amy\n"));
+    desks::LogOut();
+    EXPECT_FALSE(record.exists());
 }
 
 TEST_F(LoginTest, CaptionCarriesTheOrganisationOnceAndAnEmptyCity)

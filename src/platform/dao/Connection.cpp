@@ -441,6 +441,8 @@ void Connection::noteTransactionEnded()
 
 void Connection::refuseWriteIfLost() const
 {
+    if (!writesRefused.isEmpty())
+        throw vb::Error(jet::NotUpdatable, writesRefused, QStringLiteral("DAO"));
     if (transactionLost)
         throw vb::Error(3000,
                         QStringLiteral("The transaction was ended by an earlier failure and what it wrote is undone. "

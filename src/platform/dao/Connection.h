@@ -85,6 +85,9 @@ public:
     // Notes a transaction SQLite has ended; raises before a write while one is.
     void noteTransactionEnded();
     void refuseWriteIfLost() const;
+    // Set when the file is not the one its user may write to any more (the
+    // books were replaced under the desk): every write raises it.
+    QString writesRefused;
 
 private:
     Connection() = default;

@@ -430,6 +430,8 @@ void Database::Rollback()
     conn_->schemaChanged();
 }
 
+void Database::RefuseWrites(const QString& reason) { conn_->writesRefused = reason; }
+
 void Database::Close()
 {
     if (!conn_->isOpen())

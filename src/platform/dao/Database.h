@@ -85,6 +85,9 @@ public:
 
     QString Name() const { return name_; }
     void Close();
+    // From now on every write on this connection raises 3027 with `reason`
+    // (queries still run); an empty reason lets writes through again.
+    void RefuseWrites(const QString& reason);
 
     ChangeStamp changeStamp();
     // The same without reading the file: no data version, and the schema as

@@ -129,6 +129,15 @@ void raiseSqlite(sqlite3* db, int rc, Doing doing, const QString& fileName)
         break;
     }
 
+    // The file was renamed over while this connection held it (a restore or a
+    // refresh elsewhere): it writes to books no longer in the folder.
+    if (ext == SQLITE_READONLY_DBMOVED)
+        throw vb::Error(jet::NotUpdatable,
+                        QStringLiteral("Cannot update: the database %1 was replaced (a restore or a refresh at another desk) "
+                                       "while it was open here. Nothing was written; open the organisation again.")
+                            .arg(fileName),
+                        QStringLiteral("DAO"));
+
     switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

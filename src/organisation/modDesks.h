@@ -1,0 +1,57 @@
+#pragma once
+
+// Which desks work on an organisation. Each desk logged in to it keeps a small record file of its own in the organisation's folder: who,
+// on which machine, in which process, since when. The desk's program renews
+// the file's time on a timer while it runs and removes the file at logout. A file is
+// kept beside the databases, not in them, because a restore, a compaction and
+// a backup copy or replace the databases whole: a record inside them would be
+// wiped, or brought back stale from a backup. A record left by a desk that
+// died does not count: on this machine its process is gone, on another its
+// time is no longer renewed.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+
+namespace palvo::desks {
+
+struct Desk {
+    QString user;
+    QString machine;
+    qint64 process = 0;
+    QDateTime since;
+    QString doing;   // "logged in to it", "restoring it", ...
+};
+
+// This desk logs in to the organisation in `folder` as `user`: its record
+// there replaces any earlier one of this desk, and the books it logged in to
+// are noted (see NoteBooksLoggedIn). Failures to write the record are not
+// raised: the desk works, unseen by the others.
+void LogIn(const QString& folder, const QString& user);
+// Its record goes; nothing is noted any more.
+void LogOut();
+
+// The desks other than this one that count in `folder`, oldest first.
+QList<Desk> OtherDesks(const QString& folder);
+
+// The one check of every whole-file operation, before it starts and again at
+// its point of no return: raises 70 naming the first other desk at work on
+// `folder`. `what` is what would be done ("restored", "carried forward").
+void RefuseWhileOtherDesks(const QString& folder, const QString& what);
+
+// How long a record not renewed still counts (five minutes, so that a long
+// task that holds the window thread does not let it lapse; tests shorten
+// it). The record is renewed four times within it.
+void SetStaleAfter(std::chrono::milliseconds bound);
+std::chrono::milliseconds StaleAfter();
+
+// Writes the record of `desk` into `folder` (tests stand for another desk so).
+// Returns its file.
+QString WriteRecord(const QString& folder, const Desk& desk);
+
+// This machine's name as records give it.
+QString ThisMachine();
+
+} // namespace palvo::desks
