@@ -9,6 +9,7 @@
 #include "support/ShownState.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QAbstractItemView>
 #include <QFrame>
@@ -1166,6 +1167,85 @@ TEST_F(Household, ARefusedSaveSaysWhy)
     click(w->cmdClose);   // nothing typed: nothing to say
     EXPECT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(count(QStringLiteral("Family")), 1);
+}
+
+// A picker keeps the date of the person shown before when the next one has
+// none: dropping its calendar, moving in it and leaving with Escape, or
+// passing the picker with Tab, puts nothing into the person's box, and a
+// person only looked at is not stored. A day taken in the calendar, the one
+// it shows included, is the person's.
+TEST_F(Household, ADateNeverMovesFromOnePersonToAnother)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    addPersonRow(2, 1, QStringLiteral("Mary"));
+    addPersonRow(3, 1, QStringLiteral("Ann"));
+    exec(QStringLiteral("Update Person Set DOB = ?, MemberSince = ? Where PersonID = 1"),
+         {QDateTime(QDate(1980, 3, 14), QTime(), Qt::UTC), QDateTime(QDate(2001, 6, 1), QTime(), Qt::UTC)});
+    const auto persons = [&] {
+        QStringList out;
+        auto rs = db().OpenRecordset(QStringLiteral("Select * From Person Order By PersonID"));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->FieldCount(); ++i)
+                cells << (rs->Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs->Fields(i).Value().toString());
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    const QStringList before = persons();
+    frmHousehold* w = openHousehold();
+    // The dropped calendar's days, which take its keys.
+    const auto dropCalendar = [](forms::DatePicker* picker) -> QWidget* {
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 4, picker->height() / 2));
+        settle();
+        QWidget* popup = QApplication::activePopupWidget();
+        auto* calendar = popup ? popup->findChild<QCalendarWidget*>() : nullptr;
+        EXPECT_TRUE(calendar);
+        return calendar ? (calendar->focusProxy() ? calendar->focusProxy() : calendar) : nullptr;
+    };
+    for (forms::DatePicker* picker : {w->dtpDOB, w->dtpMemberSince}) {
+        SCOPED_TRACE(picker->objectName().toStdString());
+        pick(w, QStringLiteral("P1"));
+        pick(w, QStringLiteral("P2"));
+        const QDate kept = picker->date();
+        QWidget* calendar = dropCalendar(picker);
+        if (!calendar)
+            return;
+        QTest::keyClick(calendar, Qt::Key_Right);
+        QTest::keyClick(calendar, Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(picker->date(), kept);   // Escape took back the day moved to
+        pick(w, QStringLiteral("P3"));
+        EXPECT_EQ(persons(), before);
+    }
+
+    // A new person, the empty date box passed with Tab and the picker left.
+    pick(w, QStringLiteral("P1"));
+    click(w->cmdAddPerson);
+    closePopup();
+    typePerson(w, QStringLiteral("Tom"), QStringLiteral("Fernandes"));
+    focus(w->txtDOB);
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(keyTarget(), w->dtpDOB);
+    pressKey(Qt::Key_Tab);
+    pick(w, QStringLiteral("A1"));
+    ASSERT_EQ(count(QStringLiteral("Person")), 4);
+    EXPECT_TRUE(field(QStringLiteral("Person"), QStringLiteral("PersonID"), 4, QStringLiteral("DOB")).isNull());
+    EXPECT_EQ(persons().mid(0, 3), before);
+
+    // Twins: the day the calendar shows, taken with Enter, is stored.
+    pick(w, QStringLiteral("P1"));
+    pick(w, QStringLiteral("P2"));
+    QWidget* calendar = dropCalendar(w->dtpDOB);
+    ASSERT_TRUE(calendar);
+    QTest::keyClick(calendar, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    pick(w, QStringLiteral("P3"));
+    EXPECT_EQ(field(QStringLiteral("Person"), QStringLiteral("PersonID"), 2, QStringLiteral("DOB")).toDateTime().date(),
+              QDate(1980, 3, 14));
 }
 
 } // namespace palvo::test::members
