@@ -1248,4 +1248,50 @@ TEST_F(Household, ADateNeverMovesFromOnePersonToAnother)
               QDate(1980, 3, 14));
 }
 
+
+// Rows an older file leaves with a Null identifier: a person's link, an
+// attachment, an entry of a master list. The person loads whole, with no
+// box, and is not stored for being looked at.
+TEST_F(Household, NullIdentifiersLoadThePersonWhole)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    addPersonRow(2, 1, QStringLiteral("Mary"));
+    exec(QStringLiteral("Update Person Set Mobile = '98400' Where PersonID = 1"));
+    exec(QStringLiteral("Insert Into Master (PersonID, PersonName, FamilyID, MasterType, MasterID, MasterName) "
+                        "Values (1, 'John', 1, 'Talent', Null, 'Guitar')"));
+    exec(QStringLiteral("Insert Into Master (PersonID, PersonName, FamilyID, MasterType, MasterID, MasterName) "
+                        "Values (1, 'John', 1, 'Need', 1, 'Prayer')"));
+    exec(QStringLiteral("Insert Into Attachment (PersonID, PersonName, FamilyID, AttachmentID, AttachmentName, FilePath) "
+                        "Values (1, 'John', 1, Null, 'Letter', '/letters/john.pdf')"));
+    exec(QStringLiteral("Insert Into Talent Values (Null, 'Drums', 'H', Null)"));
+    const auto stored = [&] {
+        QStringList out;
+        for (const char* table : {"Person", "Master", "Attachment"}) {
+            auto rs = db().OpenRecordset(QStringLiteral("Select * From ") + QLatin1String(table));
+            for (; !rs->Eof(); rs->MoveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    cells << (rs->Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs->Fields(i).Value().toString());
+                out << cells.join(u'|');
+            }
+        }
+        return out;
+    };
+    const QStringList before = stored();
+    frmHousehold* w = openHousehold();
+    pick(w, QStringLiteral("P2"));
+    pick(w, QStringLiteral("P1"));
+    EXPECT_EQ(boxes.messages(), QStringList());
+    EXPECT_EQ(w->txtTask->text(), QStringLiteral("Update Person"));
+    EXPECT_EQ(w->txtMobile->text(), QStringLiteral("98400"));
+    EXPECT_EQ(w->grdAttachment->Rows(), 1);
+    EXPECT_EQ(w->grdTalent->Rows(), 3);
+    ASSERT_EQ(w->grdNeed->Rows(), 1);
+    EXPECT_TRUE(w->grdNeed->RowChecked(0));
+    pick(w, QStringLiteral("P2"));
+    EXPECT_EQ(w->txtFirstName->text(), QStringLiteral("Mary"));
+    EXPECT_EQ(stored(), before);
+}
+
 } // namespace palvo::test::members
