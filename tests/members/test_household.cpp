@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <functional>
+#include <initializer_list>
 #include <tuple>
 
 namespace palvo::test::members {
@@ -54,6 +55,22 @@ protected:
     void addPersonRow(double id, double family, const QString& name)
     {
         exec(QStringLiteral("Insert Into Person (PersonID, FamilyID, PersonName, FirstName) Values (?, ?, ?, ?)"), {id, family, name, name});
+    }
+
+    // Every row of `tables`, each led by its table's name, cell by cell.
+    QStringList storedRows(std::initializer_list<const char*> tables)
+    {
+        QStringList out;
+        for (const char* table : tables) {
+            auto rs = db().OpenRecordset(QStringLiteral("Select * From ") + QLatin1String(table));
+            for (; !rs->Eof(); rs->MoveNext()) {
+                QStringList cells{QLatin1String(table)};
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    cells << (rs->Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs->Fields(i).Value().toString());
+                out << cells.join(u'|');
+            }
+        }
+        return out;
     }
 
     // A person typed into the panel, the way the name boxes compose it.
@@ -579,19 +596,7 @@ TEST_F(Household, ViewingRecordsStoresNothingAndAChangedPersonIsStoredWhole)
     exec(QStringLiteral("Update Person Set DOB = ? Where PersonID = 1"), {QDateTime(QDate(1980, 3, 14), QTime(), Qt::UTC)});
     // The picker then gives its box the date as the load shows it.
     exec(QStringLiteral("Update Options Set OT16 = 'dd-mm-yyyy'"));
-    const auto stored = [&] {
-        QStringList out;
-        for (const char* table : {"Family", "Person", "Master", "Attachment"}) {
-            auto rs = db().OpenRecordset(QStringLiteral("Select * From ") + QLatin1String(table));
-            for (; !rs->Eof(); rs->MoveNext()) {
-                QStringList cells{QLatin1String(table)};
-                for (int i = 0; i < rs->FieldCount(); ++i)
-                    cells << (rs->Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs->Fields(i).Value().toString());
-                out << cells.join(u'|');
-            }
-        }
-        return out;
-    };
+    const auto stored = [&] { return storedRows({"Family", "Person", "Master", "Attachment"}); };
     const QStringList before = stored();
     frmHousehold* w = openHousehold();
     for (const char* key : {"P1", "P2", "A1", "P4", "A2", "P1"}) {
@@ -1182,17 +1187,7 @@ TEST_F(Household, ADateNeverMovesFromOnePersonToAnother)
     addPersonRow(3, 1, QStringLiteral("Ann"));
     exec(QStringLiteral("Update Person Set DOB = ?, MemberSince = ? Where PersonID = 1"),
          {QDateTime(QDate(1980, 3, 14), QTime(), Qt::UTC), QDateTime(QDate(2001, 6, 1), QTime(), Qt::UTC)});
-    const auto persons = [&] {
-        QStringList out;
-        auto rs = db().OpenRecordset(QStringLiteral("Select * From Person Order By PersonID"));
-        for (; !rs->Eof(); rs->MoveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs->FieldCount(); ++i)
-                cells << (rs->Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs->Fields(i).Value().toString());
-            out << cells.join(u'|');
-        }
-        return out;
-    };
+    const auto persons = [&] { return storedRows({"Person"}); };
     const QStringList before = persons();
     frmHousehold* w = openHousehold();
     // The dropped calendar's days, which take its keys.
@@ -1265,19 +1260,7 @@ TEST_F(Household, NullIdentifiersLoadThePersonWhole)
     exec(QStringLiteral("Insert Into Attachment (PersonID, PersonName, FamilyID, AttachmentID, AttachmentName, FilePath) "
                         "Values (1, 'John', 1, Null, 'Letter', '/letters/john.pdf')"));
     exec(QStringLiteral("Insert Into Talent Values (Null, 'Drums', 'H', Null)"));
-    const auto stored = [&] {
-        QStringList out;
-        for (const char* table : {"Person", "Master", "Attachment"}) {
-            auto rs = db().OpenRecordset(QStringLiteral("Select * From ") + QLatin1String(table));
-            for (; !rs->Eof(); rs->MoveNext()) {
-                QStringList cells;
-                for (int i = 0; i < rs->FieldCount(); ++i)
-                    cells << (rs->Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs->Fields(i).Value().toString());
-                out << cells.join(u'|');
-            }
-        }
-        return out;
-    };
+    const auto stored = [&] { return storedRows({"Person", "Master", "Attachment"}); };
     const QStringList before = stored();
     frmHousehold* w = openHousehold();
     pick(w, QStringLiteral("P2"));
