@@ -763,6 +763,8 @@ private:
     const TextMeasure& MeasureOf(const QFont& font) const;
     mutable std::vector<std::unique_ptr<TextMeasure>> TextMeasures;
     void AutoRowHeight(int row);
+    // The height AutoRowHeight gives the row at the columns' present widths.
+    int MeasuredRowHeight(int row) const;
     QString FitTextWithEllipsis(const QString& text, int width, int max, const QFontMetrics& fm) const;
     void DisplayCellToolTip(int row, int column);
     QFont CellFont(const CellRecord& cell, bool underline = true) const;

@@ -27,6 +27,9 @@ void ZeroDave::BindControl(int vCol, QWidget* Ctrl, int MoveControl)
     CheckColumn(vCol);
     ColumnTable[size_t(vCol)].BoundControl = Ctrl;
     ColumnTable[size_t(vCol)].MoveControl = qint16(MoveControl);
+    // Its Escape is the grid's: the edit is cancelled.
+    if (Ctrl)
+        Ctrl->installEventFilter(this);
     // The list of a bound combo is a window of its own: it is kept inside
     // the program's window whenever it drops.
     if (auto* combo = qobject_cast<QComboBox*>(Ctrl)) {

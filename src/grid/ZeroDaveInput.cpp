@@ -831,6 +831,19 @@ bool ZeroDave::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    // Escape in a bound editor, as in the grid's own box, cancels the edit:
+    // the cell keeps what it held, whatever was typed. Its open list takes
+    // the first Escape itself.
+    if (event->type() == QEvent::KeyPress && EditInProgress && EditingControl && EditingControl != EditBox &&
+        watched == EditingControl.data()) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == 0) {
+            LastKeyCode = 27;
+            DiscardEdit();
+            setFocus();
+            return true;
+        }
+    }
     // Typing on the dropped list of a bound combo that takes typing: the
     // keys go into its box, to be completed there, not to a search of the list.
     if (event->type() == QEvent::KeyPress && EditInProgress) {

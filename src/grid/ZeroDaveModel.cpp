@@ -1070,9 +1070,22 @@ void ZeroDave::ColForceFit()
     if (Prop.ShowRowNumbers && RowNumberWidth == 0)
         RowNumberWidth = 19;
     if (total != 0) {
+        // A row measured at the widths before the fit is measured again at
+        // the new ones: else the first edit in it would change its height,
+        // and the rows below would move from under the user's next click. A
+        // height set by hand stays.
+        std::vector<bool> measured;
+        if (Prop.AllowWordWrap) {
+            measured.reserve(size_t(LastRowIndex + 1));
+            for (int r = 0; r <= LastRowIndex; ++r)
+                measured.push_back(RowAt(r).Height == MeasuredRowHeight(r));
+        }
         const double visible = VisibleWidth();
         for (int c = 0; c < Cols(); ++c)
             setColWidth(c, float(ColumnTable[size_t(c)].Width * visible / total));
+        for (int r = 0; r < int(measured.size()); ++r)
+            if (measured[size_t(r)])
+                AutoRowHeight(r);
     }
     MetricsPending = true;
     SetPaintEnabled(true);

@@ -865,7 +865,12 @@ void ZeroDave::AutoRowHeight(int row)
 {
     if (!Prop.AllowWordWrap || row < 0 || row > LastRowIndex)
         return;
-    RowRecord& rec = RowAt(row);
+    RowAt(row).Height = MeasuredRowHeight(row);
+}
+
+int ZeroDave::MeasuredRowHeight(int row) const
+{
+    const RowRecord& rec = RowAt(row);
     int m = 0;
     // A row's cells mostly share one font: it is looked up again only when
     // the font's makings change.
@@ -898,7 +903,7 @@ void ZeroDave::AutoRowHeight(int row)
         h = line * Prop.MaxLineCount;
     else
         h = m;
-    rec.Height = h + 2 * Prop.MinVerticalOffset;
+    return h + 2 * Prop.MinVerticalOffset;
 }
 
 QString ZeroDave::FitTextWithEllipsis(const QString& text, int width, int max, const QFontMetrics& fm) const

@@ -12,6 +12,8 @@ namespace palvo::household {
 
 double number(const QLineEdit* box) { return vb::Val(box->text()); }
 
+int wholeId(const QVariant& v) { return vb::IsNullOrEmpty(v) ? 0 : int(vb::CDbl(v)); }
+
 QString flag(int checkValue) { return checkValue == forms::vbChecked ? QStringLiteral("Y") : QStringLiteral("N"); }
 
 QPixmap placeholderPicture(bool family)

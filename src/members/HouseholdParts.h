@@ -17,6 +17,9 @@ using memberWidgets::text;
 using memberWidgets::whole;
 // An identifier or number box's text read as a number (its leading number, 0 for none).
 double number(const QLineEdit* box);
+// A stored identifier as a grid row's data: 0 for Null, as for a row the
+// window has not stored yet.
+int wholeId(const QVariant& v);
 // "Y" for a ticked box, "N" otherwise.
 QString flag(int checkValue);
 // The stock picture: a house for a family, a head for a person.

@@ -13,6 +13,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/Form.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -219,6 +220,13 @@ private:
     void ComposeNames(bool all);
     void DateBoxLostFocus(QLineEdit* box, forms::DatePicker* picker);
     void PickerLostFocus(QLineEdit* box, forms::DatePicker* picker);
+    // Each picker's date as the focus entered it, and whether a day was
+    // taken in its calendar since: passing a picker gives its box nothing.
+    struct PickerVisit {
+        QDate entered;
+        bool dayChosen = false;
+    };
+    QHash<const forms::DatePicker*, PickerVisit> pickerVisits_;
 
     int lastMasterOpened_ = 0;
     bool panelsLocked_ = false;   // a hidden panel takes it when shown

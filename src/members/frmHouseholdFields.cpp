@@ -86,6 +86,8 @@ void frmHousehold::connectFields()
     for (const auto& [box, picker] : dates) {
         hooks(box).KeyPress = [box](int& KeyAscii) { DateBoxKeyPress(KeyAscii, box); };
         hooks(box).LostFocus = [this, box, picker] { DateBoxLostFocus(box, picker); };
+        hooks(picker).GotFocus = [this, picker] { pickerVisits_[picker] = {picker->date(), false}; };
+        connect(picker, &forms::DatePicker::DayChosen, this, [this, picker] { pickerVisits_[picker].dayChosen = true; });
         hooks(picker).LostFocus = [this, box, picker] { PickerLostFocus(box, picker); };
     }
 
@@ -235,9 +237,15 @@ void frmHousehold::DateBoxLostFocus(QLineEdit* box, forms::DatePicker* picker)
     box->setText(ParseDateEntryFree(box, picker));
 }
 
+// The picker keeps the date of the person shown before when this one has
+// none: only a date the user took in it goes into the box.
 void frmHousehold::PickerLostFocus(QLineEdit* box, forms::DatePicker* picker)
 {
-    box->setText(FormatDisplayDate(picker->Value()));
+    const auto visit = pickerVisits_.constFind(picker);
+    const bool taken = visit == pickerVisits_.cend() || visit->dayChosen || visit->entered != picker->date();
+    pickerVisits_.remove(picker);
+    if (taken)
+        box->setText(FormatDisplayDate(picker->Value()));
 }
 
 void frmHousehold::ShowPhoto(const QString& path, bool family)

@@ -151,16 +151,17 @@ void frmHousehold::FillMasterGrid(ZeroDave* grid, const QString& sql, const QStr
         auto l = db.OpenRecordset(QStringLiteral("Select MasterID From Master Where PersonID = ? And MasterType = ?"),
                                   {number(txtPersonID), masterType});
         for (; !l->Eof(); l->MoveNext())
-            linked.insert(CDbl(l->Fields(0).Value()));
+            if (!IsNullOrEmpty(l->Fields(0).Value()))
+                linked.insert(CDbl(l->Fields(0).Value()));
     }
     grid->setRedraw(false);
     grid->Clear();
     for (; !rs->Eof(); rs->MoveNext()) {
-        const double id = CDbl(rs->Fields(0).Value());
+        const int id = household::wholeId(rs->Fields(0).Value());
         QStringList cells;
         for (int i = 1; i < rs->FieldCount(); ++i)
             cells << text(rs->Fields(i).Value());
-        grid->AddItemCells(cells, -1, linked.contains(id), false, false, true, int(id));
+        grid->AddItemCells(cells, -1, linked.contains(id), false, false, true, id);
     }
     grid->setRedraw(true);
 }
@@ -200,7 +201,7 @@ void frmHousehold::FillAttendanceGrid(ZeroDave* grid, bool history)
         const QVariant d = rs->Fields(0).Value();
         const QString shown = IsNullOrEmpty(d) ? QString() : FormatDisplayDate(d);
         grid->AddItemCells({shown, text(rs->Fields(1).Value()), text(rs->Fields(2).Value())}, -1, false, false,
-                      false, true, int(IsNullOrEmpty(rs->Fields(3).Value()) ? 0 : CDbl(rs->Fields(3).Value())));
+                      false, true, household::wholeId(rs->Fields(3).Value()));
     }
     grid->setRedraw(true);
 }
@@ -218,7 +219,7 @@ void frmHousehold::FillAttachmentGrid()
                       .OpenRecordset(QStringLiteral("Select * From Attachment Where PersonID = ?"), {id});
         for (; !rs->Eof(); rs->MoveNext())
             grdAttachment->AddItemCells({text(rs->Fields("AttachmentName").Value()), text(rs->Fields("FilePath").Value())},
-                                   -1, false, false, false, true, int(CDbl(rs->Fields("AttachmentID").Value())));
+                                   -1, false, false, false, true, household::wholeId(rs->Fields("AttachmentID").Value()));
     }
     grdAttachment->setRedraw(true);
 }

@@ -153,8 +153,10 @@ void frmHousehold::LoadFailed()
     LockPanels();
 }
 
+// A load that stops part-way leaves nothing pending: a later pick would
+// store the half-shown record over the stored one.
 void frmHousehold::ModifyFields(double vFamilyID)
-{
+try {
     bool stopped = false;
     applyRights(cmdAddFamily, stopped);
     if (stopped)
@@ -209,6 +211,9 @@ void frmHousehold::ModifyFields(double vFamilyID)
     ShowPhoto(txtPhoto->text(), true);
     FillPersonGrids();
     loadedState_ = panelState(fraFamily);
+} catch (...) {
+    LoadFailed();
+    throw;
 }
 
 // ---------------------------------------------------------------- persons
@@ -323,7 +328,7 @@ QList<QPair<QString, QVariant>> frmHousehold::personFields() const
 }
 
 void frmHousehold::ModifyPerson(double vPersonID)
-{
+try {
     bool stopped = false;
     applyRights(cmdAddPerson, stopped);
     if (stopped)
@@ -400,9 +405,12 @@ void frmHousehold::ModifyPerson(double vPersonID)
                    .OpenRecordset(QStringLiteral("Select * From Attachment Where PersonID = ? Order By AttachmentID"), {vPersonID});
     for (; !att->Eof(); att->MoveNext())
         grdAttachment->AddItemCells({text(att->Fields("AttachmentName").Value()), text(att->Fields("FilePath").Value())}, -1,
-                                    false, false, false, true, int(CDbl(att->Fields("AttachmentID").Value())));
+                                    false, false, false, true, household::wholeId(att->Fields("AttachmentID").Value()));
     grdAttachment->setRedraw(true);
     loadedState_ = panelState(fraPerson);
+} catch (...) {
+    LoadFailed();
+    throw;
 }
 
 } // namespace palvo

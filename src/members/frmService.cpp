@@ -2,6 +2,7 @@
 
 #include "common/Connections.h"
 #include "common/MainWindow.h"
+#include "common/QuerySupport.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
 #include "common/modVoucherModify.h"
@@ -259,7 +260,7 @@ void frmService::ModifyFields(double ServiceID)
     read_ = StoredRecord(QStringLiteral("service"), {{QStringLiteral("Select * From Service Where ServiceID = ?"), {ServiceID}}});
     read_.read(db);
     txtServiceID->setText(CStr(rs->Fields("ServiceID").Value()));
-    txtServiceName->setText(CStr(rs->Fields("ServiceName").Value()));
+    txtServiceName->setText(queries::textOf(rs->Fields("ServiceName").Value()));
     const QVariant event = rs->Fields("EventName").Value();
     const QString e = IsNullOrEmpty(event) ? QString() : CStr(event);
     forms::setListIndex(cboEventName, e == QStringLiteral("Sunday School") ? 1 : e == QStringLiteral("Activities") ? 2 : 0);

@@ -4,6 +4,7 @@
 
 #include "common/BrowseForFolder.h"
 #include "common/Connections.h"
+#include "common/QuerySupport.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
 #include "platform/forms/Dialogs.h"
@@ -75,7 +76,8 @@ void frmChangeDatabasePath::Form_Load()
     Move(0, 0);
     OpenCompanyListDatabase();
     rsPath = require(connections().CompanyListDatabase).OpenRecordset(QStringLiteral("Select * From Path"));
-    txtPath->setText(vb::CStr(rsPath->Fields(QStringLiteral("DefaultPath")).Value()));
+    // A Null root shows as an empty box: the program folder serves.
+    txtPath->setText(queries::textOf(rsPath->Fields(QStringLiteral("DefaultPath")).Value()));
 }
 
 void frmChangeDatabasePath::lockPath()

@@ -2,6 +2,7 @@
 
 #include "common/Connections.h"
 #include "common/MainWindow.h"
+#include "common/QuerySupport.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
 #include "platform/forms/Colours.h"
@@ -24,6 +25,24 @@ void runGuarded(const std::function<void()>& body)
     } catch (const vb::Error& e) {
         ShowError(double(e.Number()), e.Description());
     }
+}
+
+// The columns the window shows: the twelve texts and the previous year's
+// folder with its flag. An update writes these and keeps the row's others
+// (the sub-name and stockist that bills and labels print among them).
+QStringList shownColumns()
+{
+    QStringList out;
+    for (const char* c : OrganisationDetailsForm::CompanyTextColumns)
+        out << QString::fromLatin1(c);
+    out << QStringLiteral("OM1") << QStringLiteral("ON1");
+    return out;
+}
+
+const QString& shownColumnsSql()
+{
+    static const QString sql = QStringLiteral("Select ") + shownColumns().join(QStringLiteral(", ")) + QStringLiteral(" From Company");
+    return sql;
 }
 
 } // namespace
@@ -78,7 +97,17 @@ void frmCompany::Form_Load()
     if (!IsOpenOn(connections().OrganisationDatabase, file))
         return;   // the opener said why; no other organisation's row is shown
     rsCompany = connections().OrganisationDatabase->OpenRecordset(QStringLiteral("SELECT * FROM Company"));
+    readShown();
     LoadCompanyDetails();
+}
+
+// What an update checks at another desk: the shown columns as loaded. An
+// organisation without the row has nothing to check; the update makes it.
+void frmCompany::readShown()
+{
+    dao::Database& db = *connections().OrganisationDatabase;
+    read_ = rsCompany->Eof() ? StoredRecord() : StoredRecord(QStringLiteral("organisation's details"), {{shownColumnsSql(), {}}});
+    read_.read(db);
 }
 
 void frmCompany::Form_Activate() { RegMDIChild(this); }
@@ -86,22 +115,22 @@ void frmCompany::Form_Activate() { RegMDIChild(this); }
 void frmCompany::LoadCompanyDetails()
 {
     runGuarded([this] {
+        // A Null shows as an empty box and the load goes on: an update
+        // then writes back only what the boxes show.
         const auto boxes = companyTextBoxes();
         for (size_t i = 0; i < boxes.size(); ++i)
-            boxes[i]->setText(vb::CStr(rsCompany->Fields(QString::fromLatin1(CompanyTextColumns[i])).Value()));
-        const QVariant om1 = rsCompany->Fields(QStringLiteral("OM1")).Value();
-        if (!vb::IsNull(om1))
-            txtPreviousYearPath->setText(vb::CStr(om1));
+            boxes[i]->setText(queries::textOf(rsCompany->Fields(QString::fromLatin1(CompanyTextColumns[i])).Value()));
+        txtPreviousYearPath->setText(queries::textOf(rsCompany->Fields(QStringLiteral("OM1")).Value()));
     });
 }
 
-void frmCompany::SaveCompanyDetails()
+void frmCompany::SaveCompanyDetails(dao::Recordset& rs)
 {
     const auto boxes = companyTextBoxes();
     for (size_t i = 0; i < boxes.size(); ++i)
-        rsCompany->Fields(QString::fromLatin1(CompanyTextColumns[i])) = boxes[i]->text();
-    rsCompany->Fields(QStringLiteral("OM1")) = txtPreviousYearPath->text();
-    rsCompany->Fields(QStringLiteral("ON1")) = txtPreviousYearPath->text().isEmpty() ? 0 : 1;
+        rs.Fields(QString::fromLatin1(CompanyTextColumns[i])) = boxes[i]->text();
+    rs.Fields(QStringLiteral("OM1")) = txtPreviousYearPath->text();
+    rs.Fields(QStringLiteral("ON1")) = txtPreviousYearPath->text().isEmpty() ? 0 : 1;
 }
 
 void frmCompany::cmdUpdate_Click()
@@ -118,18 +147,34 @@ void frmCompany::cmdUpdate_Click()
     if (!IsOpenOn(connections().OrganisationDatabase, file))
         return;
     dao::Database& db = *connections().OrganisationDatabase;
-    {
-        // The old row goes only together with the new one stored: a failure
-        // keeps the organisation's row as it was.
-        dao::Transaction tx(db);
-        ExecuteSql(QStringLiteral("Delete From Company"));
-        rsCompany = db.OpenRecordset(QStringLiteral("SELECT * FROM Company"));
-        rsCompany->AddNew();
-        SaveCompanyDetails();
-        rsCompany->Update();
-        tx.Commit();
-    }
+    // The row is changed in place, its other columns kept; one is made when
+    // the organisation has none. A failure keeps the row as it was.
+    const bool saved = SaveAtDesk(
+        db, read_,
+        [&] {
+            dao::Transaction tx(db);
+            read_.check(db);
+            // Let go before the transaction ends, a failure's included.
+            auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Company"));
+            if (rs->Eof())
+                rs->AddNew();
+            else
+                rs->Edit();
+            SaveCompanyDetails(*rs);
+            rs->Update();
+            rs->Close();
+            tx.Commit();
+        },
+        [this] {
+            rsCompany = connections().OrganisationDatabase->OpenRecordset(QStringLiteral("SELECT * FROM Company"));
+            readShown();
+            ClearTextBoxes();
+            LoadCompanyDetails();
+        });
+    if (!saved)
+        return;
     rsCompany = db.OpenRecordset(QStringLiteral("SELECT * FROM Company"));
+    readShown();
     cmdClose->setCaption(QStringLiteral("&Close"));
     ClearTextBoxes();
     LoadCompanyDetails();

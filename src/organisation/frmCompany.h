@@ -3,6 +3,7 @@
 // The organisation details: edits the one Company row of the open
 // organisation's own database, with the link to the previous year's folder.
 
+#include "common/StoredRecord.h"
 #include "organisation/OrganisationDetailsForm.h"
 
 #include <QLabel>
@@ -32,10 +33,12 @@ protected:
 
 private:
     void LoadCompanyDetails();
-    void SaveCompanyDetails();
+    void SaveCompanyDetails(dao::Recordset& rs);
     void cmdUpdate_Click();
+    void readShown();
 
     std::unique_ptr<dao::Recordset> rsCompany;
+    StoredRecord read_;
 };
 
 } // namespace palvo

@@ -45,8 +45,13 @@ void frmResetFinancialYear::Form_Load()
     Move(0, 12);
     OpenOrganisationDatabase();
     auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select * From FinancialYear"));
-    dtpStartDate->setValue(vb::CDate(rs->Fields(QStringLiteral("StartDate")).Value()));
-    dtpEndDate->setValue(vb::CDate(rs->Fields(QStringLiteral("EndDate")).Value()));
+    // A date that is Null leaves its picker as it was, and the other is read
+    // all the same: a change writes what both pickers show.
+    for (const auto& [column, picker] : {std::pair{"StartDate", dtpStartDate}, std::pair{"EndDate", dtpEndDate}}) {
+        const QVariant v = rs->Fields(QLatin1String(column)).Value();
+        if (!vb::IsNull(v))
+            picker->setValue(vb::CDate(v));
+    }
 }
 
 void frmResetFinancialYear::cmdCreateCompany_Click()

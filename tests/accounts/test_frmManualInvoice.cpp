@@ -552,6 +552,52 @@ TEST_F(IssueWindow, TheLastRowsListDropsInsideTheWindow)
     closeList();
 }
 
+// Labels and values of several words, wrapped until the columns were fitted:
+// the rows keep their heights while values are typed, so each click lands on
+// the value the user aims at; Escape gives a value back as the cell held it.
+TEST_F(IssueWindow, RowsKeepTheirHeightsAndEscapeGivesAValueBack)
+{
+    addTemplate(QStringLiteral("Aaa Certificate"), {{QStringLiteral("Name of the Child"), QString()},
+                                                    {QStringLiteral("Name of the Father"), QString()},
+                                                    {QStringLiteral("Place of Baptism"), QStringLiteral("St Mary's Church, Pune")}});
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->cboTemplateName->currentText(), QStringLiteral("Aaa Certificate"));
+    const auto heights = [&] {
+        QList<float> out;
+        for (int r = 0; r < w->Grid->Rows(); ++r)
+            out << w->Grid->RowHeight(r);
+        return out;
+    };
+    const QList<float> before = heights();
+    QList<QPoint> values;
+    for (int r = 0; r < w->Grid->Rows(); ++r)
+        values << controls::ZeroDaveTestAccess::documentsCellCentre(*w->Grid, r, 1);
+    clickOnScreen(w->Grid->viewport(), values[0]);
+    closeList();
+    typeText(QStringLiteral("Asha"));
+    clickOnScreen(w->Grid->viewport(), values[1]);
+    EXPECT_EQ(heights(), before);
+    EXPECT_EQ(w->Grid->Row(), 1);
+    ASSERT_TRUE(w->Grid->EditPending());
+    closeList();
+    typeText(QStringLiteral("Paul"));
+    pressKey(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(w->Grid->EditPending());
+    EXPECT_FALSE(w->cboItemName->isVisible());
+
+    clickOnScreen(w->Grid->viewport(), values[2]);
+    ASSERT_TRUE(w->Grid->EditPending());
+    closeList();
+    typeText(QStringLiteral("Goa"));
+    pressKey(Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(heights(), before);
+    EXPECT_EQ(gridRows(w->Grid), (QStringList{"Name of the Child|Asha", "Name of the Father|",
+                                              "Place of Baptism|St Mary's Church, Pune"}));
+}
+
 class DocumentPrint : public IssueWindow {
 protected:
     void SetUp() override

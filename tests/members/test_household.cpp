@@ -9,6 +9,7 @@
 #include "support/ShownState.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QAbstractItemView>
 #include <QFrame>
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include <functional>
+#include <initializer_list>
 #include <tuple>
 
 namespace palvo::test::members {
@@ -53,6 +55,22 @@ protected:
     void addPersonRow(double id, double family, const QString& name)
     {
         exec(QStringLiteral("Insert Into Person (PersonID, FamilyID, PersonName, FirstName) Values (?, ?, ?, ?)"), {id, family, name, name});
+    }
+
+    // Every row of `tables`, each led by its table's name, cell by cell.
+    QStringList storedRows(std::initializer_list<const char*> tables)
+    {
+        QStringList out;
+        for (const char* table : tables) {
+            auto rs = db().OpenRecordset(QStringLiteral("Select * From ") + QLatin1String(table));
+            for (; !rs->Eof(); rs->MoveNext()) {
+                QStringList cells{QLatin1String(table)};
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    cells << (rs->Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs->Fields(i).Value().toString());
+                out << cells.join(u'|');
+            }
+        }
+        return out;
     }
 
     // A person typed into the panel, the way the name boxes compose it.
@@ -578,19 +596,7 @@ TEST_F(Household, ViewingRecordsStoresNothingAndAChangedPersonIsStoredWhole)
     exec(QStringLiteral("Update Person Set DOB = ? Where PersonID = 1"), {QDateTime(QDate(1980, 3, 14), QTime(), Qt::UTC)});
     // The picker then gives its box the date as the load shows it.
     exec(QStringLiteral("Update Options Set OT16 = 'dd-mm-yyyy'"));
-    const auto stored = [&] {
-        QStringList out;
-        for (const char* table : {"Family", "Person", "Master", "Attachment"}) {
-            auto rs = db().OpenRecordset(QStringLiteral("Select * From ") + QLatin1String(table));
-            for (; !rs->Eof(); rs->MoveNext()) {
-                QStringList cells{QLatin1String(table)};
-                for (int i = 0; i < rs->FieldCount(); ++i)
-                    cells << (rs->Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs->Fields(i).Value().toString());
-                out << cells.join(u'|');
-            }
-        }
-        return out;
-    };
+    const auto stored = [&] { return storedRows({"Family", "Person", "Master", "Attachment"}); };
     const QStringList before = stored();
     frmHousehold* w = openHousehold();
     for (const char* key : {"P1", "P2", "A1", "P4", "A2", "P1"}) {
@@ -1166,6 +1172,109 @@ TEST_F(Household, ARefusedSaveSaysWhy)
     click(w->cmdClose);   // nothing typed: nothing to say
     EXPECT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(count(QStringLiteral("Family")), 1);
+}
+
+// A picker keeps the date of the person shown before when the next one has
+// none: dropping its calendar, moving in it and leaving with Escape, or
+// passing the picker with Tab, puts nothing into the person's box, and a
+// person only looked at is not stored. A day taken in the calendar, the one
+// it shows included, is the person's.
+TEST_F(Household, ADateNeverMovesFromOnePersonToAnother)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    addPersonRow(2, 1, QStringLiteral("Mary"));
+    addPersonRow(3, 1, QStringLiteral("Ann"));
+    exec(QStringLiteral("Update Person Set DOB = ?, MemberSince = ? Where PersonID = 1"),
+         {QDateTime(QDate(1980, 3, 14), QTime(), Qt::UTC), QDateTime(QDate(2001, 6, 1), QTime(), Qt::UTC)});
+    const auto persons = [&] { return storedRows({"Person"}); };
+    const QStringList before = persons();
+    frmHousehold* w = openHousehold();
+    // The dropped calendar's days, which take its keys.
+    const auto dropCalendar = [](forms::DatePicker* picker) -> QWidget* {
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 4, picker->height() / 2));
+        settle();
+        QWidget* popup = QApplication::activePopupWidget();
+        auto* calendar = popup ? popup->findChild<QCalendarWidget*>() : nullptr;
+        EXPECT_TRUE(calendar);
+        return calendar ? (calendar->focusProxy() ? calendar->focusProxy() : calendar) : nullptr;
+    };
+    for (forms::DatePicker* picker : {w->dtpDOB, w->dtpMemberSince}) {
+        SCOPED_TRACE(picker->objectName().toStdString());
+        pick(w, QStringLiteral("P1"));
+        pick(w, QStringLiteral("P2"));
+        const QDate kept = picker->date();
+        QWidget* calendar = dropCalendar(picker);
+        if (!calendar)
+            return;
+        QTest::keyClick(calendar, Qt::Key_Right);
+        QTest::keyClick(calendar, Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(picker->date(), kept);   // Escape took back the day moved to
+        pick(w, QStringLiteral("P3"));
+        EXPECT_EQ(persons(), before);
+    }
+
+    // A new person, the empty date box passed with Tab and the picker left.
+    pick(w, QStringLiteral("P1"));
+    click(w->cmdAddPerson);
+    closePopup();
+    typePerson(w, QStringLiteral("Tom"), QStringLiteral("Fernandes"));
+    focus(w->txtDOB);
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(keyTarget(), w->dtpDOB);
+    pressKey(Qt::Key_Tab);
+    pick(w, QStringLiteral("A1"));
+    ASSERT_EQ(count(QStringLiteral("Person")), 4);
+    EXPECT_TRUE(field(QStringLiteral("Person"), QStringLiteral("PersonID"), 4, QStringLiteral("DOB")).isNull());
+    EXPECT_EQ(persons().mid(0, 3), before);
+
+    // Twins: the day the calendar shows, taken with Enter, is stored.
+    pick(w, QStringLiteral("P1"));
+    pick(w, QStringLiteral("P2"));
+    QWidget* calendar = dropCalendar(w->dtpDOB);
+    ASSERT_TRUE(calendar);
+    QTest::keyClick(calendar, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    pick(w, QStringLiteral("P3"));
+    EXPECT_EQ(field(QStringLiteral("Person"), QStringLiteral("PersonID"), 2, QStringLiteral("DOB")).toDateTime().date(),
+              QDate(1980, 3, 14));
+}
+
+
+// Rows an older file leaves with a Null identifier: a person's link, an
+// attachment, an entry of a master list. The person loads whole, with no
+// box, and is not stored for being looked at.
+TEST_F(Household, NullIdentifiersLoadThePersonWhole)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    addPersonRow(2, 1, QStringLiteral("Mary"));
+    exec(QStringLiteral("Update Person Set Mobile = '98400' Where PersonID = 1"));
+    exec(QStringLiteral("Insert Into Master (PersonID, PersonName, FamilyID, MasterType, MasterID, MasterName) "
+                        "Values (1, 'John', 1, 'Talent', Null, 'Guitar')"));
+    exec(QStringLiteral("Insert Into Master (PersonID, PersonName, FamilyID, MasterType, MasterID, MasterName) "
+                        "Values (1, 'John', 1, 'Need', 1, 'Prayer')"));
+    exec(QStringLiteral("Insert Into Attachment (PersonID, PersonName, FamilyID, AttachmentID, AttachmentName, FilePath) "
+                        "Values (1, 'John', 1, Null, 'Letter', '/letters/john.pdf')"));
+    exec(QStringLiteral("Insert Into Talent Values (Null, 'Drums', 'H', Null)"));
+    const auto stored = [&] { return storedRows({"Person", "Master", "Attachment"}); };
+    const QStringList before = stored();
+    frmHousehold* w = openHousehold();
+    pick(w, QStringLiteral("P2"));
+    pick(w, QStringLiteral("P1"));
+    EXPECT_EQ(boxes.messages(), QStringList());
+    EXPECT_EQ(w->txtTask->text(), QStringLiteral("Update Person"));
+    EXPECT_EQ(w->txtMobile->text(), QStringLiteral("98400"));
+    EXPECT_EQ(w->grdAttachment->Rows(), 1);
+    EXPECT_EQ(w->grdTalent->Rows(), 3);
+    ASSERT_EQ(w->grdNeed->Rows(), 1);
+    EXPECT_TRUE(w->grdNeed->RowChecked(0));
+    pick(w, QStringLiteral("P2"));
+    EXPECT_EQ(w->txtFirstName->text(), QStringLiteral("Mary"));
+    EXPECT_EQ(stored(), before);
 }
 
 } // namespace palvo::test::members

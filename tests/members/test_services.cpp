@@ -110,6 +110,22 @@ TEST_F(Services, AddRefuseChangeAndDeleteWithTheirMessages)
     EXPECT_EQ(newest<frmService>(), nullptr);
 }
 
+// A service whose name is Null loads whole, its own event shown: an update
+// writes nothing of the service shown before.
+TEST_F(Services, ANullNameLoadsAsEmptyWithTheServicesOwnEvent)
+{
+    exec(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (1, 'Youth', 'Activities')"));
+    exec(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (2, Null, 'Sunday School')"));
+    frmService* w = open();
+    ASSERT_TRUE(w);
+    w->ModifyFields(1);
+    w->ModifyFields(2);
+    EXPECT_EQ(boxes.messages(), QStringList());
+    EXPECT_EQ(w->txtServiceID->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->txtServiceName->text(), QString());
+    EXPECT_EQ(w->cboEventName->currentText(), QStringLiteral("Sunday School"));
+}
+
 // Another desk changes or deletes the loaded service: the update asks or
 // tells, and no box of the window keeps the file from that desk's saves.
 TEST_F(Services, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndNoBoxHoldsTheFile)

@@ -19,6 +19,15 @@ protected:
         db = FileInFolder(folder, OrganisationDatabaseName);
         connections().OrganisationFolder = folder;
     }
+    // The first row of `sql`, cell by cell.
+    static QVariantList rowOf(const QString& file, const QString& sql)
+    {
+        auto rs = open(file)->OpenRecordset(sql);
+        QVariantList out;
+        for (int i = 0; !rs->Eof() && i < rs->FieldCount(); ++i)
+            out << rs->Fields(i).Value();
+        return out;
+    }
     QString folder;
     QString db;
 };
@@ -87,6 +96,39 @@ TEST_F(CompanyDetails, AFailedUpdateKeepsTheOrganisationsRow)
     EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From Company")), 1);
     EXPECT_EQ(value(db, QStringLiteral("Select City From Company")).toString(), QStringLiteral("Sivakasi"));
     EXPECT_EQ(w->txtCity->text().size(), 300);
+}
+
+// A Null read as an empty box, the load going on past it; an update keeps
+// every column the window does not show and what it shows as stored.
+TEST_F(CompanyDetails, ANullLoadsAsEmptyAndAnUpdateKeepsWhatTheWindowDoesNotShow)
+{
+    execute(db, QStringLiteral("Update Company Set City = Null, Phone = '0452 2345', Mobile = '98400', Email = 'a@b.in', "
+                               "WebSite = 'b.in', CSTNo = '1234', ITPAN = 'AAB', TINNo = 'India', OM1 = '/old/Data 1', ON1 = 1, "
+                               "SubName = 'Parish Council', Stockist = 'St Paul''s Press'"));
+    const QString columns = QStringLiteral("CompanyName, DealsIn, Address, Address2, Phone, Mobile, Email, WebSite, CSTNo, ITPAN, "
+                                           "TINNo, OM1, ON1, SubName, Stockist");
+    const QVariantList before = rowOf(db, QStringLiteral("Select ") + columns + QStringLiteral(" From Company"));
+    auto* w = openWindow<frmCompany>("frmCompany");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(boxes.messages(), QStringList());
+    EXPECT_EQ(w->txtCity->text(), QString());
+    EXPECT_EQ(w->txtPhone->text(), QStringLiteral("0452 2345"));
+    EXPECT_EQ(w->txtITPAN->text(), QStringLiteral("AAB"));
+    EXPECT_EQ(w->txtPreviousYearPath->text(), QStringLiteral("/old/Data 1"));
+
+    boxes.answer(QStringLiteral("Company Updated"), vb::vbOK);
+    click(w->cmdUpdate);
+    EXPECT_EQ(boxes.messages(), QStringList{QStringLiteral("Company Updated")});
+    EXPECT_EQ(rowOf(db, QStringLiteral("Select ") + columns + QStringLiteral(" From Company")), before);
+    EXPECT_EQ(value(db, QStringLiteral("Select City From Company")).toString(), QString());
+
+    typeText(w->txtCity, QStringLiteral("Madurai"));
+    boxes.answer(QStringLiteral("Company Updated"), vb::vbOK);
+    click(w->cmdUpdate);
+    EXPECT_EQ(value(db, QStringLiteral("Select City From Company")).toString(), QStringLiteral("Madurai"));
+    EXPECT_EQ(value(db, QStringLiteral("Select SubName From Company")).toString(), QStringLiteral("Parish Council"));
+    EXPECT_EQ(value(db, QStringLiteral("Select Stockist From Company")).toString(), QStringLiteral("St Paul's Press"));
+    EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From Company")), 1);
 }
 
 } // namespace

@@ -128,6 +128,16 @@ TEST_F(DeleteAndPaths, ClosingTheDataRootWindowStoresNothingAndAnEmptyTableIsRep
     w = openWindow<frmChangeDatabasePath>("frmChangeDatabasePath");
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->txtPath->text().isEmpty());
+
+    // A Null root reads as none, without a box.
+    click(w->cmdClose);
+    settle();
+    execute(companyList(), QStringLiteral("Insert Into Path (DefaultPath) Values (Null)"));
+    boxes.clear();
+    w = openWindow<frmChangeDatabasePath>("frmChangeDatabasePath");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(boxes.messages(), QStringList());
+    EXPECT_TRUE(w->txtPath->text().isEmpty());
 }
 
 // The mapping sets the register row of the chosen organisation, with the

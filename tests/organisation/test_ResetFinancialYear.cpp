@@ -13,10 +13,13 @@ namespace {
 class ResetFinancialYear : public OrganisationTest {
 protected:
     QString db;
-    frmResetFinancialYear* openEditor()
+    // `year` is run on the organisation's year row before the window opens.
+    frmResetFinancialYear* openEditor(const QString& year = {})
     {
         const QString folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("St Mark"), 1);
         db = FileInFolder(folder, OrganisationDatabaseName);
+        if (!year.isEmpty())
+            execute(db, year);
         connections().OrganisationFolder = folder;
         return openWindow<frmResetFinancialYear>("frmResetFinancialYear");
     }
@@ -46,6 +49,22 @@ TEST_F(ResetFinancialYear, AsksThenWritesTheDatesAndStaysOpen)
     EXPECT_EQ(stored("StartDate"), QDate(2023, 4, 1));
     EXPECT_EQ(stored("EndDate"), QDate(2024, 6, 30));
     EXPECT_TRUE(isOpen("frmResetFinancialYear"));
+}
+
+// A Null start is read as none and the end is read all the same: a change
+// keeps the stored end.
+TEST_F(ResetFinancialYear, ANullStartLeavesItsPickerAndTheEndLoads)
+{
+    auto* w = openEditor(QStringLiteral("Update FinancialYear Set StartDate = Null"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(boxes.messages(), QStringList());
+    EXPECT_EQ(w->dtpEndDate->date(), QDate(2024, 3, 31));
+    w->dtpStartDate->setValue(QDate(2023, 4, 1));
+    boxes.answer(QStringLiteral("Are you sure to reset financial year of current company"), vb::vbYes);
+    boxes.answer(QStringLiteral("Financial Year has been reset successfully"), vb::vbOK);
+    click(w->cmdCreateCompany);
+    EXPECT_EQ(stored("StartDate"), QDate(2023, 4, 1));
+    EXPECT_EQ(stored("EndDate"), QDate(2024, 3, 31));
 }
 
 TEST_F(ResetFinancialYear, RefusesAnEndBeforeTheStart)

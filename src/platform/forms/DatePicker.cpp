@@ -4,11 +4,14 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
 
+#include <QCalendarWidget>
+#include <QChildEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 
 namespace palvo::forms {
@@ -20,6 +23,24 @@ namespace {
     throw vb::Error(picker::DateOutOfRange,
                     QStringLiteral("A date was specified that does not fall within the MinDate and MaxDate properties"));
 }
+
+// Hands the events of the object it watches to `handle` first.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject* watched, std::function<void(QEvent*)> handle)
+        : QObject(watched), handle_(std::move(handle))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        handle_(e);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> handle_;
+};
 
 // A flag set for the life of a code write.
 struct CodeWrite {
@@ -305,6 +326,29 @@ QAbstractSpinBox::StepEnabled DatePicker::stepEnabled() const
     if (date() > minimumDate())
         e |= StepDownEnabled;
     return e;
+}
+
+void DatePicker::childEvent(QChildEvent* e)
+{
+    QDateEdit::childEvent(e);
+    if (e->type() != QEvent::ChildPolished || calendarPopup_)
+        return;
+    auto* popup = qobject_cast<QWidget*>(e->child());
+    QCalendarWidget* calendar = popup && popup->isWindow() ? popup->findChild<QCalendarWidget*>() : nullptr;
+    if (!calendar)
+        return;
+    calendarPopup_ = popup;
+    connect(calendar, &QCalendarWidget::clicked, this, &DatePicker::DayChosen);
+    connect(calendar, &QCalendarWidget::activated, this, &DatePicker::DayChosen);
+    // The arrows in the calendar change the date as they go; Escape, which
+    // closes it, gives back the one it dropped down on.
+    new EventWatch(popup, [this](QEvent* ev) {
+        if (ev->type() == QEvent::Show)
+            dropped_ = date();
+        else if (ev->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ev)->key() == Qt::Key_Escape &&
+                 dropped_.isValid() && dropped_ != date())
+            QDateEdit::setDate(dropped_);   // the user's: raises Change
+    });
 }
 
 QDateTime DatePicker::Value() const { return vb::MakeDate(date()); }

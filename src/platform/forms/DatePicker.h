@@ -12,10 +12,13 @@
 // checked whole once its year is in: one outside MinDate..MaxDate, or one
 // whose month lacks the day typed (29-02-2025, 31-04-2024), is refused with a
 // message and the date typed over comes back. The month and year
-// arrows carry across the year's end and stop at the limits.
+// arrows carry across the year's end and stop at the limits. Escape on the
+// dropped calendar puts back the date it was dropped on, whatever days the
+// arrows moved to meanwhile.
 
 #include <QDateEdit>
 #include <QDateTime>
+#include <QPointer>
 
 namespace palvo::forms {
 
@@ -63,6 +66,9 @@ public:
 
 signals:
     void Change();
+    // A day taken in the dropped calendar, by a click or Enter: also the day
+    // the picker held already, which raises no Change.
+    void DayChosen();
 
 protected:
     // Tab (and Enter's Tab) leaves the picker; QDateEdit would first walk
@@ -73,6 +79,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;
+    // The calendar is made when it first drops down: it is watched from then.
+    void childEvent(QChildEvent* e) override;
 
 private:
     void write(const QDate& d);
@@ -96,6 +104,8 @@ private:
     QString refusalHeading_;
     QString customFormat_ = QStringLiteral("dd-MM-yyyy");
     bool codeWrite_ = false;
+    QPointer<QWidget> calendarPopup_;
+    QDate dropped_;                    // the date the calendar dropped down on
 };
 
 } // namespace palvo::forms
