@@ -221,7 +221,7 @@ TEST_F(IssueWindow, ADocumentOfATemplateDeletedAtAnotherDeskIsRefusedAndStoresNo
     ASSERT_TRUE(w);
     w->Grid->setCellText(0, 1, QStringLiteral("Carol"));
     otherInstance()->Execute(QStringLiteral("Delete From Template Where TemplateID = ?"), {baptism});
-    boxes.answer(QStringLiteral("Baptism was deleted at another desk; nothing was saved."), vb::vbOK);
+    boxes.answer(goneAtAnotherDesk(QStringLiteral("Baptism")), vb::vbOK);
     click(w->cmdNew);
     settle();
     EXPECT_EQ(rowsOf({"Document", "DocumentDetails"}), before);

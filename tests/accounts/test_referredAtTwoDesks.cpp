@@ -183,27 +183,11 @@ public:
     // the saves write.
     QStringList stored()
     {
-        QStringList out = everything();
-        for (const char* sql : {"Select * From Account Order By AccountID", "Select * From AccountsGroup Order By AccountsGroupID",
-                                "Select * From BillSundry Order By BillSundryID", "Select * From [Transaction]",
-                                "Select * From BillSundryTransaction", "Select * From Ref"}) {
-            auto rs = db().OpenRecordset(QString::fromLatin1(sql));
-            for (; !rs->Eof(); rs->MoveNext()) {
-                QStringList cells;
-                for (int i = 0; i < rs->FieldCount(); ++i)
-                    cells << rs->Fields(i).Value().toString();
-                out << cells.join(u'|');
-            }
-        }
-        return out;
+        return everything() + storedRows(db(), {"Select * From Account Order By AccountID",
+                                                "Select * From AccountsGroup Order By AccountsGroupID",
+                                                "Select * From BillSundry Order By BillSundryID", "Select * From [Transaction]",
+                                                "Select * From BillSundryTransaction", "Select * From Ref"});
     }
-};
-
-struct GoneMeanwhile {
-    const char* kind;
-    const char* gone;    // the other desk's delete
-    const char* named;   // what the refusal names
-    std::function<std::function<void()>(ReferredAtTwoDesks&)> enter;   // fills the window; gives its save
 };
 
 // Every save kind of the account windows, over a record the other desk
@@ -211,7 +195,7 @@ struct GoneMeanwhile {
 // the identifier the next record of the kind would take.
 TEST_F(ReferredAtTwoDesks, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedWithItsName)
 {
-    const QList<GoneMeanwhile> saves = {
+    const QList<GoneMeanwhile<ReferredAtTwoDesks>> saves = {
         {"payment", "Delete From Account Where AccountID = 1004", "Flower Decoration", &ReferredAtTwoDesks::payment},
         {"receipt modify", "Delete From Account Where AccountID = 1004", "Flower Decoration",
          &ReferredAtTwoDesks::receiptModify},
@@ -225,18 +209,9 @@ TEST_F(ReferredAtTwoDesks, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedWithIt
         {"account", "Delete From AccountsGroup Where AccountsGroupID = 220", "Hall", &ReferredAtTwoDesks::accountInGroup},
     };
     const QStringList fixture = stored();
-    for (const GoneMeanwhile& s : saves) {
+    for (const GoneMeanwhile<ReferredAtTwoDesks>& s : saves) {
         SCOPED_TRACE(s.kind);
-        const std::function<void()> save = s.enter(*this);
-        otherInstance()->Execute(QString::fromLatin1(s.gone));
-        const QStringList before = stored();
-        boxes.clear();
-        boxes.answer(QLatin1String(s.named) + QStringLiteral(" was deleted at another desk; nothing was saved."), vb::vbOK);
-        save();
-        settle();
-        EXPECT_EQ(boxes.pending(), 0);
-        EXPECT_EQ(boxes.messages().size(), 1) << boxes.last().text.toStdString();
-        EXPECT_EQ(stored(), before);
+        expectSaveRefused(boxes, *otherInstance(), s.gone, s.named, s.enter(*this), [&] { return stored(); });
         unloadAllWindows();
         settle();
         // The next case starts from the fixture's records.

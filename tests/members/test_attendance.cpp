@@ -513,7 +513,7 @@ TEST_F(Attendance, APersonDeletedAtAnotherDeskStopsTheSheetAndIsNamed)
     click(w->cmdShift);
     ASSERT_EQ(w->Grid2->Rows(), 2);
     otherDesk()->Execute(QStringLiteral("Delete From Person Where PersonID = 1"));
-    boxes.answer(QStringLiteral("Anna Abraham was deleted at another desk; nothing was saved."), vbOK);
+    boxes.answer(goneAtAnotherDesk(QStringLiteral("Anna Abraham")), vbOK);
     click(w->cmdNew);
     settle();
     EXPECT_EQ(boxes.pending(), 0);

@@ -45,30 +45,13 @@ public:
 
     QStringList stored()
     {
-        QStringList out = everything();
-        for (const char* sql : {"Select * From Pledge", "Select * From Person Order By PersonID"}) {
-            auto rs = db().OpenRecordset(QLatin1String(sql));
-            for (; !rs->Eof(); rs->MoveNext()) {
-                QStringList row;
-                for (int i = 0; i < rs->FieldCount(); ++i)
-                    row << vb::CStr(vb::Nz(rs->Fields(i).Value(), QStringLiteral("<null>")));
-                out << row.join(u'|');
-            }
-        }
-        return out;
+        return everything() + storedRows(db(), {"Select * From Pledge", "Select * From Person Order By PersonID"});
     }
-};
-
-struct GoneMeanwhile {
-    const char* kind;
-    const char* gone;    // the other desk's delete
-    const char* named;   // what the refusal names
-    std::function<std::function<void()>(ReferredAtTwoDesks&)> enter;   // fills the window; gives its save
 };
 
 TEST_F(ReferredAtTwoDesks, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedWithItsName)
 {
-    const QList<GoneMeanwhile> saves = {
+    const QList<GoneMeanwhile<ReferredAtTwoDesks>> saves = {
         {"giving's person", "Delete From Person Where PersonID = 1", "Anil Kumar", &ReferredAtTwoDesks::giving},
         {"giving's income account", "Delete From Account Where AccountID = 201", "Offertory", &ReferredAtTwoDesks::giving},
         {"giving's payment mode", "Delete From Account Where AccountID = 211", "State Bank", &ReferredAtTwoDesks::giving},
@@ -77,18 +60,9 @@ TEST_F(ReferredAtTwoDesks, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedWithIt
         {"person's family", "Delete From Family Where FamilyID = 1", "The family", &ReferredAtTwoDesks::person},
     };
     const auto other = otherDesk();
-    for (const GoneMeanwhile& s : saves) {
+    for (const GoneMeanwhile<ReferredAtTwoDesks>& s : saves) {
         SCOPED_TRACE(s.kind);
-        const std::function<void()> save = s.enter(*this);
-        other->Execute(QString::fromLatin1(s.gone));
-        const QStringList before = stored();
-        boxes.clear();
-        boxes.answer(QLatin1String(s.named) + QStringLiteral(" was deleted at another desk; nothing was saved."), vb::vbOK);
-        save();
-        settle();
-        EXPECT_EQ(boxes.pending(), 0);
-        EXPECT_EQ(boxes.messages().size(), 1) << boxes.last().text.toStdString();
-        EXPECT_EQ(stored(), before);
+        expectSaveRefused(boxes, *other, s.gone, s.named, s.enter(*this), [&] { return stored(); });
         unloadAllWindows();
         settle();
         // The next case starts from the fixture's records.

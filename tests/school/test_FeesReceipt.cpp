@@ -315,7 +315,7 @@ TEST_F(FeesReceiptTest, AStudentHeadOrAccountDeletedAtAnotherDeskStopsTheReceipt
         pickMode(w, QStringLiteral("State Bank"));
         otherDesk()->Execute(QLatin1String(c.gone));
         const QStringList before = everything();
-        boxes.answer(QLatin1String(c.named) + QStringLiteral(" was deleted at another desk; nothing was saved."), vbOK);
+        boxes.answer(goneAtAnotherDesk(QLatin1String(c.named)), vbOK);
         click(w->cmdNew);
         settle();
         EXPECT_EQ(boxes.pending(), 0);
