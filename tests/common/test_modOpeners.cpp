@@ -313,8 +313,12 @@ TEST_F(Openers, AccountForChange)
     ASSERT_EQ(open(QStringLiteral("frmAccounts")).size(), 1);
     EXPECT_EQ(open(QStringLiteral("frmAccounts")).front()->modified, QList<double>{101});
     OpenAccountForModify(0);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    // An account no longer stored: a list showed it, so it went since.
+    boxes.answer(QStringLiteral("This account was deleted in another window or at another desk since it was listed."), vb::vbOK);
     OpenAccountForModify(999);
     EXPECT_EQ(open(QStringLiteral("frmAccounts")).size(), 1);
+    boxes.clear();
 
     // Refused "View" or "Modify": nothing, silently.
     session().CurrentUserPosition = QStringLiteral("Clerk");
@@ -356,10 +360,10 @@ TEST_F(Openers, AccountLedger)
     EXPECT_GT(forms::ListCount(ledgers[0]->cboAccountName), 20);
     EXPECT_TRUE(boxes.boxes().isEmpty());
 
-    // An unknown account is an error.
-    expectBox();
+    // An account no longer stored is told so.
+    boxes.answer(QStringLiteral("This account was deleted in another window or at another desk since it was listed."), vb::vbOK);
     OpenAccountLedger(999);
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Info No. : 3021")));
+    EXPECT_EQ(open<StubBook>(QStringLiteral("frmLedger2")).size(), 2);
     // The books are refused with the Display menu.
     session().CurrentUserPosition = QStringLiteral("Clerk");
     right(QStringLiteral("Clerk"), QStringLiteral("Display Menu"), "", "N");
@@ -423,8 +427,10 @@ TEST_F(Openers, Documents)
 {
     db().Execute(QStringLiteral("Insert Into Document (DocumentID, DocumentName) Values (5, 'Letter')"));
     OpenDocument(0);
+    boxes.answer(QStringLiteral("This document was deleted in another window or at another desk since it was listed."), vb::vbOK);
     OpenDocument(6);
     EXPECT_EQ(openCount(), 0);
+    boxes.clear();
     OpenDocument(5);
     ASSERT_EQ(open(QStringLiteral("frmManualInvoice")).size(), 1);
     EXPECT_EQ(open(QStringLiteral("frmManualInvoice")).front()->modified, QList<double>{5});

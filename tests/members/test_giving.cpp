@@ -408,6 +408,56 @@ TEST_F(Giving, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskStoresN
     EXPECT_EQ(boxes.pending(), 0);
 }
 
+// A giving deleted at another desk while this desk shows it: the update is
+// told and leaves the window on a new giving, what was typed kept, so the
+// next Save stores a new one; a row of a day list read before the deletion
+// says so when opened, and the window stays ready for a new giving.
+TEST_F(Giving, AGivingDeletedAtAnotherDeskLeavesTheWindowReadyForANewOne)
+{
+    frmGiving* w = openGiving();
+    typeDate(w, QStringLiteral("15/5"));
+    fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("100"), QString());
+    save(w);
+    doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
+    settle();
+    ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+    const auto other = otherDesk();
+    DeleteGivings(*other, {1});
+    w->txtAmount->setText(QStringLiteral("400"));
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("giving")), vbOK);
+    click(w->cmdSave);
+    settle();
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_TRUE(w->txtVoucherID->text().isEmpty());
+    EXPECT_TRUE(w->txtVchNo->text().isEmpty());
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("400"));
+    EXPECT_TRUE(listedIds(w).isEmpty());
+    save(w);
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Giving' And BasicAmount = 400")), 1);
+    EXPECT_EQ(count(QStringLiteral("Tran"), QStringLiteral("Amount = 400")), 2);
+
+    // The list shows a giving the other desk deleted since; another giving is loaded.
+    fillGiving(w, QStringLiteral("Beena Thomas"), QStringLiteral("50"), QString());
+    save(w);
+    ASSERT_EQ(listedIds(w).size(), 2);
+    const QString gone = listedIds(w).at(0), kept = listedIds(w).at(1);
+    doubleClick(w->LVDr, w->LVDr->ListItems(2).item());
+    settle();
+    ASSERT_EQ(w->txtVoucherID->text(), kept);
+    DeleteGivings(*other, {vb::Val(gone)});
+    boxes.answer(QStringLiteral("This giving was deleted in another window or at another desk since it was listed."), vbOK);
+    doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
+    settle();
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_TRUE(w->txtVoucherID->text().isEmpty());
+    EXPECT_TRUE(w->txtAmount->text().isEmpty());   // the giving shown before is not offered as a new one
+    EXPECT_EQ(listedIds(w), QStringList{kept});
+    fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("75"), QString());
+    save(w);
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Giving'")), 2);
+}
+
 TEST_F(Giving, ALoadedGivingWhoseAccountLeftItsListAsksForAChoice)
 {
     storedGiving(5, day(2024, 5, 15), 12, QStringLiteral("Gone Person"), 40);
