@@ -647,9 +647,8 @@ void QuickEntryWindow::LVDr_DblClick()
     if (item.isNull())
         return;
     const double id = numericValue(item.Text());
-    if (id != 0 &&
-        orgDb().OpenRecordset(QStringLiteral("Select VoucherID From Voucher Where VoucherID = ?"), {id})->Eof()) {
-        TellDeletedSinceListed(QStringLiteral("voucher"));
+    if (id != 0 && !StoredSinceListed(orgDb(), QStringLiteral("Select VoucherID From Voucher Where VoucherID = ?"), id,
+                                      QStringLiteral("voucher"))) {
         // Another entry shown is not left behind as a new one to save again.
         if (loaded())
             ClearEntryFields();

@@ -213,6 +213,14 @@ void TellDeletedSinceListed(const QString& noun)
                             vb::vbExclamation);
 }
 
+bool StoredSinceListed(dao::Database& db, const QString& sql, double id, const QString& noun)
+{
+    if (!db.OpenRecordset(sql, {id})->Eof())
+        return true;
+    TellDeletedSinceListed(noun);
+    return false;
+}
+
 bool CheckAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& reload)
 {
     return SaveAtDesk(db, record, [&] { record.check(db); }, reload);

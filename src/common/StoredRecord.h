@@ -126,6 +126,9 @@ bool SavedUnlessGone(const std::function<void()>& save);
 // A record opened from a list that is no longer stored: told, as the list
 // showed it, that it was deleted since.
 void TellDeletedSinceListed(const QString& noun);
+// Whether the record a list row names is still stored: `sql` reads its row
+// by `id`. When it is not, that is told as above.
+bool StoredSinceListed(dao::Database& db, const QString& sql, double id, const QString& noun);
 
 // For the entry windows' saves: a full disk is told in words, nothing stored;
 // true when `save` finished. Other errors reach the caller.

@@ -1106,10 +1106,8 @@ void DayEntriesWindow::LVDr_DblClick()
     if (item.isNull())
         return;
     const double id = numericValue(item.Text());
-    if (orgDb()
-            .OpenRecordset(QStringLiteral("Select VoucherID From ") + kind_.table + QStringLiteral(" Where VoucherID = ?"), {id})
-            ->Eof()) {
-        TellDeletedSinceListed(entryRecord(id).noun());
+    if (!StoredSinceListed(orgDb(), QStringLiteral("Select VoucherID From ") + kind_.table + QStringLiteral(" Where VoucherID = ?"),
+                           id, entryRecord(id).noun())) {
         // Another entry shown is not left behind as a new one to save again.
         if (loaded()) {
             clearUpperHalf();

@@ -294,6 +294,34 @@ TEST_F(MemberLists, TalentTypeLetters)
     EXPECT_EQ(value(QStringLiteral("Select Description From Talent Where TalentName = 'Preaching'")), QStringLiteral("Sunday's #1"));
 }
 
+// An entry listed before another desk deleted it: opening it says so, and
+// the window is ready for a new entry, in every list.
+TEST_F(MemberLists, AnEntryDeletedSinceItWasListedIsToldWhenOpened)
+{
+    const auto other = otherDesk();
+    for (const ListCase& c : kLists) {
+        const MemberListKind& k = c.kind();
+        SCOPED_TRACE(k.formName.toStdString());
+        MemberListForm* w = open(c);
+        ASSERT_TRUE(w);
+        boxes.answer(k.added, vbOK).answer(k.added, vbOK);
+        save(w, QStringLiteral("Single"));
+        save(w, QStringLiteral("Married"));
+        ASSERT_EQ(listed(w).size(), 2);
+        other->Execute(QStringLiteral("Delete From %1 Where %2 = 'Single'").arg(k.table, k.nameColumn));
+        boxes.answer(QStringLiteral("This ") + k.noun + QStringLiteral(" was deleted in another window or at another desk since it was listed."),
+                     vbOK);
+        w->lv1->RowColSet(int(listed(w).indexOf(QStringLiteral("Single"))), 1);
+        w->lv1_DblClick();
+        EXPECT_EQ(w->cmdSave->Caption(), QStringLiteral("&Save"));
+        EXPECT_TRUE(w->txtID->text().isEmpty());
+        EXPECT_EQ(listed(w), QStringList{"Married"});
+        exec(QStringLiteral("Delete From %1").arg(k.table));
+        w->Unload();
+        settle();
+    }
+}
+
 TEST_F(MemberLists, KeyFilterAndANullDescription)
 {
     exec(QStringLiteral("Insert Into PersonGroup (PersonGroupID, PersonGroupName) Values (1, 'Choir')"));
