@@ -244,6 +244,16 @@ TEST_F(Openers, NothingToOpen)
     OpenVoucherForModify(0);
     OpenPledgeForModify(0);
     EXPECT_TRUE(session().BooksNeedRefresh);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    // Any other identifier without its row was deleted since the list showed
+    // it: told, and the flag stays.
+    boxes.answer(QStringLiteral("This voucher was deleted in another window or at another desk since it was listed."), vb::vbOK)
+        .answer(QStringLiteral("This pledge was deleted in another window or at another desk since it was listed."), vb::vbOK);
+    OpenVoucherForModify(777);
+    OpenPledgeForModify(777);
+    EXPECT_TRUE(session().BooksNeedRefresh);
+    EXPECT_EQ(boxes.pending(), 0);
+    boxes.clear();
     // A kind without a window, in other letter case, or Null: nothing, but the flag is cleared.
     for (const QVariant& kind : {QVariant(QStringLiteral("Fees Receipt")), QVariant(QStringLiteral("payment")), vb::Null()}) {
         session().BooksNeedRefresh = true;
@@ -318,6 +328,7 @@ TEST_F(Openers, AccountForChange)
     boxes.answer(QStringLiteral("This account was deleted in another window or at another desk since it was listed."), vb::vbOK);
     OpenAccountForModify(999);
     EXPECT_EQ(open(QStringLiteral("frmAccounts")).size(), 1);
+    EXPECT_EQ(boxes.pending(), 0);
     boxes.clear();
 
     // Refused "View" or "Modify": nothing, silently.
@@ -430,6 +441,7 @@ TEST_F(Openers, Documents)
     boxes.answer(QStringLiteral("This document was deleted in another window or at another desk since it was listed."), vb::vbOK);
     OpenDocument(6);
     EXPECT_EQ(openCount(), 0);
+    EXPECT_EQ(boxes.pending(), 0);
     boxes.clear();
     OpenDocument(5);
     ASSERT_EQ(open(QStringLiteral("frmManualInvoice")).size(), 1);
