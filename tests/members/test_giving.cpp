@@ -381,6 +381,16 @@ TEST_F(Giving, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskStoresN
     settle();
     EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
     EXPECT_EQ(count(QStringLiteral("Tran")), 0);
+    // The window takes a new giving, as typed: the next Save stores it anew.
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_TRUE(w->txtVoucherID->text().isEmpty());
+    EXPECT_TRUE(w->txtVchNo->text().isEmpty());
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("400"));
+    EXPECT_TRUE(listedIds(w).isEmpty());
+    save(w);
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Giving' And BasicAmount = 400")), 1);
+    EXPECT_EQ(count(QStringLiteral("Tran"), QStringLiteral("Amount = 400")), 2);
+    DeleteGivings(db(), {vb::Val(listedIds(w).value(0))});
 
     // A full disk, at an update and at a new giving: told in words, nothing stored.
     storedGiving(2, day(2024, 5, 15), 12, QStringLiteral("Anil Kumar"), 100);
@@ -408,36 +418,15 @@ TEST_F(Giving, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskStoresN
     EXPECT_EQ(boxes.pending(), 0);
 }
 
-// A giving deleted at another desk while this desk shows it: the update is
-// told and leaves the window on a new giving, what was typed kept, so the
-// next Save stores a new one; a row of a day list read before the deletion
-// says so when opened, and the window stays ready for a new giving.
-TEST_F(Giving, AGivingDeletedAtAnotherDeskLeavesTheWindowReadyForANewOne)
+// A row of a day list read before another desk deleted its giving says so
+// when opened, and the window is left ready for a new giving: the giving it
+// showed before is not offered as a new one.
+TEST_F(Giving, AGivingDeletedSinceItWasListedIsToldWhenOpened)
 {
     frmGiving* w = openGiving();
     typeDate(w, QStringLiteral("15/5"));
     fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("100"), QString());
     save(w);
-    doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
-    settle();
-    ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
-    const auto other = otherDesk();
-    DeleteGivings(*other, {1});
-    w->txtAmount->setText(QStringLiteral("400"));
-    boxes.answer(deletedAtAnotherDesk(QStringLiteral("giving")), vbOK);
-    click(w->cmdSave);
-    settle();
-    EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
-    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
-    EXPECT_TRUE(w->txtVoucherID->text().isEmpty());
-    EXPECT_TRUE(w->txtVchNo->text().isEmpty());
-    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("400"));
-    EXPECT_TRUE(listedIds(w).isEmpty());
-    save(w);
-    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Giving' And BasicAmount = 400")), 1);
-    EXPECT_EQ(count(QStringLiteral("Tran"), QStringLiteral("Amount = 400")), 2);
-
-    // The list shows a giving the other desk deleted since; another giving is loaded.
     fillGiving(w, QStringLiteral("Beena Thomas"), QStringLiteral("50"), QString());
     save(w);
     ASSERT_EQ(listedIds(w).size(), 2);
@@ -445,13 +434,13 @@ TEST_F(Giving, AGivingDeletedAtAnotherDeskLeavesTheWindowReadyForANewOne)
     doubleClick(w->LVDr, w->LVDr->ListItems(2).item());
     settle();
     ASSERT_EQ(w->txtVoucherID->text(), kept);
-    DeleteGivings(*other, {vb::Val(gone)});
+    DeleteGivings(*otherDesk(), {vb::Val(gone)});
     boxes.answer(QStringLiteral("This giving was deleted in another window or at another desk since it was listed."), vbOK);
     doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
     settle();
     EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
     EXPECT_TRUE(w->txtVoucherID->text().isEmpty());
-    EXPECT_TRUE(w->txtAmount->text().isEmpty());   // the giving shown before is not offered as a new one
+    EXPECT_TRUE(w->txtAmount->text().isEmpty());
     EXPECT_EQ(listedIds(w), QStringList{kept});
     fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("75"), QString());
     save(w);
