@@ -348,7 +348,7 @@ void frmDesign::LoadForChange()
         // Deleted in another window or at another desk since it was listed.
         TellDeletedSinceListed(QStringLiteral("design"));
         if (cmdAdd->text() != kSave) {
-            dropGoneDesign();
+            browseAll();
         } else if (step([this] { readRows(RowSet::All); })) {
             // A new format being typed stays as typed.
             step([this] { FillDesignList(); });
@@ -395,7 +395,7 @@ void frmDesign::cmdUpdate_Click()
         });
     });
     if (gone)
-        dropGoneDesign();
+        browseAll();
     if (!stored || gone)
         return;
     step([this] { readRows(RowSet::All); });
@@ -421,7 +421,7 @@ void frmDesign::cmdDelete_Click()
         QString words;
         if (step([&] { words = DeletedText(list(), QStringLiteral("design"), loadedStamp_); }))
             dialogs().MsgBox(words + QStringLiteral("\rNothing was deleted."), vbExclamation);
-        dropGoneDesign();
+        browseAll();
     };
     if (rows_.empty()) {
         tellGone();
@@ -439,14 +439,11 @@ void frmDesign::cmdDelete_Click()
         tellGone();
         return;
     }
-    ClearDesignFields();
-    if (step([this] { readRows(RowSet::All); }))
-        step([this] { FillDesignList(); });
-    backToBrowsing();
+    browseAll();
     message(QStringLiteral("Design Deleted"));
 }
 
-void frmDesign::dropGoneDesign()
+void frmDesign::browseAll()
 {
     ClearDesignFields();
     if (step([this] { readRows(RowSet::All); }))

@@ -77,8 +77,8 @@ private:
     void cmdClose_Click();
     void cmdBrowse_Click();
     void backToBrowsing();
-    // A format found gone: the fields emptied, every format listed again.
-    void dropGoneDesign();
+    // Browsing, the fields emptied, every format listed again.
+    void browseAll();
 
     std::vector<DesignRow> rows_;
     // The file as the format in the fields was read.
