@@ -379,6 +379,9 @@ bool QuickEntryWindow::writeEntry(QuickEntry& e, const forms::KeptTexts& typed)
             if (!saved) {
                 if (!reloaded)
                     typed.restore();
+                // Deleted at another desk (or here): the window takes a new entry.
+                if (read_.state(db) == StoredRecord::State::Deleted)
+                    dropGoneEntry();
                 return false;
             }
         } else if (!SavedUnlessDiskFull([&] { id = SaveQuickEntry(db, e, 0, &stored); })) {
@@ -643,7 +646,29 @@ void QuickEntryWindow::LVDr_DblClick()
     const forms::ListItem item = LVDr->SelectedItem();
     if (item.isNull())
         return;
-    ModifyFields(numericValue(item.Text()));
+    const double id = numericValue(item.Text());
+    if (id != 0 && !StoredSinceListed(orgDb(), QStringLiteral("Select VoucherID From Voucher Where VoucherID = ?"), id,
+                                      QStringLiteral("voucher"))) {
+        // Another entry shown is not left behind as a new one to save again.
+        if (loaded())
+            ClearEntryFields();
+        dropGoneEntry();
+        return;
+    }
+    ModifyFields(id);
+}
+
+void QuickEntryWindow::dropGoneEntry()
+{
+    txtVoucherID->clear();
+    txtTranType->clear();
+    cmdBack_Click();
+    billsParty_ = 0;
+    loadedParty_ = 0;
+    read_ = StoredRecord();
+    cmdSave->setText(QStringLiteral("&Save"));
+    applyRights(false);
+    LoadDayEntries();
 }
 
 void QuickEntryWindow::cmdDelete_Click()

@@ -129,6 +129,10 @@ protected:
     // write that fails gives back the boxes the save filled in (`typed`).
     bool writeEntry(QuickEntry& e, const forms::KeptTexts& typed = forms::KeptTexts({}));
     void resetAfterSave();
+    // The entry shown, or one opened from the day list, is no longer
+    // stored: a new entry, what is typed kept but its identifier and the
+    // bills it adjusted, the day listed again.
+    void dropGoneEntry();
     void ClearEntryFields();
     void applyRights(bool loaded);
     bool loaded() const;

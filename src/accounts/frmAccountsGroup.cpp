@@ -234,9 +234,11 @@ void frmAccountsGroup::WriteGroupFields(bool adding)
                    {id, txtAccountsGroupName->text(), primary, under, underName});
     } else {
         // A predefined group keeps its Tag and its side.
-        db.Execute(QStringLiteral("Update AccountsGroup Set AccountsGroupName = ?, PrimaryGroup = ?, UnderGroupID = ?,"
-                                  " UnderGroup = ? Where AccountsGroupID = ?"),
-                   {txtAccountsGroupName->text(), primary, under, underName, id});
+        RequireWritten(db,
+                       db.Execute(QStringLiteral("Update AccountsGroup Set AccountsGroupName = ?, PrimaryGroup = ?,"
+                                                 " UnderGroupID = ?, UnderGroup = ? Where AccountsGroupID = ?"),
+                                  {txtAccountsGroupName->text(), primary, under, underName, id}),
+                       QStringLiteral("group"));
     }
 }
 
@@ -322,8 +324,15 @@ void frmAccountsGroup::lv1_DblClick()
 {
     if (lv1->Rows() == 0)
         return;
+    const double id = vb::Val(lv1->CellText(lv1->Row(), 0));
+    if (!StoredSinceListed(accountsDb(), QStringLiteral("Select AccountsGroupID From AccountsGroup Where AccountsGroupID = ?"),
+                           id, QStringLiteral("group"))) {
+        backToIdle();
+        FillGroupList();
+        return;
+    }
     fraInformation->setEnabled(true);
-    ShowGroup(vb::Val(lv1->CellText(lv1->Row(), 0)));
+    ShowGroup(id);
     txtAccountsGroupName->setFocus();
     txtAccountsGroupName->selectAll();
 }

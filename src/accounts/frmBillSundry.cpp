@@ -418,7 +418,13 @@ void frmBillSundry::lv1_DblClick()
 {
     if (lv1->Rows() == 0 || lv1->Row() < 0)
         return;
-    ModifyFields(vb::Val(lv1->CellText(lv1->Row(), 0)));
+    const double id = vb::Val(lv1->CellText(lv1->Row(), 0));
+    if (!StoredSinceListed(orgDb(), QStringLiteral("Select BillSundryID From BillSundry Where BillSundryID = ?"), id,
+                           QStringLiteral("bill sundry"))) {
+        endEntry();
+        return;
+    }
+    ModifyFields(id);
 }
 
 void frmBillSundry::cmdDelete_Click()

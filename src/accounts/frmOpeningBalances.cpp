@@ -75,6 +75,16 @@ bool sameBalance(const QVariant& opBal, const QVariant& dc, double amount, const
     return was == amount && (amount == 0 || textOf(dc) == side);
 }
 
+// Whether two stored balances are one: a zero, or a missing balance, is the
+// same on either side.
+bool sameStoredBalance(const QVariant& opBal, const QVariant& dc, const QVariant& otherOpBal, const QVariant& otherDc)
+{
+    const auto zero = [](const QVariant& b) { return vb::IsNullOrEmpty(b) || vb::CDbl(b) == 0; };
+    if (zero(opBal) && zero(otherOpBal))
+        return true;
+    return sameStored(opBal, otherOpBal) && sameStored(dc, otherDc);
+}
+
 // A message's list of accounts, bounded however many rows the grid holds.
 QString listedLines(const QStringList& lines)
 {
@@ -376,8 +386,8 @@ void frmOpeningBalances::cmdSave_Click()
                         const Listed& w = was->second;
                         const bool mine = !sameBalance(w.opBal, w.dc, amount, dc);
                         const bool gone = now == stored.end() || !sameStored(now->second.name, w.name);
-                        const bool changed = gone || !sameStored(now->second.opBal, w.opBal) ||
-                                             !sameStored(now->second.dc, w.dc);
+                        const bool changed =
+                            gone || !sameStoredBalance(now->second.opBal, now->second.dc, w.opBal, w.dc);
                         if (gone) {
                             theirs << Grid->CellText(r, NameCol) + QStringLiteral(": deleted or renamed at another desk");
                             continue;
@@ -394,6 +404,10 @@ void frmOpeningBalances::cmdSave_Click()
                             }
                             continue;
                         }
+                        // The balance as listed is not written again: a zero
+                        // listed on the Cr. side stays as it is stored.
+                        if (!mine)
+                            continue;
                     }
                     db.Execute(QStringLiteral("Update Account Set OpBal = ?, DC = ? Where AccountID = ?"), {amount, dc, id});
                 }
@@ -436,8 +450,8 @@ void frmOpeningBalances::cmdSave_Click()
                 const double c = balanceOf(Grid->CellText(r, CrCol));
                 if (d != 0 && c != 0)
                     continue;
-                const bool theirsOnly = !sameStored(now->second.opBal, was->second.opBal) ||
-                                        !sameStored(now->second.dc, was->second.dc);
+                const bool theirsOnly =
+                    !sameStoredBalance(now->second.opBal, now->second.dc, was->second.opBal, was->second.dc);
                 if (theirsOnly) {
                     const auto [dr, cr] = balanceCells(now->second.opBal, now->second.dc);
                     Grid->setCellText(r, DrCol, dr);
@@ -445,8 +459,13 @@ void frmOpeningBalances::cmdSave_Click()
                     was->second = now->second;
                 } else {
                     const bool credit = d == 0 && c != 0;
-                    was->second.opBal = credit ? c : d;
-                    was->second.dc = credit ? QStringLiteral("C") : QStringLiteral("D");
+                    const double amount = credit ? c : d;
+                    const QString dc = credit ? QStringLiteral("C") : QStringLiteral("D");
+                    // What was written; a row not written stays as listed.
+                    if (!sameBalance(was->second.opBal, was->second.dc, amount, dc)) {
+                        was->second.opBal = amount;
+                        was->second.dc = dc;
+                    }
                 }
             }
             ShowBalanceTotals();

@@ -236,7 +236,13 @@ void frmStdNarration::LV1_DblClick()
 {
     if (LV1->Rows() == 0)
         return;
-    ModifyFields(vb::Val(LV1->CellText(LV1->Row(), 0)));
+    const double id = vb::Val(LV1->CellText(LV1->Row(), 0));
+    if (!StoredSinceListed(accountsDb(), QStringLiteral("Select StdNarrationID From StdNarration Where StdNarrationID = ?"), id,
+                           QStringLiteral("narration"))) {
+        finishSave();
+        return;
+    }
+    ModifyFields(id);
     txtStdNarrationName->setFocus();
 }
 

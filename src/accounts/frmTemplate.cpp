@@ -292,8 +292,15 @@ void frmTemplate::LV1_DblClick()
     if (LV1->ListItemsCount() == 0)
         return;
     const forms::ListItem item = LV1->SelectedItem();
-    if (item)
-        LoadTemplate(Val(item.Text()));
+    if (!item)
+        return;
+    const double id = Val(item.Text());
+    if (!StoredSinceListed(require(connections().OrganisationDatabase),
+                           QStringLiteral("Select TemplateID From Template Where TemplateID = ?"), id, QStringLiteral("template"))) {
+        newTemplate();
+        return;
+    }
+    LoadTemplate(id);
 }
 
 void frmTemplate::cmdDelete_Click()
@@ -316,12 +323,17 @@ void frmTemplate::cmdDelete_Click()
     if (!DeleteAtDesk(db, read_, id, [&] { db.Execute(QStringLiteral("Delete From Template Where TemplateID = ?"), {id}); },
                       [&] { LoadTemplate(id); }))
         return;
+    newTemplate();
+    inform(QStringLiteral("Template Deleted"));
+}
+
+void frmTemplate::newTemplate()
+{
     ClearTemplateEditor();
     cmdNew->setCaption(kNew);
     cmdNew->setEnabled(true);
     cmdDelete->setEnabled(false);
     fraDefaultSetting->setEnabled(false);
-    inform(QStringLiteral("Template Deleted"));
     RefreshTemplateList();
 }
 

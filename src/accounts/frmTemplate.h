@@ -65,6 +65,8 @@ private:
     void SaveTemplate();
     void SaveTemplateRows();
     void ClearTemplateEditor();
+    // Ready for a new template, every template listed as stored.
+    void newTemplate();
     void inform(const QString& text);
 
     int editedColumn_ = 0;

@@ -166,11 +166,12 @@ double SaveChargeHead(dao::Database& db, const ChargeHead& h, const StoredRecord
     } else {
         dao::Params p = values;
         p << id;
-        if (db.Execute(QStringLiteral("Update BillSundry Set BillSundryName = ?, Percentage = ?, Symbol = ?,"
-                                      " BillSundryType = ?, AccountID = ?, AccountName = ?, ApplyOn = ?, IE = ?,"
-                                      " OT1 = ?, YN1 = ?, ON1 = ? Where BillSundryID = ?"),
-                       p) == 0)
-            vb::RaiseNoCurrentRecord(QStringLiteral("bill sundry head ") + vb::CStr(id));
+        RequireWritten(db,
+                       db.Execute(QStringLiteral("Update BillSundry Set BillSundryName = ?, Percentage = ?, Symbol = ?,"
+                                                 " BillSundryType = ?, AccountID = ?, AccountName = ?, ApplyOn = ?, IE = ?,"
+                                                 " OT1 = ?, YN1 = ?, ON1 = ? Where BillSundryID = ?"),
+                                  p),
+                       QStringLiteral("bill sundry"));
     }
     tx.Commit();
     return id;

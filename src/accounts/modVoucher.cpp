@@ -177,9 +177,9 @@ void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v, c
         read->check(db);
     const QList<VoucherLine> lines = storedLines(db, v.lines);
     // The row rewritten by one statement, not read into a recordset first; a
-    // voucher gone has no row to change: no current record (3021).
-    if (db.Execute(kVoucherUpdate, {v.TransactionType, v.VchNo, v.Date, v.LongNarration, VoucherID}) == 0)
-        dao::raise(dao::jet::NoCurrentRecord);
+    // voucher gone has no row to change, and nothing of it is written.
+    RequireWritten(db, db.Execute(kVoucherUpdate, {v.TransactionType, v.VchNo, v.Date, v.LongNarration, VoucherID}),
+                   QStringLiteral("voucher"));
     kept.before(VoucherID);
     db.Execute(kTranDelete, {VoucherID});
     writeLines(db, VoucherID, v, lines);

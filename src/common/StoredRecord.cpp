@@ -203,6 +203,58 @@ bool SavedUnlessDiskFull(const std::function<void()>& save)
     return false;
 }
 
+QString DeletedText(dao::Database& db, const QString& noun, const dao::ChangeStamp& read)
+{
+    // Only another connection's commit moves the data version: with none
+    // since the read, the record went through this program's own.
+    bool here = false;
+    if (read.connection != 0 && read.dataVersion != -1) {
+        const dao::ChangeStamp now = db.changeStamp();
+        here = now.connection == read.connection && now.dataVersion == read.dataVersion;
+    }
+    return QStringLiteral("This ") + noun +
+           (here ? QStringLiteral(" was deleted in another window since it was opened.")
+                 : QStringLiteral(" was deleted at another desk since it was opened."));
+}
+
+void RequireWritten(dao::Database& db, long rows, const QString& noun, const dao::ChangeStamp& read)
+{
+    if (rows == 0)
+        throw vb::Error(dao::jet::RecordDeleted, DeletedText(db, noun, read), QStringLiteral("DAO"));
+}
+
+bool SavedUnlessGone(const std::function<void()>& save)
+{
+    QString words;
+    try {
+        save();
+        return true;
+    } catch (const vb::Error& e) {
+        if (e.Number() != dao::jet::RecordDeleted)
+            throw;
+        words = e.Description();
+    }
+    NormalCursorForBox cursor;
+    forms::dialogs().MsgBox(words + QStringLiteral("\rNothing was saved."), vb::vbExclamation);
+    return false;
+}
+
+void TellDeletedSinceListed(const QString& noun)
+{
+    NormalCursorForBox cursor;
+    forms::dialogs().MsgBox(QStringLiteral("This ") + noun +
+                                QStringLiteral(" was deleted in another window or at another desk since it was listed."),
+                            vb::vbExclamation);
+}
+
+bool StoredSinceListed(dao::Database& db, const QString& sql, double id, const QString& noun)
+{
+    if (!db.OpenRecordset(sql, {id})->Eof())
+        return true;
+    TellDeletedSinceListed(noun);
+    return false;
+}
+
 bool CheckAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& reload)
 {
     return SaveAtDesk(db, record, [&] { record.check(db); }, reload);

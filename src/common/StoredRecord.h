@@ -128,6 +128,30 @@ bool DeleteAtDesk(dao::Database& db, StoredRecord& record, double id, const std:
 // `record.check` inside its transaction.
 bool CheckAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& reload);
 
+// The words of a record found gone since the window read it, when the file
+// stood at `read`: "This design was deleted in another window since it was
+// opened." where no other desk has committed to the file since (so another
+// window of this program deleted it), else "... at another desk ...".
+QString DeletedText(dao::Database& db, const QString& noun, const dao::ChangeStamp& read = {});
+
+// For a write of one record by its key that no check of the record stands
+// before: a write that met no row found the record gone, and raises 3167
+// (DeletedText its words) as `check` does, so that its transaction is let go
+// and nothing is told saved.
+void RequireWritten(dao::Database& db, long rows, const QString& noun, const dao::ChangeStamp& read = {});
+
+// A save that may find its record gone (3167): its words and "Nothing was
+// saved." in a box, false; true when `save` finished. Other errors reach the
+// caller.
+bool SavedUnlessGone(const std::function<void()>& save);
+
+// A record opened from a list that is no longer stored: told, as the list
+// showed it, that it was deleted since.
+void TellDeletedSinceListed(const QString& noun);
+// Whether the record a list row names is still stored: `sql` reads its row
+// by `id`. When it is not, that is told as above.
+bool StoredSinceListed(dao::Database& db, const QString& sql, double id, const QString& noun);
+
 // For the entry windows' saves: a full disk, and a record the save refers to
 // deleted at another desk (StoredName), are told in words, nothing stored;
 // true when `save` finished. Other errors reach the caller.

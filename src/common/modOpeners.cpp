@@ -2,6 +2,7 @@
 
 #include "common/QuerySupport.h"
 #include "common/Session.h"
+#include "common/StoredRecord.h"
 #include "common/modDateFunctions.h"
 #include "common/modVoucherModify.h"
 #include "platform/forms/ComboBox.h"
@@ -167,10 +168,21 @@ const Kind paymentFamily[] = {
 const Kind quickEntries[] = {{"Quick Payment", "QUICK PAYMENT"}, {"Quick Receipt", "QUICK RECEIPT"}};
 const char* const bankEntries[] = {"Chq Issd", "Chq Recd", "Deposit", "Withdrawl", "Bank Exp.", "Online Trf", "DD Issd"};
 
+// A list's blank or total row gives 0, and opens nothing; any other
+// identifier without its row was deleted since the list showed it.
+bool found(dao::Recordset& rs, double id, const char* noun)
+{
+    if (!rs.Eof())
+        return true;
+    if (id != 0)
+        TellDeletedSinceListed(QLatin1String(noun));
+    return false;
+}
+
 void openVoucher(double id)
 {
     auto rs = organisationDb().OpenRecordset(QStringLiteral("SELECT * From Voucher Where VoucherID = ?"), {id});
-    if (rs->Eof())
+    if (!found(*rs, id, "voucher"))
         return;
     session().BooksNeedRefresh = false;
     const QVariant type = rs->Fields(QStringLiteral("TransactionType")).Value();
@@ -222,6 +234,8 @@ void openLedger(double accountId)
 {
     auto rs = organisationDb().OpenRecordset(QStringLiteral("SELECT AccountsGroupID from Account Where AccountID = ?"),
                                              {accountId});
+    if (!found(*rs, accountId, "account"))
+        return;
     const double group = vb::CDbl(rs->Fields(0).Value());
     rs->Close();
     if (refused(DisplayMenu, QStringLiteral("View")))
@@ -273,7 +287,7 @@ void OpenPledgeForModify(double VoucherID)
 {
     trappedDo([&] {
         auto rs = organisationDb().OpenRecordset(QStringLiteral("SELECT * From Pledge Where VoucherID = ?"), {VoucherID});
-        if (rs->Eof())
+        if (!found(*rs, VoucherID, "pledge"))
             return;
         session().BooksNeedRefresh = false;
         const bool pledge = isText(rs->Fields(QStringLiteral("TransactionType")).Value(), QStringLiteral("Pledge"));
@@ -289,7 +303,7 @@ void OpenAccountForModify(double AccountID)
     trappedDo([&] {
         auto rs = organisationDb().OpenRecordset(QStringLiteral("SELECT AccountID From Account Where AccountID = ?"),
                                                  {AccountID});
-        if (rs->Eof())
+        if (!found(*rs, AccountID, "account"))
             return;
         rs->Close();
         if (refused(AccountVouchers, QStringLiteral("View")) || refused(AccountVouchers, QStringLiteral("Modify")))
@@ -360,7 +374,7 @@ void OpenDocument(double DocumentID)
     trappedDo([&] {
         auto rs = organisationDb().OpenRecordset(QStringLiteral("SELECT DocumentID From Document Where DocumentID = ?"),
                                                  {DocumentID});
-        if (rs->Eof())
+        if (!found(*rs, DocumentID, "document"))
             return;
         rs->Close();
         if (refused(QStringLiteral("Documents"), QStringLiteral("View")))

@@ -418,6 +418,9 @@ bool DayEntriesWindow::writeEntry(const std::function<void(double VoucherID, con
     } else {
         const double id = boxNumber(txtVoucherID);
         saved = SaveAtDesk(db, read_, [&] { stamped(id, &read_); }, [&] { ModifyFields(id); });
+        // Deleted at another desk (or here): the window takes a new entry.
+        if (!saved && read_.state(db) == StoredRecord::State::Deleted)
+            dropGoneEntry();
     }
     if (saved) {
         // As the save's commit left the file, without reading it again.
@@ -1102,7 +1105,27 @@ void DayEntriesWindow::LVDr_DblClick()
     const forms::ListItem item = LVDr->SelectedItem();
     if (item.isNull())
         return;
-    ModifyFields(numericValue(item.Text()));
+    const double id = numericValue(item.Text());
+    if (!StoredSinceListed(orgDb(), QStringLiteral("Select VoucherID From ") + kind_.table + QStringLiteral(" Where VoucherID = ?"),
+                           id, entryRecord(id).noun())) {
+        // Another entry shown is not left behind as a new one to save again.
+        if (loaded()) {
+            clearUpperHalf();
+            showDateInBox();
+        }
+        dropGoneEntry();
+        return;
+    }
+    ModifyFields(id);
+}
+
+void DayEntriesWindow::dropGoneEntry()
+{
+    for (QLineEdit* box : Frame2->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        box->clear();
+    read_ = StoredRecord();
+    setUpdateMode(false);
+    FillDayList();
 }
 
 } // namespace palvo

@@ -186,6 +186,10 @@ protected:
     void setUpdateMode(bool update);
     // Back to a new entry when the identifier box was emptied.
     void followIdentifierBox();
+    // The entry shown, or one opened from the list, is no longer stored: a
+    // new entry, what is typed kept, the hidden boxes emptied, the day listed
+    // again.
+    void dropGoneEntry();
     // The rights of "Account Vouchers" on the Save and Delete buttons.
     void applyRights(bool forLoaded);
     // The save's own check of its mode's right.

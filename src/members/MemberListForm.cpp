@@ -461,6 +461,11 @@ void MemberListForm::cmdSave_Click()
             return;
         dialogs().MsgBox(kind_.updated, vbInformation, Caption());
     }
+    newEntry();
+}
+
+void MemberListForm::newEntry()
+{
     ClearTextBoxes();
     FillList();
     cmdSave->setCaption(kSave);
@@ -471,7 +476,13 @@ void MemberListForm::lv1_DblClick()
 {
     if (lv1->Rows() == 0)
         return;
-    LoadEntry(Val(lv1->CellText(-1, 0)));
+    const double id = Val(lv1->CellText(-1, 0));
+    if (!StoredSinceListed(require(connections().OrganisationDatabase),
+                           QStringLiteral("Select %2 From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn), id, kind_.noun)) {
+        newEntry();
+        return;
+    }
+    LoadEntry(id);
     txtName->setFocus();
     txtName->selectAll();
 }

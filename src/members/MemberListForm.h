@@ -86,6 +86,8 @@ private:
     void AddListColumns();
     void FillList();
     void ClearTextBoxes();
+    // Ready for a new entry, the list as stored.
+    void newEntry();
     void ResetFieldColours();
     void WriteFields(dao::Recordset& rs);
     void LoadFields(dao::Recordset& rs);

@@ -295,7 +295,13 @@ void frmGroup::OpenSelectedGroup()
     const forms::ListItem item = LV1->SelectedItem();
     if (!item)
         return;
-    LoadGroup(Val(item.Text()));
+    const double id = Val(item.Text());
+    if (!StoredSinceListed(require(connections().OrganisationDatabase),
+                           QStringLiteral("Select ClusterID From Cluster Where ClusterID = ?"), id, QStringLiteral("group"))) {
+        newGroup();
+        return;
+    }
+    LoadGroup(id);
 }
 
 void frmGroup::SetupCriteriaGrid()
@@ -621,12 +627,17 @@ void frmGroup::cmdDelete_Click()
     };
     if (!DeleteAtDesk(db, read_, id, del, [&] { LoadGroup(id); }))
         return;
+    newGroup();
+    dialogs().MsgBox(QStringLiteral("Cluster Deleted"), vbInformation, Caption());
+}
+
+void frmGroup::newGroup()
+{
     ClearGroupWindow();
     cmdNew->setCaption(kNew);
     cmdNew->setEnabled(true);
     cmdDelete->setEnabled(false);
     LockGroupSettings();
-    dialogs().MsgBox(QStringLiteral("Cluster Deleted"), vbInformation, Caption());
     RefreshGroupList();
 }
 

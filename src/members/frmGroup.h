@@ -63,6 +63,8 @@ private:
     void FillOperatorList();
     void SelectTable(int index);
     void ClearGroupWindow();
+    // Ready for a new group, every group listed as stored.
+    void newGroup();
     void ClearSearchValue();
     void LockGroupSettings();
     void UnlockGroupSettings();

@@ -995,8 +995,7 @@ bool frmHousehold::StorePerson(bool isNew)
                     values << value;
             }
             values << id;
-            if (db.Execute(personUpdateSql(), values) == 0)
-                dao::raise(dao::jet::NoCurrentRecord);
+            RequireWritten(db, db.Execute(personUpdateSql(), values), QStringLiteral("person"));
             // The check above found the rows the load read as they are
             // stored: an indexed column holding the number already, and the
             // links, are taken from them rather than asked of the file again.

@@ -234,14 +234,22 @@ void frmService::cmdSave_Click()
         const auto write = [&] {
             dao::Transaction tx(db);
             read_.check(db);
-            db.Execute(QStringLiteral("Update Service Set ServiceID = ?, ServiceName = ?, EventName = ? Where ServiceID = ?"),
-                       {id, txtServiceName->text(), cboEventName->currentText(), id});
+            RequireWritten(db,
+                           db.Execute(QStringLiteral("Update Service Set ServiceID = ?, ServiceName = ?, EventName = ?"
+                                                     " Where ServiceID = ?"),
+                                      {id, txtServiceName->text(), cboEventName->currentText(), id}),
+                           QStringLiteral("service"));
             tx.Commit();
         };
         if (!SaveAtDesk(db, read_, write, [&] { ModifyFields(id); }))
             return;
         dialogs().MsgBox(QStringLiteral("Service Updated successfully"), vbInformation, Caption());
     }
+    newService();
+}
+
+void frmService::newService()
+{
     ClearServiceFields();
     ListServices();
     cmdSave->setCaption(kSave);
@@ -270,7 +278,13 @@ void frmService::LV1_Choose()
 {
     if (LV1->Rows() == 0)
         return;
-    ModifyFields(Val(LV1->CellText(LV1->Row(), 0)));
+    const double id = Val(LV1->CellText(LV1->Row(), 0));
+    if (!StoredSinceListed(require(connections().OrganisationDatabase),
+                           QStringLiteral("Select ServiceID From Service Where ServiceID = ?"), id, QStringLiteral("service"))) {
+        newService();
+        return;
+    }
+    ModifyFields(id);
     txtServiceName->setFocus();
 }
 

@@ -38,6 +38,8 @@ private:
     void SetupServiceColumns();
     void ListServices();
     void ClearServiceFields();
+    // Ready for a new service, every service listed as stored.
+    void newService();
     void ResetFieldColours();
     void DeleteService(double ServiceID);
     void cmdSave_Click();

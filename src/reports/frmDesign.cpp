@@ -5,6 +5,7 @@
 #include "common/Connections.h"
 #include "common/MainWindow.h"
 #include "common/ShowError.h"
+#include "common/StoredRecord.h"
 #include "common/dbModule.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
@@ -337,10 +338,25 @@ void frmDesign::LoadForChange()
     forms::ListItem item = lv1->SelectedItem();
     if (!item)
         item = lv1->ListItems(1);
-    fraDesignInformation->setEnabled(true);
     const QString id = item.Text();
-    if (step([&] { readRows(RowSet::One, Val(id)); }) && !rows_.empty())
-        step([this] { ShowDesignRow(rows_.front()); });
+    if (!step([&] {
+            loadedStamp_ = list().changeStamp();
+            readRows(RowSet::One, Val(id));
+        }))
+        return;
+    if (rows_.empty()) {
+        // Deleted in another window or at another desk since it was listed.
+        TellDeletedSinceListed(QStringLiteral("design"));
+        if (cmdAdd->text() != kSave) {
+            browseAll();
+        } else if (step([this] { readRows(RowSet::All); })) {
+            // A new format being typed stays as typed.
+            step([this] { FillDesignList(); });
+        }
+        return;
+    }
+    fraDesignInformation->setEnabled(true);
+    step([this] { ShowDesignRow(rows_.front()); });
     txtDesignName->setFocus();
     txtDesignName->selectAll();
     cmdClose->setText(kCancel);
@@ -358,21 +374,29 @@ void frmDesign::cmdUpdate_Click()
         txtDesignName->setFocus();
         return;
     }
-    const bool stored = step([this] {
-        dao::Database& db = list();
-        db.BeginTrans();
-        try {
-            db.Execute(QStringLiteral("Update Design Set DesignName = ?, TransactionType = ?, Path = ? Where DesignID = ?"),
-                       {txtDesignName->text(), cboTransactionType->currentText(), txtPath->text(),
-                        Val(txtDesignID->text())});
-            applyDefaultRule();
-            db.CommitTrans();
-        } catch (...) {
-            db.Rollback();
-            throw;
-        }
+    bool gone = false;
+    const bool stored = step([&] {
+        gone = !SavedUnlessGone([this] {
+            dao::Database& db = list();
+            db.BeginTrans();
+            try {
+                RequireWritten(db,
+                               db.Execute(QStringLiteral("Update Design Set DesignName = ?, TransactionType = ?, Path = ?"
+                                                         " Where DesignID = ?"),
+                                          {txtDesignName->text(), cboTransactionType->currentText(), txtPath->text(),
+                                           Val(txtDesignID->text())}),
+                               QStringLiteral("design"), loadedStamp_);
+                applyDefaultRule();
+                db.CommitTrans();
+            } catch (...) {
+                db.Rollback();
+                throw;
+            }
+        });
     });
-    if (!stored)
+    if (gone)
+        browseAll();
+    if (!stored || gone)
         return;
     step([this] { readRows(RowSet::All); });
     cmdAdd->setEnabled(true);
@@ -392,18 +416,39 @@ void frmDesign::cmdDelete_Click()
     const QVariant id = Val(txtDesignID->text());
     if (!step([&] { readRows(RowSet::One, id); }))
         return;
-    const QString name = rows_.empty() ? QString() : rows_.front().DesignName.toString();
+    // Gone before or during the question: nothing is said to be deleted.
+    const auto tellGone = [this] {
+        QString words;
+        if (step([&] { words = DeletedText(list(), QStringLiteral("design"), loadedStamp_); }))
+            dialogs().MsgBox(words + QStringLiteral("\rNothing was deleted."), vbExclamation);
+        browseAll();
+    };
+    if (rows_.empty()) {
+        tellGone();
+        return;
+    }
+    const QString name = rows_.front().DesignName.toString();
     if (dialogs().MsgBox(QStringLiteral("Design Name: ") + name + QStringLiteral("\rAre you sure you want to Delete this Design?"),
                          vbQuestion | vbYesNo, QString())
         != vbYes)
         return;
-    if (!step([&] { list().Execute(QStringLiteral("Delete From Design Where DesignID = ?"), {id}); }))
+    long deleted = 0;
+    if (!step([&] { deleted = list().Execute(QStringLiteral("Delete From Design Where DesignID = ?"), {id}); }))
         return;
+    if (deleted == 0) {
+        tellGone();
+        return;
+    }
+    browseAll();
+    message(QStringLiteral("Design Deleted"));
+}
+
+void frmDesign::browseAll()
+{
     ClearDesignFields();
     if (step([this] { readRows(RowSet::All); }))
         step([this] { FillDesignList(); });
     backToBrowsing();
-    message(QStringLiteral("Design Deleted"));
 }
 
 void frmDesign::cmdClose_Click()

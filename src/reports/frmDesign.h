@@ -5,6 +5,7 @@
 // database, with at most one default format per kind. Adds, changes,
 // deletes and searches them.
 
+#include "platform/dao/Database.h"
 #include "platform/forms/Form.h"
 
 #include <QVariant>
@@ -76,8 +77,12 @@ private:
     void cmdClose_Click();
     void cmdBrowse_Click();
     void backToBrowsing();
+    // Browsing, the fields emptied, every format listed again.
+    void browseAll();
 
     std::vector<DesignRow> rows_;
+    // The file as the format in the fields was read.
+    dao::ChangeStamp loadedStamp_;
 };
 
 } // namespace palvo

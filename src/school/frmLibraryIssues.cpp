@@ -343,9 +343,12 @@ void frmLibrary::writeRow(dao::Database& db, const QString& table, const QString
                    QVariantList{id} + values);
         return;
     }
-    db.Execute(QStringLiteral("Update ") + table + QStringLiteral(" Set ") + columns.join(QStringLiteral(" = ?, ")) +
-                   QStringLiteral(" = ? Where ") + key + QStringLiteral(" = ?"),
-               values + QVariantList{id});
+    RequireWritten(db,
+                   db.Execute(QStringLiteral("Update ") + table + QStringLiteral(" Set ") +
+                                  columns.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ? Where ") + key +
+                                  QStringLiteral(" = ?"),
+                              values + QVariantList{id}),
+                   QStringLiteral("book entry"));
 }
 
 void frmLibrary::SetNextIssueSrNo() { nextSerial(db(), kIssue, txtSrNo); }

@@ -5,6 +5,7 @@
 #include "common/QuerySupport.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
+#include "common/StoredRecord.h"
 #include "common/dbModule.h"
 #include "common/modVoucherModify.h"
 #include "platform/dao/Errors.h"
@@ -129,7 +130,9 @@ void frmUsers::Form_KeyDown(int& KeyCode, int Shift)
 void frmUsers::ReadUsers()
 {
     users_.clear();
-    auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select * From Users"));
+    dao::Database& db = require(connections().OrganisationDatabase);
+    usersStamp_ = db.changeStamp();
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From Users"));
     for (; !rs->Eof(); rs->MoveNext())
         users_.push_back({rs->Fields("UserID").Value(), rs->Fields("UserName").Value(), rs->Fields("UserPosition").Value()});
 }
@@ -317,8 +320,9 @@ void frmUsers::UpdateUser()
         txtUserName->selectAll();
         return;
     }
-    UpdateUserRow();
-    dialogs().MsgBox(QStringLiteral("User updated"), vbInformation, Caption());
+    const bool stored = SavedUnlessGone([this] { UpdateUserRow(); });
+    if (stored)
+        dialogs().MsgBox(QStringLiteral("User updated"), vbInformation, Caption());
     ReadUsers();
     EndEditing();
 }
@@ -327,14 +331,17 @@ void frmUsers::UpdateUserRow()
 {
     const double id = txtUserID->text().toDouble();
     const QString name = txtUserName->text();
+    dao::Database& db = require(connections().OrganisationDatabase);
+    long written = 0;
     if (txtPassword->text().isEmpty()) {
-        ExecuteSql(QStringLiteral("Update Users Set UserName = ?, UserFullName = ?, UserPosition = ? Where UserID = ?"),
-                   {name, name, cboPosition->currentText(), id});
+        written = db.Execute(QStringLiteral("Update Users Set UserName = ?, UserFullName = ?, UserPosition = ? Where UserID = ?"),
+                             {name, name, cboPosition->currentText(), id});
     } else {
-        ExecuteSql(QStringLiteral("Update Users Set UserName = ?, UserFullName = ?, UserPosition = ?, [Password] = ? "
-                                  "Where UserID = ?"),
-                   {name, name, cboPosition->currentText(), HashUserPassword(txtPassword->text()), id});
+        written = db.Execute(QStringLiteral("Update Users Set UserName = ?, UserFullName = ?, UserPosition = ?, [Password] = ? "
+                                            "Where UserID = ?"),
+                             {name, name, cboPosition->currentText(), HashUserPassword(txtPassword->text()), id});
     }
+    RequireWritten(db, written, QStringLiteral("user"), usersStamp_);
 }
 
 void frmUsers::cmdDelete_Click()

@@ -5,6 +5,7 @@
 // position and changes or deletes only users of his own position) and keeps
 // at least one user.
 
+#include "platform/dao/Database.h"
 #include "platform/forms/Form.h"
 
 #include <QVariant>
@@ -66,6 +67,7 @@ private:
     void cmdDelete_Click();
 
     std::vector<UserRow> users_;   // every row of Users, for Search
+    dao::ChangeStamp usersStamp_;  // the file as they were read
     QString loadedUserName_;       // the user Search loaded
     bool newUser_ = false;
 };

@@ -14,8 +14,9 @@
 #include "support/OtherDesk.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace palvo::test {
@@ -99,6 +100,21 @@ TEST_F(AccountGroups, AnUpdateOverAnotherDesksChangeOrDeletionIsTold)
     w->cmdAdd_Click();
     EXPECT_EQ(count(QStringLiteral("AccountsGroup Where AccountsGroupID = 210")), 0);
     EXPECT_EQ(count(QStringLiteral("Account Where AccountsGroupName = 'Petty Box'")), 0);
+}
+
+// A group listed before another desk deleted it: opening it says so, and
+// the window is idle, ready for a new group.
+TEST_F(AccountGroups, AGroupDeletedSinceItWasListedIsToldWhenOpened)
+{
+    load(210);
+    const int listed = w->lv1->Rows();
+    otherInstance()->Execute(QStringLiteral("Delete From AccountsGroup Where AccountsGroupID = 210"));
+    boxes.answer(QStringLiteral("This group was deleted in another window or at another desk since it was listed."), vb::vbOK);
+    load(210);
+    EXPECT_EQ(w->cmdAdd->Caption(), QStringLiteral("&Add"));
+    EXPECT_TRUE(w->txtAccountsGroupID->text().isEmpty());
+    EXPECT_FALSE(w->fraInformation->isEnabled());
+    EXPECT_EQ(w->lv1->Rows(), listed - 1);
 }
 
 TEST_F(AccountGroups, ARenameReachesAccountsAndSubGroupsAndKeepsTheGroupsSide)

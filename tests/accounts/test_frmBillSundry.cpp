@@ -124,6 +124,23 @@ TEST_F(ChargeHeads, AnUpdateOverAnotherDesksChangeAsksAndKeepsThisWindowsWhenTol
     EXPECT_EQ(head(3).section(u'|', 3, 3), QStringLiteral("5"));   // the window's percentage, as chosen
 }
 
+// A head listed before another desk deleted it: opening it says so, and the
+// window is ready for a new head.
+TEST_F(ChargeHeads, AHeadDeletedSinceItWasListedIsToldWhenOpened)
+{
+    frmBillSundry* h = openHeads();
+    const int listed = h->lv1->Rows();
+    ASSERT_GT(listed, 0);
+    const double id = vb::Val(h->lv1->CellText(0, 0));
+    otherInstance()->Execute(QStringLiteral("Delete From BillSundry Where BillSundryID = ?"), {id});
+    boxes.answer(QStringLiteral("This bill sundry was deleted in another window or at another desk since it was listed."), vb::vbOK);
+    h->lv1->setRow(0);
+    emit h->lv1->DblClick();   // as the grid tells a double-click
+    EXPECT_EQ(h->cmdNew->Caption(), QStringLiteral("&New"));
+    EXPECT_FALSE(h->fraInformation->isEnabled());
+    EXPECT_EQ(h->lv1->Rows(), listed - 1);
+}
+
 TEST_F(ChargeHeads, AHeadInUseIsNotDeletedAndCloseAsksDuringAnEntry)
 {
     db().Execute(QStringLiteral("Insert Into BillSundryTransaction (VoucherID, BillSundryID, BillSundryName, Amount) Values (1, 1, 'Cartage', 5)"));

@@ -146,6 +146,38 @@ TEST_F(OpeningBalances, AnotherDesksBalancesAreKeptAndTold)
     EXPECT_EQ(opBal(1), 6500);
 }
 
+// A zero is the same on either side: the accounts listed at 0 Cr. (Creditor
+// A, Sales, Donations) are neither written again by a save that changed
+// another row, nor told changed when the other desk stored them at 0 Dr.
+TEST_F(OpeningBalances, AZeroOnEitherSideIsNoChange)
+{
+    const QList<double> zeroCredits{103, 104, 108};
+    type(1, QStringLiteral("5100"), QString());
+    boxes.answer(QStringLiteral("Opening Balances Updated Successfully"), vb::vbOK);
+    w->cmdSave_Click();
+    EXPECT_EQ(opBal(1), 5100);
+    for (double id : zeroCredits)
+        EXPECT_EQ(side(id), QStringLiteral("C")) << id;
+
+    // The other desk stores the same zeros on the Dr. side; this desk's next
+    // save is told nothing of them.
+    otherInstance()->Execute(QStringLiteral("Update Account Set DC = 'D' Where AccountID In (103, 104, 108)"));
+    type(1, QStringLiteral("5200"), QString());
+    boxes.answer(QStringLiteral("Opening Balances Updated Successfully"), vb::vbOK);
+    w->cmdSave_Click();
+    EXPECT_EQ(opBal(1), 5200);
+    for (double id : zeroCredits)
+        EXPECT_EQ(side(id), QStringLiteral("D")) << id;
+    // A zero typed over a stored non-zero is a change, written on the Dr. side.
+    otherInstance()->Execute(QStringLiteral("Update Account Set OpBal = 40, DC = 'C' Where AccountID = 108"));
+    w->txtSearch->setText(QStringLiteral("Donations"));
+    type(108, QString(), QString());
+    boxes.answer(QStringLiteral("Opening Balances Updated Successfully"), vb::vbOK);
+    w->cmdSave_Click();
+    EXPECT_EQ(opBal(108), 0);
+    EXPECT_EQ(side(108), QStringLiteral("D"));
+}
+
 TEST_F(OpeningBalances, EnterMovesAlongTheRowAndRefusesBothSides)
 {
     w->txtSearch->setText(QStringLiteral("Petty"));

@@ -92,6 +92,25 @@ TEST_F(Narrations, AnUpdateOverAnotherDesksDeletionIsTold)
     EXPECT_EQ(count(QStringLiteral("StdNarration Where StdNarrationID = 9")), 0);
 }
 
+// A narration listed before another desk deleted it: opening it says so, and
+// the window is ready for a new narration.
+TEST_F(Narrations, ANarrationDeletedSinceItWasListedIsToldWhenOpened)
+{
+    add(QStringLiteral("Offering"), QStringLiteral("Receipt"), QStringLiteral("New StdNarration has been Added."));
+    add(QStringLiteral("Flowers"), QStringLiteral("Receipt"), QStringLiteral("New StdNarration has been Added."));
+    ASSERT_EQ(w->LV1->Rows(), 2);
+    w->LV1->setRow(0);
+    w->LV1_DblClick();
+    ASSERT_EQ(w->cmdSave->Caption(), QStringLiteral("&Update"));
+    otherInstance()->Execute(QStringLiteral("Delete From StdNarration Where StdNarrationName = ?"), {w->LV1->CellText(1, 1)});
+    boxes.answer(QStringLiteral("This narration was deleted in another window or at another desk since it was listed."), vb::vbOK);
+    w->LV1->setRow(1);
+    w->LV1_DblClick();
+    EXPECT_EQ(w->cmdSave->Caption(), QStringLiteral("&Save"));
+    EXPECT_TRUE(w->txtStdNarrationID->text().isEmpty());
+    EXPECT_EQ(w->LV1->Rows(), 1);
+}
+
 TEST_F(Narrations, OpenedToAddForAGivingItClosesAfterTheAddition)
 {
     EXPECT_EQ(OpenNarrationMaster(true), w);   // the one window, brought forward

@@ -142,6 +142,24 @@ TEST_F(TemplateWindow, AnUpdateOfATemplateDeletedAtAnotherDeskIsToldAndNotStored
     EXPECT_EQ(count(QStringLiteral("Template")), 0);
 }
 
+// A template listed before another desk deleted it: opening it says so, and
+// the window is ready for a new template.
+TEST_F(TemplateWindow, ATemplateDeletedSinceItWasListedIsToldWhenOpened)
+{
+    const double kept = addTemplate(QStringLiteral("Baptism"), {{QStringLiteral("A"), QString()}});
+    const double gone = addTemplate(QStringLiteral("Wedding"), {{QStringLiteral("B"), QString()}});
+    frmTemplate* w = openTemplates();
+    w->LoadTemplate(kept);
+    ASSERT_EQ(listed(w->LV1, 1), (QStringList{"Baptism", "Wedding"}));
+    otherInstance()->Execute(QStringLiteral("Delete From Template Where TemplateID = ?"), {gone});
+    boxes.answer(QStringLiteral("This template was deleted in another window or at another desk since it was listed."), vb::vbOK);
+    w->LV1->setSelectedItem(w->LV1->ListItems(2));
+    pressKey(w->LV1, Qt::Key_Return);
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&New"));
+    EXPECT_TRUE(w->txtTemplateID->text().isEmpty());
+    EXPECT_EQ(listed(w->LV1, 1), QStringList{"Baptism"});
+}
+
 TEST_F(TemplateWindow, ANewTemplateNeverTakesTheIdentifierOfADeletedTemplatesDocuments)
 {
     const double old = addTemplate(QStringLiteral("Old"), {{QStringLiteral("A"), QString()}});

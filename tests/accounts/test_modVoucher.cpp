@@ -94,7 +94,7 @@ TEST_F(Vouchers, UpdateRewritesTheHeaderInPlaceAndReplacesThePostings)
         UpdateVoucher(db(), 55, v);
         ADD_FAILURE() << "a voucher gone must not be written";
     } catch (const vb::Error& e) {
-        EXPECT_EQ(e.Number(), vb::err::NoCurrentRecord);
+        EXPECT_EQ(e.Number(), dao::jet::RecordDeleted);
     }
     EXPECT_EQ(count(QStringLiteral("Tran")), 2);
 

@@ -472,6 +472,24 @@ TEST_F(QuickEntry, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskSto
     settle();
     EXPECT_EQ(count(QStringLiteral("Voucher Where VoucherID = ") + vb::CStr(id)), 0);
     EXPECT_TRUE(lines(id).isEmpty());
+    // The window takes a new entry, as typed: the next Save stores it anew.
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_TRUE(w->txtVoucherID->text().isEmpty());
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("30"));
+    EXPECT_EQ(w->LVDr->ListItemsCount(), 0);
+    save(w, QStringLiteral("Quick Receipt Saved Successfully"));
+    id = lastVoucher();
+    EXPECT_EQ(lines(id), (QStringList{"104 C 30", "1 D 30"}));
+
+    // A row of the day list deleted since it was listed: told, nothing opened,
+    // the window on a new entry.
+    DeleteQuickEntries(*otherInstance(), {id});
+    ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
+    boxes.answer(QStringLiteral("This voucher was deleted in another window or at another desk since it was listed."), vb::vbOK);
+    doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
+    settle();
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(w->LVDr->ListItemsCount(), 0);
 
     // A full disk at a new entry's save: told, nothing stored.
     w->Unload();

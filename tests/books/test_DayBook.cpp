@@ -269,5 +269,27 @@ TEST_F(DayBook, DrillDownOpensTheVoucherAndADeletionElsewhereRerunsTheBook)
     EXPECT_EQ(w->lv1->ListItemsCount(), 6);
 }
 
+// The day book left open while another desk deletes a voucher it lists: a
+// double-click on it says so and opens nothing; its neighbours still open.
+TEST_F(DayBook, AVoucherDeletedAtAnotherDeskIsToldSoWhenOpened)
+{
+    auto* w = open();
+    showActive(w);
+    w->cmdOK->click();
+    ASSERT_EQ(w->lv1->ListItemsCount(), 9);
+    auto other = dao::OpenDatabase(folder + QStringLiteral("/Dazozorovi12.mdb"), false, false, DatabaseConnectText());
+    other->Execute(QStringLiteral("Delete From Tran Where VoucherID = 1"));
+    other->Execute(QStringLiteral("Delete From Voucher Where VoucherID = 1"));
+    session().BooksNeedRefresh = false;
+    boxes.answer(QStringLiteral("This voucher was deleted in another window or at another desk since it was listed."), vb::vbOK);
+    w->lv1->setSelectedRow(0);
+    doubleClick(w->lv1->viewport(), w->lv1->visualRect(w->lv1->lines()->index(0, 4)).center());
+    EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+    EXPECT_TRUE(EntryStub::opened().isEmpty());
+    w->lv1->setSelectedRow(2);
+    pressKey(w->lv1, Qt::Key_Return);
+    EXPECT_EQ(EntryStub::opened(), (QList<double>{2}));
+}
+
 } // namespace
 } // namespace palvo::test::books

@@ -244,6 +244,16 @@ TEST_F(Openers, NothingToOpen)
     OpenVoucherForModify(0);
     OpenPledgeForModify(0);
     EXPECT_TRUE(session().BooksNeedRefresh);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    // Any other identifier without its row was deleted since the list showed
+    // it: told, and the flag stays.
+    boxes.answer(QStringLiteral("This voucher was deleted in another window or at another desk since it was listed."), vb::vbOK)
+        .answer(QStringLiteral("This pledge was deleted in another window or at another desk since it was listed."), vb::vbOK);
+    OpenVoucherForModify(777);
+    OpenPledgeForModify(777);
+    EXPECT_TRUE(session().BooksNeedRefresh);
+    EXPECT_EQ(boxes.pending(), 0);
+    boxes.clear();
     // A kind without a window, in other letter case, or Null: nothing, but the flag is cleared.
     for (const QVariant& kind : {QVariant(QStringLiteral("Fees Receipt")), QVariant(QStringLiteral("payment")), vb::Null()}) {
         session().BooksNeedRefresh = true;
@@ -313,8 +323,13 @@ TEST_F(Openers, AccountForChange)
     ASSERT_EQ(open(QStringLiteral("frmAccounts")).size(), 1);
     EXPECT_EQ(open(QStringLiteral("frmAccounts")).front()->modified, QList<double>{101});
     OpenAccountForModify(0);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    // An account no longer stored: a list showed it, so it went since.
+    boxes.answer(QStringLiteral("This account was deleted in another window or at another desk since it was listed."), vb::vbOK);
     OpenAccountForModify(999);
     EXPECT_EQ(open(QStringLiteral("frmAccounts")).size(), 1);
+    EXPECT_EQ(boxes.pending(), 0);
+    boxes.clear();
 
     // Refused "View" or "Modify": nothing, silently.
     session().CurrentUserPosition = QStringLiteral("Clerk");
@@ -356,10 +371,10 @@ TEST_F(Openers, AccountLedger)
     EXPECT_GT(forms::ListCount(ledgers[0]->cboAccountName), 20);
     EXPECT_TRUE(boxes.boxes().isEmpty());
 
-    // An unknown account is an error.
-    expectBox();
+    // An account no longer stored is told so.
+    boxes.answer(QStringLiteral("This account was deleted in another window or at another desk since it was listed."), vb::vbOK);
     OpenAccountLedger(999);
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Info No. : 3021")));
+    EXPECT_EQ(open<StubBook>(QStringLiteral("frmLedger2")).size(), 2);
     // The books are refused with the Display menu.
     session().CurrentUserPosition = QStringLiteral("Clerk");
     right(QStringLiteral("Clerk"), QStringLiteral("Display Menu"), "", "N");
@@ -423,8 +438,11 @@ TEST_F(Openers, Documents)
 {
     db().Execute(QStringLiteral("Insert Into Document (DocumentID, DocumentName) Values (5, 'Letter')"));
     OpenDocument(0);
+    boxes.answer(QStringLiteral("This document was deleted in another window or at another desk since it was listed."), vb::vbOK);
     OpenDocument(6);
     EXPECT_EQ(openCount(), 0);
+    EXPECT_EQ(boxes.pending(), 0);
+    boxes.clear();
     OpenDocument(5);
     ASSERT_EQ(open(QStringLiteral("frmManualInvoice")).size(), 1);
     EXPECT_EQ(open(QStringLiteral("frmManualInvoice")).front()->modified, QList<double>{5});

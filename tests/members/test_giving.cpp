@@ -381,6 +381,16 @@ TEST_F(Giving, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskStoresN
     settle();
     EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
     EXPECT_EQ(count(QStringLiteral("Tran")), 0);
+    // The window takes a new giving, as typed: the next Save stores it anew.
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_TRUE(w->txtVoucherID->text().isEmpty());
+    EXPECT_TRUE(w->txtVchNo->text().isEmpty());
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("400"));
+    EXPECT_TRUE(listedIds(w).isEmpty());
+    save(w);
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Giving' And BasicAmount = 400")), 1);
+    EXPECT_EQ(count(QStringLiteral("Tran"), QStringLiteral("Amount = 400")), 2);
+    DeleteGivings(db(), {vb::Val(listedIds(w).value(0))});
 
     // A full disk, at an update and at a new giving: told in words, nothing stored.
     storedGiving(2, day(2024, 5, 15), 12, QStringLiteral("Anil Kumar"), 100);
@@ -406,6 +416,35 @@ TEST_F(Giving, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskStoresN
         EXPECT_EQ(w->txtAmount->text(), QStringLiteral("500")) << update;
     }
     EXPECT_EQ(boxes.pending(), 0);
+}
+
+// A row of a day list read before another desk deleted its giving says so
+// when opened, and the window is left ready for a new giving: the giving it
+// showed before is not offered as a new one.
+TEST_F(Giving, AGivingDeletedSinceItWasListedIsToldWhenOpened)
+{
+    frmGiving* w = openGiving();
+    typeDate(w, QStringLiteral("15/5"));
+    fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("100"), QString());
+    save(w);
+    fillGiving(w, QStringLiteral("Beena Thomas"), QStringLiteral("50"), QString());
+    save(w);
+    ASSERT_EQ(listedIds(w).size(), 2);
+    const QString gone = listedIds(w).at(0), kept = listedIds(w).at(1);
+    doubleClick(w->LVDr, w->LVDr->ListItems(2).item());
+    settle();
+    ASSERT_EQ(w->txtVoucherID->text(), kept);
+    DeleteGivings(*otherDesk(), {vb::Val(gone)});
+    boxes.answer(QStringLiteral("This giving was deleted in another window or at another desk since it was listed."), vbOK);
+    doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
+    settle();
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_TRUE(w->txtVoucherID->text().isEmpty());
+    EXPECT_TRUE(w->txtAmount->text().isEmpty());
+    EXPECT_EQ(listedIds(w), QStringList{kept});
+    fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("75"), QString());
+    save(w);
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Giving'")), 2);
 }
 
 TEST_F(Giving, ALoadedGivingWhoseAccountLeftItsListAsksForAChoice)

@@ -289,6 +289,24 @@ TEST_F(Groups, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndNoBoxHoldsTheFil
     EXPECT_EQ(desk.pending(), 0);
 }
 
+// A group listed before another desk deleted it: opening it says so, and
+// the window is ready for a new group.
+TEST_F(Groups, AGroupDeletedSinceItWasListedIsToldWhenOpened)
+{
+    storeGroup(4, QStringLiteral("Choir"), QStringLiteral("Person"), QStringLiteral(" * "), QString());
+    storeGroup(5, QStringLiteral("Band"), QStringLiteral("Person"), QStringLiteral(" * "), QString());
+    frmGroup* w = open();
+    openListed(w, QStringLiteral("Band"));
+    ASSERT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
+    otherDesk()->Execute(QStringLiteral("Delete From Cluster Where ClusterID = 4"));
+    boxes.answer(QStringLiteral("This group was deleted in another window or at another desk since it was listed."), vbOK);
+    openListed(w, QStringLiteral("Choir"));
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&New"));
+    EXPECT_FALSE(w->cmdDelete->isEnabled());
+    EXPECT_TRUE(w->txtClusterID->text().isEmpty());
+    EXPECT_EQ(w->LV1->ListItemsCount(), 1);
+}
+
 TEST_F(Groups, DeleteAsksWithTheGroupsName)
 {
     storeGroup(4, QStringLiteral("Choir"), QStringLiteral("Person"), QStringLiteral(" * "), QString());

@@ -121,8 +121,10 @@ TEST_F(MemberLists, SaveUpdateAndDeleteWithTheirMessages)
 }
 
 // The loaded entry's Delete checks what was read against another desk's
-// change: No reloads it and deletes nothing, Yes deletes it.
-TEST_F(MemberLists, ADeleteOverAnotherDesksChangeAsksFirst)
+// change: No reloads it and deletes nothing, Yes deletes it. A row listed
+// before the other desk deleted it says so when opened, and the window is
+// ready for a new entry.
+TEST_F(MemberLists, ADeleteOverAnotherDesksChangeAsksFirstAndARowDeletedThereIsToldWhenOpened)
 {
     const auto other = otherDesk();
     for (const ListCase& c : kLists) {
@@ -149,6 +151,22 @@ TEST_F(MemberLists, ADeleteOverAnotherDesksChangeAsksFirst)
         w->lv1->RowColSet(0, 1);
         w->lv1_KeyDown(vbKeyDelete);
         EXPECT_EQ(count(k.table), 0);
+        w->Unload();
+        settle();
+
+        w = open(c);
+        boxes.answer(k.added, vbOK).answer(k.added, vbOK);
+        save(w, QStringLiteral("Single"));
+        save(w, QStringLiteral("Married"));
+        other->Execute(QStringLiteral("Delete From %1 Where %2 = 'Single'").arg(k.table, k.nameColumn));
+        boxes.answer(QStringLiteral("This ") + k.noun + QStringLiteral(" was deleted in another window or at another desk since it was listed."),
+                     vbOK);
+        w->lv1->RowColSet(int(listed(w).indexOf(QStringLiteral("Single"))), 1);
+        w->lv1_DblClick();
+        EXPECT_EQ(w->cmdSave->Caption(), QStringLiteral("&Save"));
+        EXPECT_TRUE(w->txtID->text().isEmpty());
+        EXPECT_EQ(listed(w), QStringList{"Married"});
+        exec(QStringLiteral("Delete From %1").arg(k.table));
         w->Unload();
         settle();
     }

@@ -177,6 +177,25 @@ TEST_F(Services, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndNoBoxHoldsTheF
     EXPECT_EQ(desk.pending(), 0);
 }
 
+// A service listed before another desk deleted it: opening it says so, and
+// the window is ready for a new service.
+TEST_F(Services, AServiceDeletedSinceItWasListedIsToldWhenOpened)
+{
+    exec(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (1, 'Morning Service', 'Worship Services')"));
+    exec(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (2, 'Youth', 'Activities')"));
+    frmService* w = open();
+    pick(w, QStringLiteral("Youth"));
+    ASSERT_EQ(w->cmdSave->Caption(), QStringLiteral("&Update"));
+    otherDesk()->Execute(QStringLiteral("Delete From Service Where ServiceID = 1"));
+    boxes.answer(QStringLiteral("This service was deleted in another window or at another desk since it was listed."), vbOK);
+    pick(w, QStringLiteral("Morning Service"));
+    EXPECT_EQ(w->cmdSave->Caption(), QStringLiteral("&Save"));
+    EXPECT_FALSE(w->cmdDelete->isEnabled());
+    EXPECT_TRUE(w->txtServiceID->text().isEmpty());
+    EXPECT_TRUE(w->txtServiceName->text().isEmpty());
+    EXPECT_EQ(column(w->LV1, 1), QStringList{"Youth"});
+}
+
 TEST_F(Services, BothSearchesMatchTheBeginningAsData)
 {
     exec(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (1, 'Morning Service', 'Worship Services')"));

@@ -2,12 +2,14 @@
 
 #include "platform/forms/ListView.h"
 #include "reports/frmDesign.h"
+#include "reports/frmPrintBill.h"
 #include "shell/MdiMain.h"
 #include "support/FailedStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace palvo;
@@ -220,4 +222,86 @@ TEST_F(BillFormats, SearchedByTheStartOfTheNameAndGuardedAgainstEmptyActions)
     click(w->cmdBrowse);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Choose a report file inside the program folder")));
     EXPECT_EQ(w->txtPath->text(), QStringLiteral("Reports") + QDir::separator() + QStringLiteral("Cheque.rpt"));
+}
+
+// Two bill-format windows, each opened by the print slip's "Define": a
+// format the other window deleted is told gone at every step that meets it,
+// nothing is said to be stored, and the window is ready for a new format.
+TEST_F(BillFormats, AFormatDeletedInTheOtherWindowIsToldGone)
+{
+    add(openFromMenu(), QStringLiteral("Slip"), QStringLiteral("Bill"), QStringLiteral("Reports\\S.rpt"), true);
+    add(openFromMenu(), QStringLiteral("Cheque"), QStringLiteral("Cheque"), QStringLiteral("Reports\\C.rpt"), false);
+    unloadAllWindows();
+    settle();
+    auto* slip = dynamic_cast<frmPrintBill*>(forms::openForm(QStringLiteral("frmPrintBill")));
+    ASSERT_TRUE(slip);
+    click(slip->lblDefine);
+    click(slip->lblDefine);
+    settle();
+    const QList<forms::Form*> open = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmDesign"));
+    ASSERT_EQ(open.size(), 2);
+    auto* a = dynamic_cast<frmDesign*>(open[0]);
+    auto* b = dynamic_cast<frmDesign*>(open[1]);
+    const QString gone = QStringLiteral("This design was deleted in another window since it was opened.\r");
+
+    // A loads the slip, B deletes it, A renames it and updates.
+    doubleClick(a->lv1, line(a, QStringLiteral("Slip")));
+    doubleClick(b->lv1, line(b, QStringLiteral("Slip")));
+    boxes.answer(QStringLiteral("Design Name: Slip\rAre you sure you want to Delete this Design?"), vb::vbYes)
+        .answer(QStringLiteral("Design Deleted"), vb::vbOK);
+    click(b->cmdDelete);
+    a->txtDesignName->setText(QStringLiteral("Slip Renamed"));
+    boxes.answer(gone + QStringLiteral("Nothing was saved."), vb::vbOK);
+    click(a->cmdUpdate);
+    settle();
+    EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+    EXPECT_EQ(stored(), QStringList({"2:Cheque:Cheque=N"}));
+    // Ready for a new format, the list as stored.
+    EXPECT_EQ(a->cmdAdd->text(), QStringLiteral("&New"));
+    EXPECT_TRUE(a->cmdAdd->isEnabled());
+    EXPECT_EQ(a->cmdClose->text(), QStringLiteral("&Close"));
+    EXPECT_FALSE(a->fraDesignInformation->isEnabled());
+    EXPECT_TRUE(a->txtDesignID->text().isEmpty());
+    EXPECT_EQ(listed(a), QStringList({"Cheque"}));
+
+    // Loaded, deleted there, deleted here: nothing is said to be deleted.
+    doubleClick(a->lv1, line(a, QStringLiteral("Cheque")));
+    doubleClick(b->lv1, line(b, QStringLiteral("Cheque")));
+    boxes.answer(QStringLiteral("Design Name: Cheque\rAre you sure you want to Delete this Design?"), vb::vbYes)
+        .answer(QStringLiteral("Design Deleted"), vb::vbOK);
+    click(b->cmdDelete);
+    boxes.answer(gone + QStringLiteral("Nothing was deleted."), vb::vbOK);
+    click(a->cmdDelete);
+    EXPECT_EQ(a->cmdAdd->text(), QStringLiteral("&New"));
+    EXPECT_TRUE(listed(a).isEmpty());
+
+    // A line of a list left from before: the double-click says the format
+    // went, and the window stays ready for a new one.
+    add(b, QStringLiteral("Receipt"), QStringLiteral("Bill"), QString(), false);
+    click(a->cmdRefresh);
+    a->txtSearch->setText(QStringLiteral("R"));
+    ASSERT_EQ(listed(a), QStringList({"Receipt"}));
+    companyList().Execute(QStringLiteral("Delete From Design"));
+    boxes.answer(QStringLiteral("This design was deleted in another window or at another desk since it was listed."), vb::vbOK);
+    doubleClick(a->lv1, line(a, QStringLiteral("Receipt")));
+    EXPECT_FALSE(a->fraDesignInformation->isEnabled());
+    EXPECT_TRUE(a->cmdAdd->isEnabled());
+    EXPECT_TRUE(listed(a).isEmpty());
+}
+
+// A format deleted at another desk (another program on the same program
+// folder) is told as such.
+TEST_F(BillFormats, AFormatDeletedAtAnotherDeskIsToldSo)
+{
+    frmDesign* w = openFromMenu();
+    ASSERT_TRUE(w);
+    add(w, QStringLiteral("Slip"), QStringLiteral("Bill"), QStringLiteral("Reports\\S.rpt"), true);
+    doubleClick(w->lv1, line(w, QStringLiteral("Slip")));
+    auto other = dao::OpenDatabase(sys::ProgramFolder() + QStringLiteral("/Rivaveved12.mdb"), false, false,
+                                   DatabaseConnectText());
+    other->Execute(QStringLiteral("Delete From Design"));
+    boxes.answer(QStringLiteral("This design was deleted at another desk since it was opened.\rNothing was saved."), vb::vbOK);
+    click(w->cmdUpdate);
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_EQ(w->cmdAdd->text(), QStringLiteral("&New"));
 }

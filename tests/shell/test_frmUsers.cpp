@@ -6,6 +6,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/vb/Constants.h"
 #include "shell/frmUsers.h"
+#include "support/OtherDesk.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -221,6 +222,24 @@ TEST_F(UsersTest, UpdateKeepsThePasswordUnlessOneIsTyped)
     w->cmdUpdate->click();
     EXPECT_TRUE(UserPasswordMatches(field("Thomas", "Password"), QStringLiteral("new-pw")));
     EXPECT_EQ(field("Thomas", "UserPosition").toString(), "Clerk");
+}
+
+// A user deleted at another desk while this desk has him loaded: the update
+// says so instead of "User updated", and the window is idle again.
+TEST_F(UsersTest, AnUpdateOfAUserDeletedAtAnotherDeskStoresNothing)
+{
+    auto* w = openAs(QStringLiteral("SUPER USER"));
+    ASSERT_TRUE(w);
+    search(w, QStringLiteral("tom"));
+    otherDesk()->Execute(QStringLiteral("Delete From Users Where UserID = 5"));
+    w->txtUserName->setText(QStringLiteral("Thomas"));
+    boxes.answer(QStringLiteral("This user was deleted at another desk since it was opened.\rNothing was saved."), vb::vbOK);
+    w->cmdUpdate->click();
+    EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+    EXPECT_EQ(userCount(), 2);
+    EXPECT_FALSE(field("Thomas", "UserID").isValid());
+    EXPECT_EQ(w->cmdUpdate->text(), "&Search");
+    EXPECT_FALSE(w->fraUser->isEnabled());
 }
 
 TEST_F(UsersTest, UpdateRefusesANameAnotherRowHas)
