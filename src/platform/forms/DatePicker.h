@@ -12,7 +12,10 @@
 // checked whole once its year is in: one outside MinDate..MaxDate, or one
 // whose month lacks the day typed (29-02-2025, 31-04-2024), is refused with a
 // message and the date typed over comes back. The month and year
-// arrows carry across the year's end and stop at the limits.
+// arrows carry across the year's end and stop at the limits. Digits of every
+// script count as digits. A paste (its keys or the menu's Paste) is read
+// whole as a date with the day first; any other text is refused with "Date
+// not valid!!!", one outside the limits with them, and the date stays.
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -70,6 +73,7 @@ protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;
@@ -78,6 +82,7 @@ private:
     void write(const QDate& d);
     void typeDigit(int digit);
     void typeSeparator();
+    void pasteDate(const QString& text);
     bool commitYear();
     bool dayKept();
     bool finishRun();
