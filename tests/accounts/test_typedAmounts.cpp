@@ -199,7 +199,7 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
              settle();
          },
          [&t] { return storedValues(t.db(), "Select Percentage From BillSundry Where BillSundryName = 'Packing'"); },
-         false},
+         AmountBox::Keys::Any},
         {"item set", "Rate",
          [&t](const QString& text, bool typed) {
              auto* w = dynamic_cast<frmDefaultBillSundry*>(forms::openForm(QStringLiteral("frmDefaultBillSundry")));

@@ -48,9 +48,11 @@ struct AmountBox {
     const char* caption;   // as the refusal names the box
     std::function<void(const QString& text, bool typed)> enterAndSave;
     std::function<QStringList()> kept;
-    // A box without a key filter takes every key: what it stores of a typed
-    // text is what the save reads of it whole.
-    bool keyFilter = true;
+    // The keys the box takes: an amount box's (digits and one point), a
+    // number list's (digits, the point, the comma and the minus sign) or every
+    // key. What a box of the last two stores is what its save reads whole of
+    // the text its filter lets in.
+    enum class Keys { Amount, NumberList, Any } keys = Keys::Amount;
 };
 
 // The first field of each row of `sql`, "~" for Null: what the saves stored.
@@ -78,9 +80,15 @@ inline void expectAmountBoxes(const QList<AmountBox>& boxes, ScriptedDialogs& di
             const QStringList before = b.kept();
             dialogs.clear();
             b.enterAndSave(text, in.typed);
-            if (!b.keyFilter) {
-                const std::optional<double> read = TypedAmount(text);
-                if (read)
+            if (b.keys != AmountBox::Keys::Amount) {
+                QString entered;
+                for (const QChar c : text)
+                    if (b.keys == AmountBox::Keys::Any || QStringLiteral("0123456789.,-").contains(c))
+                        entered += c;
+                const std::optional<double> read = TypedAmount(entered);
+                if (!in.typed && entered != text)
+                    EXPECT_TRUE(lastPasteRefused());
+                if (read && (in.typed || entered == text))
                     EXPECT_EQ(b.kept(), before + QStringList{vb::CStr(*read)});
                 else
                     EXPECT_EQ(b.kept(), before);
