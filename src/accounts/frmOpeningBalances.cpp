@@ -10,6 +10,7 @@
 #include "common/modAmountText.h"
 #include "common/modOtherYear.h"
 #include "common/modVoucherModify.h"
+#include "grid/AmountCells.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/dao/Transaction.h"
@@ -203,11 +204,8 @@ frmOpeningBalances::frmOpeningBalances()
     for (QWidget* w : std::initializer_list<QWidget*>{txtSearch, txtSearch1, txtSearch2, cboSearch, cboSearch1, cboSearch2,
                                                       cboSort1, cboSort2})
         hooks(w).GotFocus = [this] { setEnterMovesFocus(true); };
-    // The balance cells take one point, as the amount boxes do.
-    connect(Grid, &controls::ZeroDave::EditKeyPress, this, [this](int Col, int& KeyAscii) {
-        if (Col == DrCol || Col == CrCol)
-            KeyPressOnePoint(KeyAscii, Grid->txtEdit());
-    });
+    // The balance cells take what the amount boxes take.
+    controls::SetAmountCells(Grid, {DrCol, CrCol});
     connect(Grid, &controls::ZeroDave::KeyDown, this, [this](int& KeyCode, int&) {
         const int key = KeyCode;
         if (key == vb::vbKeyReturn)

@@ -14,6 +14,7 @@
 #include "common/modOpeners.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
+#include "grid/AmountCells.h"
 #include "grid/ZeroDave.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Colours.h"
@@ -247,15 +248,9 @@ void frmPurchase::wireEvents()
             [=, this](int Row, int Col, bool&) { guarded([&] { Grid2_BeforeEdit(Row, Col); }); });
     connect(Grid2, &ZeroDave::AfterEdit, this,
             [=, this](int Row, int Col, QString& v, bool&) { guarded([&] { Grid2_AfterEdit(Row, Col, v); }); });
-    // The number cells take one point, as the amount boxes do.
-    connect(Grid, &ZeroDave::EditKeyPress, this, [this](int Col, int& KeyAscii) {
-        if (Col == icQty || Col == icRate || Col == icAmount)
-            KeyPressOnePoint(KeyAscii, Grid->txtEdit());
-    });
-    connect(Grid2, &ZeroDave::EditKeyPress, this, [this](int Col, int& KeyAscii) {
-        if (Col == ccOnValue || Col == ccRate || Col == ccAmount)
-            KeyPressOnePoint(KeyAscii, Grid2->txtEdit());
-    });
+    // The number cells take what the amount boxes take.
+    controls::SetAmountCells(Grid, {icQty, icRate, icAmount});
+    controls::SetAmountCells(Grid2, {ccOnValue, ccRate, ccAmount});
     connect(Grid, &ZeroDave::CellButtonClick, this, [this](int Row, int Col) {
         if (Col == icDelete && Row >= 0)
             Grid->RemoveRow(Row);

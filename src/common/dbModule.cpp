@@ -1,5 +1,6 @@
 #include "common/dbModule.h"
 
+#include "common/modAmountText.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/TextBox.h"
 #include "platform/vb/Strings.h"
@@ -11,6 +12,10 @@ namespace palvo {
 namespace {
 
 bool isDigit(int k) { return k >= 48 && k <= 57; }
+
+// Ctrl+C, Ctrl+V and Ctrl+X: they copy and paste as the context menu does,
+// and a paste meets the filter character by character.
+bool isClipboardKey(int k) { return k == 3 || k == 22 || k == 24; }
 
 void keepOnly(int& KeyAscii, bool kept)
 {
@@ -73,11 +78,17 @@ void KeyPressDrCr(int& KeyAscii)
 
 void KeyPressNameText(int& KeyAscii) { keepOnly(KeyAscii, KeyAscii != 35 && KeyAscii != 91 && KeyAscii != 93); }
 
-void KeyPressDecimal(int& KeyAscii) { keepOnly(KeyAscii, isDigit(KeyAscii) || KeyAscii == 46 || KeyAscii == 8); }
+void KeyPressDecimal(int& KeyAscii)
+{
+    keepOnly(KeyAscii, isDigit(KeyAscii) || KeyAscii == 46 || KeyAscii == 8 || isClipboardKey(KeyAscii));
+}
 
 void KeyPressDecimal(int& KeyAscii, const QLineEdit* box)
 {
+    const int typed = KeyAscii;
     KeyPressDecimal(KeyAscii);
+    if (KeyAscii == 0 && typed >= 32 && box && !forms::FilteringPaste(box))
+        forms::tellNotTaken(box, QChar(typed), false);   // a paste says its own
     KeyPressOnePoint(KeyAscii, box);
 }
 
@@ -90,17 +101,20 @@ void KeyPressOnePoint(int& KeyAscii, const QLineEdit* box)
     if (box->hasSelectedText())
         beside.remove(box->selectionStart(), box->selectedText().size());
     keepOnly(KeyAscii, !beside.contains(u'.'));
+    if (KeyAscii == 0)
+        forms::tellNotTaken(box, QStringLiteral("a second \".\""), false);
 }
 
 void SetAmountKeys(forms::Form& form, QLineEdit* box)
 {
     form.hooks(box).KeyPress = [box](int& KeyAscii) { KeyPressDecimal(KeyAscii, box); };
-    forms::setGroupingCommas(box);
+    forms::setGroupingCommas(box, CommasGroup);
 }
 
 void KeyPressNumberList(int& KeyAscii)
 {
-    keepOnly(KeyAscii, isDigit(KeyAscii) || KeyAscii == 44 || KeyAscii == 45 || KeyAscii == 46 || KeyAscii == 8);
+    keepOnly(KeyAscii, isDigit(KeyAscii) || KeyAscii == 44 || KeyAscii == 45 || KeyAscii == 46 || KeyAscii == 8
+                           || isClipboardKey(KeyAscii));
 }
 
 QString ProperCase(const QString& text)

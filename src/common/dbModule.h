@@ -30,20 +30,22 @@ void KeyPressDrCr(int& KeyAscii);
 // reaches statements as bound parameters, and a search box's text becomes a
 // Like pattern, which reads those three as wildcards.
 void KeyPressNameText(int& KeyAscii);
-// Digits, the point and Backspace.
+// Digits, the point, Backspace and the clipboard keys (Ctrl+C, Ctrl+V,
+// Ctrl+X), so that every paste key pastes as the context menu does.
 void KeyPressDecimal(int& KeyAscii);
 // The same for a key typed into `box`, and a point is dropped where the text
 // beside the key (a selection is typed over) holds one already: "1.500.00"
-// would read as no amount.
+// would read as no amount. A key dropped is told at the box.
 void KeyPressDecimal(int& KeyAscii, const QLineEdit* box);
-// A point typed into `box` beside one it holds already is dropped, whatever
-// else the box's own filter lets through: a grid's number cell passes its
-// edit keys here.
+// A point typed into `box` beside one it holds already is dropped and told,
+// whatever else the box's own filter lets through.
 void KeyPressOnePoint(int& KeyAscii, const QLineEdit* box);
 // An amount box of `form`: its keys pass KeyPressDecimal with the box, and a
-// paste drops the grouping commas, which the amount is read without.
+// paste drops the grouping commas (those CommasGroup takes), which the amount
+// is read without.
 void SetAmountKeys(forms::Form& form, QLineEdit* box);
-// Digits, the comma, the minus sign, the point and Backspace.
+// Digits, the comma, the minus sign, the point, Backspace and the clipboard
+// keys.
 void KeyPressNumberList(int& KeyAscii);
 
 // Lower case with a capital at the start and after every blank, blanks off

@@ -24,18 +24,42 @@ bool spellsNonNumber(const QString& text)
     return t == QLatin1String("inf") || t == QLatin1String("infinity") || t == QLatin1String("nan");
 }
 
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The digits and commas of a whole part: each comma where thousands
+// (1,234,567) or lakhs (12,34,567) grouping puts one. The last group has
+// three digits, those between two each or three each, the first at most as
+// many as they.
+bool groupsWholePart(QStringView run)
+{
+    const QList<QStringView> groups = run.split(u',');
+    if (groups.size() == 1)
+        return true;
+    if (groups.last().size() != 3)
+        return false;
+    const qsizetype inner = groups.size() > 2 ? groups.at(1).size() : 3;
+    if (inner != 2 && inner != 3)
+        return false;
+    for (qsizetype i = 1; i + 1 < groups.size(); ++i)
+        if (groups.at(i).size() != inner)
+            return false;
+    return !groups.first().isEmpty() && groups.first().size() <= inner;
+}
+
 // Whether the whole text, its grouping commas dropped and blanks at its ends
 // aside, is one number: a sign, digits with at most one point, an exponent.
 // Val stops at the first character that does not continue the number, so
 // "1.500.00" would read as 1.5 and "12..50" as 12.
 bool readsWhole(const QString& text)
 {
+    if (!CommasGroup(text))
+        return false;
     QString t = text;
     t.remove(u',');
     t = t.trimmed();
     qsizetype i = 0;
     const qsizetype n = t.size();
-    auto digit = [&t](qsizetype at) { return t.at(at) >= u'0' && t.at(at) <= u'9'; };
+    auto digit = [&t](qsizetype at) { return isDigit(t.at(at)); };
     if (i < n && (t.at(i) == u'+' || t.at(i) == u'-'))
         ++i;
     bool digits = false;
@@ -60,11 +84,25 @@ bool readsWhole(const QString& text)
 
 } // namespace
 
-double GroupedAmount(const QString& text)
+bool CommasGroup(const QString& text)
 {
-    QString t = text;
-    t.remove(u',');
-    return vb::Val(t);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        if (!isDigit(text.at(i)) && text.at(i) != u',') {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        bool digits = false;
+        for (; end < n && (isDigit(text.at(end)) || text.at(end) == u','); ++end)
+            digits = digits || text.at(end) != u',';
+        const QStringView run = QStringView(text).mid(i, end - i);
+        if (digits && run.contains(u',')
+            && (run.front() == u',' || run.back() == u',' || (i > 0 && text.at(i - 1) == u'.') || !groupsWholePart(run)))
+            return false;
+        i = end;
+    }
+    return true;
 }
 
 std::optional<double> TypedAmount(const QString& text)
@@ -78,11 +116,12 @@ std::optional<double> TypedAmount(const QString& text)
 
 std::optional<double> LeadingAmount(const QString& text)
 {
-    if (spellsNonNumber(text))
+    if (spellsNonNumber(text) || !CommasGroup(text))
         return std::nullopt;
     double x = 0;
     try {
-        x = GroupedAmount(text);
+        QString t = text;
+        x = vb::Val(t.remove(u','));
     } catch (const vb::Error& e) {
         if (e.Number() != vb::err::Overflow)
             throw;

@@ -12,19 +12,22 @@ class QLineEdit;
 
 namespace palvo {
 
-// The commas dropped, then the leading number as Val reads it: a text with no
-// number reads 0. Raises 6 for a number beyond a Double.
-double GroupedAmount(const QString& text);
+// Whether each comma that stands beside a digit of `text` is a grouping
+// comma: one where thousands (1,234,567) or lakhs (12,34,567) grouping puts
+// it in a number's whole part. "12,50", "1,0,0", ",5", "5," and "1.2,5" hold
+// commas that group nothing, and so are no amount.
+bool CommasGroup(const QString& text);
 
 // An amount typed or pasted into a box: the whole text, its grouping commas
 // dropped, as one number ("1,250.00" is 1250); an empty box 0. nullopt for a
-// text that does not read whole as a number ("1.500.00", "12..50", "12 kg")
-// and for what the Currency type cannot hold: infinities, NaN ("INF",
-// "-inf", "NaN"), and numbers beyond its range ("1e300", "1e422").
+// text that does not read whole as a number ("1.500.00", "12..50", "12 kg",
+// "12,50") and for what the Currency type cannot hold: infinities, NaN
+// ("INF", "-inf", "NaN"), and numbers beyond its range ("1e300", "1e422").
 std::optional<double> TypedAmount(const QString& text);
 
-// The leading number as GroupedAmount reads it (a text with no number 0),
-// nullopt for what the Currency type cannot hold: a workbook's text cell.
+// The leading number as Val reads it, its grouping commas dropped (a text
+// with no number 0), nullopt for a comma that groups nothing and for what
+// the Currency type cannot hold: a workbook's text cell.
 std::optional<double> LeadingAmount(const QString& text);
 
 // TypedAmount's value, 0 for what it refuses: the running totals a window

@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -81,38 +82,43 @@ bool isSeparator(QChar c)
     return c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('/') || c == QLatin1Char(',');
 }
 
-// Digits, optionally after one leading minus sign.
+// Digits alone.
 bool isNumeric(const QString& part)
 {
-    qsizetype i = part.startsWith(QLatin1Char('-')) ? 1 : 0;
-    if (i >= part.size())
+    if (part.isEmpty())
         return false;
-    for (; i < part.size(); ++i)
-        if (!part[i].isDigit() || part[i].unicode() > 127)
+    for (const QChar c : part)
+        if (c.unicode() < '0' || c.unicode() > '9')
             return false;
     return true;
 }
 
-// The number the part begins with, negative after a leading minus; 0 when
-// it begins with no digit.
+// The number the part's digits make.
 int partValue(const QString& part)
 {
-    qsizetype i = 0;
-    const bool negative = part.startsWith(QLatin1Char('-'));
-    if (negative)
-        i = 1;
     qint64 n = 0;
-    for (; i < part.size() && part[i].unicode() >= '0' && part[i].unicode() <= '9'; ++i) {
+    for (qsizetype i = 0; i < part.size() && part[i].unicode() >= '0' && part[i].unicode() <= '9'; ++i) {
         n = n * 10 + (part[i].unicode() - '0');
         if (n > 1000000)
             break;   // far beyond any day, month or year
     }
-    return int(negative ? -n : n);
+    return int(n);
+}
+
+// The text with each digit of another script (Devanagari, full-width ...) as
+// the digit it is, and blanks at its ends aside.
+QString plainDigits(const QString& text)
+{
+    QString out = text.trimmed();
+    for (QChar& c : out)
+        if (c.isDigit() && c.unicode() > 127)
+            c = QChar(u'0' + c.digitValue());
+    return out;
 }
 
 struct Part {
     QString text;
-    bool numericOnly = false;   // read only when the part is numeric
+    qsizetype from = 0;   // where it stands in the text
 };
 
 struct Layout {
@@ -125,17 +131,14 @@ Layout readLayout(const QString& t)
 {
     const int L = int(t.size());
     auto sep = [&](int n) { return n >= 1 && n <= L && isSeparator(t[n - 1]); };
-    auto c = [&](int from, int to) { return Part{t.mid(from - 1, to - from + 1)}; };
+    auto c = [&](int from, int to) { return Part{t.mid(from - 1, to - from + 1), from - 1}; };
     Layout p;
     switch (L) {
     case 1:
-        p.day = Part{t, true};
+        p.day = c(1, 1);
         break;
     case 2:
-        if (sep(2))
-            p.day = c(1, 1);
-        else
-            p.day = Part{t, true};
+        p.day = sep(2) ? c(1, 1) : c(1, 2);
         break;
     case 3:
         if (sep(2)) {
@@ -211,9 +214,9 @@ Layout readLayout(const QString& t)
         }
         break;
     case 10:
-        p.day = Part{t.mid(0, 2), true};
-        p.month = Part{t.mid(3, 2), true};
-        p.year = Part{t.mid(6, 4), true};
+        p.day = c(1, 2);
+        p.month = c(4, 5);
+        p.year = c(7, 10);
         break;
     default:
         break;
@@ -221,15 +224,45 @@ Layout readLayout(const QString& t)
     return p;
 }
 
-// A run of six or eight digits alone is ddmmyy or ddmmyyyy ("08072026").
+// A run of digits alone is ddmm, ddmmyy or ddmmyyyy ("1712", "08072026").
 std::optional<Layout> digitRun(const QString& t)
 {
-    if (t.size() != 6 && t.size() != 8)
+    if (t.size() != 4 && t.size() != 6 && t.size() != 8)
         return std::nullopt;
-    for (const QChar c : t)
-        if (c.unicode() < '0' || c.unicode() > '9')
-            return std::nullopt;
-    return Layout{Part{t.mid(0, 2)}, Part{t.mid(2, 2)}, Part{t.mid(4)}};
+    if (!isNumeric(t))
+        return std::nullopt;
+    Layout run{Part{t.mid(0, 2), 0}, Part{t.mid(2, 2), 2}, std::nullopt};
+    if (t.size() > 4)
+        run.year = Part{t.mid(4), 4};
+    return run;
+}
+
+// Whether the text reads whole as a day, a month and a year in this order:
+// each part read holds digits only (one of separators alone, as the year of
+// "17/12/", is none), every other character is a separator, and a text that
+// is not empty holds a day. "2024-05-15" and "15x05" read as no date.
+bool readsWhole(const QString& t, Layout& layout)
+{
+    if (t.isEmpty())
+        return true;
+    QList<bool> inPart(t.size(), false);
+    for (std::optional<Part>* part : {&layout.day, &layout.month, &layout.year}) {
+        if (!*part)
+            continue;
+        const Part& p = **part;
+        if (std::all_of(p.text.begin(), p.text.end(), isSeparator)) {
+            part->reset();
+            continue;
+        }
+        if (!isNumeric(p.text))
+            return false;
+        for (qsizetype i = p.from; i < p.from + p.text.size(); ++i)
+            inPart[i] = true;
+    }
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (!inPart[i] && !isSeparator(t[i]))
+            return false;
+    return layout.day.has_value();
 }
 
 // A typed year: four characters as they stand; one to three get 2000 added,
@@ -237,8 +270,6 @@ std::optional<Layout> digitRun(const QString& t)
 // two digits into the 1900s.
 std::optional<int> readYear(const QString& part, Member member)
 {
-    if (!isNumeric(part))
-        return std::nullopt;
     const int v = partValue(part);
     if (part.size() == 4)
         return v;
@@ -333,50 +364,48 @@ QString parse(QLineEdit* box, forms::DatePicker* picker, Member member)
         }
     }
 
-    // 3. Only the first characters count; a run of digits is read whole
-    // first, as the From members would cut it.
-    const std::optional<Layout> run = digitRun(box->text());
-    const QString text = box->text().left(general ? 10 : 5);
-    box->setText(text);
+    // 3.-4. The parts by layout, read from the whole text: one that does
+    // not read whole as a day, a month and a year in this order ("2024-05-15",
+    // "05/15/2024", "17/12/2023 extra") is no date. Digits of every script
+    // count. The From members take the day and the month of a full date.
+    const QString text = plainDigits(box->text());
+    std::optional<Layout> layout;
+    if (text.size() <= 10) {
+        layout = digitRun(text);
+        if (!layout)
+            layout = readLayout(text);
+        if (!readsWhole(text, *layout))
+            layout.reset();
+    }
+    std::optional<QDate> date;
+    if (layout) {
+        if (layout->day)
+            day = partValue(layout->day->text);
+        if (layout->month)
+            month = partValue(layout->month->text);
+        if (general && layout->year)
+            if (const auto y = readYear(layout->year->text, member))
+                year = *y;
 
-    // 4. The parts by layout.
-    const Layout layout = run ? *run : readLayout(text);
-    auto apply = [](const std::optional<Part>& part, int& into) {
-        if (part && (!part->numericOnly || isNumeric(part->text)))
-            into = partValue(part->text);
-    };
-    apply(layout.day, day);
-    apply(layout.month, month);
-    if (general && layout.year)
-        if (const auto y = readYear(layout.year->text, member))
-            year = *y;
-
-    if (general) {
-        // 5. Parts beyond their limits take the default's.
-        if (month > 12)
-            month = fallback.month();
-        if (day > 31)
-            day = fallback.day();
-        // 6. The year rule.
-        if (fy) {
-            if (year == 0)
-                year = yearRule(month, *fy);
-            else if (member == Member::Entry && (year < fy->start || year > fy->end))
-                year = yearRule(month, *fy);
+        // 5. The year rule.
+        if (general) {
+            if (fy) {
+                if (year == 0)
+                    year = yearRule(month, *fy);
+                else if (member == Member::Entry && (year < fy->start || year > fy->end))
+                    year = yearRule(month, *fy);
+            }
+        } else {
+            year = yearRule(month, *fy);
         }
-    } else {
-        year = yearRule(month, *fy);
-        if (month > 12)
-            month = fallback.month();
-        if (day > 31)
-            day = fallback.day();
+        // 7. A day, month or year beyond its limits, or a day its month
+        // lacks ("31/04"), names no date.
+        date = realDate(day, month, year);
     }
 
-    // 7.-9.
-    const std::optional<QDate> date = realDate(day, month, year);
-    if (!date && fy && !text.trimmed().isEmpty()) {
-        // A day its month lacks ("31/04", "29/02/2025") is no date: said, and
-        // the date the box held before comes back.
+    // 8.-9.
+    if (!layout || (!date && fy && !text.isEmpty())) {
+        // Said, and the date the box held before comes back.
         forms::dialogs().MsgBox(QStringLiteral("Date not valid!!!"), vb::vbInformation);
         box->setText(FormatDisplayDate(picker->Value()));
         return box->text();
@@ -501,10 +530,15 @@ void SetPickerDefault(forms::DatePicker* picker, const QVariant& day)
 
 std::optional<QDateTime> ReadTypedDate(const QString& text)
 {
-    QString t = text.trimmed();
-    if (const std::optional<Layout> run = digitRun(t))
+    QString t = plainDigits(text);
+    if (const std::optional<Layout> run = digitRun(t); run && run->year)
         t = run->day->text + QLatin1Char('/') + run->month->text + QLatin1Char('/') + run->year->text;
-    if (t.isEmpty() || !vb::IsDate(t))
+    // The day comes first, as the free-form entry reads it: a year first
+    // ("2024-05-15") reads as no date.
+    qsizetype day = 0;
+    while (day < t.size() && t.at(day).unicode() >= '0' && t.at(day).unicode() <= '9')
+        ++day;
+    if (day == 0 || day > 2 || !vb::IsDate(t))
         return std::nullopt;
     return vb::CDate(t);
 }

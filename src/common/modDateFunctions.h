@@ -62,16 +62,20 @@ QString FormatDisplayDate(const QVariant& date, const QString& pattern);
 QDateTime SyncDatePicker(const QString& text, forms::DatePicker* picker);
 
 // A date typed into a box and read as it stands (no defaults): what the
-// system's date conversion reads ("15/08/1975", "15-8-75", "15-Aug-1975"),
-// and six or eight digits alone as ddmmyy or ddmmyyyy ("150875",
-// "15081975"), as the voucher boxes read them. Nothing when it names no date.
+// system's date conversion reads with the day first ("15/08/1975",
+// "15-8-75", "15-Aug-1975", not "1975-08-15"), and six or eight digits alone
+// as ddmmyy or ddmmyyyy ("150875", "15081975"), as the voucher boxes read
+// them; digits of every script count. Nothing when it names no date.
 std::optional<QDateTime> ReadTypedDate(const QString& text);
 
 // Free-form date entry, called when the box loses the focus. Each reads the
 // box's text, completes it to a date, sets the picker and writes the date
-// back into the box in the display format; a text that makes no date shows
-// the default date and leaves the picker alone. Each returns the box's text.
-// Six or eight digits alone ("080726", "08072026") are ddmmyy or ddmmyyyy.
+// back into the box in the display format. Each returns the box's text.
+// Digits of every script count; four, six or eight digits alone ("1712",
+// "080726", "08072026") are ddmm, ddmmyy or ddmmyyyy. A text that does not
+// read whole as a day, a month and a year in this order ("2024-05-15",
+// "05/15/2024", "31/04") is refused with "Date not valid!!!", and the box
+// shows the picker's date again, the picker left alone.
 //
 // The general member: default To date, ten characters, a typed year outside
 // the financial year's years replaced by the year rule (months 1 to 3 take
@@ -80,8 +84,8 @@ QString ParseDateEntry(QLineEdit* box, forms::DatePicker* picker);
 // Dates of birth, marriage and the like: a typed year is kept; a two-digit
 // year after this year's two digits lies in the 1900s ("85" is 1985).
 QString ParseDateEntryFree(QLineEdit* box, forms::DatePicker* picker);
-// From boxes: default From date, a day and a month only (five characters),
-// the year always by the year rule. A failure shows the error box and gives
+// From boxes: default From date, a day and a month only (of a full date
+// too), the year always by the year rule. A failure shows the error box and gives
 // "", which the caller puts into the box.
 QString ParseDateEntryFrom(QLineEdit* box, forms::DatePicker* picker);
 // As ParseDateEntryFrom, with the financial year of the previous year's

@@ -288,8 +288,9 @@ void CenterForm(QWidget* window)
 
 void DateKeyPress(int& KeyAscii, QLineEdit* box)
 {
-    const bool kept = (KeyAscii >= 48 && KeyAscii <= 57) || KeyAscii == 45 || KeyAscii == 47 || KeyAscii == 8
-                      || KeyAscii == 13 || KeyAscii == 27;
+    // Digits of every script: the date entry reads them as digits.
+    const bool kept = QChar(char16_t(KeyAscii)).isDigit() || KeyAscii == 45 || KeyAscii == 47 || KeyAscii == 8
+                      || KeyAscii == 13 || KeyAscii == 27 || KeyAscii == 3 || KeyAscii == 22 || KeyAscii == 24;
     if (!kept) {
         KeyAscii = 0;
         return;

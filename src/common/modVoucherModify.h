@@ -74,7 +74,8 @@ void SelectAllAndFocusColour(QLineEdit* box);
 void CenterForm(QWidget* window);
 // Where CenterForm puts the window's top left, in twips.
 QPointF CentredPosition(const QWidget* window);
-// Keeps digits, "-", "/", Backspace, Enter and Esc; on Enter a box whose text
+// Keeps digits (of every script), "-", "/", Backspace, Enter, Esc and the
+// clipboard keys (Ctrl+C, Ctrl+V, Ctrl+X); on Enter a box whose text
 // is not empty and is no date shows "Date not valid!!!" and takes the focus
 // back. The key stays 13.
 void DateKeyPress(int& KeyAscii, QLineEdit* box);

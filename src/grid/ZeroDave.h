@@ -240,6 +240,8 @@ public:
     bool UpdateCell(bool bAllowMove = false);
     void ForceCellEdit(int lNewRow = -1, int lNewCol = -1, bool bBlankCell = false);
     bool EditPending() const { return EditInProgress; }
+    // The column (as the events number it) of the cell being edited, -1 for none.
+    int EditCol() const;
     // Closes an open edit and leaves its cell as it was.
     void DiscardEdit();
     int RowFirstVisible() const { return RowFirstVisibleValue; }

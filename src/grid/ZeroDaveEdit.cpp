@@ -3,6 +3,8 @@
 
 #include "grid/ZeroDave.h"
 
+#include "platform/forms/TextBox.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +15,10 @@
 namespace palvo::controls {
 
 namespace {
+// Ctrl+C, Ctrl+V and Ctrl+X copy and paste in every cell, as the editor's
+// context menu does.
+bool IsClipboardKey(int k) { return k == 3 || k == 22 || k == 24; }
+
 bool SpacesOnly(const QString& s)
 {
     for (QChar c : s)
@@ -373,6 +379,13 @@ int ZeroDave::PrevEditColumn(bool fromLast)
     return result;
 }
 
+int ZeroDave::EditCol() const
+{
+    if (!EditInProgress || EditColumn < 0 || EditColumn >= Cols())
+        return -1;
+    return ColumnOrder[size_t(EditColumn)];
+}
+
 void ZeroDave::FilterEditKeyPress(int& KeyAscii)
 {
     if (EditColumn < 0 || EditColumn >= Cols())
@@ -383,9 +396,13 @@ void ZeroDave::FilterEditKeyPress(int& KeyAscii)
         KeyAscii = QChar(KeyAscii).toLower().unicode();
     } else if (filter == QLatin1String(">")) {
         KeyAscii = QChar(KeyAscii).toUpper().unicode();
-    } else if (!filter.isEmpty() && KeyAscii != 8 && KeyAscii != 46) {
-        if (KeyAscii <= 0 || !filter.contains(QChar(KeyAscii), Qt::CaseSensitive))
+    } else if (!filter.isEmpty() && KeyAscii != 8 && KeyAscii != 46 && !IsClipboardKey(KeyAscii)) {
+        if (KeyAscii <= 0 || !filter.contains(QChar(KeyAscii), Qt::CaseSensitive)) {
+            // A character dropped is told at the cell, as an amount box tells it.
+            if (KeyAscii >= 32)
+                forms::tellNotTaken(EditBox, QChar(KeyAscii), false);
             KeyAscii = 0;
+        }
     }
     emit EditKeyPress(c, KeyAscii);
 }

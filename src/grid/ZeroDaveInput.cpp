@@ -924,6 +924,10 @@ bool ZeroDave::HandleGridKeyDown(int& KeyCode, int Shift)
         }
         break;
     case 45:
+        // In an open editor Shift+Insert pastes and Ctrl+Insert copies, as
+        // Ctrl+V and Ctrl+C do.
+        if (EditInProgress && (shiftKey || ctrl))
+            break;
         LastKeyCode = 45;
         consume();
         if (Prop.AllowInsert && !EditInProgress) {
@@ -1139,7 +1143,8 @@ void ZeroDave::HandleGridKeyPress(int& KeyAscii)
         } else if (KeyAscii != 27 && KeyAscii != 13 && KeyAscii != 8 && (TakeCellForTyping(), EditCurrentCell(false))) {
             if (EditInProgress && EditingControl == EditBox) {
                 FilterEditKeyPress(KeyAscii);
-                if (KeyAscii != 0 && KeyAscii != 13) {
+                // A control key (Ctrl+V) opens the edit but is no text of it.
+                if (KeyAscii >= 32 && KeyAscii != 127) {
                     EditBox->setText(QString(QChar(KeyAscii)));
                     EditBox->setCursorPosition(1);
                 }

@@ -198,7 +198,8 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
              click(w->cmdNew);
              settle();
          },
-         [&t] { return storedValues(t.db(), "Select Percentage From BillSundry Where BillSundryName = 'Packing'"); }},
+         [&t] { return storedValues(t.db(), "Select Percentage From BillSundry Where BillSundryName = 'Packing'"); },
+         AmountBox::Keys::Any},
         {"item set", "Rate",
          [&t](const QString& text, bool typed) {
              auto* w = dynamic_cast<frmDefaultBillSundry*>(forms::openForm(QStringLiteral("frmDefaultBillSundry")));
@@ -332,6 +333,32 @@ TEST_F(TypedAmounts, EveryNumberCellTakesOnePointTyped)
         settle();
         boxes.clear();
     }
+}
+
+// Ctrl+V and Shift+Insert paste as the menu's Paste does, in the amount
+// boxes and the amount cells alike.
+TEST_F(TypedAmounts, EveryPasteKeyPastesIntoBoxesAndCells)
+{
+    frmPayment* p = paymentAtAmount(QStringLiteral("Stationery"));
+    expectPasteKeys(p->txtAmount);
+    unloadAllWindows();
+    settle();
+
+    frmPurchase* w = atItemLine();
+    w->Grid->ForceCellEdit(0, frmPurchase::icRate);
+    settle();
+    expectPasteKeys(w->Grid->txtEdit());
+    pressKey(Qt::Key_Escape);
+    unloadAllWindows();
+    settle();
+
+    auto* b = dynamic_cast<frmOpeningBalances*>(forms::openForm(QStringLiteral("frmOpeningBalances")));
+    showActive(b);
+    settle();
+    b->Grid->ForceCellEdit(0, 4);
+    settle();
+    expectPasteKeys(b->Grid->txtEdit());
+    pressKey(Qt::Key_Escape);
 }
 
 } // namespace

@@ -528,8 +528,12 @@ TEST_F(AllWindows, EveryTextBoxTakesAPasteOrACommitAsItsKeys)
                             QStringLiteral("-1,5#a")};
     QStringList differ;
     int tried = 0;
-    // A grid cell's or date picker's editor keeps its own rules.
-    const auto ruled = [](const QLineEdit* box) { return box->validator() != nullptr; };
+    // A grid cell's or date picker's editor keeps its own rules (a cell's
+    // while its cell is open).
+    const auto ruled = [](const QLineEdit* box) {
+        const QWidget* parent = box->parentWidget();
+        return box->validator() != nullptr && !(parent && qobject_cast<const controls::ZeroDave*>(parent->parentWidget()));
+    };
     forEachTextBox(ruled, [&](const QString& name, const QPointer<QLineEdit>& box) {
         for (const QString& text : texts) {
             if (!box)

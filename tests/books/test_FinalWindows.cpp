@@ -349,7 +349,8 @@ TEST_F(ClosingStock, AMonthsValueTheCurrencyTypeCannotHoldIsRefused)
                                          w->cmdUpdate->click();
                                      },
                                      [this] { return storedValues(db(), "Select ClosingStockValue From ClosingStock"
-                                                                        " Where Month = 4 And ClosingStockValue <> 0"); }}};
+                                                                        " Where Month = 4 And ClosingStockValue <> 0"); },
+                                     AmountBox::Keys::NumberList}};
     expectAmountBoxes(april, boxes, [this] {
         open()->cmdClose->click();
         settle();

@@ -258,16 +258,21 @@ TEST_F(Ledger, APreviousYearIsListedOnlyWithItsOpening)
     EXPECT_EQ(w->txtFromDate->text(), QStringLiteral("15/06/2024"));
 }
 
-TEST_F(Ledger, ABoxThatGivesNoDateSetsItsPickerToTheDefaultItShows)
+// A box that gives no date is refused: it shows its picker's date again,
+// the picker left as it was, so that the two agree.
+TEST_F(Ledger, ABoxThatGivesNoDateShowsItsPickersDateAgain)
 {
     auto* w = open();
     showActive(w);
+    w->dtpToDate->setValue(day(2024, 5, 10));
     focus(w->txtDate);
     w->txtDate->setText(QStringLiteral("99/99/9"));
+    boxes.answer(QStringLiteral("Date not valid!!!"), vb::vbOK);
     focus(w->txtFromDate);
     settle();
-    EXPECT_EQ(w->txtDate->text(), QStringLiteral("01/06/2024"));
-    EXPECT_EQ(w->dtpToDate->Value(), day(2024, 6, 1));
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(w->txtDate->text(), QStringLiteral("10/05/2024"));
+    EXPECT_EQ(w->dtpToDate->Value(), day(2024, 5, 10));
     // A date chosen with the picker is written into its box.
     w->dtpToDate->setValue(day(2024, 5, 20));
     focus(w->dtpToDate);

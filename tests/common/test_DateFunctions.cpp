@@ -151,7 +151,7 @@ TEST_F(FreeDateEntry, TheGeneralMember)
         {"7/1", "07/01/2024"},
         {"7-12", "07/12/2023"},
         {"17/2", "17/02/2024"},
-        {"1712", "17/02/2024"},
+        {"1712", "17/12/2023"},   // four digits alone: ddmm
         {"17/12", "17/12/2023"},
         {"7/8/24", "07/08/2024"},
         {"7/8/25", "07/08/2023"},
@@ -159,16 +159,16 @@ TEST_F(FreeDateEntry, TheGeneralMember)
         {"5/06/2023", "05/06/2023"},
         {"17-12-23", "17/12/2023"},
         {"17/12/2023", "17/12/2023"},
-        {"45/13", "15/05/2023"},
-        {"12345/7890", "12/05/2023"},
-        {"17/12/2023 extra", "17/12/2023"},
         {"7.8", "07/08/2023"},
         {"7,8,2023", "07/08/2023"},
         {"15/6/2023", "15/06/2023"},   // a two-digit day with a one-digit month and the full year
-        {"ab", "15/05/2023"},
+        {"17/12/", "17/12/2023"},
+        {" 7/8 ", "07/08/2023"},
+        {"१५/०५/२०२३", "15/05/2023"},   // Devanagari digits
+        {"１５/０５/２０２３", "15/05/2023"},   // full-width digits
     };
     for (const auto& c : cases)
-        EXPECT_EQ(parse(ParseDateEntry, QString::fromLatin1(c.typed)), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(parse(ParseDateEntry, QString::fromUtf8(c.typed)), QString::fromLatin1(c.shown)) << c.typed;
 
     picker.setValue(QDate(2023, 9, 9));
     EXPECT_EQ(parse(ParseDateEntry, QStringLiteral("7/1")), QStringLiteral("07/01/2024"));
@@ -189,9 +189,10 @@ TEST_F(FreeDateEntry, DatesOfBirthKeepTheirYear)
         {"5/6/0000", "05/06/2023"}, // no year: the year rule
         {"5/2", "05/02/2024"},
         {"5/6/1750", "05/06/1750"},
+        {"५/६/१९८५", "05/06/1985"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(parse(ParseDateEntryFree, QString::fromLatin1(c.typed)), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(parse(ParseDateEntryFree, QString::fromUtf8(c.typed)), QString::fromLatin1(c.shown)) << c.typed;
 }
 
 TEST_F(FreeDateEntry, FromBoxesReadADayAndAMonth)
@@ -202,7 +203,27 @@ TEST_F(FreeDateEntry, FromBoxesReadADayAndAMonth)
     picker.setValue(QDate(2023, 4, 1));
     EXPECT_EQ(parse(ParseDateEntryFrom, QStringLiteral("7/8/2024")), QStringLiteral("07/08/2023"));
     picker.setValue(QDate(2023, 4, 1));
-    EXPECT_EQ(parse(ParseDateEntryFrom, QStringLiteral("15/13")), QStringLiteral("15/04/2023"));
+    EXPECT_EQ(parse(ParseDateEntryFrom, QStringLiteral("१५/०८")), QStringLiteral("15/08/2023"));
+}
+
+// A text that does not read whole as a day, a month and a year in this
+// order names no date in any member: it is said, and the box shows the
+// picker's date again, the picker left as it was.
+TEST_F(FreeDateEntry, ATextInAnotherOrderOrWithMoreIsRefusedAndTheDateBeforeComesBack)
+{
+    using Member = QString (*)(QLineEdit*, forms::DatePicker*);
+    const Member members[] = {ParseDateEntry, ParseDateEntryFree, ParseDateEntryFrom, ParseDateEntryMapped};
+    const char* const texts[] = {"2024-05-15", "05/15/2024", "2024/5/15", "45/13", "15/13", "12345/7890",
+                                 "17/12/2023 extra", "15x05", "15/05/20x4", "ab", "/", "0807202", "123"};
+    for (const Member member : members)
+        for (const char* typed : texts) {
+            picker.setValue(QDate(2023, 9, 9));
+            boxes.answer(QStringLiteral("Date not valid!!!"), vb::vbOK);
+            EXPECT_EQ(parse(member, QString::fromLatin1(typed)), QStringLiteral("09/09/2023")) << typed;
+            EXPECT_EQ(picker.Value(), date(2023, 9, 9)) << typed;
+            EXPECT_EQ(boxes.pending(), 0) << typed;
+            boxes.clear();
+        }
 }
 
 // A day its month lacks makes no date: each member says so, and the box shows
@@ -238,7 +259,6 @@ TEST_F(FreeDateEntry, SixOrEightDigitsAloneAreADayAMonthAndAYearInEveryMember)
         {ParseDateEntry, "080723", "08/07/2023"},
         {ParseDateEntry, "15022024", "15/02/2024"},
         {ParseDateEntry, "08072026", "08/07/2023"},    // a year outside the financial year: the year rule
-        {ParseDateEntry, "0807202", "08/05/2023"},     // seven digits stay as built
         {ParseDateEntryFree, "05061985", "05/06/1985"},
         {ParseDateEntryFree, "050685", "05/06/1985"},
         {ParseDateEntryFrom, "08072026", "08/07/2023"},   // day and month read before the text is cut

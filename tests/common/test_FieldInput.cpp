@@ -45,9 +45,16 @@ TEST(KeyFilters, EachKeepsItsAlphabet)
 {
     EXPECT_EQ(kept(KeyPressYesNo), (QList<int>{8, 78, 89, 110, 121}));
     EXPECT_EQ(kept(KeyPressDrCr), (QList<int>{8, 67, 68, 99, 100}));
-    EXPECT_EQ(kept(KeyPressDecimal), (QList<int>{8, 46} + range(48, 57)));
-    EXPECT_EQ(kept(KeyPressNumberList), (QList<int>{8, 44, 45, 46} + range(48, 57)));
-    EXPECT_EQ(kept([](int& k) { DateBoxKeyPress(k); }), (QList<int>{8, 13, 27, 45, 47} + range(48, 57)));
+    // Ctrl+C, Ctrl+V and Ctrl+X (3, 22, 24) copy and paste in the number and date boxes too.
+    EXPECT_EQ(kept(KeyPressDecimal), (QList<int>{3, 8, 22, 24, 46} + range(48, 57)));
+    EXPECT_EQ(kept(KeyPressNumberList), (QList<int>{3, 8, 22, 24, 44, 45, 46} + range(48, 57)));
+    EXPECT_EQ(kept([](int& k) { DateBoxKeyPress(k); }), (QList<int>{3, 8, 13, 22, 24, 27, 45, 47} + range(48, 57)));
+    // A date box takes the digits of every script, which the date entry reads as digits.
+    for (const int digit : {0x0966, 0x096F, 0xFF10, 0xFF19, 0x0D6B}) {
+        int k = digit;
+        DateBoxKeyPress(k);
+        EXPECT_EQ(k, digit);
+    }
     QList<int> text = range(1, 127);
     for (int k : {35, 91, 93})
         text.removeOne(k);
@@ -115,12 +122,23 @@ TEST_F(FieldInput, DateBoxChecksTheDateOnEnter)
     DateKeyPress(key, form->txtDOB);
     form->txtDOB->clear();
     DateKeyPress(key, form->txtDOB);
+    form->txtDOB->setText(QStringLiteral("२८/०२/२०२३"));
+    DateKeyPress(key, form->txtDOB);
+    form->txtDOB->clear();
     form->txtName->setText(QStringLiteral("no date"));
     DateBoxKeyPress(key);   // without a box only the key is filtered
     EXPECT_TRUE(boxes.boxes().isEmpty());
 
     typeText(form->txtDOB, QStringLiteral("1a.2/3-4"));
     EXPECT_EQ(form->txtDOB->text(), QStringLiteral("12/3-4"));
+
+    // A year first reads as no date: the day comes first.
+    for (const char* typed : {"2023-02-28", "2023/2/28", "02/28/2023"}) {
+        form->txtDOB->setText(QLatin1String(typed));
+        boxes.answer(QStringLiteral("Date not valid!!!"), vb::vbOK);
+        DateKeyPress(key, form->txtDOB);
+        EXPECT_EQ(boxes.pending(), 0) << typed;
+    }
 }
 
 TEST_F(FieldInput, CenterFormMovesTheWindowOnly)

@@ -49,6 +49,20 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
     });
 }
 
+// Ctrl+V and Shift+Insert paste as the menu's Paste does.
+TEST_F(TypedAmounts, EveryPasteKeyPastesIntoTheAmountBoxes)
+{
+    frmGiving* w = openGiving();
+    for (QLineEdit* box : {w->txtAmount, w->txtDiscountAmount}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        focus(box);
+        expectPasteKeys(box);
+    }
+    frmPledge* p = openPledge();
+    focus(p->txtAmount);
+    expectPasteKeys(p->txtAmount);
+}
+
 // An empty amount saves no giving ("Fill up Amount"; a pledge, which posts
 // nothing, may be of 0); a point typed past the first is dropped.
 TEST_F(TypedAmounts, AnEmptyGivingSavesNothingAndOnePointIsTyped)

@@ -113,13 +113,24 @@ TEST_F(TypedAmounts, AnEmptyFeeAmountAddsNoLineAndOnePointIsTyped)
 
     replaceText(w->txtAmount, QStringLiteral("1,250.00"), false);   // the grouping commas dropped
     EXPECT_EQ(w->txtAmount->text(), QStringLiteral("1250.00"));
+    replaceText(w->txtAmount, QStringLiteral("12,50"), false);   // a comma that groups nothing
+    EXPECT_TRUE(lastPasteRefused());
     replaceText(w->txtAmount, QStringLiteral("1.500.00"), true);
     EXPECT_EQ(w->txtAmount->text(), QStringLiteral("1.50000"));
+    EXPECT_EQ(lastTypedTips(), QStringList{QStringLiteral("Not typed: this box does not take a second \".\".")});
     click(w->cmdAddItem);
     settle();
     closePopup();
     ASSERT_EQ(w->LV1->ListItemsCount(), 1);
     EXPECT_EQ(w->LV1->ListItems(1).SubItems(2), QStringLiteral("1.50"));
+}
+
+// Ctrl+V and Shift+Insert paste as the menu's Paste does.
+TEST_F(TypedAmounts, EveryPasteKeyPastesIntoTheFeeAmount)
+{
+    frmMiscFeesReceipt* w = receipt();
+    focus(w->txtAmount);
+    expectPasteKeys(w->txtAmount);
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 // The texts the amount boxes of the entry windows are tried with, and the
 // check each box must pass with them.
 
+#include "common/modAmountText.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/vb.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WindowTest.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -16,18 +20,25 @@
 
 namespace palvo::test {
 
-// Typed key by key or pasted (a paste meets the same key filter, grid
-// cells aside); `held` when the Currency type holds it (as 1250).
+// Typed key by key or pasted (a paste meets the same key filter, in boxes
+// and grid cells alike); `held` when the box holds it as 1250; `refused`,
+// for a typed one, the keys the box drops, each told by a tip at the box.
 struct AmountInput {
     const char* text;
     bool typed;
     bool held;
+    int refused = 0;
 };
 inline const AmountInput AmountInputs[] = {
     {"99999999999999999999", true, false}, {"99999999999999999999", false, false}, {"1e300", false, false},
-    {"INF", false, false}, {"NaN", false, false}, {"1,250.00", true, true}, {"1,250.00", false, true},
+    {"INF", false, false}, {"NaN", false, false}, {"1,250.00", true, true, 1}, {"1,250.00", false, true},
+    {"1,250", false, true},
     // Texts that do not read whole: the key filter takes each character.
     {"1.500.00", false, false}, {"12..50", false, false}, {"2.5.0", false, false},
+    // A comma only where thousands or lakhs grouping puts one; no sign, no
+    // exponent: typed, the key is dropped and said; pasted, the text is refused.
+    {"12,50", true, true, 1}, {"12,50", false, false}, {"1,2,5,0", false, false}, {"1,25,0", false, false},
+    {"-1250", true, true, 1}, {"-1250", false, false}, {"1e5", false, false}, {"1250e", true, true, 1},
 };
 
 // One box of a window: how the user enters a text into it and saves, and
@@ -37,6 +48,11 @@ struct AmountBox {
     const char* caption;   // as the refusal names the box
     std::function<void(const QString& text, bool typed)> enterAndSave;
     std::function<QStringList()> kept;
+    // The keys the box takes: an amount box's (digits and one point), a
+    // number list's (digits, the point, the comma and the minus sign) or every
+    // key. What a box of the last two stores is what its save reads whole of
+    // the text its filter lets in.
+    enum class Keys { Amount, NumberList, Any } keys = Keys::Amount;
 };
 
 // The first field of each row of `sql`, "~" for Null: what the saves stored.
@@ -64,6 +80,28 @@ inline void expectAmountBoxes(const QList<AmountBox>& boxes, ScriptedDialogs& di
             const QStringList before = b.kept();
             dialogs.clear();
             b.enterAndSave(text, in.typed);
+            if (b.keys != AmountBox::Keys::Amount) {
+                QString entered;
+                for (const QChar c : text)
+                    if (b.keys == AmountBox::Keys::Any || QStringLiteral("0123456789.,-").contains(c))
+                        entered += c;
+                const std::optional<double> read = TypedAmount(entered);
+                if (!in.typed && entered != text)
+                    EXPECT_TRUE(lastPasteRefused());
+                if (read && (in.typed || entered == text))
+                    EXPECT_EQ(b.kept(), before + QStringList{vb::CStr(*read)});
+                else
+                    EXPECT_EQ(b.kept(), before);
+                closeWindows();
+                dialogs.clear();
+                continue;
+            }
+            if (in.typed) {
+                const QStringList tips = lastTypedTips();
+                EXPECT_EQ(tips.size(), in.refused) << tips.join(u'|').toStdString();
+                for (const QString& tip : tips)
+                    EXPECT_TRUE(tip.startsWith(QStringLiteral("Not typed: this box does not take"))) << tip.toStdString();
+            }
             if (!in.typed && lastPasteRefused()) {
                 const QStringList added = b.kept().mid(before.size());
                 EXPECT_FALSE(added.contains(QStringLiteral("1250")) || added.contains(text)) << added.join(u',').toStdString();
@@ -79,6 +117,31 @@ inline void expectAmountBoxes(const QList<AmountBox>& boxes, ScriptedDialogs& di
             closeWindows();
             dialogs.clear();   // a save's answer that no box took
         }
+}
+
+// Each paste key pastes into the focused amount box (`box`, a grid cell's
+// editor too) as the context menu's Paste does: "250" goes in, "-250" and
+// "12,50" are refused and told.
+inline void expectPasteKeys(QLineEdit* box)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Insert, Qt::ShiftModifier}};
+    for (const auto& k : keys)
+        for (const char* text : {"250", "-250", "12,50"}) {
+            SCOPED_TRACE(std::string(k.key == Qt::Key_V ? "Ctrl+V " : "Shift+Insert ") + text);
+            ASSERT_EQ(keyTarget(), box);
+            box->clear();
+            hideTip();
+            QApplication::clipboard()->setText(QLatin1String(text));
+            pressKey(k.key, k.modifiers);
+            const bool taken = text[0] == '2';
+            EXPECT_EQ(box->text(), taken ? QStringLiteral("250") : QString());
+            EXPECT_EQ(shownTip().startsWith(QStringLiteral("Not pasted: this box does not take")), !taken)
+                << shownTip().toStdString();
+        }
+    box->clear();
 }
 
 } // namespace palvo::test

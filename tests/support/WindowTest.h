@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,9 @@ void replaceText(QWidget* w, const QString& text, bool typed);
 // The last paste of replaceText left the box as it was: its key filter
 // refused a character of the text.
 bool lastPasteRefused();
+// The tips the keys of the last typed replaceText left, one for each key
+// that showed one.
+QStringList lastTypedTips();
 // The tip shown at a box (a refused paste says why there), "" for none.
 QString shownTip();
 // The tip the last paste of replaceText left at the box, "" for none.

@@ -167,6 +167,7 @@ void typeText(QWidget* w, const QString& text)
 
 static bool pasteRefused = false;
 static QString pasteTip;
+static QStringList typedTips;
 
 void replaceText(QWidget* w, const QString& text, bool typed)
 {
@@ -179,9 +180,16 @@ void replaceText(QWidget* w, const QString& text, bool typed)
     }
     edit->selectAll();
     pasteRefused = false;
+    typedTips.clear();
     hideTip();
     if (typed) {
-        typeText(text);
+        // Key by key, each key's tip taken before the next.
+        for (const QChar ch : text) {
+            typeText(QString(ch));
+            if (const QString tip = shownTip(); !tip.isEmpty())
+                typedTips << tip;
+            hideTip();
+        }
     } else {
         const QString was = edit->text();
         QApplication::clipboard()->setText(text);
@@ -193,6 +201,8 @@ void replaceText(QWidget* w, const QString& text, bool typed)
 }
 
 bool lastPasteRefused() { return pasteRefused; }
+
+QStringList lastTypedTips() { return typedTips; }
 
 QString shownTip() { return QToolTip::isVisible() ? QToolTip::text() : QString(); }
 

@@ -4,15 +4,22 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QChildEvent>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
 #include <functional>
 #include <cstdlib>
+#include <memory>
 
 namespace palvo::forms {
 
@@ -52,6 +59,33 @@ struct CodeWrite {
 
 } // namespace
 
+// A pasted date, the day first as the picker shows it: "15-05-2024",
+// "15/5/24", "15052024"; digits of every script count. Invalid for any other
+// text ("2024-05-15", "05/15/2024").
+static QDate dayFirstDate(const QString& pasted)
+{
+    QString t = pasted.trimmed();
+    for (QChar& c : t)
+        if (c.isDigit())
+            c = QChar(u'0' + c.digitValue());
+    QStringList parts;
+    if ((t.size() == 8 || t.size() == 6) && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
+        parts = {t.mid(0, 2), t.mid(2, 2), t.mid(4)};
+    else
+        parts = t.split(QRegularExpression(QStringLiteral("[-/.,]")));
+    if (parts.size() != 3 || parts[0].size() > 2 || parts[1].size() > 2 || (parts[2].size() != 2 && parts[2].size() != 4))
+        return {};
+    int value[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        value[i] = parts[i].toInt(&ok);
+        if (!ok || parts[i].isEmpty() || !std::all_of(parts[i].begin(), parts[i].end(), [](QChar c) { return c.isDigit(); }))
+            return {};
+    }
+    const int year = parts[2].size() == 4 ? value[2] : value[2] < 30 ? 2000 + value[2] : 1900 + value[2];
+    return QDate(year, value[1], value[0]);
+}
+
 DatePicker::DatePicker(QWidget* parent)
     : QDateEdit(parent)
 {
@@ -87,9 +121,18 @@ void DatePicker::focusOutEvent(QFocusEvent* e)
 
 void DatePicker::keyPressEvent(QKeyEvent* e)
 {
+    if (e->matches(QKeySequence::Paste)) {
+        e->accept();
+        if (finishRun()) {
+            endRun();
+            pasteDate(QApplication::clipboard()->text());
+        }
+        return;
+    }
     const QString text = e->text();
     const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (plain && text.size() == 1 && text[0].isDigit() && text[0].unicode() < 128) {
+    // Digits of every script (Devanagari, full-width) fill the field as digits.
+    if (plain && text.size() == 1 && text[0].isDigit()) {
         typeDigit(text[0].digitValue());
         e->accept();
         return;
@@ -111,6 +154,47 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
     }
     endRun();
     QDateEdit::keyPressEvent(e);
+}
+
+void DatePicker::contextMenuEvent(QContextMenuEvent* e)
+{
+    // The box's own menu, its Paste read as the paste keys read it, and the
+    // steps of the field under the caret.
+    const std::unique_ptr<QMenu> menu(lineEdit()->createStandardContextMenu());
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String("edit-paste")) {
+            disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this, [this] { pasteDate(QApplication::clipboard()->text()); });
+        }
+    menu->addSeparator();
+    QAction* up = menu->addAction(tr("&Step up"));
+    QAction* down = menu->addAction(tr("Step &down"));
+    up->setEnabled(stepEnabled() & StepUpEnabled);
+    down->setEnabled(stepEnabled() & StepDownEnabled);
+    const QAction* chosen = menu->exec(e->globalPos());
+    if (chosen == up)
+        stepBy(1);
+    else if (chosen == down)
+        stepBy(-1);
+    e->accept();
+}
+
+void DatePicker::pasteDate(const QString& text)
+{
+    if (!runStart_.isValid())
+        runStart_ = date();
+    const QDate d = dayFirstDate(text);
+    if (!d.isValid()) {
+        giveBack(QStringLiteral("Date not valid!!!"), vb::vbInformation);
+        return;
+    }
+    if (d < minimumDate() || d > maximumDate()) {
+        refuse();
+        return;
+    }
+    endRun();
+    take(d);
+    selectField(currentSection());
 }
 
 void DatePicker::selectField(Section section)

@@ -14,7 +14,10 @@
 // message and the date typed over comes back. The month and year
 // arrows carry across the year's end and stop at the limits. Escape on the
 // dropped calendar puts back the date it was dropped on, whatever days the
-// arrows moved to meanwhile.
+// arrows moved to meanwhile. Digits of every script count as digits. A paste
+// (its keys or the menu's Paste) is read whole as a date with the day first;
+// any other text is refused with "Date not valid!!!", one outside the limits
+// with them, and the date stays.
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -76,6 +79,7 @@ protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;
@@ -86,6 +90,7 @@ private:
     void write(const QDate& d);
     void typeDigit(int digit);
     void typeSeparator();
+    void pasteDate(const QString& text);
     bool commitYear();
     bool dayKept();
     bool finishRun();

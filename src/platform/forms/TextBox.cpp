@@ -40,17 +40,6 @@ QString withoutGroupingCommas(const QString& text, qsizetype from, qsizetype siz
     return out;
 }
 
-// A refused paste is said at the box, as the system's own number boxes say a
-// refused character: a tip below it, which takes no focus and needs no
-// answer. It is shown once the edit is over.
-void tellRefused(QLineEdit* box, QChar refused)
-{
-    const QString text = QStringLiteral("Not pasted: this box does not take \"%1\".").arg(QString(refused));
-    QTimer::singleShot(0, box, [box, text] {
-        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text, box, QRect(), 6000);
-    });
-}
-
 // The box already holds the candidate text while it is validated, so the
 // text before the edit is followed through textChanged (which the code's
 // setText raises too). setText is validated as well; it clears the undo
@@ -66,7 +55,7 @@ public:
 
     int maxLength = 0;
     KeyFilter filter;
-    bool groupingCommas = false;
+    std::function<bool(const QString&)> groupingCommas;
     bool codeEdit = false;   // the code is putting text in (setSelText)
 
     State validate(QString& input, int& pos) const override
@@ -90,7 +79,8 @@ public:
         if (groupingCommas && put.size() > 1 && taken.size() == put.size()) {
             QString whole = input;
             whole.replace(head, put.size(), taken);
-            taken = withoutGroupingCommas(whole, head, taken.size());
+            if (groupingCommas(whole))
+                taken = withoutGroupingCommas(whole, head, taken.size());
         }
         if (filter) {
             const PasteFiltered judging(box_);
@@ -99,7 +89,7 @@ public:
                 if (code <= 0 || code > 0xFFFF) {
                     // One key refused is the filter at work; a paste refused whole is said.
                     if (put.size() > 1 && box_)
-                        tellRefused(box_, taken.at(i));
+                        tellNotTaken(box_, taken.at(i), true);
                     return Invalid;
                 }
                 taken[i] = QChar(code);
@@ -175,7 +165,26 @@ bool keepOneLine(QLineEdit* box)
 
 void setKeyFilter(QLineEdit* box, KeyFilter filter) { ensureRules(box)->filter = std::move(filter); }
 
-void setGroupingCommas(QLineEdit* box) { ensureRules(box)->groupingCommas = true; }
+void setGroupingCommas(QLineEdit* box, std::function<bool(const QString&)> grouping)
+{
+    ensureRules(box)->groupingCommas = std::move(grouping);
+}
+
+// The system's own number boxes say a refused character so: a tip below the
+// box.
+void tellNotTaken(const QLineEdit* box, const QString& what, bool pasted)
+{
+    const QString text =
+        QStringLiteral("%1: this box does not take %2.").arg(pasted ? QStringLiteral("Not pasted") : QStringLiteral("Not typed"), what);
+    QTimer::singleShot(0, box, [box, text] {
+        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text, const_cast<QLineEdit*>(box), QRect(), 6000);
+    });
+}
+
+void tellNotTaken(const QLineEdit* box, QChar refused, bool pasted)
+{
+    tellNotTaken(box, QStringLiteral("\"%1\"").arg(QString(refused)), pasted);
+}
 
 bool FilteringPaste(const QLineEdit* box) { return box && pastedInto == box; }
 

@@ -25,9 +25,18 @@ namespace palvo::forms {
 //   no limit.
 using KeyFilter = std::function<int(int keyAscii)>;
 void setKeyFilter(QLineEdit* box, KeyFilter filter);
-// An amount box, read without its grouping commas: a paste drops the commas
-// between digits before the filter sees it ("1,250.00" goes in as 1250.00).
-void setGroupingCommas(QLineEdit* box);
+// An amount box, read without its grouping commas: a paste whose text then
+// passes `grouping` (the commas stand where grouping puts them) drops the
+// commas between digits before the filter sees it ("1,250.00" goes in as
+// 1250.00); one that does not ("12,50") meets the filter with its commas.
+void setGroupingCommas(QLineEdit* box, std::function<bool(const QString& text)> grouping);
+// Tells the user at the box that it does not take `what` (a character in
+// quotes, or a phrase such as a second "."): a tip below it, which takes no
+// focus and needs no answer, shown once the edit is over, "Not pasted: ..."
+// or "Not typed: ...". Each refusal shows it anew.
+void tellNotTaken(const QLineEdit* box, const QString& what, bool pasted);
+// The same for the character `refused`.
+void tellNotTaken(const QLineEdit* box, QChar refused, bool pasted);
 // True while the box's filter judges, character by character, an edit that
 // came without keys (a paste, a drop, an input method's commit).
 bool FilteringPaste(const QLineEdit* box);

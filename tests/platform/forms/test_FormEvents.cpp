@@ -329,6 +329,53 @@ TEST_F(SampleWindow, DatePickerTakesTypedDigitsFieldByField)
     }
 }
 
+// Digits of every script fill the fields; a paste, by either paste key, is
+// read whole with the day first, and any other text is refused, the date
+// kept.
+TEST_F(SampleWindow, DatePickerTakesOtherDigitsAndReadsAPasteWhole)
+{
+    forms::DatePicker* dtp = form->dtpDate;
+    dtp->setValue(QDate(2025, 4, 1));
+    dtp->setMaxDate(QDate(2027, 12, 31));
+    clickPickerAt(dtp, 1);
+    typeText(QStringLiteral("१५०८२०२७"));
+    EXPECT_EQ(dtp->date(), QDate(2027, 8, 15));
+    clickPickerAt(dtp, 1);
+    typeText(QStringLiteral("１６０９２０２６"));
+    EXPECT_EQ(dtp->date(), QDate(2026, 9, 16));
+
+    const QString noDate = QStringLiteral("Date not valid!!!");
+    const QString limits = QStringLiteral("Date must be within 01-01-1601 and 31-12-2027");
+    const struct {
+        const char* pasted;
+        QDate after;
+        const QString* refusal;
+    } cases[] = {
+        {"17-10-2026", {2026, 10, 17}, nullptr},
+        {"१८/११/२०२६", {2026, 11, 18}, nullptr},
+        {"19.12.26", {2026, 12, 19}, nullptr},
+        {"20122026", {2026, 12, 20}, nullptr},
+        {"2026-10-17", {2026, 1, 10}, &noDate},
+        {"10/17/2026", {2026, 1, 10}, &noDate},
+        {"31-04-2026", {2026, 1, 10}, &noDate},
+        {"17-10-2026 extra", {2026, 1, 10}, &noDate},
+        {"17-10-2030", {2026, 1, 10}, &limits},
+    };
+    for (const Qt::KeyboardModifier modifier : {Qt::ControlModifier, Qt::ShiftModifier})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(modifier == Qt::ControlModifier ? "Ctrl+V " : "Shift+Insert ") + c.pasted);
+            dtp->setValue(QDate(2026, 1, 10));
+            clickPickerAt(dtp, 4);
+            QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+            if (c.refusal)
+                boxes.answer(*c.refusal, vb::vbOK);
+            pressKey(modifier == Qt::ControlModifier ? Qt::Key_V : Qt::Key_Insert, modifier);
+            EXPECT_EQ(dtp->date(), c.after);
+            EXPECT_EQ(boxes.pending(), 0);
+            boxes.clear();
+        }
+}
+
 // A picker limited to a financial year takes every date of it by typing,
 // with or without separators, whatever year it showed; a date outside is
 // refused with the limits and the date typed over comes back.
