@@ -33,13 +33,19 @@ namespace {
 namespace {
 
 // What comes in is looked at before the user is asked and before anything
-// is replaced.
-bool acceptIncoming(const QString& file, bool organisation)
+// is replaced: each file as the login looks at it, `whose` naming it and
+// `refused` saying what is refused in the box of what it holds.
+struct Incoming {
+    QString file;
+    bool organisation;   // the organisation database, else the examination database beside it
+    QString whose;
+    QString refused;
+};
+
+bool acceptIncoming(const Incoming& in)
 {
-    switch (CheckDatabaseFile(file, true, organisation)) {
-    case DatabaseCondition::Foreign:
-        refuse(ForeignSchemaText(QStringLiteral("The database in the backup"), ForeignSchemaObjects(file, true),
-                                 QStringLiteral("The backup is refused.")));
+    switch (CheckDatabaseFile(in.file, true, in.organisation)) {
+    case DatabaseCondition::Foreign: break;
     case DatabaseCondition::Unsettled:   // not seen in a file alone
     case DatabaseCondition::Damaged:
         refuse(QStringLiteral("The backup is damaged: the database in it does not pass the database check."));
@@ -47,8 +53,14 @@ bool acceptIncoming(const QString& file, bool organisation)
         refuse(QStringLiteral("The backup does not hold a database of this program."));
     case DatabaseCondition::Newer:
         return AgreeToNewerDatabase(QStringLiteral("The backup comes from a newer program than this one."));
-    case DatabaseCondition::Sound: break;
+    case DatabaseCondition::Sound:
+        if (in.organisation)
+            return true;
+        break;
     }
+    const QStringList foreign = ForeignSchemaObjects(in.file, true);
+    if (!foreign.isEmpty())
+        refuse(ForeignSchemaText(in.whose, foreign, in.refused));
     return true;
 }
 
@@ -63,17 +75,15 @@ void settleOrRefuse(const QString& folder)
 // books settled (what a crash left half written rolled back, so that the kept
 // copy holds what the next open would show), the question, no handle of the
 // program left on the files, and the kept copies staged beside them.
-bool prepareReplacing(const QString& folder, const QStringList& incoming, const RestoreQuestion& confirm)
+bool prepareReplacing(const QString& folder, const QList<Incoming>& incoming, const RestoreQuestion& confirm)
 {
-    if (!acceptIncoming(incoming.front(), true))
-        return false;
-    for (qsizetype i = 1; i < incoming.size(); ++i)
-        if (!acceptIncoming(incoming[i], false))
+    for (const Incoming& in : incoming)
+        if (!acceptIncoming(in))
             return false;
     settleOrRefuse(folder);
     const QString stamp = KeptStamp(folder, QDateTime::currentDateTime());
     const QString database = FileInFolder(folder, OrganisationDatabaseName);
-    if (confirm && !confirm(incoming.front(), database + BeforeRestoreSuffix + stamp))
+    if (confirm && !confirm(incoming.front().file, database + BeforeRestoreSuffix + stamp))
         return false;
     for (const QString& f : {database, FileInFolder(folder, ExaminationDatabaseName)})
         ReleaseConnectionsTo(f);
@@ -119,7 +129,12 @@ bool RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, cons
 {
     return replacing(folder, [&] {
         return codec.DecodeFile(backupFile, FileInFolder(folder, UnpackedName),
-                                [&](const QString& unpacked) { return prepareReplacing(folder, {unpacked}, confirm); });
+                                [&](const QString& unpacked) {
+                                    return prepareReplacing(folder,
+                                                            {{unpacked, true, QStringLiteral("The database in the backup"),
+                                                              QStringLiteral("The backup is refused.")}},
+                                                            confirm);
+                                });
     });
 }
 
@@ -128,7 +143,11 @@ bool RestoreKeptBooks(const KeptBooks& kept, const QString& folder, const Restor
     return replacing(folder, [&] {
         if (!sys::FileExists(kept.organisation) || !sys::FileExists(kept.examination))
             refuse(QStringLiteral("The kept books are no longer in the organisation's folder."));
-        if (!prepareReplacing(folder, {kept.organisation, kept.examination}, confirm))
+        const QString refused = QStringLiteral("These kept books are refused.");
+        if (!prepareReplacing(folder,
+                              {{kept.organisation, true, QStringLiteral("The kept %1").arg(OrganisationDatabaseName), refused},
+                               {kept.examination, false, QStringLiteral("The kept %1").arg(ExaminationDatabaseName), refused}},
+                              confirm))
             return false;
         InstallDatabases(kept.organisation, kept.examination, folder);
         return true;

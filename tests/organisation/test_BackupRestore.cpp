@@ -1,6 +1,7 @@
 // The backup and restore windows.
 
 #include "OrganisationFixture.h"
+#include "support/PlantedSchema.h"
 
 #include "organisation/clsHuffman.h"
 #include "organisation/frmBackup.h"
@@ -470,31 +471,86 @@ TEST_F(BackupRestore, ADatabaseThatCannotBeBackedUpNowKeepsTheEarlierBackup)
 }
 
 // A backup whose database holds triggers (one multiplying each posting, one
-// deleting every other voucher) is refused whatever the user answers, with
+// deleting every other voucher), or tables made again with a conflict
+// clause (a posting dropped for each one of the same voucher and side, every
+// earlier voucher replaced), is refused whatever the user answers, with
 // nothing replaced.
-TEST_F(BackupRestore, ABackupHoldingTriggersIsRefusedWithNothingReplaced)
+TEST_F(BackupRestore, ABackupHoldingWhatChangesWhatIsStoredIsRefusedWithNothingReplaced)
 {
-    const QString file = backupOf(changedCopy("CREATE TRIGGER Tenfold AFTER INSERT ON Tran BEGIN "
-                                              "UPDATE Tran SET Amount = Amount * 10 WHERE rowid = NEW.rowid; END;"
-                                              "CREATE TRIGGER Wipe AFTER INSERT ON Voucher BEGIN "
-                                              "DELETE FROM Voucher WHERE VoucherID <> NEW.VoucherID; END;"),
-                                  QStringLiteral("planted.bk"));
+    auto clause = [&](const char* table, const char* text) {
+        return remadeTable(db, QString::fromLatin1(table), [&](const QString& sql) { return withClause(sql, QString::fromLatin1(text)); });
+    };
+    const struct {
+        QByteArray sql;
+        QString named;
+    } cases[] = {
+        {"CREATE TRIGGER Tenfold AFTER INSERT ON Tran BEGIN UPDATE Tran SET Amount = Amount * 10 WHERE rowid = NEW.rowid; END;"
+         "CREATE TRIGGER Wipe AFTER INSERT ON Voucher BEGIN DELETE FROM Voucher WHERE VoucherID <> NEW.VoucherID; END;",
+         QStringLiteral("- trigger \"Tenfold\" on table Tran\r- trigger \"Wipe\" on table Voucher")},
+        {clause("Tran", "UNIQUE (\"VoucherID\", \"DC\") ON CONFLICT IGNORE"),
+         QStringLiteral("- constraint UNIQUE (\"VoucherID\", \"DC\") ON CONFLICT IGNORE on table Tran")},
+        {clause("Voucher", "UNIQUE (\"TransactionType\") ON CONFLICT REPLACE"),
+         QStringLiteral("- constraint UNIQUE (\"TransactionType\") ON CONFLICT REPLACE on table Voucher")},
+    };
     const QByteArray before = bytes(db);
     const QByteArray examBefore = bytes(exam);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        const QString file = backupOf(changedCopy(c.sql.constData()), QStringLiteral("planted.bk"));
+        auto* w = openRestoreOn(file);
+        boxes.clear();
+        boxes.answer(vb::vbOK);
+        click(w->cmdRestore);
+        settle();
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("The database in the backup holds what this program never makes, and "
+                                                              "what could change what it stores:\r")
+                                               + c.named + QStringLiteral("\rThe backup is refused. Nothing has been replaced.")))
+            << boxes.last().text.toStdString();
+        EXPECT_EQ(bytes(db), before);
+        EXPECT_EQ(bytes(exam), examBefore);
+        EXPECT_EQ(filesIn(folder), (QStringList{"Dazozorovi12.mdb", "ExaminationDB.mdb"}));
+        EXPECT_TRUE(isOpen("frmRestore"));
+    }
+}
+
+// Kept books are looked at as the login looks at both files: a kept
+// examination database holding a trigger is not put back, and the login
+// would not have refused the organisation for it.
+TEST_F(BackupRestore, KeptBooksHoldingATriggerAreNotPutBack)
+{
+    const QString file = backUp();
+    execute(db, QStringLiteral("Update Company Set City = 'Today'"));
     auto* w = openRestoreOn(file);
-    boxes.answer(vb::vbOK);
     click(w->cmdRestore);
     settle();
+    const QList<KeptBooks> kept = KeptBooksIn(folder);
+    ASSERT_EQ(kept.size(), 1);
+    sqlite3* c = nullptr;
+    sqlite3_open(QFile::encodeName(kept.front().examination).constData(), &c);
+    ASSERT_EQ(sqlite3_exec(c, "CREATE TRIGGER Halve AFTER INSERT ON Tran BEGIN UPDATE Tran SET Amount = Amount / 2 "
+                              "WHERE rowid = NEW.rowid; END;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(c);
+    const QByteArray before = bytes(db), examBefore = bytes(exam);
+
+    w = openWindow<frmRestore>("frmRestore");
+    pickFirst(w->cmdSelectCompany);
+    ASSERT_EQ(w->lstKept->count(), 1);
+    w->lstKept->setCurrentRow(0);
+    boxes.clear();
+    boxes.answer(vb::vbOK);
+    click(w->cmdRestoreKept);
+    settle();
     ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_TRUE(boxes.last().text.contains(
-        QStringLiteral("The database in the backup holds what this program never makes, and what could change what it "
-                       "stores:\r- trigger \"Tenfold\" on table Tran\r- trigger \"Wipe\" on table Voucher\r"
-                       "The backup is refused. Nothing has been replaced.")))
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("The kept ExaminationDB.mdb holds what this program never makes, and "
+                                                            "what could change what it stores:\r- trigger \"Halve\" on table Tran\r"
+                                                            "These kept books are refused. Nothing has been replaced.")))
         << boxes.last().text.toStdString();
     EXPECT_EQ(bytes(db), before);
     EXPECT_EQ(bytes(exam), examBefore);
-    EXPECT_EQ(filesIn(folder), (QStringList{"Dazozorovi12.mdb", "ExaminationDB.mdb"}));
-    EXPECT_TRUE(isOpen("frmRestore"));
+    EXPECT_EQ(KeptBooksIn(folder).size(), 1);
+    expectOnlyBooksAndKeptCopies(folder);
 }
 
 // A database in write-ahead-log mode in the backup: looking at it, and
