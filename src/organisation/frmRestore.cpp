@@ -6,6 +6,7 @@
 #include "organisation/modPendingChanges.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/dao/Errors.h"
 #include "platform/forms/NoTab.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QSignalBlocker>
 
 namespace palvo {
@@ -215,6 +217,7 @@ frmRestore::frmRestore()
     lstKept->setObjectName(QStringLiteral("lstKept"));
     lblKept->setBuddy(lstKept);
     cmdRestoreKept = namedButton(this, "cmdRestoreKept", QStringLiteral("Restore &Kept Books"));
+    cmdRemoveKept = namedButton(this, "cmdRemoveKept", QStringLiteral("Re&move Kept Books"));
     makeProgressControls();
 
     auto* grid = new QGridLayout(this);
@@ -242,6 +245,7 @@ frmRestore::frmRestore()
     auto* keptButtons = new QHBoxLayout;
     keptButtons->addStretch();
     keptButtons->addWidget(cmdRestoreKept);
+    keptButtons->addWidget(cmdRemoveKept);
     grid->addLayout(keptButtons, 13, 0, 1, 2);
     resize(600, 600);
 
@@ -249,6 +253,7 @@ frmRestore::frmRestore()
     hooks(File1).Click = [this] { File1_Click(); };
     hooks(cmdRestore).Click = [this] { cmdRestore_Click(); };
     hooks(cmdRestoreKept).Click = [this] { cmdRestoreKept_Click(); };
+    hooks(cmdRemoveKept).Click = [this] { cmdRemoveKept_Click(); };
     connect(txtCompany, &QLineEdit::textChanged, this, [this] { forms::guard(this, [this] { fillKept(); }); });
     hooks(cmdExit).Click = [this] {
         if (!busy())
@@ -342,12 +347,40 @@ void frmRestore::cmdRestore_Click()
         return;
     }
     // Into the organisation the window shows, whatever another window picked since.
-    runCodec([&] {
+    restoreOrTellFullDisk([&] {
         return RestoreOrganisationFiles(*Huffman, Label1[1]->text(), txtCompany->text(),
                                         [this](const QString& unpacked, const QString& keptAs) {
                                             return replaceWith(QStringLiteral("The backup file"), unpacked, keptAs);
                                         });
     });
+}
+
+void frmRestore::restoreOrTellFullDisk(const std::function<bool()>& work)
+{
+    try {
+        runCodec(work);
+    } catch (const vb::Error& e) {
+        if (e.Number() != vb::err::DiskFull && e.Number() != dao::jet::DiskFull)
+            throw;
+        const QString folder = txtCompany->text();
+        qint64 kept = 0;
+        for (const KeptBooks& k : KeptBooksIn(folder))
+            kept += QFileInfo(k.organisation).size() + QFileInfo(k.examination).size();
+        qint64 free = 0;
+        try {
+            free = sys::FreeDiskSpace(folder);
+        } catch (const vb::Error&) {
+        }
+        const QLocale c = QLocale::c();
+        forms::dialogs().MsgBox(
+            QStringLiteral("The disk of the folder \"%1\" is full: the restore needs more room than the %2 left there.\r"
+                           "The books kept before earlier restores take %3 of it. Choose kept books you no longer need in "
+                           "the list and click Remove Kept Books to make room.\rNothing has been replaced.")
+                .arg(QDir::toNativeSeparators(folder), c.formattedDataSize(free, 1, QLocale::DataSizeTraditionalFormat),
+                     c.formattedDataSize(kept, 1, QLocale::DataSizeTraditionalFormat)),
+            vb::vbExclamation, QStringLiteral("Disk full"));
+        fillKept();
+    }
 }
 
 void frmRestore::fillKept()
@@ -366,22 +399,52 @@ void frmRestore::fillKept()
     }
 }
 
-void frmRestore::cmdRestoreKept_Click()
+const KeptBooks* frmRestore::chosenKept(const QString& action)
 {
     if (!companyChosen())
-        return;
+        return nullptr;
     const int row = lstKept->currentRow();
     if (row < 0 || row >= kept_.size()) {
-        forms::dialogs().MsgBox(QStringLiteral("Select Kept Books and then Click Restore Kept Books..."), vb::vbInformation,
+        forms::dialogs().MsgBox(QStringLiteral("Select Kept Books and then Click %1...").arg(action), vb::vbInformation,
                                 QStringLiteral("Select Kept Books ..."));
-        return;
+        return nullptr;
     }
-    const KeptBooks chosen = kept_[row];
-    runCodec([&] {
+    return &kept_[row];
+}
+
+void frmRestore::cmdRestoreKept_Click()
+{
+    const KeptBooks* kept = chosenKept(QStringLiteral("Restore Kept Books"));
+    if (!kept)
+        return;
+    const KeptBooks chosen = *kept;
+    restoreOrTellFullDisk([&] {
         return RestoreKeptBooks(chosen, txtCompany->text(), [this](const QString& incoming, const QString& keptAs) {
             return replaceWith(QStringLiteral("The kept books"), incoming, keptAs);
         });
     });
+}
+
+void frmRestore::cmdRemoveKept_Click()
+{
+    const KeptBooks* kept = chosenKept(QStringLiteral("Remove Kept Books"));
+    if (!kept)
+        return;
+    const KeptBooks chosen = *kept;
+    const qint64 size = QFileInfo(chosen.organisation).size() + QFileInfo(chosen.examination).size();
+    if (forms::dialogs().MsgBox(QStringLiteral("Remove the books kept before the restore of %1?\r"
+                                               "They take %2, and once removed they cannot be put back.")
+                                    .arg(chosen.when.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                                         QLocale::c().formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat)),
+                                vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2, QStringLiteral("Remove Kept Books"))
+        != vb::vbYes)
+        return;
+    // The examination database first: a pair is listed only while both are there.
+    for (const QString& file : {chosen.examination, chosen.organisation})
+        if (sys::FileExists(file))
+            sys::DeleteFile(file);
+    sys::SyncFolder(QFileInfo(chosen.organisation).absolutePath());
+    fillKept();
 }
 
 bool frmRestore::replaceWith(const QString& what, const QString& incoming, const QString& keptAs)

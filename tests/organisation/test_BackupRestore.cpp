@@ -12,10 +12,12 @@
 #include "organisation/modPendingChanges.h"
 #include "support/HotJournal.h"
 #include "support/KillSteps.h"
+#include "support/SmallDisk.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGlyphRun>
+#include <QLocale>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -852,6 +854,82 @@ TEST_F(BackupRestore, TwoRestoresInARowThenTheWayBackToTodaysBooks)
     EXPECT_EQ(kept.front().first, tuesdayBooks);
     EXPECT_EQ(kept.back(), qMakePair(today, todayExam));
     expectOnlyBooksAndKeptCopies(folder);
+}
+
+// Kept books fill a small disk: the restore after them says the disk is
+// full, with the room they take, and replaces nothing; Remove Kept Books,
+// asked first, makes room for it.
+TEST_F(BackupRestore, OnAFullDiskTheRestoreSaysSoAndKeptBooksCanBeRemoved)
+{
+    const QString file = backUp();
+    const qint64 books = QFileInfo(db).size();
+    settle();
+    resetConnections();
+    PALVO_ON_SMALL_DISK(root, books * 19 / 2, [&] {
+        // The organisation again, now on the small disk.
+        QDir().mkpath(folder);
+        for (const QString& f : {db, exam})
+            QFile::copy(baseDatabase(), f);
+        execute(db, QStringLiteral("Insert Into Company (CompanyName, City) Values ('Ziruv Avozad', 'Sivakasi')"));
+        execute(db, QStringLiteral("Insert Into FinancialYear (StartDate, EndDate) Values (?, ?)"), {day(2023, 4, 1), day(2024, 3, 31)});
+        for (int i = 0; i < 2; ++i) {
+            click(openRestoreOn(file)->cmdRestore);
+            settle();
+            ASSERT_FALSE(isOpen("frmRestore")) << boxes.messages().join(u'|').toStdString();
+        }
+        ASSERT_EQ(KeptBooksIn(folder).size(), 2);
+        const QByteArray before = bytes(db), examBefore = bytes(exam);
+        qint64 kept = 0;
+        for (const KeptBooks& k : KeptBooksIn(folder))
+            kept += QFileInfo(k.organisation).size() + QFileInfo(k.examination).size();
+
+        auto* w = openRestoreOn(file);
+        boxes.clear();
+        boxes.answer(vb::vbOK);
+        click(w->cmdRestore);
+        settle();
+        ASSERT_EQ(boxes.messages().size(), 1);
+        const QString text = boxes.last().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The disk of the folder \"%1\" is full: the restore needs more room than the ")
+                                        .arg(QDir::toNativeSeparators(folder))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("The books kept before earlier restores take %1 of it.")
+                                      .arg(QLocale::c().formattedDataSize(kept, 1, QLocale::DataSizeTraditionalFormat))))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\rNothing has been replaced."))) << text.toStdString();
+        EXPECT_EQ(boxes.last().title, QStringLiteral("Disk full"));
+        EXPECT_EQ(bytes(db), before);
+        EXPECT_EQ(bytes(exam), examBefore);
+        expectOnlyBooksAndKeptCopies(folder);
+        ASSERT_TRUE(isOpen("frmRestore"));
+
+        // The older pair goes, asked first; No keeps it.
+        ASSERT_EQ(w->lstKept->count(), 2);
+        const KeptBooks oldest = KeptBooksIn(folder).back();
+        for (const int answer : {vb::vbNo, vb::vbYes}) {
+            w->lstKept->setCurrentRow(1);
+            boxes.clear();
+            boxes.answer(answer);
+            click(w->cmdRemoveKept);
+            settle();
+            ASSERT_EQ(boxes.messages().size(), 1);
+            EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Remove the books kept before the restore of %1?\r")
+                                                         .arg(oldest.when.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))))
+                << boxes.last().text.toStdString();
+            EXPECT_EQ(boxes.last().defaultButton(), 2);
+            EXPECT_EQ(KeptBooksIn(folder).size(), answer == vb::vbYes ? 1 : 2);
+        }
+        EXPECT_FALSE(QFileInfo::exists(oldest.organisation));
+        EXPECT_FALSE(QFileInfo::exists(oldest.examination));
+        EXPECT_EQ(w->lstKept->count(), 1);
+
+        boxes.clear();
+        click(w->cmdRestore);
+        settle();
+        EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'|').toStdString();
+        EXPECT_FALSE(isOpen("frmRestore"));
+        EXPECT_EQ(KeptBooksIn(folder).size(), 2);
+    });
 }
 
 TEST_F(BackupRestore, RestoringKeptBooksAsksForThemFirst)
