@@ -391,6 +391,7 @@ struct TableShape {
 struct ProgramSchema {
     QHash<QString, TableShape> tables;   // folded name
     QSet<QString> indexes;                // see indexKey
+    QSet<QString> statements;             // as the catalogue keeps them: a file of this build holds them word for word
 };
 
 // An index as compared: its uniqueness, its table and its columns.
@@ -427,6 +428,7 @@ const ProgramSchema& programSchema()
         ProgramSchema s;
         for (const TemplateEntry& e : kTemplateSchema) {
             const QString sql = QString::fromUtf8(e.sql);
+            s.statements.insert(sql);
             const std::vector<Token> t = tokensOf(sql);
             if (std::strcmp(e.type, "table") == 0) {
                 const TableDefinition d = definitionOf(t);
@@ -568,8 +570,11 @@ QStringList foreignObjects(sqlite3* db)
             return name.startsWith(v + u'_', Qt::CaseInsensitive);
         });
     };
+    const QSet<QString>& own = programSchema().statements;
     while (sqlite3_step(st) == SQLITE_ROW) {
         const QString type = textOf(st, 0), name = textOf(st, 1), table = textOf(st, 2), sql = textOf(st, 3);
+        if ((type == QLatin1String("table") || type == QLatin1String("index")) && own.contains(sql))
+            continue;   // made as the template makes it
         if (type == QLatin1String("trigger")) {
             found << QStringLiteral("trigger %1 on table %2").arg(quotedName(name), table);
         } else if (type == QLatin1String("view")) {
