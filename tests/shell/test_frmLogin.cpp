@@ -119,9 +119,7 @@ TEST_F(LoginTest, ADatabaseHoldingWhatChangesWhatIsStoredIsNotOpened)
             QByteArray sql;
             QString named;
         } cases[] = {
-            {"CREATE TRIGGER Tenfold AFTER INSERT ON Tran BEGIN UPDATE Tran SET Amount = Amount * 10 WHERE rowid = NEW.rowid; END;"
-             "CREATE TRIGGER Wipe AFTER INSERT ON Voucher BEGIN DELETE FROM Voucher WHERE VoucherID <> NEW.VoucherID; END;",
-             QStringLiteral("- trigger \"Tenfold\" on table Tran\r- trigger \"Wipe\" on table Voucher")},
+            {PlantedTriggers, PlantedTriggersNamed},
             {remadeTable(file, QStringLiteral("Tran"),
                          [](const QString& sql) { return withClause(sql, QStringLiteral("UNIQUE (\"VoucherID\", \"DC\") ON CONFLICT IGNORE")); }),
              QStringLiteral("- constraint UNIQUE (\"VoucherID\", \"DC\") ON CONFLICT IGNORE on table Tran")},

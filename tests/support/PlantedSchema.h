@@ -37,6 +37,13 @@ inline QByteArray remadeTable(const QString& file, const QString& table, const s
         .toUtf8();
 }
 
+// Two triggers, one multiplying each posting, one deleting every other
+// voucher; and the lines that name them in the box of what a file holds.
+inline const QByteArray PlantedTriggers =
+    "CREATE TRIGGER Tenfold AFTER INSERT ON Tran BEGIN UPDATE Tran SET Amount = Amount * 10 WHERE rowid = NEW.rowid; END;"
+    "CREATE TRIGGER Wipe AFTER INSERT ON Voucher BEGIN DELETE FROM Voucher WHERE VoucherID <> NEW.VoucherID; END;";
+inline const QString PlantedTriggersNamed = QStringLiteral("- trigger \"Tenfold\" on table Tran\r- trigger \"Wipe\" on table Voucher");
+
 // `sql` with `clause` as the last part of its column list.
 inline QString withClause(const QString& sql, const QString& clause)
 {
