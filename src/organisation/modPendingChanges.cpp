@@ -126,10 +126,10 @@ public:
             // offset that follows; a named zone is no date the program keeps.
             if (bytes_.size() - at_ < 13)
                 return false;
-            const quint8 spec = quint8(bytes_[at_ + 12]);
-            if (spec > 2)
+            const quint8 kind = quint8(bytes_[at_ + 12]);
+            if (kind > 2)
                 return false;
-            return stamp<QDateTime>(spec == 2 ? 17 : 13, v);
+            return stamp<QDateTime>(kind == 2 ? 17 : 13, v);
         }
         default: return false;
         }
