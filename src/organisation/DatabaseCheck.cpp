@@ -395,9 +395,8 @@ struct ProgramSchema {
 };
 
 // An index as compared: its uniqueness, its table and its columns.
-QString indexKey(const std::vector<Token>& t, bool& plain)
+QString indexKey(const std::vector<Token>& t)
 {
-    plain = false;
     const bool unique = t.size() > 1 && t[1].is("unique");
     size_t on = 0;
     while (on < t.size() && !t[on].is("on"))
@@ -407,7 +406,6 @@ QString indexKey(const std::vector<Token>& t, bool& plain)
     QStringList columns;
     for (const auto& [first, last] : listParts(t, on + 2))
         columns << canonicalOf(t, first, last);
-    plain = true;
     return QStringLiteral("%1%2 (%3)").arg(unique ? QStringLiteral("unique ") : QString(), t[on + 1].text.toString().toCaseFolded(),
                                           columns.join(QStringLiteral(", ")));
 }
@@ -442,8 +440,7 @@ const ProgramSchema& programSchema()
                     shape.constraints << k.canonical;
                 shape.options = d.options.canonical;
             } else if (std::strcmp(e.type, "index") == 0) {
-                bool plain = false;
-                s.indexes.insert(indexKey(t, plain));
+                s.indexes.insert(indexKey(t));
             }
         }
         return s;
@@ -543,9 +540,7 @@ void foreignInIndex(const QString& index, const QString& table, const QString& s
     const size_t behind = behindClose(t, open);
     if (behind < t.size() && t[behind].is("where"))
         found << QStringLiteral("index %1 on part of table %2").arg(quotedName(index), table);
-    bool plain = false;
-    const QString key = indexKey(t, plain);
-    if (found.size() == before && !programSchema().indexes.contains(key))
+    if (found.size() == before && !programSchema().indexes.contains(indexKey(t)))
         found << QStringLiteral("%1index %2 on table %3 (%4)")
                      .arg(t.size() > 1 && t[1].is("unique") ? QStringLiteral("unique ") : QString(), quotedName(index), table,
                           columns.join(QStringLiteral(", ")));

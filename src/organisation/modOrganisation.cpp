@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <unistd.h>
@@ -203,9 +204,11 @@ void CompactRepairAccessDB(const QString& sDBFILE, const QString& sPASSWORD)
     {
         QFile copy(temporary);
         if (!copy.open(QIODevice::ReadWrite) || ::fsync(copy.handle()) != 0) {
+            const int error = errno;
             copy.close();
             QFile::remove(temporary);
-            vb::Raise(vb::err::PermissionDenied, QStringLiteral("The compacted copy of %1 could not be written").arg(sDBFILE));
+            sys::RaiseWriteError(error, temporary, vb::err::PermissionDenied,
+                                 QStringLiteral("The compacted copy of %1 could not be written").arg(sDBFILE));
         }
     }
     sys::killStep("compacted copy into place");

@@ -417,7 +417,9 @@ QString Note(const Change& change)
     }
     try {
         sys::WriteReplacing(written, marker, bytes);
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        if (e.Number() == vb::err::DiskFull)
+            throw;   // said as such
         vb::Raise(vb::err::PermissionDenied, QStringLiteral("The change could not be noted in %1").arg(folder));
     }
     return marker;

@@ -112,7 +112,7 @@ private:
         if ((shift != 9 && shift != 12) || qFromLittleEndian<quint16>(h.constData() + 32) != 6)
             return false;
         sectorSize_ = qint64(1) << shift;
-        sectors_ = (file_.size() - sectorSize_) / sectorSize_ + 1;
+        sectors_ = (file_.size() - 1) / sectorSize_;   // after the header, the last one maybe cut short
         const quint32 fatSectors = qFromLittleEndian<quint32>(h.constData() + 44);
         firstDirectory_ = qFromLittleEndian<quint32>(h.constData() + 48);
         miniCutoff_ = qFromLittleEndian<quint32>(h.constData() + 56);

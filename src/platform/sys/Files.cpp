@@ -26,15 +26,6 @@ namespace {
 // same three as a full disk.
 bool noRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
-// 61 with the folder named when the disk had no room, else `otherwise`.
-[[noreturn]] void raiseWriteError(int error, const QString& path, long otherwise)
-{
-    if (noRoom(error))
-        Raise(err::DiskFull, QStringLiteral("%1: %2").arg(vb::ErrorText(err::DiskFull),
-                                                          QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
-    Raise(otherwise);
-}
-
 // Writes all of `n` bytes to `fd`; 0, or the error that stopped it.
 int writeAll(int fd, const char* data, qint64 n)
 {
@@ -64,6 +55,16 @@ int syncAndClose(int fd)
 
 } // namespace
 
+void RaiseWriteError(int error, const QString& path, long otherwise, const QString& description)
+{
+    if (noRoom(error))
+        Raise(err::DiskFull, QStringLiteral("%1: %2").arg(vb::ErrorText(err::DiskFull),
+                                                          QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+    if (description.isEmpty())
+        Raise(otherwise);
+    Raise(otherwise, description);
+}
+
 bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
 bool FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
@@ -76,7 +77,7 @@ void CreateFolder(const QString& path)
     if (!QFileInfo(info.absolutePath()).isDir())
         Raise(err::PathNotFound);
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
-        raiseWriteError(errno, path, err::PermissionDenied);
+        RaiseWriteError(errno, path, err::PermissionDenied);
 }
 
 // Read-only: the owner may not write it (the file's read-only mark), whoever
@@ -169,7 +170,7 @@ void CopyFile(const QString& source, const QString& destination, bool overwrite)
     }
     if (const int error = copyToDisk(source, temp)) {
         QFile::remove(temp);
-        raiseWriteError(error, destination, err::PermissionDenied);
+        RaiseWriteError(error, destination, err::PermissionDenied);
     }
     if (!overwrite && QFileInfo::exists(destination)) {
         QFile::remove(temp);
@@ -184,7 +185,7 @@ void ReplaceFile(const QString& written, const QString& destination)
     if (::rename(QFile::encodeName(written).constData(), QFile::encodeName(destination).constData()) != 0) {
         const int error = errno;
         QFile::remove(written);
-        raiseWriteError(error, destination, err::PermissionDenied);
+        RaiseWriteError(error, destination, err::PermissionDenied);
     }
     SyncFolder(QFileInfo(destination).absolutePath());
 }
@@ -193,7 +194,7 @@ void WriteReplacing(const QString& written, const QString& destination, const QB
 {
     const int fd = ::open(QFile::encodeName(written).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        raiseWriteError(errno, written, err::PermissionDenied);
+        RaiseWriteError(errno, written, err::PermissionDenied);
     int error = writeAll(fd, bytes.constData(), bytes.size());
     if (error != 0)
         ::close(fd);
@@ -201,7 +202,7 @@ void WriteReplacing(const QString& written, const QString& destination, const QB
         error = syncAndClose(fd);
     if (error != 0) {
         QFile::remove(written);
-        raiseWriteError(error, written, err::PermissionDenied);
+        RaiseWriteError(error, written, err::PermissionDenied);
     }
     ReplaceFile(written, destination);
 }

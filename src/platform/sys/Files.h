@@ -11,6 +11,10 @@
 
 namespace palvo::sys {
 
+// Raises 61, the folder of `path` named, when `error` (an errno) is a write
+// the disk had no room for; else `otherwise`, with `description` when given.
+[[noreturn]] void RaiseWriteError(int error, const QString& path, long otherwise, const QString& description = {});
+
 bool FileExists(const QString& path);     // a file, not a folder
 bool FolderExists(const QString& path);
 
