@@ -234,7 +234,11 @@ struct Clause {
     qsizetype to = 0;
     size_t first = 0;     // its tokens, [first, last)
     size_t last = 0;
-    bool is(const char* word) const { return canonical.startsWith(QLatin1String(word)); }
+    bool is(const char* word) const
+    {
+        const QLatin1String w(word);
+        return canonical.startsWith(w) && (canonical.size() == w.size() || canonical[w.size()] == u' ');
+    }
 };
 
 struct ColumnDefinition {

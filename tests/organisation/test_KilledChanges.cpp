@@ -355,7 +355,8 @@ TEST_F(KilledChanges, ChangeSessionLeavesTheOldSessionAloneOrBothWholeAndRollsOv
 }
 
 // Left by a run that ended before it could note itself: the next start
-// removes it; one that another desk sharing the data root is filling stays.
+// removes it; one that another desk sharing the data root is filling stays,
+// and so does one holding what the program does not put there.
 TEST_F(KilledChanges, AStagingFolderNoChangeNamesGoesAtTheNextStart)
 {
     makeOldYear();
@@ -364,6 +365,9 @@ TEST_F(KilledChanges, AStagingFolderNoChangeNamesGoesAtTheNextStart)
     QFile::copy(FileInFolder(oldFolder, OrganisationDatabaseName), FileInFolder(stage, OrganisationDatabaseName));
     const QString kept = root + QStringLiteral("/Notes.new");
     QDir().mkpath(kept);
+    const QString users = root + QStringLiteral("/Data 4.new");
+    QDir().mkpath(users);
+    writeBytes(users + QStringLiteral("/picture.jpg"), "a picture");
     // Another desk's, claimed by it and noted in its own program folder.
     pending::Change other;
     other.folder = root + QStringLiteral("/Data 3");
@@ -373,7 +377,9 @@ TEST_F(KilledChanges, AStagingFolderNoChangeNamesGoesAtTheNextStart)
     EXPECT_FALSE(QFileInfo::exists(stage));
     EXPECT_TRUE(QFileInfo::exists(kept));   // not a name of ours
     EXPECT_TRUE(QFileInfo::exists(other.stage));
+    EXPECT_EQ(bytes(users + QStringLiteral("/picture.jpg")), "a picture");
     QDir(other.stage).removeRecursively();
+    QDir(users).removeRecursively();
     EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
 }
 
