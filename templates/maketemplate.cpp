@@ -3,7 +3,9 @@
 //   maketemplate <templates folder> <share folder> <base folder>
 //
 //   <base folder>/Dazozorovi12.mdb          the base organisation database, unpacked
-//   <share folder>/DB/Dazozorovi12_Backup.bk the same, packed: the organisation template
+//                                          (packtemplate packs it into the template)
+//   <base folder>/TemplateSchema.inc        its catalogue, for the program to compare
+//                                          databases from elsewhere with
 //   <share folder>/Rivaveved12.mdb           the empty company list
 //   <share folder>/SMS.mdb, Package.mdb      the text-message queue, the branding database
 //
@@ -13,7 +15,6 @@
 // its place only when it is complete.
 
 #include "common/Connections.h"
-#include "organisation/clsHuffman.h"
 #include "schema/TemplateSql.h"
 #include "schema/UpdateDatabaseStructure.h"
 #include "platform/dao/dao.h"
@@ -171,12 +172,47 @@ public:
     bool PrintDialog(QPrinter&) override { fail(QStringLiteral("print dialog")); }
 };
 
-QByteArray readBytes(const QString& path)
+// A text as a C++ string literal: printable ASCII as it stands, every
+// other byte as a three-digit octal escape.
+QByteArray literal(const QByteArray& text)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot read %1").arg(path));
-    return f.readAll();
+    QByteArray out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\' || c == '?')
+            out += '\\';
+        if (c >= 0x20 && c < 0x7F)
+            out += char(c);
+        else
+            out += '\\' + QByteArray::number(c, 8).rightJustified(3, '0');
+    }
+    return out + '"';
+}
+
+// The catalogue of the finished base database, one initialiser of
+// { type, name, table, statement } a line, in the catalogue's order.
+QByteArray schemaSource(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("cannot open %1").arg(path));
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema WHERE sql IS NOT NULL ORDER BY rowid", -1, &st,
+                           nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(db);
+        fail(QStringLiteral("cannot read the catalogue of %1").arg(path));
+    }
+    QByteArray out = "// Made by maketemplate from the base organisation database.\n";
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        out += '{';
+        for (int i = 0; i < 4; ++i)
+            out += (i ? ", " : "") + literal(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+        out += "},\n";
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -220,15 +256,7 @@ void buildAll(const QString& templates, const QString& share, const QString& bas
         db->Close();
     }
 
-    const QByteArray database = readBytes(built);
-    QByteArray container = database;
-    palvo::clsHuffman codec;
-    codec.EncodeByte(container, static_cast<qint32>(container.size()));
-    QByteArray check = container;
-    codec.DecodeByte(check, static_cast<qint32>(check.size()));
-    if (check != database)
-        fail(QStringLiteral("the packed template does not unpack to the database"));
-    writeBytes(share + QStringLiteral("/DB/Dazozorovi12_Backup.bk"), container);
+    writeBytes(base + QStringLiteral("/TemplateSchema.inc"), schemaSource(built));
     install(built, base + QStringLiteral("/Dazozorovi12.mdb"));
 
     // The company list is also read by the report files' staging, which opens

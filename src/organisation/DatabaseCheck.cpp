@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QUrl>
 #include <QtEndian>
 
@@ -225,62 +226,295 @@ bool plainCollation(QStringView name)
 
 QString quotedName(const QString& name) { return u'"' + name + u'"'; }
 
-// What one CREATE TABLE statement holds that the program never writes into
-// one: a computed column, a default that is no plain value, a collation other
-// than the plain ones, a check other than its own against the empty text.
-void foreignInTable(const QString& table, const QString& sql, QStringList& found)
+// One part of a table's definition as compared: a constraint of a column or
+// of the table, or what follows the column list.
+struct Clause {
+    QString canonical;    // its tokens, words and names folded, a constraint's own name left out
+    qsizetype from = 0;   // where it stands in the statement
+    qsizetype to = 0;
+    size_t first = 0;     // its tokens, [first, last)
+    size_t last = 0;
+    bool is(const char* word) const
+    {
+        const QLatin1String w(word);
+        return canonical.startsWith(w) && (canonical.size() == w.size() || canonical[w.size()] == u' ');
+    }
+};
+
+struct ColumnDefinition {
+    QString name;
+    std::vector<Clause> clauses;
+};
+
+struct TableDefinition {
+    std::vector<ColumnDefinition> columns;
+    std::vector<Clause> constraints;
+    Clause options;   // WITHOUT ROWID, STRICT
+};
+
+QString canonicalOf(const std::vector<Token>& t, size_t first, size_t last)
 {
-    const std::vector<Token> t = tokensOf(sql);
-    // ( "column" <> '' )
-    auto ownCheck = [&](size_t open, size_t behind) {
-        return behind == open + 6 && t[open + 1].kind == Token::Name && t[open + 2].mark('<') && t[open + 3].mark('>')
-            && t[open + 3].from == t[open + 2].to && t[open + 4].kind == Token::Text && t[open + 4].text.isEmpty();
-    };
+    QStringList words;
+    for (size_t i = first; i < last; ++i) {
+        const Token& k = t[i];
+        if (k.kind == Token::Text)
+            words << u'\'' + k.text.toString() + u'\'';
+        else if (k.kind == Token::Number)
+            words << QString::number(k.text.toDouble(), 'g', 17);
+        else
+            words << k.text.toString().toCaseFolded();
+    }
+    return words.join(u' ');
+}
+
+Clause clauseOf(const std::vector<Token>& t, size_t first, size_t last)
+{
+    Clause c;
+    c.first = first;
+    c.last = last;
+    if (first < last) {
+        c.from = t[first].from;
+        c.to = t[last - 1].to;
+    }
+    c.canonical = canonicalOf(t, first, last);
+    return c;
+}
+
+// The words that begin a constraint of a column.
+bool startsColumnClause(const std::vector<Token>& t, size_t i, size_t last)
+{
+    const Token& k = t[i];
+    if (k.is("not"))
+        return i + 1 < last && t[i + 1].is("null");
+    for (const char* word : {"constraint", "primary", "null", "unique", "check", "default", "collate", "references", "generated", "as"})
+        if (k.is(word))
+            return true;
+    return false;
+}
+
+// The end of the constraint of a column that begins at `i`.
+size_t clauseEnd(const std::vector<Token>& t, size_t i, size_t last)
+{
+    const Token& k = t[i];
+    if (k.is("references") || k.is("generated") || k.is("as"))
+        return last;   // whatever follows belongs to it
+    if (k.is("collate"))
+        return std::min(i + 2, last);
+    if (k.is("check"))
+        return i + 1 < last && t[i + 1].mark('(') ? std::min(behindClose(t, i + 1), last) : i + 1;
+    if (k.is("default")) {
+        size_t v = i + 1;
+        if (v < last && (t[v].mark('-') || t[v].mark('+')))
+            ++v;
+        if (v >= last)
+            return last;
+        return t[v].mark('(') ? std::min(behindClose(t, v), last) : v + 1;
+    }
+    size_t j = i + (k.is("not") ? 2 : 1);
+    while (j < last && !startsColumnClause(t, j, last))
+        ++j;
+    return j;
+}
+
+TableDefinition definitionOf(const std::vector<Token>& t)
+{
+    TableDefinition d;
     size_t open = 0;
     while (open < t.size() && !t[open].mark('('))
         ++open;
     if (open == t.size())
-        return;
+        return d;
     for (const auto& [first, last] : listParts(t, open)) {
-        // A column starts with its name; a table constraint with its word.
-        const bool constraint = t[first].is("constraint") || t[first].is("primary") || t[first].is("unique")
-                             || t[first].is("check") || t[first].is("foreign");
-        auto where = [&] { return constraint ? table : table + u'.' + t[first].text.toString(); };
-        for (size_t i = constraint ? first : first + 1; i < last; ++i) {
-            const Token& k = t[i];
-            if (k.is("check") && i + 1 < last && t[i + 1].mark('(')) {
-                const size_t behind = behindClose(t, i + 1);
-                if (!ownCheck(i + 1, behind))
-                    found << QStringLiteral("check on the rows of table %1").arg(table);
-                i = behind - 1;
-            } else if (k.is("collate") && i + 1 < last) {
-                if (!plainCollation(t[i + 1].text))
-                    found << QStringLiteral("collation %1 of %2").arg(t[i + 1].text.toString(), where());
-                ++i;
-            } else if (k.is("generated") || k.is("as")) {
-                found << QStringLiteral("computed column %1").arg(where());
+        const Token& head = t[first];
+        if (head.is("constraint") || head.is("primary") || head.is("unique") || head.is("check") || head.is("foreign")) {
+            const size_t body = head.is("constraint") ? std::min(first + 2, last) : first;
+            Clause c = clauseOf(t, body, last);
+            c.from = head.from;
+            d.constraints.push_back(c);
+            continue;
+        }
+        ColumnDefinition column;
+        column.name = head.text.toString();
+        size_t i = first + 1;
+        int depth = 0;
+        for (; i < last && (depth > 0 || !startsColumnClause(t, i, last)); ++i)
+            depth += t[i].mark('(') ? 1 : t[i].mark(')') ? -1 : 0;   // the type, with its size
+        while (i < last) {
+            const size_t begin = i;
+            if (t[i].is("constraint"))
+                i = std::min(i + 2, last);
+            if (i >= last)
                 break;
-            } else if (k.is("default") && i + 1 < last) {
-                size_t v = i + 1;
-                if ((t[v].mark('-') || t[v].mark('+')) && v + 1 < last && t[v + 1].kind == Token::Number)
-                    ++v;
-                const Token& value = t[v];
-                const bool plain = value.kind == Token::Number || value.kind == Token::Text
-                                || (value.kind == Token::Word && !value.text.startsWith(QLatin1String("current_"), Qt::CaseInsensitive));
-                if (!plain) {
-                    const size_t behind = value.mark('(') ? behindClose(t, v) : v + 1;
-                    found << QStringLiteral("default of %1 that is no plain value: %2")
-                                 .arg(where(), QStringView(sql).mid(value.from, t[behind - 1].to - value.from).toString());
-                    v = behind - 1;
+            const size_t end = std::max(clauseEnd(t, i, last), i + 1);
+            Clause c = clauseOf(t, i, end);
+            c.from = t[begin].from;
+            column.clauses.push_back(c);
+            i = end;
+        }
+        d.columns.push_back(std::move(column));
+    }
+    const size_t behind = behindClose(t, open);
+    d.options = clauseOf(t, behind, t.size());
+    return d;
+}
+
+// ( "column" <> '' ): the check the program itself gives a text column that
+// refuses the empty text.
+bool ownCheck(const std::vector<Token>& t, const Clause& c)
+{
+    const size_t open = c.first + 1;
+    return c.is("check") && c.last == open + 6 && open < t.size() && t[open].mark('(') && t[open + 1].kind == Token::Name
+        && t[open + 2].mark('<') && t[open + 3].mark('>') && t[open + 3].from == t[open + 2].to && t[open + 4].kind == Token::Text
+        && t[open + 4].text.isEmpty() && t[open + 5].mark(')');
+}
+
+// A default the engine takes as it stands: a number, a text, a word that is
+// not a clock.
+bool plainDefault(const std::vector<Token>& t, const Clause& c)
+{
+    size_t v = c.first + 1;
+    if (v < c.last && (t[v].mark('-') || t[v].mark('+')) && v + 1 < c.last && t[v + 1].kind == Token::Number)
+        ++v;
+    if (v + 1 != c.last)
+        return false;
+    const Token& value = t[v];
+    return value.kind == Token::Number || value.kind == Token::Text
+        || (value.kind == Token::Word && !value.text.startsWith(QLatin1String("current_"), Qt::CaseInsensitive));
+}
+
+// A table as the template and the structure upgrade make it: each column's
+// constraints, the table's, and what follows its column list.
+struct TableShape {
+    QHash<QString, QStringList> columns;   // folded name
+    QStringList constraints;
+    QString options;
+};
+
+// What the template and the structure upgrade make, read once from the
+// catalogue of the base organisation database the build makes.
+struct ProgramSchema {
+    QHash<QString, TableShape> tables;   // folded name
+    QSet<QString> indexes;                // see indexKey
+    QSet<QString> statements;             // as the catalogue keeps them: a file of this build holds them word for word
+};
+
+// An index as compared: its uniqueness, its table and its columns.
+QString indexKey(const std::vector<Token>& t)
+{
+    const bool unique = t.size() > 1 && t[1].is("unique");
+    size_t on = 0;
+    while (on < t.size() && !t[on].is("on"))
+        ++on;
+    if (on + 2 >= t.size() || !t[on + 2].mark('('))
+        return QString();
+    QStringList columns;
+    for (const auto& [first, last] : listParts(t, on + 2))
+        columns << canonicalOf(t, first, last);
+    return QStringLiteral("%1%2 (%3)").arg(unique ? QStringLiteral("unique ") : QString(), t[on + 1].text.toString().toCaseFolded(),
+                                          columns.join(QStringLiteral(", ")));
+}
+
+struct TemplateEntry {
+    const char* type;
+    const char* name;
+    const char* table;
+    const char* sql;
+};
+constexpr TemplateEntry kTemplateSchema[] = {
+#include "TemplateSchema.inc"
+};
+
+const ProgramSchema& programSchema()
+{
+    static const ProgramSchema schema = [] {
+        ProgramSchema s;
+        for (const TemplateEntry& e : kTemplateSchema) {
+            const QString sql = QString::fromUtf8(e.sql);
+            s.statements.insert(sql);
+            const std::vector<Token> t = tokensOf(sql);
+            if (std::strcmp(e.type, "table") == 0) {
+                const TableDefinition d = definitionOf(t);
+                TableShape& shape = s.tables[QString::fromUtf8(e.name).toCaseFolded()];
+                for (const ColumnDefinition& c : d.columns) {
+                    QStringList& clauses = shape.columns[c.name.toCaseFolded()];
+                    for (const Clause& k : c.clauses)
+                        clauses << k.canonical;
                 }
-                i = v;
+                for (const Clause& k : d.constraints)
+                    shape.constraints << k.canonical;
+                shape.options = d.options.canonical;
+            } else if (std::strcmp(e.type, "index") == 0) {
+                s.indexes.insert(indexKey(t));
+            }
+        }
+        return s;
+    }();
+    return schema;
+}
+
+// What one CREATE TABLE statement holds beyond what the template and the
+// upgrade make of that table: a computed column, a default that is no plain
+// value or that the program does not give, a collation other than the plain
+// ones, a check other than its own against the empty text, keys, uniqueness,
+// references, conflict clauses, a table without row numbers. Columns and
+// tables the program does not know may hold plain defaults, the plain
+// collations and its own check, and nothing else.
+void foreignInTable(const QString& table, const QString& sql, QStringList& found)
+{
+    const std::vector<Token> t = tokensOf(sql);
+    const TableDefinition d = definitionOf(t);
+    const auto& tables = programSchema().tables;
+    const auto known = tables.constFind(table.toCaseFolded());
+    const TableShape* expected = known == tables.constEnd() ? nullptr : &*known;
+    auto text = [&](const Clause& c) { return QStringView(sql).mid(c.from, c.to - c.from).toString(); };
+
+    if (!d.options.canonical.isEmpty() && (!expected || expected->options != d.options.canonical))
+        found << QStringLiteral("table %1 made %2").arg(table, text(d.options));
+    for (const Clause& c : d.constraints) {
+        if (c.is("check")) {
+            if (!ownCheck(t, c))
+                found << QStringLiteral("check on the rows of table %1").arg(table);
+        } else if (!expected || !expected->constraints.contains(c.canonical)) {
+            found << QStringLiteral("constraint %1 on table %2").arg(text(c), table);
+        }
+    }
+    for (const ColumnDefinition& column : d.columns) {
+        const QString where = table + u'.' + column.name;
+        const QStringList* wanted = nullptr;
+        if (expected) {
+            const auto it = expected->columns.constFind(column.name.toCaseFolded());
+            if (it != expected->columns.constEnd())
+                wanted = &*it;
+        }
+        for (const Clause& c : column.clauses) {
+            if (wanted && wanted->contains(c.canonical))
+                continue;
+            if (c.is("check")) {
+                if (!ownCheck(t, c))
+                    found << QStringLiteral("check on the rows of table %1").arg(table);
+            } else if (c.is("generated") || c.is("as")) {
+                found << QStringLiteral("computed column %1").arg(where);
+            } else if (c.is("collate")) {
+                if (!plainCollation(t[std::min(c.first + 1, c.last - 1)].text) || wanted)
+                    found << QStringLiteral("collation %1 of %2").arg(t[std::min(c.first + 1, c.last - 1)].text.toString(), where);
+            } else if (c.is("default")) {
+                if (!plainDefault(t, c))
+                    found << QStringLiteral("default of %1 that is no plain value: %2")
+                                 .arg(where, QStringView(sql).mid(t[c.first + 1].from, c.to - t[c.first + 1].from).toString());
+                else if (wanted)
+                    found << QStringLiteral("default of %1 that this program does not give: %2")
+                                 .arg(where, QStringView(sql).mid(t[c.first + 1].from, c.to - t[c.first + 1].from).toString());
+            } else if (c.canonical != QLatin1String("null")) {
+                found << QStringLiteral("constraint %1 of %2").arg(text(c), where);
             }
         }
     }
 }
 
 // What one CREATE INDEX statement holds that the program never writes into
-// one: an expression, a part of the rows, a collation other than the plain ones.
+// one (an expression, a part of the rows, a collation other than the plain
+// ones), or the index itself when the template and the upgrade make none
+// like it.
 void foreignInIndex(const QString& index, const QString& table, const QString& sql, QStringList& found)
 {
     const std::vector<Token> t = tokensOf(sql);
@@ -289,7 +523,9 @@ void foreignInIndex(const QString& index, const QString& table, const QString& s
         ++open;
     if (open == t.size())
         return;
+    const qsizetype before = found.size();
     bool expression = false;
+    QStringList columns;
     for (const auto& [first, last] : listParts(t, open)) {
         // A column, maybe with a collation and an order.
         size_t i = first + 1;
@@ -301,12 +537,17 @@ void foreignInIndex(const QString& index, const QString& table, const QString& s
         if (i < last && (t[i].is("asc") || t[i].is("desc")))
             ++i;
         expression = expression || i != last || (t[first].kind != Token::Name && t[first].kind != Token::Word);
+        columns << QStringView(sql).mid(t[first].from, t[last - 1].to - t[first].from).toString();
     }
     if (expression)
         found << QStringLiteral("index %1 on an expression of table %2").arg(quotedName(index), table);
     const size_t behind = behindClose(t, open);
     if (behind < t.size() && t[behind].is("where"))
         found << QStringLiteral("index %1 on part of table %2").arg(quotedName(index), table);
+    if (found.size() == before && !programSchema().indexes.contains(indexKey(t)))
+        found << QStringLiteral("%1index %2 on table %3 (%4)")
+                     .arg(t.size() > 1 && t[1].is("unique") ? QStringLiteral("unique ") : QString(), quotedName(index), table,
+                          columns.join(QStringLiteral(", ")));
 }
 
 // See ForeignSchemaObjects. Read from the statements the catalogue keeps:
@@ -322,8 +563,17 @@ QStringList foreignObjects(sqlite3* db)
         sqlite3_finalize(st);
         return found;
     }
+    QStringList virtualTables;
+    auto shadowOfVirtual = [&](const QString& name) {
+        return std::any_of(virtualTables.cbegin(), virtualTables.cend(), [&](const QString& v) {
+            return name.startsWith(v + u'_', Qt::CaseInsensitive);
+        });
+    };
+    const QSet<QString>& own = programSchema().statements;
     while (sqlite3_step(st) == SQLITE_ROW) {
         const QString type = textOf(st, 0), name = textOf(st, 1), table = textOf(st, 2), sql = textOf(st, 3);
+        if ((type == QLatin1String("table") || type == QLatin1String("index")) && own.contains(sql))
+            continue;   // made as the template makes it
         if (type == QLatin1String("trigger")) {
             found << QStringLiteral("trigger %1 on table %2").arg(quotedName(name), table);
         } else if (type == QLatin1String("view")) {
@@ -332,10 +582,12 @@ QStringList foreignObjects(sqlite3* db)
             if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
                 continue;   // the engine's own
             const QStringView head = QStringView(sql).trimmed();
-            if (head.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+            if (head.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive)) {
                 found << QStringLiteral("virtual table %1").arg(quotedName(name));
-            else
+                virtualTables << name;
+            } else if (!shadowOfVirtual(name)) {   // the engine's tables behind one, named with it
                 foreignInTable(name, sql, found);
+            }
         } else if (type == QLatin1String("index")) {
             foreignInIndex(name, table, sql, found);
         }

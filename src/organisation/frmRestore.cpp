@@ -7,6 +7,7 @@
 #include "organisation/modPendingChanges.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Guard.h"
+#include "platform/dao/Errors.h"
 #include "platform/forms/NoTab.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QSignalBlocker>
 
 namespace palvo {
@@ -34,13 +36,19 @@ namespace {
 namespace {
 
 // What comes in is looked at before the user is asked and before anything
-// is replaced.
-bool acceptIncoming(const QString& file, bool organisation)
+// is replaced: each file as the login looks at it, `whose` naming it and
+// `refused` saying what is refused in the box of what it holds.
+struct Incoming {
+    QString file;
+    bool organisation;   // the organisation database, else the examination database beside it
+    QString whose;
+    QString refused;
+};
+
+bool acceptIncoming(const Incoming& in)
 {
-    switch (CheckDatabaseFile(file, true, organisation)) {
-    case DatabaseCondition::Foreign:
-        refuse(ForeignSchemaText(QStringLiteral("The database in the backup"), ForeignSchemaObjects(file, true),
-                                 QStringLiteral("The backup is refused.")));
+    switch (CheckDatabaseFile(in.file, true, in.organisation)) {
+    case DatabaseCondition::Foreign: break;
     case DatabaseCondition::Unsettled:   // not seen in a file alone
     case DatabaseCondition::Damaged:
         refuse(QStringLiteral("The backup is damaged: the database in it does not pass the database check."));
@@ -48,8 +56,14 @@ bool acceptIncoming(const QString& file, bool organisation)
         refuse(QStringLiteral("The backup does not hold a database of this program."));
     case DatabaseCondition::Newer:
         return AgreeToNewerDatabase(QStringLiteral("The backup comes from a newer program than this one."));
-    case DatabaseCondition::Sound: break;
+    case DatabaseCondition::Sound:
+        if (in.organisation)
+            return true;
+        break;
     }
+    const QStringList foreign = ForeignSchemaObjects(in.file, true);
+    if (!foreign.isEmpty())
+        refuse(ForeignSchemaText(in.whose, foreign, in.refused));
     return true;
 }
 
@@ -64,17 +78,15 @@ void settleOrRefuse(const QString& folder)
 // books settled (what a crash left half written rolled back, so that the kept
 // copy holds what the next open would show), the question, no handle of the
 // program left on the files, and the kept copies staged beside them.
-bool prepareReplacing(const QString& folder, const QStringList& incoming, const RestoreQuestion& confirm)
+bool prepareReplacing(const QString& folder, const QList<Incoming>& incoming, const RestoreQuestion& confirm)
 {
-    if (!acceptIncoming(incoming.front(), true))
-        return false;
-    for (qsizetype i = 1; i < incoming.size(); ++i)
-        if (!acceptIncoming(incoming[i], false))
+    for (const Incoming& in : incoming)
+        if (!acceptIncoming(in))
             return false;
     settleOrRefuse(folder);
     const QString stamp = KeptStamp(folder, QDateTime::currentDateTime());
     const QString database = FileInFolder(folder, OrganisationDatabaseName);
-    if (confirm && !confirm(incoming.front(), database + BeforeRestoreSuffix + stamp))
+    if (confirm && !confirm(incoming.front().file, database + BeforeRestoreSuffix + stamp))
         return false;
     for (const QString& f : {database, FileInFolder(folder, ExaminationDatabaseName)})
         ReleaseConnectionsTo(f);
@@ -125,7 +137,12 @@ bool RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, cons
 {
     return replacing(folder, [&] {
         return codec.DecodeFile(backupFile, FileInFolder(folder, UnpackedName),
-                                [&](const QString& unpacked) { return prepareReplacing(folder, {unpacked}, confirm); });
+                                [&](const QString& unpacked) {
+                                    return prepareReplacing(folder,
+                                                            {{unpacked, true, QStringLiteral("The database in the backup"),
+                                                              QStringLiteral("The backup is refused.")}},
+                                                            confirm);
+                                });
     });
 }
 
@@ -134,7 +151,11 @@ bool RestoreKeptBooks(const KeptBooks& kept, const QString& folder, const Restor
     return replacing(folder, [&] {
         if (!sys::FileExists(kept.organisation) || !sys::FileExists(kept.examination))
             refuse(QStringLiteral("The kept books are no longer in the organisation's folder."));
-        if (!prepareReplacing(folder, {kept.organisation, kept.examination}, confirm))
+        const QString refused = QStringLiteral("These kept books are refused.");
+        if (!prepareReplacing(folder,
+                              {{kept.organisation, true, QStringLiteral("The kept %1").arg(OrganisationDatabaseName), refused},
+                               {kept.examination, false, QStringLiteral("The kept %1").arg(ExaminationDatabaseName), refused}},
+                              confirm))
             return false;
         InstallDatabases(kept.organisation, kept.examination, folder);
         return true;
@@ -202,6 +223,7 @@ frmRestore::frmRestore()
     lstKept->setObjectName(QStringLiteral("lstKept"));
     lblKept->setBuddy(lstKept);
     cmdRestoreKept = namedButton(this, "cmdRestoreKept", QStringLiteral("Restore &Kept Books"));
+    cmdRemoveKept = namedButton(this, "cmdRemoveKept", QStringLiteral("Re&move Kept Books"));
     makeProgressControls();
 
     auto* grid = new QGridLayout(this);
@@ -229,6 +251,7 @@ frmRestore::frmRestore()
     auto* keptButtons = new QHBoxLayout;
     keptButtons->addStretch();
     keptButtons->addWidget(cmdRestoreKept);
+    keptButtons->addWidget(cmdRemoveKept);
     grid->addLayout(keptButtons, 13, 0, 1, 2);
     resize(600, 600);
 
@@ -236,6 +259,7 @@ frmRestore::frmRestore()
     hooks(File1).Click = [this] { File1_Click(); };
     hooks(cmdRestore).Click = [this] { cmdRestore_Click(); };
     hooks(cmdRestoreKept).Click = [this] { cmdRestoreKept_Click(); };
+    hooks(cmdRemoveKept).Click = [this] { cmdRemoveKept_Click(); };
     connect(txtCompany, &QLineEdit::textChanged, this, [this] { forms::guard(this, [this] { fillKept(); }); });
     hooks(cmdExit).Click = [this] {
         if (!busy())
@@ -329,12 +353,40 @@ void frmRestore::cmdRestore_Click()
         return;
     }
     // Into the organisation the window shows, whatever another window picked since.
-    runCodec([&] {
+    restoreOrTellFullDisk([&] {
         return RestoreOrganisationFiles(*Huffman, Label1[1]->text(), txtCompany->text(),
                                         [this](const QString& unpacked, const QString& keptAs) {
                                             return replaceWith(QStringLiteral("The backup file"), unpacked, keptAs);
                                         });
     });
+}
+
+void frmRestore::restoreOrTellFullDisk(const std::function<bool()>& work)
+{
+    try {
+        runCodec(work);
+    } catch (const vb::Error& e) {
+        if (e.Number() != vb::err::DiskFull && e.Number() != dao::jet::DiskFull)
+            throw;
+        const QString folder = txtCompany->text();
+        qint64 kept = 0;
+        for (const KeptBooks& k : KeptBooksIn(folder))
+            kept += QFileInfo(k.organisation).size() + QFileInfo(k.examination).size();
+        qint64 free = 0;
+        try {
+            free = sys::FreeDiskSpace(folder);
+        } catch (const vb::Error&) {
+        }
+        const QLocale c = QLocale::c();
+        forms::dialogs().MsgBox(
+            QStringLiteral("The disk of the folder \"%1\" is full: the restore needs more room than the %2 left there.\r"
+                           "The books kept before earlier restores take %3 of it. Choose kept books you no longer need in "
+                           "the list and click Remove Kept Books to make room.\rNothing has been replaced.")
+                .arg(QDir::toNativeSeparators(folder), c.formattedDataSize(free, 1, QLocale::DataSizeTraditionalFormat),
+                     c.formattedDataSize(kept, 1, QLocale::DataSizeTraditionalFormat)),
+            vb::vbExclamation, QStringLiteral("Disk full"));
+        fillKept();
+    }
 }
 
 void frmRestore::fillKept()
@@ -353,22 +405,52 @@ void frmRestore::fillKept()
     }
 }
 
-void frmRestore::cmdRestoreKept_Click()
+const KeptBooks* frmRestore::chosenKept(const QString& action)
 {
     if (!companyChosen())
-        return;
+        return nullptr;
     const int row = lstKept->currentRow();
     if (row < 0 || row >= kept_.size()) {
-        forms::dialogs().MsgBox(QStringLiteral("Select Kept Books and then Click Restore Kept Books..."), vb::vbInformation,
+        forms::dialogs().MsgBox(QStringLiteral("Select Kept Books and then Click %1...").arg(action), vb::vbInformation,
                                 QStringLiteral("Select Kept Books ..."));
-        return;
+        return nullptr;
     }
-    const KeptBooks chosen = kept_[row];
-    runCodec([&] {
+    return &kept_[row];
+}
+
+void frmRestore::cmdRestoreKept_Click()
+{
+    const KeptBooks* kept = chosenKept(QStringLiteral("Restore Kept Books"));
+    if (!kept)
+        return;
+    const KeptBooks chosen = *kept;
+    restoreOrTellFullDisk([&] {
         return RestoreKeptBooks(chosen, txtCompany->text(), [this](const QString& incoming, const QString& keptAs) {
             return replaceWith(QStringLiteral("The kept books"), incoming, keptAs);
         });
     });
+}
+
+void frmRestore::cmdRemoveKept_Click()
+{
+    const KeptBooks* kept = chosenKept(QStringLiteral("Remove Kept Books"));
+    if (!kept)
+        return;
+    const KeptBooks chosen = *kept;
+    const qint64 size = QFileInfo(chosen.organisation).size() + QFileInfo(chosen.examination).size();
+    if (forms::dialogs().MsgBox(QStringLiteral("Remove the books kept before the restore of %1?\r"
+                                               "They take %2, and once removed they cannot be put back.")
+                                    .arg(chosen.when.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                                         QLocale::c().formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat)),
+                                vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2, QStringLiteral("Remove Kept Books"))
+        != vb::vbYes)
+        return;
+    // The examination database first: a pair is listed only while both are there.
+    for (const QString& file : {chosen.examination, chosen.organisation})
+        if (sys::FileExists(file))
+            sys::DeleteFile(file);
+    sys::SyncFolder(QFileInfo(chosen.organisation).absolutePath());
+    fillKept();
 }
 
 bool frmRestore::replaceWith(const QString& what, const QString& incoming, const QString& keptAs)

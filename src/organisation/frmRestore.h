@@ -36,6 +36,8 @@ public:
     QLabel* lblKept;
     QListWidget* lstKept;
     QPushButton* cmdRestoreKept;
+    // Removes the chosen kept books, after asking: the room a full disk needs.
+    QPushButton* cmdRemoveKept;
 
 protected:
     void Form_Load() override;
@@ -47,6 +49,12 @@ private:
     void cmdSelectCompany_Click();
     void cmdRestore_Click();
     void cmdRestoreKept_Click();
+    void cmdRemoveKept_Click();
+    // Runs a restore; a disk without room for it is told as such, with the
+    // room the kept books take.
+    void restoreOrTellFullDisk(const std::function<bool()>& work);
+    // The kept books chosen in the list, or nullptr after the box that asks for them.
+    const KeptBooks* chosenKept(const QString& action);
     // False while the codec runs, and after its box when no organisation is chosen.
     bool companyChosen();
     void fillKept();

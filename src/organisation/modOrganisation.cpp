@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <unistd.h>
@@ -28,15 +29,6 @@
 namespace palvo {
 
 namespace {
-
-// One spelling of a path for comparisons: the file itself when it exists,
-// else its cleaned absolute form.
-QString comparable(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
 
 QString dateText(const QVariant& value)
 {
@@ -98,6 +90,13 @@ void walk(const QString& folder, WalkFailures failures, const std::function<void
 
 } // namespace
 
+QString ComparablePath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
 QString FileInFolder(const QString& folder, const QString& file) { return folder + QLatin1Char('/') + file; }
 
 QString MapFolder(const QString& text)
@@ -129,7 +128,7 @@ QString DataRootText()
 
 bool IsOpenOn(const std::shared_ptr<dao::Database>& db, const QString& file)
 {
-    return db && comparable(db->Name()) == comparable(file);
+    return db && ComparablePath(db->Name()) == ComparablePath(file);
 }
 
 void ReleaseConnectionsTo(const QString& file)
@@ -147,7 +146,7 @@ QString RegisterIdForFolder(const QString& folder)
     const auto& list = connections().CompanyListDatabase;
     if (!IsOpenOn(list, FileInFolder(sys::ProgramFolder(), QStringLiteral("Rivaveved12.mdb"))))
         return QStringLiteral("0");
-    const QString wanted = comparable(folder);
+    const QString wanted = ComparablePath(folder);
     auto rs = list->OpenRecordset(QStringLiteral("Select CompanyID, Path From Company"));
     for (; !rs->Eof(); rs->MoveNext()) {
         const QVariant path = rs->Fields(1).Value();
@@ -155,7 +154,7 @@ QString RegisterIdForFolder(const QString& folder)
         if (vb::IsNullOrEmpty(path) || vb::IsNullOrEmpty(id))
             continue;
         const QString mapped = MapFolder(path.toString());
-        if (!mapped.isEmpty() && comparable(mapped) == wanted)
+        if (!mapped.isEmpty() && ComparablePath(mapped) == wanted)
             return vb::CStr(id);
     }
     return QStringLiteral("0");
@@ -209,9 +208,11 @@ void CompactRepairAccessDB(const QString& sDBFILE, const QString& sPASSWORD)
     {
         QFile copy(temporary);
         if (!copy.open(QIODevice::ReadWrite) || ::fsync(copy.handle()) != 0) {
+            const int error = errno;
             copy.close();
             QFile::remove(temporary);
-            vb::Raise(vb::err::PermissionDenied, QStringLiteral("The compacted copy of %1 could not be written").arg(sDBFILE));
+            sys::RaiseWriteError(error, temporary, vb::err::PermissionDenied,
+                                 QStringLiteral("The compacted copy of %1 could not be written").arg(sDBFILE));
         }
     }
     try {

@@ -28,6 +28,10 @@ inline const QString ExaminationDatabaseName = QStringLiteral("ExaminationDB.mdb
 // <folder>/<file>, by plain concatenation as every opener forms it.
 QString FileInFolder(const QString& folder, const QString& file);
 
+// One spelling of a path for comparisons: the file itself when it exists
+// (links followed), else its cleaned absolute form.
+QString ComparablePath(const QString& path);
+
 // A folder as typed or stored (old "\" paths, drive letters, relative to the
 // program folder) as a folder on this machine; "" stays "".
 QString MapFolder(const QString& text);

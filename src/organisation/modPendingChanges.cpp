@@ -5,6 +5,7 @@
 #include "organisation/OrganisationDetailsForm.h"
 #include "organisation/modOrganisation.h"
 #include "platform/dao/dao.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/sys/KillSteps.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
@@ -15,8 +16,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QtEndian>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace palvo::pending {
@@ -26,8 +30,11 @@ namespace {
 constexpr quint32 Magic = 0x50434847;   // "PCHG"
 constexpr qint32 Version = 1;
 constexpr qint64 LargestMarker = 1 << 20;
+// The longest folder a marker names, as the file system takes it.
+constexpr qsizetype LongestPath = 4096;
 const QString MarkerSuffix = QStringLiteral(".change");
 const QString StageClaim = QStringLiteral(".staged-by");
+const QString SetAsideName = QStringLiteral("Set aside");
 
 bool exists(const QString& path) { return QFileInfo::exists(path); }
 
@@ -45,39 +52,318 @@ const QSet<QString>& registerColumns()
     return columns;
 }
 
-void removeFolder(const QString& folder)
+// The bytes of a marker as Note writes them, and nothing else: flat texts,
+// numbers and dates, each count and length checked against what the program
+// writes before anything is made of it. The stream's own reading of lists
+// and variants follows the file's nesting and reserves the counts it finds.
+class MarkerReader {
+public:
+    explicit MarkerReader(const QByteArray& bytes) : bytes_(bytes) {}
+
+    bool atEnd() const { return at_ == bytes_.size(); }
+    bool u32(quint32& v) { return number(v); }
+    bool i32(qint32& v) { return number(v); }
+    bool f64(double& v)
+    {
+        quint64 bits = 0;
+        if (!number(bits))
+            return false;
+        std::memcpy(&v, &bits, sizeof v);
+        return true;
+    }
+    // A text of at most `longest` characters; the null text too.
+    bool text(QString& s, qsizetype longest)
+    {
+        quint32 bytes = 0;
+        if (!u32(bytes))
+            return false;
+        if (bytes == 0xFFFFFFFF) {
+            s = QString();
+            return true;
+        }
+        const char* p = nullptr;
+        if (bytes % 2 != 0 || bytes / 2 > quint32(longest) || !take(bytes, p))
+            return false;
+        s.resize(qsizetype(bytes / 2));
+        for (qsizetype i = 0; i < s.size(); ++i)
+            s[i] = QChar(qFromBigEndian<quint16>(p + 2 * i));
+        return true;
+    }
+    // One value of a company-list row: empty, Null, a number, a text or a date.
+    bool value(QVariant& v)
+    {
+        quint32 type = 0;
+        const char* flag = nullptr;
+        if (!u32(type) || !take(1, flag) || quint8(*flag) > 1)
+            return false;
+        switch (type) {
+        case QMetaType::UnknownType: v = QVariant(); return true;
+        case QMetaType::Nullptr: v = vb::Null(); return true;
+        case QMetaType::Double: {
+            double d = 0;
+            if (!f64(d))
+                return false;
+            v = d;
+            return true;
+        }
+        case QMetaType::Int: {
+            qint32 n = 0;
+            if (!i32(n))
+                return false;
+            v = n;
+            return true;
+        }
+        case QMetaType::QString: {
+            QString t;
+            if (!text(t, LongestPath))
+                return false;
+            v = t;
+            return true;
+        }
+        case QMetaType::QDate: return stamp<QDate>(8, v);
+        case QMetaType::QDateTime: {
+            // Day, time of day, then the kind of time: local, UTC, or an
+            // offset that follows; a named zone is no date the program keeps.
+            if (bytes_.size() - at_ < 13)
+                return false;
+            const quint8 kind = quint8(bytes_[at_ + 12]);
+            if (kind > 2)
+                return false;
+            return stamp<QDateTime>(kind == 2 ? 17 : 13, v);
+        }
+        default: return false;
+        }
+    }
+
+private:
+    bool take(qsizetype n, const char*& p)
+    {
+        if (n < 0 || n > bytes_.size() - at_)
+            return false;
+        p = bytes_.constData() + at_;
+        at_ += n;
+        return true;
+    }
+    template <typename T>
+    bool number(T& v)
+    {
+        const char* p = nullptr;
+        if (!take(sizeof(T), p))
+            return false;
+        v = qFromBigEndian<T>(p);
+        return true;
+    }
+    // A date of `size` bytes, read by the stream from those bytes alone.
+    template <typename T>
+    bool stamp(qsizetype size, QVariant& v)
+    {
+        const char* p = nullptr;
+        if (!take(size, p))
+            return false;
+        QDataStream in(QByteArray::fromRawData(p, size));
+        in.setVersion(QDataStream::Qt_6_0);
+        T t;
+        in >> t;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        v = t;
+        return true;
+    }
+
+    const QByteArray& bytes_;
+    qsizetype at_ = 0;
+};
+
+bool isNumber(const QVariant& v) { return v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Int; }
+bool isDate(const QVariant& v) { return v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate; }
+bool isTextOrNothing(const QVariant& v)
 {
-    if (folder.isEmpty() || !exists(folder))
-        return;
-    sys::killStep("remove staging folder");
-    QDir(folder).removeRecursively();
-    sys::SyncFolder(QFileInfo(folder).absolutePath());
+    return !v.isValid() || vb::IsNull(v) || v.metaType().id() == QMetaType::QString;
 }
 
-bool read(const QString& file, Change& change)
+// A value fit for its column of the company list.
+bool fitsColumn(const QString& column, const QVariant& v)
+{
+    if (column == QLatin1String("CompanyID"))
+        return isNumber(v) && std::isfinite(v.toDouble());
+    if (column == QLatin1String("StartDate") || column == QLatin1String("EndDate"))
+        return isDate(v) || vb::IsNull(v);
+    return isTextOrNothing(v);
+}
+
+enum class Read {
+    Whole,     // as Note writes it
+    Foreign,   // anything else
+    Unopened,  // not readable now: it waits for the next start
+};
+
+Read read(const QString& file, Change& change)
 {
     QFile f(file);
-    if (f.size() > LargestMarker || !f.open(QIODevice::ReadOnly))
-        return false;
-    QDataStream in(&f);
-    in.setVersion(QDataStream::Qt_6_0);
-    quint32 magic = 0;
+    if (!f.open(QIODevice::ReadOnly))
+        return Read::Unopened;
+    const QByteArray bytes = f.read(LargestMarker + 1);
+    if (bytes.size() > LargestMarker)
+        return Read::Foreign;
+    MarkerReader in(bytes);
+    quint32 magic = 0, count = 0;
     qint32 version = 0, kind = -1;
-    in >> magic >> version;
-    if (magic != Magic || version != Version)
-        return false;
-    in >> kind >> change.folder >> change.stage >> change.columns >> change.values >> change.registerId;
-    if (in.status() != QDataStream::Ok || kind < 0 || kind > 2)
-        return false;
+    if (!in.u32(magic) || magic != Magic || !in.i32(version) || version != Version || !in.i32(kind) || kind < 0 || kind > 2)
+        return Read::Foreign;
     change.kind = Change::Kind(kind);
-    if (!QFileInfo(change.folder).isAbsolute() || change.columns.size() != change.values.size())
-        return false;
-    for (const QString& column : change.columns)
-        if (!registerColumns().contains(column))
+    if (!in.text(change.folder, LongestPath) || !in.text(change.stage, LongestPath))
+        return Read::Foreign;
+    if (!in.u32(count) || count > quint32(registerColumns().size()))
+        return Read::Foreign;
+    for (quint32 i = 0; i < count; ++i) {
+        QString column;
+        if (!in.text(column, 32) || !registerColumns().contains(column) || change.columns.contains(column))
+            return Read::Foreign;
+        change.columns << column;
+    }
+    if (!in.u32(count) || count != quint32(change.columns.size()))
+        return Read::Foreign;
+    for (quint32 i = 0; i < count; ++i) {
+        QVariant v;
+        if (!in.value(v) || !fitsColumn(change.columns[qsizetype(i)], v))
+            return Read::Foreign;
+        change.values << v;
+    }
+    if (!in.f64(change.registerId) || !in.atEnd() || !std::isfinite(change.registerId))
+        return Read::Foreign;
+    if (!QFileInfo(change.folder).isAbsolute())
+        return Read::Foreign;
+    if (change.kind == Change::Kind::NewOrganisation) {
+        // Its row names the folder it makes, under its identifier.
+        const qsizetype path = change.columns.indexOf(QStringLiteral("Path"));
+        if (change.stage != StageOf(change.folder) || !change.columns.contains(QStringLiteral("CompanyID")) || path < 0
+            || change.values[path].toString() != change.folder)
+            return Read::Foreign;
+    } else if (!change.stage.isEmpty() || !change.columns.isEmpty()) {
+        return Read::Foreign;
+    }
+    return Read::Whole;
+}
+
+// What the program itself may have left in a staging folder, or in an
+// organisation folder being deleted: its own files, no folder, no link.
+bool holdsOnlyOwnFiles(const QString& folder)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& e : entries)
+        if (e.isSymLink() || !e.isFile() || (e.fileName() != StageClaim && !IsOrganisationFileName(e.fileName())))
             return false;
-    if (change.kind == Change::Kind::NewOrganisation && change.stage != StageOf(change.folder))
-        return false;
     return true;
+}
+
+// Removes a staging folder that holds only what the program put there;
+// false, with the folder left as it is, when it holds anything else.
+bool removeStage(const QString& stage)
+{
+    const QFileInfo info(stage);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (info.isSymLink() || !info.isDir() || !holdsOnlyOwnFiles(stage))
+        return false;
+    sys::killStep("remove staging folder");
+    QDir(stage).removeRecursively();
+    sys::SyncFolder(info.absolutePath());
+    return true;
+}
+
+const QRegularExpression& organisationName()
+{
+    static const QRegularExpression name(QStringLiteral("^Data \\d+$"));
+    return name;
+}
+const QRegularExpression& stageName()
+{
+    static const QRegularExpression name(QStringLiteral("^Data \\d+\\.new$"));
+    return name;
+}
+
+// A folder right in the data root with a name the program gives its
+// organisations ("Data <n>") or their staging folders.
+bool namedAs(const QRegularExpression& name, const QString& folder, const QString& root)
+{
+    const QFileInfo f(folder);
+    return name.match(f.fileName()).hasMatch() && ComparablePath(f.absolutePath()) == ComparablePath(root);
+}
+
+// A folder the program can tell is one of its organisations' or staging
+// folders: made by it in the data root, or named by a company-list row;
+// never a link, through which its removals would reach another folder.
+bool ownFolder(const QString& folder, const QString& root)
+{
+    if (QFileInfo(folder).isSymLink())
+        return false;
+    return namedAs(organisationName(), folder, root) || namedAs(stageName(), folder, root)
+        || RegisterIdForFolder(folder) != QLatin1String("0");
+}
+
+// True when the company-list rows of `id` name `folder`, or there are none:
+// a deletion removes only the row of the organisation it deletes.
+bool rowsNameFolder(double id, const QString& folder)
+{
+    OpenCompanyListDatabase();
+    auto rs = require(connections().CompanyListDatabase)
+                  .OpenRecordset(QStringLiteral("Select Path From Company Where CompanyID = ?"), {id});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QVariant path = rs->Fields(0).Value();
+        if (vb::IsNullOrEmpty(path) || ComparablePath(MapFolder(path.toString())) != ComparablePath(folder))
+            return false;
+    }
+    return true;
+}
+
+// Moves a marker the program will not act on out of the markers' way, once.
+void setAside(const QString& marker)
+{
+    const QString folder = FileInFolder(MarkerFolder(), SetAsideName);
+    if (!sys::FolderExists(folder)) {
+        sys::CreateFolder(folder);
+        sys::SyncFolder(MarkerFolder());
+    }
+    const QString name = QFileInfo(marker).fileName();
+    QString target = FileInFolder(folder, name);
+    for (int n = 2; exists(target); ++n)
+        target = FileInFolder(folder, QStringLiteral("%1 (%2)").arg(name).arg(n));
+    if (::rename(QFile::encodeName(marker).constData(), QFile::encodeName(target).constData()) != 0)
+        vb::Raise(vb::err::PermissionDenied, QStringLiteral("%1 could not be set aside").arg(QDir::toNativeSeparators(marker)));
+    sys::SyncFolder(folder);
+    sys::SyncFolder(MarkerFolder());
+}
+
+QString notOwn(const QString& folder)
+{
+    return QStringLiteral("it names the folder \"%1\", which this program cannot tell is one of its organisations")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+// Finishes or undoes the change of a whole marker; the reason it is not
+// acted on otherwise.
+QString settle(const Change& change, const QString& root)
+{
+    if (change.kind == Change::Kind::NewOrganisation) {
+        if (!namedAs(organisationName(), change.folder, root) || QFileInfo(change.folder).isSymLink())
+            return notOwn(change.folder);
+        OpenCompanyListDatabase();
+        // Made visible: the rename was taken, so the row follows.
+        if (!exists(change.stage) && sys::FileExists(FileInFolder(change.folder, OrganisationDatabaseName)))
+            Register(change);
+        else if (!removeStage(change.stage))
+            return QStringLiteral("its staging folder \"%1\" holds what this program did not put there")
+                .arg(QDir::toNativeSeparators(change.stage));
+    } else if (change.kind == Change::Kind::DeleteOrganisation) {
+        if (!ownFolder(change.folder, root) || (change.registerId != 0 && !rowsNameFolder(change.registerId, change.folder)))
+            return notOwn(change.folder);
+        DeleteOrganisation(change, Leftovers::Kept);
+    } else if (exists(change.folder)) {
+        if (!ownFolder(change.folder, root))
+            return notOwn(change.folder);
+        FinishInterruptedInstall(change.folder);
+    }
+    return QString();
 }
 
 // The folder new organisations are made in, "" when it cannot be told. Read
@@ -131,7 +417,9 @@ QString Note(const Change& change)
     }
     try {
         sys::WriteReplacing(written, marker, bytes);
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        if (e.Number() == vb::err::DiskFull)
+            throw;   // said as such
         vb::Raise(vb::err::PermissionDenied, QStringLiteral("The change could not be noted in %1").arg(folder));
     }
     return marker;
@@ -199,7 +487,7 @@ void Register(const Change& change)
     tx.Commit();
 }
 
-void DeleteOrganisation(const Change& change)
+void DeleteOrganisation(const Change& change, Leftovers leftovers)
 {
     if (change.registerId != 0) {
         OpenCompanyListDatabase();
@@ -216,17 +504,35 @@ void DeleteOrganisation(const Change& change)
         sys::DeleteFile(database);
         sys::SyncFolder(change.folder);
     }
-    if (sys::FolderExists(change.folder) && sys::SubFoldersOf(change.folder).isEmpty()) {
+    if (!sys::FolderExists(change.folder) || !sys::SubFoldersOf(change.folder).isEmpty())
+        return;
+    if (leftovers == Leftovers::Removed) {
         sys::killStep("delete folder");
         sys::DeleteFolder(change.folder);
-        sys::SyncFolder(QFileInfo(change.folder).absolutePath());
+    } else {
+        const QDir dir(change.folder);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (IsOrganisationFileName(name) && !QFileInfo(dir.filePath(name)).isSymLink())
+                sys::DeleteFile(dir.filePath(name));
+        sys::killStep("delete folder");
+        if (!dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            return;   // what the program did not put there stays, and the folder with it
+        if (!QDir().rmdir(change.folder))
+            vb::Raise(vb::err::PermissionDenied, QDir::toNativeSeparators(change.folder));
     }
+    sys::SyncFolder(QFileInfo(change.folder).absolutePath());
 }
 
 void FinishInterruptedChanges()
 {
     const QString folder = MarkerFolder();
+    // Without the data root nothing can be told to be the program's own:
+    // every change stays noted for a start that can read it.
+    const QString root = dataRoot();
+    if (root.isEmpty())
+        return;
     QSet<QString> namedStages;
+    QStringList setAsideLines;
     if (sys::FolderExists(folder)) {
         const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         for (const QString& name : files) {
@@ -237,41 +543,47 @@ void FinishInterruptedChanges()
             }
             if (!name.endsWith(MarkerSuffix))
                 continue;
-            Change change;
-            if (!read(file, change))
-                continue;
             try {
-                if (change.kind == Change::Kind::NewOrganisation) {
-                    namedStages.insert(QDir::cleanPath(change.stage));
-                    OpenCompanyListDatabase();
-                    // Made visible: the rename was taken, so the row follows.
-                    if (!exists(change.stage) && sys::FileExists(FileInFolder(change.folder, OrganisationDatabaseName)))
-                        Register(change);
-                    else
-                        removeFolder(change.stage);
-                } else if (change.kind == Change::Kind::DeleteOrganisation) {
-                    DeleteOrganisation(change);
-                } else {
-                    FinishInterruptedInstall(change.folder);
+                Change change;
+                const Read reading = read(file, change);
+                if (reading == Read::Unopened)
+                    continue;
+                QString refused = reading == Read::Foreign ? QStringLiteral("it does not read as this program writes its notes")
+                                                           : QString();
+                if (refused.isEmpty()) {
+                    if (change.kind == Change::Kind::NewOrganisation)
+                        namedStages.insert(QDir::cleanPath(change.stage));
+                    refused = settle(change, root);
                 }
-                Done(file);
+                if (refused.isEmpty()) {
+                    Done(file);
+                    continue;
+                }
+                setAside(file);
+                setAsideLines << QStringLiteral("\"%1\": %2").arg(name, refused);
             } catch (const vb::Error& e) {
                 std::fprintf(stderr, "An interrupted change (%s) could not be settled: %s\n", qPrintable(name),
                              qPrintable(e.Description()));
             }
         }
     }
-    // Staging folders that no marker names were left by a run that ended
-    // before it could note itself: nothing in them was ever visible.
-    const QString root = dataRoot();
-    if (root.isEmpty() || !sys::FolderExists(root))
+    if (!setAsideLines.isEmpty())
+        forms::dialogs().MsgBox(
+            QStringLiteral("Notes of unfinished changes were found in the folder \"%1\" that this program will not act on:\r- %2\r"
+                           "Nothing was done by them, and they have been set aside in the folder \"%3\".")
+                .arg(QDir::toNativeSeparators(folder), setAsideLines.join(QStringLiteral("\r- ")),
+                     QDir::toNativeSeparators(FileInFolder(folder, SetAsideName))),
+            vb::vbExclamation, QStringLiteral("Pending changes"));
+    // Staging folders that no marker names, left by a run that ended before
+    // it could note itself, go when they hold only what the program puts
+    // there: nothing in them was ever visible.
+    if (!sys::FolderExists(root))
         return;
-    static const QRegularExpression stageName(QStringLiteral("^Data \\d+\\.new$"));
     for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString stage = FileInFolder(root, name);
-        if (stageName.match(name).hasMatch() && !namedStages.contains(QDir::cleanPath(stage)) && !QFileInfo(stage).isSymLink()
+        if (stageName().match(name).hasMatch() && !namedStages.contains(QDir::cleanPath(stage))
             && !QFileInfo::exists(FileInFolder(stage, StageClaim)))
-            removeFolder(stage);
+            removeStage(stage);
     }
 }
 

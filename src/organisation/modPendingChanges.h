@@ -53,15 +53,25 @@ void Register(const Change& change);
 // staging folder and `marker` go. False, with the marker kept for the next
 // start to finish the row, when the rename fails.
 bool TakeOutOfPlace(const Change& change, const QString& marker);
+// What a deletion does with the files beside the database, in a folder
+// with no folder below it.
+enum class Leftovers {
+    Removed,   // they go, and the folder with them
+    Kept,      // only the program's own files go, and the folder once empty
+};
 // Removes the register row and the organisation's database, and its folder
 // when no folder is below it. Each step may already have been done.
-void DeleteOrganisation(const Change& change);
+void DeleteOrganisation(const Change& change, Leftovers leftovers = Leftovers::Removed);
 
 // At start: finishes each noted change whose visible step was taken, undoes
 // the others, and removes staging folders that no marker names and no desk
 // has claimed ("Data <n>.new" in the data root, as a run that ended before it
-// noted itself left them). Never raises; a change that cannot be settled
-// stays noted.
+// noted itself left them). A change is acted on only in a folder the program
+// can tell is its own (made by it in the data root, or registered), and
+// removes only the files the program puts there; a marker that does not read
+// as Note writes it, or that names another folder, is set aside once, with a
+// box that says so. Never raises; a change that cannot be settled stays
+// noted.
 void FinishInterruptedChanges();
 
 } // namespace palvo::pending

@@ -1,6 +1,7 @@
 // The backup and restore windows.
 
 #include "OrganisationFixture.h"
+#include "support/PlantedSchema.h"
 
 #include "organisation/clsHuffman.h"
 #include "organisation/frmBackup.h"
@@ -12,10 +13,12 @@
 #include "organisation/modPendingChanges.h"
 #include "support/HotJournal.h"
 #include "support/KillSteps.h"
+#include "support/SmallDisk.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGlyphRun>
+#include <QLocale>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -471,31 +474,84 @@ TEST_F(BackupRestore, ADatabaseThatCannotBeBackedUpNowKeepsTheEarlierBackup)
 }
 
 // A backup whose database holds triggers (one multiplying each posting, one
-// deleting every other voucher) is refused whatever the user answers, with
+// deleting every other voucher), or tables made again with a conflict
+// clause (a posting dropped for each one of the same voucher and side, every
+// earlier voucher replaced), is refused whatever the user answers, with
 // nothing replaced.
-TEST_F(BackupRestore, ABackupHoldingTriggersIsRefusedWithNothingReplaced)
+TEST_F(BackupRestore, ABackupHoldingWhatChangesWhatIsStoredIsRefusedWithNothingReplaced)
 {
-    const QString file = backupOf(changedCopy("CREATE TRIGGER Tenfold AFTER INSERT ON Tran BEGIN "
-                                              "UPDATE Tran SET Amount = Amount * 10 WHERE rowid = NEW.rowid; END;"
-                                              "CREATE TRIGGER Wipe AFTER INSERT ON Voucher BEGIN "
-                                              "DELETE FROM Voucher WHERE VoucherID <> NEW.VoucherID; END;"),
-                                  QStringLiteral("planted.bk"));
+    auto clause = [&](const char* table, const char* text) {
+        return remadeTable(db, QString::fromLatin1(table), [&](const QString& sql) { return withClause(sql, QString::fromLatin1(text)); });
+    };
+    const struct {
+        QByteArray sql;
+        QString named;
+    } cases[] = {
+        {PlantedTriggers, PlantedTriggersNamed},
+        {clause("Tran", "UNIQUE (\"VoucherID\", \"DC\") ON CONFLICT IGNORE"),
+         QStringLiteral("- constraint UNIQUE (\"VoucherID\", \"DC\") ON CONFLICT IGNORE on table Tran")},
+        {clause("Voucher", "UNIQUE (\"TransactionType\") ON CONFLICT REPLACE"),
+         QStringLiteral("- constraint UNIQUE (\"TransactionType\") ON CONFLICT REPLACE on table Voucher")},
+    };
     const QByteArray before = bytes(db);
     const QByteArray examBefore = bytes(exam);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        const QString file = backupOf(changedCopy(c.sql.constData()), QStringLiteral("planted.bk"));
+        auto* w = openRestoreOn(file);
+        boxes.clear();
+        boxes.answer(vb::vbOK);
+        click(w->cmdRestore);
+        settle();
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("The database in the backup holds what this program never makes, and "
+                                                              "what could change what it stores:\r")
+                                               + c.named + QStringLiteral("\rThe backup is refused. Nothing has been replaced.")))
+            << boxes.last().text.toStdString();
+        EXPECT_EQ(bytes(db), before);
+        EXPECT_EQ(bytes(exam), examBefore);
+        EXPECT_EQ(filesIn(folder), (QStringList{"Dazozorovi12.mdb", "ExaminationDB.mdb"}));
+        EXPECT_TRUE(isOpen("frmRestore"));
+    }
+}
+
+// Kept books are looked at as the login looks at both files: a kept
+// examination database holding a trigger is not put back, and the login
+// would not have refused the organisation for it.
+TEST_F(BackupRestore, KeptBooksHoldingATriggerAreNotPutBack)
+{
+    const QString file = backUp();
+    execute(db, QStringLiteral("Update Company Set City = 'Today'"));
     auto* w = openRestoreOn(file);
-    boxes.answer(vb::vbOK);
     click(w->cmdRestore);
     settle();
+    const QList<KeptBooks> kept = KeptBooksIn(folder);
+    ASSERT_EQ(kept.size(), 1);
+    sqlite3* c = nullptr;
+    sqlite3_open(QFile::encodeName(kept.front().examination).constData(), &c);
+    ASSERT_EQ(sqlite3_exec(c, "CREATE TRIGGER Halve AFTER INSERT ON Tran BEGIN UPDATE Tran SET Amount = Amount / 2 "
+                              "WHERE rowid = NEW.rowid; END;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(c);
+    const QByteArray before = bytes(db), examBefore = bytes(exam);
+
+    w = openWindow<frmRestore>("frmRestore");
+    pickFirst(w->cmdSelectCompany);
+    ASSERT_EQ(w->lstKept->count(), 1);
+    w->lstKept->setCurrentRow(0);
+    boxes.clear();
+    boxes.answer(vb::vbOK);
+    click(w->cmdRestoreKept);
+    settle();
     ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_TRUE(boxes.last().text.contains(
-        QStringLiteral("The database in the backup holds what this program never makes, and what could change what it "
-                       "stores:\r- trigger \"Tenfold\" on table Tran\r- trigger \"Wipe\" on table Voucher\r"
-                       "The backup is refused. Nothing has been replaced.")))
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("The kept ExaminationDB.mdb holds what this program never makes, and "
+                                                            "what could change what it stores:\r- trigger \"Halve\" on table Tran\r"
+                                                            "These kept books are refused. Nothing has been replaced.")))
         << boxes.last().text.toStdString();
     EXPECT_EQ(bytes(db), before);
     EXPECT_EQ(bytes(exam), examBefore);
-    EXPECT_EQ(filesIn(folder), (QStringList{"Dazozorovi12.mdb", "ExaminationDB.mdb"}));
-    EXPECT_TRUE(isOpen("frmRestore"));
+    EXPECT_EQ(KeptBooksIn(folder).size(), 1);
+    expectOnlyBooksAndKeptCopies(folder);
 }
 
 // A database in write-ahead-log mode in the backup: looking at it, and
@@ -797,6 +853,82 @@ TEST_F(BackupRestore, TwoRestoresInARowThenTheWayBackToTodaysBooks)
     EXPECT_EQ(kept.front().first, tuesdayBooks);
     EXPECT_EQ(kept.back(), qMakePair(today, todayExam));
     expectOnlyBooksAndKeptCopies(folder);
+}
+
+// Kept books fill a small disk: the restore after them says the disk is
+// full, with the room they take, and replaces nothing; Remove Kept Books,
+// asked first, makes room for it.
+TEST_F(BackupRestore, OnAFullDiskTheRestoreSaysSoAndKeptBooksCanBeRemoved)
+{
+    const QString file = backUp();
+    const qint64 books = QFileInfo(db).size();
+    settle();
+    resetConnections();
+    PALVO_ON_SMALL_DISK(root, books * 19 / 2, [&] {
+        // The organisation again, now on the small disk.
+        QDir().mkpath(folder);
+        for (const QString& f : {db, exam})
+            QFile::copy(baseDatabase(), f);
+        execute(db, QStringLiteral("Insert Into Company (CompanyName, City) Values ('Ziruv Avozad', 'Sivakasi')"));
+        execute(db, QStringLiteral("Insert Into FinancialYear (StartDate, EndDate) Values (?, ?)"), {day(2023, 4, 1), day(2024, 3, 31)});
+        for (int i = 0; i < 2; ++i) {
+            click(openRestoreOn(file)->cmdRestore);
+            settle();
+            ASSERT_FALSE(isOpen("frmRestore")) << boxes.messages().join(u'|').toStdString();
+        }
+        ASSERT_EQ(KeptBooksIn(folder).size(), 2);
+        const QByteArray before = bytes(db), examBefore = bytes(exam);
+        qint64 kept = 0;
+        for (const KeptBooks& k : KeptBooksIn(folder))
+            kept += QFileInfo(k.organisation).size() + QFileInfo(k.examination).size();
+
+        auto* w = openRestoreOn(file);
+        boxes.clear();
+        boxes.answer(vb::vbOK);
+        click(w->cmdRestore);
+        settle();
+        ASSERT_EQ(boxes.messages().size(), 1);
+        const QString text = boxes.last().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The disk of the folder \"%1\" is full: the restore needs more room than the ")
+                                        .arg(QDir::toNativeSeparators(folder))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("The books kept before earlier restores take %1 of it.")
+                                      .arg(QLocale::c().formattedDataSize(kept, 1, QLocale::DataSizeTraditionalFormat))))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\rNothing has been replaced."))) << text.toStdString();
+        EXPECT_EQ(boxes.last().title, QStringLiteral("Disk full"));
+        EXPECT_EQ(bytes(db), before);
+        EXPECT_EQ(bytes(exam), examBefore);
+        expectOnlyBooksAndKeptCopies(folder);
+        ASSERT_TRUE(isOpen("frmRestore"));
+
+        // The older pair goes, asked first; No keeps it.
+        ASSERT_EQ(w->lstKept->count(), 2);
+        const KeptBooks oldest = KeptBooksIn(folder).back();
+        for (const int answer : {vb::vbNo, vb::vbYes}) {
+            w->lstKept->setCurrentRow(1);
+            boxes.clear();
+            boxes.answer(answer);
+            click(w->cmdRemoveKept);
+            settle();
+            ASSERT_EQ(boxes.messages().size(), 1);
+            EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Remove the books kept before the restore of %1?\r")
+                                                         .arg(oldest.when.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))))
+                << boxes.last().text.toStdString();
+            EXPECT_EQ(boxes.last().defaultButton(), 2);
+            EXPECT_EQ(KeptBooksIn(folder).size(), answer == vb::vbYes ? 1 : 2);
+        }
+        EXPECT_FALSE(QFileInfo::exists(oldest.organisation));
+        EXPECT_FALSE(QFileInfo::exists(oldest.examination));
+        EXPECT_EQ(w->lstKept->count(), 1);
+
+        boxes.clear();
+        click(w->cmdRestore);
+        settle();
+        EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'|').toStdString();
+        EXPECT_FALSE(isOpen("frmRestore"));
+        EXPECT_EQ(KeptBooksIn(folder).size(), 2);
+    });
 }
 
 TEST_F(BackupRestore, RestoringKeptBooksAsksForThemFirst)

@@ -1,6 +1,11 @@
 // Schema objects the program never makes, found in a database from elsewhere.
 
+#include "OrganisationFixture.h"
+#include "support/PlantedSchema.h"
+
 #include "organisation/DatabaseCheck.h"
+#include "schema/TemplateSql.h"
+#include "schema/UpdateDatabaseStructure.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,6 +14,7 @@
 #include <sqlite3.h>
 
 using namespace palvo;
+using namespace palvo::test;
 
 namespace {
 
@@ -20,12 +26,12 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(PALVO_BUILD_DIR "/templates/base/Dazozorovi12.mdb"), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
-    void plant(const char* sql)
+    void plant(const QByteArray& sql)
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
         char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
         sqlite3_free(err);
         sqlite3_close(db);
     }
@@ -93,4 +99,106 @@ TEST_F(ForeignSchema, ComesBeforeTheNewerProgramsQuestion)
                                            QStringLiteral("The backup is refused."));
     EXPECT_EQ(text, QStringLiteral("The database in the backup holds what this program never makes, and what could change "
                                    "what it stores:\r- trigger \"Wipe\" on table Voucher\rThe backup is refused."));
+}
+
+// A table made again with more than the template and the upgrade make of
+// it, or an index they do not make: each constraint, conflict clause, key
+// and index is named. What files of older programs hold passes.
+TEST_F(ForeignSchema, WhatATableHoldsBeyondWhatTheProgramMakesIsNamed)
+{
+    auto added = [&](const char* table, const char* clause) {
+        return remadeTable(path, QString::fromLatin1(table), [&](const QString& sql) { return withClause(sql, QString::fromLatin1(clause)); });
+    };
+    auto changed = [&](const char* table, const char* from, const char* to) {
+        return remadeTable(path, QString::fromLatin1(table), [&](QString sql) {
+            EXPECT_TRUE(sql.contains(QString::fromLatin1(from))) << from;
+            return sql.replace(QString::fromLatin1(from), QString::fromLatin1(to));
+        });
+    };
+    const struct {
+        QByteArray sql;
+        QStringList named;
+    } cases[] = {
+        {added("Tran", "UNIQUE (\"VoucherID\", \"DC\") ON CONFLICT IGNORE"),
+         {"constraint UNIQUE (\"VoucherID\", \"DC\") ON CONFLICT IGNORE on table Tran"}},
+        {added("Voucher", "UNIQUE (\"TransactionType\") ON CONFLICT REPLACE"),
+         {"constraint UNIQUE (\"TransactionType\") ON CONFLICT REPLACE on table Voucher"}},
+        {added("Tran", "CONSTRAINT \"Key\" PRIMARY KEY (\"VoucherID\", \"AccountID\")"),
+         {"constraint CONSTRAINT \"Key\" PRIMARY KEY (\"VoucherID\", \"AccountID\") on table Tran"}},
+        {added("Tran", "FOREIGN KEY (\"VoucherID\") REFERENCES \"Voucher\" (\"VoucherID\") ON DELETE CASCADE"),
+         {"constraint FOREIGN KEY (\"VoucherID\") REFERENCES \"Voucher\" (\"VoucherID\") ON DELETE CASCADE on table Tran"}},
+        {changed("Tran", "\"Amount\" DOUBLE", "\"Amount\" DOUBLE NOT NULL ON CONFLICT IGNORE"),
+         {"constraint NOT NULL ON CONFLICT IGNORE of Tran.Amount"}},
+        {changed("Voucher", "\"VoucherID\" DOUBLE", "\"VoucherID\" DOUBLE PRIMARY KEY ON CONFLICT REPLACE"),
+         {"constraint PRIMARY KEY ON CONFLICT REPLACE of Voucher.VoucherID"}},
+        {changed("Tran", "\"AccountID\" DOUBLE", "\"AccountID\" DOUBLE REFERENCES \"Account\" (\"AccountID\") ON DELETE SET NULL"),
+         {"constraint REFERENCES \"Account\" (\"AccountID\") ON DELETE SET NULL of Tran.AccountID"}},
+        {changed("Tran", "\"Amount\" DOUBLE", "\"Amount\" DOUBLE DEFAULT 0"),
+         {"default of Tran.Amount that this program does not give: 0"}},
+        {changed("Voucher", "DEFAULT ''", "DEFAULT 'Paid'"),
+         {"default of Voucher.LongNarration that this program does not give: 'Paid'"}},
+        {changed("Account", "\"AccountName\" TEXT(255) COLLATE NOCASE", "\"AccountName\" TEXT(255) COLLATE BINARY"),
+         {"collation BINARY of Account.AccountName"}},
+        {"CREATE UNIQUE INDEX Pairs ON Tran (VoucherID, DC)", {"unique index \"Pairs\" on table Tran (VoucherID, DC)"}},
+        {"CREATE INDEX Amounts ON Tran (Amount)", {"index \"Amounts\" on table Tran (Amount)"}},
+        {"CREATE TABLE Ledger (Entry TEXT UNIQUE ON CONFLICT REPLACE, Amount DOUBLE NOT NULL)",
+         {"constraint UNIQUE ON CONFLICT REPLACE of Ledger.Entry", "constraint NOT NULL of Ledger.Amount"}},
+        {"CREATE TABLE Keyed (Entry TEXT PRIMARY KEY) WITHOUT ROWID",
+         {"table Keyed made WITHOUT ROWID", "constraint PRIMARY KEY of Keyed.Entry"}},
+        // An index the program makes, under another name; a column added as
+        // the upgrade adds them, refusing the empty text; a check of the
+        // program's own on a column the template lets take it.
+        {"CREATE INDEX VoucherID ON Tran (VoucherID)", {}},
+        {"ALTER TABLE Account ADD COLUMN \"Spare\" TEXT(255) COLLATE NOCASE CONSTRAINT \"zls_Spare\" CHECK (\"Spare\" <> '')", {}},
+        {changed("Voucher", "\"ShortNarration\" TEXT(255) COLLATE NOCASE",
+                 "\"ShortNarration\" TEXT(255) COLLATE NOCASE CONSTRAINT \"zls_ShortNarration\" CHECK (\"ShortNarration\" <> '')"),
+         {}},
+    };
+    const QString pristine = dir.filePath(QStringLiteral("pristine.mdb"));
+    ASSERT_TRUE(QFile::copy(path, pristine));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql.left(160).toStdString());
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(pristine, path));
+        plant(c.sql);
+        EXPECT_EQ(ForeignSchemaObjects(path, true), c.named);
+        EXPECT_EQ(CheckDatabaseFile(path, true), c.named.isEmpty() ? DatabaseCondition::Sound : DatabaseCondition::Foreign);
+    }
+}
+
+namespace {
+
+using OlderFiles = org::OrganisationTest;
+
+} // namespace
+
+// A database as an older program made it: the template's tables without
+// what the upgrade adds, then upgraded, its columns added one Alter Table at
+// a time with their checks against the empty text.
+TEST_F(OlderFiles, HoldNoneBeforeOrAfterTheUpgrade)
+{
+    const QString folder = root + QStringLiteral("/Data 1");
+    QDir().mkpath(folder);
+    for (const QString& name : {OrganisationDatabaseName, ExaminationDatabaseName}) {
+        auto db = dao::CreateDatabase(FileInFolder(folder, name), DatabaseConnectText());
+        const QDir sql(QStringLiteral(PALVO_SOURCE_DIR "/templates/org"));
+        for (const QString& file : sql.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            for (const QString& statement : templateStatements(sql.filePath(file)))
+                db->Execute(statement);
+        db->Close();
+    }
+    const QString file = FileInFolder(folder, OrganisationDatabaseName);
+    EXPECT_EQ(ForeignSchemaObjects(file, true), QStringList());
+    connections().OrganisationFolder = folder;
+    OpenCompanyListDatabase();
+    OpenOrganisationDatabase();
+    UpdateDatabaseStructure(connections().OrganisationDatabase);
+    OpenExaminationDatabase();
+    UpdateDatabaseStructure(connections().ExaminationDatabase);
+    resetConnections();
+    EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'|').toStdString();
+    for (const QString& name : {OrganisationDatabaseName, ExaminationDatabaseName}) {
+        EXPECT_TRUE(bytes(FileInFolder(folder, name)).contains("CONSTRAINT \"zls_ContactPerson\" CHECK"));
+        EXPECT_EQ(ForeignSchemaObjects(FileInFolder(folder, name), false), QStringList()) << name.toStdString();
+    }
 }

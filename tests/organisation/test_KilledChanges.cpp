@@ -4,6 +4,7 @@
 
 #include "RollOverFixture.h"
 
+#include "organisation/DatabaseInstall.h"
 #include "organisation/frmChangeFinancialYear.h"
 #include "organisation/frmChangeSession.h"
 #include "organisation/frmCompanyMaster.h"
@@ -13,9 +14,14 @@
 #include "organisation/modPendingChanges.h"
 #include "support/KillSteps.h"
 
-#include <QFileInfo>
 #include <QApplication>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QSet>
+#include <QThreadPool>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace palvo;
 using namespace palvo::test;
@@ -95,6 +101,39 @@ protected:
 
     // Boxes scripted for the child are never shown in this process.
     void forgetScript() { boxes.clear(); }
+
+    static QString setAsideFolder() { return FileInFolder(pending::MarkerFolder(), QStringLiteral("Set aside")); }
+
+    // The files below `folder`, relative to it, sorted; the company list's
+    // log aside.
+    static QStringList filesBelow(const QString& folder)
+    {
+        QStringList found;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (const QString f = QDir(folder).relativeFilePath(it.next()); !f.startsWith(QLatin1String("Rivaveved12.mdb-")))
+                found << f;
+        found.sort();
+        return found;
+    }
+
+    // The next start in a child process, answering `boxesShown` boxes: 0 when
+    // it ended normally with those boxes shown and nothing else failing.
+    int startInAChild(int boxesShown)
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            boxes.clear();
+            for (int i = 0; i < boxesShown; ++i)
+                boxes.answer(vb::vbOK);
+            pending::FinishInterruptedChanges();
+            ::_exit(boxes.pending() == 0 && int(boxes.boxes().size()) == boxesShown ? 0 : 3);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
 
     // In the child: the roll-overs repaint their bar at once, and a paint
     // after the fork would wait on drawing threads the child does not have.
@@ -316,7 +355,8 @@ TEST_F(KilledChanges, ChangeSessionLeavesTheOldSessionAloneOrBothWholeAndRollsOv
 }
 
 // Left by a run that ended before it could note itself: the next start
-// removes it; one that another desk sharing the data root is filling stays.
+// removes it; one that another desk sharing the data root is filling stays,
+// and so does one holding what the program does not put there.
 TEST_F(KilledChanges, AStagingFolderNoChangeNamesGoesAtTheNextStart)
 {
     makeOldYear();
@@ -325,6 +365,9 @@ TEST_F(KilledChanges, AStagingFolderNoChangeNamesGoesAtTheNextStart)
     QFile::copy(FileInFolder(oldFolder, OrganisationDatabaseName), FileInFolder(stage, OrganisationDatabaseName));
     const QString kept = root + QStringLiteral("/Notes.new");
     QDir().mkpath(kept);
+    const QString users = root + QStringLiteral("/Data 4.new");
+    QDir().mkpath(users);
+    writeBytes(users + QStringLiteral("/picture.jpg"), "a picture");
     // Another desk's, claimed by it and noted in its own program folder.
     pending::Change other;
     other.folder = root + QStringLiteral("/Data 3");
@@ -334,14 +377,16 @@ TEST_F(KilledChanges, AStagingFolderNoChangeNamesGoesAtTheNextStart)
     EXPECT_FALSE(QFileInfo::exists(stage));
     EXPECT_TRUE(QFileInfo::exists(kept));   // not a name of ours
     EXPECT_TRUE(QFileInfo::exists(other.stage));
+    EXPECT_EQ(bytes(users + QStringLiteral("/picture.jpg")), "a picture");
     QDir(other.stage).removeRecursively();
+    QDir(users).removeRecursively();
     EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
 }
 
-// A marker is read before anything is done by it: a damaged one, or one
-// naming a column that is not the company list's, is left as it is and
-// changes nothing.
-TEST_F(KilledChanges, AMarkerThatIsNotWholeOrNotOursDoesNothing)
+// A marker is read before anything is done by it: a damaged one, one of
+// another format, or one naming a column that is not the company list's, is
+// set aside once, with a word, and changes nothing.
+TEST_F(KilledChanges, AMarkerThatIsNotWholeOrNotOursIsSetAsideAndDoesNothing)
 {
     const QString folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"));
     pending::Change change;
@@ -361,20 +406,147 @@ TEST_F(KilledChanges, AMarkerThatIsNotWholeOrNotOursDoesNothing)
         {"cut short", whole.left(whole.size() - 3)},
         {"another format", QByteArray("XXXX") + whole.mid(4)},
         {"a foreign column", foreignColumn},
+        {"a byte more", whole + QByteArray(1, '\0')},
     };
+    const QString marker = FileInFolder(pending::MarkerFolder(), QStringLiteral("1-1.change"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString marker = FileInFolder(pending::MarkerFolder(), QStringLiteral("1-1.change"));
+        QDir(setAsideFolder()).removeRecursively();
         writeBytes(marker, c.bytes);
         resetConnections();
+        boxes.answer(vb::vbOK);
         pending::FinishInterruptedChanges();
+        EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("\"1-1.change\": it does not read as this program writes its notes")))
+            << boxes.last().text.toStdString();
         EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 0);
-        EXPECT_TRUE(QFile::exists(marker));
+        EXPECT_FALSE(QFile::exists(marker));
+        EXPECT_EQ(bytes(FileInFolder(setAsideFolder(), QStringLiteral("1-1.change"))), c.bytes);
         EXPECT_TRUE(QFile::exists(FileInFolder(folder, OrganisationDatabaseName)));
+        // Once: the next start has nothing to say.
+        pending::FinishInterruptedChanges();
+        EXPECT_EQ(boxes.boxes().size(), 1);
+        boxes.clear();
     }
     // Whole, it registers the folder it names.
-    writeBytes(FileInFolder(pending::MarkerFolder(), QStringLiteral("1-1.change")), whole);
+    writeBytes(marker, whole);
     EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
+}
+
+// Markers in the program's own format that name folders which are none of
+// its organisations': the next start removes nothing there, says so once,
+// and sets them aside.
+TEST_F(KilledChanges, AMarkerNamingAFolderThatIsNoOrganisationsRemovesNothing)
+{
+    makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"), 1);
+    const QString other = makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Other"), 2);
+    auto place = [&](const QString& file, const QByteArray& data) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        writeBytes(file, data);
+    };
+    auto books = [&](const QString& folder) {
+        QDir().mkpath(folder);
+        QFile::copy(baseDatabase(), FileInFolder(folder, OrganisationDatabaseName));
+    };
+    // A letter and a copy of the books; a picture beside a folder; a file
+    // named as a restore's unpacked backup; the user's folder behind a link
+    // named as an organisation; a staging folder's name over a picture.
+    place(root + QStringLiteral("/Letters/letter.txt"), "Dear all");
+    books(root + QStringLiteral("/Letters"));
+    place(root + QStringLiteral("/Photos.new/picture.jpg"), "a picture");
+    place(root + QStringLiteral("/Drafts/") + UnpackedName, "a draft");
+    const QString elsewhere = programFolder.file(QStringLiteral("Elsewhere"));
+    place(elsewhere + QStringLiteral("/letter.txt"), "Dear all");
+    books(elsewhere);
+    ASSERT_TRUE(QFile::link(elsewhere, root + QStringLiteral("/Data 5")));
+    place(root + QStringLiteral("/Data 6.new/picture.jpg"), "a picture");
+
+    using Kind = pending::Change::Kind;
+    auto marker = [&](Kind kind, const QString& relative, double registerId = 0) {
+        pending::Change c;
+        c.kind = kind;
+        c.folder = root + u'/' + relative;
+        c.registerId = registerId;
+        if (kind == Kind::NewOrganisation) {
+            c.stage = pending::StageOf(c.folder);
+            c.columns = QStringList{QStringLiteral("CompanyID"), QStringLiteral("CompanyName"), QStringLiteral("Path")};
+            c.values = QVariantList{9.0, QStringLiteral("Planted"), c.folder};
+        }
+        pending::Note(c);
+    };
+    marker(Kind::DeleteOrganisation, QStringLiteral("Letters"));
+    marker(Kind::NewOrganisation, QStringLiteral("Photos"));
+    marker(Kind::InstallDatabases, QStringLiteral("Drafts"));
+    marker(Kind::DeleteOrganisation, QStringLiteral("Data 5"));
+    marker(Kind::InstallDatabases, QStringLiteral("Data 5"));
+    marker(Kind::NewOrganisation, QStringLiteral("Data 6"));
+    marker(Kind::DeleteOrganisation, QStringLiteral("Data 1"), 2);   // the row of another organisation
+    const QStringList files = filesBelow(programFolder.path());
+
+    resetConnections();
+    boxes.answer(vb::vbOK);
+    pending::FinishInterruptedChanges();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    const QString word = boxes.last().text;
+    EXPECT_EQ(word.count(QStringLiteral("which this program cannot tell is one of its organisations")), 6) << word.toStdString();
+    EXPECT_TRUE(word.contains(QStringLiteral("its staging folder \"%1\" holds what this program did not put there")
+                                  .arg(QDir::toNativeSeparators(root + QStringLiteral("/Data 6.new")))))
+        << word.toStdString();
+    EXPECT_EQ(QDir(setAsideFolder()).entryList(QDir::Files).size(), 7);
+    EXPECT_TRUE(QDir(pending::MarkerFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // Every file stays where it was, the markers aside.
+    QStringList expected;
+    for (const QString& f : files)
+        expected << (f.startsWith(QStringLiteral("Pending changes/")) ? QStringLiteral("Pending changes/Set aside/") + f.mid(16) : f);
+    expected.sort();
+    EXPECT_EQ(filesBelow(programFolder.path()), expected);
+    EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 2);
+    EXPECT_TRUE(QFile::exists(FileInFolder(other, OrganisationDatabaseName)));
+    // Once, and not again at every start.
+    pending::FinishInterruptedChanges();
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(filesBelow(programFolder.path()), expected);
+    forgetScript();
+}
+
+// A marker built to break the reading of it, under the size of one: a list
+// nested a hundred thousand deep, a count of billions. Started in a child,
+// the start ends normally, and sets it aside once.
+TEST_F(KilledChanges, AMarkerThatCannotBeReadWithoutBoundsIsSetAsideAtTheFirstStart)
+{
+    auto head = [&](QDataStream& out) {
+        out.setVersion(QDataStream::Qt_6_0);
+        out << quint32(0x50434847) << qint32(1) << qint32(1) << root + QStringLiteral("/Data 1") << QString() << QStringList();
+    };
+    QByteArray nested;
+    {
+        QDataStream out(&nested, QIODevice::WriteOnly);
+        head(out);
+        out << quint32(1);
+        for (int i = 0; i < 110000; ++i)
+            out << quint32(QMetaType::QVariantList) << qint8(0) << quint32(1);
+        out << quint32(QMetaType::Int) << qint8(0) << qint32(1) << 0.0;
+    }
+    QByteArray counted;
+    {
+        QDataStream out(&counted, QIODevice::WriteOnly);
+        head(out);
+        out << quint32(0x7FFFFFF0) << quint32(QMetaType::Double) << qint8(0) << 1.0 << 0.0;
+    }
+    ASSERT_LT(nested.size(), 1 << 20);
+    for (const auto& [what, data] : {std::pair{"nested", nested}, std::pair{"counted", counted}}) {
+        SCOPED_TRACE(what);
+        clearAll();
+        const QString folder = makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"), 1);
+        QDir().mkpath(pending::MarkerFolder());
+        const QString marker = FileInFolder(pending::MarkerFolder(), QStringLiteral("7-1.change"));
+        writeBytes(marker, data);
+        resetConnections();
+        EXPECT_EQ(startInAChild(1), 0);
+        EXPECT_FALSE(QFile::exists(marker));
+        EXPECT_TRUE(QFile::exists(FileInFolder(setAsideFolder(), QStringLiteral("7-1.change"))));
+        EXPECT_TRUE(QFile::exists(FileInFolder(folder, OrganisationDatabaseName)));
+        EXPECT_EQ(startInAChild(0), 0);
+    }
 }
 
 TEST_F(KilledChanges, DeleteLeavesTheOrganisationWholeAndListedOrGoneAndDeletesItAgain)

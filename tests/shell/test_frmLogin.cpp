@@ -6,6 +6,7 @@
 #include "organisation/modDesks.h"
 #include "platform/vb/Constants.h"
 #include "shell/frmSuperUser.h"
+#include "support/PlantedSchema.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -102,10 +103,11 @@ TEST_F(LoginTest, ADatabaseOfANewerProgramIsOpenedOnlyWhenAgreed)
 }
 
 // An organisation folder found under the data root whose database holds
-// triggers (one multiplying each posting, one deleting every other voucher):
-// the login says what it holds and opens nothing, so none of it runs and no
-// upgrade or backup touches it.
-TEST_F(LoginTest, ADatabaseHoldingTriggersIsNotOpened)
+// triggers (one multiplying each posting, one deleting every other voucher),
+// or whose postings table is made again to drop a second posting of one
+// voucher and side: the login says what it holds and opens nothing, so none
+// of it runs and no upgrade or backup touches it.
+TEST_F(LoginTest, ADatabaseHoldingWhatChangesWhatIsStoredIsNotOpened)
 {
     addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("a"));
     auto read = [](const QString& file) {
@@ -113,33 +115,43 @@ TEST_F(LoginTest, ADatabaseHoldingTriggersIsNotOpened)
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     for (const QString& name : {QStringLiteral("Dazozorovi12.mdb"), QStringLiteral("ExaminationDB.mdb")}) {
-        SCOPED_TRACE(name.toStdString());
         const QString file = folder + u'/' + name;
-        sqlite3* raw = nullptr;
-        sqlite3_open(QFile::encodeName(file).constData(), &raw);
-        ASSERT_EQ(sqlite3_exec(raw,
-                               "CREATE TRIGGER Tenfold AFTER INSERT ON Tran BEGIN "
-                               "UPDATE Tran SET Amount = Amount * 10 WHERE rowid = NEW.rowid; END;"
-                               "CREATE TRIGGER Wipe AFTER INSERT ON Voucher BEGIN "
-                               "DELETE FROM Voucher WHERE VoucherID <> NEW.VoucherID; END;",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        const QByteArray before = read(file);
-        boxes.clear();
-        boxes.answer(vb::vbOK);
-        EXPECT_EQ(open<frmLogin>(QStringLiteral("frmLogin")), nullptr);
-        EXPECT_EQ(boxes.messages(),
-                  QStringList{QStringLiteral("The database ") + name
-                              + QStringLiteral(" of this organisation holds what this program never makes, and what could "
-                                               "change what it stores:\r- trigger \"Tenfold\" on table Tran\r"
-                                               "- trigger \"Wipe\" on table Voucher\rThe organisation is not opened. "
-                                               "Restore a backup of it made by this program before these were put in.")});
-        EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
-        EXPECT_TRUE(loadedFormNames().filter(QStringLiteral("frmLogin")).isEmpty());
-        EXPECT_EQ(read(file), before);
-        EXPECT_FALSE(QFileInfo::exists(programFolder.path() + QStringLiteral("/Backup/St Marks Church (Data 1)/Thu/Bkp_13-06.bk")));
-        sqlite3_exec(raw, "DROP TRIGGER Tenfold; DROP TRIGGER Wipe;", nullptr, nullptr, nullptr);
-        sqlite3_close(raw);
+        const QByteArray pristine = read(file);
+        const struct {
+            QByteArray sql;
+            QString named;
+        } cases[] = {
+            {PlantedTriggers, PlantedTriggersNamed},
+            {remadeTable(file, QStringLiteral("Tran"),
+                         [](const QString& sql) { return withClause(sql, QStringLiteral("UNIQUE (\"VoucherID\", \"DC\") ON CONFLICT IGNORE")); }),
+             QStringLiteral("- constraint UNIQUE (\"VoucherID\", \"DC\") ON CONFLICT IGNORE on table Tran")},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(name.toStdString() + " " + c.named.toStdString());
+            sqlite3* raw = nullptr;
+            sqlite3_open(QFile::encodeName(file).constData(), &raw);
+            ASSERT_EQ(sqlite3_exec(raw, c.sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(raw);
+            const QByteArray before = read(file);
+            boxes.clear();
+            boxes.answer(vb::vbOK);
+            EXPECT_EQ(open<frmLogin>(QStringLiteral("frmLogin")), nullptr);
+            EXPECT_EQ(boxes.messages(),
+                      QStringList{QStringLiteral("The database ") + name
+                                  + QStringLiteral(" of this organisation holds what this program never makes, and what could "
+                                                   "change what it stores:\r")
+                                  + c.named
+                                  + QStringLiteral("\rThe organisation is not opened. "
+                                                   "Restore a backup of it made by this program before these were put in.")});
+            EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+            EXPECT_TRUE(loadedFormNames().filter(QStringLiteral("frmLogin")).isEmpty());
+            EXPECT_EQ(read(file), before);
+            EXPECT_FALSE(QFileInfo::exists(programFolder.path() + QStringLiteral("/Backup/St Marks Church (Data 1)/Thu/Bkp_13-06.bk")));
+            QFile::remove(file);
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(pristine);
+        }
     }
     ASSERT_TRUE(open<frmLogin>(QStringLiteral("frmLogin")));
 }

@@ -49,7 +49,12 @@ struct Workbook {
 // workbook of that kind (or is damaged).
 Workbook ReadXlsx(const QString& path);
 // An .xls file cannot say which sheet was shown: the first counts as active.
+// One whose sheets declare more cells than the reader takes (a few kilobytes
+// can declare gigabytes) is refused as not a workbook that can be read.
 Workbook ReadXls(const QString& path);
+// The first sheet of an .xls file alone, read no further than row lastRow
+// and column lastColumn.
+Sheet ReadXlsFirstSheet(const QString& path, int lastRow, int lastColumn);
 // Either kind, told apart by the file's first bytes.
 Workbook ReadWorkbook(const QString& path);
 

@@ -708,15 +708,7 @@ Sheet ReadActiveSheet(const QString& path, int lastRow, int lastColumn)
         Workbook book = readXlsx(path, true, lastRow, lastColumn);
         return book.sheets[book.activeSheet];
     }
-    // A binary workbook holds at most 65,536 rows of 256 columns.
-    const Workbook book = ReadXls(path);
-    const Sheet& whole = book.ActiveSheet();
-    Sheet sheet;
-    sheet.name = whole.name;
-    for (int row = 1; row <= std::min(lastRow, whole.lastRow()); ++row)
-        for (int column = 1; column <= std::min(lastColumn, whole.lastColumn()); ++column)
-            sheet.setCell(row, column, whole.cell(row, column));
-    return sheet;
+    return ReadXlsFirstSheet(path, lastRow, lastColumn);
 }
 
 } // namespace palvo::office

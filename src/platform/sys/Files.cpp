@@ -8,14 +8,62 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace palvo::sys {
 
 using vb::Raise;
 namespace err = vb::err;
+
+namespace {
+
+// A write the disk had no room for: the volume is full, the user's quota is
+// used up, or the file may grow no further there. The engine counts the
+// same three as a full disk.
+bool noRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+// Writes all of `n` bytes to `fd`; 0, or the error that stopped it.
+int writeAll(int fd, const char* data, qint64 n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, data, size_t(n));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (w == 0)
+            return ENOSPC;
+        data += w;
+        n -= w;
+    }
+    return 0;
+}
+
+// Puts what was written to `fd` on the disk and closes it; 0, or the error.
+int syncAndClose(int fd)
+{
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+} // namespace
+
+void RaiseWriteError(int error, const QString& path, long otherwise, const QString& description)
+{
+    if (noRoom(error))
+        Raise(err::DiskFull, QStringLiteral("%1: %2").arg(vb::ErrorText(err::DiskFull),
+                                                          QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+    if (description.isEmpty())
+        Raise(otherwise);
+    Raise(otherwise, description);
+}
 
 bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
@@ -28,8 +76,8 @@ void CreateFolder(const QString& path)
         Raise(err::FileAlreadyExists);
     if (!QFileInfo(info.absolutePath()).isDir())
         Raise(err::PathNotFound);
-    if (!QDir().mkdir(path))
-        Raise(err::PermissionDenied);
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
+        RaiseWriteError(errno, path, err::PermissionDenied);
 }
 
 // Read-only: the owner may not write it (the file's read-only mark), whoever
@@ -63,28 +111,39 @@ void DeleteFolder(const QString& path)
         Raise(err::PermissionDenied);
 }
 
-// A copy whose bytes are on the disk before it is closed.
-static bool copyToDisk(const QString& source, const QString& target)
+namespace {
+
+// A copy whose bytes are on the disk before it is closed; 0, or the error
+// that stopped it (EIO when the source could not be read).
+int copyToDisk(const QString& source, const QString& target)
 {
     QFile in(source);
-    QFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
+    if (!in.open(QIODevice::ReadOnly))
+        return EIO;
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(block.data(), block.size());
-        if (n < 0)
-            return false;
+        if (n < 0) {
+            ::close(fd);
+            return EIO;
+        }
         if (n == 0)
             break;
-        if (out.write(block.constData(), n) != n)
-            return false;
+        if (const int error = writeAll(fd, block.constData(), n)) {
+            ::close(fd);
+            return error;
+        }
     }
-    if (!out.flush() || ::fsync(out.handle()) != 0)
-        return false;
-    out.setPermissions(in.permissions());
-    return true;
+    if (const int error = syncAndClose(fd))
+        return error;
+    QFile::setPermissions(target, in.permissions());
+    return 0;
 }
+
+} // namespace
 
 void CopyFile(const QString& source, const QString& destination, bool overwrite)
 {
@@ -109,9 +168,9 @@ void CopyFile(const QString& source, const QString& destination, bool overwrite)
         if (!QFileInfo::exists(temp))
             break;
     }
-    if (!copyToDisk(source, temp)) {
+    if (const int error = copyToDisk(source, temp)) {
         QFile::remove(temp);
-        Raise(err::PermissionDenied);
+        RaiseWriteError(error, destination, err::PermissionDenied);
     }
     if (!overwrite && QFileInfo::exists(destination)) {
         QFile::remove(temp);
@@ -124,23 +183,26 @@ void ReplaceFile(const QString& written, const QString& destination)
 {
     killStep("replace file");
     if (::rename(QFile::encodeName(written).constData(), QFile::encodeName(destination).constData()) != 0) {
+        const int error = errno;
         QFile::remove(written);
-        Raise(err::PermissionDenied);
+        RaiseWriteError(error, destination, err::PermissionDenied);
     }
     SyncFolder(QFileInfo(destination).absolutePath());
 }
 
 void WriteReplacing(const QString& written, const QString& destination, const QByteArray& bytes)
 {
-    {
-        QFile f(written);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            Raise(err::PermissionDenied);
-        if (f.write(bytes) != bytes.size() || !f.flush() || ::fsync(f.handle()) != 0) {
-            f.close();
-            QFile::remove(written);
-            Raise(err::PermissionDenied);
-        }
+    const int fd = ::open(QFile::encodeName(written).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        RaiseWriteError(errno, written, err::PermissionDenied);
+    int error = writeAll(fd, bytes.constData(), bytes.size());
+    if (error != 0)
+        ::close(fd);
+    else
+        error = syncAndClose(fd);
+    if (error != 0) {
+        QFile::remove(written);
+        RaiseWriteError(error, written, err::PermissionDenied);
     }
     ReplaceFile(written, destination);
 }

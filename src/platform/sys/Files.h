@@ -1,12 +1,19 @@
 #pragma once
 
 // File and folder helpers with the runtime's error numbers: 53 file not found,
-// 58 file already exists, 70 permission denied, 76 path not found.
+// 58 file already exists, 61 disk full (no room on the disk, the quota used
+// up, or a file that may grow no further there), 70 permission denied, 76
+// path not found. A write that fails for want of room says 61 wherever it
+// happens.
 
 #include <QString>
 #include <QStringList>
 
 namespace palvo::sys {
+
+// Raises 61, the folder of `path` named, when `error` (an errno) is a write
+// the disk had no room for; else `otherwise`, with `description` when given.
+[[noreturn]] void RaiseWriteError(int error, const QString& path, long otherwise, const QString& description = {});
 
 bool FileExists(const QString& path);     // a file, not a folder
 bool FolderExists(const QString& path);

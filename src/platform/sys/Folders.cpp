@@ -1,5 +1,6 @@
 #include "platform/sys/Folders.h"
 
+#include "platform/sys/Files.h"
 #include "platform/sys/Settings.h"
 #include "platform/vb/Error.h"
 
@@ -93,8 +94,7 @@ QStringList EnsureProgramFolder(const QString& shareFolder)
             continue;   // the user's own file stays
         if (!QDir().mkpath(QFileInfo(dest).absolutePath()))
             vb::Raise(vb::err::PathNotFound);
-        if (!QFile::copy(source.filePath(rel), dest))
-            vb::Raise(vb::err::PermissionDenied);
+        CopyFile(source.filePath(rel), dest, false);
         // An installed share folder is read-only; the program's copies must not be.
         QFile::setPermissions(dest, QFile::permissions(dest) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         copied << rel;

@@ -1,13 +1,17 @@
 #include "platform/office/Workbook.h"
 #include "platform/vb/Date.h"
+#include "platform/vb/Error.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 using namespace palvo;
 using namespace palvo::office;
@@ -95,7 +99,9 @@ private:
     QByteArray data_;
 };
 
-QByteArray workbookStream()
+// The workbook of two sheets: the stream of whole sectors, or as it stands
+// (under 4096 bytes, so that it lives among the small streams).
+QByteArray workbookStream(bool wholeSectors = true)
 {
     Biff b;
     b.bof(0x0005);
@@ -162,15 +168,59 @@ QByteArray workbookStream()
     });
     b.eof();
     QByteArray stream = b.data();
-    stream.append(QByteArray(4096 - stream.size() % 4096, '\0'));   // a stream of whole sectors
+    if (wholeSectors)
+        stream.append(QByteArray(4096 - stream.size() % 4096, '\0'));
+    return stream;
+}
+
+// `sheets` sheets, each declaring `rows` rows of `columns` columns and
+// holding a number in each of its first three rows and columns.
+QByteArray declaringStream(int sheets, quint32 rows, int columns)
+{
+    Biff b;
+    b.bof(0x0005);
+    b.record(0x0042, [&] { b.u16(0x04B0); });
+    for (int i = 0; i < 17; ++i)
+        b.xf(0);
+    std::vector<qsizetype> offsets(size_t(sheets), 0);
+    for (int i = 0; i < sheets; ++i)
+        b.sheetEntry("S" + QByteArray::number(i), offsets[size_t(i)]);
+    b.eof();
+    for (int i = 0; i < sheets; ++i) {
+        b.patchOffset(offsets[size_t(i)]);
+        b.bof(0x0010);
+        b.record(0x0200, [&] {
+            b.u32(0);
+            b.u32(rows);
+            b.u16(0);
+            b.u16(columns);
+            b.u16(0);
+        });
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                b.record(0x0203, [&] {
+                    b.u16(r);
+                    b.u16(c);
+                    b.u16(16);
+                    b.f64(10 * r + c);
+                });
+        b.eof();
+    }
+    QByteArray stream = b.data();
+    stream.append(QByteArray(4096 - stream.size() % 4096, '\0'));
     return stream;
 }
 
 // The compound file around the stream: header, one FAT sector, one
-// directory sector, then the stream's sectors.
+// directory sector, then the stream's sectors; a stream under 4096 bytes in
+// 64-byte pieces of the small streams' stream, with their own table.
 QByteArray compoundFile(const QByteArray& stream)
 {
-    const int sectors = int(stream.size() / 512);
+    const bool small = stream.size() < 4096;
+    QByteArray padded = stream;
+    padded.append(QByteArray((small ? 64 : 512) - (stream.size() - 1) % (small ? 64 : 512) - 1, '\0'));
+    const int sectors = int((padded.size() + 511) / 512);
+    padded.append(QByteArray(sectors * 512 - padded.size(), '\0'));
     QByteArray file(512, '\0');
     auto put32 = [](QByteArray& a, qsizetype at, quint32 v) { qToLittleEndian<quint32>(v, a.data() + at); };
     auto put16 = [](QByteArray& a, qsizetype at, quint16 v) { qToLittleEndian<quint16>(v, a.data() + at); };
@@ -183,17 +233,26 @@ QByteArray compoundFile(const QByteArray& stream)
     put32(file, 44, 1);            // FAT sectors
     put32(file, 48, 1);            // first directory sector
     put32(file, 56, 4096);         // mini stream cut-off
-    put32(file, 60, 0xFFFFFFFE);   // no mini FAT
+    put32(file, 60, small ? 2 : 0xFFFFFFFE);   // the mini FAT, sector 2
+    put32(file, 64, small ? 1 : 0);
     put32(file, 68, 0xFFFFFFFE);   // no further FAT list
     put32(file, 76, 0);            // the FAT is sector 0
     for (int i = 1; i < 109; ++i)
         put32(file, 76 + 4 * i, 0xFFFFFFFF);
 
+    // Sector 0 the FAT, 1 the directory, 2 the mini FAT when small, then the data.
+    const int first = small ? 3 : 2;
     QByteArray fat(512, '\xFF');
     put32(fat, 0, 0xFFFFFFFD);
     put32(fat, 4, 0xFFFFFFFE);
+    if (small)
+        put32(fat, 8, 0xFFFFFFFE);
     for (int s = 0; s < sectors; ++s)
-        put32(fat, 4 * (2 + s), s + 1 < sectors ? quint32(3 + s) : 0xFFFFFFFE);
+        put32(fat, 4 * (first + s), s + 1 < sectors ? quint32(first + 1 + s) : 0xFFFFFFFE);
+    QByteArray miniFat(512, '\xFF');
+    const int minis = int(padded.size() / 64);
+    for (int m = 0; m < minis; ++m)
+        put32(miniFat, 4 * m, m + 1 < minis ? quint32(m + 1) : 0xFFFFFFFE);
 
     QByteArray dir(512, '\0');
     auto entry = [&](int index, const QString& name, int type, quint32 child, quint32 start, quint32 size) {
@@ -209,34 +268,72 @@ QByteArray compoundFile(const QByteArray& stream)
         put32(dir, at + 116, start);
         put32(dir, at + 120, size);
     };
-    entry(0, QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0);
-    entry(1, QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 2, quint32(stream.size()));
+    entry(0, QStringLiteral("Root Entry"), 5, 1, small ? 3 : 0xFFFFFFFE, small ? quint32(minis * 64) : 0);
+    entry(1, QStringLiteral("Workbook"), 2, 0xFFFFFFFF, small ? 0 : 2, quint32(stream.size()));
     entry(2, QString(), 0, 0xFFFFFFFF, 0, 0);
     entry(3, QString(), 0, 0xFFFFFFFF, 0, 0);
-    return file + fat + dir + stream;
+    return file + fat + dir + (small ? miniFat : QByteArray()) + padded;
+}
+
+QString written(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("accounts.xls"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
 }
 
 } // namespace
 
 TEST(Xls, ReadsTheSheetsOfABinaryWorkbook)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("accounts.xls"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(compoundFile(workbookStream()));
-    f.close();
+    for (const bool wholeSectors : {true, false}) {
+        SCOPED_TRACE(wholeSectors ? "a stream of whole sectors" : "a small stream");
+        QTemporaryDir dir;
+        const QString path = written(dir, compoundFile(workbookStream(wholeSectors)));
+        const Workbook book = ReadWorkbook(path);
+        ASSERT_EQ(book.sheets.size(), 2);
+        EXPECT_EQ(book.activeSheet, 0);
+        const Sheet& s = book.ActiveSheet();
+        EXPECT_EQ(s.name, QStringLiteral("Accounts"));
+        EXPECT_EQ(s.cell(1, 1), QVariant(QStringLiteral("Account Name")));
+        EXPECT_EQ(s.cell(2, 1), QVariant(QStringLiteral("Cash Book")));
+        EXPECT_DOUBLE_EQ(s.cell(2, 2).toDouble(), 1500.5);
+        EXPECT_EQ(s.cell(2, 3).toDateTime(), vb::MakeDate(2024, 4, 5));
+        EXPECT_FALSE(s.cell(1, 2).isValid());
+        EXPECT_EQ(book.sheets[1].name, QStringLiteral("Notes"));
+        EXPECT_EQ(book.sheets[1].lastRow(), 0);
+    }
+}
 
-    const Workbook book = ReadWorkbook(path);
-    ASSERT_EQ(book.sheets.size(), 2);
-    EXPECT_EQ(book.activeSheet, 0);
-    const Sheet& s = book.ActiveSheet();
-    EXPECT_EQ(s.name, QStringLiteral("Accounts"));
-    EXPECT_EQ(s.cell(1, 1), QVariant(QStringLiteral("Account Name")));
-    EXPECT_EQ(s.cell(2, 1), QVariant(QStringLiteral("Cash Book")));
-    EXPECT_DOUBLE_EQ(s.cell(2, 2).toDouble(), 1500.5);
-    EXPECT_EQ(s.cell(2, 3).toDateTime(), vb::MakeDate(2024, 4, 5));
-    EXPECT_FALSE(s.cell(1, 2).isValid());
-    EXPECT_EQ(book.sheets[1].name, QStringLiteral("Notes"));
-    EXPECT_EQ(book.sheets[1].lastRow(), 0);
+// A few kilobytes may declare sheets of millions of cells, which the
+// reader would set aside room for at once: such a workbook is refused with
+// a word; one within bounds is read no further than the rows and columns
+// asked for.
+TEST(Xls, AWorkbookDeclaringMoreCellsThanItCouldHoldIsRefused)
+{
+    QTemporaryDir dir;
+    const QString refused = QStringLiteral("'accounts.xls' declares sheets of more than 4194304 cells, which this program does "
+                                           "not read from a workbook of the old kind. Save it as a workbook of the newer kind "
+                                           "(.xlsx) and import that.");
+    for (const auto& [sheets, rows, columns] : {std::tuple{1, 65536u, 256}, std::tuple{5, 16384u, 64}}) {
+        SCOPED_TRACE(sheets);
+        const QString path = written(dir, compoundFile(declaringStream(sheets, rows, columns)));
+        ASSERT_LT(QFileInfo(path).size(), 8 * 1024);
+        try {
+            ReadActiveSheet(path, 10, 10);
+            ADD_FAILURE() << "read";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), NotAWorkbook);
+            EXPECT_EQ(e.Description(), refused);
+        }
+    }
+    const QString path = written(dir, compoundFile(declaringStream(4, 4096, 64)));
+    const Sheet s = ReadActiveSheet(path, 2, 3);
+    EXPECT_EQ(s.name, QStringLiteral("S0"));
+    EXPECT_EQ(s.lastRow(), 2);
+    EXPECT_EQ(s.lastColumn(), 3);
+    EXPECT_DOUBLE_EQ(s.cell(2, 3).toDouble(), 12);
+    EXPECT_FALSE(s.cell(3, 1).isValid());
 }

@@ -1,7 +1,9 @@
 #include "platform/sys/sys.h"
 #include "platform/vb/Error.h"
 #include "support/KillSteps.h"
+#include "support/FileSizeLimit.h"
 #include "support/RaisedNumber.h"
+#include "support/SmallDisk.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +225,44 @@ TEST(Files, CopyFile)
 
 // A kill at any moment of a copy over a file leaves the whole old file or the
 // whole new one under the destination's name, never nothing.
+// A copy or a replacing write that the disk has no room for says the disk
+// is full (61, the folder named), and leaves the destination
+// as it was with nothing beside it: on a disk that is full, and where the
+// file may grow no further.
+TEST(Files, AWriteWithoutRoomSaysTheDiskIsFull)
+{
+    QTemporaryDir tmp;
+    const QString disk = tmp.filePath(QStringLiteral("disk"));
+    const QString big = tmp.filePath(QStringLiteral("big"));
+    WriteFile(big, QByteArray(256 * 1024, 'b'));
+    QDir().mkpath(disk);
+    auto expectFull = [&](const QString& folder) {
+        const QString dst = folder + QStringLiteral("/dst");
+        WriteFile(dst, "old");
+        const QString full = QStringLiteral("Disk full: ") + QDir::toNativeSeparators(folder);
+        for (const auto& [what, write] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+                 {"copy", [&] { CopyFile(big, dst); }},
+                 {"replacing write", [&] { WriteReplacing(folder + QStringLiteral("/.dst.new"), dst, QByteArray(256 * 1024, 'n')); }},
+             }) {
+            SCOPED_TRACE(what);
+            try {
+                write();
+                ADD_FAILURE() << "no error";
+            } catch (const vb::Error& e) {
+                EXPECT_EQ(e.Number(), vb::err::DiskFull);
+                EXPECT_EQ(e.Description(), full);
+            }
+            EXPECT_EQ(ReadFile(dst), "old");
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("dst")});
+        }
+    };
+    {
+        const test::FileSizeLimit limit(64 * 1024);
+        expectFull(disk);
+    }
+    PALVO_ON_SMALL_DISK(disk, 128 * 1024, [&] { expectFull(disk); });
+}
+
 TEST(Files, CopyFileKilledAtAnyStepLeavesOldOrNew)
 {
     QTemporaryDir tmp;
