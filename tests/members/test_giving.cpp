@@ -4,6 +4,7 @@
 // trip to the account master and the openers.
 
 #include "GivingFixture.h"
+#include "support/DrawnCaption.h"
 #include "support/FileSizeLimit.h"
 
 #include "accounts/frmAccounts.h"
@@ -332,6 +333,30 @@ TEST_F(Giving, AnEntryShownForChangeLeavesTheFileFreeForAnotherDesksSave)
         settle();
     }
     EXPECT_EQ(str(value(QStringLiteral("Select OpBal From Account Where AccountID = 202"))), QStringLiteral("3"));
+}
+
+// A giving or pledge opened again paints "&Update" on its save button, as its
+// text says, and the button's caption stands whole.
+TEST_F(Giving, AGivingOrPledgeOpenedAgainPaintsUpdateOnItsSaveButton)
+{
+    storedGiving(1, day(2024, 5, 15), 12, QStringLiteral("Anil Kumar"), 100);
+    exec(QStringLiteral("Insert Into Pledge (VoucherID, TransactionType, [Date], PersonID, PersonName, AccountID,"
+                        " AccountName, TotalAmount, Frequency) Values (1, 'Pledge', ?, 1, 'Anil Kumar', 201,"
+                        " 'Offertory', 500, 'Weekly')"),
+         {day(2024, 5, 15)});
+    const QList<QPair<const char*, std::function<DayEntriesWindow*()>>> roads{
+        {"giving", [&] { OpenVoucherForModify(1); settle(); return newest<frmGiving>(); }},
+        {"pledge", [&] { OpenPledgeForModify(1); settle(); return newest<frmPledge>(); }},
+    };
+    for (const auto& [road, open] : roads) {
+        DayEntriesWindow* w = open();
+        ASSERT_TRUE(w) << road;
+        ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update")) << road;
+        EXPECT_EQ(w->cmdSave->drawnCaption().text, QStringLiteral("&Update")) << road;
+        EXPECT_EQ(drawnCaptionFault(*w->cmdSave), QString()) << road;
+        w->Unload();
+        settle();
+    }
 }
 
 TEST_F(Giving, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskStoresNothing)

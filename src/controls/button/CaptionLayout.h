@@ -32,6 +32,9 @@ struct CaptionLayoutResult {
     Box captionRect;
     Box pictureRect;
     bool rebuildPicture = false;
+    // The caption's box kept the measured size: holding it inside the face
+    // cut nothing off.
+    bool captionWhole = true;
 };
 
 // The measure function gets the text (line breaks as "\n") and the box's

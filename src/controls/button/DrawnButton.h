@@ -68,8 +68,11 @@ public:
     void setButtonStyle(int style);                  // 0 to 7
     int Mode() const { return mode_; }
     void setMode(int mode);                          // 0 command, 1 check, 2 option
-    QString Caption() const { return caption_; }
+    QString Caption() const { return text(); }
     void setCaption(const QString& caption);
+    // Qt's name for the caption, the same as setCaption. A caption written
+    // through QAbstractButton::setText is taken up by the paint it asks for.
+    void setText(const QString& caption) { setCaption(caption); }
     int CaptionAlign() const { return captionAlign_; }
     void setCaptionAlign(int align);                 // 0 left, 1 right, 2 centre
     int CaptionStyle() const { return captionStyle_; }
@@ -133,6 +136,16 @@ public:
     // What the painters drew, the layout and the shape, as the screen gets them.
     // A redraw left for the next paint is made first.
     const QImage& face() const;
+    // The caption as the painter last drew it: the text, the font it took to
+    // stand whole in its face (the button's own or smaller), the box and the
+    // drawing flags. No text when no caption was drawn.
+    struct DrawnCaption {
+        QString text;
+        QFont font;
+        Box box;
+        int flags = 0;
+    };
+    const DrawnCaption& drawnCaption() const;
     Box captionRect() const { return captionRect_; }
     Box pictureRect() const { return pictureRect_; }
     int faceLeft() const { return faceLeft_; }
@@ -188,6 +201,7 @@ private:
     void ResizeButton();
     void PrepareBackBuffer();
     void LayoutCaption(bool rebuildPicture);
+    void followText();
     void BuildButtonRegion();
     void UpdateDrawingResource(const QString& name);
     bool UpdateOptionGroup(int action);
@@ -256,6 +270,8 @@ private:
     bool hasInsets_ = false;
     QImage buffer_;
     QFont captionFont_;
+    QFont drawnFont_;   // captionFont_, or smaller where the caption needs it
+    DrawnCaption drawnCaption_;
     long faceColour_ = 0;
     long pressedFaceColour_ = 0;
     long hoverFaceColour_ = 0;
