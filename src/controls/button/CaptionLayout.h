@@ -26,6 +26,7 @@ struct CaptionLayoutInput {
     int buttonShape = 0;
     int faceLeft = 0;
     int faceRight = 0;
+    bool operator==(const CaptionLayoutInput&) const = default;
 };
 
 struct CaptionLayoutResult {

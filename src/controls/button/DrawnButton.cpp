@@ -37,6 +37,8 @@ QHash<QWidget*, QList<QPointer<DrawnButton>>>& groups()
     return all;
 }
 
+int pixelsOf(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize(); }
+
 bool isArrow(int key)
 {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
@@ -666,36 +668,44 @@ void DrawnButton::LayoutCaption(bool rebuildPicture)
         // Drawn with its access key underlined, a line can take a pixel or two
         // more than it measures: the box keeps that room, or the painter
         // would wrap its last word out of sight.
-        const int slack = 1 + QFontInfo(font).pixelSize() / 8;
+        const int slack = 1 + pixelsOf(font) / 8;
         return layoutCaption(in, [&fm, slack](const QString& text, int w, int h) {
             const QRect r = fm.boundingRect(QRect(0, 0, std::max(1, w - slack), std::max(1, h)),
                                             Qt::TextWordWrap | Qt::TextShowMnemonic, text);
             return QSize(r.width() + slack, r.height());
         }, rebuildPicture);
     };
-    // A caption that its face cannot hold whole in the button's font takes
-    // the largest smaller one that holds it, rather than lose a word.
-    QFont font = captionFont_;
-    CaptionLayoutResult out = layoutIn(font);
-    const int own = captionFont_.pixelSize() > 0 ? captionFont_.pixelSize() : QFontInfo(captionFont_).pixelSize();
-    if (!out.captionWhole && own > kSmallestCaptionPixels) {
-        font.setPixelSize(kSmallestCaptionPixels);
+    CaptionLayoutResult out;
+    if (fitted_ && fitted_->in == in && fitted_->own == captionFont_) {
+        // Fitted for the same: the tab strip sets the same looks on its tabs
+        // over and over.
+        out = layoutIn(fitted_->drawn);
+    } else {
+        // A caption that its face cannot hold whole in the button's font takes
+        // the largest smaller one that holds it, rather than lose a word.
+        QFont font = captionFont_;
         out = layoutIn(font);
-        int fits = kSmallestCaptionPixels, fails = own;
-        while (out.captionWhole && fails - fits > 1) {
-            QFont larger = font;
-            larger.setPixelSize((fits + fails) / 2);
-            const CaptionLayoutResult tried = layoutIn(larger);
-            if (tried.captionWhole) {
-                fits = larger.pixelSize();
-                font = larger;
-                out = tried;
-            } else {
-                fails = larger.pixelSize();
+        const int own = pixelsOf(captionFont_);
+        if (!out.captionWhole && own > kSmallestCaptionPixels) {
+            font.setPixelSize(kSmallestCaptionPixels);
+            out = layoutIn(font);
+            int fits = kSmallestCaptionPixels, fails = own;
+            while (out.captionWhole && fails - fits > 1) {
+                QFont larger = font;
+                larger.setPixelSize((fits + fails) / 2);
+                const CaptionLayoutResult tried = layoutIn(larger);
+                if (tried.captionWhole) {
+                    fits = larger.pixelSize();
+                    font = larger;
+                    out = tried;
+                } else {
+                    fails = larger.pixelSize();
+                }
             }
         }
+        fitted_ = CaptionFit{in, captionFont_, font};
     }
-    drawnFont_ = font;
+    drawnFont_ = fitted_->drawn;
     captionRect_ = out.captionRect;
     pictureRect_ = out.pictureRect;
     if (out.rebuildPicture && pictureWidth_ + pictureHeight_ > 0)

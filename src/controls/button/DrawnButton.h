@@ -12,6 +12,7 @@
 // Qt's checked state. The access key is the letter after the caption's last
 // single "&".
 
+#include "controls/button/CaptionLayout.h"
 #include "controls/button/Surface.h"
 
 #include <QAbstractButton>
@@ -22,6 +23,8 @@
 #include <QPointer>
 #include <QRegion>
 #include <QVariant>
+
+#include <optional>
 
 class QShortcut;
 
@@ -271,6 +274,14 @@ private:
     QImage buffer_;
     QFont captionFont_;
     QFont drawnFont_;   // captionFont_, or smaller where the caption needs it
+    // What the caption's font was last fitted for: the layout's inputs and
+    // the button's own font.
+    struct CaptionFit {
+        CaptionLayoutInput in;
+        QFont own;
+        QFont drawn;
+    };
+    std::optional<CaptionFit> fitted_;
     DrawnCaption drawnCaption_;
     long faceColour_ = 0;
     long pressedFaceColour_ = 0;
