@@ -62,16 +62,25 @@ protected:
 
     static void choose(QComboBox* combo, double id) { forms::setListIndex(combo, FindComboIndexById(combo, id)); }
 
-    frmSimpleInterest* simple()
+    // Ram Traders (its first bill, where the window has bills) at 12 and 6 %
+    // from 1 April to 1 May, computed.
+    static void compute(PeriodFrame* w)
     {
-        auto* w = open<frmSimpleInterest>("frmSimpleInterest");
         choose(w->cboAccountName, 101);
+        if (auto* bills = w->findChild<QComboBox*>(QStringLiteral("cboRefNo")))
+            forms::setListIndex(bills, 0);
         w->txtInterestRate->setText(QStringLiteral("12"));
         w->txtInterestRate1->setText(QStringLiteral("6"));
         w->dtpFromDate->setValue(day(2024, 4, 1));
         w->dtpToDate->setValue(day(2024, 5, 1));
         w->cmdOK->click();
         settle();
+    }
+
+    frmSimpleInterest* simple()
+    {
+        auto* w = open<frmSimpleInterest>("frmSimpleInterest");
+        compute(w);
         return w;
     }
 
@@ -311,16 +320,7 @@ TEST_F(InterestWindows, ATypedDateOrAnotherAccountEmptiesTheList)
         SCOPED_TRACE(form);
         auto* w = open<PeriodFrame>(form);
         ASSERT_TRUE(w);
-        choose(w->cboAccountName, 101);
-        settle();
-        if (auto* bills = w->findChild<QComboBox*>(QStringLiteral("cboRefNo")))
-            forms::setListIndex(bills, 0);
-        w->txtInterestRate->setText(QStringLiteral("12"));
-        w->txtInterestRate1->setText(QStringLiteral("6"));
-        w->dtpFromDate->setValue(day(2024, 4, 1));
-        w->dtpToDate->setValue(day(2024, 5, 1));
-        w->cmdOK->click();
-        settle();
+        compute(w);
         ASSERT_GT(w->lvLines->ListItemsCount(), 0);
 
         // The box of the To date typed over and left.
