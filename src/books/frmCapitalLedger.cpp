@@ -108,6 +108,8 @@ void frmCapitalLedger::cmdOK_Click()
     if (!forms::guard(this, [&] { all = ledgers::partners(require(connections().OrganisationDatabase)); }))
         return;
     const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
+    builtFrom_ = from;
+    builtTo_ = to;
     forms::guard(this, [&] {
         const double profit = ledgers::orZero(GetNetProfit(to));
         for (const ledgers::Partner& p : all) {
@@ -136,8 +138,7 @@ void frmCapitalLedger::cmdPrint_Click()
     bool staged = false;
     forms::guard(this, [&] {
         dao::Database& db = require(connections().OrganisationDatabase);
-        const QString period = ledgers::dayText(dtpFromDate->Value()) + QStringLiteral(" To ") +
-                               ledgers::dayText(dtpToDate->Value());
+        const QString period = ledgers::dayText(builtFrom_) + QStringLiteral(" To ") + ledgers::dayText(builtTo_);
         const QVariantList company = companyHeader(db, false);
         // Each partner's own closing balance with its side: the balance of
         // the block's last row.

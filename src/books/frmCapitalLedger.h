@@ -6,6 +6,8 @@
 
 #include "books/LedgerWindow.h"
 
+#include <QDateTime>
+
 namespace palvo {
 
 class frmCapitalLedger : public LedgerWindow {
@@ -25,6 +27,11 @@ protected:
     void Form_Load() override;
     // No tab of its own and no build on activation.
     void Form_Activate() override {}
+
+private:
+    // The period the list was built for, which its print names.
+    QDateTime builtFrom_;
+    QDateTime builtTo_;
 };
 
 } // namespace palvo

@@ -263,10 +263,14 @@ frmIntrestCalculationRef::frmIntrestCalculationRef()
     : frmIntrestCalculation(QStringLiteral("BILL WISE INTEREST CALCULATION"), true)
 {
     cboRefNo = findChild<QComboBox*>(QStringLiteral("cboRefNo"));
-    // The bills follow the account however it is chosen.
-    hooks(cboAccountName).Click = [this] {
+    // The bills follow the account however it is chosen; the frame's own
+    // emptying of the list comes after.
+    forms::ControlHooks& account = hooks(cboAccountName);
+    account.Click = [this, frame = account.Click] {
         if (accountChosen())
             FillBillList();
+        if (frame)
+            frame();
     };
 }
 

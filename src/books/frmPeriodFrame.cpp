@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace palvo {
 
 namespace {
@@ -281,10 +283,22 @@ void PeriodFrame::wireFrame(const FrameTraits& traits)
             hooks(box).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
             hooks(box).Change = [this] { cmdOK->setEnabled(true); };
         }
-        hooks(txtDate).LostFocus = [this] { txtDate->setText(ParseDateEntry(txtDate, dtpToDate)); };
-        hooks(txtFromDate).LostFocus = [this] {
-            txtFromDate->setText(lastYearTicked() ? ParseDateEntryMapped(txtFromDate, dtpFromDate)
-                                                  : ParseDateEntryFrom(txtFromDate, dtpFromDate));
+        // A date typed into a box moves its picker as a date picked there
+        // does, and so empties the list by the same rule.
+        const auto typed = [this](forms::DatePicker* picker, const std::function<void()>& parse) {
+            const QDateTime before = picker->Value();
+            parse();
+            if (picker->Value() != before)
+                applyRule(traits_.pickerRule);
+        };
+        hooks(txtDate).LostFocus = [this, typed] {
+            typed(dtpToDate, [this] { txtDate->setText(ParseDateEntry(txtDate, dtpToDate)); });
+        };
+        hooks(txtFromDate).LostFocus = [this, typed] {
+            typed(dtpFromDate, [this] {
+                txtFromDate->setText(lastYearTicked() ? ParseDateEntryMapped(txtFromDate, dtpFromDate)
+                                                      : ParseDateEntryFrom(txtFromDate, dtpFromDate));
+            });
         };
     }
     if (dtpFromDate) {
@@ -323,6 +337,11 @@ void PeriodFrame::wireFrame(const FrameTraits& traits)
     }
     if (cboAccountName) {
         hooks(cboAccountName).GotFocus = [this] { ComboGotFocus(cboAccountName); };
+        // Another account, however chosen, empties the list as another period
+        // does: its print and posting would name this account over the rows
+        // of the other.
+        if (traits.pickerRule != R::None)
+            hooks(cboAccountName).Click = [this] { applyRule(traits_.pickerRule); };
         if (traits.accountNoSqlQuote)
             hooks(cboAccountName).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
         if (traits.comboEnterRule)

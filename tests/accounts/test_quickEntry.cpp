@@ -4,6 +4,7 @@
 // roads from the menu and the voucher opener.
 
 #include "VoucherFixture.h"
+#include "support/DrawnCaption.h"
 #include "support/FailedStore.h"
 #include "support/FileSizeLimit.h"
 
@@ -829,6 +830,35 @@ TEST_F(QuickEntry, AnUnchangedUpdateWritesTheSameRowsUnderTheSameIdentifier)
     EXPECT_EQ(refs(id), refsBefore);
     QStringList after = everything();
     EXPECT_EQ(QSet<QString>(after.begin(), after.end()), QSet<QString>(before.begin(), before.end()));
+}
+
+// The save button of an entry opened again paints "&Update", as its text
+// says, and "&Save" once the update is stored: the user is told which of the
+// two the press will do.
+TEST_F(QuickEntry, AnEntryOpenedAgainPaintsUpdateOnItsSaveButton)
+{
+    for (bool bankEntry : {false, true}) {
+        SCOPED_TRACE(bankEntry ? "bank entry" : "quick receipt");
+        QuickEntryWindow* w = freshReceipt(bankEntry);
+        choose(w->cboAccountName, QStringLiteral("Sales"));
+        enter(w->txtAmount, QStringLiteral("400"));
+        const QString saved = bankEntry ? QStringLiteral("Chq Recd Saved Successfully")
+                                        : QStringLiteral("Quick Receipt Saved Successfully") + emptyBoxNote("Quick Receipt");
+        save(w, saved);
+        EXPECT_EQ(w->cmdSave->drawnCaption().text, QStringLiteral("&Save"));
+        ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
+        doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
+        settle();
+        ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+        EXPECT_EQ(w->cmdSave->drawnCaption().text, QStringLiteral("&Update"));
+        EXPECT_EQ(drawnCaptionFault(*w->cmdSave), QString());
+        enter(w->txtAmount, QStringLiteral("999"));
+        save(w, bankEntry ? QStringLiteral("Chq Recd Saved Successfully") : QStringLiteral("Quick Receipt Saved Successfully"));
+        EXPECT_EQ(w->cmdSave->drawnCaption().text, QStringLiteral("&Save"));
+        EXPECT_EQ(drawnCaptionFault(*w->cmdSave), QString());
+        w->Unload();
+        settle();
+    }
 }
 
 TEST_F(QuickEntry, BankKindsPostTheirSidesAndKindsWithoutExpensesTakeNone)

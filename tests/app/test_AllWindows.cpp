@@ -1,8 +1,9 @@
 // Every registered window, opened offscreen at its own size over an
 // organisation from the template: its named controls lie inside it, their
-// texts fit them, every button shows something, and every column of its
-// lists and grids shows at a readable width; no text box drops the
-// apostrophe of a name. A failure names the window and the control.
+// texts fit them, every drawn button paints its caption whole, every button
+// shows something, and every column of its lists and grids shows at a
+// readable width; no text box drops the apostrophe of a name. A failure
+// names the window and the control.
 
 #include "app/AllWindows.h"
 #include "common/Connections.h"
@@ -19,6 +20,7 @@
 #include "platform/vb/vb.h"
 #include "shell/MdiMain.h"
 #include "shell/WindowTab.h"
+#include "support/DrawnCaption.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
 #include "support/WindowTest.h"
@@ -172,6 +174,9 @@ private:
             if (!b->text().isEmpty())
                 needs(w, withoutAccessKeys(b->text()), b->sizeHint().width(), b->width());
         } else if (auto* drawn = qobject_cast<controls::DrawnButton*>(w)) {
+            // What the button paints: its own caption, every word of it.
+            if (const QString painted = drawnCaptionFault(*drawn); !painted.isEmpty())
+                fault(w, painted);
             const QString caption = withoutAccessKeys(drawn->Caption()).replace(QStringLiteral("||"), QStringLiteral("\n"));
             if (caption.isEmpty())
                 return;

@@ -62,16 +62,25 @@ protected:
 
     static void choose(QComboBox* combo, double id) { forms::setListIndex(combo, FindComboIndexById(combo, id)); }
 
-    frmSimpleInterest* simple()
+    // Ram Traders (its first bill, where the window has bills) at 12 and 6 %
+    // from 1 April to 1 May, computed.
+    static void compute(PeriodFrame* w)
     {
-        auto* w = open<frmSimpleInterest>("frmSimpleInterest");
         choose(w->cboAccountName, 101);
+        if (auto* bills = w->findChild<QComboBox*>(QStringLiteral("cboRefNo")))
+            forms::setListIndex(bills, 0);
         w->txtInterestRate->setText(QStringLiteral("12"));
         w->txtInterestRate1->setText(QStringLiteral("6"));
         w->dtpFromDate->setValue(day(2024, 4, 1));
         w->dtpToDate->setValue(day(2024, 5, 1));
         w->cmdOK->click();
         settle();
+    }
+
+    frmSimpleInterest* simple()
+    {
+        auto* w = open<frmSimpleInterest>("frmSimpleInterest");
+        compute(w);
         return w;
     }
 
@@ -297,6 +306,50 @@ TEST_F(InterestWindows, ARateThatDoesNotReadWholeIsToldAtOKAndComputesNothing)
         boxes.clear();
     }
     session().BooksNeedRefresh = false;
+}
+
+// What the list was computed for is what its print and posting name: a date
+// typed into a box and another account chosen empty it as a picked date does.
+TEST_F(InterestWindows, ATypedDateOrAnotherAccountEmptiesTheList)
+{
+    db().Execute(QStringLiteral("Insert Into Ref (RefID, VoucherID, Date, AccountID, Method, RefNo, RefAmount, DC,"
+                                " TransactionType) Values (7, 1, ?, 101, 'New Ref', 1, 500, 'D', 'Sale')"),
+                 {day(2024, 4, 10)});
+    for (const char* form : {"frmSimpleInterest", "frmIntrestCalculation", "frmIntrestCalculationRef",
+                             "frmIntrestCalculationOnBalance"}) {
+        SCOPED_TRACE(form);
+        auto* w = open<PeriodFrame>(form);
+        ASSERT_TRUE(w);
+        compute(w);
+        ASSERT_GT(w->lvLines->ListItemsCount(), 0);
+
+        // The box of the To date typed over and left.
+        replaceText(w->txtDate, QStringLiteral("25/04/2024"), true);
+        typeText(QStringLiteral("\t"));
+        settle();
+        EXPECT_EQ(w->dtpToDate->Value(), day(2024, 4, 25));
+        EXPECT_EQ(w->lvLines->ListItemsCount(), 0);
+        EXPECT_TRUE(w->cmdOK->isEnabled());
+        // Left as it stands, the box empties nothing.
+        w->cmdOK->click();
+        settle();
+        ASSERT_GT(w->lvLines->ListItemsCount(), 0);
+        focus(w->txtDate);
+        typeText(QStringLiteral("\t"));
+        settle();
+        EXPECT_GT(w->lvLines->ListItemsCount(), 0);
+
+        auto* simple = dynamic_cast<frmSimpleInterest*>(w);
+        if (simple)
+            EXPECT_TRUE(simple->lblPost->isEnabled());
+        choose(w->cboAccountName, 104);
+        settle();
+        EXPECT_EQ(w->lvLines->ListItemsCount(), 0);
+        if (simple)
+            EXPECT_FALSE(simple->lblPost->isEnabled());
+        w->Unload();
+        settle();
+    }
 }
 
 TEST_F(InterestWindows, BillWiseRefillsItsBillsOnEveryChangeOfAccount)

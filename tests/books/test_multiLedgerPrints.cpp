@@ -212,5 +212,40 @@ TEST_F(LedgerPrints, CapitalStatementReport171StagesEachPartnersOwnClosingBalanc
         << text.toStdString();
 }
 
+// The list printed is the one built for the period the page names: a To
+// date typed after the OK empties it, and a picker written by the code alone
+// does not rename the rows.
+TEST_F(LedgerPrints, CapitalStatementPrintsTheRowsOfThePeriodItNames)
+{
+    auto* w = open<frmCapitalLedger>("frmCapitalLedger");
+    const auto type = [](QLineEdit* box, const char* date) {
+        replaceText(box, QString::fromLatin1(date), true);
+        typeText(QStringLiteral("\t"));
+        settle();
+    };
+    type(w->txtFromDate, "01/04");
+    type(w->txtDate, "31/03/2025");
+    w->cmdOK_Click();
+    ASSERT_EQ(w->lineCount(), 7);   // the journal of 01-06-2024 and the year's shares among them
+    type(w->txtDate, "31/05/2024");
+    ASSERT_EQ(w->dtpToDate->Value(), day(2024, 5, 31));
+    w->cmdPrint_Click();
+    settle();
+    EXPECT_FALSE(viewer());
+
+    w->cmdOK_Click();
+    w->dtpToDate->setValue(day(2025, 3, 31));
+    w->cmdPrint_Click();
+    settle();
+    EXPECT_EQ(session().ReportNumber, 171);
+    // Each partner's opening balance alone: nothing moved and no result by then.
+    ASSERT_EQ(staged(org()), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(column(org(), "T17", i), QStringLiteral("01-04-2024 To 31-05-2024")) << i;
+        EXPECT_EQ(column(org(), "T1", i), QStringLiteral("01-04-2024")) << i;
+        EXPECT_EQ(column(org(), "T3", i), QStringLiteral("Opening Balance")) << i;
+    }
+}
+
 } // namespace
 } // namespace palvo::test::reports

@@ -381,6 +381,32 @@ TEST_F(CapitalStatement, ClosesEachPartnersLedgerWithItsShareOfTheProfit)
     EXPECT_EQ(forms::openForm(QStringLiteral("frmCapitalLedger")), w);
 }
 
+// The pickers are hidden: the boxes are where the period is given, and a
+// date typed there empties the list as a picked one does.
+TEST_F(CapitalStatement, ATypedDateEmptiesTheListAsAPickedOneDoes)
+{
+    openMain();
+    frmCapitalLedger* w = statement();
+    ASSERT_TRUE(w);
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+    } cases[] = {{w->txtDate, "31/05/2024"}, {w->txtFromDate, "02/04"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->cmdOK->click();
+        ASSERT_GT(w->lineCount(), 0);
+        ASSERT_FALSE(w->cmdOK->isEnabled());
+        replaceText(c.box, QString::fromLatin1(c.typed), true);
+        typeText(QStringLiteral("\t"));
+        settle();
+        EXPECT_EQ(w->lineCount(), 0);
+        EXPECT_TRUE(w->cmdOK->isEnabled() && w->cmdPrint->isEnabled());
+    }
+    EXPECT_EQ(w->dtpToDate->Value(), day(2024, 5, 31));
+    EXPECT_EQ(w->dtpFromDate->Value(), day(2024, 4, 2));
+}
+
 TEST_F(CapitalStatement, TheFinalBalanceSheetsCapitalRowOpensTheStatement)
 {
     openMain();

@@ -4,6 +4,7 @@
 // trip to the account master and the openers.
 
 #include "GivingFixture.h"
+#include "support/DrawnCaption.h"
 #include "support/FileSizeLimit.h"
 
 #include "accounts/frmAccounts.h"
@@ -20,7 +21,24 @@ using vb::vbOK;
 using vb::vbYes;
 using vb::vbNo;
 
-class Giving : public GivingTest {};
+class Giving : public GivingTest {
+protected:
+    using Road = QPair<const char*, std::function<DayEntriesWindow*()>>;
+    // A stored giving and a stored pledge, both numbered 1, and the openers
+    // that show each for change.
+    QList<Road> storedEntryOpeners()
+    {
+        storedGiving(1, day(2024, 5, 15), 12, QStringLiteral("Anil Kumar"), 100);
+        exec(QStringLiteral("Insert Into Pledge (VoucherID, TransactionType, [Date], PersonID, PersonName, AccountID,"
+                            " AccountName, TotalAmount, Frequency) Values (1, 'Pledge', ?, 1, 'Anil Kumar', 201,"
+                            " 'Offertory', 500, 'Weekly')"),
+             {day(2024, 5, 15)});
+        return {
+            {"giving opener", [this] { OpenVoucherForModify(1); settle(); return static_cast<DayEntriesWindow*>(newest<frmGiving>()); }},
+            {"pledge opener", [this] { OpenPledgeForModify(1); settle(); return static_cast<DayEntriesWindow*>(newest<frmPledge>()); }},
+        };
+    }
+};
 
 QString str(const QVariant& v) { return vb::CStr(vb::Nz(v, QStringLiteral("<null>"))); }
 
@@ -304,24 +322,15 @@ TEST_F(Giving, AnUpdateKeepsItsIdentifierAndNumberByEitherRoad)
 // desk saves meanwhile, by whichever road the entry was loaded.
 TEST_F(Giving, AnEntryShownForChangeLeavesTheFileFreeForAnotherDesksSave)
 {
-    storedGiving(1, day(2024, 5, 15), 12, QStringLiteral("Anil Kumar"), 100);
-    exec(QStringLiteral("Insert Into Pledge (VoucherID, TransactionType, [Date], PersonID, PersonName, AccountID,"
-                        " AccountName, TotalAmount, Frequency) Values (1, 'Pledge', ?, 1, 'Anil Kumar', 201,"
-                        " 'Offertory', 500, 'Weekly')"),
-         {day(2024, 5, 15)});
+    QList<Road> roads = storedEntryOpeners();
     const auto other = otherDesk();
-    const QList<QPair<const char*, std::function<DayEntriesWindow*()>>> roads{
-        {"giving opener", [&] { OpenVoucherForModify(1); settle(); return newest<frmGiving>(); }},
-        {"pledge opener", [&] { OpenPledgeForModify(1); settle(); return newest<frmPledge>(); }},
-        {"giving handed over",
-         [&] {
-             frmGiving* w = openGiving();
-             voucherHandOff().VoucherRecordset = std::shared_ptr<dao::Recordset>(
-                 db().OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {1.0}));
-             w->ModifyFields(0);
-             return w;
-         }},
-    };
+    roads << Road{"giving handed over", [&] {
+                      frmGiving* w = openGiving();
+                      voucherHandOff().VoucherRecordset = std::shared_ptr<dao::Recordset>(
+                          db().OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {1.0}));
+                      w->ModifyFields(0);
+                      return static_cast<DayEntriesWindow*>(w);
+                  }};
     for (const auto& [road, open] : roads) {
         DayEntriesWindow* w = open();
         ASSERT_TRUE(w) << road;
@@ -332,6 +341,21 @@ TEST_F(Giving, AnEntryShownForChangeLeavesTheFileFreeForAnotherDesksSave)
         settle();
     }
     EXPECT_EQ(str(value(QStringLiteral("Select OpBal From Account Where AccountID = 202"))), QStringLiteral("3"));
+}
+
+// A giving or pledge opened again paints "&Update" on its save button, as its
+// text says, and the button's caption stands whole.
+TEST_F(Giving, AGivingOrPledgeOpenedAgainPaintsUpdateOnItsSaveButton)
+{
+    for (const auto& [road, open] : storedEntryOpeners()) {
+        DayEntriesWindow* w = open();
+        ASSERT_TRUE(w) << road;
+        ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update")) << road;
+        EXPECT_EQ(w->cmdSave->drawnCaption().text, QStringLiteral("&Update")) << road;
+        EXPECT_EQ(drawnCaptionFault(*w->cmdSave), QString()) << road;
+        w->Unload();
+        settle();
+    }
 }
 
 TEST_F(Giving, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskStoresNothing)

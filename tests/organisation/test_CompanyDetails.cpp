@@ -3,6 +3,7 @@
 #include "OrganisationFixture.h"
 
 #include "organisation/frmCompany.h"
+#include "support/DrawnCaption.h"
 
 using namespace palvo;
 using namespace palvo::test;
@@ -51,6 +52,9 @@ TEST_F(CompanyDetails, StoresTheTypedDetailsAndShowsThemBack)
     EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From Company")), 1);
     EXPECT_EQ(w->txtCompanyName->text(), QStringLiteral("St Mary's Parish 1"));
     EXPECT_EQ(w->cmdClose->text(), QStringLiteral("&Close"));
+    // The picture button takes the caption under its picture, whole.
+    settle();
+    EXPECT_EQ(drawnCaptionFault(*w->cmdClose), QString());
 
     w->txtPreviousYearPath->clear();
     boxes.answer(QStringLiteral("Company Updated"), vb::vbOK);

@@ -7,6 +7,7 @@
 #include "platform/forms/TextBox.h"
 #include "shell/ShellWindows.h"
 #include "shell/frmPosition.h"
+#include "support/DrawnCaption.h"
 #include "support/OtherDesk.h"
 
 #include <QGroupBox>
@@ -101,7 +102,14 @@ protected:
         EXPECT_TRUE(w->cmdUpdate->isEnabled());
         EXPECT_TRUE(w->cmdDelete->isEnabled());
         EXPECT_EQ(w->cmdClose->text(), QStringLiteral("&Close"));
+        expectPainted();
         EXPECT_TRUE(w->txtPositionName->text().isEmpty());
+    }
+    // The buttons whose captions the window changes paint what they say.
+    void expectPainted()
+    {
+        for (controls::DrawnButton* b : {w->cmdAdd, w->cmdClose})
+            EXPECT_EQ(drawnCaptionFault(*b), QString()) << b->objectName().toStdString();
     }
 };
 
@@ -117,6 +125,7 @@ TEST_F(Positions, ANewPositionIsSavedWithItsFourteenRowsOfDefaults)
     EXPECT_FALSE(w->cmdUpdate->isEnabled());
     EXPECT_EQ(w->cmdAdd->text(), QStringLiteral("&Save"));
     EXPECT_EQ(w->cmdClose->text(), QStringLiteral("&Cancel"));
+    expectPainted();
     typeText(w->txtPositionName, "Cash[ie]r#");
     EXPECT_EQ(w->txtPositionName->text(), QStringLiteral("Cashier"));   // the Like wildcards dropped
 

@@ -323,8 +323,10 @@ void ButtonPainter::drawFaceContent(long F, long T, bool checked, bool modeFlag)
     }
     if (!(b.value_ && b.buttonShape_ >= 7))
         drawPicture(pic);
+    b.drawnCaption_ = {};
     if (b.caption_.isEmpty() || (b.buttonShape_ >= 5 && !b.value_))
         return;
+    const QFont& font = b.drawnFont_;
     const QString text = captionLines(b.caption_);
     const int align = b.captionAlign_ == 0 ? Qt::AlignLeft : b.captionAlign_ == 1 ? Qt::AlignRight : Qt::AlignHCenter;
     const int flags = align | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
@@ -339,9 +341,9 @@ void ButtonPainter::drawFaceContent(long F, long T, bool checked, bool modeFlag)
         if (b.captionStyle_ == 1 || b.captionStyle_ == 2) {
             const int a = b.captionStyle_ == 2 ? 40 : -40;
             cap = cap.moved(-1, 0);
-            s.drawText(cap, flags, text, b.captionFont_, ShadeColour(F, a));
+            s.drawText(cap, flags, text, font, ShadeColour(F, a));
             cap = cap.moved(2, 2);
-            s.drawText(cap, flags, text, b.captionFont_, ShadeColour(F, -a));
+            s.drawText(cap, flags, text, font, ShadeColour(F, -a));
             cap = cap.moved(-1, -1);
         }
     } else if (T < 0 || b.gradientMode_ != 0) {
@@ -351,9 +353,10 @@ void ButtonPainter::drawFaceContent(long F, long T, bool checked, bool modeFlag)
     } else {
         colour = T;
     }
-    s.drawText(cap, flags, text, b.captionFont_, colour);
+    s.drawText(cap, flags, text, font, colour);
+    b.drawnCaption_ = {text, font, cap, flags};
     if (!b.isEnabled() && !modeFlag)
-        s.drawText(cap.moved(-1, -1), flags, text, b.captionFont_, kGrey);
+        s.drawText(cap.moved(-1, -1), flags, text, font, kGrey);
 }
 
 void ButtonPainter::closeShared(int& status, long focus)

@@ -133,7 +133,9 @@ CaptionLayoutResult layoutCaption(const CaptionLayoutInput& in, const MeasureTex
         b.right = std::min(b.right, R);
         b.bottom = std::min(b.bottom, H - 5);
     };
+    const Box measured = cap;
     holdInside(cap);
+    const bool whole = !hasCaption || (cap.width() == measured.width() && cap.height() == measured.height());
 
     // 8. The picture by its size.
     if (P <= 32) {
@@ -151,7 +153,7 @@ CaptionLayoutResult layoutCaption(const CaptionLayoutInput& in, const MeasureTex
         pic = {px, py, px + fit.width(), py + fit.height()};
         rebuild = true;
     }
-    return {cap, pic, rebuild};
+    return {cap, pic, rebuild, whole};
 }
 
 } // namespace palvo::controls

@@ -26,12 +26,16 @@ struct CaptionLayoutInput {
     int buttonShape = 0;
     int faceLeft = 0;
     int faceRight = 0;
+    bool operator==(const CaptionLayoutInput&) const = default;
 };
 
 struct CaptionLayoutResult {
     Box captionRect;
     Box pictureRect;
     bool rebuildPicture = false;
+    // The caption's box kept the measured size: holding it inside the face
+    // cut nothing off.
+    bool captionWhole = true;
 };
 
 // The measure function gets the text (line breaks as "\n") and the box's

@@ -27,6 +27,8 @@ namespace {
 
 constexpr long kButtonFace = 0x8000000FL;
 constexpr long kButtonText = 0x80000012L;
+// Below this a caption is no longer read: one that needs less is cut.
+constexpr int kSmallestCaptionPixels = 7;
 
 // The option groups: the option buttons of each container, in joining order.
 QHash<QWidget*, QList<QPointer<DrawnButton>>>& groups()
@@ -34,6 +36,8 @@ QHash<QWidget*, QList<QPointer<DrawnButton>>>& groups()
     static QHash<QWidget*, QList<QPointer<DrawnButton>>> all;
     return all;
 }
+
+int pixelsOf(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize(); }
 
 bool isArrow(int key)
 {
@@ -116,8 +120,16 @@ QSize DrawnButton::minimumSizeHint() const { return sizeHint(); }
 QSize DrawnButton::sizeHint() const
 {
     const QFontMetrics fm(captionFont_);
-    const QSize text = fm.size(Qt::TextShowMnemonic, captionLines(caption_));
-    return {std::max(75, text.width() + 16), std::max(25, text.height() + 10)};
+    const QString caption = text();
+    QSize need = fm.size(Qt::TextShowMnemonic, captionLines(caption));
+    // A small picture beside or above a caption takes its own room.
+    if (!caption.isEmpty() && pictureWidth_ + pictureHeight_ > 0 && picturePixelSize_ <= 32) {
+        if (pictureAlign_ >= 4)
+            need.rheight() += picturePixelSize_ + 4;
+        else
+            need.rwidth() += picturePixelSize_ + 4;
+    }
+    return {std::max(75, need.width() + 16), std::max(25, need.height() + 10)};
 }
 
 // --- Members ----------------------------------------------------------------
@@ -488,7 +500,7 @@ void DrawnButton::setCancel(bool on)
 
 void DrawnButton::WriteProperties(ButtonPropertyBag& bag) const
 {
-    bag.write(QStringLiteral("Caption"), caption_, QString());
+    bag.write(QStringLiteral("Caption"), text(), QString());
     bag.write(QStringLiteral("CapAlign"), captionAlign_, 2);
     bag.write(QStringLiteral("BackStyle"), buttonStyle_, 0);
     bag.write(QStringLiteral("Shape"), buttonShape_, 0);
@@ -632,6 +644,7 @@ void DrawnButton::applyFont()
     if (captionFont_.pointSizeF() > 0)
         captionFont_.setPixelSize(int(std::nearbyint(captionFont_.pointSizeF() * 20.0 / forms::twipsPerPixel())));
     captionFont_.setStyleStrategy(QFont::NoAntialias);
+    drawnFont_ = captionFont_;
 }
 
 void DrawnButton::LayoutCaption(bool rebuildPicture)
@@ -650,27 +663,79 @@ void DrawnButton::LayoutCaption(bool rebuildPicture)
     in.buttonShape = buttonShape_;
     in.faceLeft = faceLeft_;
     in.faceRight = faceRight_;
-    const QFontMetrics fm(captionFont_);
-    const CaptionLayoutResult out = layoutCaption(in, [&fm](const QString& text, int w, int h) {
-        const QRect r = fm.boundingRect(QRect(0, 0, std::max(1, w), std::max(1, h)),
-                                        Qt::TextWordWrap | Qt::TextShowMnemonic, text);
-        return r.size();
-    }, rebuildPicture);
+    const auto layoutIn = [&](const QFont& font) {
+        const QFontMetrics fm(font);
+        // Drawn with its access key underlined, a line can take a pixel or two
+        // more than it measures: the box keeps that room, or the painter
+        // would wrap its last word out of sight.
+        const int slack = 1 + pixelsOf(font) / 8;
+        return layoutCaption(in, [&fm, slack](const QString& text, int w, int h) {
+            const QRect r = fm.boundingRect(QRect(0, 0, std::max(1, w - slack), std::max(1, h)),
+                                            Qt::TextWordWrap | Qt::TextShowMnemonic, text);
+            return QSize(r.width() + slack, r.height());
+        }, rebuildPicture);
+    };
+    CaptionLayoutResult out;
+    if (fitted_ && fitted_->in == in && fitted_->own == captionFont_) {
+        // Fitted for the same: the tab strip sets the same looks on its tabs
+        // over and over.
+        out = layoutIn(fitted_->drawn);
+    } else {
+        // A caption that its face cannot hold whole in the button's font takes
+        // the largest smaller one that holds it, rather than lose a word.
+        QFont font = captionFont_;
+        out = layoutIn(font);
+        const int own = pixelsOf(captionFont_);
+        if (!out.captionWhole && own > kSmallestCaptionPixels) {
+            font.setPixelSize(kSmallestCaptionPixels);
+            out = layoutIn(font);
+            int fits = kSmallestCaptionPixels, fails = own;
+            while (out.captionWhole && fails - fits > 1) {
+                QFont larger = font;
+                larger.setPixelSize((fits + fails) / 2);
+                const CaptionLayoutResult tried = layoutIn(larger);
+                if (tried.captionWhole) {
+                    fits = larger.pixelSize();
+                    font = larger;
+                    out = tried;
+                } else {
+                    fails = larger.pixelSize();
+                }
+            }
+        }
+        fitted_ = CaptionFit{in, captionFont_, font};
+    }
+    drawnFont_ = fitted_->drawn;
     captionRect_ = out.captionRect;
     pictureRect_ = out.pictureRect;
     if (out.rebuildPicture && pictureWidth_ + pictureHeight_ > 0)
         PreparePicture(pictureRect_.width(), pictureRect_.height(), nullptr);
 }
 
+void DrawnButton::followText()
+{
+    if (text() != caption_)
+        setCaption(text());
+}
+
 const QImage& DrawnButton::face() const
 {
+    auto* self = const_cast<DrawnButton*>(this);
+    self->followText();
     if (paintPending_ && !drawingDelayed_)
-        const_cast<DrawnButton*>(this)->RequestRedraw();
+        self->RequestRedraw();
     return buffer_;
+}
+
+const DrawnButton::DrawnCaption& DrawnButton::drawnCaption() const
+{
+    face();
+    return drawnCaption_;
 }
 
 void DrawnButton::paintEvent(QPaintEvent*)
 {
+    followText();
     if (paintPending_ || drawingDelayed_) {
         drawingDelayed_ = false;
         RequestRedraw();

@@ -12,6 +12,7 @@
 // Qt's checked state. The access key is the letter after the caption's last
 // single "&".
 
+#include "controls/button/CaptionLayout.h"
 #include "controls/button/Surface.h"
 
 #include <QAbstractButton>
@@ -22,6 +23,8 @@
 #include <QPointer>
 #include <QRegion>
 #include <QVariant>
+
+#include <optional>
 
 class QShortcut;
 
@@ -68,8 +71,11 @@ public:
     void setButtonStyle(int style);                  // 0 to 7
     int Mode() const { return mode_; }
     void setMode(int mode);                          // 0 command, 1 check, 2 option
-    QString Caption() const { return caption_; }
+    QString Caption() const { return text(); }
     void setCaption(const QString& caption);
+    // Qt's name for the caption, the same as setCaption. A caption written
+    // through QAbstractButton::setText is taken up by the paint it asks for.
+    void setText(const QString& caption) { setCaption(caption); }
     int CaptionAlign() const { return captionAlign_; }
     void setCaptionAlign(int align);                 // 0 left, 1 right, 2 centre
     int CaptionStyle() const { return captionStyle_; }
@@ -133,6 +139,16 @@ public:
     // What the painters drew, the layout and the shape, as the screen gets them.
     // A redraw left for the next paint is made first.
     const QImage& face() const;
+    // The caption as the painter last drew it: the text, the font it took to
+    // stand whole in its face (the button's own or smaller), the box and the
+    // drawing flags. No text when no caption was drawn.
+    struct DrawnCaption {
+        QString text;
+        QFont font;
+        Box box;
+        int flags = 0;
+    };
+    const DrawnCaption& drawnCaption() const;
     Box captionRect() const { return captionRect_; }
     Box pictureRect() const { return pictureRect_; }
     int faceLeft() const { return faceLeft_; }
@@ -188,6 +204,7 @@ private:
     void ResizeButton();
     void PrepareBackBuffer();
     void LayoutCaption(bool rebuildPicture);
+    void followText();
     void BuildButtonRegion();
     void UpdateDrawingResource(const QString& name);
     bool UpdateOptionGroup(int action);
@@ -256,6 +273,16 @@ private:
     bool hasInsets_ = false;
     QImage buffer_;
     QFont captionFont_;
+    QFont drawnFont_;   // captionFont_, or smaller where the caption needs it
+    // What the caption's font was last fitted for: the layout's inputs and
+    // the button's own font.
+    struct CaptionFit {
+        CaptionLayoutInput in;
+        QFont own;
+        QFont drawn;
+    };
+    std::optional<CaptionFit> fitted_;
+    DrawnCaption drawnCaption_;
     long faceColour_ = 0;
     long pressedFaceColour_ = 0;
     long hoverFaceColour_ = 0;

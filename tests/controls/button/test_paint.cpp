@@ -5,9 +5,14 @@
 #include "controls/button/ButtonColours.h"
 #include "controls/button/Surface.h"
 
+#include "support/DrawnCaption.h"
 #include "support/WindowTest.h"
 
+#include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QStyle>
+
+#include <functional>
 
 using palvo::controls::Box;
 using palvo::controls::DrawnButton;
@@ -16,6 +21,15 @@ namespace palvo::test {
 namespace {
 
 class ButtonPaint : public ButtonTest {};
+
+// A 16-pixel picture above the caption, as the picture close buttons have.
+void makePictureButtonWithCaption(DrawnButton* b, const QString& caption)
+{
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 0));
+    controls::makePictureButton(b, QIcon(QPixmap::fromImage(picture)));
+    b->setCaption(caption);
+}
 
 long px(const DrawnButton* b, int x, int y) { return controls::vbOf(b->face().pixel(x, y)); }
 
@@ -167,6 +181,110 @@ TEST_F(ButtonPaint, ZeroSizeButtonPaintsNothing)
     b->resize(0, 0);
     b->Refresh();
     EXPECT_TRUE(b->face().isNull() || b->face().size().isEmpty());
+}
+
+TEST_F(ButtonPaint, TheCaptionPaintedIsTheTextHoweverItIsWritten)
+{
+    showActive(host.get());
+    DrawnButton* wanted = make(QStringLiteral("&Update"), nullptr, 10, 50);
+    DrawnButton* old = make(QStringLiteral("&Save"), nullptr, 10, 90);
+    const QImage updateFace = wanted->grab().toImage();
+    ASSERT_NE(updateFace, old->grab().toImage());
+    struct Case {
+        const char* name;
+        std::function<void(DrawnButton*)> write;
+    } cases[] = {
+        {"setCaption", [](DrawnButton* b) { b->setCaption(QStringLiteral("&Update")); }},
+        {"setText", [](DrawnButton* b) { b->setText(QStringLiteral("&Update")); }},
+        {"the push button's setText", [](DrawnButton* b) { static_cast<QAbstractButton*>(b)->setText(QStringLiteral("&Update")); }},
+    };
+    for (const Case& c : cases) {
+        DrawnButton* b = make(QStringLiteral("&Save"));
+        settle();
+        c.write(b);
+        // What reaches the screen, and what the painter was given.
+        EXPECT_EQ(b->grab().toImage(), updateFace) << c.name;
+        EXPECT_EQ(b->drawnCaption().text, QStringLiteral("&Update")) << c.name;
+        EXPECT_EQ(b->Caption(), QStringLiteral("&Update")) << c.name;
+        EXPECT_EQ(b->shortcut(), QKeySequence(QStringLiteral("Alt+U"))) << c.name;
+        delete b;
+    }
+}
+
+TEST_F(ButtonPaint, ACaptionTheFaceCannotHoldIsDrawnSmallerOrOnTwoLinesNotCut)
+{
+    const struct {
+        const char* caption;
+        int width, height;
+        int style, mode, captionStyle;
+        bool topPicture;
+    } cases[] = {
+        {"Opening &Trial", 60, 25, 7, 2, 0, false},
+        {"Opening &Trial", 70, 40, 7, 2, 2, false},
+        {"Create &New Organisation", 100, 25, 5, 0, 2, false},
+        {"Interestcalculation", 90, 30, 5, 0, 0, false},
+        {"&Close", 75, 40, 5, 0, 0, true},
+    };
+    showActive(host.get());
+    for (const auto& c : cases) {
+        DrawnButton* b = make(QString::fromLatin1(c.caption));
+        b->setButtonStyle(c.style);
+        b->setMode(c.mode);
+        b->setCaptionStyle(c.captionStyle);
+        if (c.topPicture)
+            makePictureButtonWithCaption(b, QString::fromLatin1(c.caption));
+        b->resize(c.width, c.height);
+        b->show();
+        const QString fault = drawnCaptionFault(*b);
+        EXPECT_TRUE(fault.isEmpty()) << c.caption << " on " << c.width << "x" << c.height << ": " << fault.toStdString();
+        EXPECT_LT(QFontInfo(b->drawnCaption().font).pixelSize(), QFontInfo(b->font()).pixelSize()) << c.caption;
+        delete b;
+    }
+    // A caption with room keeps the button's own font.
+    DrawnButton* ok = make(QStringLiteral("&OK"));
+    EXPECT_EQ(QFontInfo(ok->drawnCaption().font).pixelSize(), QFontInfo(ok->font()).pixelSize());
+    EXPECT_TRUE(drawnCaptionFault(*ok).isEmpty());
+}
+
+// An access key inside a line can make the painter's line a little wider
+// than the measured one: at no width may that wrap a word out of the face.
+TEST_F(ButtonPaint, AtAnyWidthTheCaptionPaintedStandsWhole)
+{
+    showActive(host.get());
+    DrawnButton* b = make(QString());
+    b->show();
+    QStringList faults;
+    int checked = 0;
+    for (const char* caption : {"Opening &Trial", "Save as &Text...", "Create &New Organisation", "Pa&yble"})
+        for (int height : {25, 40}) {
+            b->setCaption(QString::fromLatin1(caption));
+            for (int width = 40; width <= 200; ++width) {
+                b->resize(width, height);
+                // Too narrow for the smallest size: nothing can hold it.
+                if (QFontInfo(b->drawnCaption().font).pixelSize() <= 7)
+                    continue;
+                ++checked;
+                if (const QString fault = drawnCaptionFault(*b); !fault.isEmpty())
+                    faults << QStringLiteral("%1x%2: ").arg(width).arg(height) + fault;
+            }
+        }
+    EXPECT_GT(checked, 1000);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " cut:\n" << faults.mid(0, 10).join(u'\n').toStdString();
+}
+
+TEST_F(ButtonPaint, APictureButtonGivenACaptionInALayoutGrowsToShowItWhole)
+{
+    auto* row = new QHBoxLayout(host.get());
+    auto* b = new DrawnButton(host.get());
+    b->setButtonStyle(5);
+    controls::makePictureButton(b, host->style()->standardIcon(QStyle::SP_DialogCloseButton));
+    row->addWidget(b);
+    row->addStretch(1);
+    showActive(host.get());
+    b->setCaption(QStringLiteral("&Close"));
+    settle();
+    EXPECT_TRUE(drawnCaptionFault(*b).isEmpty()) << drawnCaptionFault(*b).toStdString();
+    EXPECT_EQ(QFontInfo(b->drawnCaption().font).pixelSize(), QFontInfo(b->font()).pixelSize());
 }
 
 } // namespace
