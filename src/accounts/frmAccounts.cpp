@@ -643,16 +643,19 @@ void frmAccounts::cmdAdd_Click()
     });
 }
 
-// The 41 columns the window writes, in their order.
-static void writeAccountFields(frmAccounts& w, dao::Recordset& rs)
+// The 41 columns the window writes, in their order, inside the save's
+// transaction: the group is read there, so that an account never stands
+// under a group another desk deleted, and carries the group's name now.
+static void writeAccountFields(frmAccounts& w, dao::Database& db, dao::Recordset& rs)
 {
     auto set = [&](const char* column, const QVariant& v) { rs.Fields(QLatin1String(column)).SetValue(v); };
     const auto value = [](const QLineEdit* b) { return vb::Val(b->text()); };
+    const double group = double(long(GetComboId(w.cboAccountsGroupName)));
     set("AccountID", value(w.txtAccountID));
     set("AccountName", w.txtAccountName->text());
     set("PrintName", w.txtPrintName->text());
-    set("AccountsGroupID", double(long(GetComboId(w.cboAccountsGroupName))));
-    set("AccountsGroupName", w.cboAccountsGroupName->currentText());
+    set("AccountsGroupID", group);
+    set("AccountsGroupName", StoredName(db, kReferredGroup, group, w.cboAccountsGroupName->currentText()));
     set("PartyType", w.cboPartyType->currentText());
     set("OpBal", w.txtOPBal->text());
     if (w.cboDC->currentText() == QLatin1String("Dr."))
@@ -702,13 +705,14 @@ bool frmAccounts::AddFields()
     guard(this, [&] {
         SetEmptyFieldDefaults();
         dao::Database& db = accountsDb();
-        auto rs = db.OpenRecordset(QStringLiteral("Select * From Account"));
-        dao::Transaction tx(db);
-        rs->AddNew();
-        writeAccountFields(*this, *rs);
-        rs->Update();
-        tx.Commit();
-        written = true;
+        written = SavedUnlessDiskFull([&] {
+            auto rs = db.OpenRecordset(QStringLiteral("Select * From Account"));
+            dao::Transaction tx(db);
+            rs->AddNew();
+            writeAccountFields(*this, db, *rs);
+            rs->Update();
+            tx.Commit();
+        });
     });
     return written;
 }
@@ -732,7 +736,7 @@ void frmAccounts::UpdateAccount()
         if (rs->Eof())
             vb::Raise(vb::err::NoCurrentRecord, QStringLiteral("No current record."));
         rs->Edit();
-        writeAccountFields(*this, *rs);
+        writeAccountFields(*this, db, *rs);
         rs->Update();
         rs->Close();
         renameAccountEverywhere(db, id, txtAccountName->text());

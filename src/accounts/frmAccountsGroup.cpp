@@ -225,15 +225,18 @@ void frmAccountsGroup::WriteGroupFields(bool adding)
     const double under = GetComboId(cboUnderGroup);
     const QString primary = chkPrimaryGroup->Value() == forms::vbChecked ? QStringLiteral("Y") : QStringLiteral("N");
     dao::Database& db = accountsDb();
+    // The parent as stored now (inside the caller's transaction).
+    const QString underName =
+        under != 0 ? StoredName(db, kReferredGroup, under, cboUnderGroup->currentText()) : cboUnderGroup->currentText();
     if (adding) {
         db.Execute(QStringLiteral("Insert Into AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, UnderGroupID,"
                                   " UnderGroup, Tag, DC) Values (?, ?, ?, ?, ?, 'Y', 'D')"),
-                   {id, txtAccountsGroupName->text(), primary, under, cboUnderGroup->currentText()});
+                   {id, txtAccountsGroupName->text(), primary, under, underName});
     } else {
         // A predefined group keeps its Tag and its side.
         db.Execute(QStringLiteral("Update AccountsGroup Set AccountsGroupName = ?, PrimaryGroup = ?, UnderGroupID = ?,"
                                   " UnderGroup = ? Where AccountsGroupID = ?"),
-                   {txtAccountsGroupName->text(), primary, under, cboUnderGroup->currentText(), id});
+                   {txtAccountsGroupName->text(), primary, under, underName, id});
     }
 }
 
@@ -265,11 +268,20 @@ void frmAccountsGroup::cmdAdd_Click()
         if (cmdAdd->Caption() == kSave) {
             const forms::KeptTexts shownId({txtAccountsGroupID});
             txtAccountsGroupID->setText(vb::CStr(nextIdentifier(db, "AccountsGroup", "AccountsGroupID")));
+            bool saved = false;
             try {
-                WriteGroupFields(true);
+                saved = SavedUnlessDiskFull([&] {
+                    dao::Transaction tx(db);
+                    WriteGroupFields(true);
+                    tx.Commit();
+                });
             } catch (...) {
                 shownId.restore();
                 throw;
+            }
+            if (!saved) {
+                shownId.restore();
+                return;
             }
             inform(QStringLiteral("New AccountsGroup has been Added."), Caption());
             backToIdle();

@@ -338,8 +338,8 @@ void frmBillSundry::cmdNew_Click()
         dao::Database& db = orgDb();
         if (!SaveAtDesk(db, read_, [&] { id = SaveChargeHead(db, h, &read_); }, [&] { ModifyFields(h.BillSundryID); }))
             return;
-    } else {
-        id = SaveChargeHead(orgDb(), h);
+    } else if (!SavedUnlessDiskFull([&] { id = SaveChargeHead(orgDb(), h); })) {
+        return;
     }
     txtBillSundryID->setText(vb::CStr(id));
     MasterHandOff& hand = masterHandOff();

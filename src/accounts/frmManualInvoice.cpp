@@ -53,6 +53,8 @@ QString textOf(const QVariant& v) { return IsNull(v) ? QString() : CStr(v); }
 
 dao::Database& organisation() { return require(connections().OrganisationDatabase); }
 
+constexpr Referred kReferredTemplate{"template", "Template", "TemplateID", "TemplateName"};
+
 NumberSeries documentSeries(double templateId)
 {
     return {QStringLiteral("Document"), QStringLiteral("VchNo"), QStringLiteral("DocumentID"),
@@ -407,7 +409,7 @@ void frmManualInvoice::SaveDocument()
     Grid->UpdateCell(false);
     dao::Database& db = organisation();
     const double templateId = GetComboId(cboTemplateName);
-    const QString templateName = cboTemplateName->currentText();
+    QString templateName = cboTemplateName->currentText();
     const double shown = Val(txtVchNo->text());
     double number = shown;
     double id = Val(txtDocumentID->text());
@@ -417,6 +419,8 @@ void frmManualInvoice::SaveDocument()
         dao::Transaction tx(db);
         if (!isNew)
             read_.check(db);
+        // Never a document of a template deleted at another desk.
+        templateName = StoredName(db, kReferredTemplate, templateId, cboTemplateName->currentText());
         if (isNew) {
             auto rs = db.OpenRecordset(QStringLiteral("Select Max(DocumentID) From Document"));
             id = rs->Eof() || IsNull(rs->Fields(0).Value()) ? 1 : rs->Fields(0).Value().toDouble() + 1;

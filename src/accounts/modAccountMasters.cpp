@@ -130,6 +130,11 @@ QString accountUseMessage(dao::Database& db, double AccountID)
                 throw;
         }
     }
+    // An opening balance is part of the books' figures as a posting is: the
+    // openings would no longer balance without it.
+    auto rs = db.OpenRecordset(QStringLiteral("Select OpBal From Account Where AccountID = ?"), {AccountID});
+    if (!rs->Eof() && !vb::IsNullOrEmpty(rs->Fields(0).Value()) && vb::CDbl(rs->Fields(0).Value()) != 0)
+        return QStringLiteral("This master has an Opening Balance and can not be deleted");
     return {};
 }
 

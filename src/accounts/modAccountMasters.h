@@ -30,7 +30,8 @@ bool accountNameExists(const QString& name, double exceptId);
 // Tables and columns this organisation does not have are passed over.
 void renameAccountEverywhere(dao::Database& db, double AccountID, const QString& name);
 
-// The message of the first table that refers to the account, "" when none does.
+// The message of the first table that refers to the account, then of an
+// opening balance other than 0; "" when neither stops its deletion.
 QString accountUseMessage(dao::Database& db, double AccountID);
 
 // The column of Account that a field list's item stands for.

@@ -10,6 +10,8 @@ namespace palvo {
 
 namespace {
 
+constexpr Referred kReferredChargeHead{"charge head", "BillSundry", "BillSundryID", "BillSundryName"};
+
 QVariant firstValue(dao::Database& db, const QString& sql, const dao::Params& params = {})
 {
     auto rs = db.OpenRecordset(sql, params);
@@ -60,6 +62,11 @@ double SavePurchaseBill(dao::Database& db, PurchaseBill& bill, const QString& nu
     dao::Transaction tx(db);
     if (read)
         read->check(db);
+    // The party and the charge heads, read inside the save: one deleted at
+    // another desk refuses the bill, and the names written are those stored now.
+    bill.AccountName = StoredName(db, kReferredAccount, bill.AccountID, bill.AccountName);
+    for (PurchaseChargeLine& c : bill.charges)
+        c.name = StoredName(db, kReferredChargeHead, c.headId, c.name);
     double id = bill.VoucherID;
     if (id != 0)
         deleteBillRows(db, id);
@@ -102,7 +109,7 @@ double SavePurchaseBill(dao::Database& db, PurchaseBill& bill, const QString& nu
         return textOf(firstValue(db, QStringLiteral("Select AccountName From Account Where AccountID = ?"), {account}));
     };
     const double t = bill.TotalAmount, b = bill.ItemsAmount;
-    post(bill.AccountID, accountName(bill.AccountID), std::abs(t), t >= 0 ? QStringLiteral("C") : QStringLiteral("D"),
+    post(bill.AccountID, bill.AccountName, std::abs(t), t >= 0 ? QStringLiteral("C") : QStringLiteral("D"),
          bill.LongNarration);
     post(PurchasesAccountID, accountName(PurchasesAccountID), std::abs(b),
          b >= 0 ? QStringLiteral("D") : QStringLiteral("C"), bill.LongNarration);
@@ -111,7 +118,10 @@ double SavePurchaseBill(dao::Database& db, PurchaseBill& bill, const QString& nu
                                      {c.headId});
         if (head->Eof())
             vb::RaiseNoCurrentRecord(QStringLiteral("bill sundry head ") + vb::CStr(c.headId));
-        post(vb::CDbl(vb::Nz(head->Fields(0).Value(), 0)), textOf(head->Fields(1).Value()), c.amount,
+        // The head's account takes the charge: one deleted meanwhile would
+        // leave it posted nowhere.
+        const double account = vb::CDbl(vb::Nz(head->Fields(0).Value(), 0));
+        post(account, StoredName(db, kReferredAccount, account, textOf(head->Fields(1).Value())), c.amount,
              c.sign == QLatin1String("+") ? QStringLiteral("D") : QStringLiteral("C"), QVariant());
     }
     tx.Commit();
@@ -134,7 +144,16 @@ double SaveChargeHead(dao::Database& db, const ChargeHead& h, const StoredRecord
     if (read)
         read->check(db);
     double id = h.BillSundryID;
-    const dao::Params values{h.BillSundryName, h.Percentage, h.Symbol, h.BillSundryType, h.AccountID, h.AccountName,
+    // The head's charges go to its account: one chosen here is never one
+    // deleted at another desk. The account a stored head keeps is its own
+    // (an account a head uses is not deleted).
+    const bool chosen = id == 0 || vb::CDbl(vb::Nz(firstValue(db, QStringLiteral("Select AccountID From BillSundry"
+                                                                                  " Where BillSundryID = ?"),
+                                                               {id}),
+                                                    0)) != h.AccountID;
+    const QString accountName =
+        chosen && h.AccountID != 0 ? StoredName(db, kReferredAccount, h.AccountID, h.AccountName) : h.AccountName;
+    const dao::Params values{h.BillSundryName, h.Percentage, h.Symbol, h.BillSundryType, h.AccountID, accountName,
                              h.ApplyOn, QStringLiteral("E"), h.OT1, double(h.YN1), h.ON1};
     if (id == 0) {
         id = nextId(db, QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"));

@@ -66,14 +66,35 @@ bool billOfAccount(dao::Database& db, double refID, double accountID)
     return false;
 }
 
+// The entry with its accounts read inside the save's transaction: each
+// still there (raises when another desk deleted one), under its name now.
+QuickEntry withStoredAccounts(dao::Database& db, const QuickEntry& e)
+{
+    QuickEntry out = e;
+    if (out.AccountID != 0)
+        out.AccountName = StoredName(db, kReferredAccount, out.AccountID, out.AccountName);
+    if (out.PartyID != 0)
+        out.PartyName = StoredName(db, kReferredAccount, out.PartyID, out.PartyName);
+    for (QuickPosting& p : out.postings) {
+        if (p.AccountID == out.AccountID && out.AccountID != 0)
+            p.AccountName = out.AccountName;
+        else if (p.AccountID == out.PartyID && out.PartyID != 0)
+            p.AccountName = out.PartyName;
+        else
+            p.AccountName = StoredName(db, kReferredAccount, p.AccountID, p.AccountName);
+    }
+    return out;
+}
+
 } // namespace
 
-double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVoucherID, double* storedNumber,
+double SaveQuickEntry(dao::Database& db, const QuickEntry& entry, double replaceVoucherID, double* storedNumber,
                       const StoredRecord* read)
 {
     dao::Transaction tx(db);
     if (read)
         read->check(db);
+    const QuickEntry e = withStoredAccounts(db, entry);
     double vchNo = e.VchNo;
     QVariant billNo = e.PurchaseBillNo;
     if (replaceVoucherID == 0 && !e.numberingMode.isEmpty()) {
@@ -127,7 +148,7 @@ double SaveQuickEntry(dao::Database& db, const QuickEntry& e, double replaceVouc
 void PrepareQuickEntrySave(dao::Database& db, const QuickEntry& e)
 {
     try {
-        for (const QString& sql : {voucherInsert(e), kPartyPosting, kOtherPosting})
+        for (const QString& sql : {voucherInsert(e), kPartyPosting, kOtherPosting, StoredNameRead(kReferredAccount)})
             db.Prepare(sql);
         // The reads of a new entry's identifier and number, run once.
         NewVoucherID(db);

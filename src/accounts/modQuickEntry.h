@@ -79,8 +79,10 @@ struct QuickEntry {
 // and the entry written again under the same identifier. Returns the id, or
 // 0 with nothing written when "Manual" numbering refuses the number;
 // `storedNumber` receives the VchNo stored. `read`, when given, is checked
-// inside the transaction first (StoredRecord::check). Only adjustments of
-// the party's own bills are stored: one of another account's bill is left out.
+// inside the transaction first (StoredRecord::check); then each account of
+// the entry is read there, its name now written and one deleted at another
+// desk refusing the entry (StoredName). Only adjustments of the party's own
+// bills are stored: one of another account's bill is left out.
 double SaveQuickEntry(dao::Database& db, const QuickEntry& entry, double replaceVoucherID = 0,
                       double* storedNumber = nullptr, const StoredRecord* read = nullptr);
 // Readies the statements a save of an entry of `entry`'s kind and columns

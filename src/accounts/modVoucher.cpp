@@ -88,14 +88,25 @@ void prepareEach(dao::Database& db, const QStringList& statements)
         db.Prepare(sql);
 }
 
+// The lines as the save writes them, read inside its transaction: each
+// account still there (raises when another desk deleted it), under the name
+// it has now.
+QList<VoucherLine> storedLines(dao::Database& db, const QList<VoucherLine>& lines)
+{
+    QList<VoucherLine> out = lines;
+    for (VoucherLine& line : out)
+        line.AccountName = StoredName(db, kReferredAccount, line.AccountID, line.AccountName);
+    return out;
+}
+
 // One statement for all the lines, translated and prepared once.
-void writeLines(dao::Database& db, double id, const VoucherEntry& v)
+void writeLines(dao::Database& db, double id, const VoucherEntry& v, const QList<VoucherLine>& lines)
 {
     qsizetype next = 0;
     db.ExecuteEach(kTranInsert, [&](dao::Params& params) {
-        if (next == v.lines.size())
+        if (next == lines.size())
             return false;
-        const VoucherLine& line = v.lines[next++];
+        const VoucherLine& line = lines[next++];
         params = {id, v.Date, v.TransactionType, line.AccountID, line.DC, line.AccountName, line.Amount, line.ShortNarration};
         return true;
     });
@@ -107,6 +118,7 @@ double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumbe
 {
     KeptSumsWrite kept(db);
     dao::Transaction tx(db);
+    const QList<VoucherLine> lines = storedLines(db, v.lines);
     const std::optional<double> number = SettleSeriesNumber(
         db, voucherSeries(v.TransactionType, v.numberingMode, v.Date), v.numberingMode, v.VchNo, QVariant());
     if (!number)
@@ -115,7 +127,7 @@ double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumbe
     db.Execute(kVoucherInsert,
                {id, v.TransactionType, *number, v.Date, v.LongNarration});
     kept.before(id);
-    writeLines(db, id, v);
+    writeLines(db, id, v, lines);
     kept.after(id);
     // Both read only the marked rows through the YN3 index, as ranges: an
     // equality on a column that is mostly Null is taken for a whole-table
@@ -135,7 +147,8 @@ void PrepareVoucherSave(dao::Database& db, const QStringList& windowStatements)
 {
     try {
         prepareEach(db, QStringList{kLastVoucherID, kVoucherInsert, kTranInsert, kMarksToYN2, kMarksCleared, kNumbering,
-                                    kNumberUsed, kFinancialYear} + windowStatements);
+                                    kNumberUsed, kFinancialYear, StoredNameRead(kReferredAccount)} +
+                            windowStatements);
         // The series reads as they are composed for any kind, with and
         // without the day; the kind is a value, not part of the statement.
         for (const QString& mode : {QString(), QStringLiteral("Daily")}) {
@@ -150,7 +163,8 @@ void PrepareVoucherSave(dao::Database& db, const QStringList& windowStatements)
 void PrepareVoucherUpdate(dao::Database& db)
 {
     try {
-        prepareEach(db, {kVoucherUpdate, kTranDelete, kTranInsert, kNumbering, kNumberUsed, kFinancialYear});
+        prepareEach(db, {kVoucherUpdate, kTranDelete, kTranInsert, kNumbering, kNumberUsed, kFinancialYear,
+                         StoredNameRead(kReferredAccount)});
     } catch (const std::exception&) {
     }
 }
@@ -161,13 +175,14 @@ void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v, c
     dao::Transaction tx(db);
     if (read)
         read->check(db);
+    const QList<VoucherLine> lines = storedLines(db, v.lines);
     // The row rewritten by one statement, not read into a recordset first; a
     // voucher gone has no row to change: no current record (3021).
     if (db.Execute(kVoucherUpdate, {v.TransactionType, v.VchNo, v.Date, v.LongNarration, VoucherID}) == 0)
         dao::raise(dao::jet::NoCurrentRecord);
     kept.before(VoucherID);
     db.Execute(kTranDelete, {VoucherID});
-    writeLines(db, VoucherID, v);
+    writeLines(db, VoucherID, v, lines);
     kept.after(VoucherID);
     tx.Commit();
     kept.committed();

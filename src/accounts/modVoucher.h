@@ -63,7 +63,9 @@ struct VoucherEntry {
 double NewVoucherID(dao::Database& db);
 // Writes the Voucher row, then one Tran row per line in order, then moves the
 // YN3 marks to YN2; the new VoucherID and the number are settled inside the
-// same transaction. Returns the id, or 0 with nothing written when "Manual"
+// same transaction, and each line's account is read there: its name as
+// stored then is the one written, and one deleted at another desk refuses
+// the whole voucher (StoredName). Returns the id, or 0 with nothing written when "Manual"
 // numbering refuses the number; `storedNumber` receives the VchNo stored.
 double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumber = nullptr);
 // Readies what a window's first save runs (the statements' translations, the
@@ -78,7 +80,8 @@ void PrepareVoucherUpdate(dao::Database& db);
 // (3021 when it is gone)
 // and replaces its Tran rows by the lines. `read`, when given, is checked
 // inside the transaction (StoredRecord::check): nothing is written over a
-// voucher changed or deleted at another desk since the window read it.
+// voucher changed or deleted at another desk since the window read it. The
+// lines' accounts are read as SaveVoucher reads them.
 void UpdateVoucher(dao::Database& db, double VoucherID, const VoucherEntry& v, const StoredRecord* read = nullptr);
 // The Tran rows, then the Voucher row.
 void DeleteVoucher(dao::Database& db, double VoucherID);

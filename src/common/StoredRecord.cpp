@@ -148,6 +148,36 @@ private:
 
 } // namespace
 
+QString StoredNameRead(const Referred& r)
+{
+    return QStringLiteral("Select [%1] From [%2] Where [%3] = ?")
+        .arg(QLatin1String(r.name), QLatin1String(r.table), QLatin1String(r.key));
+}
+
+QString StoredName(dao::Database& db, const Referred& r, double id, const QString& shown)
+{
+    auto rs = db.OpenRecordset(StoredNameRead(r), {id});
+    if (rs->Eof()) {
+        const QString what = shown.trimmed().isEmpty() ? QStringLiteral("The ") + QLatin1String(r.noun) : shown.trimmed();
+        throw vb::Error(dao::jet::RelatedRecordRequired,
+                        what + QStringLiteral(" was deleted at another desk; nothing was saved."), QStringLiteral("DAO"));
+    }
+    const QVariant name = rs->Fields(0).Value();
+    return vb::IsNullOrEmpty(name) ? QString() : vb::CStr(name);
+}
+
+namespace {
+
+// A save stopped because a record it refers to is gone: its words, under the
+// normal pointer.
+void tellReferenceGone(const vb::Error& e)
+{
+    NormalCursorForBox cursor;
+    forms::dialogs().MsgBox(e.Description(), vb::vbExclamation);
+}
+
+} // namespace
+
 void TellDiskFull()
 {
     NormalCursorForBox cursor;
@@ -162,6 +192,10 @@ bool SavedUnlessDiskFull(const std::function<void()>& save)
         save();
         return true;
     } catch (const vb::Error& e) {
+        if (e.Number() == dao::jet::RelatedRecordRequired) {
+            tellReferenceGone(e);
+            return false;
+        }
         if (e.Number() != dao::jet::DiskFull)
             throw;
     }
@@ -196,6 +230,10 @@ bool WriteAtDesk(dao::Database& db, StoredRecord& record, const std::function<vo
             return true;
         } catch (const vb::Error& e) {
             number = e.Number();
+            if (number == dao::jet::RelatedRecordRequired) {
+                tellReferenceGone(e);
+                return false;
+            }
             if (number != dao::jet::DataChanged && number != dao::jet::RecordDeleted && number != dao::jet::DiskFull)
                 throw;
         }

@@ -74,12 +74,34 @@ private:
     bool deletedHere_ = false;
 };
 
+// A record a save refers to (a line's account, a giving's person): its
+// table, key column and the column of the name a save copies from it.
+struct Referred {
+    const char* noun;    // "account": the message's word where no name was shown
+    const char* table;   // "Account"
+    const char* key;     // "AccountID"
+    const char* name;    // "AccountName"
+};
+inline constexpr Referred kReferredAccount{"account", "Account", "AccountID", "AccountName"};
+inline constexpr Referred kReferredGroup{"group", "AccountsGroup", "AccountsGroupID", "AccountsGroupName"};
+inline constexpr Referred kReferredPerson{"person", "Person", "PersonID", "PersonName"};
+
+// For a save, inside its transaction: the name stored now under `id`, which
+// the save copies in place of the one its window showed (another desk may
+// have renamed it). One deleted since the window chose it raises 3201,
+// "<shown> was deleted at another desk; nothing was saved.": the save's
+// transaction rolls back and the saves' callers below tell it.
+QString StoredName(dao::Database& db, const Referred& r, double id, const QString& shown);
+// The statement StoredName runs, for the saves that ready theirs on load.
+QString StoredNameRead(const Referred& r);
+
 // Runs a modify window's `save`, which writes in one transaction and calls
 // `record.check` inside it; true when it saved. A record changed at another
 // desk asks whether to keep this window's version (the save runs again over
 // what is stored now) or to reload the stored one (`reload` runs, when given,
 // and nothing is saved); one deleted at another desk, and a full disk, are
-// told, nothing stored. Other errors reach the caller.
+// told, nothing stored, as is a record it refers to deleted there
+// (StoredName). Other errors reach the caller.
 bool SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& save,
                 const std::function<void()>& reload);
 
@@ -106,7 +128,8 @@ bool DeleteAtDesk(dao::Database& db, StoredRecord& record, double id, const std:
 // `record.check` inside its transaction.
 bool CheckAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& reload);
 
-// For the entry windows' saves: a full disk is told in words, nothing stored;
+// For the entry windows' saves: a full disk, and a record the save refers to
+// deleted at another desk (StoredName), are told in words, nothing stored;
 // true when `save` finished. Other errors reach the caller.
 bool SavedUnlessDiskFull(const std::function<void()>& save);
 

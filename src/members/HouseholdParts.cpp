@@ -1,5 +1,6 @@
 #include "members/HouseholdParts.h"
 
+#include "platform/dao/dao.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/vb/vb.h"
 
@@ -42,6 +43,15 @@ QPixmap storedPhoto(const QString& path)
     if (!file.isEmpty())
         picture.load(file);
     return picture;
+}
+
+QList<double> personsOfFamily(dao::Database& db, double FamilyID)
+{
+    QList<double> ids;
+    auto persons = db.OpenRecordset(QStringLiteral("Select PersonID From Person Where FamilyID = ? Order By PersonID"), {FamilyID});
+    for (; !persons->Eof(); persons->MoveNext())
+        ids << vb::CDbl(persons->Fields(0).Value());
+    return ids;
 }
 
 } // namespace palvo::household

@@ -8,8 +8,16 @@
 #include <QString>
 #include <QVariant>
 
+#include <QList>
+
 class QComboBox;
 class QLineEdit;
+
+namespace palvo {
+namespace dao {
+class Database;
+}
+}
 
 namespace palvo::household {
 
@@ -27,5 +35,7 @@ QPixmap placeholderPicture(bool family);
 // The picture file a stored PhotoPath names (backslashes read as folder
 // separators); a null picture when the file is missing or no picture.
 QPixmap storedPhoto(const QString& path);
+// The persons of the family as stored now, by identifier.
+QList<double> personsOfFamily(dao::Database& db, double FamilyID);
 
 } // namespace palvo::household

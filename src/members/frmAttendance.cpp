@@ -561,7 +561,9 @@ void frmAttendance::Save()
         dialogs().MsgBox(e.Description(), vbInformation, Caption());
         return;
     }
-    if (!forms::guard(this, [&] { tx.CommitAfter([&] { SaveAttendance(db); }); })) {
+    bool saved = false;
+    if (!forms::guard(this, [&] { saved = SavedUnlessDiskFull([&] { tx.CommitAfter([&] { SaveAttendance(db); }); }); }) ||
+        !saved) {
         txtAttendanceID->setText(heldId);
         return;
     }
@@ -586,9 +588,13 @@ void frmAttendance::SaveAttendance(dao::Database& db)
     const QString insert = QStringLiteral(
         "Insert Into Attendance (AttendanceID, [Date], EventName, ServiceID, ServiceName, ClusterID, ClusterName,"
         " PersonID, PersonName, FamilyID, FamilyName, ON1) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (int r = 0; r < Grid2->Rows(); ++r)
+    for (int r = 0; r < Grid2->Rows(); ++r) {
+        // Each person read inside the save: never a row of one deleted at
+        // another desk.
+        StoredName(db, kReferredPerson, Grid2->RowData(r), Grid2->CellText(r, 0));
         db.Execute(insert, {id, date, event, service, serviceName, group, groupName, Grid2->RowData(r), Grid2->CellText(r, 0),
                             Val(Grid2->RowTag(r)), Grid2->CellText(r, 1), r + 1});
+    }
 }
 
 void frmAttendance::cmdDelete_Click()

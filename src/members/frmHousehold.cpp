@@ -926,6 +926,8 @@ const QString& frmHousehold::personKeyUpdateSql(const QString& column)
 
 namespace {
 
+constexpr Referred kReferredFamily{"family", "Family", "FamilyID", "FamilyName"};
+
 // A stored number equal to `value`: "[c] Is Null Or [c] <> ?" holds for no row.
 bool holdsNumber(const QVariant& stored, const QVariant& value)
 {
@@ -960,6 +962,9 @@ bool frmHousehold::StorePerson(bool isNew)
         dao::Transaction tx(db);
         if (!isNew)
             read_.check(db);
+        // Never a person of a family deleted at another desk.
+        if (const double family = number(txtFamilyID1); family != 0)
+            StoredName(db, kReferredFamily, family, QString());
         if (isNew) {
             auto max = db.OpenRecordset(QStringLiteral("Select Max(PersonID) From Person"));
             const QVariant top = max->Fields(0).Value();
@@ -1018,7 +1023,7 @@ bool frmHousehold::StorePerson(bool isNew)
     };
     try {
         if (isNew)
-            write();
+            stored = SavedUnlessDiskFull(write);
         else
             stored = SaveAtDesk(db, read_, write, {});
     } catch (...) {
@@ -1027,6 +1032,8 @@ bool frmHousehold::StorePerson(bool isNew)
         buttons.restore();
         throw;
     }
+    if (!stored && isNew)
+        txtPersonID->setText(shownId);
     if (stored) {
         const dao::ChangeStamp committed = db.committedStamp();
         reads_.carry(before, committed.connection != 0 ? committed : db.changeStamp());

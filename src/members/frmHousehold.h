@@ -256,6 +256,9 @@ private:
     // The rights and the family's address as last read, while the file holds.
     StampedReads reads_;
     StoredRecord read_;           // what was read of the family or person loaded for update
+    // The persons of the family loaded for update, as read with it: a
+    // Delete removes these and asks before any other.
+    QList<double> familyPersons_;
     // The user typed into a panel since the pending task began: a save that
     // is refused then says why.
     bool typedInTask_ = false;

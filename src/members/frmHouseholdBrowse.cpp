@@ -57,17 +57,12 @@ void frmHousehold::cmdDelete_Click()
         auto rs = db.OpenRecordset(QStringLiteral("Select FamilyName From Family Where FamilyID = ?"), {family});
         if (rs->Eof())
             return;
-        // The persons the question counts are the ones the user agrees to
-        // delete: one added or deleted at another desk meanwhile is a change
-        // to the family, asked about before anything goes.
-        const auto personsOf = [&] {
-            QList<double> ids;
-            auto persons = db.OpenRecordset(QStringLiteral("Select PersonID From Person Where FamilyID = ? Order By PersonID"), {family});
-            for (; !persons->Eof(); persons->MoveNext())
-                ids << CDbl(persons->Fields(0).Value());
-            return ids;
-        };
-        QList<double> counted = personsOf();
+        // The persons the question counts are the ones the window read with
+        // the family, which the user agrees to delete: one added or deleted
+        // at another desk since is a change to the family, asked about
+        // before anything goes.
+        const auto personsOf = [&] { return household::personsOfFamily(db, family); };
+        QList<double> counted = loadedFamilyId_ == family ? familyPersons_ : personsOf();
         const QString question = QStringLiteral("Family : ") + text(rs->Fields(0).Value()) + QStringLiteral("\rNo. of persons =  ") +
                                  QString::number(counted.size()) +
                                  QStringLiteral("\rBe Sure, It will delete all contacts associated with this family"

@@ -179,6 +179,7 @@ try {
     loadedFamilyId_ = vFamilyID;
     read_ = StoredRecord(QStringLiteral("family"), {{QStringLiteral("Select * From Family Where FamilyID = ?"), {vFamilyID}}});
     read_.read(db);
+    familyPersons_ = household::personsOfFamily(db, vFamilyID);
     const QList<QPair<const char*, QWidget*>> texts{
         {"FamilyName", txtFamilyName}, {"FAddress1", cboFAddress1}, {"FAddress2", cboFAddress2}, {"FCity", cboFCity},
         {"FState", cboFState}, {"FDistrict", cboFDistrict}, {"FCountry", cboFCountry}, {"FZipcode", txtFZipCode},

@@ -18,6 +18,13 @@ namespace {
 
 const QString GivingType = QStringLiteral("Giving");
 
+// The giver or pledger read inside the save's transaction: still there
+// (raises when another desk deleted the person), under the name stored now.
+QString storedPersonName(dao::Database& db, double PersonID, const QString& shown)
+{
+    return StoredName(db, kReferredPerson, PersonID, shown);
+}
+
 QVariant textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QVariant(QString()) : QVariant(vb::CStr(v)); }
 
 // The giving as the quick entry its save writes, without its postings.
@@ -67,7 +74,13 @@ double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID, c
     // Credit the income account with the whole, debit the mode with the
     // amount and account 42 with the advantage.
     e.postings = quickPostings(false, e, advantageName);
-    return SaveQuickEntry(db, e, replaceVoucherID, storedNumber, read);
+    dao::Transaction tx(db);
+    for (auto& column : e.voucherColumns)
+        if (column.first == QLatin1String("PersonName"))
+            column.second = storedPersonName(db, g.PersonID, g.PersonName);
+    const double id = SaveQuickEntry(db, e, replaceVoucherID, storedNumber, read);
+    tx.Commit();
+    return id;
 }
 
 void PrepareGivingSave(dao::Database& db, const QDateTime& day)
@@ -96,6 +109,8 @@ double SavePledge(dao::Database& db, const Pledge& p, double replaceVoucherID, c
     dao::Transaction tx(db);
     if (read)
         read->check(db);
+    const QString personName = storedPersonName(db, p.PersonID, p.PersonName);
+    const QString accountName = StoredName(db, kReferredAccount, p.AccountID, p.AccountName);
     double id = replaceVoucherID;
     if (id != 0) {
         db.Execute(QStringLiteral("Delete From Pledge Where VoucherID = ?"), {id});
@@ -107,7 +122,7 @@ double SavePledge(dao::Database& db, const Pledge& p, double replaceVoucherID, c
     db.Execute(QStringLiteral("Insert Into Pledge (VoucherID, TransactionType, EnvNo, [Date], AccountID, AccountName,"
                               " PersonID, PersonName, FromDate, ToDate, TotalAmount, LongNarration, Frequency)"
                               " Values (?, 'Pledge', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {id, p.EnvNo, p.Date, p.AccountID, p.AccountName, p.PersonID, p.PersonName, p.FromDate, p.ToDate,
+               {id, p.EnvNo, p.Date, p.AccountID, accountName, p.PersonID, personName, p.FromDate, p.ToDate,
                 p.TotalAmount, p.LongNarration, p.Frequency});
     tx.Commit();
     return id;

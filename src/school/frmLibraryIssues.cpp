@@ -261,6 +261,17 @@ QString admissionOf(dao::Database& db, const QVariant& cardId, const QVariant& c
     return rs->Eof() || IsNullOrEmpty(rs->Fields(0).Value()) ? text(cardNo) : text(rs->Fields(0).Value());
 }
 
+constexpr Referred kReferredBook{"book", "Book", "BookID", "Title"};
+
+// The book and the member of an issue or return, read inside its save:
+// another desk may have deleted either since the look-up filled the boxes.
+void referredEntry(dao::Database& db, const QLineEdit* bookId, const QLineEdit* title, const QLineEdit* cardId,
+                   const QLineEdit* name)
+{
+    StoredName(db, kReferredBook, Val(bookId->text()), title->text());
+    StoredName(db, kReferredAccount, Val(cardId->text()), name->text());
+}
+
 } // namespace
 
 frmLibrary::EntryBoxes frmLibrary::issueBoxes()
@@ -452,21 +463,27 @@ void frmLibrary::saveIssue()
     dao::Database& d = db();
     if (!adding && entryStopsAtDesk(issueRead_, [this](double id) { LoadIssueVoucher(id); }, Val(txtBookVoucherID->text())))
         return;
-    dao::Transaction tx(d);
-    if (!adding)
-        issueRead_.check(d);
-    const double id = adding ? nextVoucherId(d) : Val(txtBookVoucherID->text());
-    const double srNo = adding ? settledSerial(d, kIssue, txtSrNo) : shown;
-    QStringList columns;
-    QVariantList values;
-    entryRow(issueBoxes(), kIssue, srNo, columns, values);
-    writeRow(d, QStringLiteral("BookVoucher"), QStringLiteral("BookVoucherID"), id, columns, values, adding);
-    if (adding)
-        d.Execute(QStringLiteral("Update Book Set Status = 'Issue', IssueID = ?, Name = ?, RollNo = ?, CardID = ?, CardNo = ?,"
-                                 " IssueDate = ? Where BookID = ?"),
-                  {id, txtStudent[1]->text(), txtStudent[3]->text(), Val(txtCardID2->text()), Val(txtAdmissionNo->text()),
-                   dtpDate->Value().toString(QStringLiteral("dd-MM-yyyy")), Val(txtBookID2->text())});
-    tx.Commit();
+    double id = 0, srNo = 0;
+    if (!SavedUnlessDiskFull([&] {
+            dao::Transaction tx(d);
+            if (!adding)
+                issueRead_.check(d);
+            referredEntry(d, txtBookID2, txtBook[1], txtCardID2, txtStudent[1]);
+            id = adding ? nextVoucherId(d) : Val(txtBookVoucherID->text());
+            srNo = adding ? settledSerial(d, kIssue, txtSrNo) : shown;
+            QStringList columns;
+            QVariantList values;
+            entryRow(issueBoxes(), kIssue, srNo, columns, values);
+            writeRow(d, QStringLiteral("BookVoucher"), QStringLiteral("BookVoucherID"), id, columns, values, adding);
+            if (adding)
+                d.Execute(QStringLiteral("Update Book Set Status = 'Issue', IssueID = ?, Name = ?, RollNo = ?, CardID = ?,"
+                                         " CardNo = ?, IssueDate = ? Where BookID = ?"),
+                          {id, txtStudent[1]->text(), txtStudent[3]->text(), Val(txtCardID2->text()),
+                           Val(txtAdmissionNo->text()), dtpDate->Value().toString(QStringLiteral("dd-MM-yyyy")),
+                           Val(txtBookID2->text())});
+            tx.Commit();
+        }))
+        return;
     txtBookVoucherID->setText(whole(id));
     if (adding) {
         dialogs().MsgBox(QStringLiteral("Book has been issued successfully.") + savedNumberNote(shown, srNo), vbInformation,
@@ -644,22 +661,27 @@ void frmLibrary::saveReceive()
     dao::Database& d = db();
     if (!adding && entryStopsAtDesk(receiveRead_, [this](double id) { LoadReceiveVoucher(id); }, Val(txtBookVoucherID1->text())))
         return;
-    dao::Transaction tx(d);
-    if (!adding)
-        receiveRead_.check(d);
-    const double id = adding ? nextVoucherId(d) : Val(txtBookVoucherID1->text());
-    const double srNo = adding ? settledSerial(d, kReceive, txtSrNo1) : shown;
-    QStringList columns;
-    QVariantList values;
-    entryRow(receiveBoxes(), kReceive, srNo, columns, values);
-    columns << QStringLiteral("TotalFine") << QStringLiteral("Remarks") << QStringLiteral("IssueID");
-    values << Val(txtFine->text()) << txtRemarks2->text() << Val(txtIssueID1->text());
-    writeRow(d, QStringLiteral("BookVoucher"), QStringLiteral("BookVoucherID"), id, columns, values, adding);
-    if (adding)
-        d.Execute(QStringLiteral("Update Book Set Status = 'Available', IssueID = 0, CardID = 0, CardNo = 0, Name = '',"
-                                 " IssueDate = '', RollNo = '' Where BookID = ?"),
-                  {Val(txtBookID3->text())});
-    tx.Commit();
+    double id = 0, srNo = 0;
+    if (!SavedUnlessDiskFull([&] {
+            dao::Transaction tx(d);
+            if (!adding)
+                receiveRead_.check(d);
+            referredEntry(d, txtBookID3, txtBook1x[1], txtCardID3, txtStudent1x[1]);
+            id = adding ? nextVoucherId(d) : Val(txtBookVoucherID1->text());
+            srNo = adding ? settledSerial(d, kReceive, txtSrNo1) : shown;
+            QStringList columns;
+            QVariantList values;
+            entryRow(receiveBoxes(), kReceive, srNo, columns, values);
+            columns << QStringLiteral("TotalFine") << QStringLiteral("Remarks") << QStringLiteral("IssueID");
+            values << Val(txtFine->text()) << txtRemarks2->text() << Val(txtIssueID1->text());
+            writeRow(d, QStringLiteral("BookVoucher"), QStringLiteral("BookVoucherID"), id, columns, values, adding);
+            if (adding)
+                d.Execute(QStringLiteral("Update Book Set Status = 'Available', IssueID = 0, CardID = 0, CardNo = 0,"
+                                         " Name = '', IssueDate = '', RollNo = '' Where BookID = ?"),
+                          {Val(txtBookID3->text())});
+            tx.Commit();
+        }))
+        return;
     txtBookVoucherID1->setText(whole(id));
     if (adding) {
         dialogs().MsgBox(QStringLiteral("Book has been received successfully.") + savedNumberNote(shown, srNo), vbInformation,

@@ -9,6 +9,7 @@
 #include "common/PlainAmount.h"
 #include "common/QuerySupport.h"
 #include "common/Session.h"
+#include "common/StoredRecord.h"
 #include "common/dbModule.h"
 #include "common/modListView.h"
 #include "common/modStudentFees.h"
@@ -744,7 +745,8 @@ void frmMiscFeesReceipt::SaveCommand()
     ResetReceiptFieldColours();
     const double shown = r.ReceiptNo;
     try {
-        SaveFeesReceipt(require(connections().OrganisationDatabase), r);
+        if (!SavedUnlessDiskFull([&] { SaveFeesReceipt(require(connections().OrganisationDatabase), r); }))
+            return;
     } catch (const vb::Error& e) {
         // Nothing was written: the window keeps the receipt as it stands.
         dialogs().MsgBox(QStringLiteral("Error No. : ") + QString::number(e.Number()) + QLatin1Char('\r') + e.Description(),

@@ -1,6 +1,7 @@
 #include "school/modFeesReceipt.h"
 
 #include "common/QuerySupport.h"
+#include "common/StoredRecord.h"
 #include "common/modSeriesNumber.h"
 #include "organisation/modCarriedForward.h"
 #include "platform/vb/vb.h"
@@ -15,6 +16,8 @@ namespace {
 
 const QString kFeesReceipt = QStringLiteral("Fees Receipt");
 const QString kMisc = QStringLiteral("Misc");
+
+constexpr Referred kReferredFeeHead{"fee head", "Fees", "FeesID", "FeesName"};
 
 NumberSeries receiptSeries() { return {QStringLiteral("Voucher"), QStringLiteral("ReceiptNo"), QStringLiteral("VoucherID"), {}, {}}; }
 
@@ -79,11 +82,19 @@ double SaveFeesReceipt(dao::Database& db, FeesReceipt& r)
         }
     }
 
+    // What the receipt names, read inside the save: a student, fee head or
+    // payment account deleted at another desk refuses the receipt, and the
+    // names written are the ones stored now.
+    const QVariant studentName =
+        StoredName(db, kReferredAccount, r.AccountID, (r.FirstName + QLatin1Char(' ') + r.LastName).trimmed());
+    if (r.PaymentModeID != 0)
+        r.PaymentMode = StoredName(db, kReferredAccount, r.PaymentModeID, r.PaymentMode);
+    for (FeesLine& l : r.lines)
+        if (l.FeesID != 0)
+            l.FeesName = StoredName(db, kReferredFeeHead, l.FeesID, l.FeesName);
     auto student = db.OpenRecordset(
         QStringLiteral("Select SectionID, SectionName, CasteID, CasteName, HouseID, HouseName From Account Where AccountID = ?"),
         {r.AccountID});
-    if (student->Eof())
-        vb::Raise(vb::err::NoCurrentRecord, QStringLiteral("No current record."));
     QVariantList copied;
     for (int i = 0; i < 6; ++i)
         copied << student->Fields(i).Value();
@@ -131,7 +142,6 @@ double SaveFeesReceipt(dao::Database& db, FeesReceipt& r)
         post(LateFeesAccountID, accountName(db, LateFeesAccountID), "C", r.LateFees, admission);
     if (r.ConcessionAmt != 0)
         post(FeesConcessionAccountID, accountName(db, FeesConcessionAccountID), "D", r.ConcessionAmt, r.reason);
-    const QVariant studentName = accountName(db, r.AccountID);
     if (r.OldBalance != 0)
         post(r.AccountID, studentName, "C", r.OldBalance, QStringLiteral("Old Bal. Adj."));
     if (r.BalAmt != 0)
@@ -143,11 +153,15 @@ double SaveFeesReceipt(dao::Database& db, FeesReceipt& r)
                                   {id});
     for (; !heads->Eof(); heads->MoveNext()) {
         const double feesId = vb::CDbl(heads->Fields(0).Value());
-        auto head = db.OpenRecordset(QStringLiteral("Select AccountID, AccountName From Fees Where FeesID = ?"), {feesId});
+        auto head = db.OpenRecordset(QStringLiteral("Select AccountID, AccountName, FeesName From Fees Where FeesID = ?"),
+                                     {feesId});
         if (head->Eof())
             vb::Raise(vb::err::NoCurrentRecord, QStringLiteral("No current record."));
-        post(vb::CDbl(vb::Nz(head->Fields(0).Value(), 0)), head->Fields(1).Value(), "C",
-             queries::significant15(vb::CDbl(vb::Nz(heads->Fields(1).Value(), 0))), month);
+        // The head's account is where its fees go: one deleted meanwhile
+        // would leave them posted nowhere.
+        const double account = vb::CDbl(vb::Nz(head->Fields(0).Value(), 0));
+        const QString name = StoredName(db, kReferredAccount, account, queries::textOf(head->Fields(1).Value()));
+        post(account, name, "C", queries::significant15(vb::CDbl(vb::Nz(heads->Fields(1).Value(), 0))), month);
     }
     auto transport = db.OpenRecordset(QStringLiteral("Select Sum(FeesValue) From FeesTransaction"
                                                      " Where VoucherID = ? And FeesID = 0 And FeesName = ?"),

@@ -11,20 +11,27 @@
 
 namespace palvo::test {
 
+// The columns the structure upgrade appends to Account, which the account
+// master writes.
+inline void addUpgradedAccountColumns(dao::Database& db)
+{
+    for (const char* sql : {"Alter Table Account Add Column ContactPerson Text(255)",
+                            "Alter Table Account Add Column Birthday DateTime",
+                            "Alter Table Account Add Column Anniversary DateTime"}) {
+        try {
+            db.Execute(QString::fromLatin1(sql));
+        } catch (const vb::Error&) {
+        }
+    }
+}
+
 class AccountMastersTest : public VoucherTest {
 protected:
     void SetUp() override
     {
         VoucherTest::SetUp();
         registerAccountMasterForms();
-        for (const char* sql : {"Alter Table Account Add Column ContactPerson Text(255)",
-                                "Alter Table Account Add Column Birthday DateTime",
-                                "Alter Table Account Add Column Anniversary DateTime"}) {
-            try {
-                db().Execute(QString::fromLatin1(sql));
-            } catch (const vb::Error&) {
-            }
-        }
+        addUpgradedAccountColumns(db());
     }
 
     // The registry outlives the test: the other tests of this binary expect

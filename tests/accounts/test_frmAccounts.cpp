@@ -224,12 +224,15 @@ TEST_F(AccountMaster, DeletionIsRefusedWhereTheAccountIsUsedOrPredefined)
     Books b = books();
     b.voucher(1, day(2024, 5, 1), QStringLiteral("Payment"), {{106, "D", 100}, {1, "C", 100}});
     db().Execute(QStringLiteral("Update Voucher Set PartyID = 108"));
+    // An opening balance is in the books' figures as a posting is.
+    b.account(130, QStringLiteral("Hall Fund"), 27, 1000.0, QStringLiteral("C"));
     const struct {
         double account;
         const char* message;
     } refusals[] = {{1, "This is a pre-defined master and you can not delete it"},
                     {106, "This master has been used in Ledgers and can not be deleted"},
-                    {108, "This Party has been used in Voucher and can not be deleted"}};
+                    {108, "This Party has been used in Voucher and can not be deleted"},
+                    {130, "This master has an Opening Balance and can not be deleted"}};
     for (const auto& r : refusals) {
         frmAccounts* w = fresh();
         w->ModifyFields(r.account);

@@ -211,6 +211,24 @@ TEST_F(IssueWindow, ASaveFailingHalfWayLeavesBothTablesAndTheWindowAsTheyWere)
     EXPECT_FALSE(session().BooksNeedRefresh);
 }
 
+// A document of a template the other desk deleted while it was being
+// filled in is refused, naming the template: no document stands on a
+// template that is gone.
+TEST_F(IssueWindow, ADocumentOfATemplateDeletedAtAnotherDeskIsRefusedAndStoresNothing)
+{
+    const QStringList before = rowsOf({"Document", "DocumentDetails"});
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    w->Grid->setCellText(0, 1, QStringLiteral("Carol"));
+    otherInstance()->Execute(QStringLiteral("Delete From Template Where TemplateID = ?"), {baptism});
+    boxes.answer(goneAtAnotherDesk(QStringLiteral("Baptism")), vb::vbOK);
+    click(w->cmdNew);
+    settle();
+    EXPECT_EQ(rowsOf({"Document", "DocumentDetails"}), before);
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
+    EXPECT_TRUE(w->txtDocumentID->text().isEmpty());
+}
+
 // A document's or a template's Delete checks what the window read: another
 // desk's change since is told; No reloads and deletes nothing, Yes deletes.
 TEST_F(IssueWindow, ADeleteOverAnotherDesksChangeAsksFirst)

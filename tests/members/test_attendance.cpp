@@ -502,4 +502,24 @@ TEST_F(Attendance, AddedServicesAndGroupsAreListedOnReturn)
     EXPECT_EQ(forms::ListCount(w->cboClusterName), 3);
 }
 
+// A person another desk deleted while the sheet was being taken stops the
+// save, named: no attendance row stands for a person who is gone.
+TEST_F(Attendance, APersonDeletedAtAnotherDeskStopsTheSheetAndIsNamed)
+{
+    frmAttendance* w = open();
+    startSheet(w, QDate::currentDate(), QStringLiteral("Worship Services"), QStringLiteral("Morning Service"),
+               QStringLiteral("All Families"));
+    tick(w, {"A1"});
+    click(w->cmdShift);
+    ASSERT_EQ(w->Grid2->Rows(), 2);
+    otherDesk()->Execute(QStringLiteral("Delete From Person Where PersonID = 1"));
+    boxes.answer(goneAtAnotherDesk(QStringLiteral("Anna Abraham")), vbOK);
+    click(w->cmdNew);
+    settle();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(count(QStringLiteral("Attendance")), 0);
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
+    EXPECT_TRUE(w->txtAttendanceID->text().isEmpty());
+}
+
 } // namespace palvo::test::members

@@ -520,9 +520,9 @@ TEST_F(Household, ARightOrAnAddressChangedAtAnotherDeskHoldsAtTheNextStore)
     EXPECT_EQ(boxes.pending(), 0);
 }
 
-// A person added to the family or deleted from it at another desk while the
-// delete's question is up goes only once the user has been told and goes on;
-// told to reload, nothing is deleted.
+// A person added to the family or deleted from it at another desk since the
+// window read the family, or while the delete's question is up, goes only
+// once the user has been told and goes on; told to reload, nothing is deleted.
 TEST_F(Household, AFamilyDeleteTakesNoPersonChangedAtAnotherDeskUnasked)
 {
     const QString question = QStringLiteral("Family : Fernandes\rNo. of persons =  %1\rBe Sure, It will delete all contacts"
@@ -531,11 +531,14 @@ TEST_F(Household, AFamilyDeleteTakesNoPersonChangedAtAnotherDeskUnasked)
         const char* atOtherDesk;
         int answer;
         int familiesLeft, personsLeft;
+        bool beforeDelete = false;   // while the family is shown, before Delete is pressed
     } cases[] = {
         {"Insert Into Person (PersonID, FamilyID, PersonName) Values (9, 1, 'Ann')", vbNo, 1, 3},
         {"Insert Into Person (PersonID, FamilyID, PersonName) Values (9, 1, 'Ann')", vbYes, 0, 0},
         {"Delete From Person Where PersonID = 2", vbNo, 1, 1},
         {"Update Person Set FamilyID = 2 Where PersonID = 2", vbYes, 0, 1},
+        {"Insert Into Person (PersonID, FamilyID, PersonName) Values (9, 1, 'Ann')", vbNo, 1, 3, true},
+        {"Insert Into Person (PersonID, FamilyID, PersonName) Values (9, 1, 'Ann')", vbYes, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.atOtherDesk);
@@ -548,8 +551,13 @@ TEST_F(Household, AFamilyDeleteTakesNoPersonChangedAtAnotherDeskUnasked)
         const auto other = otherDesk();
         frmHousehold* w = openHousehold();
         pick(w, QStringLiteral("A1"));
+        if (c.beforeDelete)
+            other->Execute(QLatin1String(c.atOtherDesk));
         boxes.clear();
-        boxes.answer(vbYes, [&] { other->Execute(QLatin1String(c.atOtherDesk)); })
+        boxes.answer(vbYes, [&] {
+                 if (!c.beforeDelete)
+                     other->Execute(QLatin1String(c.atOtherDesk));
+             })
             .answer(changedAtAnotherDeskAtDelete(QStringLiteral("family")), c.answer);
         if (c.answer == vbYes)
             boxes.answer(QStringLiteral("Family deleted."), vbOK);

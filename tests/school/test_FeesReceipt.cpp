@@ -8,6 +8,7 @@
 #include "common/modStudentFees.h"
 #include "platform/forms/Controls.h"
 #include "school/modFeesReceipt.h"
+#include "support/OtherDesk.h"
 
 #include <QFile>
 
@@ -291,6 +292,49 @@ TEST_F(FeesReceiptTest, AFailedSaveChangesNothingNewOrChanged)
     settle();
     EXPECT_EQ(everything(), before);
     EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
+}
+
+// What a receipt names, deleted at another desk while it was entered,
+// stops the save, named: no posting to an account or head that is gone.
+TEST_F(FeesReceiptTest, AStudentHeadOrAccountDeletedAtAnotherDeskStopsTheReceiptAndIsNamed)
+{
+    const struct {
+        const char* gone;    // the other desk's delete
+        const char* named;
+    } cases[] = {
+        {"Delete From Account Where AccountID = 501", "Ravi"},
+        {"Delete From Fees Where FeesID = 1", "Tuition Fees"},
+        {"Delete From Account Where AccountID = 211", "State Bank"},
+        {"Delete From Account Where AccountID = 301", "Tuition Fees"},
+    };
+    frmMiscFeesReceipt* w = openReceipt();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gone);
+        newReceipt(w);
+        addLine(w, QStringLiteral("Tuition Fees"), QStringLiteral("100"));
+        pickMode(w, QStringLiteral("State Bank"));
+        otherDesk()->Execute(QLatin1String(c.gone));
+        const QStringList before = everything();
+        boxes.answer(goneAtAnotherDesk(QLatin1String(c.named)), vbOK);
+        click(w->cmdNew);
+        settle();
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(everything(), before);
+        EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
+        EXPECT_TRUE(w->txtVoucherID->text().isEmpty());
+        // The next case starts afresh, from the fixture's records.
+        boxes.answer(kCancel(), vb::vbYes);
+        click(w->cmdClose);
+        settle();
+        exec(QStringLiteral("Delete From Account Where AccountID In (211, 301, 501)"));
+        exec(QStringLiteral("Delete From Fees Where FeesID = 1"));
+        exec(QStringLiteral("Insert Into Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, OpBal, DC)"
+                            " Values (211, 'State Bank', 12, 'Bank Accounts', 0, 'D')"));
+        exec(QStringLiteral("Insert Into Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, OpBal, DC)"
+                            " Values (301, 'Tuition Fees', 27, 'Income (Indirect)', 0, 'C')"));
+        exec(QStringLiteral("Insert Into Fees (FeesID, FeesName, AccountID, AccountName) Values (1, 'Tuition Fees', 301, 'Tuition Fees')"));
+        student(501, QStringLiteral("A-17"), QStringLiteral("Ravi"), QStringLiteral("V"), QStringLiteral("12"));
+    }
 }
 
 TEST_F(FeesReceiptTest, TheBalanceIsToThePaisa)

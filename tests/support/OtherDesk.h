@@ -7,10 +7,18 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/dao.h"
 #include "platform/sys/Folders.h"
+#include "platform/vb/vb.h"
+#include "support/ScriptedDialogs.h"
+#include "support/WindowTest.h"
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include <sqlite3.h>
@@ -127,6 +135,54 @@ inline QString changedAtAnotherDeskAtDelete(const QString& noun)
 inline QString deletedAtAnotherDeskAtDelete(const QString& noun)
 {
     return QStringLiteral("This ") + noun + QStringLiteral(" was deleted at another desk since it was opened.\rNothing was deleted.");
+}
+
+// The box of a save that names a record another desk deleted meanwhile.
+inline QString goneAtAnotherDesk(const QString& named)
+{
+    return named + QStringLiteral(" was deleted at another desk; nothing was saved.");
+}
+
+// Every row the statements read, a line a row, for "nothing stored" checks.
+inline QStringList storedRows(dao::Database& db, std::initializer_list<const char*> statements)
+{
+    QStringList out;
+    for (const char* sql : statements) {
+        auto rs = db.OpenRecordset(QString::fromLatin1(sql));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->FieldCount(); ++i)
+                cells << vb::CStr(vb::Nz(rs->Fields(i).Value(), QStringLiteral("<null>")));
+            out << cells.join(u'|');
+        }
+    }
+    return out;
+}
+
+// One save of a window that names a record another desk deletes while the
+// entry is on screen.
+template <class Fixture>
+struct GoneMeanwhile {
+    const char* kind;
+    const char* gone;    // the other desk's delete
+    const char* named;   // what the refusal names
+    std::function<std::function<void()>(Fixture&)> enter;   // fills the window; gives its save
+};
+
+// The other desk runs `gone`; `save` is then refused by the one box that
+// names `named`, and `stored` reads the same after it as before.
+inline void expectSaveRefused(ScriptedDialogs& boxes, dao::Database& desk, const char* gone, const char* named,
+                              const std::function<void()>& save, const std::function<QStringList()>& stored)
+{
+    desk.Execute(QString::fromLatin1(gone));
+    const QStringList before = stored();
+    boxes.clear();
+    boxes.answer(goneAtAnotherDesk(QString::fromLatin1(named)), vb::vbOK);
+    save();
+    settle();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(boxes.messages().size(), 1) << boxes.last().text.toStdString();
+    EXPECT_EQ(stored(), before);
 }
 
 } // namespace palvo::test

@@ -43,6 +43,7 @@ const QHash<long, QString>& texts()
         {jet::FieldDefinedTwice, QStringLiteral("Cannot define field more than once.")},
         {jet::DataChanged, QStringLiteral("The Microsoft Jet database engine stopped the process because you and another user are "
                                           "attempting to change the same data at the same time.")},
+        {jet::RelatedRecordRequired, QStringLiteral("You cannot add or change a record because a related record is required in table '%1'.")},
         {jet::DatabaseExists, QStringLiteral("Database already exists.")},
         {jet::Locked, QStringLiteral("Could not update; currently locked.")},
         {jet::InvalidOperation, QStringLiteral("Invalid operation.")},

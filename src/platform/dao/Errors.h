@@ -39,6 +39,7 @@ constexpr long FieldTooSmall = 3163;
 constexpr long FieldNotUpdatable = 3164;
 constexpr long RecordDeleted = 3167;
 constexpr long FieldDefinedTwice = 3191;
+constexpr long RelatedRecordRequired = 3201;
 constexpr long DataChanged = 3197;
 constexpr long DatabaseExists = 3204;
 constexpr long Locked = 3218;
