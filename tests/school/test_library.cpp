@@ -1046,7 +1046,9 @@ TEST_F(Library, AnIssueOrReturnTheOtherDeskSavedAtTheSameMomentIsRefused)
         const char* kind;
         std::function<void()> before;   // this desk's entries first
         std::function<void()> otherSave;
-        std::function<void()> enter;    // the panel filled and looked up, as the user does
+        controls::DrawnButton* panelButton;
+        QLineEdit* admission;
+        QLineEdit* accession;
         controls::DrawnButton* save;
         QString refusal;
         QStringList stored;             // the entries, then the book, after it
@@ -1060,14 +1062,7 @@ TEST_F(Library, AnIssueOrReturnTheOtherDeskSavedAtTheSameMomentIsRefused)
              other->Execute(QStringLiteral("Update Book Set Status = 'Issue', IssueID = 1, Name = 'Binu', RollNo = '7',"
                                            " CardID = 902, CardNo = 0, IssueDate = '03-06-2024' Where BookID = 1"));
          },
-         [&] {
-             panel(w->cmdIssueBook);
-             w->txtAdmissionNo->setText(QStringLiteral("A-101"));
-             enter(w->txtAdmissionNo);
-             w->txtAccessionNo1->setText(QStringLiteral("B-1"));
-             enter(w->txtAccessionNo1);
-         },
-         w->cmdIssue,
+         w->cmdIssueBook, w->txtAdmissionNo, w->txtAccessionNo1, w->cmdIssue,
          QStringLiteral("This book was issued at another desk since it was looked up; nothing was saved.\r"
                         "Book has been already issued to: \rBinu\rCard No:0\rAs on: 03-06-2024"),
          {"1|Issue|902", "Issue|1|Binu|7|902|0|03-06-2024"}},
@@ -1083,14 +1078,7 @@ TEST_F(Library, AnIssueOrReturnTheOtherDeskSavedAtTheSameMomentIsRefused)
              other->Execute(QStringLiteral("Update Book Set Status = 'Available', IssueID = 0, CardID = 0, CardNo = 0, Name = '',"
                                            " IssueDate = '', RollNo = '' Where BookID = 1"));
          },
-         [&] {
-             panel(w->cmdReceiveBook);
-             w->txtAdmissionNo2->setText(QStringLiteral("A-101"));
-             enter(w->txtAdmissionNo2);
-             w->txtAccessionNo2->setText(QStringLiteral("B-1"));
-             enter(w->txtAccessionNo2);
-         },
-         w->cmdReceive, QStringLiteral("This book was returned at another desk since it was looked up; nothing was saved."),
+         w->cmdReceiveBook, w->txtAdmissionNo2, w->txtAccessionNo2, w->cmdReceive, QStringLiteral("This book was returned at another desk since it was looked up; nothing was saved."),
          {"1|Issue|901", "2|Receive|901", "Available|0|||0|0|"}},
     };
     for (const Case& c : cases) {
@@ -1099,7 +1087,12 @@ TEST_F(Library, AnIssueOrReturnTheOtherDeskSavedAtTheSameMomentIsRefused)
         exec(QStringLiteral("Update Book Set Status = 'Available', IssueID = 0, CardID = 0, CardNo = 0, Name = '',"
                             " IssueDate = '', RollNo = ''"));
         c.before();
-        c.enter();
+        // The member and the book looked up, as the user does.
+        panel(c.panelButton);
+        c.admission->setText(QStringLiteral("A-101"));
+        enter(c.admission);
+        c.accession->setText(QStringLiteral("B-1"));
+        enter(c.accession);
         boxes.clear();
         boxes.answer(c.refusal, vbOK);
         moment.otherDesk(c.otherSave);
