@@ -201,20 +201,19 @@ void frmAccountsGroup::txtAccountsGroupName_Enter()
 }
 
 // A parent must not stand below the group itself (nor be the group), or the
-// group tree would go round in a circle.
-bool frmAccountsGroup::parentAllowed(double group, double parent)
+// group tree would go round in a circle. Walks up from the parent, a read a
+// level; the save asks again inside its transaction.
+bool frmAccountsGroup::parentAllowed(dao::Database& db, double group, double parent)
 {
     if (parent == 0 || group == 0)
         return true;
-    QHash<double, double> under;
-    auto rs = accountsDb().OpenRecordset(QStringLiteral("Select AccountsGroupID, UnderGroupID From AccountsGroup"));
-    for (; !rs->Eof(); rs->MoveNext())
-        under.insert(vb::CDbl(vb::Nz(rs->Fields(0).Value(), 0)), vb::CDbl(vb::Nz(rs->Fields(1).Value(), 0)));
     QSet<double> seen;
-    for (double g = parent; g != 0 && !seen.contains(g); g = under.value(g, 0)) {
+    for (double g = parent; g != 0 && !seen.contains(g);) {
         if (g == group)
             return false;
         seen.insert(g);
+        auto rs = db.OpenRecordset(QStringLiteral("Select UnderGroupID From AccountsGroup Where AccountsGroupID = ?"), {g});
+        g = rs->Eof() ? 0 : vb::CDbl(vb::Nz(rs->Fields(0).Value(), 0));
     }
     return true;
 }
@@ -297,7 +296,8 @@ void frmAccountsGroup::cmdAdd_Click()
             return;
         }
         const double id = vb::Val(txtAccountsGroupID->text());
-        if (!parentAllowed(id, GetComboId(cboUnderGroup))) {
+        const double under = GetComboId(cboUnderGroup);
+        if (!parentAllowed(db, id, under)) {
             inform(QStringLiteral("A group can not be placed under itself or under a group that stands below it"), Caption());
             cboUnderGroup->setFocus();
             return;
@@ -305,6 +305,10 @@ void frmAccountsGroup::cmdAdd_Click()
         const auto write = [&] {
             dao::Transaction tx(db);
             read_.check(db);
+            // Another desk may have put the parent below this group since.
+            if (!parentAllowed(db, id, under))
+                RefuseReferred(cboUnderGroup->currentText() +
+                               QStringLiteral(" was placed below this group at another desk; nothing was saved."));
             WriteGroupFields(false);
             db.Execute(QStringLiteral("Update Account Set AccountsGroupName = ? Where AccountsGroupID = ?"),
                        {txtAccountsGroupName->text(), id});

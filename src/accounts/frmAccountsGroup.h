@@ -54,7 +54,7 @@ private:
     void txtAccountsGroupName_Enter();
     void backToIdle();
     void resetColours();
-    bool parentAllowed(double group, double parent);
+    bool parentAllowed(dao::Database& db, double group, double parent);
 
     // The group shown as stored when the window read it: an update over
     // another desk's change or deletion is caught.

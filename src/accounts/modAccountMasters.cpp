@@ -68,6 +68,15 @@ constexpr AccountUse kUses[] = {
     {"DiscountSetting", "AccountID5", "This Party has been used in DiscountSettings and can not be deleted"},
     {"ItemGroup", "ON1", "This Party has been used in ItemGroup and can not be deleted"},
     {"ItemGroup", "ON2", "This Party has been used in ItemGroup and can not be deleted"},
+    // Rows read back by the account's identifier elsewhere: without the
+    // account a fee head's fees, a pledge, a bill or a library member's
+    // entries would name nothing, and the next account given the identifier
+    // would take them over.
+    {"Voucher", "PaymentModeID", "This master has been used in Fees Receipt and can not be deleted"},
+    {"Fees", "AccountID", "This master has been used in Fees Head and can not be deleted"},
+    {"Pledge", "AccountID", "This master has been used in Pledge and can not be deleted"},
+    {"Ref", "AccountID", "This Party has been used in Bills and can not be deleted"},
+    {"BookVoucher", "CardID", "This member has been used in Library and can not be deleted"},
 };
 
 // A table or column this organisation lacks (an older or trimmed template).

@@ -54,16 +54,46 @@ QString voucherInsert(const QuickEntry& e)
     return *made.insert(names, QStringLiteral("Insert Into Voucher (") + columns + QStringLiteral(") Values (") + marks + u')');
 }
 
-// Whether the reference is a bill ("New Ref") kept under the account.
-bool billOfAccount(dao::Database& db, double refID, double accountID)
+// The bills an entry adjusts, read inside its save: each still there and
+// pending by what the window listed (another desk may have deleted or
+// settled it since), else the save is refused by the bill's number. Only
+// the party's own bills are kept: one of another account's bill is left out.
+QList<QuickRef> storedAdjustments(dao::Database& db, const QuickEntry& e, double replaceVoucherID)
 {
-    auto rs = db.OpenRecordset(QStringLiteral("Select Method From Ref Where RefID = ? And AccountID = ?"),
-                               {refID, accountID});
-    for (; !rs->Eof(); rs->MoveNext())
-        if (vb::Nz(rs->Fields(0).Value(), QString()).toString().compare(QStringLiteral("New Ref"),
-                                                                       Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    QList<QuickRef> out;
+    for (const QuickRef& r : e.refs) {
+        auto rs = db.OpenRecordset(QStringLiteral("Select Method, AccountID, DC, RefAmount, VoucherID From Ref Where RefID = ?"),
+                                   {r.RefID});
+        bool bill = false, ofParty = false;
+        double balance = 0;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const bool made = vb::Nz(rs->Fields(0).Value(), QString()).toString().compare(QStringLiteral("New Ref"),
+                                                                                           Qt::CaseInsensitive) == 0;
+            const bool party = vb::CDbl(vb::Nz(rs->Fields(1).Value(), 0)) == e.PartyID;
+            bill = bill || made;
+            ofParty = ofParty || (made && party);
+            // What this save replaces is not pending against it.
+            const bool replaced = replaceVoucherID != 0 && !made && vb::CDbl(vb::Nz(rs->Fields(4).Value(), 0)) == replaceVoucherID;
+            if (party && !replaced) {
+                const double amount = vb::CDbl(vb::Nz(rs->Fields(3).Value(), 0));
+                balance += rs->Fields(2).Value().toString() == D ? amount : -amount;
+            }
+        }
+        const QString named = QStringLiteral("Bill No. ") + plain(r.RefNo);
+        if (!bill)
+            RefuseReferred(named + QStringLiteral(" was deleted at another desk; nothing was saved."));
+        if (!ofParty)
+            continue;
+        // Pending on the side the adjustment settles, as the list shows it.
+        const double pending = vb::Round(e.refDC == C ? balance : -balance, 2);
+        // A new entry's list was read from the bills; a loaded one's from its
+        // own rows, which only must not settle more than is pending now.
+        if (replaceVoucherID == 0 ? pending != vb::Round(r.BillBalance, 2) : pending < vb::Round(r.RefAmount, 2))
+            RefuseReferred(named + QStringLiteral(" is pending by ") + FormatValue(pending, QStringLiteral("0.00")).toString() +
+                           QStringLiteral(" now: it was adjusted at another desk; nothing was saved."));
+        out << r;
+    }
+    return out;
 }
 
 // The entry with its accounts read inside the save's transaction: each
@@ -109,10 +139,7 @@ double SaveQuickEntry(dao::Database& db, const QuickEntry& entry, double replace
     }
     // An adjustment is stored under the bill's own account only: a bill of
     // another party is never settled by this voucher's money.
-    QList<QuickRef> refs;
-    for (const QuickRef& r : e.refs)
-        if (billOfAccount(db, r.RefID, e.PartyID))
-            refs << r;
+    const QList<QuickRef> refs = storedAdjustments(db, e, replaceVoucherID);
     double id = replaceVoucherID;
     if (id != 0)
         deleteRows(db, id);

@@ -82,7 +82,9 @@ struct QuickEntry {
 // inside the transaction first (StoredRecord::check); then each account of
 // the entry is read there, its name now written and one deleted at another
 // desk refusing the entry (StoredName). Only adjustments of the party's own
-// bills are stored: one of another account's bill is left out.
+// bills are stored: one of another account's bill is left out, and one of a
+// bill deleted, or pending by another amount than listed, since the window
+// listed it refuses the entry (RefuseReferred).
 double SaveQuickEntry(dao::Database& db, const QuickEntry& entry, double replaceVoucherID = 0,
                       double* storedNumber = nullptr, const StoredRecord* read = nullptr);
 // Readies the statements a save of an entry of `entry`'s kind and columns

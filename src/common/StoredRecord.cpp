@@ -154,13 +154,17 @@ QString StoredNameRead(const Referred& r)
         .arg(QLatin1String(r.name), QLatin1String(r.table), QLatin1String(r.key));
 }
 
+void RefuseReferred(const QString& words)
+{
+    throw vb::Error(dao::jet::RelatedRecordRequired, words, QStringLiteral("DAO"));
+}
+
 QString StoredName(dao::Database& db, const Referred& r, double id, const QString& shown)
 {
     auto rs = db.OpenRecordset(StoredNameRead(r), {id});
     if (rs->Eof()) {
         const QString what = shown.trimmed().isEmpty() ? QStringLiteral("The ") + QLatin1String(r.noun) : shown.trimmed();
-        throw vb::Error(dao::jet::RelatedRecordRequired,
-                        what + QStringLiteral(" was deleted at another desk; nothing was saved."), QStringLiteral("DAO"));
+        RefuseReferred(what + QStringLiteral(" was deleted at another desk; nothing was saved."));
     }
     const QVariant name = rs->Fields(0).Value();
     return vb::IsNullOrEmpty(name) ? QString() : vb::CStr(name);

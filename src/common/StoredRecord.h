@@ -94,6 +94,10 @@ inline constexpr Referred kReferredPerson{"person", "Person", "PersonID", "Perso
 QString StoredName(dao::Database& db, const Referred& r, double id, const QString& shown);
 // The statement StoredName runs, for the saves that ready theirs on load.
 QString StoredNameRead(const Referred& r);
+// For a save, inside its transaction: what it depends on is no longer as its
+// window read it (a book issued at another desk meanwhile). Raises 3201 with
+// `words`, which the saves' callers below show as StoredName's, nothing stored.
+[[noreturn]] void RefuseReferred(const QString& words);
 
 // Runs a modify window's `save`, which writes in one transaction and calls
 // `record.check` inside it; true when it saved. A record changed at another
@@ -153,7 +157,8 @@ void TellDeletedSinceListed(const QString& noun);
 bool StoredSinceListed(dao::Database& db, const QString& sql, double id, const QString& noun);
 
 // For the entry windows' saves: a full disk, and a record the save refers to
-// deleted at another desk (StoredName), are told in words, nothing stored;
+// deleted or changed at another desk (StoredName, RefuseReferred), are told
+// in words, nothing stored;
 // true when `save` finished. Other errors reach the caller.
 bool SavedUnlessDiskFull(const std::function<void()>& save);
 

@@ -272,6 +272,35 @@ void referredEntry(dao::Database& db, const QLineEdit* bookId, const QLineEdit* 
     StoredName(db, kReferredAccount, Val(cardId->text()), name->text());
 }
 
+// Who has a book that is out, and since when.
+QString issuedTo(const QString& name, const QString& cardNo, const QString& issueDate)
+{
+    return QStringLiteral("Book has been already issued to: \r") + name + QStringLiteral("\rCard No:") + cardNo +
+           QStringLiteral("\rAs on: ") + issueDate;
+}
+
+// Inside an issue's save: the book still on the shelf, as the look-up found
+// it. Another desk may have issued it since.
+void stillOnShelf(dao::Database& db, double bookId)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select Status, Name, CardNo, IssueDate From Book Where BookID = ?"), {bookId});
+    if (rs->Eof() || text(rs->Fields(0).Value()) == QLatin1String("Available"))
+        return;
+    RefuseReferred(QStringLiteral("This book was issued at another desk since it was looked up; nothing was saved.\r") +
+                   issuedTo(text(rs->Fields(1).Value()), text(rs->Fields(2).Value()), text(rs->Fields(3).Value())));
+}
+
+// Inside a return's save: the book still out to the member on the issue the
+// look-up found. Another desk may have taken it back since.
+void stillOut(dao::Database& db, double bookId, double issueId, double cardId)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select Status, IssueID, CardID From Book Where BookID = ?"), {bookId});
+    if (rs->Eof() || (text(rs->Fields(0).Value()) == QLatin1String("Issue") && Val(text(rs->Fields(1).Value())) == issueId &&
+                      Val(text(rs->Fields(2).Value())) == cardId))
+        return;
+    RefuseReferred(QStringLiteral("This book was returned at another desk since it was looked up; nothing was saved."));
+}
+
 } // namespace
 
 frmLibrary::EntryBoxes frmLibrary::issueBoxes()
@@ -378,9 +407,7 @@ bool frmLibrary::FillIssueBook()
     txtBook[4]->setText(f("Publisher"));
     if (cmdIssue->Caption() == QLatin1String("&Update") || f("Status") == QLatin1String("Available"))
         return true;
-    dialogs().MsgBox(QStringLiteral("Book has been already issued to: \r") + f("Name") + QStringLiteral("\rCard No:") +
-                         f("CardNo") + QStringLiteral("\rAs on: ") + f("IssueDate"),
-                     vbInformation);
+    dialogs().MsgBox(issuedTo(f("Name"), f("CardNo"), f("IssueDate")), vbInformation);
     txtAccessionNo1->setFocus();
     return false;
 }
@@ -472,6 +499,8 @@ void frmLibrary::saveIssue()
             if (!adding)
                 issueRead_.check(d);
             referredEntry(d, txtBookID2, txtBook[1], txtCardID2, txtStudent[1]);
+            if (adding)
+                stillOnShelf(d, Val(txtBookID2->text()));
             id = adding ? nextVoucherId(d) : Val(txtBookVoucherID->text());
             srNo = adding ? settledSerial(d, kIssue, txtSrNo) : shown;
             QStringList columns;
@@ -670,6 +699,8 @@ void frmLibrary::saveReceive()
             if (!adding)
                 receiveRead_.check(d);
             referredEntry(d, txtBookID3, txtBook1x[1], txtCardID3, txtStudent1x[1]);
+            if (adding)
+                stillOut(d, Val(txtBookID3->text()), Val(txtIssueID1->text()), Val(txtCardID3->text()));
             id = adding ? nextVoucherId(d) : Val(txtBookVoucherID1->text());
             srNo = adding ? settledSerial(d, kReceive, txtSrNo1) : shown;
             QStringList columns;

@@ -9,6 +9,7 @@
 #include "common/dbModule.h"
 #include "common/modVoucherModify.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/Transaction.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/KeptStates.h"
@@ -352,12 +353,16 @@ void frmUsers::cmdDelete_Click()
         return;
     }
     dao::Database& db = require(connections().OrganisationDatabase);
-    {
+    const auto lastUser = [&] {
         auto count = db.OpenRecordset(QStringLiteral("Select Count(UserName) As Users From Users"));
-        if (!count->Eof() && count->Fields(0).Value().toDouble() == 1) {
-            dialogs().MsgBox(QStringLiteral("One User must be available to operate the software"), vbOKOnly);
-            return;
-        }
+        return !count->Eof() && count->Fields(0).Value().toDouble() <= 1;
+    };
+    const auto keepLastUser = [] {
+        dialogs().MsgBox(QStringLiteral("One User must be available to operate the software"), vbOKOnly);
+    };
+    if (lastUser()) {
+        keepLastUser();
+        return;
     }
     auto rs = db.OpenRecordset(QStringLiteral("Select * From Users Where UserName = ?"), {name});
     if (rs->Eof())
@@ -369,10 +374,27 @@ void frmUsers::cmdDelete_Click()
     // The confirmation names the user only: nothing of the password shows.
     const QString prompt = QStringLiteral("User Name: ") + rs->Fields("UserName").Value().toString() + QLatin1Char('\r')
         + QStringLiteral("Are you sure you want to Delete this user?");
+    const QVariant stored = rs->Fields("UserName").Value();
+    // Let go before the question: an open read keeps other desks from saving.
+    rs->Close();
     if (dialogs().MsgBox(prompt, vbYesNo | vbQuestion, Caption()) != vbYes)
         return;
-    rs->Delete();
-    rs->Close();
+    bool kept = false;
+    {
+        // The last-user rule asked again with the delete: another desk may
+        // have deleted the other users while the question was up.
+        dao::Transaction tx(db);
+        kept = lastUser();
+        if (!kept) {
+            if (db.Execute(QStringLiteral("Delete From Users Where UserName = ?"), {stored}) == 0)
+                dao::raise(dao::jet::NoCurrentRecord);
+            tx.Commit();
+        }
+    }
+    if (kept) {
+        keepLastUser();
+        return;
+    }
     ClearTextBoxes();
     dialogs().MsgBox(QStringLiteral("User Deleted."), vbInformation, Caption());
     EndEditing();

@@ -143,6 +143,27 @@ TEST_F(DeleteAtTwoDesks, AUseMadeAtAnotherDeskWhileTheQuestionIsUpStopsTheDelete
         {QStringLiteral("account"), QStringLiteral("Account Where AccountID = 130"),
          QStringLiteral("Insert Into Tran (VoucherID, AccountID, DC, Amount) Values (1, 130, 'C', 5)"),
          QStringLiteral("This master has been used in Ledgers and can not be deleted"), &DeleteAtTwoDesks::hallFund},
+        // Rows that name the account outside the books: without it they
+        // would name nothing, and the next account given its number would
+        // take them over.
+        {QStringLiteral("account of a fee head"), QStringLiteral("Account Where AccountID = 130"),
+         QStringLiteral("Insert Into Fees (FeesID, FeesName, AccountID, AccountName) Values (1, 'Hall Fee', 130, 'Hall Fund')"),
+         QStringLiteral("This master has been used in Fees Head and can not be deleted"), &DeleteAtTwoDesks::hallFund},
+        {QStringLiteral("account of a pledge"), QStringLiteral("Account Where AccountID = 130"),
+         QStringLiteral("Insert Into Pledge (VoucherID, TransactionType, AccountID, AccountName, PersonID, TotalAmount)"
+                        " Values (1, 'Pledge', 130, 'Hall Fund', 1, 500)"),
+         QStringLiteral("This master has been used in Pledge and can not be deleted"), &DeleteAtTwoDesks::hallFund},
+        {QStringLiteral("party of a bill"), QStringLiteral("Account Where AccountID = 130"),
+         QStringLiteral("Insert Into Ref (RefID, VoucherID, AccountID, Method, RefNo, RefAmount, DC)"
+                        " Values (1, 1, 130, 'New Ref', 1, 500, 'D')"),
+         QStringLiteral("This Party has been used in Bills and can not be deleted"), &DeleteAtTwoDesks::hallFund},
+        {QStringLiteral("member of the library"), QStringLiteral("Account Where AccountID = 130"),
+         QStringLiteral("Insert Into BookVoucher (BookVoucherID, TransactionType, CardID, BookID) Values (1, 'Issue', 130, 1)"),
+         QStringLiteral("This member has been used in Library and can not be deleted"), &DeleteAtTwoDesks::hallFund},
+        {QStringLiteral("payment mode of a fees receipt"), QStringLiteral("Account Where AccountID = 130"),
+         QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, PaymentModeID, PaymentMode, ReceiptAmt)"
+                        " Values (1, 'Fees Receipt', 130, 'Hall Fund', 0)"),
+         QStringLiteral("This master has been used in Fees Receipt and can not be deleted"), &DeleteAtTwoDesks::hallFund},
         {QStringLiteral("group given an account"), QStringLiteral("AccountsGroup Where AccountsGroupID = 220"),
          QStringLiteral("Insert Into Account (AccountID, AccountName, AccountsGroupID) Values (131, 'Hall Rent', 220)"),
          QStringLiteral("This AccountsGroup has been used in Account and can not be deleted"), &DeleteAtTwoDesks::hallGroup},
@@ -174,6 +195,11 @@ TEST_F(DeleteAtTwoDesks, AUseMadeAtAnotherDeskWhileTheQuestionIsUpStopsTheDelete
         db().Execute(QStringLiteral("Delete From Account Where AccountID In (130, 131)"));
         db().Execute(QStringLiteral("Delete From AccountsGroup Where AccountsGroupID In (220, 221)"));
         db().Execute(QStringLiteral("Delete From BillSundryTransaction Where BillSundryID = 3"));
+        db().Execute(QStringLiteral("Delete From Fees Where AccountID = 130"));
+        db().Execute(QStringLiteral("Delete From Pledge Where AccountID = 130"));
+        db().Execute(QStringLiteral("Delete From Ref Where AccountID = 130"));
+        db().Execute(QStringLiteral("Delete From BookVoucher Where CardID = 130"));
+        db().Execute(QStringLiteral("Delete From Voucher Where PaymentModeID = 130"));
     }
 }
 

@@ -173,6 +173,33 @@ TEST_F(AccountGroups, RefusalsThatKeepTheTreeWhole)
     EXPECT_EQ(count(QStringLiteral("AccountsGroup Where AccountsGroupID = 212")), 0);
 }
 
+// Two desks putting two groups under each other at the same moment: each
+// save walks the tree again inside its own transaction, so the tree never
+// goes round in a circle (its accounts would fall out of every statement).
+TEST_F(AccountGroups, TwoGroupsPutUnderEachOtherAtTwoDesksNeverMakeACircle)
+{
+    AsThisDeskBegins moment;
+    db().Execute(QStringLiteral("Update AccountsGroup Set PrimaryGroup = 'N', UnderGroupID = 0, UnderGroup = 'N.A.'"
+                                " Where AccountsGroupID In (20, 21)"));
+    const QString twenty = text(QStringLiteral("Select AccountsGroupName From AccountsGroup Where AccountsGroupID = 20"));
+    const QString twentyOne = text(QStringLiteral("Select AccountsGroupName From AccountsGroup Where AccountsGroupID = 21"));
+    load(20);
+    forms::setListIndex(w->cboUnderGroup, FindComboIndexById(w->cboUnderGroup, 21));
+    ASSERT_EQ(w->cboUnderGroup->currentText(), twentyOne);
+    // The other desk's save of 21 under 20 found no circle either.
+    moment.otherDesk([&] {
+        otherInstance()->Execute(QStringLiteral("Update AccountsGroup Set UnderGroupID = 20, UnderGroup = ? Where AccountsGroupID = 21"),
+                                 {twenty});
+    });
+    boxes.answer(twentyOne + QStringLiteral(" was placed below this group at another desk; nothing was saved."), vb::vbOK);
+    w->cmdAdd_Click();
+    EXPECT_FALSE(moment.waiting());
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(vb::CDbl(cell(QStringLiteral("Select UnderGroupID From AccountsGroup Where AccountsGroupID = 20"))), 0);
+    EXPECT_EQ(vb::CDbl(cell(QStringLiteral("Select UnderGroupID From AccountsGroup Where AccountsGroupID = 21"))), 20);
+    EXPECT_EQ(w->cmdAdd->Caption(), QStringLiteral("&Update"));
+}
+
 TEST_F(AccountMastersTest, TheMastersMenuCommandsOpenTheirWindows)
 {
     forms::registerForm(QStringLiteral("frmCompanyMaster"), [] { return new forms::Form; });

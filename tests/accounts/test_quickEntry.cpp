@@ -1019,6 +1019,76 @@ TEST_F(QuickEntry, ABankEntryAdjustsBillsByItsSideAndAnUpdateKeepsThem)
     EXPECT_EQ(refs(id), before);
 }
 
+// The bills an entry adjusts, deleted or settled at another desk after the
+// window listed them: the save reads each bill inside its transaction and is
+// refused by the bill's number, nothing stored. A loaded entry (its bill
+// list read from its own rows) is refused only where it would settle more
+// than is pending now.
+TEST_F(QuickEntry, ABillDeletedOrAdjustedAtAnotherDeskSinceItWasListedRefusesTheSave)
+{
+    const char* const settledBy500 =
+        "Insert Into Ref (RefID, VoucherID, AccountID, Method, RefNo, RefAmount, DC) Values (2, 900, 101, 'Adjustment', 12, 500, 'C')";
+    const struct {
+        const char* kind;
+        bool bankEntry;
+        bool loaded;
+        const char* otherDesk;
+        const char* amount;    // typed again into the loaded entry, if at all
+        const char* refusal;   // none: saved
+    } cases[] = {
+        {"quick, bill deleted", false, false, "Delete From Ref Where RefID = 2", nullptr,
+         "Bill No. 12 was deleted at another desk; nothing was saved."},
+        {"quick, bill adjusted", false, false,
+         "Insert Into Ref (RefID, VoucherID, AccountID, Method, RefNo, RefAmount, DC) Values (1, 900, 101, 'Adjustment', 11, 100, 'C')",
+         nullptr, "Bill No. 11 is pending by 500.00 now: it was adjusted at another desk; nothing was saved."},
+        {"bank, bill deleted", true, false, "Delete From Ref Where RefID = 1", nullptr,
+         "Bill No. 11 was deleted at another desk; nothing was saved."},
+        {"bank, bill adjusted", true, false,
+         "Insert Into Ref (RefID, VoucherID, AccountID, Method, RefNo, RefAmount, DC) Values (2, 900, 101, 'Adjustment', 12, 250, 'C')",
+         nullptr, "Bill No. 12 is pending by 350.00 now: it was adjusted at another desk; nothing was saved."},
+        // The receipt adjusts 600 and 100; the other desk settles 500 of
+        // the second bill, all that was left of it.
+        {"quick loaded, raised over the bill settled meanwhile", false, true, settledBy500, "800",
+         "Bill No. 12 is pending by 100.00 now: it was adjusted at another desk; nothing was saved."},
+        {"quick loaded, unchanged", false, true, settledBy500, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        db().Execute(QStringLiteral("Delete From Ref"));
+        db().Execute(QStringLiteral("Delete From Voucher Where TransactionType = 'Sales'"));
+        bill(1, 501, day(2024, 4, 10), 600, "D", 11);
+        bill(2, 502, day(2024, 4, 20), 600, "D", 12);
+        QuickEntryWindow* w = freshReceipt(c.bankEntry);
+        choose(w->cboAccountName, QStringLiteral("Ram Traders"));
+        enter(w->txtAmount, QStringLiteral("700"));
+        ASSERT_EQ(w->lv1->ListItemsCount(), 2);
+        click(w->cmdContinue);
+        settle();
+        if (c.loaded) {
+            save(w, QStringLiteral("Quick Receipt Saved Successfully\rSaved as No. 1"));
+            ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
+            doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
+            settle();
+            ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+        }
+        otherInstance()->Execute(QString::fromLatin1(c.otherDesk));
+        if (c.amount)
+            enter(w->txtAmount, QString::fromLatin1(c.amount));
+        const auto stored = [&] { return everything() + storedRows(db(), {"Select * From Ref Order By RefID, VoucherID"}); };
+        const QStringList before = stored();
+        boxes.clear();
+        boxes.answer(c.refusal ? QString::fromLatin1(c.refusal) : QStringLiteral("Quick Receipt Saved Successfully"), vb::vbOK);
+        click(w->cmdSave);
+        settle();
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(boxes.messages().size(), 1) << boxes.last().text.toStdString();
+        if (c.refusal)
+            EXPECT_EQ(stored(), before);
+        unloadAllWindows();
+        settle();
+    }
+}
+
 TEST_F(QuickEntry, MovesGoBetweenDaysOfTheKindWithTheirMessages)
 {
     frmQuickPayment* w = quick("Quick Payment");

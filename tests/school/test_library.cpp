@@ -1031,4 +1031,80 @@ TEST_F(Library, AUseMadeAtAnotherDeskWhileTheQuestionIsUpStopsTheDelete)
     EXPECT_EQ(boxes.pending(), 0);
 }
 
+// An issue or a return saved at another desk at the very moment of this
+// desk's save, after its look-up found the book free or out: the save checks
+// the book inside its own transaction, refuses in words and stores nothing,
+// so a book is never issued twice nor returned twice.
+TEST_F(Library, AnIssueOrReturnTheOtherDeskSavedAtTheSameMomentIsRefused)
+{
+    book(1, QStringLiteral("B-1"), QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));
+    AsThisDeskBegins moment;
+    open();
+    const auto other = otherDesk();
+    const QDateTime on(QDate(2024, 6, 3), QTime(0, 0), Qt::UTC);
+    struct Case {
+        const char* kind;
+        std::function<void()> before;   // this desk's entries first
+        std::function<void()> otherSave;
+        controls::DrawnButton* panelButton;
+        QLineEdit* admission;
+        QLineEdit* accession;
+        controls::DrawnButton* save;
+        QString refusal;
+        QStringList stored;             // the entries, then the book, after it
+    };
+    const QList<Case> cases = {
+        {"issue", [] {},
+         [&] {
+             other->Execute(QStringLiteral("Insert Into BookVoucher (BookVoucherID, SrNo, [Date], TransactionType, CardID, BookID,"
+                                           " AccessionNo, Name) Values (1, 1, ?, 'Issue', 902, 1, 'B-1', 'Binu')"),
+                            {on});
+             other->Execute(QStringLiteral("Update Book Set Status = 'Issue', IssueID = 1, Name = 'Binu', RollNo = '7',"
+                                           " CardID = 902, CardNo = 0, IssueDate = '03-06-2024' Where BookID = 1"));
+         },
+         w->cmdIssueBook, w->txtAdmissionNo, w->txtAccessionNo1, w->cmdIssue,
+         QStringLiteral("This book was issued at another desk since it was looked up; nothing was saved.\r"
+                        "Book has been already issued to: \rBinu\rCard No:0\rAs on: 03-06-2024"),
+         {"1|Issue|902", "Issue|1|Binu|7|902|0|03-06-2024"}},
+        {"return",
+         [&] {
+             boxes.answer(QStringLiteral("Book has been issued successfully."), vbOK);
+             issue(QStringLiteral("A-101"), QStringLiteral("B-1"));
+         },
+         [&] {
+             other->Execute(QStringLiteral("Insert Into BookVoucher (BookVoucherID, SrNo, [Date], TransactionType, CardID, BookID,"
+                                           " AccessionNo, IssueID) Values (2, 1, ?, 'Receive', 901, 1, 'B-1', 1)"),
+                            {on});
+             other->Execute(QStringLiteral("Update Book Set Status = 'Available', IssueID = 0, CardID = 0, CardNo = 0, Name = '',"
+                                           " IssueDate = '', RollNo = '' Where BookID = 1"));
+         },
+         w->cmdReceiveBook, w->txtAdmissionNo2, w->txtAccessionNo2, w->cmdReceive, QStringLiteral("This book was returned at another desk since it was looked up; nothing was saved."),
+         {"1|Issue|901", "2|Receive|901", "Available|0|||0|0|"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        exec(QStringLiteral("Delete From BookVoucher"));
+        exec(QStringLiteral("Update Book Set Status = 'Available', IssueID = 0, CardID = 0, CardNo = 0, Name = '',"
+                            " IssueDate = '', RollNo = ''"));
+        c.before();
+        // The member and the book looked up, as the user does.
+        panel(c.panelButton);
+        c.admission->setText(QStringLiteral("A-101"));
+        enter(c.admission);
+        c.accession->setText(QStringLiteral("B-1"));
+        enter(c.accession);
+        boxes.clear();
+        boxes.answer(c.refusal, vbOK);
+        moment.otherDesk(c.otherSave);
+        click(c.save);
+        settle();
+        EXPECT_FALSE(moment.waiting());
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(boxes.messages().size(), 1) << boxes.last().text.toStdString();
+        EXPECT_EQ(rows(QStringLiteral("Select BookVoucherID, TransactionType, CardID From BookVoucher Order By BookVoucherID")) +
+                      QStringList{bookIssue(QStringLiteral("B-1"))},
+                  c.stored);
+    }
+}
+
 } // namespace palvo::test::school

@@ -330,6 +330,24 @@ TEST_F(UsersTest, TheLastUserStays)
     EXPECT_EQ(userCount(), 1);
 }
 
+// Two desks each deleting one of the last two users: the rule is asked again
+// with the delete, so one user is always left to log in.
+TEST_F(UsersTest, TheLastUserStaysWhenAnotherDeskDeletesTheOtherMeanwhile)
+{
+    db().Execute(QStringLiteral("Delete From Users Where UserID = 2"));
+    auto* w = openAs(QStringLiteral("SUPER USER"));
+    ASSERT_TRUE(w);
+    search(w, QStringLiteral("tom"));
+    const auto other = otherDesk();
+    boxes.answer(vb::vbYes, [&] { other->Execute(QStringLiteral("Delete From Users Where UserName = 'admin'")); })
+        .answer(QStringLiteral("One User must be available to operate the software"), vb::vbOK);
+    w->cmdDelete->click();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(boxes.messages().value(0), QStringLiteral("User Name: tom\rAre you sure you want to Delete this user?"));
+    EXPECT_EQ(userCount(), 1);
+    EXPECT_TRUE(field("tom", "UserID").isValid());
+}
+
 TEST_F(UsersTest, RefusedRightsHideTheirButtons)
 {
     db().Execute(QStringLiteral("Insert Into UserProfile (Position, Entry, [Add], Modify, [Delete], [View], Print) "

@@ -112,6 +112,49 @@ private:
     bool holding_ = false;
 };
 
+// Another desk's write landing the moment this desk begins its next
+// transaction: after all this desk read before it (a look-up at the start of
+// a save), before all it reads inside it. The organisation's connection here
+// is opened again, watched for its transactions.
+class AsThisDeskBegins {
+public:
+    AsThisDeskBegins()
+    {
+        using Entry = void (*)();
+        sqlite3_auto_extension(reinterpret_cast<Entry>(&AsThisDeskBegins::watch));
+        connections().OrganisationDatabase.reset();
+        OpenOrganisationDatabase();
+        sqlite3_cancel_auto_extension(reinterpret_cast<Entry>(&AsThisDeskBegins::watch));
+    }
+    ~AsThisDeskBegins() { pending() = {}; }
+    AsThisDeskBegins(const AsThisDeskBegins&) = delete;
+    AsThisDeskBegins& operator=(const AsThisDeskBegins&) = delete;
+    // `write` runs once, as the next transaction here begins.
+    void otherDesk(std::function<void()> write) { pending() = std::move(write); }
+    bool waiting() const { return bool(pending()); }
+
+private:
+    static std::function<void()>& pending()
+    {
+        static std::function<void()> write;
+        return write;
+    }
+    static int began(unsigned, void*, void* statement, void*)
+    {
+        if (pending() && QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).startsWith("BEGIN IMMEDIATE")) {
+            const std::function<void()> write = std::move(pending());
+            pending() = {};
+            write();
+        }
+        return 0;
+    }
+    static int watch(sqlite3* db, const char**, const sqlite3_api_routines*)
+    {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &AsThisDeskBegins::began, nullptr);
+        return SQLITE_OK;
+    }
+};
+
 inline QString changedAtAnotherDesk(const QString& noun)
 {
     return QStringLiteral("This ") + noun + QStringLiteral(" was changed at another desk since it was opened.\r\r"
