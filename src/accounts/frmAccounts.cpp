@@ -7,6 +7,7 @@
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/MainWindow.h"
+#include "common/RecordIdentifiers.h"
 #include "common/Session.h"
 #include "common/dbModule.h"
 #include "common/modAutoSizeComboWidth.h"
@@ -557,7 +558,8 @@ void frmAccounts::txtPartyCode_KeyDown(int& KeyCode)
 
 // ---- numbers ----
 
-long frmAccounts::GenerateNewAccountID() { return long(nextIdentifier(accountsDb(), "Account", "AccountID")); }
+// Inside the save's transaction: the identifier is given and kept with the row.
+long frmAccounts::GenerateNewAccountID() { return long(TakeIdentifier(accountsDb(), QStringLiteral("Account"))); }
 
 long frmAccounts::GenerateNewPartyCode()
 {
@@ -622,7 +624,6 @@ void frmAccounts::cmdAdd_Click()
             }
         if (cmdAdd->Caption() == kSave) {
             const forms::KeptTexts shown(defaultedBoxes() << txtAccountID);
-            txtAccountID->setText(QString::number(GenerateNewAccountID()));
             if (!AddFields()) {
                 shown.restore();
                 return;
@@ -704,6 +705,7 @@ bool frmAccounts::AddFields()
         dao::Database& db = accountsDb();
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Account"));
         dao::Transaction tx(db);
+        txtAccountID->setText(QString::number(GenerateNewAccountID()));
         rs->AddNew();
         writeAccountFields(*this, *rs);
         rs->Update();

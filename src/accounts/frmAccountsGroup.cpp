@@ -5,6 +5,7 @@
 #include "common/MainWindow.h"
 #include "common/dbModule.h"
 #include "common/modVoucherModify.h"
+#include "common/RecordIdentifiers.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/dao/dao.h"
@@ -264,9 +265,11 @@ void frmAccountsGroup::cmdAdd_Click()
         dao::Database& db = accountsDb();
         if (cmdAdd->Caption() == kSave) {
             const forms::KeptTexts shownId({txtAccountsGroupID});
-            txtAccountsGroupID->setText(vb::CStr(nextIdentifier(db, "AccountsGroup", "AccountsGroupID")));
             try {
+                dao::Transaction tx(db);
+                txtAccountsGroupID->setText(vb::CStr(TakeIdentifier(db, QStringLiteral("AccountsGroup"))));
                 WriteGroupFields(true);
+                tx.Commit();
             } catch (...) {
                 shownId.restore();
                 throw;

@@ -6,6 +6,7 @@
 #include "common/MainWindow.h"
 #include "common/dbModule.h"
 #include "common/modVoucherModify.h"
+#include "common/RecordIdentifiers.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/dao/dao.h"
@@ -261,7 +262,8 @@ void frmStdNarration::cmdSave_Click()
         if (cmdSave->Caption() == kSave) {
             ResetNarrationColours();
             const forms::KeptTexts shownId({txtStdNarrationID});
-            txtStdNarrationID->setText(vb::CStr(nextIdentifier(db, "StdNarration", "StdNarrationID")));
+            // Shown as the save begins; the save takes its own inside its transaction.
+            txtStdNarrationID->setText(vb::CStr(NextIdentifier(db, QStringLiteral("StdNarration"))));
             if (!db.OpenRecordset(QStringLiteral("Select * From StdNarration Where StdNarrationName = ? And Entry = ?"),
                                   {txtStdNarrationName->text(), cboEntry->currentText()})
                      ->Eof()) {
@@ -270,8 +272,11 @@ void frmStdNarration::cmdSave_Click()
                 return;
             }
             try {
+                dao::Transaction tx(db);
+                txtStdNarrationID->setText(vb::CStr(TakeIdentifier(db, QStringLiteral("StdNarration"))));
                 db.Execute(QStringLiteral("Insert Into StdNarration (StdNarrationID, StdNarrationName, Entry) Values (?, ?, ?)"),
                            {vb::Val(txtStdNarrationID->text()), txtStdNarrationName->text(), cboEntry->currentText()});
+                tx.Commit();
             } catch (...) {
                 shownId.restore();
                 throw;

@@ -2,6 +2,7 @@
 
 #include "accounts/modDocuments.h"
 #include "common/Connections.h"
+#include "common/RecordIdentifiers.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
 #include "common/modListView.h"
@@ -232,7 +233,7 @@ void frmTemplate::SaveTemplate()
             read_.check(db);
             db.Execute(QStringLiteral("Delete From Template Where TemplateID = ?"), {Val(txtTemplateID->text())});
         } else {
-            txtTemplateID->setText(CStr(NewTemplateID(db)));
+            txtTemplateID->setText(CStr(TakeIdentifier(db, QStringLiteral("Template"))));
         }
         writing = true;
         SaveTemplateRows();

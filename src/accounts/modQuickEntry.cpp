@@ -2,6 +2,7 @@
 
 #include "accounts/modVoucher.h"
 #include "common/FormatValue.h"
+#include "common/RecordIdentifiers.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ListView.h"
 #include "platform/vb/vb.h"
@@ -128,7 +129,7 @@ void PrepareQuickEntrySave(dao::Database& db, const QuickEntry& e)
         for (const QString& sql : {voucherInsert(e), kPartyPosting, kOtherPosting})
             db.Prepare(sql);
         // The reads of a new entry's identifier and number, run once.
-        NewVoucherID(db);
+        NextIdentifier(db, QStringLiteral("Voucher"));
         if (!e.numberingMode.isEmpty())
             NextSeriesNumber(db, e.series.table.isEmpty() ? voucherSeries(e.TransactionType, e.numberingMode, e.Date)
                                                           : e.series);

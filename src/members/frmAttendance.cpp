@@ -3,6 +3,7 @@
 #include "common/Connections.h"
 #include "common/modRecordFields.h"
 #include "common/modVoucherModify.h"
+#include "common/RecordIdentifiers.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/memberWidgets.h"
@@ -453,10 +454,7 @@ void frmAttendance::cmdOK_Click()
     cmdDelete->setEnabled(true);
     const double id = number(rs->Fields("AttendanceID").Value());
     read_ = StoredRecord(QStringLiteral("attendance sheet"),
-                         {{QStringLiteral("Select * From Attendance Where AttendanceID = ? Order By ON1"), {id}}},
-                         {QStringLiteral("Select Distinct [Date], EventName, ServiceID, ClusterID From Attendance"
-                                         " Where AttendanceID = ?"),
-                          {id}});
+                         {{QStringLiteral("Select * From Attendance Where AttendanceID = ? Order By ON1"), {id}}});
     read_.read(db);
     txtAttendanceID->setText(whole(id));
     Grid2->setRedraw(false);
@@ -551,8 +549,7 @@ void frmAttendance::Save()
             read_.check(db);
             db.Execute(QStringLiteral("Delete From Attendance Where AttendanceID = ?"), {Val(txtAttendanceID->text())});
         } else {
-            txtAttendanceID->setText(
-                whole(memberWidgets::nextNumber(db, QStringLiteral("Attendance"), QStringLiteral("AttendanceID"))));
+            txtAttendanceID->setText(whole(TakeIdentifier(db, QStringLiteral("Attendance"))));
         }
     } catch (const vb::Error& e) {
         // Let go before the box: it would keep every other desk's save waiting.

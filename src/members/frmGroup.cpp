@@ -1,6 +1,7 @@
 #include "members/frmGroup.h"
 
 #include "common/Connections.h"
+#include "common/RecordIdentifiers.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
 #include "common/modListView.h"
@@ -539,7 +540,7 @@ void frmGroup::cmdNew_Click()
     dao::Transaction tx(db);
     try {
         if (mode == kSave) {
-            txtClusterID->setText(CStr(memberWidgets::nextNumber(db, QStringLiteral("Cluster"), QStringLiteral("ClusterID"))));
+            txtClusterID->setText(CStr(TakeIdentifier(db, QStringLiteral("Cluster"))));
         } else {
             const double id = Val(txtClusterID->text());
             read_.check(db);

@@ -2,6 +2,7 @@
 
 #include "common/Connections.h"
 #include "common/MainWindow.h"
+#include "common/RecordIdentifiers.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
 #include "common/modVoucherModify.h"
@@ -200,11 +201,9 @@ void frmService::cmdSave_Click()
     }
     if (cmdSave->Caption() == kSave) {
         ResetFieldColours();
-        auto top = db.OpenRecordset(QStringLiteral("Select Max(ServiceID) From Service"));
-        const QVariant a = top->Fields(0).Value();
-        top->Close();
         const forms::KeptTexts shownId({txtServiceID});
-        txtServiceID->setText(CStr(IsNullOrEmpty(a) ? 1.0 : CDbl(a) + 1));
+        // Shown as the save begins; the save takes its own inside its transaction.
+        txtServiceID->setText(CStr(NextIdentifier(db, QStringLiteral("Service"))));
         auto same = db.OpenRecordset(QStringLiteral("Select ServiceID From Service Where ServiceName = ? And EventName = ?"),
                                      {txtServiceName->text(), cboEventName->currentText()});
         const bool taken = !same->Eof();
@@ -215,8 +214,11 @@ void frmService::cmdSave_Click()
             return;
         }
         try {
+            dao::Transaction tx(db);
+            txtServiceID->setText(CStr(TakeIdentifier(db, QStringLiteral("Service"))));
             db.Execute(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (?, ?, ?)"),
                        {Val(txtServiceID->text()), txtServiceName->text(), cboEventName->currentText()});
+            tx.Commit();
         } catch (...) {
             shownId.restore();
             throw;

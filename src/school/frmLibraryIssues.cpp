@@ -4,6 +4,7 @@
 // series; each keeps serial numbers of its own.
 
 #include "school/frmLibrary.h"
+#include "common/RecordIdentifiers.h"
 #include "school/LibraryBuilder.h"
 
 #include "accounts/modVoucher.h"
@@ -207,12 +208,7 @@ void frmLibrary::connectIssues()
 
 namespace {
 
-double nextVoucherId(dao::Database& db)
-{
-    auto rs = db.OpenRecordset(QStringLiteral("Select Max(BookVoucherID) From BookVoucher"));
-    const QVariant top = rs->Eof() ? QVariant() : rs->Fields(0).Value();
-    return IsNullOrEmpty(top) ? 1.0 : Fix(CDbl(top)) + 1;
-}
+double nextVoucherId(dao::Database& db) { return TakeIdentifier(db, QStringLiteral("BookVoucher")); }
 
 // Issues and returns each number their entries in a series of their own.
 NumberSeries serialSeries(const QString& type)
@@ -407,9 +403,7 @@ frmLibrary::ReceiveBook frmLibrary::FillReceiveBook()
 
 StoredRecord frmLibrary::entryRecord(double id)
 {
-    StoredRecord read(QStringLiteral("entry"),
-                      {{QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id}}},
-                      {QStringLiteral("Select TransactionType, SrNo, BookID, CardID From BookVoucher Where BookVoucherID = ?"), {id}});
+    StoredRecord read(QStringLiteral("entry"), {{QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id}}});
     read.read(db());
     return read;
 }

@@ -2,6 +2,7 @@
 
 #include "common/QuerySupport.h"
 #include "common/modSeriesNumber.h"
+#include "common/RecordIdentifiers.h"
 #include "platform/vb/vb.h"
 
 #include <QLocale>
@@ -66,9 +67,7 @@ double SaveFeesReceipt(dao::Database& db, FeesReceipt& r)
     if (id != 0) {
         deleteRows(db, id);
     } else {
-        auto rs = db.OpenRecordset(QStringLiteral("Select Max(VoucherID) From Voucher"));
-        const QVariant largest = rs->Eof() ? QVariant() : rs->Fields(0).Value();
-        id = vb::IsNull(largest) ? 1 : vb::CDbl(largest) + 1;
+        id = TakeIdentifier(db, QStringLiteral("Voucher"));
     }
     if (r.takeReceiptNo) {
         const double taken = TakeSeriesNumber(db, receiptSeries(), r.ReceiptNo, id);

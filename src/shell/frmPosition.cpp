@@ -2,6 +2,7 @@
 
 #include "common/Connections.h"
 #include "common/MainWindow.h"
+#include "common/RecordIdentifiers.h"
 #include "common/Session.h"
 #include "common/dbModule.h"
 #include "platform/dao/dao.h"
@@ -336,13 +337,11 @@ void frmPosition::cmdAdd_Click()
         txtPositionName->setFocus();
         return;
     }
-    auto last = db().OpenRecordset(QStringLiteral("Select Max(PositionID) As LastID From Position"));
-    const QVariant lastId = last->Fields(0).Value();
     const forms::KeptTexts shownId({txtPositionID});
-    txtPositionID->setText(vb::CStr(vb::IsNull(lastId) ? 1.0 : vb::Val(lastId) + 1));
     try {
         // The position and its fourteen rows, or nothing.
         dao::Transaction tx(db());
+        txtPositionID->setText(vb::CStr(TakeIdentifier(db(), QStringLiteral("Position"))));
         WritePositionRows(db());
         tx.Commit();
     } catch (...) {
