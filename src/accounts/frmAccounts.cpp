@@ -888,12 +888,15 @@ void frmAccounts::cmdDelete_Click()
             return;
         }
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {id});
-        if (rs->Eof())
-            return;
-        const QString question = QStringLiteral("Account Name: ") + textOf(rs->Fields(QStringLiteral("AccountName")).Value())
-                                 + CR + QStringLiteral("Address: ") + textOf(rs->Fields(QStringLiteral("Address")).Value())
-                                 + CR + QStringLiteral("Account Group: ")
-                                 + textOf(rs->Fields(QStringLiteral("AccountsGroupName")).Value()) + CR
+        // Gone since it was read (deleted at another desk): asked about as
+        // the window shows it, and the delete says it went.
+        const auto stored = [&](const char* column, const QString& shown) {
+            return rs->Eof() ? shown : textOf(rs->Fields(QLatin1String(column)).Value());
+        };
+        const QString question = QStringLiteral("Account Name: ") + stored("AccountName", txtAccountName->text()) + CR
+                                 + QStringLiteral("Address: ") + stored("Address", txtAddress->text()) + CR
+                                 + QStringLiteral("Account Group: ")
+                                 + stored("AccountsGroupName", cboAccountsGroupName->currentText()) + CR
                                  + QStringLiteral("Are you sure you want to Delete this Contact?");
         rs->Close();
         if (forms::dialogs().MsgBox(question, vb::vbYesNo | vb::vbQuestion, QString()) != vb::vbYes)

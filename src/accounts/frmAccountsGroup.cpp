@@ -367,11 +367,12 @@ void frmAccountsGroup::cmdDelete_Click()
             return;
         }
         auto rs = db.OpenRecordset(QStringLiteral("Select * From AccountsGroup Where AccountsGroupID = ?"), {id});
-        if (rs->Eof())
-            return;
+        // Gone since it was read (deleted at another desk): asked about as
+        // the window shows it, and the delete says it went.
+        const bool gone = rs->Eof();
         // The rest of the books stand on the predefined groups and on the
         // tree: neither a predefined group nor a parent goes.
-        if (textOf(rs->Fields(QStringLiteral("Tag")).Value()) == QLatin1String("N")) {
+        if (!gone && textOf(rs->Fields(QStringLiteral("Tag")).Value()) == QLatin1String("N")) {
             refuse(QStringLiteral("This is a pre-defined AccountsGroup and can not be deleted"));
             return;
         }
@@ -380,7 +381,8 @@ void frmAccountsGroup::cmdDelete_Click()
             return;
         }
         const QString question = QStringLiteral("AccountsGroup Name: ")
-                                 + textOf(rs->Fields(QStringLiteral("AccountsGroupName")).Value()) + CR
+                                 + (gone ? txtAccountsGroupName->text()
+                                         : textOf(rs->Fields(QStringLiteral("AccountsGroupName")).Value())) + CR
                                  + QStringLiteral("Are you sure you want to Delete this AccountsGroup?");
         rs->Close();
         if (forms::dialogs().MsgBox(question, vb::vbYesNo | vb::vbQuestion, Caption()) != vb::vbYes)

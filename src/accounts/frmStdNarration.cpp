@@ -325,12 +325,11 @@ void frmStdNarration::DeleteNarration(double id)
         }
         dao::Database& db = accountsDb();
         auto rs = db.OpenRecordset(QStringLiteral("Select * From StdNarration Where StdNarrationID = ?"), {id});
-        if (rs->Eof()) {
-            cmdDelete->setEnabled(false);
-            return;
-        }
+        // Gone since it was read (deleted at another desk): asked about as
+        // the window shows it, and the delete says it went.
         const QString question = QStringLiteral("StdNarration Name: ")
-                                 + textOf(rs->Fields(QStringLiteral("StdNarrationName")).Value())
+                                 + (rs->Eof() ? txtStdNarrationName->text()
+                                              : textOf(rs->Fields(QStringLiteral("StdNarrationName")).Value()))
                                  + QStringLiteral("\rAre you sure you want to Delete this StdNarration?");
         rs->Close();
         if (forms::dialogs().MsgBox(question, vb::vbYesNo | vb::vbQuestion, kTitle) == vb::vbYes) {

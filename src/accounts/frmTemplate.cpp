@@ -306,7 +306,8 @@ void frmTemplate::cmdDelete_Click()
     dao::Database& db = require(connections().OrganisationDatabase);
     const double id = Val(txtTemplateID->text());
     auto rs = db.OpenRecordset(QStringLiteral("Select TemplateName From Template Where TemplateID = ?"), {id});
-    const QString name = textOf(rs->Fields(0).Value());
+    // Gone since it was read (deleted at another desk): the delete says so.
+    const QString name = rs->Eof() ? txtTemplateName->text() : textOf(rs->Fields(0).Value());
     // Closed before the question: an open read keeps other desks from saving.
     rs->Close();
     if (dialogs().MsgBox(QStringLiteral("Template Name: ") + name + u'\r'
