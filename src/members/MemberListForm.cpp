@@ -513,7 +513,9 @@ void MemberListForm::DeleteEntry(double id)
         return;
     }
     auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn), {id});
-    const QVariant name = rs->Fields(kind_.nameColumn).Value();
+    // Gone since it was read (deleted at another desk): asked about as the
+    // window shows it, and the delete says it went.
+    const QVariant name = rs->Eof() ? QVariant(txtName->text()) : rs->Fields(kind_.nameColumn).Value();
     rs->Close();
     const QString question = kind_.deleteQuestion1 + (IsNullOrEmpty(name) ? QString() : CStr(name)) + u'\r' + kind_.deleteQuestion2;
     if (dialogs().MsgBox(question, vbYesNo | vbQuestion, Caption()) != vbYes)

@@ -597,7 +597,9 @@ void frmAttendance::cmdDelete_Click()
     dao::Database& db = require(connections().OrganisationDatabase);
     const double id = Val(txtAttendanceID->text());
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Attendance WHERE AttendanceID = ?"), {id});
-    const QString event = text(rs->Fields("EventName").Value());
+    // Gone since it was read (deleted at another desk): asked about as the
+    // window shows it, and the delete says it went.
+    const QString event = rs->Eof() ? cboEventName->currentText() : text(rs->Fields("EventName").Value());
     rs->Close();
     if (dialogs().MsgBox(QStringLiteral("Event Name : ") + event + u'\r' + QStringLiteral("Are you sure you want to Delete this Group?"),
                          vbYesNo | vbQuestion, Caption())

@@ -609,7 +609,9 @@ void frmGroup::cmdDelete_Click()
     dao::Database& db = require(connections().OrganisationDatabase);
     const double id = Val(txtClusterID->text());
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Cluster WHERE ClusterID = ?"), {id});
-    const QString name = text(rs->Fields("ClusterName").Value());
+    // Gone since it was read (deleted at another desk): asked about as the
+    // window shows it, and the delete says it went.
+    const QString name = rs->Eof() ? txtClusterName->text() : text(rs->Fields("ClusterName").Value());
     // Let go before the question: an open read holds the file's read lock.
     rs->Close();
     if (dialogs().MsgBox(QStringLiteral("Name : ") + name + u'\r' + QStringLiteral("Are you sure you want to Delete this Group?"),

@@ -283,7 +283,9 @@ void frmService::DeleteService(double ServiceID)
     }
     dao::Database& db = require(connections().OrganisationDatabase);
     auto rs = db.OpenRecordset(QStringLiteral("Select * From Service Where ServiceID = ?"), {ServiceID});
-    const QString name = CStr(rs->Fields("ServiceName").Value());
+    // Gone since it was read (deleted at another desk): asked about as the
+    // window shows it, and the delete says it went.
+    const QString name = rs->Eof() ? txtServiceName->text() : CStr(rs->Fields("ServiceName").Value());
     // Let go before the question: an open read holds the file's read lock.
     rs->Close();
     const int answer = dialogs().MsgBox(QStringLiteral("Service Name: ") + name + u'\r'

@@ -1,7 +1,7 @@
 // An identifier given twice, at two desks: B opens a record; A deletes it and
 // saves a new one of the same kind in a window of its own, at its own
 // connection. The new one never takes the deleted one's identifier, so B's
-// Update and Delete are told it was deleted and leave A's record as A saved it.
+// Delete and Update are told it was deleted and leave A's record as A saved it.
 
 #include "PurchaseFixture.h"
 
@@ -322,13 +322,12 @@ TEST_F(IdentifiersAtTwoDesks, ARecordDeletedAtOneDeskIsToldDeletedAtTheOtherAndT
     };
     for (const RecordKind& k : recordKinds()) {
         SCOPED_TRACE((k.noun + u' ' + k.table).toStdString());
-        // B saves one and opens it for change in two windows.
+        // B saves one and opens it for change.
         boxes.clear();
         k.saveNew(*this);
         const double read = largest(k);
         ASSERT_GT(read, 0);
-        const Presses updating = k.open(*this, read);
-        const Presses deleting = k.open(*this, read);
+        const Presses window = k.open(*this, read);
         settle();
 
         // A deletes it and saves one of the same kind.
@@ -344,17 +343,17 @@ TEST_F(IdentifiersAtTwoDesks, ARecordDeletedAtOneDeskIsToldDeletedAtTheOtherAndT
         const QStringList saved = stored(k, theirs);
         ASSERT_FALSE(saved.isEmpty());
 
-        // B's Update and Delete are told, and touch nothing.
+        // B's Delete and Update are told, and touch nothing.
         boxes.clear();
+        boxes.answer(vb::vbYes).answer(deletedAtAnotherDeskAtDelete(k.noun), vb::vbOK);
+        window.del();
+        settle();
+        EXPECT_EQ(stored(k, theirs), saved);
         boxes.answer(deletedAtAnotherDesk(k.noun), vb::vbOK);
-        updating.update();
+        window.update();
         settle();
         EXPECT_EQ(stored(k, theirs), saved);
         EXPECT_TRUE(stored(k, read).isEmpty());
-        boxes.answer(vb::vbYes).answer(deletedAtAnotherDeskAtDelete(k.noun), vb::vbOK);
-        deleting.del();
-        settle();
-        EXPECT_EQ(stored(k, theirs), saved);
         EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
         unloadAllWindows();
         settle();

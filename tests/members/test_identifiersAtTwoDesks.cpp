@@ -1,0 +1,340 @@
+// An identifier given twice, at two desks: B opens a record; A deletes it and
+// saves a new one of the same kind in a window of its own, at its own
+// connection. The new one never takes the deleted one's identifier, so B's
+// Delete and Update are told it was deleted and leave A's record as A saved it.
+
+#include "members/GivingFixture.h"
+
+#include "controls/button/DrawnButton.h"
+#include "members/frmAttendance.h"
+#include "members/frmGiving.h"
+#include "members/frmGroup.h"
+#include "members/frmPledge.h"
+#include "members/frmService.h"
+#include "platform/forms/DatePicker.h"
+#include "support/OtherDesk.h"
+
+#include <QScopeGuard>
+
+#include <functional>
+
+namespace palvo::test::members {
+namespace {
+
+using namespace vb;
+
+class IdentifiersAtTwoDesks : public GivingTest {
+public:
+    using GivingTest::boxes;
+    using GivingTest::closePopup;
+    using GivingTest::enterIn;
+    using GivingTest::fillGiving;
+    using GivingTest::pick;
+    using GivingTest::typeDate;
+    using MainWindowRoad::choose;
+
+    template <class T>
+    T* fromMenu(const char* menu)
+    {
+        choose(QString::fromLatin1(menu));
+        closePopup();
+        return newest<T>();
+    }
+    // The steps of desk A: the windows they open work on A's own connection.
+    void atDeskA(const std::function<void()>& steps)
+    {
+        const auto mine = connections().OrganisationDatabase;
+        connections().OrganisationDatabase = deskA;
+        const auto back = qScopeGuard([&] { connections().OrganisationDatabase = mine; });
+        steps();
+    }
+    std::shared_ptr<dao::Database> deskA;
+
+protected:
+    void SetUp() override
+    {
+        GivingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // What an attendance sheet is taken of.
+        exec(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (1, 'Morning Service', 'Worship Services')"));
+        exec(QStringLiteral("Insert Into Cluster (ClusterID, ClusterName, ShowTable, FieldNames, FullQuery, OM1, ON1)"
+                            " Values (1, 'All Families', 'Family', ' * ', 'Select  *  From Family', '', 1)"));
+        deskA = otherDesk();
+    }
+    void TearDown() override
+    {
+        deskA.reset();
+        GivingTest::TearDown();
+    }
+};
+
+// What the window that shows the record does with it.
+struct Presses {
+    std::function<void()> update;   // a change typed, then Update
+    std::function<void()> del;      // Delete; its question is answered Yes
+};
+
+struct RecordKind {
+    QString noun;                                                    // as the boxes name it
+    QString table, column;                                           // its row and identifier
+    QStringList more;                                                // its other tables, by the same column
+    std::function<void(IdentifiersAtTwoDesks&)> saveNew;             // a new one, saved as a user saves it
+    std::function<Presses(IdentifiersAtTwoDesks&, double id)> open;  // loaded for change in a window
+};
+
+// Names of the records saved, one of each at each desk.
+int made = 0;
+QString named(const char* stem) { return QStringLiteral("%1 %2").arg(QLatin1String(stem)).arg(++made); }
+
+// The household's tree node of `key`, picked with the mouse.
+void pickNode(frmHousehold* w, const QString& key)
+{
+    QTreeWidgetItem* node = w->tvFamily->Node(key);
+    ASSERT_TRUE(node) << key.toStdString();
+    click(w->tvFamily, node);
+    settle();
+}
+
+RecordKind memberList(const char* menu, const MemberListKind& kind)
+{
+    return {kind.noun, kind.table, kind.idColumn, {},
+            [menu](IdentifiersAtTwoDesks& t) {
+                t.boxes.answer(vbOK);
+                auto* w = t.fromMenu<MemberListForm>(menu);
+                w->txtName->setText(named("Entry"));
+                click(w->cmdSave);
+                w->Unload();
+            },
+            [menu](IdentifiersAtTwoDesks& t, double id) {
+                auto* w = t.fromMenu<MemberListForm>(menu);
+                for (int r = 0; r < w->lv1->Rows(); ++r)
+                    if (Val(w->lv1->CellText(r, 0)) == id)
+                        w->lv1->RowColSet(r, 1);
+                w->lv1_DblClick();
+                return Presses{[w] {
+                                   w->txtName->setText(named("B's entry"));
+                                   click(w->cmdSave);
+                               },
+                               [w] { w->lv1_KeyDown(vbKeyDelete); }};
+            }};
+}
+
+const QList<RecordKind>& recordKinds()
+{
+    static const QList<RecordKind> kinds = {
+        {QStringLiteral("family"), QStringLiteral("Family"), QStringLiteral("FamilyID"), {},
+         [](IdentifiersAtTwoDesks& t) {
+             auto* w = t.fromMenu<frmHousehold>("mnuFamily");
+             click(w->cmdAddFamily);
+             typeText(w->txtFamilyName, named("Fernandes"));
+             click(w->cmdAddFamily);   // stored, and the next one begun
+         },
+         [](IdentifiersAtTwoDesks& t, double id) {
+             auto* w = t.fromMenu<frmHousehold>("mnuFamily");
+             pickNode(w, QStringLiteral("A") + vb::CStr(id));
+             return Presses{[w] {
+                                w->txtFamilyName->setText(named("B's family"));
+                                click(w->cmdClose);
+                            },
+                            [w] { click(w->cmdDelete); }};
+         }},
+        {QStringLiteral("person"), QStringLiteral("Person"), QStringLiteral("PersonID"), {},
+         [](IdentifiersAtTwoDesks& t) {
+             auto* w = t.fromMenu<frmHousehold>("mnuFamily");
+             pickNode(w, QStringLiteral("A1"));
+             click(w->cmdAddPerson);
+             IdentifiersAtTwoDesks::closePopup();
+             typeText(w->txtFirstName, named("John"));
+             pickNode(w, QStringLiteral("A1"));   // stored as the tree moves on
+         },
+         [](IdentifiersAtTwoDesks& t, double id) {
+             auto* w = t.fromMenu<frmHousehold>("mnuFamily");
+             pickNode(w, QStringLiteral("A1"));
+             pickNode(w, QStringLiteral("P") + vb::CStr(id));
+             return Presses{[w] {
+                                typeText(w->txtLastName, QStringLiteral("Roy"));
+                                pickNode(w, QStringLiteral("A1"));
+                            },
+                            [w] { click(w->cmdDelete); }};
+         }},
+        memberList("mnuMaritalStatus", maritalStatusKind()),
+        memberList("mnuPersonGroup", personGroupKind()),
+        memberList("mnuTalent", talentKind()),
+        memberList("mnuMembership", membershipKind()),
+        memberList("mnuNeed", needKind()),
+        {QStringLiteral("group"), QStringLiteral("Cluster"), QStringLiteral("ClusterID"), {QStringLiteral("ClusterFields")},
+         [](IdentifiersAtTwoDesks& t) {
+             t.boxes.answer(vbOK);
+             auto* w = t.fromMenu<frmGroup>("mnuGroup");
+             click(w->cmdNew);
+             IdentifiersAtTwoDesks::closePopup();
+             typeText(w->txtClusterName, named("Choir"));
+             click(w->cmdNew);
+             IdentifiersAtTwoDesks::closePopup();
+             w->Unload();
+         },
+         [](IdentifiersAtTwoDesks& t, double id) {
+             auto* w = t.fromMenu<frmGroup>("mnuGroup");
+             w->LoadGroup(id);
+             return Presses{[w] {
+                                w->txtClusterName->setText(named("B's group"));
+                                click(w->cmdNew);
+                            },
+                            [w] { click(w->cmdDelete); }};
+         }},
+        {QStringLiteral("attendance sheet"), QStringLiteral("Attendance"), QStringLiteral("AttendanceID"), {},
+         [](IdentifiersAtTwoDesks& t) {
+             t.boxes.answer(vbOK);
+             auto* w = t.fromMenu<frmAttendance>("mnuAttendance");
+             click(w->cmdNew);
+             IdentifiersAtTwoDesks::closePopup();
+             w->dtpDate->setValue(QDate::currentDate());
+             IdentifiersAtTwoDesks::pick(w->cboEventName, QStringLiteral("Worship Services"));
+             IdentifiersAtTwoDesks::enterIn(w->cboEventName);
+             IdentifiersAtTwoDesks::pick(w->cboService, QStringLiteral("Morning Service"));
+             IdentifiersAtTwoDesks::pick(w->cboClusterName, QStringLiteral("All Families"));
+             click(w->cmdOK);
+             settle();
+             w->tvFamily->Node(QStringLiteral("P1"))->setCheckState(0, Qt::Checked);
+             click(w->cmdShift);
+             click(w->cmdNew);
+             w->Unload();
+         },
+         [](IdentifiersAtTwoDesks& t, double id) {
+             auto* w = t.fromMenu<frmAttendance>("mnuAttendance");
+             click(w->cmdNew);
+             IdentifiersAtTwoDesks::closePopup();
+             w->LoadAttendanceSheet(id);
+             settle();
+             return Presses{[w] {
+                                w->tvFamily->Node(QStringLiteral("P2"))->setCheckState(0, Qt::Checked);
+                                click(w->cmdShift);
+                                click(w->cmdNew);
+                            },
+                            [w] { click(w->cmdDelete); }};
+         }},
+        {QStringLiteral("service"), QStringLiteral("Service"), QStringLiteral("ServiceID"), {},
+         [](IdentifiersAtTwoDesks& t) {
+             t.boxes.answer(vbOK);
+             auto* w = t.fromMenu<frmService>("mnuService");
+             IdentifiersAtTwoDesks::pick(w->cboEventName, QStringLiteral("Worship Services"));
+             w->txtServiceName->setText(named("Vespers"));
+             click(w->cmdSave);
+             w->Unload();
+         },
+         [](IdentifiersAtTwoDesks& t, double id) {
+             auto* w = t.fromMenu<frmService>("mnuService");
+             w->ModifyFields(id);
+             return Presses{[w] {
+                                w->txtServiceName->setText(named("B's service"));
+                                click(w->cmdSave);
+                            },
+                            [w] { click(w->cmdDelete); }};
+         }},
+        {QStringLiteral("giving"), QStringLiteral("Voucher"), QStringLiteral("VoucherID"), {QStringLiteral("Tran")},
+         [](IdentifiersAtTwoDesks& t) {
+             t.boxes.answer(vbOK);
+             auto* w = t.fromMenu<frmGiving>("mnuGiving");
+             IdentifiersAtTwoDesks::typeDate(w, QStringLiteral("15/5"));
+             t.fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("100"), QString());
+             click(w->cmdSave);
+             settle();
+             w->Unload();
+         },
+         [](IdentifiersAtTwoDesks& t, double id) {
+             auto* w = t.fromMenu<frmGiving>("mnuGiving");
+             w->ModifyFields(id);
+             settle();
+             return Presses{[w] {
+                                w->txtAmount->setText(QStringLiteral("300"));
+                                click(w->cmdSave);
+                            },
+                            [w] { click(w->cmdDelete); }};
+         }},
+        {QStringLiteral("pledge"), QStringLiteral("Pledge"), QStringLiteral("VoucherID"), {},
+         [](IdentifiersAtTwoDesks& t) {
+             t.boxes.answer(vbOK);
+             auto* w = t.fromMenu<frmPledge>("mnuPledge");
+             IdentifiersAtTwoDesks::pick(w->cboPersonName, QStringLiteral("Anil Kumar"));
+             w->txtAmount->setText(QStringLiteral("1000"));
+             click(w->cmdSave);
+             settle();
+             w->Unload();
+         },
+         [](IdentifiersAtTwoDesks& t, double id) {
+             auto* w = t.fromMenu<frmPledge>("mnuPledge");
+             w->ModifyFields(id);
+             settle();
+             return Presses{[w] {
+                                w->txtAmount->setText(QStringLiteral("2000"));
+                                click(w->cmdSave);
+                            },
+                            [w] { click(w->cmdDelete); }};
+         }},
+    };
+    return kinds;
+}
+
+TEST_F(IdentifiersAtTwoDesks, ARecordDeletedAtOneDeskIsToldDeletedAtTheOtherAndTheNewOneIsLeftAlone)
+{
+    const auto largest = [&](const RecordKind& k) {
+        return CDbl(Nz(value(QStringLiteral("Select Max(") + k.column + QStringLiteral(") From ") + k.table), 0));
+    };
+    const auto stored = [&](const RecordKind& k, double id) {
+        QStringList out;
+        for (const QString& table : QStringList{k.table} + k.more) {
+            auto rs = db().OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ") + k.column +
+                                             QStringLiteral(" = ?"),
+                                         {id});
+            for (; !rs->Eof(); rs->MoveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    cells << rs->Fields(i).Value().toString();
+                out << cells.join(u'|');
+            }
+        }
+        return out;
+    };
+    for (const RecordKind& k : recordKinds()) {
+        SCOPED_TRACE((k.noun + u' ' + k.table).toStdString());
+        // B saves one and opens it for change.
+        boxes.clear();
+        k.saveNew(*this);
+        const double read = largest(k);
+        ASSERT_GT(read, 0);
+        const Presses window = k.open(*this, read);
+        settle();
+
+        // A deletes it and saves one of the same kind.
+        atDeskA([&] {
+            for (const QString& table : QStringList{k.table} + k.more)
+                deskA->Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where ") + k.column + QStringLiteral(" = ?"),
+                               {read});
+            k.saveNew(*this);
+        });
+        settle();
+        const double theirs = largest(k);
+        EXPECT_GT(theirs, read);
+        const QStringList saved = stored(k, theirs);
+        ASSERT_FALSE(saved.isEmpty());
+
+        // B's Delete and Update are told, and touch nothing.
+        boxes.clear();
+        boxes.answer(vbYes).answer(deletedAtAnotherDeskAtDelete(k.noun), vbOK);
+        window.del();
+        settle();
+        EXPECT_EQ(stored(k, theirs), saved);
+        boxes.answer(deletedAtAnotherDesk(k.noun), vbOK);
+        window.update();
+        settle();
+        EXPECT_EQ(stored(k, theirs), saved);
+        EXPECT_TRUE(stored(k, read).isEmpty());
+        EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+        unloadAllWindows();
+        settle();
+    }
+}
+
+} // namespace
+} // namespace palvo::test::members
