@@ -500,10 +500,12 @@ void frmLibrary::deleteBook()
             return;
         }
         auto rs = d.OpenRecordset(QStringLiteral("Select Title, Author From Book Where BookID = ?"), {id});
-        if (rs->Eof())
-            RaiseNoCurrentRecord(QStringLiteral("book ") + CStr(id));
-        const QString question = QStringLiteral("Book Name: ") + text(rs->Fields(0).Value()) + QStringLiteral("\rAuthor: ") +
-                                 text(rs->Fields(1).Value()) + QStringLiteral("\r\rAre you sure you want to Delete this Book?");
+        // Gone since it was read (deleted at another desk): asked about as
+        // the window shows it, and the delete says it went.
+        const bool gone = rs->Eof();
+        const QString question = QStringLiteral("Book Name: ") + (gone ? txtTitle->text() : text(rs->Fields(0).Value())) +
+                                 QStringLiteral("\rAuthor: ") + (gone ? cboAuthor->currentText() : text(rs->Fields(1).Value())) +
+                                 QStringLiteral("\r\rAre you sure you want to Delete this Book?");
         // Closed before the question: an open read keeps other desks from saving.
         rs->Close();
         if (dialogs().MsgBox(question, vbYesNo | vbQuestion, kOwnTitle) != vbYes)

@@ -485,8 +485,9 @@ void frmLibrary::deleteIssue()
     const double id = Val(txtBookVoucherID->text());
     dao::Database& d = db();
     auto rs = d.OpenRecordset(QStringLiteral("Select Title, Name From BookVoucher Where BookVoucherID = ?"), {id});
-    if (rs->Eof())
-        RaiseNoCurrentRecord(QStringLiteral("book entry ") + whole(id));
+    // Gone since it was read (deleted at another desk): asked about as the
+    // window shows it, and the delete says it went.
+    const bool gone = rs->Eof();
     // Its return would name an issue that no longer exists. Asked again
     // inside the delete: another desk may take the return while the question
     // is up.
@@ -502,8 +503,9 @@ void frmLibrary::deleteIssue()
         refuse(use);
         return;
     }
-    const QString question = QStringLiteral("Title: ") + text(rs->Fields(0).Value()) + QStringLiteral("\rName: ") +
-                             text(rs->Fields(1).Value()) + QStringLiteral("\r\rAre you sure you want to Delete this Contact?");
+    const QString question = QStringLiteral("Title: ") + (gone ? txtBook[1]->text() : text(rs->Fields(0).Value())) +
+                             QStringLiteral("\rName: ") + (gone ? txtStudent[1]->text() : text(rs->Fields(1).Value())) +
+                             QStringLiteral("\r\rAre you sure you want to Delete this Contact?");
     // Closed before the question: an open read keeps other desks from saving.
     rs->Close();
     if (dialogs().MsgBox(question, vbYesNo | vbQuestion, kOwnTitle) != vbYes)
@@ -679,12 +681,17 @@ void frmLibrary::deleteReceive()
     QVariantMap entry;
     {
         auto rs = d.OpenRecordset(QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id});
-        if (rs->Eof())
-            RaiseNoCurrentRecord(QStringLiteral("book entry ") + whole(id));
         // Kept, not held open: an open read keeps other desks from saving
-        // while the question is up.
-        for (const char* name : {"Title", "Name", "BookID", "IssueID", "RollNo", "CardID", "CardNo"})
-            entry.insert(QLatin1String(name), rs->Fields(QLatin1String(name)).Value());
+        // while the question is up. Gone since it was read (deleted at
+        // another desk): asked about as the window shows it, and the delete
+        // says it went.
+        if (rs->Eof()) {
+            entry.insert(QStringLiteral("Title"), txtBook1x[1]->text());
+            entry.insert(QStringLiteral("Name"), txtStudent1x[1]->text());
+        } else {
+            for (const char* name : {"Title", "Name", "BookID", "IssueID", "RollNo", "CardID", "CardNo"})
+                entry.insert(QLatin1String(name), rs->Fields(QLatin1String(name)).Value());
+        }
     }
     const auto v = [&entry](const char* name) { return entry.value(QLatin1String(name)); };
     if (dialogs().MsgBox(QStringLiteral("Title: ") + text(v("Title")) + QStringLiteral("\rName: ") + text(v("Name")) +

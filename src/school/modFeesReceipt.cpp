@@ -3,6 +3,7 @@
 #include "common/QuerySupport.h"
 #include "common/modSeriesNumber.h"
 #include "common/RecordIdentifiers.h"
+#include "common/StoredRecord.h"
 #include "platform/vb/vb.h"
 
 #include <QLocale>
@@ -59,9 +60,11 @@ QString FeesReceiptRefusal(const FeesReceipt& r)
 
 double NextReceiptNo(dao::Database& db) { return NextSeriesNumber(db, receiptSeries()); }
 
-double SaveFeesReceipt(dao::Database& db, FeesReceipt& r)
+double SaveFeesReceipt(dao::Database& db, FeesReceipt& r, const StoredRecord* read)
 {
     dao::Transaction tx(db);
+    if (read)
+        read->check(db);
     const QString month = ReceiptMonth(r.Date);
     double id = r.VoucherID;
     if (id != 0) {

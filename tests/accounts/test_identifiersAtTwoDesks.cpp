@@ -1,7 +1,5 @@
-// An identifier given twice, at two desks: B opens a record; A deletes it and
-// saves a new one of the same kind in a window of its own, at its own
-// connection. The new one never takes the deleted one's identifier, so B's
-// Delete and Update are told it was deleted and leave A's record as A saved it.
+// Every record kind of the accounts windows, in the two-desk scenario of
+// support/IdentifiersAtTwoDesks.h.
 
 #include "PurchaseFixture.h"
 
@@ -19,11 +17,10 @@
 #include "grid/ZeroDave.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/FormRegistry.h"
-#include "support/OtherDesk.h"
+#include "support/IdentifiersAtTwoDesks.h"
 #include "PaymentAtAmount.h"
 
 #include <QRadioButton>
-#include <QScopeGuard>
 
 #include <functional>
 
@@ -35,7 +32,6 @@ public:
     using PurchaseTest::boxes;
     using PurchaseTest::db;
     using PurchaseTest::openNew;
-    using PurchaseTest::save;
     using PurchaseTest::windows;
 
     // A window of its own, shown.
@@ -54,14 +50,6 @@ public:
     {
         return static_cast<T*>(forms::FormRegistry::instance().loadedForms(QString::fromLatin1(name)).back());
     }
-    // The steps of desk A: the windows they open work on A's own connection.
-    void atDeskA(const std::function<void()>& steps)
-    {
-        const auto mine = connections().OrganisationDatabase;
-        connections().OrganisationDatabase = deskA;
-        const auto back = qScopeGuard([&] { connections().OrganisationDatabase = mine; });
-        steps();
-    }
     std::shared_ptr<dao::Database> deskA;
 
 protected:
@@ -77,19 +65,7 @@ protected:
     }
 };
 
-// What the window that shows the record does with it.
-struct Presses {
-    std::function<void()> update;   // a change typed, then Update
-    std::function<void()> del;      // Delete; its question is answered Yes
-};
-
-struct RecordKind {
-    QString noun;                                                      // as the boxes name it
-    QString table, column;                                             // its row and identifier
-    QStringList more;                                                  // its other tables, by the same column
-    std::function<void(IdentifiersAtTwoDesks&)> saveNew;               // a new one, saved as a user saves it
-    std::function<Presses(IdentifiersAtTwoDesks&, double id)> open;    // loaded for change in a window
-};
+using RecordKind = DeskRecordKind<IdentifiersAtTwoDesks>;
 
 // Names of the masters saved, one of each at each desk.
 int made = 0;
@@ -129,7 +105,7 @@ const QList<RecordKind>& recordKinds()
              OpenVoucherForModify(id);
              settle();
              auto* w = IdentifiersAtTwoDesks::newest<frmPaymentModify>("frmPaymentModify");
-             return Presses{[w] {
+             return DeskPresses{[w] {
                                 w->txtLongNarration->setText(QStringLiteral("B's change"));
                                 click(w->cmdUpdate);
                             },
@@ -150,7 +126,7 @@ const QList<RecordKind>& recordKinds()
              auto* w = openDayEntryWindow<frmQuickPayment>("frmQuickPayment", QStringLiteral("Quick Receipt"));
              w->ModifyFields(id);
              settle();
-             return Presses{[w] {
+             return DeskPresses{[w] {
                                 w->txtAmount->setText(QStringLiteral("30"));
                                 click(w->cmdSave);
                             },
@@ -176,7 +152,7 @@ const QList<RecordKind>& recordKinds()
              OpenVoucherForModify(id);
              settle();
              frmPurchase* w = IdentifiersAtTwoDesks::windows().back();
-             return Presses{[w] {
+             return DeskPresses{[w] {
                                 w->cboLongNarration->setEditText(QStringLiteral("B's note"));
                                 w->cmdNew->click();
                             },
@@ -195,7 +171,7 @@ const QList<RecordKind>& recordKinds()
          [](IdentifiersAtTwoDesks&, double id) {
              auto* w = IdentifiersAtTwoDesks::fresh<frmAccounts>("frmAccounts");
              w->ModifyFields(id);
-             return Presses{[w] {
+             return DeskPresses{[w] {
                                 w->txtMobile->setText(QStringLiteral("98450"));
                                 w->cmdAdd_Click();
                             },
@@ -217,7 +193,7 @@ const QList<RecordKind>& recordKinds()
                  if (vb::Val(w->lv1->CellText(r, 0)) == id)
                      w->lv1->setRow(r);
              w->lv1_DblClick();
-             return Presses{[w] {
+             return DeskPresses{[w] {
                                 w->txtAccountsGroupName->setText(QStringLiteral("B's group"));
                                 w->cmdAdd_Click();
                             },
@@ -235,7 +211,7 @@ const QList<RecordKind>& recordKinds()
          [](IdentifiersAtTwoDesks&, double id) {
              auto* w = IdentifiersAtTwoDesks::fresh<frmStdNarration>("frmStdNarration");
              w->ModifyFields(id);
-             return Presses{[w] {
+             return DeskPresses{[w] {
                                 w->txtStdNarrationName->setText(QStringLiteral("B's narration"));
                                 w->cmdSave_Click();
                             },
@@ -255,7 +231,7 @@ const QList<RecordKind>& recordKinds()
          [](IdentifiersAtTwoDesks&, double id) {
              auto* w = IdentifiersAtTwoDesks::fresh<frmBillSundry>("frmBillSundry");
              w->ModifyFields(id);
-             return Presses{[w] {
+             return DeskPresses{[w] {
                                 w->txtPercentage->setText(QStringLiteral("7"));
                                 w->cmdNew->click();
                             },
@@ -275,7 +251,7 @@ const QList<RecordKind>& recordKinds()
          [](IdentifiersAtTwoDesks&, double id) {
              auto* w = IdentifiersAtTwoDesks::fresh<frmTemplate>("frmTemplate");
              w->LoadTemplate(id);
-             return Presses{[w] {
+             return DeskPresses{[w] {
                                 w->txtTemplateName->setText(QStringLiteral("B's template"));
                                 click(w->cmdNew);
                             },
@@ -299,7 +275,7 @@ const QList<RecordKind>& recordKinds()
              OpenDocument(id);
              settle();
              auto* w = IdentifiersAtTwoDesks::newest<frmManualInvoice>("frmManualInvoice");
-             return Presses{[w] {
+             return DeskPresses{[w] {
                                 w->Grid->setCellText(0, 1, QStringLiteral("Beena"));
                                 click(w->cmdNew);
                             },
@@ -311,53 +287,7 @@ const QList<RecordKind>& recordKinds()
 
 TEST_F(IdentifiersAtTwoDesks, ARecordDeletedAtOneDeskIsToldDeletedAtTheOtherAndTheNewOneIsLeftAlone)
 {
-    const auto largest = [&](const RecordKind& k) {
-        return vb::CDbl(vb::Nz(value(QStringLiteral("Select Max(") + k.column + QStringLiteral(") From ") + k.table), 0));
-    };
-    const auto stored = [&](const RecordKind& k, double id) {
-        QStringList out;
-        for (const QString& table : QStringList{k.table} + k.more)
-            out << rows(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ") + k.column + QStringLiteral(" = ?"), {id});
-        return out;
-    };
-    for (const RecordKind& k : recordKinds()) {
-        SCOPED_TRACE((k.noun + u' ' + k.table).toStdString());
-        // B saves one and opens it for change.
-        boxes.clear();
-        k.saveNew(*this);
-        const double read = largest(k);
-        ASSERT_GT(read, 0);
-        const Presses window = k.open(*this, read);
-        settle();
-
-        // A deletes it and saves one of the same kind.
-        atDeskA([&] {
-            for (const QString& table : QStringList{k.table} + k.more)
-                deskA->Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where ") + k.column + QStringLiteral(" = ?"),
-                               {read});
-            k.saveNew(*this);
-        });
-        settle();
-        const double theirs = largest(k);
-        EXPECT_GT(theirs, read);
-        const QStringList saved = stored(k, theirs);
-        ASSERT_FALSE(saved.isEmpty());
-
-        // B's Delete and Update are told, and touch nothing.
-        boxes.clear();
-        boxes.answer(vb::vbYes).answer(deletedAtAnotherDeskAtDelete(k.noun), vb::vbOK);
-        window.del();
-        settle();
-        EXPECT_EQ(stored(k, theirs), saved);
-        boxes.answer(deletedAtAnotherDesk(k.noun), vb::vbOK);
-        window.update();
-        settle();
-        EXPECT_EQ(stored(k, theirs), saved);
-        EXPECT_TRUE(stored(k, read).isEmpty());
-        EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
-        unloadAllWindows();
-        settle();
-    }
+    expectNoIdentifierGivenTwice<IdentifiersAtTwoDesks>(*this, boxes, deskA, recordKinds());
 }
 
 } // namespace

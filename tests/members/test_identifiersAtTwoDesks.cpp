@@ -1,7 +1,5 @@
-// An identifier given twice, at two desks: B opens a record; A deletes it and
-// saves a new one of the same kind in a window of its own, at its own
-// connection. The new one never takes the deleted one's identifier, so B's
-// Delete and Update are told it was deleted and leave A's record as A saved it.
+// Every record kind of the member windows, in the two-desk scenario of
+// support/IdentifiersAtTwoDesks.h.
 
 #include "members/GivingFixture.h"
 
@@ -12,9 +10,7 @@
 #include "members/frmPledge.h"
 #include "members/frmService.h"
 #include "platform/forms/DatePicker.h"
-#include "support/OtherDesk.h"
-
-#include <QScopeGuard>
+#include "support/IdentifiersAtTwoDesks.h"
 
 #include <functional>
 
@@ -40,14 +36,6 @@ public:
         closePopup();
         return newest<T>();
     }
-    // The steps of desk A: the windows they open work on A's own connection.
-    void atDeskA(const std::function<void()>& steps)
-    {
-        const auto mine = connections().OrganisationDatabase;
-        connections().OrganisationDatabase = deskA;
-        const auto back = qScopeGuard([&] { connections().OrganisationDatabase = mine; });
-        steps();
-    }
     std::shared_ptr<dao::Database> deskA;
 
 protected:
@@ -69,19 +57,7 @@ protected:
     }
 };
 
-// What the window that shows the record does with it.
-struct Presses {
-    std::function<void()> update;   // a change typed, then Update
-    std::function<void()> del;      // Delete; its question is answered Yes
-};
-
-struct RecordKind {
-    QString noun;                                                    // as the boxes name it
-    QString table, column;                                           // its row and identifier
-    QStringList more;                                                // its other tables, by the same column
-    std::function<void(IdentifiersAtTwoDesks&)> saveNew;             // a new one, saved as a user saves it
-    std::function<Presses(IdentifiersAtTwoDesks&, double id)> open;  // loaded for change in a window
-};
+using RecordKind = DeskRecordKind<IdentifiersAtTwoDesks>;
 
 // Names of the records saved, one of each at each desk.
 int made = 0;
@@ -112,7 +88,7 @@ RecordKind memberList(const char* menu, const MemberListKind& kind)
                     if (Val(w->lv1->CellText(r, 0)) == id)
                         w->lv1->RowColSet(r, 1);
                 w->lv1_DblClick();
-                return Presses{[w] {
+                return DeskPresses{[w] {
                                    w->txtName->setText(named("B's entry"));
                                    click(w->cmdSave);
                                },
@@ -133,7 +109,7 @@ const QList<RecordKind>& recordKinds()
          [](IdentifiersAtTwoDesks& t, double id) {
              auto* w = t.fromMenu<frmHousehold>("mnuFamily");
              pickNode(w, QStringLiteral("A") + vb::CStr(id));
-             return Presses{[w] {
+             return DeskPresses{[w] {
                                 w->txtFamilyName->setText(named("B's family"));
                                 click(w->cmdClose);
                             },
@@ -152,7 +128,7 @@ const QList<RecordKind>& recordKinds()
              auto* w = t.fromMenu<frmHousehold>("mnuFamily");
              pickNode(w, QStringLiteral("A1"));
              pickNode(w, QStringLiteral("P") + vb::CStr(id));
-             return Presses{[w] {
+             return DeskPresses{[w] {
                                 typeText(w->txtLastName, QStringLiteral("Roy"));
                                 pickNode(w, QStringLiteral("A1"));
                             },
@@ -177,7 +153,7 @@ const QList<RecordKind>& recordKinds()
          [](IdentifiersAtTwoDesks& t, double id) {
              auto* w = t.fromMenu<frmGroup>("mnuGroup");
              w->LoadGroup(id);
-             return Presses{[w] {
+             return DeskPresses{[w] {
                                 w->txtClusterName->setText(named("B's group"));
                                 click(w->cmdNew);
                             },
@@ -207,7 +183,7 @@ const QList<RecordKind>& recordKinds()
              IdentifiersAtTwoDesks::closePopup();
              w->LoadAttendanceSheet(id);
              settle();
-             return Presses{[w] {
+             return DeskPresses{[w] {
                                 w->tvFamily->Node(QStringLiteral("P2"))->setCheckState(0, Qt::Checked);
                                 click(w->cmdShift);
                                 click(w->cmdNew);
@@ -226,7 +202,7 @@ const QList<RecordKind>& recordKinds()
          [](IdentifiersAtTwoDesks& t, double id) {
              auto* w = t.fromMenu<frmService>("mnuService");
              w->ModifyFields(id);
-             return Presses{[w] {
+             return DeskPresses{[w] {
                                 w->txtServiceName->setText(named("B's service"));
                                 click(w->cmdSave);
                             },
@@ -246,7 +222,7 @@ const QList<RecordKind>& recordKinds()
              auto* w = t.fromMenu<frmGiving>("mnuGiving");
              w->ModifyFields(id);
              settle();
-             return Presses{[w] {
+             return DeskPresses{[w] {
                                 w->txtAmount->setText(QStringLiteral("300"));
                                 click(w->cmdSave);
                             },
@@ -266,7 +242,7 @@ const QList<RecordKind>& recordKinds()
              auto* w = t.fromMenu<frmPledge>("mnuPledge");
              w->ModifyFields(id);
              settle();
-             return Presses{[w] {
+             return DeskPresses{[w] {
                                 w->txtAmount->setText(QStringLiteral("2000"));
                                 click(w->cmdSave);
                             },
@@ -278,62 +254,7 @@ const QList<RecordKind>& recordKinds()
 
 TEST_F(IdentifiersAtTwoDesks, ARecordDeletedAtOneDeskIsToldDeletedAtTheOtherAndTheNewOneIsLeftAlone)
 {
-    const auto largest = [&](const RecordKind& k) {
-        return CDbl(Nz(value(QStringLiteral("Select Max(") + k.column + QStringLiteral(") From ") + k.table), 0));
-    };
-    const auto stored = [&](const RecordKind& k, double id) {
-        QStringList out;
-        for (const QString& table : QStringList{k.table} + k.more) {
-            auto rs = db().OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ") + k.column +
-                                             QStringLiteral(" = ?"),
-                                         {id});
-            for (; !rs->Eof(); rs->MoveNext()) {
-                QStringList cells;
-                for (int i = 0; i < rs->FieldCount(); ++i)
-                    cells << rs->Fields(i).Value().toString();
-                out << cells.join(u'|');
-            }
-        }
-        return out;
-    };
-    for (const RecordKind& k : recordKinds()) {
-        SCOPED_TRACE((k.noun + u' ' + k.table).toStdString());
-        // B saves one and opens it for change.
-        boxes.clear();
-        k.saveNew(*this);
-        const double read = largest(k);
-        ASSERT_GT(read, 0);
-        const Presses window = k.open(*this, read);
-        settle();
-
-        // A deletes it and saves one of the same kind.
-        atDeskA([&] {
-            for (const QString& table : QStringList{k.table} + k.more)
-                deskA->Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where ") + k.column + QStringLiteral(" = ?"),
-                               {read});
-            k.saveNew(*this);
-        });
-        settle();
-        const double theirs = largest(k);
-        EXPECT_GT(theirs, read);
-        const QStringList saved = stored(k, theirs);
-        ASSERT_FALSE(saved.isEmpty());
-
-        // B's Delete and Update are told, and touch nothing.
-        boxes.clear();
-        boxes.answer(vbYes).answer(deletedAtAnotherDeskAtDelete(k.noun), vbOK);
-        window.del();
-        settle();
-        EXPECT_EQ(stored(k, theirs), saved);
-        boxes.answer(deletedAtAnotherDesk(k.noun), vbOK);
-        window.update();
-        settle();
-        EXPECT_EQ(stored(k, theirs), saved);
-        EXPECT_TRUE(stored(k, read).isEmpty());
-        EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
-        unloadAllWindows();
-        settle();
-    }
+    expectNoIdentifierGivenTwice<IdentifiersAtTwoDesks>(*this, boxes, deskA, recordKinds());
 }
 
 } // namespace
