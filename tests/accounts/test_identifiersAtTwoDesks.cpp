@@ -105,11 +105,11 @@ const QList<RecordKind>& recordKinds()
              OpenVoucherForModify(id);
              settle();
              auto* w = IdentifiersAtTwoDesks::newest<frmPaymentModify>("frmPaymentModify");
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                 w->txtLongNarration->setText(QStringLiteral("B's change"));
                                 click(w->cmdUpdate);
                             },
-                            [w] { w->cmdDelete_Click(); }};
+                            [](auto* w) { w->cmdDelete_Click(); });
          }},
         {QStringLiteral("voucher"), QStringLiteral("Voucher"), QStringLiteral("VoucherID"), {QStringLiteral("Tran")},
          [](IdentifiersAtTwoDesks& t) {
@@ -126,11 +126,11 @@ const QList<RecordKind>& recordKinds()
              auto* w = openDayEntryWindow<frmQuickPayment>("frmQuickPayment", QStringLiteral("Quick Receipt"));
              w->ModifyFields(id);
              settle();
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                 w->txtAmount->setText(QStringLiteral("30"));
                                 click(w->cmdSave);
                             },
-                            [w] { click(w->cmdDelete); }};
+                            [](auto* w) { click(w->cmdDelete); });
          }},
         {QStringLiteral("bill"), QStringLiteral("Voucher"), QStringLiteral("VoucherID"),
          {QStringLiteral("[Transaction]"), QStringLiteral("Tran")},
@@ -152,11 +152,11 @@ const QList<RecordKind>& recordKinds()
              OpenVoucherForModify(id);
              settle();
              frmPurchase* w = IdentifiersAtTwoDesks::windows().back();
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                 w->cboLongNarration->setEditText(QStringLiteral("B's note"));
                                 w->cmdNew->click();
                             },
-                            [w] { w->cmdDelete->click(); }};
+                            [](auto* w) { w->cmdDelete->click(); });
          }},
         {QStringLiteral("account"), QStringLiteral("Account"), QStringLiteral("AccountID"), {},
          [](IdentifiersAtTwoDesks& t) {
@@ -171,11 +171,11 @@ const QList<RecordKind>& recordKinds()
          [](IdentifiersAtTwoDesks&, double id) {
              auto* w = IdentifiersAtTwoDesks::fresh<frmAccounts>("frmAccounts");
              w->ModifyFields(id);
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                 w->txtMobile->setText(QStringLiteral("98450"));
                                 w->cmdAdd_Click();
                             },
-                            [w] { w->cmdDelete_Click(); }};
+                            [](auto* w) { w->cmdDelete_Click(); });
          }},
         {QStringLiteral("group"), QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"), {},
          [](IdentifiersAtTwoDesks& t) {
@@ -193,11 +193,11 @@ const QList<RecordKind>& recordKinds()
                  if (vb::Val(w->lv1->CellText(r, 0)) == id)
                      w->lv1->setRow(r);
              w->lv1_DblClick();
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                 w->txtAccountsGroupName->setText(QStringLiteral("B's group"));
                                 w->cmdAdd_Click();
                             },
-                            [w] { w->cmdDelete_Click(); }};
+                            [](auto* w) { w->cmdDelete_Click(); });
          }},
         {QStringLiteral("narration"), QStringLiteral("StdNarration"), QStringLiteral("StdNarrationID"), {},
          [](IdentifiersAtTwoDesks& t) {
@@ -211,11 +211,11 @@ const QList<RecordKind>& recordKinds()
          [](IdentifiersAtTwoDesks&, double id) {
              auto* w = IdentifiersAtTwoDesks::fresh<frmStdNarration>("frmStdNarration");
              w->ModifyFields(id);
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                 w->txtStdNarrationName->setText(QStringLiteral("B's narration"));
                                 w->cmdSave_Click();
                             },
-                            [w, id] { w->DeleteNarration(id); }};
+                            [id](auto* w) { w->DeleteNarration(id); });
          }},
         {QStringLiteral("bill sundry"), QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"), {},
          [](IdentifiersAtTwoDesks& t) {
@@ -231,11 +231,11 @@ const QList<RecordKind>& recordKinds()
          [](IdentifiersAtTwoDesks&, double id) {
              auto* w = IdentifiersAtTwoDesks::fresh<frmBillSundry>("frmBillSundry");
              w->ModifyFields(id);
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                 w->txtPercentage->setText(QStringLiteral("7"));
                                 w->cmdNew->click();
                             },
-                            [w] { w->cmdDelete->click(); }};
+                            [](auto* w) { w->cmdDelete->click(); });
          }},
         {QStringLiteral("template"), QStringLiteral("Template"), QStringLiteral("TemplateID"), {},
          [](IdentifiersAtTwoDesks& t) {
@@ -251,11 +251,11 @@ const QList<RecordKind>& recordKinds()
          [](IdentifiersAtTwoDesks&, double id) {
              auto* w = IdentifiersAtTwoDesks::fresh<frmTemplate>("frmTemplate");
              w->LoadTemplate(id);
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                 w->txtTemplateName->setText(QStringLiteral("B's template"));
                                 click(w->cmdNew);
                             },
-                            [w] { click(w->cmdDelete); }};
+                            [](auto* w) { click(w->cmdDelete); });
          }},
         {QStringLiteral("document"), QStringLiteral("Document"), QStringLiteral("DocumentID"), {QStringLiteral("DocumentDetails")},
          [](IdentifiersAtTwoDesks& t) {
@@ -275,11 +275,11 @@ const QList<RecordKind>& recordKinds()
              OpenDocument(id);
              settle();
              auto* w = IdentifiersAtTwoDesks::newest<frmManualInvoice>("frmManualInvoice");
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                 w->Grid->setCellText(0, 1, QStringLiteral("Beena"));
                                 click(w->cmdNew);
                             },
-                            [w] { click(w->cmdDelete); }};
+                            [](auto* w) { click(w->cmdDelete); });
          }},
     };
     return kinds;

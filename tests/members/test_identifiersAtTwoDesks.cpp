@@ -88,11 +88,11 @@ RecordKind memberList(const char* menu, const MemberListKind& kind)
                     if (Val(w->lv1->CellText(r, 0)) == id)
                         w->lv1->RowColSet(r, 1);
                 w->lv1_DblClick();
-                return DeskPresses{[w] {
+                return pressesOn(w, [](auto* w) {
                                    w->txtName->setText(named("B's entry"));
                                    click(w->cmdSave);
                                },
-                               [w] { w->lv1_KeyDown(vbKeyDelete); }};
+                               [](auto* w) { w->lv1_KeyDown(vbKeyDelete); });
             }};
 }
 
@@ -109,11 +109,11 @@ const QList<RecordKind>& recordKinds()
          [](IdentifiersAtTwoDesks& t, double id) {
              auto* w = t.fromMenu<frmHousehold>("mnuFamily");
              pickNode(w, QStringLiteral("A") + vb::CStr(id));
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                 w->txtFamilyName->setText(named("B's family"));
                                 click(w->cmdClose);
                             },
-                            [w] { click(w->cmdDelete); }};
+                            [](auto* w) { click(w->cmdDelete); });
          }},
         {QStringLiteral("person"), QStringLiteral("Person"), QStringLiteral("PersonID"), {},
          [](IdentifiersAtTwoDesks& t) {
@@ -128,11 +128,11 @@ const QList<RecordKind>& recordKinds()
              auto* w = t.fromMenu<frmHousehold>("mnuFamily");
              pickNode(w, QStringLiteral("A1"));
              pickNode(w, QStringLiteral("P") + vb::CStr(id));
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                 typeText(w->txtLastName, QStringLiteral("Roy"));
                                 pickNode(w, QStringLiteral("A1"));
                             },
-                            [w] { click(w->cmdDelete); }};
+                            [](auto* w) { click(w->cmdDelete); });
          }},
         memberList("mnuMaritalStatus", maritalStatusKind()),
         memberList("mnuPersonGroup", personGroupKind()),
@@ -153,11 +153,11 @@ const QList<RecordKind>& recordKinds()
          [](IdentifiersAtTwoDesks& t, double id) {
              auto* w = t.fromMenu<frmGroup>("mnuGroup");
              w->LoadGroup(id);
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                 w->txtClusterName->setText(named("B's group"));
                                 click(w->cmdNew);
                             },
-                            [w] { click(w->cmdDelete); }};
+                            [](auto* w) { click(w->cmdDelete); });
          }},
         {QStringLiteral("attendance sheet"), QStringLiteral("Attendance"), QStringLiteral("AttendanceID"), {},
          [](IdentifiersAtTwoDesks& t) {
@@ -183,12 +183,13 @@ const QList<RecordKind>& recordKinds()
              IdentifiersAtTwoDesks::closePopup();
              w->LoadAttendanceSheet(id);
              settle();
-             return DeskPresses{[w] {
-                                w->tvFamily->Node(QStringLiteral("P2"))->setCheckState(0, Qt::Checked);
+             return pressesOn(w, [](auto* w) {
+                                if (QTreeWidgetItem* node = w->tvFamily->Node(QStringLiteral("P2")))
+                                    node->setCheckState(0, Qt::Checked);
                                 click(w->cmdShift);
                                 click(w->cmdNew);
                             },
-                            [w] { click(w->cmdDelete); }};
+                            [](auto* w) { click(w->cmdDelete); });
          }},
         {QStringLiteral("service"), QStringLiteral("Service"), QStringLiteral("ServiceID"), {},
          [](IdentifiersAtTwoDesks& t) {
@@ -202,11 +203,11 @@ const QList<RecordKind>& recordKinds()
          [](IdentifiersAtTwoDesks& t, double id) {
              auto* w = t.fromMenu<frmService>("mnuService");
              w->ModifyFields(id);
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                 w->txtServiceName->setText(named("B's service"));
                                 click(w->cmdSave);
                             },
-                            [w] { click(w->cmdDelete); }};
+                            [](auto* w) { click(w->cmdDelete); });
          }},
         {QStringLiteral("giving"), QStringLiteral("Voucher"), QStringLiteral("VoucherID"), {QStringLiteral("Tran")},
          [](IdentifiersAtTwoDesks& t) {
@@ -222,11 +223,11 @@ const QList<RecordKind>& recordKinds()
              auto* w = t.fromMenu<frmGiving>("mnuGiving");
              w->ModifyFields(id);
              settle();
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                 w->txtAmount->setText(QStringLiteral("300"));
                                 click(w->cmdSave);
                             },
-                            [w] { click(w->cmdDelete); }};
+                            [](auto* w) { click(w->cmdDelete); });
          }},
         {QStringLiteral("pledge"), QStringLiteral("Pledge"), QStringLiteral("VoucherID"), {},
          [](IdentifiersAtTwoDesks& t) {
@@ -242,11 +243,11 @@ const QList<RecordKind>& recordKinds()
              auto* w = t.fromMenu<frmPledge>("mnuPledge");
              w->ModifyFields(id);
              settle();
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                 w->txtAmount->setText(QStringLiteral("2000"));
                                 click(w->cmdSave);
                             },
-                            [w] { click(w->cmdDelete); }};
+                            [](auto* w) { click(w->cmdDelete); });
          }},
     };
     return kinds;

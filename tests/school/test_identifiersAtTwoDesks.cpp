@@ -76,11 +76,11 @@ const QList<RecordKind>& recordKinds()
              frmLibrary* w = t.openLibrary();
              click(w->cmdNewBook);
              w->ModifyFields(id);
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                     w->txtTitle->setText(QStringLiteral("Gitanjali, revised"));
                                     click(w->cmdNew);
                                 },
-                                [w] { click(w->cmdDelete); }};
+                                [](auto* w) { click(w->cmdDelete); });
          }},
         {QStringLiteral("entry"), QStringLiteral("BookVoucher"), QStringLiteral("BookVoucherID"), {},
          [](IdentifiersAtTwoDesks& t) {
@@ -93,11 +93,11 @@ const QList<RecordKind>& recordKinds()
              frmLibrary* w = t.openLibrary();
              click(w->cmdIssueBook);
              w->LoadIssueVoucher(id);
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                     w->txtStudent[6]->setText(QStringLiteral("B's remark"));
                                     click(w->cmdIssue);
                                 },
-                                [w] { click(w->cmdDelete1); }};
+                                [](auto* w) { click(w->cmdDelete1); });
          }},
         {QStringLiteral("entry"), QStringLiteral("BookVoucher"), QStringLiteral("BookVoucherID"), {},
          [](IdentifiersAtTwoDesks& t) {
@@ -119,11 +119,11 @@ const QList<RecordKind>& recordKinds()
              frmLibrary* w = t.openLibrary();
              click(w->cmdReceiveBook);
              w->LoadReceiveVoucher(id);
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                     w->txtFine->setText(QStringLiteral("5"));
                                     click(w->cmdReceive);
                                 },
-                                [w] { click(w->cmdDelete2); }};
+                                [](auto* w) { click(w->cmdDelete2); });
          }},
     };
     return kinds;
@@ -179,11 +179,11 @@ const QList<DeskRecordKind<FeesAtTwoDesks>>& receiptKinds()
              settle();
              auto* w = static_cast<frmMiscFeesReceipt*>(
                  forms::FormRegistry::instance().loadedForms(QStringLiteral("frmMiscFeesReceipt")).back());
-             return DeskPresses{[w] {
+             return pressesOn(w, [](auto* w) {
                                     w->txtReason->setText(QStringLiteral("Sibling"));
                                     click(w->cmdNew);
                                 },
-                                [w] { click(w->cmdDelete); }};
+                                [](auto* w) { click(w->cmdDelete); });
          }},
     };
     return kinds;

@@ -14,11 +14,13 @@
 #include "support/WindowTest.h"
 
 #include <QList>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace palvo::test {
 
@@ -27,6 +29,23 @@ struct DeskPresses {
     std::function<void()> update;   // a change typed, then Update
     std::function<void()> del;      // Delete; its question is answered Yes
 };
+
+// Presses on `w` that do nothing once the window is gone: a delete that
+// went through closes some windows.
+template <class W>
+DeskPresses pressesOn(W* w, std::type_identity_t<std::function<void(W*)>> update,
+                      std::type_identity_t<std::function<void(W*)>> del)
+{
+    const QPointer<W> shown(w);
+    return {[shown, update] {
+                if (shown)
+                    update(shown);
+            },
+            [shown, del] {
+                if (shown)
+                    del(shown);
+            }};
+}
 
 template <class Fixture>
 struct DeskRecordKind {
