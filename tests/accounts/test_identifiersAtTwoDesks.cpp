@@ -27,7 +27,7 @@
 namespace palvo::test {
 namespace {
 
-class IdentifiersAtTwoDesks : public PurchaseTest {
+class IdentifiersAtTwoDesks : public WithDeskA<PurchaseTest> {
 public:
     using PurchaseTest::boxes;
     using PurchaseTest::db;
@@ -49,19 +49,6 @@ public:
     static T* newest(const char* name)
     {
         return static_cast<T*>(forms::FormRegistry::instance().loadedForms(QString::fromLatin1(name)).back());
-    }
-    std::shared_ptr<dao::Database> deskA;
-
-protected:
-    void SetUp() override
-    {
-        PurchaseTest::SetUp();
-        deskA = otherInstance();
-    }
-    void TearDown() override
-    {
-        deskA.reset();
-        PurchaseTest::TearDown();
     }
 };
 

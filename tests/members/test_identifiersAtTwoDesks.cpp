@@ -19,7 +19,7 @@ namespace {
 
 using namespace vb;
 
-class IdentifiersAtTwoDesks : public GivingTest {
+class IdentifiersAtTwoDesks : public WithDeskA<GivingTest> {
 public:
     using GivingTest::boxes;
     using GivingTest::closePopup;
@@ -36,24 +36,17 @@ public:
         closePopup();
         return newest<T>();
     }
-    std::shared_ptr<dao::Database> deskA;
 
 protected:
     void SetUp() override
     {
-        GivingTest::SetUp();
+        WithDeskA::SetUp();
         if (HasFatalFailure())
             return;
         // What an attendance sheet is taken of.
         exec(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (1, 'Morning Service', 'Worship Services')"));
         exec(QStringLiteral("Insert Into Cluster (ClusterID, ClusterName, ShowTable, FieldNames, FullQuery, OM1, ON1)"
                             " Values (1, 'All Families', 'Family', ' * ', 'Select  *  From Family', '', 1)"));
-        deskA = otherDesk();
-    }
-    void TearDown() override
-    {
-        deskA.reset();
-        GivingTest::TearDown();
     }
 };
 

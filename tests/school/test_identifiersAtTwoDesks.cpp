@@ -13,12 +13,11 @@ namespace {
 
 using namespace vb;
 
-class IdentifiersAtTwoDesks : public LibraryTest {
+class IdentifiersAtTwoDesks : public WithDeskA<LibraryTest> {
 public:
     using LibraryTest::boxes;
     using LibraryTest::enter;
     using LibraryTest::openLibrary;
-    std::shared_ptr<dao::Database> deskA;
 
     // The next of the books on the shelf, issued to A-101 by the issue panel.
     void issueNext(frmLibrary* w)
@@ -39,17 +38,11 @@ public:
 protected:
     void SetUp() override
     {
-        LibraryTest::SetUp();
+        WithDeskA::SetUp();
         if (HasFatalFailure())
             return;
         for (int i = 1; i <= 4; ++i)   // one issue and one return at each desk
             book(100 + i, QStringLiteral("B-%1").arg(i), QStringLiteral("Title %1").arg(i), QStringLiteral("Tagore"));
-        deskA = otherDesk();
-    }
-    void TearDown() override
-    {
-        deskA.reset();
-        LibraryTest::TearDown();
     }
 };
 
@@ -134,26 +127,11 @@ TEST_F(IdentifiersAtTwoDesks, ARecordDeletedAtOneDeskIsToldDeletedAtTheOtherAndT
     expectNoIdentifierGivenTwice<IdentifiersAtTwoDesks>(*this, boxes, deskA, recordKinds());
 }
 
-class FeesAtTwoDesks : public SchoolTest {
+class FeesAtTwoDesks : public WithDeskA<SchoolTest> {
 public:
     using SchoolTest::addLine;
     using SchoolTest::boxes;
     using SchoolTest::newReceipt;
-    std::shared_ptr<dao::Database> deskA;
-
-protected:
-    void SetUp() override
-    {
-        SchoolTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        deskA = otherDesk();
-    }
-    void TearDown() override
-    {
-        deskA.reset();
-        SchoolTest::TearDown();
-    }
 };
 
 // The receipt window serves every receipt of a desk: each desk has its own.

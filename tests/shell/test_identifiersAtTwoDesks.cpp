@@ -13,28 +13,21 @@
 namespace palvo::test::shell {
 namespace {
 
-class IdentifiersAtTwoDesks : public OrganisationOpen {
+class IdentifiersAtTwoDesks : public WithDeskA<OrganisationOpen> {
 public:
     using OrganisationOpen::boxes;
-    std::shared_ptr<dao::Database> deskA;
     int made = 0;
 
 protected:
     void SetUp() override
     {
-        OrganisationOpen::SetUp();
+        WithDeskA::SetUp();
         if (HasFatalFailure())
             return;
         registerShellForms();
         registered << QStringList{"frmPosition", "frmLogin", "frmUsers", "frmSuperUser", "frmHome1"};
         openMain();
         login(QStringLiteral("SUPER USER"));
-        deskA = otherDesk();
-    }
-    void TearDown() override
-    {
-        deskA.reset();
-        OrganisationOpen::TearDown();
     }
 };
 
@@ -64,7 +57,7 @@ const QList<DeskRecordKind<IdentifiersAtTwoDesks>>& recordKinds()
              frmPosition* w = positions();
              for (int i = 1; i <= w->lv1->ListItemsCount(); ++i)
                  if (vb::Val(w->lv1->ListItems(i).Text()) == id)
-                     doubleClick(w->lv1, w->lv1->ListItems(i).item());
+                     doubleClick(w->lv1, w->lv1->ListItems(i).item(), 1);
              settle();
              return pressesOn(w, [](auto* w) {
                                   click(w->chkLockDisplay);

@@ -56,6 +56,27 @@ struct DeskRecordKind {
     std::function<DeskPresses(Fixture&, double id)> open;             // loaded for change in a window
 };
 
+// A folder's fixture with desk A's own connection on the organisation beside
+// this desk's.
+template <class Base>
+class WithDeskA : public Base {
+public:
+    std::shared_ptr<dao::Database> deskA;
+
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        if (!this->HasFatalFailure())
+            deskA = otherDesk();
+    }
+    void TearDown() override
+    {
+        deskA.reset();
+        Base::TearDown();
+    }
+};
+
 // Runs `steps` as desk A: the windows they open work on A's connection.
 inline void atDesk(const std::shared_ptr<dao::Database>& desk, const std::function<void()>& steps)
 {
