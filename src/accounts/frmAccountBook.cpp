@@ -8,6 +8,7 @@
 #include "common/FormatValue.h"
 #include "common/MainWindow.h"
 #include "common/PageStrip.h"
+#include "common/RecordIdentifiers.h"
 #include "common/RemoveNulls.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
@@ -527,7 +528,7 @@ void frmAccountBook::cmdImportData_Click()
                         groupId = vb::CDbl(group->Fields(QStringLiteral("AccountsGroupID")).Value());
                         groupStored = textOf(group->Fields(QStringLiteral("AccountsGroupName")).Value());
                     } else {
-                        groupId = nextIdentifier(db, "AccountsGroup", "AccountsGroupID");
+                        groupId = TakeIdentifier(db, QStringLiteral("AccountsGroup"));
                         db.Execute(QStringLiteral("Insert Into AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup,"
                                                   " UnderGroupID, UnderGroup) Values (?, ?, 'N', 16, 'Sundry Debtors')"),
                                    {groupId, groupName});
@@ -537,7 +538,7 @@ void frmAccountBook::cmdImportData_Click()
                     if (accountNameExists(name, 0)) {
                         leftOut << QStringLiteral("Row %1: an account named \"%2\" exists").arg(QString::number(row), name);
                     } else {
-                        const double id = nextIdentifier(db, "Account", "AccountID");
+                        const double id = TakeIdentifier(db, QStringLiteral("Account"));
                         auto rs = db.OpenRecordset(QStringLiteral("Select * From Account"));
                         rs->AddNew();
                         auto set = [&](const char* column, const QVariant& v) { rs->Fields(QLatin1String(column)).SetValue(v); };

@@ -7,6 +7,7 @@
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/MainWindow.h"
+#include "common/RecordIdentifiers.h"
 #include "common/Session.h"
 #include "common/dbModule.h"
 #include "common/modAutoSizeComboWidth.h"
@@ -557,7 +558,8 @@ void frmAccounts::txtPartyCode_KeyDown(int& KeyCode)
 
 // ---- numbers ----
 
-long frmAccounts::GenerateNewAccountID() { return long(nextIdentifier(accountsDb(), "Account", "AccountID")); }
+// Inside the save's transaction: the identifier is given and kept with the row.
+long frmAccounts::GenerateNewAccountID() { return long(TakeIdentifier(accountsDb(), QStringLiteral("Account"))); }
 
 long frmAccounts::GenerateNewPartyCode()
 {
@@ -622,7 +624,6 @@ void frmAccounts::cmdAdd_Click()
             }
         if (cmdAdd->Caption() == kSave) {
             const forms::KeptTexts shown(defaultedBoxes() << txtAccountID);
-            txtAccountID->setText(QString::number(GenerateNewAccountID()));
             if (!AddFields()) {
                 shown.restore();
                 return;
@@ -708,6 +709,7 @@ bool frmAccounts::AddFields()
         written = SavedUnlessDiskFull([&] {
             auto rs = db.OpenRecordset(QStringLiteral("Select * From Account"));
             dao::Transaction tx(db);
+            txtAccountID->setText(QString::number(GenerateNewAccountID()));
             rs->AddNew();
             writeAccountFields(*this, db, *rs);
             rs->Update();
@@ -890,12 +892,15 @@ void frmAccounts::cmdDelete_Click()
             return;
         }
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {id});
-        if (rs->Eof())
-            return;
-        const QString question = QStringLiteral("Account Name: ") + textOf(rs->Fields(QStringLiteral("AccountName")).Value())
-                                 + CR + QStringLiteral("Address: ") + textOf(rs->Fields(QStringLiteral("Address")).Value())
-                                 + CR + QStringLiteral("Account Group: ")
-                                 + textOf(rs->Fields(QStringLiteral("AccountsGroupName")).Value()) + CR
+        // Gone since it was read (deleted at another desk): asked about as
+        // the window shows it, and the delete says it went.
+        const auto stored = [&](const char* column, const QString& shown) {
+            return rs->Eof() ? shown : textOf(rs->Fields(QLatin1String(column)).Value());
+        };
+        const QString question = QStringLiteral("Account Name: ") + stored("AccountName", txtAccountName->text()) + CR
+                                 + QStringLiteral("Address: ") + stored("Address", txtAddress->text()) + CR
+                                 + QStringLiteral("Account Group: ")
+                                 + stored("AccountsGroupName", cboAccountsGroupName->currentText()) + CR
                                  + QStringLiteral("Are you sure you want to Delete this Contact?");
         rs->Close();
         if (forms::dialogs().MsgBox(question, vb::vbYesNo | vb::vbQuestion, QString()) != vb::vbYes)

@@ -5,6 +5,7 @@
 #include "common/MainWindow.h"
 #include "common/dbModule.h"
 #include "common/modVoucherModify.h"
+#include "common/RecordIdentifiers.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/dao/dao.h"
@@ -268,11 +269,11 @@ void frmAccountsGroup::cmdAdd_Click()
         dao::Database& db = accountsDb();
         if (cmdAdd->Caption() == kSave) {
             const forms::KeptTexts shownId({txtAccountsGroupID});
-            txtAccountsGroupID->setText(vb::CStr(nextIdentifier(db, "AccountsGroup", "AccountsGroupID")));
             bool saved = false;
             try {
                 saved = SavedUnlessDiskFull([&] {
                     dao::Transaction tx(db);
+                    txtAccountsGroupID->setText(vb::CStr(TakeIdentifier(db, QStringLiteral("AccountsGroup"))));
                     WriteGroupFields(true);
                     tx.Commit();
                 });
@@ -389,11 +390,12 @@ void frmAccountsGroup::cmdDelete_Click()
             return;
         }
         auto rs = db.OpenRecordset(QStringLiteral("Select * From AccountsGroup Where AccountsGroupID = ?"), {id});
-        if (rs->Eof())
-            return;
+        // Gone since it was read (deleted at another desk): asked about as
+        // the window shows it, and the delete says it went.
+        const bool gone = rs->Eof();
         // The rest of the books stand on the predefined groups and on the
         // tree: neither a predefined group nor a parent goes.
-        if (textOf(rs->Fields(QStringLiteral("Tag")).Value()) == QLatin1String("N")) {
+        if (!gone && textOf(rs->Fields(QStringLiteral("Tag")).Value()) == QLatin1String("N")) {
             refuse(QStringLiteral("This is a pre-defined AccountsGroup and can not be deleted"));
             return;
         }
@@ -402,7 +404,8 @@ void frmAccountsGroup::cmdDelete_Click()
             return;
         }
         const QString question = QStringLiteral("AccountsGroup Name: ")
-                                 + textOf(rs->Fields(QStringLiteral("AccountsGroupName")).Value()) + CR
+                                 + (gone ? txtAccountsGroupName->text()
+                                         : textOf(rs->Fields(QStringLiteral("AccountsGroupName")).Value())) + CR
                                  + QStringLiteral("Are you sure you want to Delete this AccountsGroup?");
         rs->Close();
         if (forms::dialogs().MsgBox(question, vb::vbYesNo | vb::vbQuestion, Caption()) != vb::vbYes)

@@ -4,6 +4,7 @@
 #include "accounts/modVoucher.h"
 #include "common/Connections.h"
 #include "common/MainWindow.h"
+#include "common/RecordIdentifiers.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
@@ -331,8 +332,7 @@ void frmManualInvoice::ModifyFields(double DocumentID)
         txtDocumentID->setText(textOf(rs->Fields("DocumentID").Value()));
         read_ = StoredRecord(QStringLiteral("document"),
                              {{QStringLiteral("Select * From Document Where DocumentID = ?"), {DocumentID}},
-                              {QStringLiteral("Select * From DocumentDetails Where DocumentID = ?"), {DocumentID}}},
-                             {QStringLiteral("Select TemplateID, VchNo From Document Where DocumentID = ?"), {DocumentID}});
+                              {QStringLiteral("Select * From DocumentDetails Where DocumentID = ?"), {DocumentID}}});
         read_.read(organisation());
         // A deleted template selects nothing, so a save asks for one
         // instead of moving the document to another template.
@@ -422,8 +422,7 @@ void frmManualInvoice::SaveDocument()
         // Never a document of a template deleted at another desk.
         templateName = StoredName(db, kReferredTemplate, templateId, cboTemplateName->currentText());
         if (isNew) {
-            auto rs = db.OpenRecordset(QStringLiteral("Select Max(DocumentID) From Document"));
-            id = rs->Eof() || IsNull(rs->Fields(0).Value()) ? 1 : rs->Fields(0).Value().toDouble() + 1;
+            id = TakeIdentifier(db, QStringLiteral("Document"));
             // A proposed number another window has taken since moves on; a typed one stands.
             if (!proposedNumber_.isEmpty() && txtVchNo->text() == proposedNumber_)
                 number = TakeSeriesNumber(db, documentSeries(templateId), number, QVariant());

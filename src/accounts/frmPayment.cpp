@@ -8,6 +8,7 @@
 #include "common/MainWindow.h"
 #include "common/PlainAmount.h"
 #include "common/QuerySupport.h"
+#include "common/RecordIdentifiers.h"
 #include "common/Session.h"
 #include "common/dbModule.h"
 #include "common/modAccounts.h"
@@ -564,7 +565,7 @@ void frmPayment::cmdSave_Click()
                                     savedNumberNote(shown, stored),
                                 vb::vbInformation, QString());
     } else {
-        txtVoucherID->setText(vb::CStr(NewVoucherID(db)));
+        txtVoucherID->setText(vb::CStr(NextIdentifier(db, QStringLiteral("Voucher"))));
         wait.restore();
         forms::dialogs().MsgBox(QStringLiteral("No Entry to Save"), vb::vbInformation,
                                 QStringLiteral("Entry Not Saved"));

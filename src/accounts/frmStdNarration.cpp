@@ -6,6 +6,7 @@
 #include "common/MainWindow.h"
 #include "common/dbModule.h"
 #include "common/modVoucherModify.h"
+#include "common/RecordIdentifiers.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/dao/dao.h"
@@ -267,7 +268,8 @@ void frmStdNarration::cmdSave_Click()
         if (cmdSave->Caption() == kSave) {
             ResetNarrationColours();
             const forms::KeptTexts shownId({txtStdNarrationID});
-            txtStdNarrationID->setText(vb::CStr(nextIdentifier(db, "StdNarration", "StdNarrationID")));
+            // Shown as the save begins; the save takes its own inside its transaction.
+            txtStdNarrationID->setText(vb::CStr(NextIdentifier(db, QStringLiteral("StdNarration"))));
             if (!db.OpenRecordset(QStringLiteral("Select * From StdNarration Where StdNarrationName = ? And Entry = ?"),
                                   {txtStdNarrationName->text(), cboEntry->currentText()})
                      ->Eof()) {
@@ -276,8 +278,11 @@ void frmStdNarration::cmdSave_Click()
                 return;
             }
             try {
+                dao::Transaction tx(db);
+                txtStdNarrationID->setText(vb::CStr(TakeIdentifier(db, QStringLiteral("StdNarration"))));
                 db.Execute(QStringLiteral("Insert Into StdNarration (StdNarrationID, StdNarrationName, Entry) Values (?, ?, ?)"),
                            {vb::Val(txtStdNarrationID->text()), txtStdNarrationName->text(), cboEntry->currentText()});
+                tx.Commit();
             } catch (...) {
                 shownId.restore();
                 throw;
@@ -326,12 +331,11 @@ void frmStdNarration::DeleteNarration(double id)
         }
         dao::Database& db = accountsDb();
         auto rs = db.OpenRecordset(QStringLiteral("Select * From StdNarration Where StdNarrationID = ?"), {id});
-        if (rs->Eof()) {
-            cmdDelete->setEnabled(false);
-            return;
-        }
+        // Gone since it was read (deleted at another desk): asked about as
+        // the window shows it, and the delete says it went.
         const QString question = QStringLiteral("StdNarration Name: ")
-                                 + textOf(rs->Fields(QStringLiteral("StdNarrationName")).Value())
+                                 + (rs->Eof() ? txtStdNarrationName->text()
+                                              : textOf(rs->Fields(QStringLiteral("StdNarrationName")).Value()))
                                  + QStringLiteral("\rAre you sure you want to Delete this StdNarration?");
         rs->Close();
         if (forms::dialogs().MsgBox(question, vb::vbYesNo | vb::vbQuestion, kTitle) == vb::vbYes) {

@@ -2,6 +2,7 @@
 
 #include "accounts/modDocuments.h"
 #include "common/Connections.h"
+#include "common/RecordIdentifiers.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
 #include "common/modListView.h"
@@ -232,7 +233,7 @@ void frmTemplate::SaveTemplate()
             read_.check(db);
             db.Execute(QStringLiteral("Delete From Template Where TemplateID = ?"), {Val(txtTemplateID->text())});
         } else {
-            txtTemplateID->setText(CStr(NewTemplateID(db)));
+            txtTemplateID->setText(CStr(TakeIdentifier(db, QStringLiteral("Template"))));
         }
         writing = true;
         SaveTemplateRows();
@@ -312,7 +313,8 @@ void frmTemplate::cmdDelete_Click()
     dao::Database& db = require(connections().OrganisationDatabase);
     const double id = Val(txtTemplateID->text());
     auto rs = db.OpenRecordset(QStringLiteral("Select TemplateName From Template Where TemplateID = ?"), {id});
-    const QString name = textOf(rs->Fields(0).Value());
+    // Gone since it was read (deleted at another desk): the delete says so.
+    const QString name = rs->Eof() ? txtTemplateName->text() : textOf(rs->Fields(0).Value());
     // Closed before the question: an open read keeps other desks from saving.
     rs->Close();
     if (dialogs().MsgBox(QStringLiteral("Template Name: ") + name + u'\r'

@@ -95,13 +95,6 @@ QPointer<forms::Form>& sharedAccountMaster()
 
 dao::Database& accountsDb() { return require(connections().OrganisationDatabase); }
 
-double nextIdentifier(dao::Database& db, const char* table, const char* column)
-{
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT MAX(%1) as a from %2").arg(QLatin1String(column), QLatin1String(table)));
-    const QVariant max = rs->Eof() ? QVariant() : rs->Fields(0).Value();
-    return vb::IsNull(max) ? 1 : vb::CDbl(max) + 1;
-}
-
 bool accountNameExists(const QString& name, double exceptId)
 {
     // Blanks around a name do not make it another name.

@@ -19,9 +19,6 @@ class Form;
 // OrganisationDatabase, or error 91 when none is open.
 dao::Database& accountsDb();
 
-// The largest value of `column` plus 1, or 1 for an empty table.
-double nextIdentifier(dao::Database& db, const char* table, const char* column);
-
 // True when an account of that name (letter case and blanks around it not
 // counting) exists other than `exceptId` (0: any).
 bool accountNameExists(const QString& name, double exceptId);

@@ -1,8 +1,7 @@
 #pragma once
 
 // What the three document windows share: the "Documents" right that opens
-// them, the template list, the template window F3 opens, and the identifier
-// of a new template.
+// them, the template list and the template window F3 opens.
 
 #include <QString>
 
@@ -10,16 +9,8 @@ class QComboBox;
 
 namespace palvo {
 
-namespace dao {
-class Database;
-}
-
 // The current position may open the document windows ("Documents" "View" not "N").
 bool documentsAllowed();
-
-// One above the largest TemplateID of Template and of Document, so that the
-// documents of a deleted template never join a new one; 1 for none.
-double NewTemplateID(dao::Database& db);
 
 // Fills a template list: the distinct templates by name, nothing selected.
 void FillTemplateCombo(QComboBox* combo);

@@ -1,6 +1,7 @@
 #include "accounts/modPurchase.h"
 
 #include "accounts/modVoucher.h"
+#include "common/RecordIdentifiers.h"
 #include "organisation/modCarriedForward.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/NoCurrentRecord.h"
@@ -18,12 +19,6 @@ QVariant firstValue(dao::Database& db, const QString& sql, const dao::Params& pa
     return rs->Eof() ? QVariant() : rs->Fields(0).Value();
 }
 
-
-double nextId(dao::Database& db, const QString& table, const QString& column)
-{
-    const QVariant largest = firstValue(db, QStringLiteral("Select Max(") + column + QStringLiteral(") From ") + table);
-    return vb::IsNullOrEmpty(largest) ? 1 : std::floor(vb::CDbl(largest)) + 1;
-}
 
 void deleteBillRows(dao::Database& db, double id)
 {
@@ -156,7 +151,7 @@ double SaveChargeHead(dao::Database& db, const ChargeHead& h, const StoredRecord
     const dao::Params values{h.BillSundryName, h.Percentage, h.Symbol, h.BillSundryType, h.AccountID, accountName,
                              h.ApplyOn, QStringLiteral("E"), h.OT1, double(h.YN1), h.ON1};
     if (id == 0) {
-        id = nextId(db, QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"));
+        id = TakeIdentifier(db, QStringLiteral("BillSundry"));
         dao::Params p{id};
         p << values;
         db.Execute(QStringLiteral("Insert Into BillSundry (BillSundryID, BillSundryName, Percentage, Symbol,"
@@ -198,7 +193,7 @@ double SaveItemSet(dao::Database& db, double SettingID, const QString& name, con
     if (id != 0)
         db.Execute(QStringLiteral("Delete From Setting Where SettingID = ?"), {id});
     else
-        id = nextId(db, QStringLiteral("Setting"), QStringLiteral("SettingID"));
+        id = TakeIdentifier(db, QStringLiteral("Setting"));
     double k = 0;
     for (const ItemSetLine& l : lines)
         db.Execute(QStringLiteral("Insert Into Setting (SettingID, SettingName, ON1, OT1, ON2, ON3, SerialOrder)"

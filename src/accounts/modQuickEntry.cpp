@@ -2,6 +2,7 @@
 
 #include "accounts/modVoucher.h"
 #include "common/FormatValue.h"
+#include "common/RecordIdentifiers.h"
 #include "organisation/modCarriedForward.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ListView.h"
@@ -178,7 +179,7 @@ void PrepareQuickEntrySave(dao::Database& db, const QuickEntry& e)
         for (const QString& sql : {voucherInsert(e), kPartyPosting, kOtherPosting, StoredNameRead(kReferredAccount)})
             db.Prepare(sql);
         // The reads of a new entry's identifier and number, run once.
-        NewVoucherID(db);
+        NextIdentifier(db, QStringLiteral("Voucher"));
         if (!e.numberingMode.isEmpty())
             NextSeriesNumber(db, e.series.table.isEmpty() ? voucherSeries(e.TransactionType, e.numberingMode, e.Date)
                                                           : e.series);

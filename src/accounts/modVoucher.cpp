@@ -1,5 +1,6 @@
 #include "accounts/modVoucher.h"
 
+#include "common/RecordIdentifiers.h"
 #include "common/modAmountText.h"
 #include "common/FormatValue.h"
 #include "common/Session.h"
@@ -56,7 +57,6 @@ QString GetTransactionType(const QString& caption)
 namespace {
 
 // The statements of a save, readied on the window's load.
-const QString kLastVoucherID = QStringLiteral("SELECT max(VoucherID) as a from Voucher");
 const QString kVoucherInsert = QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, [Date], LongNarration)"
                                               " Values (?, ?, ?, ?, ?)");
 const QString kTranInsert = QStringLiteral("Insert Into Tran (VoucherID, [Date], TranType, AccountID, DC, AccountName, Amount,"
@@ -73,12 +73,7 @@ const QString kTranDelete = QStringLiteral("Delete from Tran where VoucherID = ?
 
 } // namespace
 
-double NewVoucherID(dao::Database& db)
-{
-    auto rs = db.OpenRecordset(kLastVoucherID);
-    const QVariant a = rs->Fields(QStringLiteral("a")).Value();
-    return vb::IsNullOrEmpty(a) ? 1 : std::floor(vb::CDbl(a)) + 1;
-}
+double NewVoucherID(dao::Database& db) { return TakeIdentifier(db, QStringLiteral("Voucher")); }
 
 namespace {
 
@@ -146,9 +141,10 @@ double SaveVoucher(dao::Database& db, const VoucherEntry& v, double* storedNumbe
 void PrepareVoucherSave(dao::Database& db, const QStringList& windowStatements)
 {
     try {
-        prepareEach(db, QStringList{kLastVoucherID, kVoucherInsert, kTranInsert, kMarksToYN2, kMarksCleared, kNumbering,
-                                    kNumberUsed, kFinancialYear, StoredNameRead(kReferredAccount)} +
+        prepareEach(db, QStringList{kVoucherInsert, kTranInsert, kMarksToYN2, kMarksCleared, kNumbering, kNumberUsed,
+                                    kFinancialYear, StoredNameRead(kReferredAccount)} +
                             windowStatements);
+        NextIdentifier(db, QStringLiteral("Voucher"));
         // The series reads as they are composed for any kind, with and
         // without the day; the kind is a value, not part of the statement.
         for (const QString& mode : {QString(), QStringLiteral("Daily")}) {
@@ -206,10 +202,7 @@ StoredRecord voucherRecord(double VoucherID, const QString& noun, const QStringL
     QList<RecordRead> reads;
     for (const QString& table : QStringList{QStringLiteral("Voucher"), QStringLiteral("Tran"), QStringLiteral("Ref")} + moreTables)
         reads << RecordRead{QStringLiteral("Select * From [") + table + QStringLiteral("] Where VoucherID = ?"), {VoucherID}};
-    // The kind and number: a voucher saved under a VoucherID taken again is
-    // another one.
-    return StoredRecord(noun, reads,
-                        {QStringLiteral("Select TransactionType, VchNo From Voucher Where VoucherID = ?"), {VoucherID}});
+    return StoredRecord(noun, reads);
 }
 
 void setupVoucherLinesList(forms::ListView* list)

@@ -59,7 +59,8 @@ struct VoucherEntry {
     QString numberingMode;
 };
 
-// The largest VoucherID plus 1, or 1 for an empty table: shared by every kind.
+// A new voucher's VoucherID, taken inside its save's transaction: shared by
+// every kind, never one given before.
 double NewVoucherID(dao::Database& db);
 // Writes the Voucher row, then one Tran row per line in order, then moves the
 // YN3 marks to YN2; the new VoucherID and the number are settled inside the

@@ -14,10 +14,7 @@
 
 namespace palvo {
 
-StoredRecord::StoredRecord(QString noun, QList<RecordRead> reads, RecordRead identity)
-    : noun_(std::move(noun)), reads_(std::move(reads)), identity_(std::move(identity))
-{
-}
+StoredRecord::StoredRecord(QString noun, QList<RecordRead> reads) : noun_(std::move(noun)), reads_(std::move(reads)) {}
 
 QList<QList<QVariantList>> StoredRecord::rowsNow(dao::Database& db) const
 {
@@ -44,8 +41,6 @@ void StoredRecord::read(dao::Database& db)
         return;
     const dao::ChangeStamp before = db.changeStamp();
     rows_ = rowsNow(db);
-    if (!identity_.sql.isEmpty())
-        identityRows_ = queries::allRows(db, identity_.sql, identity_.args);
     // The rows stand for a stamp of the file only when they are committed
     // contents and nothing was committed or changed while they were read.
     const dao::ChangeStamp after = db.changeStamp();
@@ -92,8 +87,6 @@ StoredRecord::State StoredRecord::state(dao::Database& db) const
     // one stamp instead of the record's rows).
     if (readStamp_.sameContents(db.changeStamp()))
         return State::Unchanged;
-    if (!identity_.sql.isEmpty() && !sameRows(queries::allRows(db, identity_.sql, identity_.args), identityRows_))
-        return State::Deleted;
     const QList<QList<QVariantList>> now = rowsNow(db);
     if (now.isEmpty() || now.front().isEmpty())
         return State::Deleted;

@@ -5,10 +5,9 @@
 // deleted it since: the rows of a few reads, the record's own row first,
 // compared value by value inside the save's transaction. The stored values are
 // the record's version, so no column is added and older files read the same.
-// Identifiers are taken again (largest plus one): where a record has what
-// makes it itself (a voucher's kind and number), those columns tell which
-// record stands under the identifier. Another one there means the one read
-// was deleted, and nothing is written over it or deleted in its place.
+// An identifier is never given twice (common/RecordIdentifiers.h): no row
+// under the one read means the record was deleted, and nothing is written
+// over another record or deleted in its place.
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Types.h"
@@ -34,10 +33,8 @@ class StoredRecord {
 public:
     StoredRecord() = default;
     // `noun` names the record in the messages ("voucher"); the first read
-    // gives the record's own row, the others its further rows. `identity`,
-    // when given, reads what makes the record itself (a voucher's kind and
-    // number): when it reads otherwise, another record took the identifier.
-    StoredRecord(QString noun, QList<RecordRead> reads, RecordRead identity = {});
+    // gives the record's own row, the others its further rows.
+    StoredRecord(QString noun, QList<RecordRead> reads);
 
     bool isSet() const { return !reads_.isEmpty(); }
     // Whether it is what was read of the record under `id` (the first
@@ -66,8 +63,6 @@ private:
     QString noun_;
     QList<RecordRead> reads_;
     QList<QList<QVariantList>> rows_;
-    RecordRead identity_;
-    QList<QVariantList> identityRows_;
     // The file's contents when the rows were read, where that is known: while
     // the file still has them, the rows are as read without reading them again.
     dao::ChangeStamp readStamp_;
@@ -113,9 +108,9 @@ bool SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<voi
 // transaction after `record.check`, when `record` is what was read of it. A
 // record changed at another desk asks whether to delete it all the same
 // (`del` runs over what is stored now) or to reload it (`reload` runs, when
-// given, and nothing is deleted); one deleted at another desk, or replaced
-// by another under its identifier, is told and nothing is deleted. True when
-// it deleted; `record` is then emptied. Other errors reach the caller.
+// given, and nothing is deleted); one deleted at another desk is told and
+// nothing is deleted. True when it deleted; `record` is then emptied. Other
+// errors reach the caller.
 //
 // `inUse`, when given, is the window's own refusal check ("has been used in
 // ..."), asked before its question and asked again here inside the

@@ -1,6 +1,7 @@
 #include "common/modRecordFields.h"
 
 #include "common/Connections.h"
+#include "common/RecordIdentifiers.h"
 #include "common/ShowError.h"
 #include "platform/vb/vb.h"
 
@@ -129,23 +130,6 @@ QVariant GetChallanBillNos(double VoucherID)
     return vb::Empty();
 }
 
-namespace {
-const QString kAnyAttachment = QStringLiteral("SELECT * from Attachment");
-const QString kLargestAttachment = QStringLiteral("SELECT MAX(AttachmentID) as a from Attachment");
-} // namespace
-
-double GetNextAttachmentId()
-{
-    dao::Database& db = organisation();
-    // The largest is all a filled table needs asked; only where there is
-    // none is the table looked at for any row.
-    auto rs = db.OpenRecordset(kLargestAttachment);
-    const QVariant top = rs->Fields("a").Value();
-    if (top.isNull() && db.OpenRecordset(kAnyAttachment)->Eof())
-        return 1;
-    return vb::CDbl(top) + 1;
-}
-
-QStringList NextAttachmentIdStatements() { return {kAnyAttachment, kLargestAttachment}; }
+double GetNextAttachmentId() { return NextIdentifier(organisation(), QStringLiteral("Attachment")); }
 
 } // namespace palvo

@@ -30,9 +30,8 @@ QString GetPurchaseBillNo(double VoucherID);
 // voucher, a Null link or bill number) goes to the error box and gives Empty.
 QVariant GetChallanBillNos(double VoucherID);
 
-// The largest AttachmentID plus 1, or 1 for an empty table.
+// The AttachmentID a new attachment would take now: one above the largest
+// stored and the highest given (1 for none). A store takes its own.
 double GetNextAttachmentId();
-// The statements it runs, for a window to ready them before its first store.
-QStringList NextAttachmentIdStatements();
 
 } // namespace palvo

@@ -4,6 +4,7 @@
 #include "common/MainWindow.h"
 #include "common/dbModule.h"
 #include "common/modVoucherModify.h"
+#include "common/RecordIdentifiers.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/memberWidgets.h"
@@ -414,11 +415,9 @@ void MemberListForm::cmdSave_Click()
     // file's read lock, and no other desk could save while the box waits.
     if (cmdSave->Caption() == kSave) {
         ResetFieldColours();
-        auto max = db.OpenRecordset(QStringLiteral("Select Max(%1) From %2").arg(kind_.idColumn, kind_.table));
-        const QVariant top = max->Fields(0).Value();
-        max->Close();
         const forms::KeptTexts shownId({txtID});
-        txtID->setText(QString::number(IsNullOrEmpty(top) ? 1.0 : CDbl(top) + 1, 'f', 0));
+        // Shown as the save begins; the save takes its own inside its transaction.
+        txtID->setText(QString::number(NextIdentifier(db, kind_.table), 'f', 0));
         auto same = db.OpenRecordset(QStringLiteral("Select %1 From %2 Where %3 = ?").arg(kind_.idColumn, kind_.table, kind_.nameColumn),
                                      {txtName->text()});
         const bool taken = !same->Eof();
@@ -429,12 +428,15 @@ void MemberListForm::cmdSave_Click()
             return;
         }
         try {
+            dao::Transaction tx(db);
+            txtID->setText(QString::number(TakeIdentifier(db, kind_.table), 'f', 0));
             auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn),
                                        {Val(txtID->text())});
             rs->AddNew();
             WriteFields(*rs);
             rs->Update();
             rs->Close();
+            tx.Commit();
         } catch (...) {
             shownId.restore();
             throw;
@@ -522,7 +524,9 @@ void MemberListForm::DeleteEntry(double id)
         return;
     }
     auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn), {id});
-    const QVariant name = rs->Fields(kind_.nameColumn).Value();
+    // Gone since it was read (deleted at another desk): asked about as the
+    // window shows it, and the delete says it went.
+    const QVariant name = rs->Eof() ? QVariant(txtName->text()) : rs->Fields(kind_.nameColumn).Value();
     rs->Close();
     const QString question = kind_.deleteQuestion1 + (IsNullOrEmpty(name) ? QString() : CStr(name)) + u'\r' + kind_.deleteQuestion2;
     if (dialogs().MsgBox(question, vbYesNo | vbQuestion, Caption()) != vbYes)

@@ -3,6 +3,7 @@
 #include "common/Connections.h"
 #include "common/modRecordFields.h"
 #include "common/modVoucherModify.h"
+#include "common/RecordIdentifiers.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/memberWidgets.h"
@@ -453,10 +454,7 @@ void frmAttendance::cmdOK_Click()
     cmdDelete->setEnabled(true);
     const double id = number(rs->Fields("AttendanceID").Value());
     read_ = StoredRecord(QStringLiteral("attendance sheet"),
-                         {{QStringLiteral("Select * From Attendance Where AttendanceID = ? Order By ON1"), {id}}},
-                         {QStringLiteral("Select Distinct [Date], EventName, ServiceID, ClusterID From Attendance"
-                                         " Where AttendanceID = ?"),
-                          {id}});
+                         {{QStringLiteral("Select * From Attendance Where AttendanceID = ? Order By ON1"), {id}}});
     read_.read(db);
     txtAttendanceID->setText(whole(id));
     Grid2->setRedraw(false);
@@ -551,8 +549,7 @@ void frmAttendance::Save()
             read_.check(db);
             db.Execute(QStringLiteral("Delete From Attendance Where AttendanceID = ?"), {Val(txtAttendanceID->text())});
         } else {
-            txtAttendanceID->setText(
-                whole(memberWidgets::nextNumber(db, QStringLiteral("Attendance"), QStringLiteral("AttendanceID"))));
+            txtAttendanceID->setText(whole(TakeIdentifier(db, QStringLiteral("Attendance"))));
         }
     } catch (const vb::Error& e) {
         // Let go before the box: it would keep every other desk's save waiting.
@@ -606,7 +603,9 @@ void frmAttendance::cmdDelete_Click()
     dao::Database& db = require(connections().OrganisationDatabase);
     const double id = Val(txtAttendanceID->text());
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Attendance WHERE AttendanceID = ?"), {id});
-    const QString event = text(rs->Fields("EventName").Value());
+    // Gone since it was read (deleted at another desk): asked about as the
+    // window shows it, and the delete says it went.
+    const QString event = rs->Eof() ? cboEventName->currentText() : text(rs->Fields("EventName").Value());
     rs->Close();
     if (dialogs().MsgBox(QStringLiteral("Event Name : ") + event + u'\r' + QStringLiteral("Are you sure you want to Delete this Group?"),
                          vbYesNo | vbQuestion, Caption())

@@ -1,6 +1,7 @@
 #include "members/frmGroup.h"
 
 #include "common/Connections.h"
+#include "common/RecordIdentifiers.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
 #include "common/modListView.h"
@@ -545,7 +546,7 @@ void frmGroup::cmdNew_Click()
     dao::Transaction tx(db);
     try {
         if (mode == kSave) {
-            txtClusterID->setText(CStr(memberWidgets::nextNumber(db, QStringLiteral("Cluster"), QStringLiteral("ClusterID"))));
+            txtClusterID->setText(CStr(TakeIdentifier(db, QStringLiteral("Cluster"))));
         } else {
             const double id = Val(txtClusterID->text());
             read_.check(db);
@@ -614,7 +615,9 @@ void frmGroup::cmdDelete_Click()
     dao::Database& db = require(connections().OrganisationDatabase);
     const double id = Val(txtClusterID->text());
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Cluster WHERE ClusterID = ?"), {id});
-    const QString name = text(rs->Fields("ClusterName").Value());
+    // Gone since it was read (deleted at another desk): asked about as the
+    // window shows it, and the delete says it went.
+    const QString name = rs->Eof() ? txtClusterName->text() : text(rs->Fields("ClusterName").Value());
     // Let go before the question: an open read holds the file's read lock.
     rs->Close();
     if (dialogs().MsgBox(QStringLiteral("Name : ") + name + u'\r' + QStringLiteral("Are you sure you want to Delete this Group?"),

@@ -3,6 +3,7 @@
 #include "common/Connections.h"
 #include "common/dbModule.h"
 #include "common/MainWindow.h"
+#include "common/RecordIdentifiers.h"
 #include "common/Session.h"
 #include "common/modRecordFields.h"
 #include "common/modVoucherModify.h"
@@ -609,9 +610,10 @@ void frmHousehold::PrepareStores()
         dao::Database& db = require(connections().OrganisationDatabase);
         QStringList statements{personUpdateSql(), personKeyUpdateSql(QStringLiteral("FamilyID")),
                                personKeyUpdateSql(QStringLiteral("EnvNo"))};
-        statements << linkStatements() << NextAttachmentIdStatements();
+        statements << linkStatements();
         for (const QString& sql : statements)
             db.Prepare(sql);
+        NextIdentifier(db, QStringLiteral("Attachment"));
         // Where the store finds the columns it compares in the rows the load
         // read of the person and the links.
         const auto columns = [&](const QString& table, const char* first, const char* second, const char* third) {
@@ -864,9 +866,7 @@ bool frmHousehold::StoreFamily(bool isNew)
         if (!isNew)
             read_.check(db);
         if (isNew) {
-            auto max = db.OpenRecordset(QStringLiteral("Select Max(FamilyID) From Family"));
-            const QVariant top = max->Fields(0).Value();
-            id = IsNullOrEmpty(top) ? 1 : std::floor(CDbl(top)) + 1;
+            id = TakeIdentifier(db, QStringLiteral("Family"));
             txtFamilyID->setText(whole(id));
         }
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Family Where FamilyID = ?"), {id});
@@ -966,9 +966,7 @@ bool frmHousehold::StorePerson(bool isNew)
         if (const double family = number(txtFamilyID1); family != 0)
             StoredName(db, kReferredFamily, family, QString());
         if (isNew) {
-            auto max = db.OpenRecordset(QStringLiteral("Select Max(PersonID) From Person"));
-            const QVariant top = max->Fields(0).Value();
-            txtPersonID->setText(whole(IsNullOrEmpty(top) ? 1 : std::floor(CDbl(top)) + 1));
+            txtPersonID->setText(whole(TakeIdentifier(db, QStringLiteral("Person"))));
         }
         if (isNew) {
             auto rs = db.OpenRecordset(QStringLiteral("Select * From Person Where PersonID = ?"), {number(txtPersonID)});

@@ -38,10 +38,12 @@ void frmHousehold::cmdDelete_Click()
     QString done;
     if (person != 0) {
         auto rs = db.OpenRecordset(QStringLiteral("Select PersonName, FamilyID From Person Where PersonID = ?"), {person});
-        if (rs->Eof())
-            return;
-        const QString question = QStringLiteral("Person Name: ") + text(rs->Fields(0).Value()) + QStringLiteral("\rFamily ID: ") +
-                                 text(rs->Fields(1).Value()) + QStringLiteral("\r\rAre you sure you want to Delete this Contact?");
+        // Gone since it was read (deleted at another desk): asked about as
+        // the window shows it, and the delete says it went.
+        const bool gone = rs->Eof();
+        const QString question = QStringLiteral("Person Name: ") + (gone ? txtPersonName->text() : text(rs->Fields(0).Value())) +
+                                 QStringLiteral("\rFamily ID: ") + (gone ? txtFamilyID1->text() : text(rs->Fields(1).Value())) +
+                                 QStringLiteral("\r\rAre you sure you want to Delete this Contact?");
         // Let go before the question: an open read holds the file's read lock.
         rs->Close();
         if (dialogs().MsgBox(question, vbYesNo | vbQuestion, Caption()) != vbYes)
@@ -55,15 +57,14 @@ void frmHousehold::cmdDelete_Click()
         return;
     } else {
         auto rs = db.OpenRecordset(QStringLiteral("Select FamilyName From Family Where FamilyID = ?"), {family});
-        if (rs->Eof())
-            return;
+        const QString name = rs->Eof() ? txtFamilyName->text() : text(rs->Fields(0).Value());   // gone: as shown
         // The persons the question counts are the ones the window read with
         // the family, which the user agrees to delete: one added or deleted
         // at another desk since is a change to the family, asked about
         // before anything goes.
         const auto personsOf = [&] { return household::personsOfFamily(db, family); };
         QList<double> counted = loadedFamilyId_ == family ? familyPersons_ : personsOf();
-        const QString question = QStringLiteral("Family : ") + text(rs->Fields(0).Value()) + QStringLiteral("\rNo. of persons =  ") +
+        const QString question = QStringLiteral("Family : ") + name + QStringLiteral("\rNo. of persons =  ") +
                                  QString::number(counted.size()) +
                                  QStringLiteral("\rBe Sure, It will delete all contacts associated with this family"
                                                 "\rAre you sure you want to Delete this Family?");

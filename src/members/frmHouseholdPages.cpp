@@ -5,7 +5,7 @@
 
 #include "common/Connections.h"
 #include "common/modDateFunctions.h"
-#include "common/modRecordFields.h"
+#include "common/RecordIdentifiers.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/HouseholdParts.h"
@@ -24,7 +24,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <optional>
 
 namespace palvo {
 
@@ -307,18 +306,13 @@ void frmHousehold::AddMore(dao::Database& db, const QList<QVariantList>* links)
     if (!named)
         db.Execute(kLinksName, {name, person});
     db.Execute(kAttachmentsDelete, {person});
-    // A new attachment takes the largest identifier plus one. The largest is
-    // read once; in this transaction only these inserts raise it after that.
-    std::optional<double> top;
+    // A new attachment takes an identifier never given before: none of the
+    // kept ones, written back here, whatever their order.
     for (int r = 0; r < grdAttachment->Rows(); ++r) {
         const int kept = grdAttachment->RowData(r);
-        if (!top && kept == 0)
-            top = GetNextAttachmentId() - 1;
-        const double id = kept != 0 ? kept : *top + 1;
+        const double id = kept != 0 ? kept : TakeIdentifier(db, QStringLiteral("Attachment"));
         db.Execute(kAttachmentInsert,
                    {person, name, family, id, grdAttachment->CellText(r, 0), grdAttachment->CellText(r, 1)});
-        if (top)
-            top = std::max(*top, id);
     }
 }
 

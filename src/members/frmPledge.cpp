@@ -258,11 +258,7 @@ QString frmPledge::loadedQuestion() const
 
 StoredRecord frmPledge::entryRecord(double VoucherID) const
 {
-    // A pledge has no number of its own: its person tells it from another
-    // saved later under the same VoucherID.
-    return StoredRecord(QStringLiteral("pledge"),
-                        {{QStringLiteral("Select * From Pledge Where VoucherID = ?"), {VoucherID}}},
-                        {QStringLiteral("Select PersonID From Pledge Where VoucherID = ?"), {VoucherID}});
+    return StoredRecord(QStringLiteral("pledge"), {{QStringLiteral("Select * From Pledge Where VoucherID = ?"), {VoucherID}}});
 }
 
 void frmPledge::deleteEntries(dao::Database& db, const QList<double>& ids) { DeletePledges(db, ids); }

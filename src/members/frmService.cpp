@@ -3,6 +3,7 @@
 #include "common/Connections.h"
 #include "common/MainWindow.h"
 #include "common/QuerySupport.h"
+#include "common/RecordIdentifiers.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
 #include "common/modVoucherModify.h"
@@ -201,11 +202,9 @@ void frmService::cmdSave_Click()
     }
     if (cmdSave->Caption() == kSave) {
         ResetFieldColours();
-        auto top = db.OpenRecordset(QStringLiteral("Select Max(ServiceID) From Service"));
-        const QVariant a = top->Fields(0).Value();
-        top->Close();
         const forms::KeptTexts shownId({txtServiceID});
-        txtServiceID->setText(CStr(IsNullOrEmpty(a) ? 1.0 : CDbl(a) + 1));
+        // Shown as the save begins; the save takes its own inside its transaction.
+        txtServiceID->setText(CStr(NextIdentifier(db, QStringLiteral("Service"))));
         auto same = db.OpenRecordset(QStringLiteral("Select ServiceID From Service Where ServiceName = ? And EventName = ?"),
                                      {txtServiceName->text(), cboEventName->currentText()});
         const bool taken = !same->Eof();
@@ -216,8 +215,11 @@ void frmService::cmdSave_Click()
             return;
         }
         try {
+            dao::Transaction tx(db);
+            txtServiceID->setText(CStr(TakeIdentifier(db, QStringLiteral("Service"))));
             db.Execute(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (?, ?, ?)"),
                        {Val(txtServiceID->text()), txtServiceName->text(), cboEventName->currentText()});
+            tx.Commit();
         } catch (...) {
             shownId.restore();
             throw;
@@ -296,7 +298,9 @@ void frmService::DeleteService(double ServiceID)
     }
     dao::Database& db = require(connections().OrganisationDatabase);
     auto rs = db.OpenRecordset(QStringLiteral("Select * From Service Where ServiceID = ?"), {ServiceID});
-    const QString name = CStr(rs->Fields("ServiceName").Value());
+    // Gone since it was read (deleted at another desk): asked about as the
+    // window shows it, and the delete says it went.
+    const QString name = rs->Eof() ? txtServiceName->text() : CStr(rs->Fields("ServiceName").Value());
     // Let go before the question: an open read holds the file's read lock.
     rs->Close();
     const int answer = dialogs().MsgBox(QStringLiteral("Service Name: ") + name + u'\r'

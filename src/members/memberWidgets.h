@@ -2,17 +2,13 @@
 
 // What the member windows build their forms with: the widget makers (every
 // widget carries its form name, by which the rights and the tests find it),
-// the captions of the New/Save/Update button, a stored value as a box shows
-// it, and the next record number.
+// the captions of the New/Save/Update button and a stored value as a box
+// shows it.
 
 #include "controls/button/DrawnButton.h"
 
 #include <QString>
 #include <QVariant>
-
-namespace palvo::dao {
-class Database;
-}
 
 namespace palvo::memberWidgets {
 
@@ -41,8 +37,5 @@ QString whole(double id);
 // A Like pattern of the values beginning with `typed`: its pattern
 // characters stand for themselves.
 QString beginsWithPattern(const QString& typed);
-
-// The largest whole number of `column` in `table` plus 1; 1 for an empty table.
-double nextNumber(dao::Database& db, const QString& table, const QString& column);
 
 } // namespace palvo::memberWidgets

@@ -2,6 +2,7 @@
 
 #include "accounts/modQuickEntry.h"
 #include "common/Connections.h"
+#include "common/RecordIdentifiers.h"
 #include "common/StoredRecord.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Dialogs.h"
@@ -115,9 +116,7 @@ double SavePledge(dao::Database& db, const Pledge& p, double replaceVoucherID, c
     if (id != 0) {
         db.Execute(QStringLiteral("Delete From Pledge Where VoucherID = ?"), {id});
     } else {
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT max(VoucherID) as a From Pledge"));
-        const QVariant a = rs->Fields(0).Value();
-        id = vb::IsNullOrEmpty(a) ? 1 : vb::Round(vb::CDbl(a) + 1, 0);
+        id = TakeIdentifier(db, QStringLiteral("Pledge"));
     }
     db.Execute(QStringLiteral("Insert Into Pledge (VoucherID, TransactionType, EnvNo, [Date], AccountID, AccountName,"
                               " PersonID, PersonName, FromDate, ToDate, TotalAmount, LongNarration, Frequency)"

@@ -1,6 +1,7 @@
 #include "organisation/frmCreateCompany.h"
 
 #include "common/Connections.h"
+#include "common/RecordIdentifiers.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
@@ -338,11 +339,9 @@ void frmCreateCompany::CreateOrganisation()
         before.restore();
     });
 
-    // 2. The next identifier of the register.
-    auto max = require(c.CompanyListDatabase).OpenRecordset(QStringLiteral("Select Max(CompanyID) From Company"));
-    const QVariant largest = max->Fields(0).Value();
-    max->Close();
-    const qint32 id = vb::IsNullOrEmpty(largest) ? 1 : vb::CLng(vb::CDbl(largest) + 1);
+    // 2. The next identifier of the register: none it gave before, also of
+    // an organisation deleted since (the register row keeps it as given).
+    const qint32 id = vb::CLng(NextIdentifier(require(c.CompanyListDatabase), QStringLiteral("Company")));
     txtCompanyID->setText(QString::number(id));
 
     // 3 - 9. The organisation is made whole in a staging folder, then renamed

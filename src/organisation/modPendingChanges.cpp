@@ -1,6 +1,7 @@
 #include "organisation/modPendingChanges.h"
 
 #include "common/Connections.h"
+#include "common/RecordIdentifiers.h"
 #include "organisation/DatabaseInstall.h"
 #include "organisation/OrganisationDetailsForm.h"
 #include "organisation/modOrganisation.h"
@@ -484,6 +485,11 @@ void Register(const Change& change)
     list.Execute(QStringLiteral("Insert Into Company (%1) Values (%2)")
                      .arg(quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                  change.values);
+    // Numbered when the organisation was begun, long before this row: kept
+    // as given with it, so that a delete of the row never hands it on.
+    const qsizetype id = change.columns.indexOf(QStringLiteral("CompanyID"));
+    if (id >= 0)
+        KeepIdentifier(list, QStringLiteral("Company"), vb::CDbl(change.values.value(id)));
     tx.Commit();
 }
 

@@ -1,6 +1,7 @@
 #include "organisation/modRollOver.h"
 
 #include "common/Connections.h"
+#include "common/RecordIdentifiers.h"
 #include "controls/button/DrawnButton.h"
 #include "common/ProfitShares.h"
 #include "common/ShowError.h"
@@ -83,14 +84,8 @@ NewOrganisation makeNewOrganisation(const Window& w, Steps& steps)
     };
     OpenCompanyListDatabase();
     dao::Database& list = require(con.CompanyListDatabase);
-    qint32 id = 1;
-    {
-        auto any = list.OpenRecordset(QStringLiteral("SELECT * from Company"));
-        if (!any->Eof()) {
-            auto max = list.OpenRecordset(QStringLiteral("SELECT max(CompanyID) as a from Company"));
-            id = vb::CLng(vb::CDbl(max->Fields(QStringLiteral("a")).Value()) + 1);
-        }
-    }
+    // None the register gave before (its row keeps the one it is given).
+    qint32 id = vb::CLng(NextIdentifier(list, QStringLiteral("Company")));
     w.txtCompanyID->setText(QString::number(id));
     creationStep();
 

@@ -4,6 +4,7 @@
 
 #include "common/Connections.h"
 #include "common/MainWindow.h"
+#include "common/RecordIdentifiers.h"
 #include "common/ShowError.h"
 #include "common/StoredRecord.h"
 #include "common/dbModule.h"
@@ -305,9 +306,7 @@ void frmDesign::SaveDesign()
         dao::Database& db = list();
         db.BeginTrans();
         try {
-            auto max = db.OpenRecordset(QStringLiteral("Select Max(DesignID) From Design"));
-            const QVariant top = max->Fields(0).Value();
-            const double id = IsNull(top) ? 1 : top.toDouble() + 1;
+            const double id = TakeIdentifier(db, QStringLiteral("Design"));
             txtDesignID->setText(CStr(id));
             const DesignRow row{id, txtDesignName->text(), cboTransactionType->currentText(), txtPath->text(),
                                 QStringLiteral("N")};

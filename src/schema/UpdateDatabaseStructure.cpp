@@ -55,7 +55,7 @@ const std::vector<UpgradeStep>& UpgradeSteps()
         {33, "CheckGradingTable", CheckGradingTable},
         {34, "CheckClassSubjectTable", CheckClassSubjectTable},
         {35, "CheckCertificateTable", CheckCertificateTable},
-        {36, "CheckCertificateTable", CheckCertificateTable},
+        {36, "CheckCertificateTable", CheckCertificateTable, true},
         {37, "CheckTemplateTable", CheckTemplateTable},
         {38, "CheckDocumentTable", CheckDocumentTable},
         {39, "CheckDocumentDetailsTable", CheckDocumentDetailsTable},
@@ -63,6 +63,9 @@ const std::vector<UpgradeStep>& UpgradeSteps()
         {41, "CheckClusterFieldsTable", CheckClusterFieldsTable},
         {42, "CheckServiceTable", CheckServiceTable},
         {43, "CheckAttendanceTable", CheckAttendanceTable},
+        // The highest identifier given, in both databases that give them.
+        {44, "CheckIdentifierSequenceTable", CheckIdentifierSequenceTable},
+        {45, "CheckIdentifierSequenceTable", CheckIdentifierSequenceTable, true},
     };
     return steps;
 }
@@ -71,8 +74,9 @@ void UpdateDatabaseStructure(DatabaseVariable& db)
 {
     OpenOrganisationDatabase();
     for (const UpgradeStep& step : UpgradeSteps()) {
-        // Step 36 gives the company-list database its own Certificate table.
-        DatabaseVariable& target = step.number == 36 ? connections().CompanyListDatabase : db;
+        // Steps 36 and 45 give the company-list database its own Certificate
+        // and IdentifierSequence tables.
+        DatabaseVariable& target = step.companyList ? connections().CompanyListDatabase : db;
         try {
             step.run(target);
         } catch (const vb::Error& e) {
@@ -134,6 +138,7 @@ const std::vector<UpgradeTable>& UpgradeCreatedTables()
         {QStringLiteral("ClusterFields"), clusterColumns()},
         {QStringLiteral("Service"), serviceColumns()},
         {QStringLiteral("Attendance"), attendanceColumns()},
+        {QStringLiteral("IdentifierSequence"), identifierSequenceColumns()},
     };
     return tables;
 }

@@ -16,18 +16,19 @@ namespace palvo {
 
 using DatabaseVariable = std::shared_ptr<dao::Database>;
 
-// Runs the 43 steps in their fixed order on `db` (step 36 on the company-list
-// database). Never passes an error on; a failed Alter Table statement is
+// Runs the 45 steps in their fixed order on `db` (steps 36 and 45 on the
+// company-list database). Never passes an error on; a failed Alter Table statement is
 // shown in the upgrade's box and the run goes on.
 void UpdateDatabaseStructure(DatabaseVariable& db);
 
-// The steps in driver order, for a panel that re-runs some by hand. Step 36
-// is listed with its procedure; the driver hands it the company-list
-// database instead of the argument.
+// The steps in driver order, for a panel that re-runs some by hand. Steps 36
+// and 45 are listed with their procedures; the driver hands them the
+// company-list database instead of the argument.
 struct UpgradeStep {
     int number;
     const char* name;
     void (*run)(DatabaseVariable&);
+    bool companyList = false;
 };
 const std::vector<UpgradeStep>& UpgradeSteps();
 
@@ -60,6 +61,10 @@ void CheckClusterTable(DatabaseVariable& db);
 void CheckClusterFieldsTable(DatabaseVariable& db);
 void CheckServiceTable(DatabaseVariable& db);
 void CheckAttendanceTable(DatabaseVariable& db);
+// Creates IdentifierSequence when missing, then raises each kept highest
+// identifier to the largest stored (the organisation's series, or the
+// company list's where the database is the company list).
+void CheckIdentifierSequenceTable(DatabaseVariable& db);
 
 // Column steps. Only a failed Alter Table statement leaves them.
 void AddBardanaColumns(DatabaseVariable& db);
@@ -111,6 +116,7 @@ void CreateClusterTable(DatabaseVariable& db);
 void CreateClusterFieldsTable(DatabaseVariable& db);
 void CreateServiceTable(DatabaseVariable& db);
 void CreateAttendanceTable(DatabaseVariable& db);
+void CreateIdentifierSequenceTable(DatabaseVariable& db);
 
 // The tables the creators make (copies of Transaction and Voucher aside),
 // each with its columns in creation order.

@@ -129,5 +129,6 @@ ColumnList documentColumns();           // Document, DocumentDetails
 ColumnList clusterColumns();            // Cluster, ClusterFields
 ColumnList serviceColumns();
 ColumnList attendanceColumns();
+ColumnList identifierSequenceColumns();
 
 } // namespace palvo::upgrade

@@ -2,6 +2,7 @@
 // through, with its barcode; and the routines every panel shares.
 
 #include "school/frmLibrary.h"
+#include "common/RecordIdentifiers.h"
 #include "school/LibraryBuilder.h"
 
 #include "common/modAmountText.h"
@@ -385,7 +386,7 @@ void frmLibrary::saveBook()
         dao::Transaction tx(d);
         if (!adding)
             bookRead_.check(d);
-        id = adding ? memberWidgets::nextNumber(d, QStringLiteral("Book"), QStringLiteral("BookID")) : Val(txtBookID->text());
+        id = adding ? TakeIdentifier(d, QStringLiteral("Book")) : Val(txtBookID->text());
         writeRow(d, QStringLiteral("Book"), QStringLiteral("BookID"), id, columns, values, adding);
         if (!adding)
             d.Execute(QStringLiteral("Update BookVoucher Set Title = ? Where BookID = ?"), {txtTitle->text(), id});
@@ -430,8 +431,7 @@ void frmLibrary::ModifyFields(double BookID)
         if (rs->Eof())
             RaiseNoCurrentRecord(QStringLiteral("book ") + txtBookID->text());
         bookRead_ = StoredRecord(QStringLiteral("book"),
-                                 {{QStringLiteral("Select * From Book Where BookID = ?"), {Val(txtBookID->text())}}},
-                                 {QStringLiteral("Select AccessionNo From Book Where BookID = ?"), {Val(txtBookID->text())}});
+                                 {{QStringLiteral("Select * From Book Where BookID = ?"), {Val(txtBookID->text())}}});
         bookRead_.read(db());
         const auto f = [&rs](const char* name) { return text(rs->Fields(QLatin1String(name)).Value()); };
         txtBookID->setText(f("BookID"));
@@ -500,10 +500,12 @@ void frmLibrary::deleteBook()
             return;
         }
         auto rs = d.OpenRecordset(QStringLiteral("Select Title, Author From Book Where BookID = ?"), {id});
-        if (rs->Eof())
-            RaiseNoCurrentRecord(QStringLiteral("book ") + CStr(id));
-        const QString question = QStringLiteral("Book Name: ") + text(rs->Fields(0).Value()) + QStringLiteral("\rAuthor: ") +
-                                 text(rs->Fields(1).Value()) + QStringLiteral("\r\rAre you sure you want to Delete this Book?");
+        // Gone since it was read (deleted at another desk): asked about as
+        // the window shows it, and the delete says it went.
+        const bool gone = rs->Eof();
+        const QString question = QStringLiteral("Book Name: ") + (gone ? txtTitle->text() : text(rs->Fields(0).Value())) +
+                                 QStringLiteral("\rAuthor: ") + (gone ? cboAuthor->currentText() : text(rs->Fields(1).Value())) +
+                                 QStringLiteral("\r\rAre you sure you want to Delete this Book?");
         // Closed before the question: an open read keeps other desks from saving.
         rs->Close();
         if (dialogs().MsgBox(question, vbYesNo | vbQuestion, kOwnTitle) != vbYes)

@@ -4,6 +4,7 @@
 // series; each keeps serial numbers of its own.
 
 #include "school/frmLibrary.h"
+#include "common/RecordIdentifiers.h"
 #include "school/LibraryBuilder.h"
 
 #include "accounts/modVoucher.h"
@@ -207,12 +208,7 @@ void frmLibrary::connectIssues()
 
 namespace {
 
-double nextVoucherId(dao::Database& db)
-{
-    auto rs = db.OpenRecordset(QStringLiteral("Select Max(BookVoucherID) From BookVoucher"));
-    const QVariant top = rs->Eof() ? QVariant() : rs->Fields(0).Value();
-    return IsNullOrEmpty(top) ? 1.0 : Fix(CDbl(top)) + 1;
-}
+double nextVoucherId(dao::Database& db) { return TakeIdentifier(db, QStringLiteral("BookVoucher")); }
 
 // Issues and returns each number their entries in a series of their own.
 NumberSeries serialSeries(const QString& type)
@@ -448,9 +444,7 @@ frmLibrary::ReceiveBook frmLibrary::FillReceiveBook()
 
 StoredRecord frmLibrary::entryRecord(double id)
 {
-    StoredRecord read(QStringLiteral("entry"),
-                      {{QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id}}},
-                      {QStringLiteral("Select TransactionType, SrNo, BookID, CardID From BookVoucher Where BookVoucherID = ?"), {id}});
+    StoredRecord read(QStringLiteral("entry"), {{QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id}}});
     read.read(db());
     return read;
 }
@@ -540,8 +534,9 @@ void frmLibrary::deleteIssue()
     const double id = Val(txtBookVoucherID->text());
     dao::Database& d = db();
     auto rs = d.OpenRecordset(QStringLiteral("Select Title, Name From BookVoucher Where BookVoucherID = ?"), {id});
-    if (rs->Eof())
-        RaiseNoCurrentRecord(QStringLiteral("book entry ") + whole(id));
+    // Gone since it was read (deleted at another desk): asked about as the
+    // window shows it, and the delete says it went.
+    const bool gone = rs->Eof();
     // Its return would name an issue that no longer exists. Asked again
     // inside the delete: another desk may take the return while the question
     // is up.
@@ -557,8 +552,9 @@ void frmLibrary::deleteIssue()
         refuse(use);
         return;
     }
-    const QString question = QStringLiteral("Title: ") + text(rs->Fields(0).Value()) + QStringLiteral("\rName: ") +
-                             text(rs->Fields(1).Value()) + QStringLiteral("\r\rAre you sure you want to Delete this Contact?");
+    const QString question = QStringLiteral("Title: ") + (gone ? txtBook[1]->text() : text(rs->Fields(0).Value())) +
+                             QStringLiteral("\rName: ") + (gone ? txtStudent[1]->text() : text(rs->Fields(1).Value())) +
+                             QStringLiteral("\r\rAre you sure you want to Delete this Contact?");
     // Closed before the question: an open read keeps other desks from saving.
     rs->Close();
     if (dialogs().MsgBox(question, vbYesNo | vbQuestion, kOwnTitle) != vbYes)
@@ -741,12 +737,17 @@ void frmLibrary::deleteReceive()
     QVariantMap entry;
     {
         auto rs = d.OpenRecordset(QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id});
-        if (rs->Eof())
-            RaiseNoCurrentRecord(QStringLiteral("book entry ") + whole(id));
         // Kept, not held open: an open read keeps other desks from saving
-        // while the question is up.
-        for (const char* name : {"Title", "Name", "BookID", "IssueID", "RollNo", "CardID", "CardNo"})
-            entry.insert(QLatin1String(name), rs->Fields(QLatin1String(name)).Value());
+        // while the question is up. Gone since it was read (deleted at
+        // another desk): asked about as the window shows it, and the delete
+        // says it went.
+        if (rs->Eof()) {
+            entry.insert(QStringLiteral("Title"), txtBook1x[1]->text());
+            entry.insert(QStringLiteral("Name"), txtStudent1x[1]->text());
+        } else {
+            for (const char* name : {"Title", "Name", "BookID", "IssueID", "RollNo", "CardID", "CardNo"})
+                entry.insert(QLatin1String(name), rs->Fields(QLatin1String(name)).Value());
+        }
     }
     const auto v = [&entry](const char* name) { return entry.value(QLatin1String(name)); };
     if (dialogs().MsgBox(QStringLiteral("Title: ") + text(v("Title")) + QStringLiteral("\rName: ") + text(v("Name")) +

@@ -430,6 +430,8 @@ void frmMiscFeesReceipt::ModifyFields(double VoucherID)
     auto rs = db.OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {VoucherID});
     if (rs->Eof())
         return;
+    read_ = voucherRecord(VoucherID, QStringLiteral("fees receipt"), {QStringLiteral("FeesTransaction")});
+    read_.read(db);
     const auto col = [&](const char* name) { return textOf(rs->Fields(QLatin1String(name)).Value()); };
     const QVariant date = rs->Fields(QStringLiteral("Date")).Value();
     if (!vb::IsNull(date))
@@ -464,6 +466,13 @@ void frmMiscFeesReceipt::ModifyFields(double VoucherID)
         item.setSubItems(1, textOf(lines->Fields(1).Value()));
         item.setSubItems(2, textOf(vb::Nz(lines->Fields(2).Value(), 0)));
     }
+}
+
+// The receipt as it is stored now, in place of what the window shows.
+void frmMiscFeesReceipt::reloadReceipt(double VoucherID)
+{
+    ClearFeesReceiptFields();
+    ModifyFields(VoucherID);
 }
 
 // ---------------------------------------------------------------- fee lines and totals
@@ -744,8 +753,14 @@ void frmMiscFeesReceipt::SaveCommand()
     }
     ResetReceiptFieldColours();
     const double shown = r.ReceiptNo;
+    dao::Database& db = require(connections().OrganisationDatabase);
     try {
-        if (!SavedUnlessDiskFull([&] { SaveFeesReceipt(require(connections().OrganisationDatabase), r); }))
+        // A change checks what the window read: another desk may have
+        // changed or deleted the receipt since.
+        if (!update) {
+            if (!SavedUnlessDiskFull([&] { SaveFeesReceipt(db, r); }))
+                return;
+        } else if (!SaveAtDesk(db, read_, [&] { SaveFeesReceipt(db, r, &read_); }, [&] { reloadReceipt(r.VoucherID); }))
             return;
     } catch (const vb::Error& e) {
         // Nothing was written: the window keeps the receipt as it stands.
@@ -781,7 +796,10 @@ void frmMiscFeesReceipt::cmdDelete_Click()
     if (dialogs().MsgBox(QStringLiteral("Are you sure you want to Delete this Fees Transaction?"), vb::vbYesNo + vb::vbQuestion,
                          Caption()) != vb::vbYes)
         return;
-    DeleteFeesReceipt(require(connections().OrganisationDatabase), vb::Val(txtVoucherID->text()));
+    dao::Database& db = require(connections().OrganisationDatabase);
+    const double id = vb::Val(txtVoucherID->text());
+    if (!DeleteAtDesk(db, read_, id, [&] { DeleteFeesReceipt(db, id); }, [&] { reloadReceipt(id); }))
+        return;
     ClearFeesReceiptFields();
     fraFeesInformation->setEnabled(false);
     dialogs().MsgBox(QStringLiteral("Fees Transaction Deleted"), vb::vbInformation, Caption());

@@ -6,6 +6,7 @@
 // slip, and the student found by admission number, the F4 search panel or
 // the student search window. One instance serves all of them.
 
+#include "common/StoredRecord.h"
 #include "common/modOpeners.h"
 #include "platform/forms/Form.h"
 
@@ -123,6 +124,7 @@ protected:
 private:
     void NewReceipt();
     void SaveCommand();
+    void reloadReceipt(double VoucherID);
     bool readReceipt(FeesReceipt& r) const;
     void applyReceiptLock();
     void fillPaymentModes(double select);
@@ -138,6 +140,7 @@ private:
     bool refused(const char* action) const;
 
     QString proposedReceiptNo_;   // what New put into txtReceiptNo
+    StoredRecord read_;           // the receipt as ModifyFields read it
 };
 
 // A saved fees receipt in the fees receipt window, from a list: nothing when

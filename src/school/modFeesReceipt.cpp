@@ -3,6 +3,8 @@
 #include "common/QuerySupport.h"
 #include "common/StoredRecord.h"
 #include "common/modSeriesNumber.h"
+#include "common/RecordIdentifiers.h"
+#include "common/StoredRecord.h"
 #include "organisation/modCarriedForward.h"
 #include "platform/vb/vb.h"
 
@@ -62,17 +64,17 @@ QString FeesReceiptRefusal(const FeesReceipt& r)
 
 double NextReceiptNo(dao::Database& db) { return NextSeriesNumber(db, receiptSeries()); }
 
-double SaveFeesReceipt(dao::Database& db, FeesReceipt& r)
+double SaveFeesReceipt(dao::Database& db, FeesReceipt& r, const StoredRecord* read)
 {
     dao::Transaction tx(db);
+    if (read)
+        read->check(db);
     const QString month = ReceiptMonth(r.Date);
     double id = r.VoucherID;
     if (id != 0) {
         deleteRows(db, id);
     } else {
-        auto rs = db.OpenRecordset(QStringLiteral("Select Max(VoucherID) From Voucher"));
-        const QVariant largest = rs->Eof() ? QVariant() : rs->Fields(0).Value();
-        id = vb::IsNull(largest) ? 1 : vb::CDbl(largest) + 1;
+        id = TakeIdentifier(db, QStringLiteral("Voucher"));
     }
     if (r.takeReceiptNo) {
         const double taken = TakeSeriesNumber(db, receiptSeries(), r.ReceiptNo, id);

@@ -13,6 +13,8 @@
 
 namespace palvo {
 
+class StoredRecord;
+
 // Fixed accounts of the fees postings.
 inline constexpr double TransportFeesAccountID = 86;
 inline constexpr double LateFeesAccountID = 90;
@@ -65,11 +67,13 @@ QString FeesReceiptRefusal(const FeesReceipt& r);
 double NextReceiptNo(dao::Database& db);
 
 // Writes the receipt (a rewrite first deletes the old rows) in one
-// transaction and returns its VoucherID; a new receipt takes the largest
-// VoucherID plus 1, and a proposed receipt number is settled against
+// transaction and returns its VoucherID; a new receipt takes a VoucherID
+// never given before, and a proposed receipt number is settled against
 // receipts saved meanwhile (r.ReceiptNo and r.ReceiptNoText then hold the
-// number stored). Errors reach the caller with nothing written.
-double SaveFeesReceipt(dao::Database& db, FeesReceipt& r);
+// number stored). A rewrite checks `read`, what its window read of the
+// receipt, inside the transaction (StoredRecord::check). Errors reach the
+// caller with nothing written.
+double SaveFeesReceipt(dao::Database& db, FeesReceipt& r, const StoredRecord* read = nullptr);
 
 // Deletes the receipt's Voucher, FeesTransaction and Tran rows in one transaction.
 void DeleteFeesReceipt(dao::Database& db, double VoucherID);

@@ -2,6 +2,7 @@
 
 #include "common/Connections.h"
 #include "common/MainWindow.h"
+#include "common/RecordIdentifiers.h"
 #include "common/Session.h"
 #include "common/dbModule.h"
 #include "platform/dao/dao.h"
@@ -336,13 +337,11 @@ void frmPosition::cmdAdd_Click()
         txtPositionName->setFocus();
         return;
     }
-    auto last = db().OpenRecordset(QStringLiteral("Select Max(PositionID) As LastID From Position"));
-    const QVariant lastId = last->Fields(0).Value();
     const forms::KeptTexts shownId({txtPositionID});
-    txtPositionID->setText(vb::CStr(vb::IsNull(lastId) ? 1.0 : vb::Val(lastId) + 1));
     try {
         // The position and its fourteen rows, or nothing.
         dao::Transaction tx(db());
+        txtPositionID->setText(vb::CStr(TakeIdentifier(db(), QStringLiteral("Position"))));
         WritePositionRows(db());
         tx.Commit();
     } catch (...) {
@@ -365,15 +364,19 @@ void frmPosition::cmdUpdate_Click()
         txtPositionName->setFocus();
         return;
     }
-    {
+    const double id = vb::Val(txtPositionID->text());
+    const auto write = [&] {
         // A missing rights row allows everything: the old rows go only
         // together with the new ones coming in.
         dao::Transaction tx(db());
-        db().Execute(QStringLiteral("Delete From Position Where PositionID = ?"), {vb::Val(txtPositionID->text())});
+        read_.check(db());
+        db().Execute(QStringLiteral("Delete From Position Where PositionID = ?"), {id});
         db().Execute(QStringLiteral("Delete From UserProfile Where Position = ?"), {txtPositionName->text()});
         WritePositionRows(db());
         tx.Commit();
-    }
+    };
+    if (!SaveAtDesk(db(), read_, write, [&] { LoadPosition(id); }))
+        return;
     browseMode();
     listAllPositions();
     inform(QStringLiteral("Position Updated"));
@@ -388,37 +391,35 @@ void frmPosition::cmdDelete_Click()
     const QString name = txtPositionName->text();
     // Asked again inside the delete: another desk may give a user this
     // position while the question is up.
-    const auto inUse = [&] { return !db().OpenRecordset(QStringLiteral("Select * From Users Where UserPosition = ?"), {name})->Eof(); };
-    const auto refuse = [] {
-        forms::dialogs().MsgBox(QStringLiteral("This Position has been used in users and can not be deleted"),
-                                vb::vbOKOnly | vb::vbCritical, QStringLiteral("Can Not Delete"));
+    const auto inUse = [&]() -> QString {
+        if (db().OpenRecordset(QStringLiteral("Select * From Users Where UserPosition = ?"), {name})->Eof())
+            return {};
+        return QStringLiteral("This Position has been used in users and can not be deleted");
     };
-    if (inUse()) {
-        refuse();
+    const auto refuse = [](const QString& text) {
+        forms::dialogs().MsgBox(text, vb::vbOKOnly | vb::vbCritical, QStringLiteral("Can Not Delete"));
+    };
+    if (const QString use = inUse(); !use.isEmpty()) {
+        refuse(use);
         return;
     }
-    const QVariant id = vb::Val(txtPositionID->text());
+    const double id = vb::Val(txtPositionID->text());
     auto position = db().OpenRecordset(QStringLiteral("Select * From Position Where PositionID = ?"), {id});
-    if (position->Eof())
-        vb::RaiseNoCurrentRecord(QStringLiteral("position ") + vb::CStr(id));
-    const QString stored = textOf(position->Fields("PositionName").Value());
+    // Gone since it was read (deleted at another desk): asked about as the
+    // window shows it, and the delete says it went.
+    const QString stored = position->Eof() ? name : textOf(position->Fields("PositionName").Value());
     position->Close();
     if (forms::dialogs().MsgBox(QStringLiteral("Position Name: ") + stored + CR
                                     + QStringLiteral("Are you sure you want to Delete this Position?"),
                                 vb::vbYesNo | vb::vbQuestion, QString())
         != vb::vbYes)
         return;
-    {
-        dao::Transaction tx(db());
-        if (inUse()) {
-            tx.Rollback();
-            refuse();
-            return;
-        }
+    const auto del = [&] {
         db().Execute(QStringLiteral("Delete From Position Where PositionID = ?"), {id});
         db().Execute(QStringLiteral("Delete From UserProfile Where Position = ?"), {name});
-        tx.Commit();
-    }
+    };
+    if (!DeleteAtDesk(db(), read_, id, del, [&] { LoadPosition(id); }, inUse, refuse))
+        return;
     browseMode();
     listAllPositions();
     inform(QStringLiteral("Position Deleted"));
@@ -471,15 +472,19 @@ void frmPosition::lv1_DblClick()
         return;
     fraPositionInformation->setEnabled(true);
     fraRights->setEnabled(true);
-    auto position = db().OpenRecordset(QStringLiteral("Select * From Position Where PositionID = ?"),
-                                       {vb::Val(selected.Text())});
-    if (position->Eof())
-        vb::RaiseNoCurrentRecord(QStringLiteral("position ") + selected.Text());
-    LoadPositionRights(*position);
+    LoadPosition(vb::Val(selected.Text()));
     txtPositionName->setFocus();
     txtPositionName->selectAll();
     cmdClose->setText(kCancel);
     cmdAdd->setEnabled(false);
+}
+
+void frmPosition::LoadPosition(double id)
+{
+    auto position = db().OpenRecordset(QStringLiteral("Select * From Position Where PositionID = ?"), {id});
+    if (position->Eof())
+        vb::RaiseNoCurrentRecord(QStringLiteral("position ") + vb::CStr(id));
+    LoadPositionRights(*position);
 }
 
 void frmPosition::LoadPositionRights(dao::Recordset& position)
@@ -512,6 +517,11 @@ void frmPosition::LoadPositionRights(dao::Recordset& position)
             auto rs = rightsOf(QString::fromLatin1(kModules[m].entry));
             modules[m]->setValue(rs->Eof() || !isN(rs->Fields("View").Value()));
         }
+        // What an update or a delete checks the file against.
+        read_ = StoredRecord(QStringLiteral("position"),
+                             {{QStringLiteral("Select * From Position Where PositionID = ?"), {vb::Val(txtPositionID->text())}},
+                              {QStringLiteral("Select * From UserProfile Where Position = ? Order By Entry"), {name}}});
+        read_.read(db());
     });
 }
 

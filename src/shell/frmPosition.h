@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/StoredRecord.h"
 #include "controls/button/DrawnButton.h"
 
 // Positions of the users and their rights: a position is a named role; each
@@ -70,6 +71,7 @@ private:
     void listAllPositions();
     void SetNewPositionDefaults();
     void WritePositionRows(dao::Database& db);
+    void LoadPosition(double id);
     void LoadPositionRights(dao::Recordset& position);
     bool nameExists(const QString& name);
     void browseMode();
@@ -84,6 +86,7 @@ private:
 
     dao::Database& db();
     std::shared_ptr<dao::Database> db_;
+    StoredRecord read_;   // the loaded position and its rights, as read
 };
 
 } // namespace palvo

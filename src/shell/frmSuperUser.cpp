@@ -2,6 +2,7 @@
 
 #include "common/Connections.h"
 #include "common/MainWindow.h"
+#include "common/RecordIdentifiers.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
@@ -111,17 +112,16 @@ void frmSuperUser::AddSuperUserRow()
 {
     OpenOrganisationDatabase();
     dao::Database& db = require(connections().OrganisationDatabase);
-    auto max = db.OpenRecordset(QStringLiteral("Select Max(UserID) As LastID From Users"));
-    const QVariant last = max->Eof() ? QVariant() : max->Fields(0).Value();
-    max->Close();
-    const double id = IsNullOrEmpty(last) ? 1 : last.toDouble() + 1;
     const forms::KeptTexts shownId({txtUserID});
-    txtUserID->setText(QString::number(id, 'f', 0));
     try {
+        dao::Transaction tx(db);
+        const double id = TakeIdentifier(db, QStringLiteral("Users"));
+        txtUserID->setText(QString::number(id, 'f', 0));
         db.Execute(QStringLiteral("Insert Into Users (UserID, UserName, UserFullName, UserPosition, [Password]) "
                                   "Values (?, ?, ?, ?, ?)"),
                    {id, txtUserName->text(), txtUserName->text(), QStringLiteral("SUPER USER"),
                     HashUserPassword(txtPassword->text())});
+        tx.Commit();
     } catch (...) {
         shownId.restore();
         throw;

@@ -3,6 +3,7 @@
 #include "common/Connections.h"
 #include "common/MainWindow.h"
 #include "common/QuerySupport.h"
+#include "common/RecordIdentifiers.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/StoredRecord.h"
@@ -220,12 +221,9 @@ void frmUsers::SaveUser()
         dialogs().MsgBox(QStringLiteral("Fill up all the required fields."), vbInformation, Caption());
         return;
     }
-    dao::Database& db = require(connections().OrganisationDatabase);
-    auto max = db.OpenRecordset(QStringLiteral("Select Max(UserID) As LastID From Users"));
-    const QVariant last = max->Eof() ? QVariant() : max->Fields(0).Value();
-    max->Close();
     const forms::KeptTexts shownId({txtUserID});
-    txtUserID->setText(QString::number(IsNullOrEmpty(last) ? 1 : last.toDouble() + 1, 'f', 0));
+    // Shown as the save begins; the save takes its own inside its transaction.
+    txtUserID->setText(QString::number(NextIdentifier(require(connections().OrganisationDatabase), QStringLiteral("Users")), 'f', 0));
     if (NameExists(txtUserName->text())) {
         dialogs().MsgBox(QStringLiteral("Username : ") + txtUserName->text() + QStringLiteral(" already exists"), vbOKOnly);
         return;
@@ -244,11 +242,14 @@ void frmUsers::SaveUser()
 void frmUsers::AddUserRow()
 {
     OpenOrganisationDatabase();
-    require(connections().OrganisationDatabase)
-        .Execute(QStringLiteral("Insert Into Users (UserID, UserName, UserFullName, UserPosition, [Password]) "
-                                "Values (?, ?, ?, ?, ?)"),
-                 {txtUserID->text().toDouble(), txtUserName->text(), txtUserName->text(), cboPosition->currentText(),
-                  HashUserPassword(txtPassword->text())});
+    dao::Database& db = require(connections().OrganisationDatabase);
+    dao::Transaction tx(db);
+    txtUserID->setText(QString::number(TakeIdentifier(db, QStringLiteral("Users")), 'f', 0));
+    db.Execute(QStringLiteral("Insert Into Users (UserID, UserName, UserFullName, UserPosition, [Password]) "
+                              "Values (?, ?, ?, ?, ?)"),
+               {txtUserID->text().toDouble(), txtUserName->text(), txtUserName->text(), cboPosition->currentText(),
+                HashUserPassword(txtPassword->text())});
+    tx.Commit();
 }
 
 void frmUsers::CancelNewUser()

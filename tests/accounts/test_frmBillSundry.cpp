@@ -52,7 +52,7 @@ TEST_F(ChargeHeads, ANewHeadStoresItsFieldsAndTheHiddenDefaults)
     EXPECT_EQ(head(10), QStringLiteral("Weighing|-|0|5|106|Stationery|Net|E|Party Cost|False|100"));
     EXPECT_EQ(h->lv1->Rows(), 10);
     EXPECT_EQ(h->cmdNew->Caption(), QStringLiteral("&New"));
-    // Deleting the largest head frees its identifier again.
+    // Deleting the largest head does not give its identifier again.
     h->ModifyFields(10);
     boxes.answer(QStringLiteral("BillSundry Name: Weighing\rAre you sure you want to Delete this BillSundry?"), vb::vbYes)
         .answer(QStringLiteral("BillSundry Deleted"), vb::vbOK);
@@ -60,7 +60,8 @@ TEST_F(ChargeHeads, ANewHeadStoresItsFieldsAndTheHiddenDefaults)
     newHead(h, QStringLiteral("Weighing"), false, QString(), QStringLiteral("Stationery"));
     boxes.answer(vb::vbOK);
     h->cmdNew->click();
-    EXPECT_EQ(head(10).left(11), QStringLiteral("Weighing|+|"));
+    EXPECT_EQ(head(10), QString());
+    EXPECT_EQ(head(11).left(11), QStringLiteral("Weighing|+|"));
 }
 
 TEST_F(ChargeHeads, TheSaveRefusesEmptyFieldsAndTheNameEnterChecksDuplicates)

@@ -664,9 +664,9 @@ TEST_F(ModifyAtTwoDesks, AVoucherDeletedAtAnotherDeskIsToldAndNothingIsStored)
     EXPECT_EQ(count(QStringLiteral("Tran")), 0);
 }
 
-// B opened Journal 3; A deleted it and saved Receipt 7, which took the same
-// VoucherID. To B the journal is gone: neither its Update nor its Delete
-// touches the receipt.
+// B opened Journal 3; A deleted it and saved Receipt 7, which takes a
+// VoucherID of its own. To B the journal is gone: neither its Update nor
+// its Delete touches the receipt.
 TEST_F(ModifyAtTwoDesks, AnotherVoucherUnderTheSameIdentifierIsTheOneReadDeleted)
 {
     payment();
@@ -683,7 +683,8 @@ TEST_F(ModifyAtTwoDesks, AnotherVoucherUnderTheSameIdentifierIsTheOneReadDeleted
     receipt.LongNarration = QStringLiteral("Hall Rent");
     receipt.lines = {{1, QStringLiteral("D"), QStringLiteral("Cash"), 777, QString()},
                      {108, QStringLiteral("C"), QStringLiteral("Donations"), 777, QString()}};
-    ASSERT_EQ(SaveVoucher(*other, receipt), id);
+    const double receiptId = SaveVoucher(*other, receipt);
+    EXPECT_EQ(receiptId, id + 1);
     const QStringList stored = everything();
 
     updateNarration(w, deletedAtAnotherDesk(QStringLiteral("voucher")), vb::vbOK);
@@ -694,8 +695,8 @@ TEST_F(ModifyAtTwoDesks, AnotherVoucherUnderTheSameIdentifierIsTheOneReadDeleted
     w->cmdDelete_Click();
     settle();
     EXPECT_EQ(everything(), stored);
-    EXPECT_EQ(storedNarration(id), QStringLiteral("Hall Rent"));
-    EXPECT_EQ(postings(id), (QStringList{"1 D 777 Cash / ", "108 C 777 Donations / "}));
+    EXPECT_EQ(storedNarration(receiptId), QStringLiteral("Hall Rent"));
+    EXPECT_EQ(postings(receiptId), (QStringList{"1 D 777 Cash / ", "108 C 777 Donations / "}));
 }
 
 TEST_F(ModifyAtTwoDesks, AFullDiskAtTheUpdateIsToldAndNothingIsStored)

@@ -231,9 +231,11 @@ TEST_F(Pledges, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndAFullDiskStores
     settle();
     EXPECT_EQ(count(QStringLiteral("Pledge")), 0);
 
-    // A full disk, at an update and at a new pledge: told in words, nothing stored.
+    // A full disk, at an update and at a new pledge: told in words, nothing
+    // stored. The new pledge does not take the deleted one's VoucherID.
     save(w, QStringLiteral("Pledge Saved Successfully"));
-    u->ModifyFields(1);
+    EXPECT_EQ(str(value(QStringLiteral("Select VoucherID From Pledge"))), QStringLiteral("2"));
+    u->ModifyFields(2);
     const QStringList before = stored();
     for (DayEntriesWindow* x : {static_cast<DayEntriesWindow*>(u), static_cast<DayEntriesWindow*>(w)}) {
         x->txtAmount->setText(QStringLiteral("500"));

@@ -40,15 +40,19 @@ TEST_F(ChangeFinancialYear, ANewInstallWithNoDataPathRollsOverIntoTheProgramFold
     const QVariant fresh = value(FileInFolder(shareFolder(), QStringLiteral("Rivaveved12.mdb")),
                                  QStringLiteral("Select DefaultPath From Path"));
     ASSERT_TRUE(vb::IsNullOrEmpty(fresh) || fresh.toString().isEmpty()) << fresh.toString().toStdString();
+    // The register never gives an identifier twice: the second run, after
+    // the first one's row is gone, takes 3.
+    int id = 2;
     for (const QVariant& path : {QVariant(QString()), vb::Null()}) {
         execute(companyList(), QStringLiteral("Update Path Set DefaultPath = ?"), {path});
         execute(companyList(), QStringLiteral("Delete From Company Where CompanyID <> 1"));
         rollOver();
-        const QString made = programFolder.file(QStringLiteral("Data 2"));
+        const QString made = programFolder.file(QStringLiteral("Data %1").arg(id));
         EXPECT_TRUE(QFile::exists(FileInFolder(made, OrganisationDatabaseName))) << messages().join(u'|').toStdString();
-        EXPECT_EQ(value(companyList(), QStringLiteral("Select Path From Company Where CompanyID = 2")).toString(), made);
+        EXPECT_EQ(value(companyList(), QStringLiteral("Select Path From Company Where CompanyID = ?"), {id}).toString(), made);
         QDir(made).removeRecursively();
         boxes.clear();
+        ++id;
     }
 }
 

@@ -128,10 +128,12 @@ TEST_F(ChangeSession, PromotesEachStudentOneStepByItsRow)
                   count(oldDb, QStringLiteral("Select Count(*) From Account Where AccountsGroupID <> 97")));
         EXPECT_EQ(rowsOf(newDb(), QStringLiteral("Class")), rowsOf(oldDb, QStringLiteral("Class")));
         EXPECT_EQ(value(newDb(), QStringLiteral("Select OM1 From Company")).toString(), oldFolder);
-        // The next case rolls a fresh school into the same number.
+        // The next case rolls a fresh school into the same number, in a
+        // register as new (one that had held 2 would give 3).
         QDir(oldFolder).removeRecursively();
         QDir(newFolder()).removeRecursively();
         execute(companyList(), QStringLiteral("Delete From Company"));
+        execute(companyList(), QStringLiteral("Delete From IdentifierSequence"));
         boxes.clear();
     }
 }

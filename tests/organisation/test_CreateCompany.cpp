@@ -78,6 +78,29 @@ TEST_F(CreateCompany, MakesTheOrganisationFromTheTemplateAndGoesOnToTheFirstUser
     EXPECT_FALSE(isOpen("frmCreateCompany"));
 }
 
+// The register never gives a number twice: once the organisation with the
+// largest is deleted (its row and its folder), the next one created takes
+// the number after it.
+TEST_F(CreateCompany, ANumberTheRegisterGaveIsNotGivenAgainAfterItsOrganisationIsDeleted)
+{
+    execute(companyList(), QStringLiteral("Insert Into Company (CompanyID, CompanyName) Values (1, 'Old')"));
+    for (int id : {2, 3}) {
+        auto* w = openCreate();
+        ASSERT_NE(w, nullptr);
+        fill(w);
+        click(w->cmdAdd);
+        settle();
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.messages().join(QLatin1Char('|')).toStdString();
+        const QString folder = root + QStringLiteral("/Data %1").arg(id);
+        EXPECT_EQ(value(companyList(), QStringLiteral("Select Path From Company Where CompanyID = ?"), {id}).toString(), folder);
+        unloadAllWindows();
+        settle();
+        resetConnections();
+        execute(companyList(), QStringLiteral("Delete From Company Where CompanyID = ?"), {id});
+        QDir(folder).removeRecursively();
+    }
+}
+
 TEST_F(CreateCompany, ChecksTheNameFirstAndMakesNothingWithoutIt)
 {
     auto* w = openCreate();

@@ -40,7 +40,9 @@ protected:
         QDir(root).removeRecursively();
         QDir().mkpath(root);
         QDir(pending::MarkerFolder()).removeRecursively();
+        // A register as new: the numbers the last run gave are not kept.
         execute(companyList(), QStringLiteral("Delete From Company"));
+        execute(companyList(), QStringLiteral("Delete From IdentifierSequence"));
         boxes.clear();
     }
 

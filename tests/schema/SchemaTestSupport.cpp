@@ -194,7 +194,7 @@ void UpgradeTest::runStepsExcept(DatabaseVariable& db, const std::set<int>& skip
     for (const UpgradeStep& step : UpgradeSteps()) {
         if (skip.count(step.number))
             continue;
-        DatabaseVariable& target = step.number == 36 ? connections().CompanyListDatabase : db;
+        DatabaseVariable& target = step.companyList ? connections().CompanyListDatabase : db;
         step.run(target);
     }
 }

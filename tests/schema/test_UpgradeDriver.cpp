@@ -22,7 +22,7 @@ const QStringList kCreatedTables = {
     QStringLiteral("Voucher1"), QStringLiteral("Transaction5"), QStringLiteral("ClassSetting"), QStringLiteral("Grading"),
     QStringLiteral("ClassSubject"), QStringLiteral("Certificate"), QStringLiteral("Template"), QStringLiteral("Document"),
     QStringLiteral("DocumentDetails"), QStringLiteral("Cluster"), QStringLiteral("ClusterFields"), QStringLiteral("Service"),
-    QStringLiteral("Attendance"),
+    QStringLiteral("Attendance"), QStringLiteral("IdentifierSequence"),
 };
 
 // What the column steps append, as the engine reports it back.
@@ -158,6 +158,12 @@ TEST_F(UpgradeDriver, TemplateReceivesExactlyTheUpgradersTablesColumnsAndAccount
 
     // The company list has a Certificate table of its own.
     EXPECT_EQ(columnsOf(*connections().CompanyListDatabase, QStringLiteral("Certificate")).size(), 192u);
+
+    // Each keeps the highest identifier given of the tables it numbers,
+    // from the rows stored (the fixed accounts just added among them).
+    EXPECT_EQ(rowsOf(*db, QStringLiteral("Select TableName, LastID From IdentifierSequence Order By TableName")),
+              (QList<QVariantList>{{QStringLiteral("Account"), 991.0}, {QStringLiteral("AccountsGroup"), 100.0}}));
+    EXPECT_EQ(columnsOf(*connections().CompanyListDatabase, QStringLiteral("IdentifierSequence")).size(), 2u);
 }
 
 TEST_F(UpgradeDriver, SecondLoginChangesNothingAndShowsNoBox)
@@ -265,15 +271,15 @@ TEST_F(UpgradeDriver, FailedReopenIsShownByEveryReopenAndTheRunGoesOn)
     ASSERT_TRUE(boxes.boxes().isEmpty());
     const auto opened = connections().OrganisationDatabase;
 
-    // The organisation file is missing: the driver, 26 table probes and
+    // The organisation file is missing: the driver, 28 table probes and
     // steps 24 and 31 each show the shared error box.
     connections().OrganisationFolder = filePath(QStringLiteral("missing"));
     exam->TableDefs().Delete(QStringLiteral("Attendance"));
-    for (int i = 0; i < 29; ++i)
+    for (int i = 0; i < 31; ++i)
         boxes.answer(vb::vbOK);
     UpdateDatabaseStructure(exam);
 
-    ASSERT_EQ(boxes.boxes().size(), 29);
+    ASSERT_EQ(boxes.boxes().size(), 31);
     for (const ShownBox& box : boxes.boxes()) {
         EXPECT_TRUE(box.text.startsWith(QStringLiteral("Info No. : "))) << box.text.toStdString();
         EXPECT_EQ(box.icon(), vb::vbInformation);
