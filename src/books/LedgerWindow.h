@@ -6,6 +6,7 @@
 // model-backed list, and the organisation header of their prints.
 
 #include "books/frmPeriodFrame.h"
+#include "common/Letterhead.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -45,10 +46,6 @@ protected:
     // Shows the rows added since the last call.
     void showLines();
     void clearList() override;
-
-    // The organisation columns c1 to C9 from the first Company row; empty
-    // unless Options.PrintCompanyName is "Y" when `onlyWithOption`.
-    static QVariantList companyHeader(dao::Database& db, bool onlyWithOption);
 
     template <class T>
     static T* named(T* w, const char* name)

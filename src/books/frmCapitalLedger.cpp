@@ -1,6 +1,7 @@
 #include "books/frmCapitalLedger.h"
 
 #include "books/modLedgerRows.h"
+#include "common/Letterhead.h"
 #include "common/Connections.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
@@ -138,7 +139,7 @@ void frmCapitalLedger::cmdPrint_Click()
         dao::Database& db = require(connections().OrganisationDatabase);
         const QString period = ledgers::dayText(dtpFromDate->Value()) + QStringLiteral(" To ") +
                                ledgers::dayText(dtpToDate->Value());
-        const QVariantList company = companyHeader(db, false);
+        const QVariantList company = letterheadTexts(db);
         // Each partner's own closing balance with its side: the balance of
         // the block's last row.
         std::vector<QString> closing(static_cast<size_t>(lineCount()));
@@ -165,9 +166,9 @@ void frmCapitalLedger::cmdPrint_Click()
                              narration.isEmpty() ? QVariant() : QVariant(narration), partner, closing[size_t(i)],
                              QStringLiteral("Cl. Bal.: ") + closing[size_t(i)]};
             row << company;
-            db.Execute(QStringLiteral("Insert Into Printing (T16, T17, T1, T2, N1, T3, N2, N3, T7, T6, T8, T10, T11,"
-                                      " c1, c2, c3, c4, c5, c6, c7, C8, C9)"
-                                      " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            db.Execute(QStringLiteral("Insert Into Printing (T16, T17, T1, T2, N1, T3, N2, N3, T7, T6, T8, T10, T11, ") +
+                           letterheadColumnList() +
+                           QStringLiteral(") Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        row);
         }
         tx.Commit();
