@@ -1,6 +1,7 @@
 #include "accounts/modQuickEntry.h"
 
 #include "accounts/modVoucher.h"
+#include "common/modRecordFields.h"
 #include "common/Letterhead.h"
 #include "common/FormatValue.h"
 #include "platform/dao/dao.h"
@@ -556,7 +557,8 @@ int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, cons
             row = payer(org, v);
         } else {
             const QVariant party = v.Fields(QStringLiteral("PartyID")).Value();
-            for (const char* f : {"PrintName", "Address", "Address2", "City", "State"})
+            row << PrintedAccountName(vb::CDbl(vb::Nz(party, 0)));
+            for (const char* f : {"Address", "Address2", "City", "State"})
                 row << accountText(org, party, f);
         }
         const QVariant number = v.Fields(QStringLiteral("PurchaseBillNo")).Value();

@@ -1,6 +1,7 @@
 #include "accounts/modVoucherAdvice.h"
 
 #include "accounts/modVoucher.h"
+#include "common/modRecordFields.h"
 #include "common/Letterhead.h"
 #include "common/AmountInWords.h"
 #include "common/Connections.h"
@@ -62,8 +63,8 @@ int StageVoucherAdvice(const AdviceSource& v)
             continue;
         auto account = org.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"),
                                          {numericValue(line.Text())});
-        QVariantList row;
-        for (const char* f : {"PrintName", "Address", "Address2", "City", "State"})
+        QVariantList row{PrintedAccountName(numericValue(line.Text()))};
+        for (const char* f : {"Address", "Address2", "City", "State"})
             row << text(account->Fields(QLatin1String(f)).Value());   // 3021 for an account gone
         account->Close();
         const bool debit = QLatin1String(kind->side) == QLatin1String("D");
