@@ -2,8 +2,8 @@
 
 #include "accounts/modDocuments.h"
 #include "accounts/modVoucher.h"
-#include "common/Letterhead.h"
 #include "common/Connections.h"
+#include "common/Letterhead.h"
 #include "common/MainWindow.h"
 #include "common/Session.h"
 #include "common/ShowError.h"

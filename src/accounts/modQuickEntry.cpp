@@ -1,9 +1,9 @@
 #include "accounts/modQuickEntry.h"
 
 #include "accounts/modVoucher.h"
-#include "common/modRecordFields.h"
-#include "common/Letterhead.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
+#include "common/modRecordFields.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ListView.h"
 #include "platform/vb/vb.h"

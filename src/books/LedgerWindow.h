@@ -3,10 +3,9 @@
 // What the three multi-account ledger windows share on top of the period
 // frame: the rows of their list, which can hold the ledgers of a whole group
 // for a year and so are kept as texts in the window behind the frame's
-// model-backed list, and the organisation header of their prints.
+// model-backed list.
 
 #include "books/frmPeriodFrame.h"
-#include "common/Letterhead.h"
 
 #include <QStringList>
 #include <QVariantList>

@@ -8,7 +8,6 @@
 #include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
-
 namespace palvo::books {
 
 namespace {

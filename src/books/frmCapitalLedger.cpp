@@ -1,8 +1,8 @@
 #include "books/frmCapitalLedger.h"
 
 #include "books/modLedgerRows.h"
-#include "common/Letterhead.h"
 #include "common/Connections.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/ShowReportViewer.h"

@@ -1,9 +1,9 @@
 #include "books/frmDayBookDetailed.h"
 
 #include "books/BookText.h"
-#include "common/Letterhead.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"
 #include "common/modAccounts.h"

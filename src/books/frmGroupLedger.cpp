@@ -2,8 +2,8 @@
 
 #include "books/BookText.h"
 #include "books/modLedgerRows.h"
-#include "common/Letterhead.h"
 #include "common/Connections.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/ShowReportViewer.h"

@@ -2,10 +2,10 @@
 
 #include "books/frmIntrestCalculation.h"
 #include "books/modInterest.h"
-#include "common/Letterhead.h"
 #include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"
 #include "common/modVoucherModify.h"

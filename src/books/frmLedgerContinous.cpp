@@ -2,10 +2,10 @@
 
 #include "books/BookText.h"
 #include "books/modLedgerRows.h"
-#include "common/Letterhead.h"
 #include "common/Connections.h"
 #include "common/DateBoxKeyPress.h"
 #include "common/dbModule.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/ShowReportViewer.h"

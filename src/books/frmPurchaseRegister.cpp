@@ -1,8 +1,8 @@
 #include "books/frmPurchaseRegister.h"
 
-#include "common/Letterhead.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"
 #include "common/modRecordFields.h"

@@ -2,9 +2,9 @@
 
 #include "members/frmHousehold.h"
 
-#include "common/Letterhead.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"
 #include "common/modDateFunctions.h"

@@ -2,11 +2,11 @@
 
 #include "reports/ReportDesigns.h"
 
-#include "common/Letterhead.h"
 #include "common/AmountInWords.h"
 #include "controls/button/DrawnButton.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/MainWindow.h"
 #include "common/ShowError.h"
 #include "platform/forms/ComboBox.h"

@@ -1,11 +1,11 @@
 #include "school/frmMiscFeesReceipt.h"
 
 #include "accounts/modVoucher.h"
-#include "common/Letterhead.h"
 #include "common/modAmountText.h"
 #include "common/AmountInWords.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/MainWindow.h"
 #include "common/PlainAmount.h"
 #include "common/QuerySupport.h"

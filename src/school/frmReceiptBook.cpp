@@ -1,9 +1,9 @@
 #include "school/frmReceiptBook.h"
 
-#include "common/Letterhead.h"
 #include "common/CellReader.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/MainWindow.h"
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"

@@ -21,6 +21,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace palvo::test::books {
@@ -30,27 +32,34 @@ using report::Element;
 
 enum class Kind { Text, Number, Count, Date };
 
+// Every item of every band of the design.
+void forEachItem(const report::Design& d, const std::function<void(const report::Item&)>& look)
+{
+    const auto band = [&](const report::Band& b) {
+        for (const report::Item& it : b.items)
+            look(it);
+    };
+    for (const report::Band* b : {&d.reportHeader, &d.pageHeader, &d.detail, &d.pageFooter, &d.reportFooter})
+        band(*b);
+    for (const report::Group& g : d.groups) {
+        band(g.header);
+        band(g.footer);
+    }
+}
+
 Kind kindOf(const report::Design& d, const QString& column)
 {
     Kind kind = column.startsWith(u'N', Qt::CaseInsensitive) && column.size() > 1 && column[1].isDigit() ? Kind::Number : Kind::Text;
-    const auto look = [&](const report::Band& band) {
-        for (const report::Item& it : band.items) {
-            if (it.column.compare(column, Qt::CaseInsensitive) != 0 || it.format.isEmpty())
-                continue;
-            if (it.format == QLatin1String("0"))
-                kind = Kind::Count;
-            else if (it.format.contains(u'0') || it.format.contains(u'#'))
-                kind = Kind::Number;
-            else if (it.format.contains(QLatin1String("yy"), Qt::CaseInsensitive))
-                kind = Kind::Date;
-        }
-    };
-    for (const report::Band* b : {&d.reportHeader, &d.pageHeader, &d.detail, &d.pageFooter, &d.reportFooter})
-        look(*b);
-    for (const report::Group& g : d.groups) {
-        look(g.header);
-        look(g.footer);
-    }
+    forEachItem(d, [&](const report::Item& it) {
+        if (it.column.compare(column, Qt::CaseInsensitive) != 0 || it.format.isEmpty())
+            return;
+        if (it.format == QLatin1String("0"))
+            kind = Kind::Count;
+        else if (it.format.contains(u'0') || it.format.contains(u'#'))
+            kind = Kind::Number;
+        else if (it.format.contains(QLatin1String("yy"), Qt::CaseInsensitive))
+            kind = Kind::Date;
+    });
     if (column.contains(QLatin1String("Date"), Qt::CaseInsensitive))
         kind = Kind::Date;
     return kind;
@@ -62,21 +71,13 @@ enum class Staged { None, Amount, Count };
 Staged amountText(const report::Design& d, const QString& column)
 {
     Staged found = Staged::None;
-    const auto look = [&](const report::Band& band) {
-        for (const report::Item& it : band.items) {
-            const bool reads = it.column.compare(column, Qt::CaseInsensitive) == 0
-                || it.formulaName.compare(QStringLiteral("twoDecimals(%1)").arg(column), Qt::CaseInsensitive) == 0;
-            if (reads && (it.kind == report::ItemKind::Field || it.kind == report::ItemKind::Formula)
-                && it.align == report::HAlign::Right && !it.inLine)
-                found = it.rect.width() < 15 ? Staged::Count : Staged::Amount;
-        }
-    };
-    for (const report::Band* b : {&d.reportHeader, &d.pageHeader, &d.detail, &d.pageFooter, &d.reportFooter})
-        look(*b);
-    for (const report::Group& g : d.groups) {
-        look(g.header);
-        look(g.footer);
-    }
+    forEachItem(d, [&](const report::Item& it) {
+        const bool reads = it.column.compare(column, Qt::CaseInsensitive) == 0
+            || it.formulaName.compare(QStringLiteral("twoDecimals(%1)").arg(column), Qt::CaseInsensitive) == 0;
+        if (reads && (it.kind == report::ItemKind::Field || it.kind == report::ItemKind::Formula)
+            && it.align == report::HAlign::Right && !it.inLine)
+            found = it.rect.width() < 15 ? Staged::Count : Staged::Amount;
+    });
     return found;
 }
 
@@ -84,17 +85,10 @@ Staged amountText(const report::Design& d, const QString& column)
 double narrowest(const report::Design& d, const QString& column)
 {
     double width = 1e9;
-    const auto look = [&](const report::Band& band) {
-        for (const report::Item& it : band.items)
-            if (it.column.compare(column, Qt::CaseInsensitive) == 0)
-                width = std::min(width, it.rect.width());
-    };
-    for (const report::Band* b : {&d.reportHeader, &d.pageHeader, &d.detail, &d.pageFooter, &d.reportFooter})
-        look(*b);
-    for (const report::Group& g : d.groups) {
-        look(g.header);
-        look(g.footer);
-    }
+    forEachItem(d, [&](const report::Item& it) {
+        if (it.column.compare(column, Qt::CaseInsensitive) == 0)
+            width = std::min(width, it.rect.width());
+    });
     return width;
 }
 

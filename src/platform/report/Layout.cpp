@@ -760,7 +760,6 @@ void Engine::setInLine(const ResolvedBand& rb, Instance& inst, std::vector<Drawn
     struct Part {
         Element* e;
         const Item* item;
-        size_t index;   // the item's place in the band
         double width;
     };
     const auto gapBetween = [this](const Part& a, const Part& b) {
@@ -788,7 +787,7 @@ void Engine::setInLine(const ResolvedBand& rb, Instance& inst, std::vector<Drawn
             for (size_t k = drawn[i].from; k < drawn[i].to; ++k) {
                 Element& e = inst.elements[k];
                 if (e.kind == Element::Text && !e.text.trimmed().isEmpty())
-                    parts.push_back({&e, &it, i, metrics_.width(fontIds_[size_t(e.font)], e.text)});
+                    parts.push_back({&e, &it, metrics_.width(fontIds_[size_t(e.font)], e.text)});
             }
         }
         if (parts.empty())
