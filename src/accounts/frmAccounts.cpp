@@ -279,6 +279,11 @@ frmAccounts::frmAccounts()
                                     txtBirthday, txtAnniversary, cboBankName, txtBankAccountNo, txtChequePrintingName};
     for (QWidget* f : fields)
         hooks(f).GotFocus = [this, f] { focusField(f); };
+    hooks(txtAccountName).GotFocus = [this] {
+        focusField(txtAccountName);
+        nameOnEntry_ = txtAccountName->text();
+    };
+    hooks(txtAccountName).LostFocus = [this] { txtAccountName_LostFocus(); };
 }
 
 // ---- load, activation, unload ----
@@ -500,6 +505,18 @@ void frmAccounts::txtAccountName_Enter()
         txtPrintName->setText(txtAccountName->text());
     else
         txtAccountName->setFocus();
+}
+
+// A name left by a click or Tab gives the print name the name as Enter does:
+// a receipt prints the print name. A name left as it was keeps the print
+// name typed since.
+void frmAccounts::txtAccountName_LostFocus()
+{
+    const QString name = txtAccountName->text();
+    if (cmdAdd->Caption() != kSave || name.isEmpty() || name == nameOnEntry_)
+        return;
+    txtPrintName->setText(name);
+    nameOnEntry_ = name;
 }
 
 void frmAccounts::cboAccountsGroupName_Enter()

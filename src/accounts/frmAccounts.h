@@ -128,12 +128,14 @@ private:
     void applyTdsRule(forms::CheckBox* box, QComboBox* list);
     void focusField(QWidget* field);
     void txtAccountName_Enter();
+    void txtAccountName_LostFocus();
     void cboAccountsGroupName_Enter();
     void UpdateAccount();
     void finishIdle();
 
     bool handBackNew_ = false;
     bool handBackUpdate_ = false;
+    QString nameOnEntry_;   // the account name as the box had it when it took the focus
     // The loaded account as stored when the window read it: an update over
     // another desk's change or deletion is caught.
     StoredRecord read_;

@@ -3,6 +3,7 @@
 #include "accounts/modDocuments.h"
 #include "accounts/modVoucher.h"
 #include "common/Connections.h"
+#include "common/Letterhead.h"
 #include "common/MainWindow.h"
 #include "common/RecordIdentifiers.h"
 #include "common/Session.h"
@@ -61,12 +62,6 @@ NumberSeries documentSeries(double templateId)
     return {QStringLiteral("Document"), QStringLiteral("VchNo"), QStringLiteral("DocumentID"),
             QStringLiteral("TemplateID = ?"), {templateId}};
 }
-
-// The company columns both staging tables take, as the organisation stores them.
-const char* const kCompanyColumns[][2] = {{"c1", "CompanyName"}, {"c2", "Address"}, {"c3", "Address2"},
-                                          {"c4", "City"},        {"c5", "Phone"},   {"c6", "Mobile"},
-                                          {"c7", "Email"},       {"C8", "TINNo"},   {"C9", "CSTNo"},
-                                          {"C13", "DealsIn"}};
 
 // The text columns of Printing that take a document's values by position:
 // T4 to T50, positions 5 to 51 of the staging layout.
@@ -524,13 +519,9 @@ bool frmManualInvoice::SendToPrinting()
         if (Grid->Rows() == 0)
             return;
         dao::Database& list = require(connections().CompanyListDatabase);
-        auto company = organisation().OpenRecordset(QStringLiteral("Select * From Company"));
-        QStringList companyColumns;
-        QVariantList companyValues;
-        for (const auto& c : kCompanyColumns) {
-            companyColumns << QLatin1String(c[0]);
-            companyValues << (company->Eof() ? QVariant() : company->Fields(QLatin1String(c[1])).Value());
-        }
+        const QStringList companyColumns = letterheadColumnNames() + QStringList{QStringLiteral("C13")};
+        const QVariantList companyValues =
+            letterheadValues(organisation(), NoCompany::Blank, {QStringLiteral("DealsIn")});
         const QString marks = QStringLiteral(", ?").repeated(companyColumns.size());
         // The values go by position into Printing's value columns only:
         // past them, they are in Printing1 alone.

@@ -11,6 +11,7 @@
 #include "common/AmountInWords.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/MainWindow.h"
 #include "common/QuerySupport.h"
 #include "common/Session.h"
@@ -318,9 +319,8 @@ void frmPurchase::SendToPrinting()
     auto party = org.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {GetComboId(cboAccountName)});
     if (party->Eof())
         vb::RaiseNoCurrentRecord(QStringLiteral("the bill's party account ") + vb::CStr(GetComboId(cboAccountName)));
-    auto company = org.OpenRecordset(QStringLiteral("Select * From Company"));
+    const QVariantList company = letterheadValues(org, NoCompany::Blank, {QStringLiteral("DealsIn")});
     auto p = [&](const char* f) { return party->Fields(QLatin1String(f)).Value(); };
-    auto c = [&](const char* f) { return company->Eof() ? QVariant() : company->Fields(QLatin1String(f)).Value(); };
     auto two = [&](QLabel* l) { return vb::FormatText(val(l->text()), QStringLiteral("0.00")); };
     {
         dao::Transaction tx(list);
@@ -336,10 +336,11 @@ void frmPurchase::SendToPrinting()
                                           {val(Grid->CellText(i, icID))});
             list.Execute(
                 QStringLiteral("Insert Into Printing (T1, T2, T3, T4, T5, T6, T34, T8, T9, T10, T11, T12, T30, T31, T32,"
-                               " T33, M10, N1, T15, T16, T17, T18, T35, T24, T25, T26, T27, T28, M7, M2, M3, M15,"
-                               " c1, c2, c3, c4, c5, c6, c7, C8, C9, C13) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                               " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {p("AccountName"), p("Address"), p("Address2"), p("City"), p("State"), p("Phone"), p("CSTNo"), p("TINNo"),
+                               " T33, M10, N1, T15, T16, T17, T18, T35, T24, T25, T26, T27, T28, M7, M2, M3, M15, ") +
+                    letterheadColumnList() +
+                    QStringLiteral(", C13) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                                   " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                QVariantList{p("AccountName"), p("Address"), p("Address2"), p("City"), p("State"), p("Phone"), p("CSTNo"), p("TINNo"),
                  vb::FormatText(dtpDate->Value(), QStringLiteral("dd-mmm-yyyy")), txtVchNo->text(), txtVehicleNo->text(),
                  cboTransport->currentText(), cboPaymentTerms->currentText(), txtGRRRNo->text(), txtFreight->text(),
                  cboStation->currentText(), cboLongNarration->currentText(), double(i), Grid->CellText(i, icName),
@@ -347,8 +348,7 @@ void frmPurchase::SendToPrinting()
                  vb::FormatText(val(Grid->CellText(i, icRate)), QStringLiteral("0.00")),
                  item->Eof() ? QVariant(QString()) : item->Fields(0).Value(), lblNug->text(), lblWeight->text(),
                  two(lblBasic), two(lblCharges), two(lblTotalAmount), AmountInWords(vb::CStr(val(lblTotalAmount->text()))),
-                 m2, m3, m15, c("CompanyName"), c("Address"), c("Address2"), c("City"), c("Phone"), c("Mobile"),
-                 c("Email"), c("TINNo"), c("CSTNo"), c("DealsIn")});
+                 m2, m3, m15} + company);
         }
         tx.Commit();
     }

@@ -2,7 +2,9 @@
 
 #include "accounts/modVoucher.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/RecordIdentifiers.h"
+#include "common/modRecordFields.h"
 #include "organisation/modCarriedForward.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ListView.h"
@@ -454,12 +456,12 @@ namespace {
 
 QVariant textOf(const QVariant& v) { return vb::IsNullOrEmpty(v) ? QVariant(QString()) : QVariant(vb::CStr(v)); }
 
-QVariantList companyHeader(dao::Database& org, std::initializer_list<const char*> fields)
+// The letterhead and the Company fields `more` after it, each as text.
+QVariantList companyHeader(dao::Database& org, const QStringList& more)
 {
-    QVariantList out;
-    auto company = org.OpenRecordset(QStringLiteral("Select * From Company"));
-    for (const char* f : fields)
-        out << (company->Eof() ? QVariant(QString()) : textOf(company->Fields(QLatin1String(f)).Value()));
+    QVariantList out = letterheadValues(org, NoCompany::Blank, more);
+    for (QVariant& v : out)
+        v = textOf(v);
     return out;
 }
 
@@ -528,11 +530,10 @@ int StageCheques(const QList<DayListRow>& rows, const QDateTime& entryDate)
                          FormatValue(entryDate, QStringLiteral("dd-MM-yyyy")),
                          accountText(org, v.Fields(QStringLiteral("AccountID")).Value(), "OT2"),
                          AmountInWords(vb::CStr(amount))};
-        row += companyHeader(org, {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo",
-                                   "CSTNo", "DealsIn"});
-        list.Execute(QStringLiteral("Insert Into Printing (N1, T15, T23, T16, T17, N5, T18, T20, T22, T30, M1, c1, c2,"
-                                    " c3, c4, c5, c6, c7, C8, C9, C13) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                                    " ?, ?, ?, ?, ?, ?, ?, ?)"),
+        row += companyHeader(org, {QStringLiteral("DealsIn")});
+        list.Execute(QStringLiteral("Insert Into Printing (N1, T15, T23, T16, T17, N5, T18, T20, T22, T30, M1, ") +
+                         letterheadColumnList() +
+                         QStringLiteral(", C13) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      row);
     });
 }
@@ -608,7 +609,8 @@ int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, cons
             row = payer(org, v);
         } else {
             const QVariant party = v.Fields(QStringLiteral("PartyID")).Value();
-            for (const char* f : {"PrintName", "Address", "Address2", "City", "State"})
+            row << PrintedAccountName(vb::CDbl(vb::Nz(party, 0)));
+            for (const char* f : {"Address", "Address2", "City", "State"})
                 row << accountText(org, party, f);
         }
         const QVariant number = v.Fields(QStringLiteral("PurchaseBillNo")).Value();
@@ -617,12 +619,13 @@ int StageAdvices(const QList<DayListRow>& rows, const QDateTime& entryDate, cons
             << AmountInWords(vb::CStr(amount)) << textOf(v.Fields(QStringLiteral("LongNarration")).Value())
             << FormatValue(entryDate, QStringLiteral("dd-mmm-yyyy"))
             << (t.number && !vb::IsNull(number) ? QVariant(vb::CStr(number)) : QVariant());
-        row += companyHeader(org, {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo",
-                                   "CSTNo", "DLNo1", "DLNo2", "SubName", "DealsIn", "Stockist"});
+        row += companyHeader(org, {QStringLiteral("DLNo1"), QStringLiteral("DLNo2"), QStringLiteral("SubName"),
+                                   QStringLiteral("DealsIn"), QStringLiteral("Stockist")});
         list.Execute(QStringLiteral("Insert Into Printing (T1, T2, T3, T4, T5, T11, T15, T16, T17, T18, T32, N1, M7,"
-                                    " M4, T9, T10, c1, c2, c3, c4, c5, c6, c7, C8, C9, C10, C11, C12, C13, M1)"
-                                    " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                                    " ?, ?, ?, ?, ?, ?)"),
+                                    " M4, T9, T10, ") +
+                         letterheadColumnList() +
+                         QStringLiteral(", C10, C11, C12, C13, M1) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                                        " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      row);
     });
 }

@@ -4,8 +4,10 @@
 #include "common/AmountInWords.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"
+#include "common/modRecordFields.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ListView.h"
 #include "platform/vb/vb.h"
@@ -61,8 +63,8 @@ int StageVoucherAdvice(const AdviceSource& v)
             continue;
         auto account = org.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"),
                                          {numericValue(line.Text())});
-        QVariantList row;
-        for (const char* f : {"PrintName", "Address", "Address2", "City", "State"})
+        QVariantList row{PrintedAccountName(numericValue(line.Text()))};
+        for (const char* f : {"Address", "Address2", "City", "State"})
             row << text(account->Fields(QLatin1String(f)).Value());   // 3021 for an account gone
         account->Close();
         const bool debit = QLatin1String(kind->side) == QLatin1String("D");
@@ -75,15 +77,15 @@ int StageVoucherAdvice(const AdviceSource& v)
             << QString::fromLatin1(kind->label)
             << (receipt ? QStringLiteral("Cheques Subject to realisation") : QString())
             << QString::fromLatin1(kind->title) << v.LongNarration << AmountInWords(vb::CStr(amount));
-        auto company = org.OpenRecordset(QStringLiteral("Select * From Company"));
-        for (const char* f : {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo",
-                              "CSTNo", "DLNo1", "DLNo2", "SubName", "DealsIn", "Stockist"})
-            row << text(company->Fields(QLatin1String(f)).Value());
-        company->Close();
+        for (const QVariant& c : letterheadValues(org, NoCompany::Raise,
+                                                  {QStringLiteral("DLNo1"), QStringLiteral("DLNo2"), QStringLiteral("SubName"),
+                                                   QStringLiteral("DealsIn"), QStringLiteral("Stockist")}))
+            row << text(c);
         list.Execute(QStringLiteral("Insert Into Printing (T1, T2, T3, T4, T5, T9, T10, T11, T15, T16, T17, T18, T32,"
-                                    " M4, M7, c1, c2, c3, c4, c5, c6, c7, C8, C9, C10, C11, C12, C13, M1)"
-                                    " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                                    " ?, ?, ?, ?, ?)"),
+                                    " M4, M7, ") +
+                         letterheadColumnList() +
+                         QStringLiteral(", C10, C11, C12, C13, M1) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                                        " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      row);
         ++staged;
     }

@@ -82,29 +82,4 @@ void AccountBookFrame::stage(dao::Database& db, const std::vector<StagedRow>& ro
     books::restage(db, QStringLiteral("Printing"), rows);
 }
 
-QVariantList AccountBookFrame::companyColumns(const QStringList& names)
-{
-    auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select * From Company"));
-    if (rs->Eof())
-        vb::RaiseNoCurrentRecord(QStringLiteral("the Company row"));
-    QVariantList out;
-    for (const QString& n : names)
-        out << rs->Fields(n).Value();
-    return out;
-}
-
-QVariantList AccountBookFrame::letterhead()
-{
-    return companyColumns({QStringLiteral("CompanyName"), QStringLiteral("Address"), QStringLiteral("Address2"),
-                           QStringLiteral("City"), QStringLiteral("Phone"), QStringLiteral("Mobile"),
-                           QStringLiteral("Email"), QStringLiteral("TINNo"), QStringLiteral("CSTNo")});
-}
-
-void AccountBookFrame::putLetterhead(StagedRow& row, const QVariantList& letterhead)
-{
-    const char* const names[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "C8", "C9"};
-    for (int c = 0; c < 9; ++c)
-        row.set(QLatin1String(names[c]), letterhead.at(c));
-}
-
 } // namespace palvo

@@ -48,12 +48,6 @@ protected:
     // previous print's rows stay unless the whole new one is written.
     using StagedRow = books::StagedRow;
     static void stage(dao::Database& db, const std::vector<StagedRow>& rows);
-    // The Company row's columns named, in order; 3021 without a row.
-    static QVariantList companyColumns(const QStringList& names);
-    // The letterhead: the Company row's name, address, city, phone, mobile,
-    // e-mail, TIN and CST numbers, staged as c1 to c7, C8 and C9.
-    static QVariantList letterhead();
-    static void putLetterhead(StagedRow& row, const QVariantList& letterhead);
 
     double builtAccount_ = 0;
     QString builtAccountName_;

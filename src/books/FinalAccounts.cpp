@@ -3,6 +3,7 @@
 #include "common/Connections.h"
 #include "common/DateBoxKeyPress.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/MainWindow.h"
 #include "common/QuerySupport.h"
 #include "common/Session.h"
@@ -95,32 +96,23 @@ struct Staged {
     }
 };
 
-// The organisation's letterhead as the header form writes it.
+// The organisation's letterhead as the header form writes it: the short form
+// bare, the full form with C10 too (each tax line only when set).
 std::vector<std::pair<QString, QVariant>> companyHeader(dao::Database& db, TwoListPrint::Header form)
 {
-    std::vector<std::pair<QString, QVariant>> out;
     if (form == TwoListPrint::Header::None)
+        return {};
+    StagedColumns out = letterheadColumns(db);
+    if (form == TwoListPrint::Header::Short)
         return out;
-    auto rs = db.OpenRecordset(QStringLiteral("Select * From Company"));
-    if (rs->Eof())
-        vb::Raise(dao::jet::NoCurrentRecord, QStringLiteral("No current record."));
-    const char* plain[][2] = {{"c1", "CompanyName"}, {"c2", "Address"}, {"c3", "Address2"}, {"c4", "City"},
-                              {"c5", "Phone"},       {"c6", "Mobile"},  {"c7", "Email"}};
-    for (const auto& p : plain)
-        out.emplace_back(QLatin1String(p[0]), rs->Fields(QLatin1String(p[1])).Value());
-    if (form == TwoListPrint::Header::Short) {
-        out.emplace_back(QStringLiteral("C8"), rs->Fields(QStringLiteral("TINNo")).Value());
-        out.emplace_back(QStringLiteral("C9"), rs->Fields(QStringLiteral("CSTNo")).Value());
-        return out;
-    }
-    // Bare values: the designs print each under the label the organisation
-    // window gives it (TINNo holds the country there), none when empty.
-    const char* other[][2] = {{"C8", "TINNo"}, {"C9", "CSTNo"}, {"C10", "ITPAN"}};
-    for (const auto& l : other) {
-        const QVariant v = rs->Fields(QLatin1String(l[1])).Value();
-        if (!vb::IsNullOrEmpty(v) && !vb::CStr(v).isEmpty())
-            out.emplace_back(QLatin1String(l[0]), vb::CStr(v));
-    }
+    const auto blank = [](const QVariant& v) { return vb::IsNullOrEmpty(v) || vb::CStr(v).isEmpty(); };
+    std::erase_if(out, [&](const auto& c) { return (c.first == u"C8" || c.first == u"C9") && blank(c.second); });
+    QVariant pan;
+    for (const auto& [column, value] : out)
+        if (column == u"C15")
+            pan = value;
+    if (!blank(pan))
+        out.emplace_back(QStringLiteral("C10"), vb::CStr(pan));
     return out;
 }
 

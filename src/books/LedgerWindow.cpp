@@ -76,23 +76,4 @@ void LedgerWindow::clearList()
     lvLines->lines()->setRows(0, [this](int row, int column) { return cell(row, column); });
 }
 
-QVariantList LedgerWindow::companyHeader(dao::Database& db, bool onlyWithOption)
-{
-    bool header = true;
-    if (onlyWithOption) {
-        auto options = db.OpenRecordset(QStringLiteral("Select * From Options"));
-        const QVariant print = options->Eof() ? QVariant() : options->Fields(QStringLiteral("PrintCompanyName")).Value();
-        header = !vb::IsNull(print) && print.isValid() && print.toString() == QLatin1String("Y");
-    }
-    QVariantList out;
-    auto rs = db.OpenRecordset(QStringLiteral("Select * From Company"));
-    for (const char* f : {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo", "CSTNo"}) {
-        QVariant v;
-        if (header && !rs->Eof())
-            v = rs->Fields(QLatin1String(f)).Value();
-        out << (vb::IsNull(v) || !v.isValid() ? QVariant(QString()) : QVariant(vb::CStr(v)));
-    }
-    return out;
-}
-
 } // namespace palvo

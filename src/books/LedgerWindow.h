@@ -3,7 +3,7 @@
 // What the three multi-account ledger windows share on top of the period
 // frame: the rows of their list, which can hold the ledgers of a whole group
 // for a year and so are kept as texts in the window behind the frame's
-// model-backed list, and the organisation header of their prints.
+// model-backed list.
 
 #include "books/frmPeriodFrame.h"
 
@@ -45,10 +45,6 @@ protected:
     // Shows the rows added since the last call.
     void showLines();
     void clearList() override;
-
-    // The organisation columns c1 to C9 from the first Company row; empty
-    // unless Options.PrintCompanyName is "Y" when `onlyWithOption`.
-    static QVariantList companyHeader(dao::Database& db, bool onlyWithOption);
 
     template <class T>
     static T* named(T* w, const char* name)

@@ -8,8 +8,6 @@
 #include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
-#include <tuple>
-
 namespace palvo::books {
 
 namespace {
@@ -48,26 +46,9 @@ void restage(dao::Database& db, const QString& table, const std::vector<StagedRo
 
 StagedRow letterhead(dao::Database& db, TaxLines tax)
 {
-    auto rs = db.OpenRecordset(QStringLiteral("Select * From Company"));
-    if (rs->Eof())
-        vb::RaiseNoCurrentRecord(QStringLiteral("the Company row"));
-    const auto f = [&](const char* name) { return rs->Fields(QLatin1String(name)).Value(); };
     StagedRow r;
-    const char* names[] = {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email"};
-    const char* columns[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7"};
-    for (int i = 0; i < 7; ++i)
-        r.set(QLatin1String(columns[i]), f(names[i]));
-    if (tax == TaxLines::Bare) {
-        r.set(QStringLiteral("C8"), f("TINNo"));
-        r.set(QStringLiteral("C9"), f("CSTNo"));
-        return r;
-    }
-    for (auto [column, prefix, field] : {std::tuple{"C8", "TIN No. ", "TINNo"}, {"C9", "CST No. ", "CSTNo"},
-                                         {"C10", "PAN No. ", "ITPAN"}}) {
-        const QString v = textOf(f(field));
-        if (!v.isEmpty())
-            r.set(QLatin1String(column), QString::fromLatin1(prefix) + v);
-    }
+    for (auto& [column, value] : letterheadColumns(db, tax))
+        r.set(column, value);
     return r;
 }
 

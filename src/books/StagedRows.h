@@ -3,6 +3,8 @@
 // A print's rows staged for the report window: column = value pairs, and the
 // refill of a staging table as one change.
 
+#include "common/Letterhead.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -34,10 +36,9 @@ struct StagedRow {
 // rows stay unless the whole new set is written.
 void restage(dao::Database& db, const QString& table, const std::vector<StagedRow>& rows);
 
-// The Company row as c1 to c7 and the tax lines: Prefixed gives C8 to C10
-// ("TIN No. ..."), each only when set; Bare gives C8 and C9 as they are.
-// No Company row raises 3021.
-enum class TaxLines { Prefixed, Bare };
+// The organisation's letterhead (common/Letterhead.h) as a staged row. No
+// Company row raises 3021.
+using palvo::TaxLines;
 StagedRow letterhead(dao::Database& db, TaxLines tax);
 
 // `from`'s columns and values added to `to`'s, in order.

@@ -176,25 +176,11 @@ QString inList(const std::vector<double>& ids, QVariantList& params)
     return QStringLiteral(" IN (") + marks.join(u',') + u')';
 }
 
-std::vector<std::pair<QString, QVariant>> companyHeader(dao::Database& db)
-{
-    static const char* const from[] = {"CompanyName", "Address", "Address2", "City", "Phone",
-                                       "Mobile",      "Email",   "TINNo",    "CSTNo"};
-    static const char* const to[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "C8", "C9"};
-    auto rs = db.OpenRecordset(QStringLiteral("Select * From Company"));
-    if (rs->Eof())
-        Raise(dao::jet::NoCurrentRecord, QStringLiteral("No current record."));
-    std::vector<std::pair<QString, QVariant>> out;
-    for (int i = 0; i < 9; ++i)
-        out.emplace_back(QString::fromLatin1(to[i]), rs->Fields(QString::fromLatin1(from[i])).Value());
-    return out;
-}
-
 void refillPrinting(dao::Database& db, const std::vector<StagedRow>& rows) { refillPrinting(db, rows, db); }
 
 void refillPrinting(dao::Database& db, const std::vector<StagedRow>& rows, dao::Database& letterhead)
 {
-    const auto company = companyHeader(letterhead);
+    const StagedColumns company = letterheadColumns(letterhead);
     std::vector<StagedRow> full = rows;
     for (StagedRow& row : full)
         for (const auto& [c, v] : company)

@@ -78,11 +78,8 @@ QString inList(const std::vector<double>& ids, QVariantList& params);
 
 using books::StagedRow;
 
-// The organisation's letterhead (c1 to c7, C8, C9) from the first Company
-// row; no row is "no current record".
-std::vector<std::pair<QString, QVariant>> companyHeader(dao::Database& db);
-
-// Empties Printing and adds the rows, each with the letterhead, as one change.
+// Empties Printing and adds the rows, each with the organisation's letterhead
+// (common/Letterhead.h; no Company row is "no current record"), as one change.
 void refillPrinting(dao::Database& db, const std::vector<StagedRow>& rows);
 // The same into another database's Printing, the letterhead read from `letterhead`.
 void refillPrinting(dao::Database& db, const std::vector<StagedRow>& rows, dao::Database& letterhead);

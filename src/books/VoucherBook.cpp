@@ -2,6 +2,7 @@
 
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"
 #include "common/modLookups.h"
@@ -365,13 +366,7 @@ void VoucherBookWindow::printBook()
     if (n == 0)
         return;
     dao::Database& db = require(connections().OrganisationDatabase);
-    auto company = db.OpenRecordset(QStringLiteral("Select * From Company"));
-    if (company->Eof())
-        vb::RaiseNoCurrentRecord(QStringLiteral("the Company row"));
-    QVariantList head;
-    for (const char* f : {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo", "CSTNo"})
-        head << company->Fields(QLatin1String(f)).Value();
-    company.reset();
+    const QVariantList head = letterheadValues(db);
     const QVariant from = FormatValue(vb::MakeDate(ranFrom_.date()), QStringLiteral("dd-MM-yyyy"));
     const QVariant to = FormatValue(vb::MakeDate(ranTo_.date()), QStringLiteral("dd-MM-yyyy"));
     const QString totalDr = txtTotalDr->text(), totalCr = txtTotalCr->text();
@@ -380,8 +375,8 @@ void VoucherBookWindow::printBook()
         dao::Transaction tx(db);
         db.Execute(QStringLiteral("Delete From Printing"));
         const QString insert = QStringLiteral(
-            "Insert Into Printing (T16, T17, N1, T1, T2, T3, T4, T5, T6, T11, T12, c1, c2, c3, c4, c5, c6, c7, C8, C9)"
-            " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            "Insert Into Printing (T16, T17, N1, T1, T2, T3, T4, T5, T6, T11, T12, ") +
+            letterheadColumnList() + QStringLiteral(") Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         for (int i = 0; i < n; ++i) {
             QVariantList row{from, to, leadingNumber(lv1->text(i, 0)), lv1->text(i, 1), lv1->text(i, 2),
                              lv1->text(i, 4), lv1->text(i, 5), lv1->text(i, 6), lv1->text(i, 7), totalDr, totalCr};

@@ -2,6 +2,7 @@
 
 #include "books/modLedgerRows.h"
 #include "common/Connections.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/ShowReportViewer.h"
@@ -139,7 +140,7 @@ void frmCapitalLedger::cmdPrint_Click()
     forms::guard(this, [&] {
         dao::Database& db = require(connections().OrganisationDatabase);
         const QString period = ledgers::dayText(builtFrom_) + QStringLiteral(" To ") + ledgers::dayText(builtTo_);
-        const QVariantList company = companyHeader(db, false);
+        const QVariantList company = letterheadTexts(db);
         // Each partner's own closing balance with its side: the balance of
         // the block's last row.
         std::vector<QString> closing(static_cast<size_t>(lineCount()));
@@ -166,9 +167,9 @@ void frmCapitalLedger::cmdPrint_Click()
                              narration.isEmpty() ? QVariant() : QVariant(narration), partner, closing[size_t(i)],
                              QStringLiteral("Cl. Bal.: ") + closing[size_t(i)]};
             row << company;
-            db.Execute(QStringLiteral("Insert Into Printing (T16, T17, T1, T2, N1, T3, N2, N3, T7, T6, T8, T10, T11,"
-                                      " c1, c2, c3, c4, c5, c6, c7, C8, C9)"
-                                      " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            db.Execute(QStringLiteral("Insert Into Printing (T16, T17, T1, T2, N1, T3, N2, N3, T7, T6, T8, T10, T11, ") +
+                           letterheadColumnList() +
+                           QStringLiteral(") Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        row);
         }
         tx.Commit();

@@ -269,7 +269,7 @@ void frmCashBook::printBook()
                           vb::CStr(FormatValue(builtFrom_, QStringLiteral("dd-MM-yyyy"))) + QStringLiteral(" To ") +
                           vb::CStr(FormatValue(builtTo_, QStringLiteral("dd-MM-yyyy")));
     const QString openingLine = QStringLiteral("Op. Bal. = ") + txtOpBal->text() + QLatin1Char(' ') + lblDC->text();
-    const QVariantList company = letterhead();
+    const StagedRow company = books::letterhead(require(connections().OrganisationDatabase), TaxLines::Bare);
     std::vector<StagedRow> rows;
     rows.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -292,7 +292,7 @@ void frmCashBook::printBook()
         r.set(QStringLiteral("T11"), lv1->text(i, cBal));
         r.set(QStringLiteral("N6"), leadingNumber(lv1->text(i, cClDr)));
         r.set(QStringLiteral("N7"), leadingNumber(lv1->text(i, cClCr)));
-        putLetterhead(r, company);
+        books::append(r, company);
         rows.push_back(std::move(r));
     }
     stage(require(connections().OrganisationDatabase), rows);

@@ -3,6 +3,7 @@
 #include "books/BookText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"
 #include "common/modAccounts.h"
@@ -1213,15 +1214,8 @@ void frmDayBookDetailed::PrintDayBookCumCashBook()
     if (openSource)
         OpenCompanyListDatabase();
     dao::Database& target = require(openSource ? connections().CompanyListDatabase : connections().OrganisationDatabase);
-    QVariantList head;
     const bool company = chkCompanyName->Value() == forms::vbChecked;
-    if (company) {
-        auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select * From Company"));
-        if (rs->Eof())
-            vb::Raise(3021, QStringLiteral("No current record."));
-        for (const char* f : {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo", "CSTNo"})
-            head << rs->Fields(QLatin1String(f)).Value();
-    }
+    const StagedColumns head = company ? letterheadColumns(require(connections().OrganisationDatabase)) : StagedColumns();
     const bool billNo = chkPrintBillNo->Value() == forms::vbChecked;
     const bool items = chkPrintItemDetails->Value() == forms::vbChecked;
     const QString title = txtHeading->text();
@@ -1259,11 +1253,9 @@ void frmDayBookDetailed::PrintDayBookCumCashBook()
                 if (!lv1->text(i, 17).isEmpty())
                     put("M5", 17);
             }
-            if (company) {
-                names << QStringLiteral("c1") << QStringLiteral("c2") << QStringLiteral("c3") << QStringLiteral("c4")
-                      << QStringLiteral("c5") << QStringLiteral("c6") << QStringLiteral("c7") << QStringLiteral("C8")
-                      << QStringLiteral("C9");
-                values << head;
+            for (const auto& [column, value] : head) {
+                names << column;
+                values << value;
             }
             QStringList marks;
             for (int k = 0; k < names.size(); ++k)

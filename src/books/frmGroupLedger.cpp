@@ -3,6 +3,7 @@
 #include "books/BookText.h"
 #include "books/modLedgerRows.h"
 #include "common/Connections.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/ShowReportViewer.h"
@@ -207,7 +208,7 @@ void frmGroupLedger::cmdPrint_Click()
                                ledgers::dayText(builtTo_);
         const QString groupName = QStringLiteral("Group : ") + builtGroupName_;
         const QString balance = ledgers::balanceText(ledgers::orZero(GetGroupBalanceAsOn(builtGroup_, builtTo_)));
-        const QVariantList company = companyHeader(db, true);
+        const QVariantList company = letterheadTexts(db, true);
         dao::Transaction tx(db);
         db.Execute(QStringLiteral("Delete From Printing"));
         for (int i = 0; i < lineCount(); ++i) {
@@ -223,9 +224,10 @@ void frmGroupLedger::cmdPrint_Click()
                              groupName, balance};
             row << company;
             db.Execute(QStringLiteral("Insert Into Printing (T23, T24, T25, T26, T27, T28, T1, T2, N1, T3, N2, N3,"
-                                      " T7, T6, N4, T16, T17, T18, T19, c1, c2, c3, c4, c5, c6, c7, C8, C9)"
-                                      " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                                      " ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                      " T7, T6, N4, T16, T17, T18, T19, ") +
+                           letterheadColumnList() +
+                           QStringLiteral(") Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                                          " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        row);
         }
         tx.Commit();

@@ -189,7 +189,7 @@ void frmHandyCashBook::printBook()
     if (n == 0)
         return;
     const QString title = QStringLiteral("CASH BOOK FROM ") + vb::CStr(FormatValue(builtFrom_, QStringLiteral("dd-MM-yyyy")));
-    const QVariantList company = letterhead();
+    const StagedRow company = books::letterhead(require(connections().OrganisationDatabase), TaxLines::Bare);
     std::vector<StagedRow> rows;
     rows.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -198,7 +198,7 @@ void frmHandyCashBook::printBook()
         const char* texts[] = {"T1", "T2", "T3", "T4", "T5"};
         for (int c = 1; c <= 5; ++c)
             r.set(QLatin1String(texts[c - 1]), lv1->text(i, c));
-        putLetterhead(r, company);
+        books::append(r, company);
         rows.push_back(std::move(r));
     }
     stage(require(connections().OrganisationDatabase), rows);

@@ -4,6 +4,7 @@
 #include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/ShowReportViewer.h"
@@ -36,12 +37,6 @@ namespace {
 
 using forms::named;
 
-QVariant field(dao::Recordset& rs, const char* name)
-{
-    const QVariant v = rs.Fields(QLatin1String(name)).Value();
-    return vb::IsNull(v) ? QVariant(QString()) : QVariant(vb::CStr(v));
-}
-
 // The party's bill number of the bill's voucher; a Null number, like a
 // voucher that is gone, reads as the empty text.
 QString purchaseBillNo(double voucherId)
@@ -55,16 +50,6 @@ QString purchaseBillNo(double voucherId)
 }
 
 } // namespace
-
-// The organisation header of the interest prints, for every row.
-QVariantList interestPrintHeader(dao::Database& db)
-{
-    QVariantList out;
-    auto rs = db.OpenRecordset(QStringLiteral("Select * From Company"));
-    for (const char* f : {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo", "CSTNo"})
-        out << (rs->Eof() ? QVariant(QString()) : field(*rs, f));
-    return out;
-}
 
 frmIntrestCalculation::frmIntrestCalculation() { build(QStringLiteral("CUMMULATIVE INTEREST")); }
 
@@ -237,15 +222,15 @@ void frmIntrestCalculation::cmdPrint_Click()
                                FormatValue(dtpToDate->Value(), QStringLiteral("dd-MM-yyyy")).toString();
         dao::Transaction tx(db);
         db.Execute(QStringLiteral("Delete From Printing"));
-        const QVariantList header = interestPrintHeader(db);
+        const QVariantList header = letterheadTexts(db);
         for (int i = 0; i < lvLines->ListItemsCount(); ++i) {
             const auto cell = [&](int c) { return lvLines->text(i, c); };
             QVariantList row{title, period, vb::Val(cell(0)), cell(0), cell(1), cell(2), cell(3), cell(4), cell(5),
                              txtIntrestReceivable->text(), txtIntrestPayble->text()};
             row << header;
-            db.Execute(QStringLiteral("Insert Into Printing (T16, T17, N1, T1, T2, T3, T4, T5, T6, T11, T12,"
-                                      " c1, c2, c3, c4, c5, c6, c7, C8, C9)"
-                                      " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            db.Execute(QStringLiteral("Insert Into Printing (T16, T17, N1, T1, T2, T3, T4, T5, T6, T11, T12, ") +
+                           letterheadColumnList() +
+                           QStringLiteral(") Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        row);
         }
         tx.Commit();

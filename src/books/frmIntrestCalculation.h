@@ -20,8 +20,6 @@ namespace palvo {
 namespace dao {
 class Database;
 }
-// The organisation header of the interest prints (c1 to C9), written on every row.
-QVariantList interestPrintHeader(dao::Database& db);
 
 class frmIntrestCalculation : public PeriodFrame {
     Q_OBJECT

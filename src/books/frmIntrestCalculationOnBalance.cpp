@@ -5,6 +5,7 @@
 #include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"
 #include "common/modVoucherModify.h"
@@ -127,15 +128,15 @@ void frmIntrestCalculationOnBalance::cmdPrint_Click()
                                FormatValue(dtpToDate->Value(), QStringLiteral("dd-MM-yyyy")).toString();
         dao::Transaction tx(db);
         db.Execute(QStringLiteral("Delete From Printing"));
-        const QVariantList header = interestPrintHeader(db);
+        const QVariantList header = letterheadTexts(db);
         for (int i = 0; i < lvLines->ListItemsCount(); ++i) {
             const auto cell = [&](int c) { return lvLines->text(i, c); };
             QVariantList row{title, period, cell(0), cell(1), cell(2), cell(3), cell(4), txtIntrestReceivable->text(),
                              txtIntrestPayble->text(), vb::Val(cell(0))};
             row << header;
-            db.Execute(QStringLiteral("Insert Into Printing (T16, T17, T1, T2, T3, T4, T5, T11, T12, N1,"
-                                      " c1, c2, c3, c4, c5, c6, c7, C8, C9)"
-                                      " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            db.Execute(QStringLiteral("Insert Into Printing (T16, T17, T1, T2, T3, T4, T5, T11, T12, N1, ") +
+                           letterheadColumnList() +
+                           QStringLiteral(") Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        row);
         }
         tx.Commit();

@@ -5,6 +5,7 @@
 #include "common/Connections.h"
 #include "common/DateBoxKeyPress.h"
 #include "common/dbModule.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/ShowReportViewer.h"
@@ -293,7 +294,7 @@ void frmLedgerContinous::cmdPrint_Click()
         if (external)
             OpenCompanyListDatabase();
         dao::Database& db = external ? require(connections().CompanyListDatabase) : org;
-        const QVariantList company = companyHeader(org, true);
+        const QVariantList company = letterheadTexts(org, true);
         dao::Transaction tx(db);
         db.Execute(QStringLiteral("Delete From Printing"));
         for (int i = 0; i < lineCount(); ++i) {
@@ -306,9 +307,10 @@ void frmLedgerContinous::cmdPrint_Click()
                              vb::Val(cell(i, AccountID)), cell(i, Title), cell(i, Period)};
             row << company;
             db.Execute(QStringLiteral("Insert Into Printing (T23, T24, T25, T26, T27, T28, T1, T2, N1, T3, N2, N3,"
-                                      " T7, T6, N4, T16, T17, c1, c2, c3, c4, c5, c6, c7, C8, C9)"
-                                      " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                                      " ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                      " T7, T6, N4, T16, T17, ") +
+                           letterheadColumnList() +
+                           QStringLiteral(") Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                                          " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        row);
         }
         tx.Commit();

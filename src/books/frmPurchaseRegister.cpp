@@ -2,6 +2,7 @@
 
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"
 #include "common/modRecordFields.h"
@@ -172,20 +173,15 @@ void frmPurchaseRegister::printBook()
     if (n == 0)
         return;
     dao::Database& list = require(connections().CompanyListDatabase);
-    auto company = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select * From Company"));
-    if (company->Eof())
-        vb::Raise(3021, QStringLiteral("No current record."));
-    QVariantList head;
-    for (const char* f : {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo", "CSTNo"})
-        head << company->Fields(QLatin1String(f)).Value();
-    company.reset();
+    const QVariantList head = letterheadValues(require(connections().OrganisationDatabase));
     const QString title = lblHeader->text() + QStringLiteral(" FROM ") +
                           FormatValue(vb::MakeDate(ranFrom_.date()), QStringLiteral("dd-MM-yyyy")).toString() +
                           QStringLiteral(" TO ") + FormatValue(vb::MakeDate(ranTo_.date()), QStringLiteral("dd-MM-yyyy")).toString();
     const QVariantList totals{txtQty->text(), txtSubTotal->text(), txtCharges->text(), txtTotalAmt->text()};
     const QString insert = QStringLiteral(
-        "Insert Into Printing (T16, N7, N8, T1, T2, T3, T4, T5, N1, N2, N3, N4, N5, N6, T26, T27, T28, T29,"
-        " c1, c2, c3, c4, c5, c6, c7, C8, C9) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "Insert Into Printing (T16, N7, N8, T1, T2, T3, T4, T5, N1, N2, N3, N4, N5, N6, T26, T27, T28, T29, ") +
+        letterheadColumnList() +
+        QStringLiteral(") Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     {
         dao::Transaction tx(list);
         list.Execute(QStringLiteral("Delete From Printing"));

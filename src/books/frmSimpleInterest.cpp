@@ -5,6 +5,7 @@
 #include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"
 #include "common/modDateFunctions.h"
@@ -45,12 +46,6 @@ enum Col { Date = 0, Type = 1, VoucherID = 2, Name = 3, Debit = 4, Credit = 5, D
 using forms::named;
 
 QString money(double v) { return FormatValue(vb::Round(v, 2), QStringLiteral("0.00")).toString(); }
-
-QVariant field(dao::Recordset& rs, const char* name)
-{
-    const QVariant v = rs.Fields(QLatin1String(name)).Value();
-    return vb::IsNull(v) ? QVariant(QString()) : QVariant(vb::CStr(v));
-}
 
 } // namespace
 
@@ -319,16 +314,7 @@ void frmSimpleInterest::cmdPrint_Click()
         dao::Database& db = require(connections().OrganisationDatabase);
         dao::Transaction tx(db);
         db.Execute(QStringLiteral("Delete From Printing"));
-        QVariantList company;
-        {
-            auto options = db.OpenRecordset(QStringLiteral("Select * From Options"));
-            const QVariant print = options->Eof() ? QVariant() : options->Fields(QStringLiteral("PrintCompanyName")).Value();
-            const bool header = !vb::IsNull(print) && print.toString() == QLatin1String("Y");
-            auto rs = db.OpenRecordset(QStringLiteral("Select * From Company"));
-            for (const char* f : {"CompanyName", "Address", "Address2", "City", "Phone", "Mobile", "Email", "TINNo",
-                                  "CSTNo"})
-                company << (header && !rs->Eof() ? field(*rs, f) : QVariant(QString()));
-        }
+        const QVariantList company = letterheadTexts(db, true);
         for (int i = 0; i < lvLines->ListItemsCount(); ++i) {
             if (skip && !lvLines->Checked(i))
                 continue;
@@ -348,9 +334,10 @@ void frmSimpleInterest::cmdPrint_Click()
                              QStringLiteral("Net Interst : ") + txtNetInterest->text()};
             row << company;
             db.Execute(QStringLiteral("Insert Into Printing (T16, T17, T23, T24, T25, T26, T27, T28, T29, T30, T18, T19,"
-                                      " T1, T2, N1, T3, T4, T5, T6, T7, T8, T11, T12, T13, T14, T15,"
-                                      " c1, c2, c3, c4, c5, c6, c7, C8, C9) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                                      " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                      " T1, T2, N1, T3, T4, T5, T6, T7, T8, T11, T12, T13, T14, T15, ") +
+                           letterheadColumnList() +
+                           QStringLiteral(") Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                                          " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        row);
         }
         tx.Commit();

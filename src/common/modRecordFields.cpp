@@ -61,6 +61,12 @@ QVariant GetAccountField(double AccountID, const QString& column)
     return lookup(QStringLiteral("Account"), QStringLiteral("AccountID"), AccountID, column, Missing::EmptyText, true);
 }
 
+QString PrintedAccountName(double AccountID)
+{
+    const QString printName = vb::CStr(GetAccountField(AccountID, QStringLiteral("PrintName")));
+    return printName.isEmpty() ? vb::CStr(GetAccountField(AccountID, QStringLiteral("AccountName"))) : printName;
+}
+
 QVariant GetVoucherField(double VoucherID, const QString& column)
 {
     return lookup(QStringLiteral("Voucher"), QStringLiteral("VoucherID"), VoucherID, column, Missing::EmptyText, true);

@@ -16,6 +16,9 @@ QVariant GetAccountField(double AccountID, const QString& column);
 QVariant GetVoucherField(double VoucherID, const QString& column);
 QVariant GetPersonField(double PersonID, const QString& column);
 QVariant GetFamilyField(double FamilyID, const QString& column);
+// The name a receipt or an advice prints for the account: its PrintName, or
+// its AccountName when it has none; "" when no account has the identifier.
+QString PrintedAccountName(double AccountID);
 // The value, Null as stored; Empty when no item has the identifier.
 QVariant GetItemField(double ItemID, const QString& column);
 // The value, Null as stored; no charge head with the identifier raises 3021.

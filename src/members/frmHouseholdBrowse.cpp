@@ -4,6 +4,7 @@
 
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"
 #include "common/modDateFunctions.h"
@@ -213,11 +214,9 @@ bool frmHousehold::PrintAdmissionForm()
         set("T45", txtPhoto->text());
         set("T46", txtSundayClassNotes->toPlainText().left(255));
         if (!company->Eof()) {
-            const QList<QPair<const char*, const char*>> header{
-                {"c1", "CompanyName"}, {"c2", "Address"}, {"c3", "Address2"}, {"c4", "City"}, {"c5", "Phone"},
-                {"c6", "Mobile"}, {"c7", "Email"}, {"C8", "TINNo"}, {"C9", "CSTNo"}, {"C13", "DealsIn"}};
-            for (const auto& [column, source] : header)
-                set(column, text(company->Fields(source).Value()));
+            for (const auto& [column, value] : letterheadColumns(org))
+                rs->Fields(column) = text(value);
+            set("C13", text(company->Fields("DealsIn").Value()));
         }
         if (!year->Eof())
             set("C14", text(FormatValue(year->Fields(0).Value(), QStringLiteral("yyyy"))) + u'-' +

@@ -6,6 +6,7 @@
 #include "controls/button/DrawnButton.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/MainWindow.h"
 #include "common/ShowError.h"
 #include "platform/forms/ComboBox.h"
@@ -191,17 +192,17 @@ void frmPrintBill::StageVoucher(double voucherId)
     auto voucher = org.OpenRecordset(QStringLiteral("Select * From Voucher Where VoucherID = ?"), {voucherId});
     if (voucher->Eof())
         Raise(dao::jet::NoCurrentRecord, QStringLiteral("No voucher has the number %1.").arg(voucherId));
-    auto company = org.OpenRecordset(QStringLiteral("Select * From Company"));
-    auto companyValue = [&](const char* column) {
-        return company->Eof() ? QVariant() : company->Fields(QString::fromLatin1(column)).Value();
-    };
+    const QVariantList company =
+        letterheadValues(org, NoCompany::Blank, {QStringLiteral("DLNo1"), QStringLiteral("DLNo2"), QStringLiteral("SubName"),
+                                                 QStringLiteral("DealsIn"), QStringLiteral("Stockist")});
     auto v = [&](const char* column) { return voucher->Fields(QString::fromLatin1(column)).Value(); };
     auto lines = org.OpenRecordset(QStringLiteral("Select * From Tran Where VoucherID = ?"), {voucherId});
 
-    const QString insert = QStringLiteral(
-        "Insert Into Printing (c1, c2, c3, c4, c5, c6, c7, C8, C9, C10, C11, C12, C13, M1, "
-        "T1, T2, T3, T4, T5, T6, T7, T8, T9, FromDate, T10, T19, T20, N1, N2, N3, M4, M7) "
-        "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString insert = QStringLiteral("Insert Into Printing (") + letterheadColumnList() +
+                           QStringLiteral(", C10, C11, C12, C13, M1, "
+                                          "T1, T2, T3, T4, T5, T6, T7, T8, T9, FromDate, T10, T19, T20, N1, N2, N3, M4, M7) "
+                                          "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                                          " ?, ?, ?, ?, ?, ?, ?, ?)");
     // Emptied and filled as one change, so two prints never mix their rows.
     list.BeginTrans();
     try {
@@ -213,11 +214,7 @@ void frmPrintBill::StageVoucher(double voucherId)
                 return account->Eof() ? QVariant() : account->Fields(QString::fromLatin1(column)).Value();
             };
             const QVariant amount = lines->Fields("Amount").Value();
-            list.Execute(insert, {companyValue("CompanyName"), companyValue("Address"), companyValue("Address2"),
-                                  companyValue("City"), companyValue("Phone"), companyValue("Mobile"),
-                                  companyValue("Email"), companyValue("TINNo"), companyValue("CSTNo"),
-                                  companyValue("DLNo1"), companyValue("DLNo2"), companyValue("SubName"),
-                                  companyValue("DealsIn"), companyValue("Stockist"), a("PrintName"), a("Address"),
+            list.Execute(insert, company + QVariantList{a("PrintName"), a("Address"),
                                   a("Address2"), a("City"), a("State"), lines->Fields("AccountName").Value(),
                                   lines->Fields("DC").Value(), lines->Fields("ShortNarration").Value(),
                                   FormatValue(v("Date"), QStringLiteral("dd-mmm-yyyy")), v("Date"), v("VchNo"),

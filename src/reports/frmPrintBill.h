@@ -9,6 +9,7 @@
 // The staged rows, one per posting of the voucher (Tran, in table order):
 //   c1..c7    Company CompanyName, Address, Address2, City, Phone, Mobile, Email
 //   C8..C13   Company TINNo, CSTNo, DLNo1, DLNo2, SubName, DealsIn; M1 Stockist
+//   C15       Company ITPAN, the letterhead's tax ID (common/Letterhead.h)
 //   T1..T5    the posting account's PrintName, Address, Address2, City, State
 //   T6, T7    Tran.AccountName, Tran.DC;  T8 Tran.ShortNarration
 //   T9        the voucher date as dd-mmm-yyyy;  FromDate the date itself

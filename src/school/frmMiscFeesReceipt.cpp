@@ -5,6 +5,7 @@
 #include "common/AmountInWords.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/MainWindow.h"
 #include "common/PlainAmount.h"
 #include "common/QuerySupport.h"
@@ -816,12 +817,8 @@ void frmMiscFeesReceipt::PrintFeesSlip()
     if (LV1->ListItemsCount() == 0)
         return;
     dao::Database& list = require(connections().CompanyListDatabase);
-    auto company = require(connections().OrganisationDatabase)
-                       .OpenRecordset(QStringLiteral("Select CompanyName, Address, Address2, City, Phone, Mobile, Email,"
-                                                     " TINNo, CSTNo, DealsIn From Company"));
-    QVariantList letterhead;
-    for (int i = 0; i < 10; ++i)
-        letterhead << (company->Eof() ? QVariant() : company->Fields(i).Value());
+    const QVariantList letterhead =
+        letterheadValues(require(connections().OrganisationDatabase), NoCompany::Blank, {QStringLiteral("DealsIn")});
     const QVariantList receipt{txtReceiptNo->text(),
                                FormatValue(dtpDate->Value(), QStringLiteral("dd-MM-yyyy")).toString(),
                                txtFirstName->text() + QLatin1Char(' ') + txtLastName->text(),
@@ -837,8 +834,10 @@ void frmMiscFeesReceipt::PrintFeesSlip()
         for (int i = 1; i <= LV1->ListItemsCount(); ++i) {
             const forms::ListItem line = LV1->ListItems(i);
             list.Execute(QStringLiteral("Insert Into Printing (T1, T2, T3, T4, T5, T17, N1, T6, T7, T8, T9, T10, T11, T12, M7,"
-                                        " T21, T22, T23, c1, c2, c3, c4, c5, c6, c7, C8, C9, C13)"
-                                        " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                        " T21, T22, T23, ") +
+                             letterheadColumnList() +
+                             QStringLiteral(", C13) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                                            " ?, ?, ?, ?)"),
                          receipt + QVariantList{double(i), line.SubItems(1), line.SubItems(2)} + totals + letterhead);
         }
         tx.Commit();

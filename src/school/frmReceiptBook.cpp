@@ -3,6 +3,7 @@
 #include "common/CellReader.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
+#include "common/Letterhead.h"
 #include "common/MainWindow.h"
 #include "common/Session.h"
 #include "common/ShowReportViewer.h"
@@ -262,16 +263,11 @@ void frmReceiptBook::FillReceiptBookPrinting()
                           QStringLiteral(" TO ") + FormatValue(dtpToDate->Value(), QStringLiteral("dd-MM-yyyy")).toString();
     dao::Transaction tx(db);
     db.Execute(QStringLiteral("Delete From Printing"));
-    auto company = db.OpenRecordset(QStringLiteral("Select CompanyName, Address, Address2, City, Phone, Mobile, Email, TINNo,"
-                                                   " CSTNo, DealsIn From Company"));
-    QVariantList letterhead;
-    for (int i = 0; i < 10; ++i)
-        letterhead << (company->Eof() ? QVariant() : company->Fields(i).Value());
-    company->Close();
+    const QVariantList letterhead = letterheadValues(db, NoCompany::Blank, {QStringLiteral("DealsIn")});
     for (size_t i = 0; i < rows_.size(); ++i) {
         const QStringList& r = rows_[i];
-        db.Execute(QStringLiteral("Insert Into Printing (N1, T1, T2, T3, T4, T5, T6, T7, T8, N2, T16, c1, c2, c3, c4, c5,"
-                                  " c6, c7, C8, C9, C13) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        db.Execute(QStringLiteral("Insert Into Printing (N1, T1, T2, T3, T4, T5, T6, T7, T8, N2, T16, ") + letterheadColumnList() +
+                       QStringLiteral(", C13) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    QVariantList{double(i + 1), r.at(1), r.at(2), r.at(3), r.at(4), r.at(5), r.at(6), r.at(7), r.at(8),
                                 vb::Val(r.at(9)), title} +
                        letterhead);

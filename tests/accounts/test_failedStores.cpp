@@ -83,6 +83,7 @@ TEST_F(FailedMasterStores, AMasterSaveWhoseWriteFailsLeavesTheWindowAsItWas)
              account = static_cast<frmAccounts*>(fresh("frmAccounts"));
              click(account->cmdAdd);
              typeText(account->txtAccountName, QStringLiteral("Mary Thomas"));
+             click(account->txtAddress);   // the name left: the print name takes it
              forms::setListIndex(account->cboAccountsGroupName, FindComboIndexById(account->cboAccountsGroupName, 16));
              return account;
          },

@@ -458,5 +458,46 @@ TEST_F(AccountMaster, CityStateAndBankCompleteFromStoredValues)
     EXPECT_TRUE(w->cboCity->lineEdit()->selectedText().isEmpty());
 }
 
+// The print name follows the name however the box is left, as Enter does:
+// by a click elsewhere or by Tab. A name left as it was keeps a print name
+// typed since; an account being changed keeps its print name.
+TEST_F(AccountMaster, ThePrintNameFollowsTheNameHoweverTheBoxIsLeft)
+{
+    frmAccounts* w = fresh();
+    showActive(w);
+    w->cmdAdd_Click();
+    settle();
+    typeText(w->txtAccountName, QStringLiteral("Anna Joseph"));
+    click(w->txtOPBal);
+    EXPECT_EQ(w->txtPrintName->text(), QStringLiteral("Anna Joseph"));
+
+    replaceText(w->txtPrintName, QStringLiteral("Mrs. Anna Joseph"), true);
+    focus(w->txtAccountName);
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(w->txtPrintName->text(), QStringLiteral("Mrs. Anna Joseph"));
+
+    focus(w->txtAccountName);   // the name comes selected
+    pressKey(Qt::Key_End);
+    typeText(QStringLiteral(" K"));
+    pressKey(Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(w->txtPrintName->text(), QStringLiteral("Anna Joseph K"));
+    chooseGroup(w, 16);
+    boxes.answer(QStringLiteral("New Account has been Added."), vb::vbOK);
+    w->cmdAdd_Click();
+    EXPECT_EQ(cell(QStringLiteral("Select PrintName From Account Where AccountName = 'Anna Joseph K'")).toString(),
+              QStringLiteral("Anna Joseph K"));
+
+    frmAccounts* again = fresh();
+    showActive(again);
+    again->ModifyFields(vb::CDbl(cell(QStringLiteral("Select AccountID From Account Where AccountName = 'Anna Joseph K'"))));
+    replaceText(again->txtPrintName, QStringLiteral("Mrs. Anna"), true);
+    focus(again->txtAccountName);
+    pressKey(Qt::Key_End);
+    typeText(QStringLiteral("a"));
+    click(again->txtOPBal);
+    EXPECT_EQ(again->txtPrintName->text(), QStringLiteral("Mrs. Anna"));
+}
+
 } // namespace
 } // namespace palvo::test

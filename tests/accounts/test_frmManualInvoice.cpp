@@ -779,6 +779,9 @@ TEST_F(DocumentPrint, TheLetterheadStandsCentredInOneSizeWithNoGapForAnEmptyLine
         ASSERT_TRUE(name);
         const double size = previewed->fonts[size_t(parts.value(QStringLiteral("Pune"))->font)].pointSizeF();
         const QList<QStringList> lines = k.lines + below;
+        ASSERT_TRUE(parts.value(QStringLiteral("Main Road")));
+        const double first = parts.value(QStringLiteral("Main Road"))->rect.top();
+        EXPECT_GT(first, name->rect.bottom());
         for (qsizetype i = 0; i < lines.size(); ++i) {
             // The parts of a line side by side, the line centred under the name.
             QRectF span;
@@ -786,7 +789,7 @@ TEST_F(DocumentPrint, TheLetterheadStandsCentredInOneSizeWithNoGapForAnEmptyLine
                 const report::Element* e = parts.value(part);
                 ASSERT_TRUE(e) << part.toStdString();
                 EXPECT_EQ(previewed->fonts[size_t(e->font)].pointSizeF(), size) << i;
-                EXPECT_NEAR(e->rect.top(), name->rect.bottom() + 5 * double(i), 0.5) << i;
+                EXPECT_NEAR(e->rect.top(), first + 5 * double(i), 0.5) << i;
                 span = span.isNull() ? e->rect : span.united(e->rect);
             }
             EXPECT_NEAR(span.center().x(), name->rect.center().x(), 0.01) << i;

@@ -464,7 +464,7 @@ TEST_F(Advice, APaymentStagesOneAdvicePerDebitedAccountAsShown)
     EXPECT_EQ(f("M1"), QStringLiteral("none"));
     rs->MoveNext();
     EXPECT_EQ(f("T16"), QStringLiteral("Rs. : 250.50"));
-    EXPECT_EQ(f("T1"), QString());   // an account without a print name is still staged
+    EXPECT_EQ(f("T1"), QStringLiteral("Donations"));   // an account without a print name: its name
 
     // The advice laid out from our design, one advice per staged row.
     const report::Design design = report::loadExternalDesign(shareFolder(), QStringLiteral("Tran.rpt"));

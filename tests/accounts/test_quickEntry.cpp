@@ -1459,9 +1459,12 @@ TEST_F(QuickPrint, QuickChequesGoToThePrinterAndAdvicesToThePreviewWithTheirText
     EXPECT_FALSE(r->optCheques->isVisible());
     EXPECT_FALSE(r->cboPrint->isVisible());
     EXPECT_TRUE(r->optVoucher->isChecked());
+    // A party without a print name is named by its account name.
+    db().Execute(QStringLiteral("Update Account Set PrintName = Null Where AccountID = 103"));
     print(r, false, true);
     EXPECT_EQ(staged("T32"), QStringLiteral("RECEIPT"));
     EXPECT_EQ(staged("T11"), QStringLiteral("Received With Thanks from : "));
+    EXPECT_EQ(staged("T1"), QStringLiteral("Creditor A"));
     EXPECT_EQ(staged("T15"), QStringLiteral("<null>"));
     text = printedText();
     EXPECT_TRUE(text.contains(QLatin1String("Cheques Subject to realisation"))) << text.toStdString();

@@ -142,7 +142,7 @@ TEST_F(CashBook, PrintStagesEachLineWithTheOpeningAndTheDayBalances)
     w->cmdPrint->click();   // nothing listed
     EXPECT_EQ(ViewerStub::opened(), 0);
     w->cmdOK->click();
-    db().Execute(QStringLiteral("Update Company Set TINNo = 'T-1'"));
+    db().Execute(QStringLiteral("Update Company Set TINNo = 'T-1', ITPAN = 'AAAT1'"));
     // Later changes of the controls do not reach the print.
     w->dtpFromDate->setValue(day(2024, 4, 1));
     w->cboAccountName->setCurrentIndex(w->cboAccountName->findText(QStringLiteral("Bank SBI")));
@@ -158,10 +158,11 @@ TEST_F(CashBook, PrintStagesEachLineWithTheOpeningAndTheDayBalances)
         {"6", "03/05/2024", "Jrnl", "Ram Traders", "200", "0", "950.00 Cr.", "<null>", "0", "1450", "1450.00 Cr.", "0", "950"},
     };
     EXPECT_EQ(rows, expected);
-    const QList<QStringList> heads = printing(db(), {"T16", "T8", "c1", "c4", "C8"});
+    const QList<QStringList> heads = printing(db(), {"T16", "T8", "c1", "c4", "C8", "C15"});
     EXPECT_EQ(heads.size(), 6);
     for (const QStringList& h : heads)
-        EXPECT_EQ(h, (QStringList{"Account of Cash From 01-05-2024 To 31-05-2024", "Op. Bal. = 0.00 Cr.", "St Mark's", "Pune", "T-1"}));
+        EXPECT_EQ(h, (QStringList{"Account of Cash From 01-05-2024 To 31-05-2024", "Op. Bal. = 0.00 Cr.", "St Mark's", "Pune", "T-1",
+                                  "AAAT1"}));
 }
 
 } // namespace

@@ -1352,7 +1352,7 @@ TEST_F(LogBookWindow, RowsOpenTheirVouchersAndActivationRebuildsAfterAChange)
 
 TEST_F(LogBookWindow, SevenPrintsStagedAndLaidOut)
 {
-    db().Execute(QStringLiteral("Update Company Set Phone = '020-1', TINNo = 'T9' "));
+    db().Execute(QStringLiteral("Update Company Set Phone = '020-1', TINNo = 'T9', ITPAN = 'AAAT9' "));
     db().Execute(QStringLiteral("Update Account Set City = 'Pune', Phone = '555', Mobile = '98' Where AccountID = 101"));
     db().Execute(QStringLiteral("Insert Into Ref (RefID, VoucherID, Date, AccountID, Method, RefAmount, DC, DueDate, TransactionType)"
                                 " Values (1, 1, ?, 101, 'New Ref', 500, 'D', ?, 'Payment')"),
@@ -1401,7 +1401,12 @@ TEST_F(LogBookWindow, SevenPrintsStagedAndLaidOut)
         const QList<QStringList> staged = printing(db(), p.columns);
         ASSERT_FALSE(staged.isEmpty()) << p.design;
         EXPECT_EQ(staged.front(), p.firstRow) << p.design;
-        EXPECT_TRUE(pdfText(QString::fromLatin1(p.design), db(), dir.path()).contains(p.readBack)) << p.design;
+        const QString text = pdfText(QString::fromLatin1(p.design), db(), dir.path());
+        EXPECT_TRUE(text.contains(p.readBack)) << p.design;
+        // One letterhead, whichever form the print stages it in.
+        EXPECT_TRUE(text.contains(QLatin1String("Country: T9")) && text.contains(QLatin1String("Tax ID: AAAT9")))
+            << p.design << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("No. T9")) || text.contains(QLatin1String("No. AAAT9"))) << p.design;
         boxes.clear();
     }
     // The print names the account the list was built for.

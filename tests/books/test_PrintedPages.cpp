@@ -21,6 +21,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace palvo::test::books {
@@ -30,27 +32,34 @@ using report::Element;
 
 enum class Kind { Text, Number, Count, Date };
 
+// Every item of every band of the design.
+void forEachItem(const report::Design& d, const std::function<void(const report::Item&)>& look)
+{
+    const auto band = [&](const report::Band& b) {
+        for (const report::Item& it : b.items)
+            look(it);
+    };
+    for (const report::Band* b : {&d.reportHeader, &d.pageHeader, &d.detail, &d.pageFooter, &d.reportFooter})
+        band(*b);
+    for (const report::Group& g : d.groups) {
+        band(g.header);
+        band(g.footer);
+    }
+}
+
 Kind kindOf(const report::Design& d, const QString& column)
 {
     Kind kind = column.startsWith(u'N', Qt::CaseInsensitive) && column.size() > 1 && column[1].isDigit() ? Kind::Number : Kind::Text;
-    const auto look = [&](const report::Band& band) {
-        for (const report::Item& it : band.items) {
-            if (it.column.compare(column, Qt::CaseInsensitive) != 0 || it.format.isEmpty())
-                continue;
-            if (it.format == QLatin1String("0"))
-                kind = Kind::Count;
-            else if (it.format.contains(u'0') || it.format.contains(u'#'))
-                kind = Kind::Number;
-            else if (it.format.contains(QLatin1String("yy"), Qt::CaseInsensitive))
-                kind = Kind::Date;
-        }
-    };
-    for (const report::Band* b : {&d.reportHeader, &d.pageHeader, &d.detail, &d.pageFooter, &d.reportFooter})
-        look(*b);
-    for (const report::Group& g : d.groups) {
-        look(g.header);
-        look(g.footer);
-    }
+    forEachItem(d, [&](const report::Item& it) {
+        if (it.column.compare(column, Qt::CaseInsensitive) != 0 || it.format.isEmpty())
+            return;
+        if (it.format == QLatin1String("0"))
+            kind = Kind::Count;
+        else if (it.format.contains(u'0') || it.format.contains(u'#'))
+            kind = Kind::Number;
+        else if (it.format.contains(QLatin1String("yy"), Qt::CaseInsensitive))
+            kind = Kind::Date;
+    });
     if (column.contains(QLatin1String("Date"), Qt::CaseInsensitive))
         kind = Kind::Date;
     return kind;
@@ -62,22 +71,25 @@ enum class Staged { None, Amount, Count };
 Staged amountText(const report::Design& d, const QString& column)
 {
     Staged found = Staged::None;
-    const auto look = [&](const report::Band& band) {
-        for (const report::Item& it : band.items) {
-            const bool reads = it.column.compare(column, Qt::CaseInsensitive) == 0
-                || it.formulaName.compare(QStringLiteral("twoDecimals(%1)").arg(column), Qt::CaseInsensitive) == 0;
-            if (reads && (it.kind == report::ItemKind::Field || it.kind == report::ItemKind::Formula)
-                && it.align == report::HAlign::Right && !it.inLine)
-                found = it.rect.width() < 15 ? Staged::Count : Staged::Amount;
-        }
-    };
-    for (const report::Band* b : {&d.reportHeader, &d.pageHeader, &d.detail, &d.pageFooter, &d.reportFooter})
-        look(*b);
-    for (const report::Group& g : d.groups) {
-        look(g.header);
-        look(g.footer);
-    }
+    forEachItem(d, [&](const report::Item& it) {
+        const bool reads = it.column.compare(column, Qt::CaseInsensitive) == 0
+            || it.formulaName.compare(QStringLiteral("twoDecimals(%1)").arg(column), Qt::CaseInsensitive) == 0;
+        if (reads && (it.kind == report::ItemKind::Field || it.kind == report::ItemKind::Formula)
+            && it.align == report::HAlign::Right && !it.inLine)
+            found = it.rect.width() < 15 ? Staged::Count : Staged::Amount;
+    });
     return found;
+}
+
+// The narrowest place a design gives a column.
+double narrowest(const report::Design& d, const QString& column)
+{
+    double width = 1e9;
+    forEachItem(d, [&](const report::Item& it) {
+        if (it.column.compare(column, Qt::CaseInsensitive) == 0)
+            width = std::min(width, it.rect.width());
+    });
+    return width;
 }
 
 // Texts as the books stage them: particulars of two lines, three item lines,
@@ -145,6 +157,39 @@ TEST(PrintedPages, NoTextOfAnyDesignTouchesAnotherAndNoAmountIsCutOrOutOfForm)
         EXPECT_TRUE(amounts.isEmpty()) << name << "\n" << amounts.join(u'\n').toStdString();
     }
     EXPECT_GE(designs, 40);
+}
+
+// A caption is whole whatever the data: laid out over the shortest values,
+// no text of any design is cut.
+TEST(PrintedPages, EveryCaptionOfEveryDesignIsWhole)
+{
+    registerReportHandlers();
+    registerOutstandingForms();
+    for (const auto& [path, design] : shippedDesigns()) {
+        const QStringList columns = stagingColumns(design);
+        report::DataSet rows(columns);
+        QVariantList values;
+        for (const QString& c : columns) {
+            switch (kindOf(design, c)) {
+            case Kind::Number: values << 1.5; break;
+            case Kind::Count: values << 1; break;
+            case Kind::Date: values << vb::MakeDate(2024, 5, 1); break;
+            case Kind::Text:
+                values << (amountText(design, c) != Staged::None ? QStringLiteral("1.50")
+                           : narrowest(design, c) < 5               ? QStringLiteral("|")   // a separator's place
+                                                                     : QStringLiteral("Ab"));
+                break;
+            }
+        }
+        rows.addRow(values);
+        const report::Document doc = report::layout(design, rows);
+        QStringList cut;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            for (const QString& t : doc.texts(p))
+                if (t.contains(u'…'))
+                    cut << t;
+        EXPECT_TRUE(cut.isEmpty()) << QDir(path).dirName().toStdString() << ": " << cut.join(u'|').toStdString();
+    }
 }
 
 using Values = QHash<QString, QVariant>;
@@ -298,6 +343,9 @@ TEST(PrintedPages, EachBookPrintsItsAmountsInOneForm)
          {"1500.00", "250.00", "1750.00"}, {"1750", "250"}},
         {"school/designs/crtReceiptBook.json", {{"N1", 1.0}, {"T3", "Anita"}, {"N2", 1234567.89}},
          {"12,34,567.89"}, {"1234567.89", "1,234,567.89"}},
+        // The monthly list shows its balance in plain number form.
+        {"books/designs/crtMonthlySummary.json", {{"T1", "April"}, {"T2", "149276.00"}, {"T3", "3690.00"}, {"T4", "150586 Dr."}},
+         {"149276.00", "3690.00", "150586.00 Dr."}, {"150586 Dr."}},
     };
     for (const auto& c : cases) {
         const QStringList texts = layOut(QLatin1String(c.design), c.values).texts(0);
@@ -312,6 +360,60 @@ TEST(PrintedPages, EachBookPrintsItsAmountsInOneForm)
         {"Nil", "Nil"}, {"", ""}, {"P-1", "P-1"}, {"1,234.50 Cr.", "1,234.50 Cr."}};
     for (const auto& t : texts)
         EXPECT_EQ(inTwoDecimals(QString::fromUtf8(t.staged)), QVariant(QString::fromUtf8(t.printed))) << t.staged;
+}
+
+// The statement's item and narration lines close up when empty: each
+// narration stands right under its own entry, and an entry without one
+// right under the entry before.
+TEST(PrintedPages, TheStatementPutsEachNarrationUnderItsOwnEntry)
+{
+    const Values head = {{"T16", "Account Statement of Ram Traders"}, {"T17", "From: 01-04-2024 To 30-04-2024"}};
+    std::vector<Values> rows = {{{"T1", "01-04-2024"}, {"T3", "Opening Balance"}, {"T8", "1000.00 Dr."}},
+                                {{"T1", "10-04-2024"}, {"T3", "Hall Rent"}, {"T7", "500.00"}, {"T9", "Hall rent received"}},
+                                {{"T1", "15-04-2024"}, {"T3", "Electricity"}, {"T5", "200.00"}, {"T9", "Bill of March"}},
+                                {{"T1", "20-04-2024"}, {"T3", "Cash"}, {"T5", "50.00"}}};
+    for (Values& r : rows)
+        r.insert(head);
+    const report::Document doc = layOutRows(QStringLiteral("books/designs/crtAccountStatementDOS.json"), rows);
+    const auto top = [&](const char* t) { return inkNamed(doc, QLatin1String(t)).top(); };
+    const double line = top("10-04-2024") - top("01-04-2024");
+    EXPECT_NEAR(line, 4.5, 1e-6) << "the opening line takes no room for items it has not";
+    EXPECT_NEAR(top("Hall rent received") - top("10-04-2024"), line, 1e-6);
+    EXPECT_NEAR(top("15-04-2024") - top("Hall rent received"), line, 1e-6);
+    EXPECT_NEAR(top("Bill of March") - top("15-04-2024"), line, 1e-6);
+    EXPECT_NEAR(top("20-04-2024") - top("Bill of March"), line, 1e-6);
+    EXPECT_TRUE(overprints(doc).isEmpty()) << overprints(doc).join(u'\n').toStdString();
+}
+
+// Each charge of the purchase bill once, its amount beside it; long item,
+// company and remark texts wrap in their columns, whole.
+TEST(PrintedPages, ThePurchaseBillPrintsEachChargeOnceAndWrapsLongTexts)
+{
+    registerReportHandlers();
+    const Values bill = {{"M2", "\r(+) Freight and Cartage\r(-) Discount  (12000.00 x 2.5%)"},
+                         {"M15", "\r(+) Freight and Cartage\r(-) Discount"},
+                         {"M3", "\r350.00\r300.00"}, {"T26", "12000.00"}, {"T27", "50.00"}, {"T28", "12050.00"}};
+    std::vector<Values> lines = {{{"N1", 0.0}, {"T15", "Hymn Book (Malayalam, large print edition)"},
+                                  {"T35", "Kerala Catholic Bishops Council Publications"},
+                                  {"T16", "Delivered to the parish hall store room"}, {"T17", "12"}, {"T18", "1000.00"}},
+                                 {{"N1", 1.0}, {"T15", "Candle"}, {"T17", "2"}, {"T18", "40.00"}}};
+    for (Values& l : lines)
+        l.insert(bill);
+    const report::Document doc = layOutRows(QStringLiteral("accounts/designs/Sales_Bill1.json"), lines);
+    QStringList texts;
+    for (const QString& t : doc.texts(0))
+        texts << QString(t).replace(u'\n', u' ');
+    EXPECT_EQ(texts.join(u'|').count(QStringLiteral("Freight and Cartage")), 1) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.join(u'|').count(QStringLiteral("Discount")), 1);
+    for (const char* whole : {"Hymn Book (Malayalam, large print edition)", "Kerala Catholic Bishops Council Publications",
+                              "Delivered to the parish hall store room"})
+        EXPECT_TRUE(texts.contains(QLatin1String(whole))) << whole << "\n" << texts.join(u'|').toStdString();
+    for (const QString& t : texts)
+        EXPECT_FALSE(t.contains(u'…')) << t.toStdString();
+    // The second line stands below all of the first's wrapped texts.
+    EXPECT_GT(inkNamed(doc, "Candle").top(), inkNamed(doc, "12").top() + 5);
+    const QStringList over = overprints(doc);
+    EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
 }
 
 TEST(PrintedPages, TheInterestPayableTotalStandsUnderItsOwnColumn)

@@ -178,6 +178,11 @@ TEST_F(OutstandingPrints, SlipsGiveOnePerPartyWithItsAccountDetails)
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1,700.00")));
     EXPECT_EQ(previewed->pageCount(), 2);
+    // The letterhead of every other page, the tax ID with it.
+    org().Execute(QStringLiteral("Update Company Set TINNo = 'India', ITPAN = 'AAAT1'"));
+    ASSERT_TRUE(w->cmdSlips_Click());
+    text = pdfText(*previewed);
+    EXPECT_TRUE(text.contains(QStringLiteral("Country: India")) && text.contains(QStringLiteral("Tax ID: AAAT1"))) << text.toStdString();
 
     // Classical: the debit row's closing balance; a credit row gives no slip,
     // and a party gets one slip with both its rows checked.

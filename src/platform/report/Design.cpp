@@ -70,12 +70,17 @@ std::vector<Item> letterhead(const QRectF& r, const FontStyle& nameFont)
 {
     const double line = r.height(), nameLine = line * 1.6;
     std::vector<Item> out;
-    out.push_back(field({r.left(), r.top(), r.width(), nameLine}, QStringLiteral("c1"), {}, HAlign::Center));
+    out.push_back(field({r.left(), r.top(), r.width(), nameLine}, QStringLiteral("c1"), {}, HAlign::Center).grow());
     out.back().font = nameFont;
     // One in-line row: its parts are set side by side and centred together,
     // an empty one taking no room; each part's place spans the row.
-    const auto row = [&](double top, std::initializer_list<std::pair<const char*, const char*>> parts) {
-        for (const auto& [caption, column] : parts) {
+    struct Part {
+        const char* caption;
+        const char* column;
+        const char* prefix = nullptr;
+    };
+    const auto row = [&](double top, std::initializer_list<Part> parts) {
+        for (const auto& [caption, column, prefix] : parts) {
             if (caption) {
                 Item c = text({r.left(), top, r.width(), line}, QLatin1String(caption), HAlign::Right);
                 c.column = QLatin1String(column);
@@ -85,6 +90,8 @@ std::vector<Item> letterhead(const QRectF& r, const FontStyle& nameFont)
             }
             Item f = field({r.left(), top, r.width(), line}, QLatin1String(column), {}, HAlign::Center);
             f.suppressIfEmpty = f.closeUp = f.inLine = true;
+            if (prefix)
+                f.dropPrefix = QLatin1String(prefix);
             out.push_back(std::move(f));
         }
     };
@@ -92,7 +99,8 @@ std::vector<Item> letterhead(const QRectF& r, const FontStyle& nameFont)
     row(top, {{nullptr, "c2"}, {nullptr, "c3"}});
     row(top += line, {{nullptr, "c4"}});
     row(top += line, {{"Phone:", "c5"}, {"Mobile:", "c6"}, {"Email:", "c7"}});
-    row(top += line, {{"Country:", "C8"}, {"Account #:", "C9"}, {"Tax ID:", "C10"}});
+    // The tax ID has a column of its own: C10 holds other things on some pages.
+    row(top += line, {{"Country:", "C8", "TIN No. "}, {"Account #:", "C9", "CST No. "}, {"Tax ID:", "C15"}});
     return out;
 }
 

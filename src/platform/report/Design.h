@@ -95,6 +95,9 @@ struct Item {
     // on its band moves up by its height and the band is that much shorter,
     // unless something shown stands beside it.
     bool closeUp = false;
+    // Field, Formula: a value that begins with this text prints without it
+    // (a value staged with a caption of its own in front).
+    QString dropPrefix;
     // Text, Field, Formula: set beside the other in-line items of its row (the
     // same top), in the band's order, each as wide as its text; those that
     // show nothing take no room, and the row is centred on the span of their
@@ -208,10 +211,12 @@ Group group(const QString& column, Band header, Band footer = {});
 
 // The organisation's letterhead as every design prints it, from the staged
 // Company columns: the name (c1); the address and its second line (c2, c3);
-// the city (c4); "Phone:", "Mobile:", "Email:" (c5 to c7); "Country:",
-// "Account #:", "Tax ID:" (C8 to C10), each caption with its value. Every
-// line is centred on the rectangle's width and closes up when empty.
-// `r.height()` is each small line's height; the name's line is 1.6 times it.
+// the city (c4); "Phone:", "Mobile:", "Email:" (c5 to c7); "Country:" (C8),
+// "Account #:" (C9) and "Tax ID:" (C15), each caption with its value, the
+// "TIN No. " and "CST No. " that some pages stage before C8 and C9 left out.
+// Every line is centred on the rectangle's width, goes on over a second line
+// when it is too long for it, and closes up when empty. `r.height()` is each
+// small line's height; the name's line is 1.6 times it.
 std::vector<Item> letterhead(const QRectF& r, const FontStyle& nameFont);
 double letterheadHeight(double lineHeight);
 

@@ -240,7 +240,7 @@ Item Reader::item(const QJsonObject& o)
 {
     allow(o, {"kind", "name", "rect", "from", "to", "text", "column", "formula", "format", "align", "valign", "font",
               "color", "fill", "pen", "canGrow", "suppressIfEmpty", "suppressIfZero", "growWithBand", "closeUp", "inLine",
-              "aggregate", "scope", "group", "file", "folder", "stretch"});
+              "dropPrefix", "aggregate", "scope", "group", "file", "folder", "stretch"});
     if (!o.contains(QLatin1String("kind")))
         fail(QStringLiteral("an item needs a 'kind'"));
     Item it;
@@ -277,6 +277,7 @@ Item Reader::item(const QJsonObject& o)
     it.growWithBand = flag(o, "growWithBand", false);
     it.closeUp = flag(o, "closeUp", false);
     it.inLine = flag(o, "inLine", false);
+    it.dropPrefix = string(o, "dropPrefix");
     it.aggregate = choice(o, "aggregate", kAggregates, Aggregate::Sum);
     it.scope = choice(o, "scope", kScopes, TotalScope::Auto);
     it.group = integer(o, "group", -1);
@@ -500,6 +501,8 @@ QJsonObject itemJson(const Design& d, const Item& it)
         o[QStringLiteral("closeUp")] = true;
     if (it.inLine)
         o[QStringLiteral("inLine")] = true;
+    if (!it.dropPrefix.isEmpty())
+        o[QStringLiteral("dropPrefix")] = it.dropPrefix;
     if (it.kind == ItemKind::Total) {
         o[QStringLiteral("aggregate")] = nameOf(kAggregates, it.aggregate);
         o[QStringLiteral("scope")] = nameOf(kScopes, it.scope);

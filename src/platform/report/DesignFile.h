@@ -42,7 +42,7 @@
 // left; lines take "from" and "to". Other item keys: name, text, column,
 // formula, format, align (left, center, right), valign (top, middle, bottom),
 // font, color, fill ("#rrggbb"), pen, canGrow, suppressIfEmpty,
-// suppressIfZero, growWithBand, closeUp, inLine, aggregate (sum, count, minimum, maximum,
+// suppressIfZero, growWithBand, closeUp, inLine, dropPrefix, aggregate (sum, count, minimum, maximum,
 // average), scope (auto, report, page, group), group, file, folder, stretch.
 // Band keys: height, items, suppressIfEmpty, suppressIfBlank (a column), newPageBefore, newPageAfter,
 // onFormat. Group keys: column or key (a formula name), header, footer,

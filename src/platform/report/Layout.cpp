@@ -135,6 +135,14 @@ struct ResolvedBand {
     bool present() const { return band && !band->isAbsent(); }
 };
 
+// What an item of a band instance drew: its elements, whether it shows
+// anything, and how much taller its text is than its place.
+struct Drawn {
+    size_t from = 0, to = 0;
+    bool shows = false;
+    double growth = 0;
+};
+
 struct Instance {
     double height = 0;
     bool suppressed = false;
@@ -222,7 +230,7 @@ private:
     void addText(Instance& inst, const Item& it, const QString& s, int font, bool number, double* growth);
     void fitLine(Element& e, const Item& it, bool number);
     void resolveTotals(Instance& inst);
-    void setInLine(const ResolvedBand& rb, Instance& inst, const std::function<std::pair<size_t, size_t>(size_t)>& drawnBy);
+    void setInLine(const ResolvedBand& rb, Instance& inst, std::vector<Drawn>& drawn);
     QImage pictureFor(const ResolvedItem& ri, const Row& row);
     QImage loadImage(const QString& path);
     QString formatValue(const QVariant& v, const Item& it) const;
@@ -527,13 +535,6 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
 
     bool anyValueItem = false, anyValue = false;
     const size_t n = rb.items.size();
-    // What each item drew: its elements, whether it shows anything, and how
-    // much taller its wrapped text is than its place.
-    struct Drawn {
-        size_t from = 0, to = 0;
-        bool shows = false;
-        double growth = 0;
-    };
     std::vector<Drawn> drawn(n);
     inst.elements.reserve(n);
     for (size_t i = 0; i < n; ++i) {
@@ -560,7 +561,9 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
             case ItemKind::Field:
             case ItemKind::Formula: {
                 const QVariant v = valueOf(ri, row);
-                const QString s = o && o->text ? *o->text : formatValue(v, it);
+                QString s = o && o->text ? *o->text : formatValue(v, it);
+                if (!it.dropPrefix.isEmpty() && s.startsWith(it.dropPrefix))
+                    s = s.mid(it.dropPrefix.size());
                 anyValueItem = true;
                 dr.shows = !s.trimmed().isEmpty();
                 if (dr.shows)
@@ -630,7 +633,7 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
     }
 
     if (rb.inLine)
-        setInLine(rb, inst, [&](size_t i) { return std::pair(drawn[i].from, drawn[i].to); });
+        setInLine(rb, inst, drawn);
 
     const auto isRule = [](const Item& it) { return it.kind == ItemKind::Line || it.kind == ItemKind::Box; };
 
@@ -749,15 +752,20 @@ Instance Engine::build(const ResolvedBand& rb, const Row& row)
     return inst;
 }
 
-void Engine::setInLine(const ResolvedBand& rb, Instance& inst, const std::function<std::pair<size_t, size_t>(size_t)>& drawnBy)
+void Engine::setInLine(const ResolvedBand& rb, Instance& inst, std::vector<Drawn>& drawn)
 {
     // A caption stands a space from its value; a part that a space at the
     // join already sets apart keeps close; the other parts of a row stand apart.
     constexpr double kCloseGap = 1.0, kPartGap = 3.0;
-    const auto gapBetween = [this](const std::pair<Element*, const Item*>& a, const std::pair<Element*, const Item*>& b) {
-        if (a.second->kind == ItemKind::Text)
-            return metrics_.width(fontIds_[size_t(a.first->font)], QStringLiteral(" "));
-        return a.first->text.endsWith(u' ') || b.first->text.startsWith(u' ') ? kCloseGap : kPartGap;
+    struct Part {
+        Element* e;
+        const Item* item;
+        double width;
+    };
+    const auto gapBetween = [this](const Part& a, const Part& b) {
+        if (a.item->kind == ItemKind::Text)
+            return metrics_.width(fontIds_[size_t(a.e->font)], QStringLiteral(" "));
+        return a.e->text.endsWith(u' ') || b.e->text.startsWith(u' ') ? kCloseGap : kPartGap;
     };
     const size_t n = rb.items.size();
     std::vector<bool> done(n, false);
@@ -766,44 +774,87 @@ void Engine::setInLine(const ResolvedBand& rb, Instance& inst, const std::functi
         if (done[first] || !lead.inLine)
             continue;
         double left = lead.rect.left(), right = lead.rect.right();
-        std::vector<std::pair<Element*, const Item*>> parts;
+        std::vector<Part> parts;
+        std::vector<size_t> members;
         for (size_t i = first; i < n; ++i) {
             const Item& it = *rb.items[i].item;
             if (!it.inLine || std::abs(it.rect.top() - lead.rect.top()) > kEpsilon)
                 continue;
             done[i] = true;
+            members.push_back(i);
             left = std::min(left, it.rect.left());
             right = std::max(right, it.rect.right());
-            const auto [from, to] = drawnBy(i);
-            for (size_t k = from; k < to; ++k)
-                if (inst.elements[k].kind == Element::Text && !inst.elements[k].text.trimmed().isEmpty())
-                    parts.emplace_back(&inst.elements[k], &it);
+            for (size_t k = drawn[i].from; k < drawn[i].to; ++k) {
+                Element& e = inst.elements[k];
+                if (e.kind == Element::Text && !e.text.trimmed().isEmpty())
+                    parts.push_back({&e, &it, metrics_.width(fontIds_[size_t(e.font)], e.text)});
+            }
         }
         if (parts.empty())
             continue;
-        std::vector<double> widths;
-        double textWidth = 0, gaps = 0;
-        for (size_t p = 0; p < parts.size(); ++p) {
-            widths.push_back(metrics_.width(fontIds_[size_t(parts[p].first->font)], parts[p].first->text));
-            textWidth += widths.back();
-            if (p > 0)
-                gaps += gapBetween(parts[p - 1], parts[p]);
+        // A caption goes with the part after it: the two are never parted
+        // between lines.
+        struct Unit {
+            size_t from, to;   // into parts
+            double width;
+        };
+        std::vector<Unit> units;
+        for (size_t p = 0; p < parts.size();) {
+            const size_t to = parts[p].item->kind == ItemKind::Text && p + 1 < parts.size() ? p + 2 : p + 1;
+            double w = 0;
+            for (size_t k = p; k < to; ++k)
+                w += parts[k].width + (k > p ? gapBetween(parts[k - 1], parts[k]) : 0);
+            units.push_back({p, to, w});
+            p = to;
         }
-        // Too long for the row: every part gives up the same share of its width.
-        const double room = right - left;
-        const double scale = textWidth + gaps > room && textWidth > 0 ? std::max(0.0, room - gaps) / textWidth : 1.0;
-        double x = (left + right) / 2 - std::min(room, textWidth + gaps) / 2;
-        for (size_t p = 0; p < parts.size(); ++p) {
-            Element& e = *parts[p].first;
-            if (p > 0)
-                x += gapBetween(parts[p - 1], parts[p]);
-            e.rect.setLeft(x);
-            e.rect.setWidth(widths[p] * scale);
-            e.align = quint8((e.align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft);
-            if (scale < 1)
-                fitLine(e, *parts[p].second, false);
-            x += e.rect.width();
+        // Too long for its place: the row goes on over more lines, each
+        // centred, rather than lose any of its text. A part too long for a
+        // line of its own wraps.
+        const double room = right - left, centre = (left + right) / 2;
+        const double step = lead.rect.height();
+        double top = 0, grown = 0;
+        for (size_t u = 0; u < units.size();) {
+            size_t end = u + 1;
+            double width = units[u].width;
+            while (end < units.size()) {
+                const double more = gapBetween(parts[units[end - 1].to - 1], parts[units[end].from]) + units[end].width;
+                if (width + more > room + kEpsilon)
+                    break;
+                width += more;
+                ++end;
+            }
+            double x = centre - std::min(room, width) / 2, height = step;
+            for (size_t v = u; v < end; ++v) {
+                for (size_t p = units[v].from; p < units[v].to; ++p) {
+                    Element& e = *parts[p].e;
+                    if (p > units[u].from)
+                        x += gapBetween(parts[p - 1], parts[p]);
+                    double w = parts[p].width;
+                    e.rect.translate(0, top);
+                    e.align = quint8((e.align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft);
+                    if (x + w > left + room + kEpsilon) {
+                        const int fid = fontIds_[size_t(e.font)];
+                        w = std::max(1.0, left + room - x);
+                        const QStringList lines = metrics_.wrap(fid, e.text, w);
+                        e.text = lines.join(u'\n');
+                        e.lineHeight = metrics_.lineHeight(fid);
+                        const double extra = e.lineHeight * double(lines.size() - 1);
+                        e.rect.setHeight(e.rect.height() + extra);
+                        height = std::max(height, step + extra);
+                    }
+                    e.rect.setLeft(x);
+                    e.rect.setWidth(w);
+                    x += w;
+                }
+            }
+            top += height;
+            grown = top - step;
+            u = end;
         }
+        // What lies below the row moves down by the lines it took.
+        if (grown > kEpsilon)
+            for (size_t i : members)
+                drawn[i].growth = std::max(drawn[i].growth, grown);
     }
 }
 

@@ -167,11 +167,20 @@ Design tabularDesign(const DataSet& data, const TabularOptions& options)
     std::vector<Item> head;
     double y = 0;
     auto has = [&](const char* c) { return options.stagingHeader && data.hasColumn(QLatin1String(c)); };
-    if (has("c1")) {
+    // The organisation's letterhead as every other design prints it, where
+    // the rows hold all of it.
+    std::vector<Item> letter = letterhead({0, 0, body, 4.5}, FontStyle{{}, 12, true});
+    const bool whole = has("c1") && std::all_of(letter.begin(), letter.end(), [&](const Item& it) {
+        return it.column.isEmpty() || data.hasColumn(it.column);
+    });
+    if (whole) {
+        head = std::move(letter);
+        y = letterheadHeight(4.5);
+    } else if (has("c1")) {
         head.push_back(field({0, y, body, 6}, QStringLiteral("c1"), {}, HAlign::Center).bold().size(12));
         y += 6;
     }
-    if (has("c2") || has("c3") || has("c4")) {
+    if (!whole && (has("c2") || has("c3") || has("c4"))) {
         QStringList parts;
         for (const char* c : {"c2", "c3", "c4"})
             if (has(c))

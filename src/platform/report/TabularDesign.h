@@ -13,9 +13,9 @@ struct TabularOptions {
     QString title;            // the heading when the rows carry none of their own
     QStringList columns;      // shown in this order; empty: every column that holds a value
     // Take the heading from the staging columns every report window fills:
-    // c1 the organisation's name, c2..c4 its address, T16 the title and T17
-    // the period; the company columns (c1..c40) and T16..T18 then stay out of
-    // the table.
+    // the organisation's letterhead (Design.h; with fewer of its columns, c1
+    // the name and c2..c4 the address), T16 the title and T17 the period; the
+    // company columns (c1..c40) and T16..T18 then stay out of the table.
     bool stagingHeader = true;
     QPageSize::PageSizeId size = QPageSize::A4;
 };

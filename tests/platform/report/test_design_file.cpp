@@ -32,6 +32,7 @@ Design fullDesign()
     d.reportHeader.newPageAfter = true;
     d.detail.items[1].grow().colour(QColor(0x80, 0, 0));
     d.detail.items[1].closeUp = true;
+    d.detail.items[1].dropPrefix = QStringLiteral("TIN No. ");
     d.detail.items.push_back(line({21, 0}, {21, 5}, 0.1).stretchWithBand());
     d.detail.suppressIfEmpty = true;
     d.detail.onFormat = findFormatHandler(QStringLiteral("test.noop"));
@@ -59,6 +60,7 @@ TEST(ReportDesignFile, RoundTripKeepsEverything)
     EXPECT_EQ(back.groups[0].header.items[0].formulaName, QStringLiteral("test.accountCaption"));
     EXPECT_TRUE(back.detail.onFormat);
     EXPECT_TRUE(back.detail.items[1].closeUp);
+    EXPECT_EQ(back.detail.items[1].dropPrefix, QStringLiteral("TIN No. "));
     EXPECT_TRUE(back.reportHeader.items[2].inLine);
 }
 

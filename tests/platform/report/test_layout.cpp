@@ -219,6 +219,64 @@ TEST(ReportLayout, InLineItemsAreSetSideBySideAndCentred)
     EXPECT_NEAR((caption.left() + value.right()) / 2, 10 + 60, 1e-6);
 }
 
+// A row too long for its place goes on over more lines, each centred, a
+// caption never parted from its value and no text cut; what lies below moves
+// down. A value staged with a caption in front prints without it.
+TEST(ReportLayout, AnInLineRowTooLongForItsPlaceGoesOnOverMoreLines)
+{
+    DataSet d({QStringLiteral("P"), QStringLiteral("M"), QStringLiteral("E")});
+    d.addRow({QStringLiteral("TIN No. 04822 230 123"), QStringLiteral("94471 23456"),
+              QStringLiteral("office@stmaryskuravilangad.example.org")});
+    const auto part = [](const char* caption, const char* column) {
+        Item c = text({0, 0, 80, 5}, QLatin1String(caption), HAlign::Right);
+        c.column = QLatin1String(column);
+        Item f = field({0, 0, 80, 5}, QLatin1String(column), {}, HAlign::Center);
+        f.dropPrefix = QStringLiteral("TIN No. ");
+        return std::vector<Item>{c.blankIfEmpty().joined(), f.joined()};
+    };
+    Design design;
+    design.page.margins = QMarginsF(10, 10, 10, 10);
+    std::vector<Item> items;
+    for (const auto& [caption, column] : {std::pair{"Phone:", "P"}, {"Mobile:", "M"}, {"Email:", "E"}})
+        for (Item& it : part(caption, column))
+            items.push_back(it);
+    items.push_back(text({0, 5, 80, 5}, QStringLiteral("below"), HAlign::Center));
+    design.detail = band(10, items);
+    design.reportFooter = band(5, {text({0, 0, 80, 5}, QStringLiteral("footer"))});
+    const Document doc = layout(design, d);
+    const auto at = [&](const char* t) {
+        const auto found = find(doc, 0, QLatin1String(t));
+        return found.empty() ? QRectF() : found[0]->rect;
+    };
+    for (const char* t : {"Phone:", "04822 230 123", "Mobile:", "94471 23456", "Email:", "office@stmaryskuravilangad.example.org"})
+        EXPECT_FALSE(at(t).isNull()) << t << "\n" << pageText(doc, 0).toStdString();
+    // Phone and mobile on the first line, centred on the place; the e-mail
+    // with its caption on the next.
+    EXPECT_NEAR(at("Mobile:").top(), at("Phone:").top(), 1e-6);
+    EXPECT_NEAR(at("Email:").top() - at("Phone:").top(), 5, 1e-6);
+    EXPECT_NEAR(at("office@stmaryskuravilangad.example.org").top(), at("Email:").top(), 1e-6);
+    EXPECT_NEAR((at("Phone:").left() + at("94471 23456").right()) / 2, 10 + 40, 1e-6);
+    EXPECT_NEAR((at("Email:").left() + at("office@stmaryskuravilangad.example.org").right()) / 2, 10 + 40, 1e-6);
+    EXPECT_NEAR(at("below").top(), at("Email:").top() + 5, 1e-6);
+    EXPECT_NEAR(at("footer").top(), 10 + 15, 1e-6);
+    for (const QString& t : doc.texts(0))
+        EXPECT_FALSE(t.contains(u'…')) << t.toStdString();
+
+    // A part longer than a whole line wraps in the room beside its caption.
+    DataSet longer({QStringLiteral("P"), QStringLiteral("M"), QStringLiteral("E")});
+    longer.addRow({vb::Null(), vb::Null(), QStringLiteral("the.parish.office.of.st.marys.forane.church@kuravilangad.example.org")});
+    const Document wrapped = layout(design, longer);
+    std::vector<const Element*> mail;
+    for (const Element& e : wrapped.pages[0].elements)
+        if (e.kind == Element::Text && e.text.startsWith(QLatin1String("the.parish")))
+            mail.push_back(&e);
+    ASSERT_EQ(mail.size(), 1u);
+    EXPECT_EQ(QString(mail[0]->text).remove(u'\n'), QStringLiteral("the.parish.office.of.st.marys.forane.church@kuravilangad.example.org"));
+    EXPECT_GE(mail[0]->text.count(u'\n'), 1);
+    EXPECT_LE(mail[0]->rect.right(), 10 + 80 + 1e-6);
+    EXPECT_GT(find(wrapped, 0, QStringLiteral("below"))[0]->rect.top(), 10 + 5 + 1);
+}
+
 TEST(ReportLayout, SuppressedRowsAndBlankValuesStillCountInTotals)
 {
     DataSet d({QStringLiteral("T1"), QStringLiteral("N1"), QStringLiteral("T2")});

@@ -51,6 +51,26 @@ TEST(ReportTabular, ShowsTheColumnsThatHoldValuesUnderTheStagingHeading)
     EXPECT_TRUE(doc.texts(doc.pageCount() - 1).contains(QStringLiteral("Page %1 of %1").arg(doc.pageCount())));
 }
 
+// Rows that hold the whole letterhead get it as every drawn design prints it.
+TEST(ReportTabular, RowsWithTheWholeLetterheadGetTheOneEveryDesignPrints)
+{
+    QStringList cols = {QStringLiteral("T1")};
+    for (int i = 1; i <= 15; ++i)
+        cols << QStringLiteral("C%1").arg(i);
+    DataSet d(cols);
+    const int row = d.addEmptyRow();
+    d.setValue(row, QStringLiteral("T1"), QStringLiteral("Hymn Book"));
+    d.setValue(row, QStringLiteral("C1"), QStringLiteral("Grace Church"));
+    d.setValue(row, QStringLiteral("C4"), QStringLiteral("Shillong"));
+    d.setValue(row, QStringLiteral("C5"), QStringLiteral("0364 222"));
+    d.setValue(row, QStringLiteral("C15"), QStringLiteral("AAAG1234K"));
+    const Document doc = layout(tabularDesign(d, {QStringLiteral("crtStockRegister"), QStringLiteral("Stock"), {}, true}), d);
+    EXPECT_TRUE(test::containsInOrder(doc.texts(0).join(u'\n'),
+                                      {"Grace Church", "Shillong", "Phone:", "0364 222", "Tax ID:", "AAAG1234K", "Stock", "T1",
+                                       "Hymn Book"}))
+        << doc.texts(0).join(u'|').toStdString();
+}
+
 TEST(ReportTabular, WideTablesTurnTheSheetAndWrapTheirTexts)
 {
     const DataSet d = stagingRows(12);
