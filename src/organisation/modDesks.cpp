@@ -1,6 +1,7 @@
 #include "organisation/modDesks.h"
 
 #include "common/Connections.h"
+#include "organisation/modCarriedForward.h"
 #include "organisation/modOrganisation.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
@@ -203,11 +204,13 @@ void LogIn(const QString& folder, const QString& user)
         loginRecord().set(WriteRecord(folder, d), contentsOf(d));
     } catch (const vb::Error&) {
     }
+    carried::NoteYearLoggedIn(folder);
 }
 
 void LogOut()
 {
     ForgetBooksLoggedIn();
+    carried::ForgetYearLoggedIn();
     loginRecord().clear();
 }
 

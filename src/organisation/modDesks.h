@@ -26,9 +26,10 @@ struct Desk {
 };
 
 // This desk logs in to the organisation in `folder` as `user`: its record
-// there replaces any earlier one of this desk, and the books it logged in to
-// are noted (see NoteBooksLoggedIn). Failures to write the record are not
-// raised: the desk works, unseen by the others.
+// there replaces any earlier one of this desk, the books it logged in to are
+// noted (see NoteBooksLoggedIn), and so are the years this one was carried
+// forward to (see carried::NoteYearLoggedIn). Failures to write the record
+// are not raised: the desk works, unseen by the others.
 void LogIn(const QString& folder, const QString& user);
 // Its record goes; nothing is noted any more.
 void LogOut();

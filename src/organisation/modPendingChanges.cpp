@@ -80,28 +80,6 @@ bool read(const QString& file, Change& change)
     return true;
 }
 
-// The folder new organisations are made in, "" when it cannot be told. Read
-// on a connection of its own, without a box: at start nothing else has
-// opened the company list yet, and the list itself reports a failure.
-QString dataRoot()
-{
-    try {
-        auto list = dao::OpenDatabase(FileInFolder(sys::ProgramFolder(), QStringLiteral("Rivaveved12.mdb")), false, true,
-                                      DatabaseConnectText());
-        auto rs = list->OpenRecordset(QStringLiteral("Select DefaultPath From Path"));
-        QString text;
-        if (!rs->Eof() && !vb::IsNullOrEmpty(rs->Fields(0).Value()))
-            text = rs->Fields(0).Value().toString();
-        if (text.isEmpty())
-            return sys::ProgramFolder();
-        if (text == QLatin1String("Data"))
-            return FileInFolder(sys::ProgramFolder(), QStringLiteral("Data"));
-        return MapFolder(text);
-    } catch (const vb::Error&) {
-        return QString();
-    }
-}
-
 } // namespace
 
 QString MarkerFolder() { return FileInFolder(sys::ProgramFolder(), QStringLiteral("Pending changes")); }
@@ -263,7 +241,7 @@ void FinishInterruptedChanges()
     }
     // Staging folders that no marker names were left by a run that ended
     // before it could note itself: nothing in them was ever visible.
-    const QString root = dataRoot();
+    const QString root = DataRootFolder();
     if (root.isEmpty() || !sys::FolderExists(root))
         return;
     static const QRegularExpression stageName(QStringLiteral("^Data \\d+\\.new$"));

@@ -232,9 +232,7 @@ TEST_F(ChangeFinancialYear, SharesTheNetProfitAmongTheCapitalAccounts)
         EXPECT_EQ(opening(1020, year).opBal, k.first);
         EXPECT_EQ(opening(1021, year).opBal, k.second);
         EXPECT_EQ(opening(1020, year).dc, QStringLiteral("C"));
-        QDir(oldFolder).removeRecursively();
-        execute(companyList(), QStringLiteral("Delete From Company Where CompanyID = 1"));
-        boxes.clear();
+        dropOldYear(year);
         ++year;   // the next old year takes identifier 1 again; new years go on counting
     }
 }
@@ -264,9 +262,7 @@ TEST_F(ChangeFinancialYear, TheSharesAddUpToTheResultAsTheBalanceSheetSplitsIt)
         EXPECT_DOUBLE_EQ(opening(1020, year).opBal, k.first);
         EXPECT_DOUBLE_EQ(opening(1021, year).opBal, k.second);
         EXPECT_DOUBLE_EQ(opening(1022, year).opBal, k.third);
-        QDir(oldFolder).removeRecursively();
-        execute(companyList(), QStringLiteral("Delete From Company Where CompanyID = 1"));
-        boxes.clear();
+        dropOldYear(year);
         ++year;
     }
 }
@@ -300,9 +296,7 @@ TEST_F(ChangeFinancialYear, TheClosingStockAccountTakesTheClosingStock)
         const Open two = opening(2, year);
         EXPECT_DOUBLE_EQ(two.opBal, year == 2 ? 12000 : 22);   // 9 x 2.5 to a whole number
         EXPECT_EQ(two.dc, QStringLiteral("D"));
-        QDir(oldFolder).removeRecursively();
-        execute(companyList(), QStringLiteral("Delete From Company Where CompanyID = 1"));
-        boxes.clear();
+        dropOldYear(year);
     }
 }
 
@@ -495,7 +489,9 @@ TEST_F(ChangeFinancialYear, WaitsForAnotherDeskLoggedInToTheOldYearAndNotForOneT
 
 // A second roll-over of a year already carried forward, at the same or
 // another desk: a question that names the next year already there; No makes
-// nothing (the list would show two identical years), Yes a further one.
+// nothing (the list would show two identical years), Yes a further one. A
+// year carried forward by an older version, which left no note in it, or
+// whose note is lost, is known by the next year's link back to it.
 TEST_F(ChangeFinancialYear, AYearAlreadyCarriedForwardIsCarriedAgainOnlyWhenAgreed)
 {
     makeOldYear();
@@ -503,18 +499,23 @@ TEST_F(ChangeFinancialYear, AYearAlreadyCarriedForwardIsCarriedAgainOnlyWhenAgre
     rollOver();
     auto* w = pickOldYear();
     ASSERT_NE(w, nullptr);
-    boxes.clear();
-    boxes.answer(vb::vbNo);
-    click(w->cmdCreateCompany);
-    settle();
-    ASSERT_EQ(boxes.boxes().size(), 1);
-    const QString asked = boxes.last().text;
-    EXPECT_TRUE(asked.contains(QStringLiteral("already been carried forward to the year 01-04-2024 to 31-03-2025"))
-                && asked.contains(QDir::toNativeSeparators(newFolder())))
-        << asked.toStdString();
-    EXPECT_FALSE(QDir(newFolder(3)).exists());
-    EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 2);
-    EXPECT_TRUE(isOpen("frmChangeFinancialYear"));
+    for (const bool noteLost : {false, true}) {
+        SCOPED_TRACE(noteLost ? "the note lost" : "noted");
+        if (noteLost)
+            ASSERT_TRUE(QFile::remove(FileInFolder(oldFolder, QStringLiteral(".carried-forward"))));
+        boxes.clear();
+        boxes.answer(vb::vbNo);
+        click(w->cmdCreateCompany);
+        settle();
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        const QString asked = boxes.last().text;
+        EXPECT_TRUE(asked.contains(QStringLiteral("already been carried forward to the year 01-04-2024 to 31-03-2025"))
+                    && asked.contains(QDir::toNativeSeparators(newFolder())))
+            << asked.toStdString();
+        EXPECT_FALSE(QDir(newFolder(3)).exists());
+        EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 2);
+        EXPECT_TRUE(isOpen("frmChangeFinancialYear"));
+    }
 
     boxes.clear();
     boxes.answer(vb::vbYes).answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
