@@ -8,13 +8,41 @@
 #include "support/OtherDesk.h"
 
 #include <cmath>
+#include <functional>
 #include <random>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace palvo;
 using namespace palvo::test;
 using namespace palvo::test::org;
 
 namespace {
+
+// What `look` gives in another process of this machine: another desk's
+// program, at the same moment.
+QString inAnotherProcess(const std::function<QString()>& look)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const QByteArray said = look().toUtf8();
+        [[maybe_unused]] auto n = ::write(fds[1], said.constData(), size_t(said.size()));
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return QString::fromUtf8(said);
+}
 
 class ChangeFinancialYear : public RollOverTest {
 protected:
@@ -519,6 +547,66 @@ TEST_F(ChangeFinancialYear, AYearAlreadyCarriedForwardIsCarriedAgainOnlyWhenAgre
 
     boxes.clear();
     boxes.answer(vb::vbYes).answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
+    click(w->cmdCreateCompany);
+    settle();
+    EXPECT_TRUE(QFile::exists(newDb(3))) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 3);
+}
+
+// Two roll-overs of one year at two desks. While one runs, another desk's
+// start is refused, naming it (a desk that carries a year forward is not
+// logged in to it). Of two started at the same moment, each sees the
+// other's claim before its point of no return: the later one yields, the
+// earlier makes the one next year.
+TEST_F(ChangeFinancialYear, TwoRollOversOfOneYearAtTwoDesksMakeOneNextYear)
+{
+    makeOldYear();
+    makeBooks();
+    rollOver();   // so that the second asks, with this desk's claim held meanwhile
+    auto otherClaim = [&](const QDateTime& since) {
+        return desks::WriteRecord(oldFolder, {QStringLiteral("Ravi"), QStringLiteral("DESK-B"), 4242, since,
+                                              QStringLiteral("carrying it forward")});
+    };
+
+    auto* w = pickOldYear();
+    ASSERT_NE(w, nullptr);
+    QString seen;
+    boxes.clear();
+    boxes.answer(vb::vbNo, [&] {
+        seen = inAnotherProcess([&] {
+            try {
+                desks::RefuseWhileOtherDesks(oldFolder, QStringLiteral("carried forward"));
+            } catch (const vb::Error& e) {
+                return e.Description();
+            }
+            return QStringLiteral("not refused");
+        });
+    });
+    click(w->cmdCreateCompany);
+    settle();
+    EXPECT_TRUE(seen.contains(QStringLiteral("cannot be carried forward now"))
+                && seen.contains(QStringLiteral("on the machine \"%1\" is carrying it forward").arg(desks::ThisMachine())))
+        << seen.toStdString();
+    EXPECT_TRUE(desks::OtherDesks(oldFolder).isEmpty());   // its claim went with the run
+
+    // The other desk claimed first: this one yields at its point of no return.
+    QString record;
+    boxes.clear();
+    boxes.answer(vb::vbYes, [&] { record = otherClaim(QDateTime::currentDateTimeUtc().addSecs(-1)); })
+        .answer(vb::vbOK)
+        .answer(vb::vbOK);
+    click(w->cmdCreateCompany);
+    settle();
+    ASSERT_EQ(boxes.boxes().size(), 3) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.boxes()[1].text.contains(QStringLiteral("the user \"Ravi\" on the machine \"DESK-B\" is carrying it forward")))
+        << boxes.boxes()[1].text.toStdString();
+    EXPECT_FALSE(QDir(newFolder(3)).exists());
+    QFile::remove(record);
+
+    // This desk claimed first: the other yields, this one goes on.
+    boxes.clear();
+    boxes.answer(vb::vbYes, [&] { record = otherClaim(QDateTime::currentDateTimeUtc().addSecs(1)); })
+        .answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
     click(w->cmdCreateCompany);
     settle();
     EXPECT_TRUE(QFile::exists(newDb(3))) << messages().join(QLatin1Char('|')).toStdString();

@@ -10,6 +10,7 @@
 #include "organisation/frmCreateCompany.h"
 #include "organisation/frmDeleteCompany.h"
 #include "organisation/frmMapCompanyPath.h"
+#include "organisation/modDesks.h"
 #include "organisation/modPendingChanges.h"
 #include "support/KillSteps.h"
 
@@ -91,6 +92,14 @@ protected:
             rows << count(db, QStringLiteral("Select Count(*) From [%1]").arg(QString::fromLatin1(table)));
         rows << count(db, QStringLiteral("Select Count(*) From Account Where AccountID = 5001"));
         return rows;
+    }
+
+    // The claim a killed roll-over left in the old year is a dead desk's:
+    // nothing waits for it, and the first look removes it.
+    void expectNoClaimLeft()
+    {
+        EXPECT_TRUE(desks::OtherDesks(oldFolder).isEmpty());
+        EXPECT_TRUE(QDir(oldFolder).entryList({QStringLiteral(".desk-*")}, QDir::Files | QDir::Hidden).isEmpty());
     }
 
     // Boxes scripted for the child are never shown in this process.
@@ -240,6 +249,7 @@ TEST_F(KilledChanges, ChangeFinancialYearLeavesTheOldYearAloneOrBothWholeAndRoll
         },
         [&](const KillRun& run) {
             const QStringList opened = nextStart();
+            expectNoClaimLeft();
             EXPECT_EQ(rowsOf(oldDb, QStringLiteral("Account")), oldAccounts);
             if (opened.size() == 1) {
                 EXPECT_EQ(opened, QStringList{QStringLiteral("Data 1")});
@@ -289,6 +299,7 @@ TEST_F(KilledChanges, ChangeSessionLeavesTheOldSessionAloneOrBothWholeAndRollsOv
         },
         [&](const KillRun& run) {
             const QStringList opened = nextStart();
+            expectNoClaimLeft();
             if (opened.size() == 1) {
                 EXPECT_EQ(opened, QStringList{QStringLiteral("Data 1")});
                 EXPECT_FALSE(run.finished);
