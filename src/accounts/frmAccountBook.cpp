@@ -17,6 +17,7 @@
 #include "common/modVoucherModify.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
+#include "organisation/modCarriedForward.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/ComboBox.h"
@@ -502,6 +503,7 @@ void frmAccountBook::cmdImportData_Click()
         ProgressBar1->setVisible(true);
         dao::Database& db = accountsDb();
         long created = 0;
+        bool openings = false;
         QStringList leftOut;
         try {
             // The whole run or nothing: a row the database refuses leaves no
@@ -573,6 +575,7 @@ void frmAccountBook::cmdImportData_Click()
                         set("CreditLimit", x);
                         set("CreditDaysSale", *cellAmount(cell(26)));
                         set("Tag", QStringLiteral("Y"));
+                        openings = openings || countedOpening(*rs) != 0;
                         rs->Update();
                         ++created;
                     }
@@ -586,6 +589,8 @@ void frmAccountBook::cmdImportData_Click()
             throw vb::Error(e.Number(), e.Description() + QStringLiteral("\rNo account or group of this run was imported."),
                             e.Source());
         }
+        if (openings)
+            carried::TellIfYearCarriedForward(db);
         if (created > 0)
             results_ = db.OpenRecordset(QStringLiteral("Select * From Account"));
         RemoveNulls(QStringLiteral("Account"));

@@ -12,6 +12,7 @@
 #include "common/modAutoSizeComboWidth.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
+#include "organisation/modCarriedForward.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Colours.h"
@@ -706,8 +707,11 @@ bool frmAccounts::AddFields()
         dao::Transaction tx(db);
         rs->AddNew();
         writeAccountFields(*this, *rs);
+        const bool opening = countedOpening(*rs) != 0;
         rs->Update();
         tx.Commit();
+        if (opening)
+            carried::TellIfYearCarriedForward(db);
         written = true;
     });
     return written;
@@ -731,12 +735,16 @@ void frmAccounts::UpdateAccount()
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {id});
         if (rs->Eof())
             vb::Raise(vb::err::NoCurrentRecord, QStringLiteral("No current record."));
+        const double opening = countedOpening(*rs);
         rs->Edit();
         writeAccountFields(*this, *rs);
+        const bool openingChanged = countedOpening(*rs) != opening;
         rs->Update();
         rs->Close();
         renameAccountEverywhere(db, id, txtAccountName->text());
         tx.Commit();
+        if (openingChanged)
+            carried::TellIfYearCarriedForward(db);
     };
     bool saved = false;
     bool reloaded = false;
