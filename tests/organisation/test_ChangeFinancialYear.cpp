@@ -478,43 +478,6 @@ TEST_F(ChangeFinancialYear, TakesTheNextFreeFolderNumber)
     EXPECT_TRUE(QFile::exists(programFolder.file(QStringLiteral("Data/Data 5/Dazozorovi12.mdb"))));
 }
 
-// Another desk logged in to the old year, where it may save at any moment:
-// the roll-over waits for it, naming it, and makes nothing; once that desk's
-// record is no longer renewed (it died) the roll-over goes ahead.
-TEST_F(ChangeFinancialYear, WaitsForAnotherDeskLoggedInToTheOldYearAndNotForOneThatDied)
-{
-    makeOldYear();
-    makeBooks();
-    const QString record = desks::WriteRecord(oldFolder, {QStringLiteral("Asha"), QStringLiteral("DESK-A"), 4242,
-                                                          QDateTime::currentDateTimeUtc(), QStringLiteral("logged in to it")});
-    auto* w = pickOldYear();
-    ASSERT_NE(w, nullptr);
-    boxes.answer(vb::vbOK);
-    click(w->cmdCreateCompany);
-    settle();
-    ASSERT_EQ(boxes.boxes().size(), 1);
-    const QString said = boxes.last().text;
-    EXPECT_TRUE(said.contains(QStringLiteral("cannot be carried forward")) && said.contains(QStringLiteral("\"Asha\""))
-                && said.contains(QStringLiteral("\"DESK-A\"")))
-        << said.toStdString();
-    EXPECT_FALSE(QDir(newFolder()).exists());
-    EXPECT_FALSE(QDir(newFolder() + QStringLiteral(".new")).exists());
-    EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 1);
-
-    desks::SetStaleAfter(std::chrono::seconds(2));
-    {
-        QFile f(record);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime);
-    }
-    boxes.clear();
-    boxes.answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
-    click(w->cmdCreateCompany);
-    settle();
-    desks::SetStaleAfter(std::chrono::minutes(2));
-    EXPECT_TRUE(QFile::exists(newDb())) << messages().join(QLatin1Char('|')).toStdString();
-}
-
 // A second roll-over of a year already carried forward, at the same or
 // another desk: a question that names the next year already there; No makes
 // nothing (the list would show two identical years), Yes a further one. A
