@@ -37,15 +37,6 @@ protected:
         backups = programFolder.file(QStringLiteral("Backups"));
         QDir().mkpath(backups);
     }
-    void pickFirst(QPushButton* selectButton)
-    {
-        click(selectButton);
-        settle();
-        auto* picker = findWindow<frmSelectCompany>();
-        ASSERT_NE(picker, nullptr);
-        pressKey(picker->LV1, Qt::Key_Return);
-        settle();
-    }
     // The backup window with the organisation picked and the backup folder chosen.
     frmBackup* openBackupWindow()
     {

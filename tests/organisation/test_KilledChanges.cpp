@@ -26,19 +26,6 @@ namespace {
 
 class KilledChanges : public RollOverTest {
 protected:
-    // Nothing but an empty data root and an empty company list.
-    void clearAll()
-    {
-        unloadAllWindows();
-        settle();
-        resetConnections();
-        QDir(root).removeRecursively();
-        QDir().mkpath(root);
-        QDir(pending::MarkerFolder()).removeRecursively();
-        execute(companyList(), QStringLiteral("Delete From Company"));
-        boxes.clear();
-    }
-
     static QString comparable(const QString& folder)
     {
         const QString c = QFileInfo(folder).canonicalFilePath();

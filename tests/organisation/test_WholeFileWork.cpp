@@ -13,7 +13,6 @@
 #include "organisation/frmRemoveNull.h"
 #include "organisation/frmRestore.h"
 #include "organisation/modDesks.h"
-#include "organisation/modPendingChanges.h"
 
 #include <QListWidget>
 
@@ -31,30 +30,6 @@ protected:
     {
         RollOverTest::SetUp();
         sys::SetSetting(QStringLiteral("MaintenancePassword"), QString());
-    }
-
-    // The old year alone, as a fresh data root holds it.
-    void freshOldYear()
-    {
-        unloadAllWindows();
-        settle();
-        resetConnections();
-        QDir(root).removeRecursively();
-        QDir().mkpath(root);
-        QDir(pending::MarkerFolder()).removeRecursively();
-        execute(companyList(), QStringLiteral("Delete From Company"));
-        makeOldYear();
-        makeBooks();
-    }
-
-    void pickIn(QPushButton* selectButton)
-    {
-        click(selectButton);
-        settle();
-        auto* picker = findWindow<frmSelectCompany>();
-        ASSERT_NE(picker, nullptr);
-        pressKey(picker->LV1, Qt::Key_Return);
-        settle();
     }
 
     QString moved() const { return root + QStringLiteral("/Moved"); }
@@ -86,7 +61,7 @@ TEST_F(WholeFileWork, EachRefusesWhileAnotherDeskIsLoggedInAndGoesAheadOnceItIsG
              sql(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, Date) Values (7, 'Receipt', 7, ?)"),
                  {day(2023, 6, 1)});
              restore = openWindow<frmRestore>("frmRestore");
-             pickIn(restore->cmdSelectCompany);
+             pickFirst(restore->cmdSelectCompany);
              restore->Dir1->setPath(programFolder.path());
              ASSERT_TRUE(restore->File1->selectFile(QFileInfo(backup).fileName()));
              click(restore->File1->viewport(), restore->File1->visualItemRect(restore->File1->currentItem()).center());
@@ -111,7 +86,7 @@ TEST_F(WholeFileWork, EachRefusesWhileAnotherDeskIsLoggedInAndGoesAheadOnceItIsG
         {"delete", "cannot be deleted", {vb::vbOK}, {vb::vbYes, vb::vbOK},
          [&] {
              deletion = openWindow<frmDeleteCompany>("frmDeleteCompany");
-             pickIn(deletion->cmdSelectCompany);
+             pickFirst(deletion->cmdSelectCompany);
              typeText(deletion->txtPassword, QStringLiteral("tzw"));
          },
          [&] { click(deletion->cmdDelete); },
@@ -119,7 +94,7 @@ TEST_F(WholeFileWork, EachRefusesWhileAnotherDeskIsLoggedInAndGoesAheadOnceItIsG
         {"map path", "cannot be mapped to another path", {vb::vbOK}, {vb::vbYes, vb::vbOK},
          [&] {
              map = openWindow<frmMapCompanyPath>("frmMapCompanyPath");
-             pickIn(map->cmdSelectCompany);
+             pickFirst(map->cmdSelectCompany);
              map->txtPath->setText(moved());
          },
          [&] { click(map->cmdMapPath); },
@@ -142,7 +117,9 @@ TEST_F(WholeFileWork, EachRefusesWhileAnotherDeskIsLoggedInAndGoesAheadOnceItIsG
     for (const auto& c : cases)
         for (const auto& d : desks) {
             SCOPED_TRACE(std::string(c.work) + ", the other desk " + d.desk);
-            freshOldYear();
+            clearAll();
+            makeOldYear();
+            makeBooks();
             const QString record = desks::WriteRecord(oldFolder, {QStringLiteral("Asha"), QStringLiteral("DESK-A"), 4242,
                                                                   QDateTime::currentDateTimeUtc(), QStringLiteral("logged in to it")});
             if (!d.renewed) {
