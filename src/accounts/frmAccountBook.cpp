@@ -18,6 +18,7 @@
 #include "common/modVoucherModify.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
+#include "organisation/modCarriedForward.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/ComboBox.h"
@@ -503,6 +504,7 @@ void frmAccountBook::cmdImportData_Click()
         ProgressBar1->setVisible(true);
         dao::Database& db = accountsDb();
         long created = 0;
+        bool openings = false;
         QStringList leftOut;
         try {
             // The whole run or nothing: a row the database refuses leaves no
@@ -574,6 +576,7 @@ void frmAccountBook::cmdImportData_Click()
                         set("CreditLimit", x);
                         set("CreditDaysSale", *cellAmount(cell(26)));
                         set("Tag", QStringLiteral("Y"));
+                        openings = openings || countedOpening(*rs) != 0;
                         rs->Update();
                         ++created;
                     }
@@ -587,6 +590,8 @@ void frmAccountBook::cmdImportData_Click()
             throw vb::Error(e.Number(), e.Description() + QStringLiteral("\rNo account or group of this run was imported."),
                             e.Source());
         }
+        if (openings)
+            carried::TellIfYearCarriedForward(db);
         if (created > 0)
             results_ = db.OpenRecordset(QStringLiteral("Select * From Account"));
         RemoveNulls(QStringLiteral("Account"));

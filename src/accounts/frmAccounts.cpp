@@ -13,6 +13,7 @@
 #include "common/modAutoSizeComboWidth.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
+#include "organisation/modCarriedForward.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Colours.h"
@@ -723,15 +724,19 @@ bool frmAccounts::AddFields()
     guard(this, [&] {
         SetEmptyFieldDefaults();
         dao::Database& db = accountsDb();
+        bool opening = false;
         written = SavedUnlessDiskFull([&] {
             auto rs = db.OpenRecordset(QStringLiteral("Select * From Account"));
             dao::Transaction tx(db);
             txtAccountID->setText(QString::number(GenerateNewAccountID()));
             rs->AddNew();
             writeAccountFields(*this, db, *rs);
+            opening = countedOpening(*rs) != 0;
             rs->Update();
             tx.Commit();
         });
+        if (written && opening)
+            carried::TellIfYearCarriedForward(db);
     });
     return written;
 }
@@ -754,12 +759,16 @@ void frmAccounts::UpdateAccount()
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {id});
         if (rs->Eof())
             vb::Raise(vb::err::NoCurrentRecord, QStringLiteral("No current record."));
+        const double opening = countedOpening(*rs);
         rs->Edit();
         writeAccountFields(*this, db, *rs);
+        const bool openingChanged = countedOpening(*rs) != opening;
         rs->Update();
         rs->Close();
         renameAccountEverywhere(db, id, txtAccountName->text());
         tx.Commit();
+        if (openingChanged)
+            carried::TellIfYearCarriedForward(db);
     };
     bool saved = false;
     bool reloaded = false;

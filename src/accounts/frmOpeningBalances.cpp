@@ -12,6 +12,7 @@
 #include "common/modVoucherModify.h"
 #include "grid/AmountCells.h"
 #include "grid/ZeroDave.h"
+#include "organisation/modCarriedForward.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/dao/Transaction.h"
 #include "platform/forms/CheckBox.h"
@@ -414,6 +415,8 @@ void frmOpeningBalances::cmdSave_Click()
                 else
                     tx.Commit();
             }
+            if (clashes.isEmpty())
+                carried::TellIfYearCarriedForward(db);
             if (!clashes.isEmpty()) {
                 const int answer = forms::dialogs().MsgBox(
                     QStringLiteral("These balances were changed at another desk since they were listed:\r") +

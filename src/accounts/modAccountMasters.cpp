@@ -140,6 +140,14 @@ QString accountUseMessage(dao::Database& db, double AccountID)
     return {};
 }
 
+double countedOpening(dao::Recordset& account)
+{
+    const QVariant opBal = account.Fields(QStringLiteral("OpBal")).Value();
+    const double amount = vb::IsNullOrEmpty(opBal) ? 0 : vb::CDbl(opBal);
+    const QVariant dc = account.Fields(QStringLiteral("DC")).Value();
+    return !vb::IsNull(dc) && vb::CStr(dc) == QLatin1String("D") ? amount : -amount;
+}
+
 QString accountFieldColumn(const QString& item)
 {
     if (item == QLatin1String("Group"))

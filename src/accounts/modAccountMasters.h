@@ -31,6 +31,11 @@ void renameAccountEverywhere(dao::Database& db, double AccountID, const QString&
 // opening balance other than 0; "" when neither stops its deletion.
 QString accountUseMessage(dao::Database& db, double AccountID);
 
+// The opening balance of the Account row the recordset stands on (its edit
+// buffer while one is open), as the books count it: a debit plus, anything
+// else minus, none 0. Zero is the same on either side.
+double countedOpening(dao::Recordset& account);
+
 // The column of Account that a field list's item stands for.
 QString accountFieldColumn(const QString& item);
 

@@ -19,13 +19,10 @@ namespace {
 // or "" when the mapping test fails.
 QString mappedFile(dao::Recordset& company)
 {
-    const QVariant on1 = company.Fields(QStringLiteral("ON1")).Value();
-    const QVariant om1 = company.Fields(QStringLiteral("OM1")).Value();
-    if (vb::IsNullOrEmpty(on1) || vb::IsNullOrEmpty(om1))
+    const QString stored = LinkedPreviousYear(company);
+    if (stored.isEmpty())
         return QString();
-    if (vb::CDbl(on1) != 1 || vb::CStr(om1).isEmpty())
-        return QString();
-    const QString folder = sys::MapStoredPath(vb::CStr(om1));
+    const QString folder = sys::MapStoredPath(stored);
     if (!sys::FolderExists(folder))
         return QString();
     const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
@@ -33,6 +30,15 @@ QString mappedFile(dao::Recordset& company)
 }
 
 } // namespace
+
+QString LinkedPreviousYear(dao::Recordset& company)
+{
+    const QVariant on1 = company.Fields(QStringLiteral("ON1")).Value();
+    const QVariant om1 = company.Fields(QStringLiteral("OM1")).Value();
+    if (vb::IsNullOrEmpty(on1) || vb::IsNullOrEmpty(om1) || vb::CDbl(on1) != 1)
+        return QString();
+    return vb::CStr(om1);
+}
 
 bool IsMappedOrganisation()
 {

@@ -8,11 +8,16 @@
 
 namespace palvo::dao {
 class Database;
+class Recordset;
 }
 
 class QLabel;
 
 namespace palvo {
+
+// The previous year's folder as the Company row the recordset stands on
+// stores it (OM1, when ON1 is 1), unchecked; "" when it links none.
+QString LinkedPreviousYear(dao::Recordset& company);
 
 // Reopens the organisation database and tells whether the mapping is usable:
 // a Company row with ON1 = 1, OM1 a folder that exists and holds

@@ -7,7 +7,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+
+#include <algorithm>
 
 namespace palvo::carried {
 
@@ -37,6 +38,41 @@ QList<NextYear> noted(const QString& folder)
 
 QString dateText(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QStringLiteral("?"); }
 
+QDateTime dateOf(const QString& text)
+{
+    const QDate d = QDate::fromString(text, QStringLiteral("dd-MM-yyyy"));
+    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+}
+
+bool isThere(const NextYear& y) { return sys::FileExists(FileInFolder(y.folder, OrganisationDatabaseName)); }
+
+// The organisations under the data root whose Company row links back to `folder`.
+QList<NextYear> linkedBackTo(const QString& folder)
+{
+    QList<NextYear> years;
+    const QString root = DataRootFolder();
+    if (root.isEmpty())
+        return years;
+    WalkOrganisations(root, WalkFailures::PassOver, [&](const OrganisationRow& row) {
+        if (!row.previousYear.isEmpty() && SameFolder(row.previousYear, folder) && !SameFolder(row.folder, folder))
+            years << NextYear{row.folder, dateOf(row.startDate), dateOf(row.endDate)};
+    });
+    return years;
+}
+
+// The year this desk logged in to and the years it was carried forward to.
+struct LoggedInYear {
+    QString folder;
+    QString database;   // as the connections name it
+    QList<NextYear> next;
+};
+
+LoggedInYear& loggedIn()
+{
+    static LoggedInYear y;
+    return y;
+}
+
 } // namespace
 
 QList<NextYear> NextYearsOf(const QString& folder)
@@ -45,10 +81,20 @@ QList<NextYear> NextYearsOf(const QString& folder)
     if (folder.isEmpty())
         return there;
     for (const NextYear& y : noted(folder))
-        if (sys::FileExists(FileInFolder(y.folder, OrganisationDatabaseName)))
+        if (isThere(y))
+            there << y;
+    for (const NextYear& y : linkedBackTo(folder))
+        if (std::none_of(there.cbegin(), there.cend(), [&](const NextYear& t) { return SameFolder(t.folder, y.folder); }))
             there << y;
     return there;
 }
+
+void NoteYearLoggedIn(const QString& folder)
+{
+    loggedIn() = LoggedInYear{folder, FileInFolder(folder, OrganisationDatabaseName), NextYearsOf(folder)};
+}
+
+void ForgetYearLoggedIn() { loggedIn() = LoggedInYear(); }
 
 void NoteCarriedForward(const QString& folder, const NextYear& next)
 {
@@ -60,6 +106,9 @@ void NoteCarriedForward(const QString& folder, const NextYear& next)
                  + y.folder + QLatin1Char('\n'))
                     .toUtf8();
     sys::WriteReplacing(noteOf(folder) + QStringLiteral(".tmp"), noteOf(folder), text);
+    LoggedInYear& y = loggedIn();
+    if (!y.folder.isEmpty() && SameFolder(y.folder, folder))
+        y.next << next;
 }
 
 QString NextYearText(const NextYear& next)
@@ -70,14 +119,18 @@ QString NextYearText(const NextYear& next)
 
 void TellIfYearCarriedForward(dao::Database& db)
 {
-    const QList<NextYear> next = NextYearsOf(QFileInfo(db.Name()).path());
-    if (next.isEmpty())
+    const LoggedInYear& y = loggedIn();
+    if (y.next.isEmpty() || db.Name() != y.database)
+        return;
+    // The latest next year still there: one may have been deleted since.
+    const auto last = std::find_if(y.next.crbegin(), y.next.crend(), isThere);
+    if (last == y.next.crend())
         return;
     forms::dialogs().MsgBox(
         QStringLiteral("This year has already been carried forward to %1. The opening balances of that year no longer "
                        "follow from these books.\rTo bring them up to date, open that year and, in its Opening Balances "
                        "Editor, click \"Click here to Automatically Update From Previous Year Closing Balances\", then Save.")
-            .arg(NextYearText(next.back())),
+            .arg(NextYearText(*last)),
         vb::vbExclamation, QStringLiteral("Year Carried Forward"));
 }
 

@@ -1,6 +1,8 @@
 #include "organisation/modDesks.h"
 
 #include "common/Connections.h"
+#include "common/Session.h"
+#include "organisation/modCarriedForward.h"
 #include "organisation/modOrganisation.h"
 #include "platform/sys/sys.h"
 #include "platform/vb/vb.h"
@@ -15,7 +17,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <thread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -27,9 +32,13 @@ namespace palvo::desks {
 namespace {
 
 const QString RecordPrefix = QStringLiteral(".desk-");
+const QString LoggedIn = QStringLiteral("logged in to it");
 constexpr qint64 LargestRecord = 4096;
 
 std::atomic<qint64> staleAfterMs{300000};
+
+// A record is renewed four times within the bound.
+std::chrono::milliseconds renewEvery() { return std::chrono::milliseconds(std::max<qint64>(staleAfterMs.load() / 4, 10)); }
 
 QString oneLine(QString text)
 {
@@ -41,7 +50,7 @@ QString oneLine(QString text)
 QByteArray contentsOf(const Desk& d)
 {
     return QStringLiteral("user=%1\nmachine=%2\nprocess=%3\nsince=%4\ndoing=%5\n")
-        .arg(oneLine(d.user), oneLine(d.machine), QString::number(d.process), d.since.toUTC().toString(Qt::ISODate),
+        .arg(oneLine(d.user), oneLine(d.machine), QString::number(d.process), d.since.toUTC().toString(Qt::ISODateWithMs),
              oneLine(d.doing))
         .toUtf8();
 }
@@ -65,11 +74,20 @@ bool parse(const QString& file, Desk& d)
         else if (key == QLatin1String("process"))
             d.process = value.toLongLong(&processOk);
         else if (key == QLatin1String("since"))
-            d.since = QDateTime::fromString(value, Qt::ISODate);
+            d.since = QDateTime::fromString(value, Qt::ISODateWithMs);
         else if (key == QLatin1String("doing"))
             d.doing = value;
     }
     return processOk && !d.machine.isEmpty();
+}
+
+QString sinceText(const QDateTime& since)
+{
+    if (!since.isValid())
+        return QString();
+    const QDateTime local = since.toLocalTime();
+    const QString format = local.date() == QDate::currentDate() ? QStringLiteral("hh:mm") : QStringLiteral("dd-MM-yyyy hh:mm");
+    return QStringLiteral(" since ") + local.toString(format);
 }
 
 bool processRuns(qint64 pid)
@@ -79,17 +97,71 @@ bool processRuns(qint64 pid)
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
-// The record counts while its time is renewed and, on this machine, while its
-// process runs. A time ahead of this clock (another machine's) is fresh.
-bool counts(const QString& file, const Desk& d)
+// A record of this machine whose process is gone: its desk died.
+bool diedHere(const Desk& d) { return d.machine == ThisMachine() && !processRuns(d.process); }
+
+// Renewed within the bound. A time ahead of this clock (another machine's) is fresh.
+bool renewed(const QString& file)
 {
     const QDateTime stamp = QFileInfo(file).lastModified().toUTC();
-    if (!stamp.isValid() || stamp.msecsTo(QDateTime::currentDateTimeUtc()) > staleAfterMs.load())
-        return false;
-    return d.machine != ThisMachine() || processRuns(d.process);
+    return stamp.isValid() && stamp.msecsTo(QDateTime::currentDateTimeUtc()) <= staleAfterMs.load();
 }
 
+// The record counts while its time is renewed and, on this machine, while its
+// process runs.
+bool counts(const QString& file, const Desk& d) { return renewed(file) && !diedHere(d); }
+
 bool isOwn(const Desk& d) { return d.machine == ThisMachine() && d.process == qint64(::getpid()); }
+
+struct Found {
+    Desk desk;
+    QString name;   // of its record file
+};
+
+// The records of the other desks that count in `folder`, oldest first.
+QList<Found> othersIn(const QString& folder)
+{
+    QList<Found> found;
+    if (folder.isEmpty())
+        return found;
+    const QStringList names =
+        QDir(folder).entryList({RecordPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QString file = FileInFolder(folder, name);
+        // A record being written, or one whose writer died before it was put
+        // in place: never counted, and removed once it is that of a dead desk.
+        if (name.endsWith(QLatin1String(".tmp"))) {
+            Desk d;
+            if ((parse(file, d) && diedHere(d)) || !renewed(file))
+                QFile::remove(file);
+            continue;
+        }
+        Found f{{}, name};
+        if (!parse(file, f.desk) || isOwn(f.desk))
+            continue;
+        if (counts(file, f.desk))
+            found << f;
+        else if (diedHere(f.desk))
+            QFile::remove(file);
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.desk.since < b.desk.since; });
+    return found;
+}
+
+void refuse(const QList<Found>& others, const QString& what)
+{
+    if (others.isEmpty())
+        return;
+    const Desk& d = others.front().desk;
+    QString text = QStringLiteral("The organisation cannot be %1 now: the user \"%2\" on the machine \"%3\" is %4%5.")
+                       .arg(what, d.user, d.machine, d.doing, sinceText(d.since));
+    if (others.size() > 1)
+        text += QStringLiteral(" %1 other desks work on it as well.").arg(others.size() - 1);
+    text += d.doing == LoggedIn ? QStringLiteral("\rAsk them to close the organisation first.")
+                                : QStringLiteral("\rTry again once that is done.");
+    text += QStringLiteral(" Nothing has been changed.");
+    throw vb::Error(vb::err::PermissionDenied, text, QStringLiteral("Desks"));
+}
 
 // This desk's login record, renewed on a timer of the window thread; the
 // program's end removes it (a kill leaves it, to be taken for dead).
@@ -128,7 +200,7 @@ public:
     }
 
 private:
-    static int interval() { return int(std::max<qint64>(staleAfterMs.load() / 4, 10)); }
+    static int interval() { return int(renewEvery().count()); }
 
     // A record another desk took for dead and removed is written again.
     void renew()
@@ -151,15 +223,6 @@ LoginRecord& loginRecord()
 {
     static LoginRecord r;
     return r;
-}
-
-QString sinceText(const QDateTime& since)
-{
-    if (!since.isValid())
-        return QString();
-    const QDateTime local = since.toLocalTime();
-    const QString format = local.date() == QDate::currentDate() ? QStringLiteral("hh:mm") : QStringLiteral("dd-MM-yyyy hh:mm");
-    return QStringLiteral(" since ") + local.toString(format);
 }
 
 } // namespace
@@ -199,49 +262,90 @@ void LogIn(const QString& folder, const QString& user)
     LogOut();
     NoteBooksLoggedIn();
     try {
-        const Desk d{user, ThisMachine(), qint64(::getpid()), QDateTime::currentDateTimeUtc(), QStringLiteral("logged in to it")};
+        const Desk d{user, ThisMachine(), qint64(::getpid()), QDateTime::currentDateTimeUtc(), LoggedIn};
         loginRecord().set(WriteRecord(folder, d), contentsOf(d));
     } catch (const vb::Error&) {
     }
+    carried::NoteYearLoggedIn(folder);
 }
 
 void LogOut()
 {
     ForgetBooksLoggedIn();
+    carried::ForgetYearLoggedIn();
     loginRecord().clear();
 }
 
 QList<Desk> OtherDesks(const QString& folder)
 {
-    QList<Desk> found;
-    if (folder.isEmpty())
-        return found;
-    const QStringList names =
-        QDir(folder).entryList({RecordPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (name.endsWith(QLatin1String(".tmp")))
-            continue;
-        const QString file = FileInFolder(folder, name);
-        Desk d;
-        if (parse(file, d) && !isOwn(d) && counts(file, d))
-            found << d;
-    }
-    std::sort(found.begin(), found.end(), [](const Desk& a, const Desk& b) { return a.since < b.since; });
-    return found;
+    QList<Desk> desks;
+    for (const Found& f : othersIn(folder))
+        desks << f.desk;
+    return desks;
 }
 
-void RefuseWhileOtherDesks(const QString& folder, const QString& what)
+void RefuseWhileOtherDesks(const QString& folder, const QString& what) { refuse(othersIn(folder), what); }
+
+struct Claim::Held {
+    QString folder;
+    QString name;
+    Desk desk;
+    QByteArray path;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool over = false;
+    std::thread renewer;
+
+    void renew()
+    {
+        std::unique_lock lock(mutex);
+        while (!wake.wait_for(lock, renewEvery(), [this] { return over; }))
+            ::utimensat(AT_FDCWD, path.constData(), nullptr, 0);
+    }
+};
+
+Claim::Claim(const QString& folder, const QString& doing)
+    : held_(std::make_unique<Held>())
 {
-    const QList<Desk> others = OtherDesks(folder);
-    if (others.isEmpty())
-        return;
-    const Desk& d = others.front();
-    QString text = QStringLiteral("The organisation cannot be %1 now: the user \"%2\" on the machine \"%3\" is %4%5.")
-                       .arg(what, d.user, d.machine, d.doing, sinceText(d.since));
-    if (others.size() > 1)
-        text += QStringLiteral(" %1 other desks work on it as well.").arg(others.size() - 1);
-    text += QStringLiteral("\rAsk them to close the organisation first. Nothing has been changed.");
-    throw vb::Error(vb::err::PermissionDenied, text, QStringLiteral("Desks"));
+    QString user = session().CurrentUserName;
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USER");
+    held_->folder = folder;
+    held_->desk = Desk{user, ThisMachine(), qint64(::getpid()), QDateTime::currentDateTimeUtc(), doing};
+    QString file;
+    try {
+        file = WriteRecord(folder, held_->desk);
+    } catch (const vb::Error&) {
+        throw vb::Error(vb::err::PermissionDenied,
+                        QStringLiteral("The other desks could not be told of this work: %1 cannot be written. Nothing has been changed.")
+                            .arg(QDir::toNativeSeparators(folder)),
+                        QStringLiteral("Desks"));
+    }
+    held_->name = QFileInfo(file).fileName();
+    held_->path = QFile::encodeName(file);
+    held_->renewer = std::thread([h = held_.get()] { h->renew(); });
+}
+
+Claim::~Claim()
+{
+    {
+        std::lock_guard lock(held_->mutex);
+        held_->over = true;
+    }
+    held_->wake.notify_all();
+    held_->renewer.join();
+    ::unlink(held_->path.constData());
+}
+
+void Claim::RefuseWhileOthers(const QString& what) const
+{
+    const Desk& mine = held_->desk;
+    QList<Found> others = othersIn(held_->folder);
+    others.removeIf([&](const Found& f) {
+        return f.desk.doing == mine.doing
+               && (f.desk.since > mine.since || (f.desk.since == mine.since && f.name > held_->name));
+    });
+    refuse(others, what);
 }
 
 } // namespace palvo::desks

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 
 namespace palvo::desks {
 
@@ -26,20 +27,47 @@ struct Desk {
 };
 
 // This desk logs in to the organisation in `folder` as `user`: its record
-// there replaces any earlier one of this desk, and the books it logged in to
-// are noted (see NoteBooksLoggedIn). Failures to write the record are not
-// raised: the desk works, unseen by the others.
+// there replaces any earlier one of this desk, the books it logged in to are
+// noted (see NoteBooksLoggedIn), and so are the years this one was carried
+// forward to (see carried::NoteYearLoggedIn). Failures to write the record
+// are not raised: the desk works, unseen by the others.
 void LogIn(const QString& folder, const QString& user);
 // Its record goes; nothing is noted any more.
 void LogOut();
 
-// The desks other than this one that count in `folder`, oldest first.
+// The desks other than this one that count in `folder`, oldest first. A
+// record this machine's desks left behind when their process died is removed
+// on the way.
 QList<Desk> OtherDesks(const QString& folder);
 
 // The one check of every whole-file operation, before it starts and again at
 // its point of no return: raises 70 naming the first other desk at work on
 // `folder`. `what` is what would be done ("restored", "carried forward").
 void RefuseWhileOtherDesks(const QString& folder, const QString& what);
+
+// Work on `folder` that two desks must not do at once (carrying a year
+// forward): this desk claims it with a record of its own there, which every
+// other desk's check counts, kept fresh by a thread of its own for as long as
+// the claim is held (the work holds the window thread), and removed when the
+// claim goes. A kill leaves a record of a dead desk, which does not count.
+// Of two desks that claim one folder at the same moment, each sees the other's
+// record: the later claim (by its time, then its file's name) yields.
+class Claim {
+public:
+    // Writes the record; raises 70 when it cannot.
+    Claim(const QString& folder, const QString& doing);
+    ~Claim();
+    Claim(const Claim&) = delete;
+    Claim& operator=(const Claim&) = delete;
+
+    // RefuseWhileOtherDesks, but a later claim of the same work does not
+    // count: its desk yields to this one.
+    void RefuseWhileOthers(const QString& what) const;
+
+private:
+    struct Held;
+    std::unique_ptr<Held> held_;
+};
 
 // How long a record not renewed still counts (five minutes, so that a long
 // task that holds the window thread does not let it lapse; tests shorten

@@ -3,6 +3,7 @@
 #include "common/Connections.h"
 #include "common/FormatValue.h"
 #include "common/Session.h"
+#include "common/modMapped.h"
 #include "common/ShowError.h"
 #include "organisation/DatabaseCheck.h"
 #include "organisation/modDesks.h"
@@ -45,6 +46,11 @@ void addDatabaseRow(const QString& folder, const QString& file, const std::funct
     row.name = vb::CStr(company->Fields(QStringLiteral("CompanyName")).Value());
     row.file = file;
     row.folder = folder;
+    // A link that cannot be read links nothing; the row stands.
+    try {
+        row.previousYear = MapFolder(LinkedPreviousYear(*company));
+    } catch (const vb::Error&) {
+    }
     // The row stands once the name is read; a year that cannot be read only
     // leaves its dates empty (the caller still hears of the failure).
     std::exception_ptr yearFailure;
@@ -99,6 +105,8 @@ QString ComparablePath(const QString& path)
 
 QString FileInFolder(const QString& folder, const QString& file) { return folder + QLatin1Char('/') + file; }
 
+bool SameFolder(const QString& a, const QString& b) { return comparable(a) == comparable(b); }
+
 QString MapFolder(const QString& text)
 {
     if (text.isEmpty())
@@ -124,6 +132,25 @@ QString DataRootText()
         root = vb::IsNullOrEmpty(v) ? QString() : v.toString();
     }
     return root.isEmpty() ? sys::ProgramFolder() : root;
+}
+
+QString DataRootFolder()
+{
+    try {
+        auto list = dao::OpenDatabase(FileInFolder(sys::ProgramFolder(), QStringLiteral("Rivaveved12.mdb")), false, true,
+                                      DatabaseConnectText());
+        auto rs = list->OpenRecordset(QStringLiteral("Select DefaultPath From Path"));
+        QString text;
+        if (!rs->Eof() && !vb::IsNullOrEmpty(rs->Fields(0).Value()))
+            text = rs->Fields(0).Value().toString();
+        if (text.isEmpty())
+            return sys::ProgramFolder();
+        if (text == QLatin1String("Data"))
+            return FileInFolder(sys::ProgramFolder(), QStringLiteral("Data"));
+        return MapFolder(text);
+    } catch (const vb::Error&) {
+        return QString();
+    }
 }
 
 bool IsOpenOn(const std::shared_ptr<dao::Database>& db, const QString& file)

@@ -36,6 +36,10 @@ QString ComparablePath(const QString& path);
 // program folder) as a folder on this machine; "" stays "".
 QString MapFolder(const QString& text);
 
+// Whether two paths name the same folder or file: each taken as it stands
+// on the disk when it exists, else in its cleaned absolute form.
+bool SameFolder(const QString& a, const QString& b);
+
 // The bytes an organisation's name may take: its backup file and weekday
 // backup folder are named after it, with up to 24 bytes of their own, and
 // each must keep within the file system's limit for one name.
@@ -45,6 +49,11 @@ int OrganisationNameRoom();
 // company-list database, the program folder when there is no row or it is
 // empty. Errors reach the caller.
 QString DataRootText();
+
+// The data root as a folder on this machine, "" when it cannot be told. Read
+// on a connection of its own, without a box: at start nothing else has opened
+// the company list yet, and the list itself reports a failure.
+QString DataRootFolder();
 
 // True when the shared variable holds a connection to `file`: an opener that
 // failed leaves no other file's connection behind, and this tells the caller
@@ -67,6 +76,7 @@ struct OrganisationRow {
     QString folder;      // the folder holding it
     QString startDate;   // FinancialYear.StartDate as dd-MM-yyyy, "" without a row
     QString endDate;
+    QString previousYear;   // the folder Company links back to (OM1 with ON1 = 1), as a folder here; ""
 };
 
 enum class WalkFailures {

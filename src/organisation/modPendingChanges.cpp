@@ -367,28 +367,6 @@ QString settle(const Change& change, const QString& root)
     return QString();
 }
 
-// The folder new organisations are made in, "" when it cannot be told. Read
-// on a connection of its own, without a box: at start nothing else has
-// opened the company list yet, and the list itself reports a failure.
-QString dataRoot()
-{
-    try {
-        auto list = dao::OpenDatabase(FileInFolder(sys::ProgramFolder(), QStringLiteral("Rivaveved12.mdb")), false, true,
-                                      DatabaseConnectText());
-        auto rs = list->OpenRecordset(QStringLiteral("Select DefaultPath From Path"));
-        QString text;
-        if (!rs->Eof() && !vb::IsNullOrEmpty(rs->Fields(0).Value()))
-            text = rs->Fields(0).Value().toString();
-        if (text.isEmpty())
-            return sys::ProgramFolder();
-        if (text == QLatin1String("Data"))
-            return FileInFolder(sys::ProgramFolder(), QStringLiteral("Data"));
-        return MapFolder(text);
-    } catch (const vb::Error&) {
-        return QString();
-    }
-}
-
 } // namespace
 
 QString MarkerFolder() { return FileInFolder(sys::ProgramFolder(), QStringLiteral("Pending changes")); }
@@ -534,7 +512,7 @@ void FinishInterruptedChanges()
     const QString folder = MarkerFolder();
     // Without the data root nothing can be told to be the program's own:
     // every change stays noted for a start that can read it.
-    const QString root = dataRoot();
+    const QString root = DataRootFolder();
     if (root.isEmpty())
         return;
     QSet<QString> namedStages;

@@ -32,6 +32,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace palvo::rollover {
 
@@ -542,9 +543,13 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
         return false;
     }
     // Not while another desk works in the old year: a save there meanwhile
-    // would be missing from the new year's openings.
+    // would be missing from the new year's openings. Nor while another desk
+    // carries it forward: the claim keeps two roll-overs of one year apart,
+    // also two started at the same moment, until this run ends.
+    std::optional<desks::Claim> claim;
     try {
-        desks::RefuseWhileOtherDesks(oldFolder, QStringLiteral("carried forward"));
+        claim.emplace(oldFolder, QStringLiteral("carrying it forward"));
+        claim->RefuseWhileOthers(QStringLiteral("carried forward"));
     } catch (const vb::Error& e) {
         forms::dialogs().MsgBox(e.Description(), vb::vbOKOnly | vb::vbExclamation);
         return false;
@@ -665,7 +670,7 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
     // year notes it first: a rename that fails leaves a note naming a folder
     // that is not there, which counts for nothing.
     if (!steps.run([&] {
-            desks::RefuseWhileOtherDesks(oldFolder, QStringLiteral("carried forward"));
+            claim->RefuseWhileOthers(QStringLiteral("carried forward"));
             carried::NoteCarriedForward(oldFolder, {made.folder, w.startDate, w.endDate});
             pending::PutInPlace(change);
         }))

@@ -578,25 +578,27 @@ TEST_F(EntryWindow, ASaveIntoBooksReplacedSinceTheLoginIsRefusedWithTheReason)
 
 // A payment saved into a year already carried forward: saved, and the desk
 // is told that the next year's openings no longer follow and how to bring
-// them up to date.
+// them up to date; the same for a year carried forward by an older version,
+// known only by the next year's link back to it.
 TEST_F(EntryWindow, ASaveInAYearCarriedForwardSaysTheNextYearsOpeningsNoLongerFollow)
 {
-    const QString next = programFolder.path() + QStringLiteral("/Data 2");
-    QDir().mkpath(next);
-    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/Dazozorovi12.mdb"), next + QStringLiteral("/Dazozorovi12.mdb")));
-    carried::NoteCarriedForward(folder, {next, day(2025, 4, 1), day(2026, 3, 31)});
-    frmPayment* w = enterPayment();
-    boxes.answer(vb::vbOK).answer(QStringLiteral("Payment Transaction Saved"), vb::vbOK);
-    click(w->cmdSave);
-    settle();
-    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.messages().join('|').toStdString();
-    const QString told = boxes.boxes().front().text;
-    EXPECT_TRUE(told.contains(QStringLiteral("carried forward to the year 01-04-2025 to 31-03-2026"))
-                && told.contains(QDir::toNativeSeparators(next)) && told.contains(QStringLiteral("no longer follow"))
-                && told.contains(QStringLiteral("Opening Balances Editor"))
-                && told.contains(QStringLiteral("Click here to Automatically Update From Previous Year Closing Balances")))
-        << told.toStdString();
-    EXPECT_EQ(postings(1), (QStringList{"106 D 750.75 Stationery / ", "1 C 750.75 Cash / "}));
+    for (const bool noted : {true, false}) {
+        SCOPED_TRACE(noted ? "noted" : "linked back only");
+        const QString next = carriedForward(noted);
+        frmPayment* w = enterPayment();
+        boxes.clear();
+        boxes.answer(vb::vbOK).answer(QStringLiteral("Payment Transaction Saved"), vb::vbOK);
+        click(w->cmdSave);
+        settle();
+        ASSERT_EQ(boxes.boxes().size(), 2) << boxes.messages().join('|').toStdString();
+        EXPECT_TRUE(isCarriedForwardWarning(boxes.boxes().front(), next)) << boxes.boxes().front().text.toStdString();
+        EXPECT_EQ(postings(vb::CDbl(value(QStringLiteral("Select Max(VoucherID) From Voucher")))),
+                  (QStringList{"106 D 750.75 Stationery / ", "1 C 750.75 Cash / "}));
+        w->Unload();
+        desks::LogOut();
+        QDir(next).removeRecursively();
+        QFile::remove(folder + QStringLiteral("/.carried-forward"));
+    }
 }
 
 } // namespace

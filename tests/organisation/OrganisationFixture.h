@@ -9,7 +9,9 @@
 #include "common/MainWindow.h"
 #include "common/Session.h"
 #include "organisation/OrganisationForms.h"
+#include "organisation/frmSelectCompany.h"
 #include "organisation/modOrganisation.h"
+#include "organisation/modPendingChanges.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormRegistry.h"
@@ -22,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 
 namespace palvo::test::org {
 
@@ -117,6 +120,32 @@ protected:
             execute(companyList(), QStringLiteral("Insert Into Company (CompanyID, CompanyName, Path) Values (?, ?, ?)"),
                     {id, name, folder});
         return folder;
+    }
+
+    // Nothing but an empty data root and an empty company list.
+    void clearAll()
+    {
+        unloadAllWindows();
+        settle();
+        resetConnections();
+        QDir(root).removeRecursively();
+        QDir().mkpath(root);
+        QDir(pending::MarkerFolder()).removeRecursively();
+        execute(companyList(), QStringLiteral("Delete From Company"));
+        // A register as new: the numbers the last run gave are not kept.
+        execute(companyList(), QStringLiteral("Delete From IdentifierSequence"));
+        boxes.clear();
+    }
+
+    // Clicks the window's "&Select Company" and chooses the picker's first row.
+    void pickFirst(QPushButton* selectButton)
+    {
+        click(selectButton);
+        settle();
+        auto* picker = findWindow<frmSelectCompany>();
+        ASSERT_NE(picker, nullptr);
+        pressKey(picker->LV1, Qt::Key_Return);
+        settle();
     }
 
     template <class T>

@@ -89,6 +89,16 @@ protected:
     QString newFolder(int id = 2) const { return root + QStringLiteral("/Data %1").arg(id); }
     QString newDb(int id = 2) const { return FileInFolder(newFolder(id), OrganisationDatabaseName); }
 
+    // The old year gone with the year `made` from it, which links back to
+    // its folder: an old year made there next is another organisation.
+    void dropOldYear(int made)
+    {
+        QDir(oldFolder).removeRecursively();
+        QDir(newFolder(made)).removeRecursively();
+        execute(companyList(), QStringLiteral("Delete From Company Where CompanyID = 1"));
+        boxes.clear();
+    }
+
     struct Open {
         double opBal;
         QString dc;

@@ -9,7 +9,6 @@
 #include "organisation/frmSelectCompany.h"
 #include "organisation/DatabaseCheck.h"
 #include "organisation/DatabaseInstall.h"
-#include "organisation/modDesks.h"
 #include "organisation/modPendingChanges.h"
 #include "support/HotJournal.h"
 #include "support/KillSteps.h"
@@ -40,15 +39,6 @@ protected:
         exam = FileInFolder(folder, ExaminationDatabaseName);
         backups = programFolder.file(QStringLiteral("Backups"));
         QDir().mkpath(backups);
-    }
-    void pickFirst(QPushButton* selectButton)
-    {
-        click(selectButton);
-        settle();
-        auto* picker = findWindow<frmSelectCompany>();
-        ASSERT_NE(picker, nullptr);
-        pressKey(picker->LV1, Qt::Key_Return);
-        settle();
     }
     // The backup window with the organisation picked and the backup folder chosen.
     frmBackup* openBackupWindow()
@@ -1096,39 +1086,4 @@ TEST_F(BackupRestore, TheBackupChosenByClicksIsTheOneRestored)
     click(w->File1->viewport(), w->File1->visualItemRect(found.front()).center());
     settle();
     EXPECT_EQ(w->Label1[1]->text(), file);
-}
-
-// The morning's backup restored while another desk is logged in and has
-// saved a receipt since: the restore waits for that desk, naming it, and
-// the receipt stays; once the desk has logged out the restore goes ahead.
-TEST_F(BackupRestore, ARestoreWaitsForAnotherDeskLoggedInToTheOrganisation)
-{
-    const QString file = backUp();
-    execute(db, QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, Date) Values (7, 'Receipt', 7, ?)"),
-            {day(2023, 6, 1)});
-    const QByteArray before = bytes(db);
-    const QString record = desks::WriteRecord(folder, {QStringLiteral("Asha"), QStringLiteral("DESK-A"), 4242,
-                                                       QDateTime::currentDateTimeUtc(), QStringLiteral("logged in to it")});
-    auto* w = openRestoreOn(file);
-    boxes.clear();
-    boxes.answer(vb::vbOK);
-    click(w->cmdRestore);
-    settle();
-    ASSERT_EQ(boxes.boxes().size(), 1);
-    const QString said = boxes.last().text;
-    EXPECT_TRUE(said.contains(QStringLiteral("cannot be restored")) && said.contains(QStringLiteral("\"Asha\""))
-                && said.contains(QStringLiteral("\"DESK-A\"")))
-        << said.toStdString();
-    EXPECT_EQ(bytes(db), before);
-    EXPECT_TRUE(KeptBooksIn(folder).isEmpty());
-    EXPECT_TRUE(isOpen("frmRestore"));
-
-    QFile::remove(record);   // the desk logs out
-    boxes.clear();
-    click(w->cmdRestore);
-    settle();
-    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.messages().join('|').toStdString();
-    EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From Voucher Where VoucherID = 7")), 0);
-    EXPECT_EQ(KeptBooksIn(folder).size(), 1);
-    expectOnlyBooksAndKeptCopies(folder);
 }

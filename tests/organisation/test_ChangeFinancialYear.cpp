@@ -8,13 +8,41 @@
 #include "support/OtherDesk.h"
 
 #include <cmath>
+#include <functional>
 #include <random>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace palvo;
 using namespace palvo::test;
 using namespace palvo::test::org;
 
 namespace {
+
+// What `look` gives in another process of this machine: another desk's
+// program, at the same moment.
+QString inAnotherProcess(const std::function<QString()>& look)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const QByteArray said = look().toUtf8();
+        [[maybe_unused]] auto n = ::write(fds[1], said.constData(), size_t(said.size()));
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return QString::fromUtf8(said);
+}
 
 class ChangeFinancialYear : public RollOverTest {
 protected:
@@ -236,9 +264,7 @@ TEST_F(ChangeFinancialYear, SharesTheNetProfitAmongTheCapitalAccounts)
         EXPECT_EQ(opening(1020, year).opBal, k.first);
         EXPECT_EQ(opening(1021, year).opBal, k.second);
         EXPECT_EQ(opening(1020, year).dc, QStringLiteral("C"));
-        QDir(oldFolder).removeRecursively();
-        execute(companyList(), QStringLiteral("Delete From Company Where CompanyID = 1"));
-        boxes.clear();
+        dropOldYear(year);
         ++year;   // the next old year takes identifier 1 again; new years go on counting
     }
 }
@@ -268,9 +294,7 @@ TEST_F(ChangeFinancialYear, TheSharesAddUpToTheResultAsTheBalanceSheetSplitsIt)
         EXPECT_DOUBLE_EQ(opening(1020, year).opBal, k.first);
         EXPECT_DOUBLE_EQ(opening(1021, year).opBal, k.second);
         EXPECT_DOUBLE_EQ(opening(1022, year).opBal, k.third);
-        QDir(oldFolder).removeRecursively();
-        execute(companyList(), QStringLiteral("Delete From Company Where CompanyID = 1"));
-        boxes.clear();
+        dropOldYear(year);
         ++year;
     }
 }
@@ -304,9 +328,7 @@ TEST_F(ChangeFinancialYear, TheClosingStockAccountTakesTheClosingStock)
         const Open two = opening(2, year);
         EXPECT_DOUBLE_EQ(two.opBal, year == 2 ? 12000 : 22);   // 9 x 2.5 to a whole number
         EXPECT_EQ(two.dc, QStringLiteral("D"));
-        QDir(oldFolder).removeRecursively();
-        execute(companyList(), QStringLiteral("Delete From Company Where CompanyID = 1"));
-        boxes.clear();
+        dropOldYear(year);
     }
 }
 
@@ -460,46 +482,11 @@ TEST_F(ChangeFinancialYear, TakesTheNextFreeFolderNumber)
     EXPECT_TRUE(QFile::exists(programFolder.file(QStringLiteral("Data/Data 5/Dazozorovi12.mdb"))));
 }
 
-// Another desk logged in to the old year, where it may save at any moment:
-// the roll-over waits for it, naming it, and makes nothing; once that desk's
-// record is no longer renewed (it died) the roll-over goes ahead.
-TEST_F(ChangeFinancialYear, WaitsForAnotherDeskLoggedInToTheOldYearAndNotForOneThatDied)
-{
-    makeOldYear();
-    makeBooks();
-    const QString record = desks::WriteRecord(oldFolder, {QStringLiteral("Asha"), QStringLiteral("DESK-A"), 4242,
-                                                          QDateTime::currentDateTimeUtc(), QStringLiteral("logged in to it")});
-    auto* w = pickOldYear();
-    ASSERT_NE(w, nullptr);
-    boxes.answer(vb::vbOK);
-    click(w->cmdCreateCompany);
-    settle();
-    ASSERT_EQ(boxes.boxes().size(), 1);
-    const QString said = boxes.last().text;
-    EXPECT_TRUE(said.contains(QStringLiteral("cannot be carried forward")) && said.contains(QStringLiteral("\"Asha\""))
-                && said.contains(QStringLiteral("\"DESK-A\"")))
-        << said.toStdString();
-    EXPECT_FALSE(QDir(newFolder()).exists());
-    EXPECT_FALSE(QDir(newFolder() + QStringLiteral(".new")).exists());
-    EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 1);
-
-    desks::SetStaleAfter(std::chrono::seconds(2));
-    {
-        QFile f(record);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime);
-    }
-    boxes.clear();
-    boxes.answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
-    click(w->cmdCreateCompany);
-    settle();
-    desks::SetStaleAfter(std::chrono::minutes(2));
-    EXPECT_TRUE(QFile::exists(newDb())) << messages().join(QLatin1Char('|')).toStdString();
-}
-
 // A second roll-over of a year already carried forward, at the same or
 // another desk: a question that names the next year already there; No makes
-// nothing (the list would show two identical years), Yes a further one.
+// nothing (the list would show two identical years), Yes a further one. A
+// year carried forward by an older version, which left no note in it, or
+// whose note is lost, is known by the next year's link back to it.
 TEST_F(ChangeFinancialYear, AYearAlreadyCarriedForwardIsCarriedAgainOnlyWhenAgreed)
 {
     makeOldYear();
@@ -507,21 +494,86 @@ TEST_F(ChangeFinancialYear, AYearAlreadyCarriedForwardIsCarriedAgainOnlyWhenAgre
     rollOver();
     auto* w = pickOldYear();
     ASSERT_NE(w, nullptr);
-    boxes.clear();
-    boxes.answer(vb::vbNo);
-    click(w->cmdCreateCompany);
-    settle();
-    ASSERT_EQ(boxes.boxes().size(), 1);
-    const QString asked = boxes.last().text;
-    EXPECT_TRUE(asked.contains(QStringLiteral("already been carried forward to the year 01-04-2024 to 31-03-2025"))
-                && asked.contains(QDir::toNativeSeparators(newFolder())))
-        << asked.toStdString();
-    EXPECT_FALSE(QDir(newFolder(3)).exists());
-    EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 2);
-    EXPECT_TRUE(isOpen("frmChangeFinancialYear"));
+    for (const bool noteLost : {false, true}) {
+        SCOPED_TRACE(noteLost ? "the note lost" : "noted");
+        if (noteLost)
+            ASSERT_TRUE(QFile::remove(FileInFolder(oldFolder, QStringLiteral(".carried-forward"))));
+        boxes.clear();
+        boxes.answer(vb::vbNo);
+        click(w->cmdCreateCompany);
+        settle();
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        const QString asked = boxes.last().text;
+        EXPECT_TRUE(asked.contains(QStringLiteral("already been carried forward to the year 01-04-2024 to 31-03-2025"))
+                    && asked.contains(QDir::toNativeSeparators(newFolder())))
+            << asked.toStdString();
+        EXPECT_FALSE(QDir(newFolder(3)).exists());
+        EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 2);
+        EXPECT_TRUE(isOpen("frmChangeFinancialYear"));
+    }
 
     boxes.clear();
     boxes.answer(vb::vbYes).answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
+    click(w->cmdCreateCompany);
+    settle();
+    EXPECT_TRUE(QFile::exists(newDb(3))) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 3);
+}
+
+// Two roll-overs of one year at two desks. While one runs, another desk's
+// start is refused, naming it (a desk that carries a year forward is not
+// logged in to it). Of two started at the same moment, each sees the
+// other's claim before its point of no return: the later one yields, the
+// earlier makes the one next year.
+TEST_F(ChangeFinancialYear, TwoRollOversOfOneYearAtTwoDesksMakeOneNextYear)
+{
+    makeOldYear();
+    makeBooks();
+    rollOver();   // so that the second asks, with this desk's claim held meanwhile
+    auto otherClaim = [&](const QDateTime& since) {
+        return desks::WriteRecord(oldFolder, {QStringLiteral("Ravi"), QStringLiteral("DESK-B"), 4242, since,
+                                              QStringLiteral("carrying it forward")});
+    };
+
+    auto* w = pickOldYear();
+    ASSERT_NE(w, nullptr);
+    QString seen;
+    boxes.clear();
+    boxes.answer(vb::vbNo, [&] {
+        seen = inAnotherProcess([&] {
+            try {
+                desks::RefuseWhileOtherDesks(oldFolder, QStringLiteral("carried forward"));
+            } catch (const vb::Error& e) {
+                return e.Description();
+            }
+            return QStringLiteral("not refused");
+        });
+    });
+    click(w->cmdCreateCompany);
+    settle();
+    EXPECT_TRUE(seen.contains(QStringLiteral("cannot be carried forward now"))
+                && seen.contains(QStringLiteral("on the machine \"%1\" is carrying it forward").arg(desks::ThisMachine())))
+        << seen.toStdString();
+    EXPECT_TRUE(desks::OtherDesks(oldFolder).isEmpty());   // its claim went with the run
+
+    // The other desk claimed first: this one yields at its point of no return.
+    QString record;
+    boxes.clear();
+    boxes.answer(vb::vbYes, [&] { record = otherClaim(QDateTime::currentDateTimeUtc().addSecs(-1)); })
+        .answer(vb::vbOK)
+        .answer(vb::vbOK);
+    click(w->cmdCreateCompany);
+    settle();
+    ASSERT_EQ(boxes.boxes().size(), 3) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.boxes()[1].text.contains(QStringLiteral("the user \"Ravi\" on the machine \"DESK-B\" is carrying it forward")))
+        << boxes.boxes()[1].text.toStdString();
+    EXPECT_FALSE(QDir(newFolder(3)).exists());
+    QFile::remove(record);
+
+    // This desk claimed first: the other yields, this one goes on.
+    boxes.clear();
+    boxes.answer(vb::vbYes, [&] { record = otherClaim(QDateTime::currentDateTimeUtc().addSecs(1)); })
+        .answer(QStringLiteral("Financial Year Changed Successfully"), vb::vbOK);
     click(w->cmdCreateCompany);
     settle();
     EXPECT_TRUE(QFile::exists(newDb(3))) << messages().join(QLatin1Char('|')).toStdString();

@@ -11,6 +11,7 @@
 #include "organisation/frmCreateCompany.h"
 #include "organisation/frmDeleteCompany.h"
 #include "organisation/frmMapCompanyPath.h"
+#include "organisation/modDesks.h"
 #include "organisation/modPendingChanges.h"
 #include "support/KillSteps.h"
 
@@ -31,21 +32,6 @@ namespace {
 
 class KilledChanges : public RollOverTest {
 protected:
-    // Nothing but an empty data root and an empty company list.
-    void clearAll()
-    {
-        unloadAllWindows();
-        settle();
-        resetConnections();
-        QDir(root).removeRecursively();
-        QDir().mkpath(root);
-        QDir(pending::MarkerFolder()).removeRecursively();
-        // A register as new: the numbers the last run gave are not kept.
-        execute(companyList(), QStringLiteral("Delete From Company"));
-        execute(companyList(), QStringLiteral("Delete From IdentifierSequence"));
-        boxes.clear();
-    }
-
     static QString comparable(const QString& folder)
     {
         const QString c = QFileInfo(folder).canonicalFilePath();
@@ -99,6 +85,14 @@ protected:
             rows << count(db, QStringLiteral("Select Count(*) From [%1]").arg(QString::fromLatin1(table)));
         rows << count(db, QStringLiteral("Select Count(*) From Account Where AccountID = 5001"));
         return rows;
+    }
+
+    // The claim a killed roll-over left in the old year is a dead desk's:
+    // nothing waits for it, and the first look removes it.
+    void expectNoClaimLeft()
+    {
+        EXPECT_TRUE(desks::OtherDesks(oldFolder).isEmpty());
+        EXPECT_TRUE(QDir(oldFolder).entryList({QStringLiteral(".desk-*")}, QDir::Files | QDir::Hidden).isEmpty());
     }
 
     // Boxes scripted for the child are never shown in this process.
@@ -281,6 +275,7 @@ TEST_F(KilledChanges, ChangeFinancialYearLeavesTheOldYearAloneOrBothWholeAndRoll
         },
         [&](const KillRun& run) {
             const QStringList opened = nextStart();
+            expectNoClaimLeft();
             EXPECT_EQ(rowsOf(oldDb, QStringLiteral("Account")), oldAccounts);
             if (opened.size() == 1) {
                 EXPECT_EQ(opened, QStringList{QStringLiteral("Data 1")});
@@ -330,6 +325,7 @@ TEST_F(KilledChanges, ChangeSessionLeavesTheOldSessionAloneOrBothWholeAndRollsOv
         },
         [&](const KillRun& run) {
             const QStringList opened = nextStart();
+            expectNoClaimLeft();
             if (opened.size() == 1) {
                 EXPECT_EQ(opened, QStringList{QStringLiteral("Data 1")});
                 EXPECT_FALSE(run.finished);
