@@ -26,7 +26,6 @@ namespace palvo::desks {
 
 namespace {
 
-const QString RecordPrefix = QStringLiteral(".desk-");
 constexpr qint64 LargestRecord = 4096;
 
 std::atomic<qint64> staleAfterMs{300000};

@@ -17,6 +17,10 @@
 
 namespace palvo::desks {
 
+// The record files begin so: ".desk-<machine>-<process>-<n>", and ".tmp"
+// after it while one is written.
+inline const QString RecordPrefix = QStringLiteral(".desk-");
+
 struct Desk {
     QString user;
     QString machine;

@@ -33,7 +33,6 @@ constexpr qint64 LargestMarker = 1 << 20;
 // The longest folder a marker names, as the file system takes it.
 constexpr qsizetype LongestPath = 4096;
 const QString MarkerSuffix = QStringLiteral(".change");
-const QString StageClaim = QStringLiteral(".staged-by");
 const QString SetAsideName = QStringLiteral("Set aside");
 
 bool exists(const QString& path) { return QFileInfo::exists(path); }
@@ -251,7 +250,7 @@ bool holdsOnlyOwnFiles(const QString& folder)
 {
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo& e : entries)
-        if (e.isSymLink() || !e.isFile() || (e.fileName() != StageClaim && !IsOrganisationFileName(e.fileName())))
+        if (e.isSymLink() || !e.isFile() || !IsOrganisationFileName(e.fileName()))
             return false;
     return true;
 }

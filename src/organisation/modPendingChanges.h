@@ -13,6 +13,10 @@
 
 namespace palvo::pending {
 
+// The file in a staging folder that tells other desks sharing the data root
+// that it is being filled: their start leaves it alone.
+inline const QString StageClaim = QStringLiteral(".staged-by");
+
 struct Change {
     enum class Kind {
         NewOrganisation,      // `stage` filled, renamed to `folder`, then registered

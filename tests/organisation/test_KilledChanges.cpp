@@ -11,6 +11,8 @@
 #include "organisation/frmCreateCompany.h"
 #include "organisation/frmDeleteCompany.h"
 #include "organisation/frmMapCompanyPath.h"
+#include "organisation/modCarriedForward.h"
+#include "organisation/modDesks.h"
 #include "organisation/modPendingChanges.h"
 #include "support/KillSteps.h"
 
@@ -19,6 +21,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QThreadPool>
+
+#include <functional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,22 +121,36 @@ protected:
         return found;
     }
 
+    // `work` in a child process, which then ends: 0 when it ended normally
+    // and `work` said so.
+    static int inAChild(const std::function<bool()>& work)
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(work() ? 0 : 3);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
     // The next start in a child process, answering `boxesShown` boxes: 0 when
     // it ended normally with those boxes shown and nothing else failing.
     int startInAChild(int boxesShown)
     {
-        QThreadPool::globalInstance()->waitForDone();
-        const pid_t child = ::fork();
-        if (child == 0) {
+        return inAChild([&] {
             boxes.clear();
             for (int i = 0; i < boxesShown; ++i)
                 boxes.answer(vb::vbOK);
             pending::FinishInterruptedChanges();
-            ::_exit(boxes.pending() == 0 && int(boxes.boxes().size()) == boxesShown ? 0 : 3);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return boxes.pending() == 0 && int(boxes.boxes().size()) == boxesShown;
+        });
+    }
+
+    // `change` noted by a process that a kill then ended.
+    static void notedByAKilledRun(const pending::Change& change)
+    {
+        ASSERT_EQ(inAChild([&] { return !pending::Note(change).isEmpty(); }), 0);
     }
 
     // In the child: the roll-overs repaint their bar at once, and a paint
@@ -381,6 +399,71 @@ TEST_F(KilledChanges, AStagingFolderNoChangeNamesGoesAtTheNextStart)
     QDir(other.stage).removeRecursively();
     QDir(users).removeRecursively();
     EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
+}
+
+// Beside the books the program keeps the records of the desks logged in
+// (one that died leaves its record) and the note of a year carried forward,
+// each also as a kill leaves it half written. A deletion the next start
+// finishes takes them with the folder, and a staging folder holding them
+// goes, named by a marker or not.
+TEST_F(KilledChanges, TheDesksRecordsAndTheCarriedForwardNoteGoWithTheFolderAtTheNextStart)
+{
+    auto besideTheBooks = [&](const QString& folder) {
+        const QString record = desks::WriteRecord(
+            folder, {QStringLiteral("Mary"), QStringLiteral("another desk"), 4242, day(2024, 5, 2), QStringLiteral("logged in to it")});
+        QFile f(record);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));   // renewed no more
+        f.close();
+        QFile::copy(record, record + QStringLiteral(".tmp"));
+        carried::NoteCarriedForward(folder, {root + QStringLiteral("/Data 9"), day(2024, 4, 1), day(2025, 3, 31)});
+        QFile::copy(FileInFolder(folder, carried::NoteName), FileInFolder(folder, carried::NoteName + QStringLiteral(".tmp")));
+    };
+    auto stageOf = [&](const QString& relative) {
+        const QString stage = root + u'/' + relative;
+        QDir().mkpath(stage);
+        QFile::copy(baseDatabase(), FileInFolder(stage, OrganisationDatabaseName));
+        besideTheBooks(stage);
+        return stage;
+    };
+    const struct {
+        const char* what;
+        std::function<QString()> leave;   // the folder a kill leaves
+    } cases[] = {
+        {"an organisation being deleted",
+         [&] {
+             const QString folder = makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Doomed"), 2);
+             besideTheBooks(folder);
+             pending::Change change;
+             change.kind = pending::Change::Kind::DeleteOrganisation;
+             change.folder = folder;
+             change.registerId = 2;
+             notedByAKilledRun(change);
+             return folder;
+         }},
+        {"a new organisation's staging folder",
+         [&] {
+             pending::Change change;
+             change.folder = root + QStringLiteral("/Data 3");
+             change.stage = pending::StageOf(change.folder);
+             change.columns = QStringList{QStringLiteral("CompanyID"), QStringLiteral("Path")};
+             change.values = QVariantList{3.0, change.folder};
+             notedByAKilledRun(change);
+             pending::MakeStage(change);
+             return stageOf(QStringLiteral("Data 3.new"));
+         }},
+        {"a staging folder no marker names", [&] { return stageOf(QStringLiteral("Data 4.new")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearAll();
+        makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"), 1);
+        const QString folder = c.leave();
+        resetConnections();
+        EXPECT_EQ(startInAChild(0), 0);
+        EXPECT_FALSE(QFileInfo::exists(folder));
+        EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
+    }
 }
 
 // A marker is read before anything is done by it: a damaged one, one of
