@@ -116,19 +116,6 @@ bool settle(const QString& target) { return SettleDatabaseFile(target) != Settle
 
 } // namespace
 
-bool IsOrganisationFileName(const QString& name)
-{
-    QStringView n(name);
-    if (n.startsWith(u'.'))
-        n = n.mid(1);   // a copy cut short inside sys::CopyFile
-    else if (n.startsWith(u"tmp"))
-        n = n.mid(3);   // a compaction's copy
-    for (const QString& own : {OrganisationDatabaseName, ExaminationDatabaseName, UnpackedName, InstallMarkerName})
-        if (n.startsWith(own))
-            return true;
-    return false;
-}
-
 void InstallBothDatabases(const QString& unpacked, const QString& folder) { InstallDatabases(unpacked, unpacked, folder); }
 
 void InstallDatabases(const QString& organisation, const QString& examination, const QString& folder)

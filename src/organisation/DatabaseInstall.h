@@ -29,12 +29,6 @@ inline const QString UnpackedName = QStringLiteral("Dazozorovi12_bk.mdb");
 inline const QString BeforeRestoreSuffix = QStringLiteral(".before-restore");
 inline const QString KeepingSuffix = QStringLiteral(".keeping");
 
-// True for the name of a file this program puts in an organisation folder
-// or its staging folder: the two databases with their journals, logs and
-// kept copies, what an install or a restore stages and unpacks, and the
-// part files of copies and compactions.
-bool IsOrganisationFileName(const QString& name);
-
 // Errors reach the caller; before the marker is written nothing of the
 // folder's own has changed.
 void InstallBothDatabases(const QString& unpacked, const QString& folder);

@@ -14,7 +14,6 @@ namespace palvo::carried {
 
 namespace {
 
-const QString NoteName = QStringLiteral(".carried-forward");
 constexpr qint64 LargestNote = 1 << 16;
 
 QString noteOf(const QString& folder) { return FileInFolder(folder, NoteName); }

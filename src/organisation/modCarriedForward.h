@@ -16,6 +16,9 @@
 
 namespace palvo::carried {
 
+// The note's file in the year's folder, and ".tmp" after it while written.
+inline const QString NoteName = QStringLiteral(".carried-forward");
+
 struct NextYear {
     QString folder;
     QDateTime start;

@@ -9,8 +9,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QSysInfo>
 #include <QTimer>
@@ -31,7 +32,6 @@ namespace palvo::desks {
 
 namespace {
 
-const QString RecordPrefix = QStringLiteral(".desk-");
 const QString LoggedIn = QStringLiteral("logged in to it");
 constexpr qint64 LargestRecord = 4096;
 
@@ -109,9 +109,9 @@ bool renewed(const QString& file)
 
 // The record counts while its time is renewed and, on this machine, while its
 // process runs.
-bool counts(const QString& file, const Desk& d) { return renewed(file) && !diedHere(d); }
+bool counts(const QString& file, const Desk& d) { return StillAtWork(file, d.machine, d.process); }
 
-bool isOwn(const Desk& d) { return d.machine == ThisMachine() && d.process == qint64(::getpid()); }
+bool isOwn(const Desk& d) { return IsThisProcess(d.machine, d.process); }
 
 struct Found {
     Desk desk;
@@ -163,8 +163,66 @@ void refuse(const QList<Found>& others, const QString& what)
     throw vb::Error(vb::err::PermissionDenied, text, QStringLiteral("Desks"));
 }
 
-// This desk's login record, renewed on a timer of the window thread; the
-// program's end removes it (a kill leaves it, to be taken for dead).
+// The files this process keeps renewed, on one timer of the window thread.
+class Renewals {
+public:
+    void keep(const QString& file, const QByteArray& rewrite)
+    {
+        files_.insert(QFile::encodeName(file), rewrite);
+        if (!timer_) {
+            timer_ = new QTimer(QCoreApplication::instance());
+            QObject::connect(timer_, &QTimer::timeout, [this] { renew(); });
+        }
+        if (!timer_->isActive())
+            timer_->start(int(renewEvery().count()));
+    }
+
+    void stop(const QString& file)
+    {
+        files_.remove(QFile::encodeName(file));
+        if (files_.isEmpty() && timer_)
+            timer_->stop();
+    }
+
+    void changed()
+    {
+        if (timer_ && timer_->isActive())
+            timer_->start(int(renewEvery().count()));
+    }
+
+private:
+    void renew()
+    {
+        for (auto it = files_.begin(); it != files_.end();) {
+            if (::utimensat(AT_FDCWD, it.key().constData(), nullptr, 0) == 0 || errno != ENOENT) {
+                ++it;
+            } else if (it.value().isEmpty()) {
+                it = files_.erase(it);
+            } else {
+                try {
+                    const QString file = QFile::decodeName(it.key());
+                    sys::WriteReplacing(file + QStringLiteral(".tmp"), file, it.value());
+                } catch (const vb::Error&) {
+                }
+                ++it;
+            }
+        }
+        if (files_.isEmpty() && timer_)
+            timer_->stop();
+    }
+
+    QHash<QByteArray, QByteArray> files_;
+    QPointer<QTimer> timer_;
+};
+
+Renewals& renewals()
+{
+    static Renewals r;
+    return r;
+}
+
+// This desk's login record; the program's end removes it (a kill leaves it,
+// to be taken for dead).
 class LoginRecord {
 public:
     ~LoginRecord()
@@ -176,47 +234,20 @@ public:
     void set(const QString& file, const QByteArray& bytes)
     {
         path_ = QFile::encodeName(file);
-        bytes_ = bytes;
-        if (!timer_) {
-            timer_ = new QTimer(QCoreApplication::instance());
-            QObject::connect(timer_, &QTimer::timeout, [this] { renew(); });
-        }
-        timer_->start(interval());
+        renewals().keep(file, bytes);
     }
 
     void clear()
     {
-        if (timer_)
-            timer_->stop();
-        if (!path_.isEmpty())
-            ::unlink(path_.constData());
+        if (path_.isEmpty())
+            return;
+        renewals().stop(QFile::decodeName(path_));
+        ::unlink(path_.constData());
         path_.clear();
     }
 
-    void changed()
-    {
-        if (timer_ && timer_->isActive())
-            timer_->start(interval());
-    }
-
 private:
-    static int interval() { return int(renewEvery().count()); }
-
-    // A record another desk took for dead and removed is written again.
-    void renew()
-    {
-        if (path_.isEmpty() || ::utimensat(AT_FDCWD, path_.constData(), nullptr, 0) == 0 || errno != ENOENT)
-            return;
-        try {
-            const QString file = QFile::decodeName(path_);
-            sys::WriteReplacing(file + QStringLiteral(".tmp"), file, bytes_);
-        } catch (const vb::Error&) {
-        }
-    }
-
     QByteArray path_;
-    QByteArray bytes_;
-    QPointer<QTimer> timer_;
 };
 
 LoginRecord& loginRecord()
@@ -236,10 +267,29 @@ QString ThisMachine()
     return name;
 }
 
+QString MachineInFileName(const QString& machine)
+{
+    QString part = machine.left(64);
+    for (QChar& c : part)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('.'))
+            c = QLatin1Char('_');
+    return part;
+}
+
+bool StillAtWork(const QString& file, const QString& machine, qint64 process)
+{
+    return renewed(file) && (machine != ThisMachine() || processRuns(process));
+}
+
+bool IsThisProcess(const QString& machine, qint64 process) { return machine == ThisMachine() && process == qint64(::getpid()); }
+
+void KeepRenewed(const QString& file, const QByteArray& rewrite) { renewals().keep(file, rewrite); }
+void StopRenewing(const QString& file) { renewals().stop(file); }
+
 void SetStaleAfter(std::chrono::milliseconds bound)
 {
     staleAfterMs = bound.count();
-    loginRecord().changed();
+    renewals().changed();
 }
 
 std::chrono::milliseconds StaleAfter() { return std::chrono::milliseconds(staleAfterMs.load()); }
@@ -247,11 +297,8 @@ std::chrono::milliseconds StaleAfter() { return std::chrono::milliseconds(staleA
 QString WriteRecord(const QString& folder, const Desk& desk)
 {
     static int serial = 0;
-    QString machine = desk.machine;
-    for (QChar& c : machine)
-        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('.'))
-            c = QLatin1Char('_');
-    const QString name = QStringLiteral("%1%2-%3-%4").arg(RecordPrefix, machine.left(64)).arg(desk.process).arg(++serial);
+    const QString name =
+        QStringLiteral("%1%2-%3-%4").arg(RecordPrefix, MachineInFileName(desk.machine)).arg(desk.process).arg(++serial);
     const QString file = FileInFolder(folder, name);
     sys::WriteReplacing(FileInFolder(folder, name + QStringLiteral(".tmp")), file, contentsOf(desk));
     return file;

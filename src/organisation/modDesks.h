@@ -18,6 +18,10 @@
 
 namespace palvo::desks {
 
+// The record files begin so: ".desk-<machine>-<process>-<n>", and ".tmp"
+// after it while one is written.
+inline const QString RecordPrefix = QStringLiteral(".desk-");
+
 struct Desk {
     QString user;
     QString machine;
@@ -81,5 +85,24 @@ QString WriteRecord(const QString& folder, const Desk& desk);
 
 // This machine's name as records give it.
 QString ThisMachine();
+// A machine's name as a part of a file name: letters, digits, "-" and "."
+// kept, anything else "_", at most 64 characters.
+QString MachineInFileName(const QString& machine);
+
+// The one rule by which a file that a process of the program writes for the
+// time of its work (a login record, a note of a change being made) tells
+// whether that process may still be at work: the file's time was renewed
+// within StaleAfter and, when the process runs on this machine, it still
+// runs. A time ahead of this clock (another machine's) is fresh.
+bool StillAtWork(const QString& file, const QString& machine, qint64 process);
+// True for this very process.
+bool IsThisProcess(const QString& machine, qint64 process);
+
+// Renews the time of `file` on a timer of the window thread while this
+// program runs, four times within StaleAfter, until StopRenewing. A file
+// found gone is written again with `rewrite` when it is given (a record
+// another desk took for dead), else no longer renewed.
+void KeepRenewed(const QString& file, const QByteArray& rewrite = QByteArray());
+void StopRenewing(const QString& file);
 
 } // namespace palvo::desks

@@ -6,7 +6,10 @@
 #include "common/modMapped.h"
 #include "common/ShowError.h"
 #include "organisation/DatabaseCheck.h"
+#include "organisation/DatabaseInstall.h"
+#include "organisation/modCarriedForward.h"
 #include "organisation/modDesks.h"
+#include "organisation/modPendingChanges.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
@@ -101,6 +104,29 @@ QString ComparablePath(const QString& path)
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+const QStringList& OrganisationFileNames()
+{
+    static const QStringList names{
+        OrganisationDatabaseName, ExaminationDatabaseName,   // with their journals, staged installs and kept copies
+        UnpackedName, InstallMarkerName,                     // a restore's unpacked backup and its install
+        pending::StageClaim,                                 // a staging folder being filled
+        desks::RecordPrefix,                                 // the desks logged in
+        carried::NoteName,                                   // a year carried forward
+    };
+    return names;
+}
+
+bool IsOrganisationFileName(const QString& name)
+{
+    const QStringView whole(name);
+    for (const QStringView n : {whole, whole.startsWith(u'.') ? whole.mid(1) : QStringView(),
+                                whole.startsWith(u"tmp") ? whole.mid(3) : QStringView()})
+        for (const QString& own : OrganisationFileNames())
+            if (!n.isEmpty() && n.startsWith(own))
+                return true;
+    return false;
 }
 
 QString FileInFolder(const QString& folder, const QString& file) { return folder + QLatin1Char('/') + file; }

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,16 @@ namespace palvo {
 
 inline const QString OrganisationDatabaseName = QStringLiteral("Dazozorovi12.mdb");
 inline const QString ExaminationDatabaseName = QStringLiteral("ExaminationDB.mdb");
+
+// The beginnings of the names of the files the program puts in an
+// organisation folder or its staging folder, gathered from the modules that
+// put them there; a module that puts a file of another name there adds it
+// here. A deletion the next start finishes, and the sweep of staging
+// folders, remove only such files, and leave a folder holding anything else.
+const QStringList& OrganisationFileNames();
+// True for such a name, also as the part file of a copy cut short
+// (".<name>.copy<n>") or of a compaction ("tmp<name>").
+bool IsOrganisationFileName(const QString& name);
 
 // <folder>/<file>, by plain concatenation as every opener forms it.
 QString FileInFolder(const QString& folder, const QString& file);

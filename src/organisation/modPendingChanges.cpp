@@ -4,6 +4,7 @@
 #include "common/RecordIdentifiers.h"
 #include "organisation/DatabaseInstall.h"
 #include "organisation/OrganisationDetailsForm.h"
+#include "organisation/modDesks.h"
 #include "organisation/modOrganisation.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Dialogs.h"
@@ -29,12 +30,13 @@ namespace palvo::pending {
 namespace {
 
 constexpr quint32 Magic = 0x50434847;   // "PCHG"
-constexpr qint32 Version = 1;
+// 2 names the process making the change; 1 named none.
+constexpr qint32 Version = 2;
 constexpr qint64 LargestMarker = 1 << 20;
 // The longest folder a marker names, as the file system takes it.
 constexpr qsizetype LongestPath = 4096;
+constexpr qsizetype LongestMachine = 256;
 const QString MarkerSuffix = QStringLiteral(".change");
-const QString StageClaim = QStringLiteral(".staged-by");
 const QString SetAsideName = QStringLiteral("Set aside");
 
 bool exists(const QString& path) { return QFileInfo::exists(path); }
@@ -64,6 +66,7 @@ public:
     bool atEnd() const { return at_ == bytes_.size(); }
     bool u32(quint32& v) { return number(v); }
     bool i32(qint32& v) { return number(v); }
+    bool i64(qint64& v) { return number(v); }
     bool f64(double& v)
     {
         quint64 bits = 0;
@@ -209,7 +212,8 @@ Read read(const QString& file, Change& change)
     MarkerReader in(bytes);
     quint32 magic = 0, count = 0;
     qint32 version = 0, kind = -1;
-    if (!in.u32(magic) || magic != Magic || !in.i32(version) || version != Version || !in.i32(kind) || kind < 0 || kind > 2)
+    if (!in.u32(magic) || magic != Magic || !in.i32(version) || version < 1 || version > Version || !in.i32(kind) || kind < 0
+        || kind > 2)
         return Read::Foreign;
     change.kind = Change::Kind(kind);
     if (!in.text(change.folder, LongestPath) || !in.text(change.stage, LongestPath))
@@ -230,7 +234,11 @@ Read read(const QString& file, Change& change)
             return Read::Foreign;
         change.values << v;
     }
-    if (!in.f64(change.registerId) || !in.atEnd() || !std::isfinite(change.registerId))
+    if (!in.f64(change.registerId) || !std::isfinite(change.registerId))
+        return Read::Foreign;
+    if (version >= 2 && (!in.text(change.machine, LongestMachine) || change.machine.isEmpty() || !in.i64(change.process)))
+        return Read::Foreign;
+    if (!in.atEnd())
         return Read::Foreign;
     if (!QFileInfo(change.folder).isAbsolute())
         return Read::Foreign;
@@ -252,7 +260,7 @@ bool holdsOnlyOwnFiles(const QString& folder)
 {
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo& e : entries)
-        if (e.isSymLink() || !e.isFile() || (e.fileName() != StageClaim && !IsOrganisationFileName(e.fileName())))
+        if (e.isSymLink() || !e.isFile() || !IsOrganisationFileName(e.fileName()))
             return false;
     return true;
 }
@@ -341,30 +349,69 @@ QString notOwn(const QString& folder)
         .arg(QDir::toNativeSeparators(folder));
 }
 
-// Finishes or undoes the change of a whole marker; the reason it is not
-// acted on otherwise.
-QString settle(const Change& change, const QString& root)
+// What the start does with the change of a whole marker.
+struct Settling {
+    bool waits = false;   // left noted for a later start
+    QString refused;      // set aside, for this reason
+};
+
+// A desk logged in to the folder works in the books that a deletion or an
+// install would take from under it: the change waits until it has gone.
+bool desksThere(const QString& folder) { return !desks::OtherDesks(folder).isEmpty(); }
+
+// Finishes or undoes the change of a whole marker, or tells why not.
+Settling settle(const Change& change, const QString& root)
 {
     if (change.kind == Change::Kind::NewOrganisation) {
         if (!namedAs(organisationName(), change.folder, root) || QFileInfo(change.folder).isSymLink())
-            return notOwn(change.folder);
+            return {false, notOwn(change.folder)};
         OpenCompanyListDatabase();
         // Made visible: the rename was taken, so the row follows.
         if (!exists(change.stage) && sys::FileExists(FileInFolder(change.folder, OrganisationDatabaseName)))
             Register(change);
         else if (!removeStage(change.stage))
-            return QStringLiteral("its staging folder \"%1\" holds what this program did not put there")
-                .arg(QDir::toNativeSeparators(change.stage));
+            return {false, QStringLiteral("its staging folder \"%1\" holds what this program did not put there")
+                               .arg(QDir::toNativeSeparators(change.stage))};
     } else if (change.kind == Change::Kind::DeleteOrganisation) {
         if (!ownFolder(change.folder, root) || (change.registerId != 0 && !rowsNameFolder(change.registerId, change.folder)))
-            return notOwn(change.folder);
+            return {false, notOwn(change.folder)};
+        if (desksThere(change.folder))
+            return {true, QString()};
         DeleteOrganisation(change, Leftovers::Kept);
     } else if (exists(change.folder)) {
         if (!ownFolder(change.folder, root))
-            return notOwn(change.folder);
+            return {false, notOwn(change.folder)};
+        if (desksThere(change.folder))
+            return {true, QString()};
         FinishInterruptedInstall(change.folder);
     }
-    return QString();
+    return {};
+}
+
+// True while the process that wrote `file` may still be making its change:
+// not this one, which has noted nothing yet when its start runs.
+bool atWork(const QString& file, const QString& machine, qint64 process)
+{
+    return !machine.isEmpty() && !desks::IsThisProcess(machine, process) && desks::StillAtWork(file, machine, process);
+}
+
+const QString WrittenSuffix = QStringLiteral(".tmp");
+
+// A marker being written now: ".<machine>-<process>-<n>.change.tmp", its
+// process at work. An older version named it by its process alone.
+bool beingWritten(const QString& name, const QString& file)
+{
+    if (!name.endsWith(MarkerSuffix + WrittenSuffix))
+        return false;
+    const QString stem = name.mid(1).chopped(MarkerSuffix.size() + WrittenSuffix.size());
+    const qsizetype serialAt = stem.lastIndexOf(QLatin1Char('-'));
+    const qsizetype processAt = serialAt > 0 ? stem.lastIndexOf(QLatin1Char('-'), serialAt - 1) : -1;
+    bool ok = false;
+    const qint64 process = processAt > 0 ? stem.mid(processAt + 1, serialAt - processAt - 1).toLongLong(&ok) : 0;
+    if (!ok)
+        return false;
+    const QString machine = stem.left(processAt);
+    return atWork(file, machine == desks::MachineInFileName(desks::ThisMachine()) ? desks::ThisMachine() : machine, process);
 }
 
 } // namespace
@@ -380,19 +427,23 @@ QString Note(const Change& change)
         sys::CreateFolder(folder);
         sys::SyncFolder(sys::ProgramFolder());
     }
+    const QString machine = change.machine.isEmpty() ? desks::ThisMachine() : change.machine;
+    const qint64 process = change.machine.isEmpty() ? qint64(::getpid()) : change.process;
+    // Named by its process, so that the next start tells from the name alone
+    // whether a marker not yet written whole is being written now.
     static int serial = 0;
     QString name;
     do {
-        name = QStringLiteral("%1-%2%3").arg(::getpid()).arg(++serial).arg(MarkerSuffix);
+        name = QStringLiteral("%1-%2-%3%4").arg(desks::MachineInFileName(machine)).arg(process).arg(++serial).arg(MarkerSuffix);
     } while (exists(FileInFolder(folder, name)));
     const QString marker = FileInFolder(folder, name);
-    const QString written = FileInFolder(folder, QStringLiteral(".") + name + QStringLiteral(".tmp"));
+    const QString written = FileInFolder(folder, QStringLiteral(".") + name + WrittenSuffix);
     QByteArray bytes;
     {
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_0);
-        out << Magic << Version << qint32(change.kind) << change.folder
-            << change.stage << change.columns << change.values << change.registerId;
+        out << Magic << Version << qint32(change.kind) << change.folder << change.stage << change.columns << change.values
+            << change.registerId << machine << process;
     }
     try {
         sys::WriteReplacing(written, marker, bytes);
@@ -401,6 +452,8 @@ QString Note(const Change& change)
             throw;   // said as such
         vb::Raise(vb::err::PermissionDenied, QStringLiteral("The change could not be noted in %1").arg(folder));
     }
+    // Another instance's start leaves the change alone while this renews it.
+    desks::KeepRenewed(marker);
     return marker;
 }
 
@@ -409,6 +462,7 @@ void Done(const QString& marker)
     if (marker.isEmpty())
         return;
     sys::killStep("change done");
+    desks::StopRenewing(marker);
     QFile::remove(marker);
     sys::SyncFolder(QFileInfo(marker).absolutePath());
 }
@@ -515,38 +569,63 @@ void FinishInterruptedChanges()
     const QString root = DataRootFolder();
     if (root.isEmpty())
         return;
+    struct Noted {
+        QString name;
+        Read reading = Read::Foreign;
+        Change change;
+    };
+    QList<Noted> noted;
     QSet<QString> namedStages;
+    // The folders whose changes another instance of the program is making.
+    QSet<QString> atWorkIn;
     QStringList setAsideLines;
     if (sys::FolderExists(folder)) {
         const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         for (const QString& name : files) {
             const QString file = FileInFolder(folder, name);
-            if (name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".tmp"))) {
-                QFile::remove(file);   // a marker never written whole: its change never began
+            if (name.startsWith(QLatin1Char('.')) && name.endsWith(WrittenSuffix)) {
+                // A marker never written whole: its change never began.
+                if (!beingWritten(name, file))
+                    QFile::remove(file);
                 continue;
             }
             if (!name.endsWith(MarkerSuffix))
                 continue;
-            try {
-                Change change;
-                const Read reading = read(file, change);
-                if (reading == Read::Unopened)
+            Noted n;
+            n.name = name;
+            n.reading = read(file, n.change);
+            if (n.reading == Read::Unopened)
+                continue;
+            if (n.reading == Read::Whole) {
+                if (n.change.kind == Change::Kind::NewOrganisation)
+                    namedStages.insert(QDir::cleanPath(n.change.stage));
+                if (atWork(file, n.change.machine, n.change.process)) {
+                    atWorkIn.insert(ComparablePath(n.change.folder));
                     continue;
-                QString refused = reading == Read::Foreign ? QStringLiteral("it does not read as this program writes its notes")
-                                                           : QString();
-                if (refused.isEmpty()) {
-                    if (change.kind == Change::Kind::NewOrganisation)
-                        namedStages.insert(QDir::cleanPath(change.stage));
-                    refused = settle(change, root);
                 }
-                if (refused.isEmpty()) {
+            }
+            noted << n;
+        }
+        for (const Noted& n : noted) {
+            const QString file = FileInFolder(folder, n.name);
+            try {
+                Settling settling;
+                if (n.reading == Read::Foreign)
+                    settling.refused = QStringLiteral("it does not read as this program writes its notes");
+                else if (atWorkIn.contains(ComparablePath(n.change.folder)))
+                    settling.waits = true;
+                else
+                    settling = settle(n.change, root);
+                if (settling.waits)
+                    continue;
+                if (settling.refused.isEmpty()) {
                     Done(file);
                     continue;
                 }
                 setAside(file);
-                setAsideLines << QStringLiteral("\"%1\": %2").arg(name, refused);
+                setAsideLines << QStringLiteral("\"%1\": %2").arg(n.name, settling.refused);
             } catch (const vb::Error& e) {
-                std::fprintf(stderr, "An interrupted change (%s) could not be settled: %s\n", qPrintable(name),
+                std::fprintf(stderr, "An interrupted change (%s) could not be settled: %s\n", qPrintable(n.name),
                              qPrintable(e.Description()));
             }
         }

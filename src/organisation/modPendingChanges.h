@@ -13,6 +13,10 @@
 
 namespace palvo::pending {
 
+// The file in a staging folder that tells other desks sharing the data root
+// that it is being filled: their start leaves it alone.
+inline const QString StageClaim = QStringLiteral(".staged-by");
+
 struct Change {
     enum class Kind {
         NewOrganisation,      // `stage` filled, renamed to `folder`, then registered
@@ -26,12 +30,18 @@ struct Change {
     QStringList columns;
     QVariantList values;
     double registerId = 0;
+    // The process making the change, which keeps its marker's time renewed
+    // while it runs: this one, when Note is given none. A marker of an older
+    // version names none, and is taken as left by a kill.
+    QString machine;
+    qint64 process = 0;
 };
 
 // The folder of the markers, in the program folder.
 QString MarkerFolder();
 
-// Writes the marker of `change`, synced, and returns its file. Errors reach the caller.
+// Writes the marker of `change`, synced, and returns its file; its time is
+// renewed while this program runs, until Done. Errors reach the caller.
 QString Note(const Change& change);
 // The change is whole: its marker goes.
 void Done(const QString& marker);
@@ -70,8 +80,12 @@ void DeleteOrganisation(const Change& change, Leftovers leftovers = Leftovers::R
 // can tell is its own (made by it in the data root, or registered), and
 // removes only the files the program puts there; a marker that does not read
 // as Note writes it, or that names another folder, is set aside once, with a
-// box that says so. Never raises; a change that cannot be settled stays
-// noted.
+// box that says so. A change whose process still runs (another instance
+// sharing this program folder) is left to it, and so is, for a later start,
+// a change in a folder another instance is at work in or another desk is
+// logged in to. Never raises; a change that cannot be settled stays noted.
+// Runs before this process notes a change of its own: a marker naming this
+// process was left by an earlier one.
 void FinishInterruptedChanges();
 
 } // namespace palvo::pending

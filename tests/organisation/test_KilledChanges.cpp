@@ -11,6 +11,7 @@
 #include "organisation/frmCreateCompany.h"
 #include "organisation/frmDeleteCompany.h"
 #include "organisation/frmMapCompanyPath.h"
+#include "organisation/modCarriedForward.h"
 #include "organisation/modDesks.h"
 #include "organisation/modPendingChanges.h"
 #include "support/KillSteps.h"
@@ -20,6 +21,9 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QThreadPool>
+
+#include <functional>
+#include <memory>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,22 +117,83 @@ protected:
         return found;
     }
 
+    // `work` in a child process, which then ends: 0 when it ended normally
+    // and `work` said so.
+    static int inAChild(const std::function<bool()>& work)
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(work() ? 0 : 3);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
     // The next start in a child process, answering `boxesShown` boxes: 0 when
     // it ended normally with those boxes shown and nothing else failing.
     int startInAChild(int boxesShown)
     {
-        QThreadPool::globalInstance()->waitForDone();
-        const pid_t child = ::fork();
-        if (child == 0) {
+        return inAChild([&] {
             boxes.clear();
             for (int i = 0; i < boxesShown; ++i)
                 boxes.answer(vb::vbOK);
             pending::FinishInterruptedChanges();
-            ::_exit(boxes.pending() == 0 && int(boxes.boxes().size()) == boxesShown ? 0 : 3);
+            return boxes.pending() == 0 && int(boxes.boxes().size()) == boxesShown;
+        });
+    }
+
+    // Another instance of the program, sharing this program folder: `work`
+    // runs in a child process, which then runs on until end().
+    class RunningInstance {
+    public:
+        explicit RunningInstance(const std::function<void()>& work)
+        {
+            QThreadPool::globalInstance()->waitForDone();
+            int ready[2], go[2];
+            if (::pipe(ready) != 0 || ::pipe(go) != 0)
+                return;
+            pid_ = ::fork();
+            if (pid_ == 0) {
+                ::close(ready[0]);
+                ::close(go[1]);
+                work();
+                char c = 1;
+                [[maybe_unused]] auto n = ::write(ready[1], &c, 1);
+                n = ::read(go[0], &c, 1);   // until the parent ends it
+                ::_exit(0);
+            }
+            ::close(ready[1]);
+            ::close(go[0]);
+            goFd_ = go[1];
+            char c = 0;
+            [[maybe_unused]] auto n = ::read(ready[0], &c, 1);
+            ::close(ready[0]);
         }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        ~RunningInstance() { end(); }
+        RunningInstance(const RunningInstance&) = delete;
+        RunningInstance& operator=(const RunningInstance&) = delete;
+
+        bool runs() const { return pid_ > 0 && goFd_ >= 0; }
+        // Its process ends and is gone.
+        void end()
+        {
+            if (goFd_ < 0)
+                return;
+            ::close(goFd_);
+            goFd_ = -1;
+            ::waitpid(pid_, nullptr, 0);
+        }
+
+    private:
+        pid_t pid_ = -1;
+        int goFd_ = -1;
+    };
+
+    // `change` noted by a process that a kill then ended.
+    static void notedByAKilledRun(const pending::Change& change)
+    {
+        ASSERT_EQ(inAChild([&] { return !pending::Note(change).isEmpty(); }), 0);
     }
 
     // In the child: the roll-overs repaint their bar at once, and a paint
@@ -381,6 +446,176 @@ TEST_F(KilledChanges, AStagingFolderNoChangeNamesGoesAtTheNextStart)
     EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
 }
 
+// Beside the books the program keeps the records of the desks logged in
+// (one that died leaves its record) and the note of a year carried forward,
+// each also as a kill leaves it half written. A deletion the next start
+// finishes takes them with the folder, and a staging folder holding them
+// goes, named by a marker or not.
+TEST_F(KilledChanges, TheDesksRecordsAndTheCarriedForwardNoteGoWithTheFolderAtTheNextStart)
+{
+    auto besideTheBooks = [&](const QString& folder) {
+        const QString record = desks::WriteRecord(
+            folder, {QStringLiteral("Mary"), QStringLiteral("another desk"), 4242, day(2024, 5, 2), QStringLiteral("logged in to it")});
+        QFile f(record);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));   // renewed no more
+        f.close();
+        QFile::copy(record, record + QStringLiteral(".tmp"));
+        carried::NoteCarriedForward(folder, {root + QStringLiteral("/Data 9"), day(2024, 4, 1), day(2025, 3, 31)});
+        QFile::copy(FileInFolder(folder, carried::NoteName), FileInFolder(folder, carried::NoteName + QStringLiteral(".tmp")));
+    };
+    auto stageOf = [&](const QString& relative) {
+        const QString stage = root + u'/' + relative;
+        QDir().mkpath(stage);
+        QFile::copy(baseDatabase(), FileInFolder(stage, OrganisationDatabaseName));
+        besideTheBooks(stage);
+        return stage;
+    };
+    const struct {
+        const char* what;
+        std::function<QString()> leave;   // the folder a kill leaves
+    } cases[] = {
+        {"an organisation being deleted",
+         [&] {
+             const QString folder = makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Doomed"), 2);
+             besideTheBooks(folder);
+             pending::Change change;
+             change.kind = pending::Change::Kind::DeleteOrganisation;
+             change.folder = folder;
+             change.registerId = 2;
+             notedByAKilledRun(change);
+             return folder;
+         }},
+        {"a new organisation's staging folder",
+         [&] {
+             pending::Change change;
+             change.folder = root + QStringLiteral("/Data 3");
+             change.stage = pending::StageOf(change.folder);
+             change.columns = QStringList{QStringLiteral("CompanyID"), QStringLiteral("Path")};
+             change.values = QVariantList{3.0, change.folder};
+             notedByAKilledRun(change);
+             pending::MakeStage(change);
+             return stageOf(QStringLiteral("Data 3.new"));
+         }},
+        {"a staging folder no marker names", [&] { return stageOf(QStringLiteral("Data 4.new")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearAll();
+        makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"), 1);
+        const QString folder = c.leave();
+        resetConnections();
+        EXPECT_EQ(startInAChild(0), 0);
+        EXPECT_FALSE(QFileInfo::exists(folder));
+        EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
+    }
+}
+
+// A change another instance of the program is making, sharing this program
+// folder (a new organisation half filled, a marker still being written, a
+// deletion, an install with its copies staged; a change of another machine
+// whose time is renewed), or a deletion a kill left in a folder a desk has
+// logged in to since: the next start leaves it as it is, and so does it with
+// a change a kill left in the same folder. Once that process or desk has
+// gone, the next start finishes it as a kill leaves it.
+TEST_F(KilledChanges, AChangeAnotherInstanceIsMakingIsLeftToItUntilItHasGone)
+{
+    using Kind = pending::Change::Kind;
+    std::unique_ptr<RunningInstance> instance;
+    auto deletion = [&] {
+        pending::Change change;
+        change.kind = Kind::DeleteOrganisation;
+        change.folder = makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Doomed"), 2);
+        change.registerId = 2;
+        return change;
+    };
+    auto endInstance = [&] { instance->end(); };
+    auto deleted = [&] {
+        EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/Data 2")));
+        EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company Where CompanyID = 2")), 0);
+    };
+    const QString staged = FileInFolder(root + QStringLiteral("/Data 1"), OrganisationDatabaseName) + InstallingSuffix;
+    QString marker, record;
+    const struct {
+        const char* what;
+        std::function<void()> lay;
+        std::function<void()> gone;
+        std::function<void()> finished;
+    } cases[] = {
+        {"a new organisation, with a marker being written",
+         [&] {
+             instance = std::make_unique<RunningInstance>([&] {
+                 pending::Change change;
+                 change.folder = root + QStringLiteral("/Data 3");
+                 change.stage = pending::StageOf(change.folder);
+                 change.columns = QStringList{QStringLiteral("CompanyID"), QStringLiteral("Path")};
+                 change.values = QVariantList{3.0, change.folder};
+                 const QString noted = pending::Note(change);
+                 pending::MakeStage(change);
+                 QFile::copy(baseDatabase(), FileInFolder(change.stage, OrganisationDatabaseName));
+                 writeBytes(FileInFolder(pending::MarkerFolder(), u'.' + QFileInfo(noted).fileName() + QStringLiteral(".tmp")), "half");
+             });
+         },
+         endInstance, [] {}},
+        {"a deletion",
+         [&] {
+             const pending::Change change = deletion();
+             instance = std::make_unique<RunningInstance>([&] { pending::Note(change); });
+         },
+         endInstance, deleted},
+        {"an install, and one a kill left in the same folder",
+         [&] {
+             pending::Change change;
+             change.kind = Kind::InstallDatabases;
+             change.folder = root + QStringLiteral("/Data 1");
+             notedByAKilledRun(change);
+             instance = std::make_unique<RunningInstance>([&] {
+                 pending::Note(change);
+                 QFile::copy(baseDatabase(), staged);
+             });
+         },
+         endInstance, [&] { EXPECT_FALSE(QFileInfo::exists(staged)); }},
+        {"another machine's deletion",
+         [&] {
+             pending::Change change = deletion();
+             change.machine = QStringLiteral("another desk");
+             change.process = 4242;
+             marker = pending::Note(change);
+         },
+         [&] {
+             QFile f(marker);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-desks::StaleAfter().count() / 1000 - 60),
+                                       QFileDevice::FileModificationTime));   // renewed no more
+         },
+         deleted},
+        {"a deletion a kill left, in a folder a desk has logged in to since",
+         [&] {
+             const pending::Change change = deletion();
+             notedByAKilledRun(change);
+             record = desks::WriteRecord(change.folder, {QStringLiteral("Mary"), desks::ThisMachine(), qint64(::getpid()),
+                                                         QDateTime::currentDateTimeUtc(), QStringLiteral("logged in to it")});
+         },
+         [&] { QFile::remove(record); }, deleted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearAll();
+        makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"), 1);
+        c.lay();
+        const QStringList files = filesBelow(programFolder.path());
+        const long rows = count(companyList(), QStringLiteral("Select Count(*) From Company"));
+        resetConnections();
+        EXPECT_EQ(startInAChild(0), 0);
+        EXPECT_EQ(filesBelow(programFolder.path()), files);
+        EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), rows);
+        c.gone();
+        nextStart();
+        c.finished();
+        instance.reset();
+    }
+}
+
 // A marker is read before anything is done by it: a damaged one, one of
 // another format, or one naming a column that is not the company list's, is
 // set aside once, with a word, and changes nothing.
@@ -425,8 +660,21 @@ TEST_F(KilledChanges, AMarkerThatIsNotWholeOrNotOursIsSetAsideAndDoesNothing)
         EXPECT_EQ(boxes.boxes().size(), 1);
         boxes.clear();
     }
-    // Whole, it registers the folder it names.
+    // Whole, it registers the folder it names; so does one an older version
+    // wrote, which names no process: a kill left it.
     writeBytes(marker, whole);
+    EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
+    execute(companyList(), QStringLiteral("Delete From Company"));
+    QByteArray older;
+    {
+        QDataStream out(&older, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        change.columns[0] = QStringLiteral("CompanyID");
+        out << quint32(0x50434847) << qint32(1) << qint32(change.kind) << change.folder << change.stage << change.columns
+            << change.values << change.registerId;
+    }
+    writeBytes(marker, older);
+    EXPECT_EQ(startInAChild(0), 0);
     EXPECT_EQ(nextStart(), QStringList{QStringLiteral("Data 1")});
 }
 
