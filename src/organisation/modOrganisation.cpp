@@ -131,7 +131,7 @@ bool IsOrganisationFileName(const QString& name)
 
 QString FileInFolder(const QString& folder, const QString& file) { return folder + QLatin1Char('/') + file; }
 
-bool SameFolder(const QString& a, const QString& b) { return comparable(a) == comparable(b); }
+bool SameFolder(const QString& a, const QString& b) { return ComparablePath(a) == ComparablePath(b); }
 
 QString MapFolder(const QString& text)
 {
