@@ -14,13 +14,13 @@
 #include "organisation/modCarriedForward.h"
 #include "organisation/modDesks.h"
 #include "organisation/modPendingChanges.h"
+#include "support/ForkAlone.h"
 #include "support/KillSteps.h"
 
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
-#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -121,7 +121,10 @@ protected:
     // and `work` said so.
     static int inAChild(const std::function<bool()>& work)
     {
-        QThreadPool::globalInstance()->waitForDone();
+        if (const long others = WaitUntilAlone(); others != 0) {
+            ADD_FAILURE() << others << " other threads still run before the fork";
+            return -1;
+        }
         const pid_t child = ::fork();
         if (child == 0)
             ::_exit(work() ? 0 : 3);
@@ -149,7 +152,10 @@ protected:
     public:
         explicit RunningInstance(const std::function<void()>& work)
         {
-            QThreadPool::globalInstance()->waitForDone();
+            if (const long others = WaitUntilAlone(); others != 0) {
+                ADD_FAILURE() << others << " other threads still run before the fork";
+                return;
+            }
             int ready[2], go[2];
             if (::pipe(ready) != 0 || ::pipe(go) != 0)
                 return;

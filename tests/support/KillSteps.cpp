@@ -1,11 +1,9 @@
 #include "support/KillSteps.h"
 
+#include "support/ForkAlone.h"
+
 #include "platform/sys/KillSteps.h"
 #include "platform/vb/Error.h"
-
-#include <QElapsedTimer>
-#include <QThread>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -33,21 +31,6 @@ void writeReport(int fd)
     [[maybe_unused]] auto n = ::write(fd, &r, sizeof r);
 }
 
-// The threads of this process besides the calling one, as the kernel counts
-// them: a thread still running its exit counts.
-long otherThreads()
-{
-    long threads = -1;
-    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "Threads: %ld", &threads) == 1)
-                break;
-        std::fclose(f);
-    }
-    return threads - 1;
-}
-
 } // namespace
 
 int forEachKill(const std::function<void()>& prepare, const std::function<void()>& operation,
@@ -55,19 +38,7 @@ int forEachKill(const std::function<void()>& prepare, const std::function<void()
 {
     for (long step = 1; step <= maxRuns; ++step) {
         prepare();
-        // A forked child has only this thread: the pool's idle threads, which
-        // painting hands work to, must be gone or the child waits for them.
-        QThreadPool::globalInstance()->waitForDone();
-        // A pool thread counts as done before its thread-local data is freed,
-        // which takes GLib's allocator lock: forked then, the child inherits
-        // the lock held and its first new thread waits for it for ever.
-        QElapsedTimer waited;
-        waited.start();
-        long others = otherThreads();
-        while (others != 0 && waited.elapsed() < 10000) {
-            QThread::msleep(1);
-            others = otherThreads();
-        }
+        const long others = WaitUntilAlone();
         if (others != 0) {
             ADD_FAILURE() << others << " other threads still run before the fork";
             return int(step);

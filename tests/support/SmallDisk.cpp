@@ -1,7 +1,8 @@
 #include "support/SmallDisk.h"
 
+#include "support/ForkAlone.h"
+
 #include <QFile>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,10 @@ bool mountSmallDisk(const QString& folder, qint64 bytes)
 
 SmallDiskRun onSmallDisk(const QString& folder, qint64 bytes, const std::function<void()>& body)
 {
-    // A forked child has only this thread: the pool's idle threads must be gone.
-    QThreadPool::globalInstance()->waitForDone();
+    if (const long others = WaitUntilAlone(); others != 0) {
+        ADD_FAILURE() << others << " other threads still run before the fork";
+        return SmallDiskRun::Failed;
+    }
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {

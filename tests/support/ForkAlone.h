@@ -1,0 +1,16 @@
+#pragma once
+
+// Before a test forks a child that paints or starts threads: a forked child
+// has only the forking thread, so the thread pool's idle threads (which
+// painting hands work to) must be gone, and every other thread must have
+// ended, or the child waits for ever on work handed to a thread it does not
+// have, or on a lock such a thread held at the fork.
+
+namespace palvo::test {
+
+// Empties the pool and waits, up to ten seconds, for this thread to be the
+// process's only one. Returns the number of other threads still running
+// then: 0 when the fork is safe.
+long WaitUntilAlone();
+
+} // namespace palvo::test
