@@ -3,6 +3,7 @@
 // What the benchmarks on an organisation database share: boxes counted
 // instead of shown, and the base template of this build tree.
 
+#include "platform/dao/dao.h"
 #include "platform/forms/Dialogs.h"
 
 #include <benchmark/benchmark.h>
@@ -207,6 +208,15 @@ int runBenchmarks(int argc, char** argv, SetUp setUp)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// The voucher a save just stored: the largest identifier stored, read
+// without taking one (a taken identifier is kept, and the write drops the
+// window's kept sums).
+inline double lastStoredVoucherID(dao::Database& db)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select Max(VoucherID) From Voucher"));
+    return rs->Eof() ? 0 : rs->Fields(0).Value().toDouble();
 }
 
 inline int runBenchmarks(int argc, char** argv)

@@ -273,7 +273,7 @@ void BM_SaveQuick3Bills(benchmark::State& state)
         state.PauseTiming();
         if (boxes().shown != 1)   // the "Saved" box only
             state.SkipWithError("the save showed another box");
-        DeleteQuickEntries(*connections().OrganisationDatabase, {NewVoucherID(*connections().OrganisationDatabase) - 1});
+        DeleteQuickEntries(*connections().OrganisationDatabase, {lastStoredVoucherID(*connections().OrganisationDatabase)});
         state.ResumeTiming();
     }
     boxes().shown = 0;   // the "Saved" boxes, checked above
@@ -288,7 +288,7 @@ void BM_UpdateQuick3Bills(benchmark::State& state)
     frmQuickPayment* w = receiptOverThreeBills();
     spreadThree(w);
     w->cmdSave_Click();
-    const double id = NewVoucherID(*connections().OrganisationDatabase) - 1;
+    const double id = lastStoredVoucherID(*connections().OrganisationDatabase);
     for (auto _ : state) {
         state.PauseTiming();
         w->ModifyFields(id);

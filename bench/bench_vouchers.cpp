@@ -118,7 +118,7 @@ struct EnteredPayment {
     // After Save: false when it showed another box than "Saved".
     bool undo()
     {
-        DeleteVoucher(db(), NewVoucherID(db()) - 1);
+        DeleteVoucher(db(), lastStoredVoucherID(db()));
         return boxes().shown == 1;
     }
 };
