@@ -1049,6 +1049,72 @@ TEST_F(Giving, ADeleteOverAnotherDesksChangeAsksAndASaveAfterTheKeyIsToldItWentH
     EXPECT_EQ(count(QStringLiteral("Tran")), 0);
 }
 
+// Entries deleted at another desk since the day list showed them: a Delete
+// of the ticked rows counts only what it deleted and names the ones gone,
+// and the Delete key on a row gone says so and deletes nothing.
+TEST_F(Giving, ADeleteOfEntriesGoneSinceListedCountsWhatItDeletedAndNamesTheRest)
+{
+    const QDateTime shown = day(2024, 5, 15);
+    const struct {
+        const char* noun;
+        const char* table;
+        std::function<void(double id)> store;   // one entry of the shown day, envelope 10 + id
+        std::function<DayEntriesWindow*()> open;
+    } kinds[] = {
+        {"giving", "Voucher",
+         [&](double id) { storedGiving(id, shown, 10 + id, QStringLiteral("Person %1").arg(id), 10 * id); },
+         [this]() -> DayEntriesWindow* { return openGiving(); }},
+        {"pledge", "Pledge",
+         [&](double id) {
+             exec(QStringLiteral("Insert Into Pledge (VoucherID, TransactionType, EnvNo, [Date], AccountID, AccountName,"
+                                   " PersonID, PersonName, TotalAmount, Frequency)"
+                                   " Values (?, 'Pledge', ?, ?, 201, 'Offertory', 1, ?, ?, 'Weekly')"),
+                    {id, 10 + id, shown, QStringLiteral("Person %1").arg(id), 10 * id});
+         },
+         [this]() -> DayEntriesWindow* { return openPledge(); }},
+    };
+    const auto other = otherDesk();
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.noun);
+        const QString table = QLatin1String(k.table);
+        for (double id : {1, 2, 3})
+            k.store(id);
+        DayEntriesWindow* w = k.open();
+        const auto list = [&] {
+            w->dtpDate->setValue(shown);
+            w->FillDayList();
+        };
+        list();
+        ASSERT_EQ(listedIds(w), (QStringList{"3", "2", "1"}));
+        other->Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where VoucherID = 2"));
+        for (int i = 1; i <= 3; ++i)
+            w->LVDr->ListItems(i).setChecked(true);
+        boxes.answer(vbYes).answer(QStringLiteral("2 Entries Deleted Succesfully\r\r"
+                                                  "Deleted in another window or at another desk since they were listed:\r"
+                                                  "Entry No. : 12, Name : Person 2"),
+                                   vbOK);
+        click(w->cmdDelete);
+        settle();
+        EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+        EXPECT_EQ(count(table), 0);
+
+        k.store(4);
+        list();
+        ASSERT_EQ(listedIds(w), QStringList{"4"});
+        other->Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where VoucherID = 4"));
+        click(w->LVDr, w->LVDr->ListItems(1).item());
+        boxes.answer(vbYes).answer(QStringLiteral("This ") + QLatin1String(k.noun) +
+                                       QStringLiteral(" was deleted in another window or at another desk since it was listed."),
+                                   vbOK);
+        pressKey(w->LVDr, Qt::Key_Delete);
+        settle();
+        EXPECT_TRUE(listedIds(w).isEmpty());
+        EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+        w->Unload();
+        settle();
+    }
+}
+
 TEST_F(Giving, TheDeleteKeyDoesNothingForAUserRefusedDeletion)
 {
     rights(QStringLiteral("Account Vouchers"), {"Y", "Y", "N", "Y", "Y"});
