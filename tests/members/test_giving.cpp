@@ -6,6 +6,7 @@
 #include "GivingFixture.h"
 #include "support/DrawnCaption.h"
 #include "support/FileSizeLimit.h"
+#include "support/RaisedNumber.h"
 
 #include "accounts/frmAccounts.h"
 #include "common/modAccounts.h"
@@ -1112,6 +1113,51 @@ TEST_F(Giving, ADeleteOfEntriesGoneSinceListedCountsWhatItDeletedAndNamesTheRest
         EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
         w->Unload();
         settle();
+    }
+}
+
+// A rewrite by identifier of a giving or pledge no longer stored, by a
+// caller that passes nothing its window read: told deleted, and nothing is
+// written back under the identifier.
+TEST_F(Giving, ARewriteOfAnEntryNoLongerStoredWritesNothing)
+{
+    storedGiving(1, day(2024, 5, 15), 12, QStringLiteral("Anil Kumar"), 100);
+    const struct {
+        const char* kind;
+        std::function<void()> rewrite;   // of entry 7, which is not stored
+    } cases[] = {
+        {"giving",
+         [&] {
+             palvo::Giving g;
+             g.PersonID = 1;
+             g.PersonName = QStringLiteral("Anil Kumar");
+             g.IncomeID = 201;
+             g.IncomeName = QStringLiteral("Offertory");
+             g.ModeID = 1;
+             g.ModeName = QStringLiteral("Cash");
+             g.Date = day(2024, 5, 15);
+             g.Amount = 50;
+             SaveGiving(db(), g, 7);
+         }},
+        {"pledge",
+         [&] {
+             palvo::Pledge p;
+             p.PersonID = 1;
+             p.PersonName = QStringLiteral("Anil Kumar");
+             p.AccountID = 201;
+             p.AccountName = QStringLiteral("Offertory");
+             p.Date = p.FromDate = day(2024, 5, 15);
+             p.ToDate = day(2025, 5, 15);
+             p.TotalAmount = 50;
+             SavePledge(db(), p, 7);
+         }},
+    };
+    const QStringList before = everything();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(RaisedNumber(c.rewrite), 3167);
+        EXPECT_EQ(everything(), before);
+        EXPECT_EQ(count(QStringLiteral("Pledge")), 0);
     }
 }
 
