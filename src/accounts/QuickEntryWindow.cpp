@@ -683,10 +683,11 @@ void QuickEntryWindow::cmdDelete_Click()
                                         QStringLiteral("\n\nAre you sure to Delete these entries?"),
                                     vb::vbYesNo | vb::vbQuestion, title) != vb::vbYes)
             return;
-        DeleteQuickEntries(orgDb(), ticked);
+        const QList<double> deleted = DeleteQuickEntries(orgDb(), ticked);
         session().BooksNeedRefresh = true;
-        forms::dialogs().MsgBox(QString::number(ticked.size()) + QStringLiteral(" Entries Deleted Succesfully"),
-                                vb::vbInformation, title);
+        TellTickedDeleted(
+            LVDr, ticked, deleted, [this](const forms::ListItem& row) { return dayRowNumber(row); },
+            [this](const forms::ListItem& row) { return dayRowName(row); }, title);
     } else {
         if (!loaded() || txtVoucherID->text().isEmpty())
             return;
@@ -726,7 +727,11 @@ void QuickEntryWindow::LVDr_KeyDown(int KeyCode)
                                 vb::vbYesNo | vb::vbQuestion, QStringLiteral("Confirm Delete")) != vb::vbYes)
         return;
     const double id = numericValue(item.Text());
-    DeleteQuickEntries(orgDb(), {id});
+    if (DeleteQuickEntries(orgDb(), {id}).isEmpty()) {
+        TellDeletedSinceListed(QStringLiteral("voucher"));
+        LoadDayEntries();
+        return;
+    }
     // The entry may stay shown above: a save of it is told it was deleted here.
     if (loaded() && numericValue(txtVoucherID->text()) == id)
         read_.markDeletedHere();

@@ -102,7 +102,8 @@ protected:
     virtual void addDayRow(dao::Recordset& rs) = 0;
     // The day list's column widths for the chosen cash or bank account.
     virtual void setDayColumnWidths(double account) = 0;
-    // What the Delete-key question names: "Entry No. : ", "Name : ".
+    // What the Delete-key question names, and the report of a Delete of
+    // ticked rows: "Entry No. : ", "Name : ".
     virtual QString dayRowNumber(const forms::ListItem& item) const = 0;
     virtual QString dayRowName(const forms::ListItem& item) const = 0;
     virtual void afterAmountEntered() {}

@@ -175,6 +175,17 @@ void frmDefaultBillSundry::ClearSetEntry()
     lv2->clearItems();
     EditedItemIndex = 0;
     cmdAddItem->setCaption(kAddItem);
+    read_ = StoredRecord();
+}
+
+void frmDefaultBillSundry::backToIdle()
+{
+    ClearSetEntry();
+    cmdNew->setCaption(kNew);
+    cmdNew->setEnabled(true);
+    cmdDelete->setEnabled(false);
+    fraDefaultSetting->setEnabled(false);
+    FillSetList();
 }
 
 void frmDefaultBillSundry::FillSetList()
@@ -217,7 +228,21 @@ void frmDefaultBillSundry::cmdNew_Click()
         const forms::ListItem row = lv2->ListItems(k);
         lines << ItemSetLine{vb::Val(row.Text()), row.SubItems(1), AmountValue(row.SubItems(2)), AmountValue(row.SubItems(3))};
     }
-    const double id = SaveItemSet(orgDb(), mode == kUpdate ? vb::Val(txtSettingID->text()) : 0, txtSettingName->text(), lines);
+    dao::Database& db = orgDb();
+    double id = 0;
+    if (mode == kUpdate) {
+        // The rows the window read are checked inside the rewrite: another
+        // desk may have changed or deleted the set since.
+        const double shown = vb::Val(txtSettingID->text());
+        if (!SaveAtDesk(db, read_, [&] { id = SaveItemSet(db, shown, txtSettingName->text(), lines, &read_); },
+                        [&] { LoadSet(shown); })) {
+            if (read_.state(db) == StoredRecord::State::Deleted)
+                backToIdle();
+            return;
+        }
+    } else {
+        id = SaveItemSet(db, 0, txtSettingName->text(), lines);
+    }
     txtSettingID->setText(vb::CStr(id));
     forms::dialogs().MsgBox(QStringLiteral("Setting has been saved successfully"), vb::vbInformation, Caption());
     ClearSetEntry();
@@ -289,13 +314,21 @@ void frmDefaultBillSundry::loadSelectedSet()
     const forms::ListItem row = lv1->SelectedItem();
     if (lv1->ListItemsCount() == 0 || row.isNull())
         return;
-    LoadSet(vb::Val(row.Text()));
+    const double id = vb::Val(row.Text());
+    if (!StoredSinceListed(orgDb(), QStringLiteral("Select SettingID From Setting Where SettingID = ?"), id,
+                           QStringLiteral("item set"))) {
+        backToIdle();
+        return;
+    }
+    LoadSet(id);
 }
 
 void frmDefaultBillSundry::LoadSet(double SettingID)
 {
-    auto rs = orgDb().OpenRecordset(QStringLiteral("SELECT * FROM Setting WHERE SettingID = ? Order By SerialOrder"),
-                                    {SettingID});
+    static const QString kSetRows = QStringLiteral("SELECT * FROM Setting WHERE SettingID = ? Order By SerialOrder");
+    auto rs = orgDb().OpenRecordset(kSetRows, {SettingID});
+    read_ = StoredRecord(QStringLiteral("item set"), {{kSetRows, {SettingID}}});
+    read_.read(orgDb());
     cmdNew->setCaption(kUpdate);
     cmdDelete->setEnabled(true);
     EditedItemIndex = 0;
@@ -326,14 +359,15 @@ void frmDefaultBillSundry::cmdDelete_Click()
     if (forms::dialogs().MsgBox(QStringLiteral("Are you sure you want to Delete this Setting?"),
                                 vb::vbQuestion | vb::vbYesNo, Caption()) != vb::vbYes)
         return;
-    DeleteItemSet(orgDb(), vb::Val(txtSettingID->text()));
-    ClearSetEntry();
-    cmdNew->setCaption(kNew);
-    cmdNew->setEnabled(true);
-    cmdDelete->setEnabled(false);
-    fraDefaultSetting->setEnabled(false);
+    dao::Database& db = orgDb();
+    const double id = vb::Val(txtSettingID->text());
+    if (!DeleteAtDesk(db, read_, id, [&] { DeleteItemSet(db, id); }, [&] { LoadSet(id); })) {
+        if (read_.state(db) == StoredRecord::State::Deleted)
+            backToIdle();
+        return;
+    }
+    backToIdle();
     forms::dialogs().MsgBox(QStringLiteral("Setting Deleted"), vb::vbInformation, Caption());
-    FillSetList();
 }
 
 void frmDefaultBillSundry::cmdClose_Click()

@@ -3,6 +3,7 @@
 // The item sets: named lists of stock items, each with a default quantity
 // and rate, listed and searched by name, created, changed and deleted.
 
+#include "common/StoredRecord.h"
 #include "platform/forms/Form.h"
 
 class QComboBox;
@@ -52,11 +53,16 @@ protected:
 
 private:
     void ClearSetEntry();
+    // Back to idle, the list of sets read again: after a delete, and when the
+    // set shown was found gone.
+    void backToIdle();
     void fillItemList();
     void chooseItem();
     void editItemLine();
     void removeItemLine();
     void loadSelectedSet();
+
+    StoredRecord read_;   // the loaded set's rows, as read
 };
 
 } // namespace palvo

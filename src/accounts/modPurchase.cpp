@@ -186,12 +186,16 @@ void DeleteChargeHead(dao::Database& db, double BillSundryID)
     tx.Commit();
 }
 
-double SaveItemSet(dao::Database& db, double SettingID, const QString& name, const QList<ItemSetLine>& lines)
+double SaveItemSet(dao::Database& db, double SettingID, const QString& name, const QList<ItemSetLine>& lines,
+                   const StoredRecord* read)
 {
     dao::Transaction tx(db);
+    if (read)
+        read->check(db);
     double id = SettingID;
     if (id != 0)
-        db.Execute(QStringLiteral("Delete From Setting Where SettingID = ?"), {id});
+        RequireWritten(db, db.Execute(QStringLiteral("Delete From Setting Where SettingID = ?"), {id}),
+                       QStringLiteral("item set"));
     else
         id = TakeIdentifier(db, QStringLiteral("Setting"));
     double k = 0;

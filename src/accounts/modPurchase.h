@@ -125,10 +125,13 @@ struct ItemSetLine {
     double rate = 0;
 };
 
-// Writes the set's rows in their order (SerialOrder from 1): a set with an
-// identifier replaces its stored rows, one without takes the largest
-// SettingID plus 1. Returns the identifier.
-double SaveItemSet(dao::Database& db, double SettingID, const QString& name, const QList<ItemSetLine>& lines);
+// Writes the set's rows in their order (SerialOrder from 1) in one
+// transaction: a set with an identifier replaces its stored rows, checked
+// first against `read`, what its window read (StoredRecord::check), and one
+// no longer stored raises 3167 with nothing written; one without takes an
+// identifier never given before. Returns the identifier.
+double SaveItemSet(dao::Database& db, double SettingID, const QString& name, const QList<ItemSetLine>& lines,
+                   const StoredRecord* read = nullptr);
 void DeleteItemSet(dao::Database& db, double SettingID);
 
 } // namespace palvo

@@ -7,6 +7,7 @@
 #include "common/modRecordFields.h"
 #include "organisation/modCarriedForward.h"
 #include "platform/dao/dao.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/ListView.h"
 #include "platform/vb/vb.h"
 
@@ -21,11 +22,13 @@ namespace {
 const QString D = QStringLiteral("D");
 const QString C = QStringLiteral("C");
 
-void deleteRows(dao::Database& db, double id)
+// The Voucher rows deleted: 0 when the entry was gone already.
+long deleteRows(dao::Database& db, double id)
 {
-    db.Execute(QStringLiteral("Delete From Voucher Where VoucherID = ?"), {id});
+    const long rows = db.Execute(QStringLiteral("Delete From Voucher Where VoucherID = ?"), {id});
     db.Execute(QStringLiteral("Delete From Tran Where VoucherID = ?"), {id});
     db.Execute(QStringLiteral("Delete From Ref Where VoucherID = ?"), {id});
+    return rows;
 }
 
 QString plain(double v) { return vb::CStr(v); }
@@ -145,7 +148,7 @@ double SaveQuickEntry(dao::Database& db, const QuickEntry& entry, double replace
     const QList<QuickRef> refs = storedAdjustments(db, e, replaceVoucherID);
     double id = replaceVoucherID;
     if (id != 0)
-        deleteRows(db, id);
+        RequireWritten(db, deleteRows(db, id), QStringLiteral("voucher"));   // never an entry written again
     else
         id = NewVoucherID(db);
     QVariantList values{id, e.TransactionType, vchNo, billNo, e.Date, e.AccountID, e.AccountName, e.PartyID,
@@ -190,13 +193,16 @@ void PrepareQuickEntrySave(dao::Database& db, const QuickEntry& e)
     }
 }
 
-void DeleteQuickEntries(dao::Database& db, const QList<double>& voucherIDs)
+QList<double> DeleteQuickEntries(dao::Database& db, const QList<double>& voucherIDs)
 {
+    QList<double> deleted;
     dao::Transaction tx(db);
     for (double id : voucherIDs)
-        deleteRows(db, id);
+        if (deleteRows(db, id) > 0)
+            deleted << id;
     tx.Commit();
     carried::TellIfYearCarriedForward(db);
+    return deleted;
 }
 
 QList<QuickPosting> quickPostings(bool payment, const QuickEntry& e, const QString& discountAccountName)
@@ -509,6 +515,27 @@ QList<double> tickedVoucherIDs(const forms::ListView* dayList)
     for (const DayListRow& r : tickedDayRows(dayList))
         ids << r.VoucherID;
     return ids;
+}
+
+void TellTickedDeleted(const forms::ListView* dayList, const QList<double>& ticked, const QList<double>& deleted,
+                       const DayRowText& number, const DayRowText& name, const QString& title)
+{
+    QStringList gone;
+    for (const DayListRow& r : tickedDayRows(dayList)) {
+        if (!ticked.contains(r.VoucherID) || deleted.contains(r.VoucherID))
+            continue;
+        const forms::ListItem row = dayList->ListItems(r.position);
+        gone << QStringLiteral("Entry No. : ") + number(row) + QStringLiteral(", Name : ") + name(row);
+    }
+    const QString done = deleted.isEmpty() ? QStringLiteral("Nothing was deleted.")
+                                           : QString::number(deleted.size()) + QStringLiteral(" Entries Deleted Succesfully");
+    if (gone.isEmpty()) {
+        forms::dialogs().MsgBox(done, vb::vbInformation, title);
+        return;
+    }
+    forms::dialogs().MsgBox(done + QStringLiteral("\r\rDeleted in another window or at another desk since they were listed:\r") +
+                                gone.join(u'\r'),
+                            vb::vbExclamation, title);
 }
 
 int StageCheques(const QList<DayListRow>& rows, const QDateTime& entryDate)

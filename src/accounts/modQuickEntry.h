@@ -22,6 +22,7 @@ class Database;
 class Recordset;
 }
 namespace forms {
+class ListItem;
 class ListView;
 }
 
@@ -76,7 +77,8 @@ struct QuickEntry {
 
 // Writes the entry in one transaction: a new VoucherID taken inside it, or,
 // for `replaceVoucherID` other than 0, that voucher's old rows deleted first
-// and the entry written again under the same identifier. Returns the id, or
+// and the entry written again under the same identifier (a voucher no longer
+// stored raises 3167, nothing written). Returns the id, or
 // 0 with nothing written when "Manual" numbering refuses the number;
 // `storedNumber` receives the VchNo stored. `read`, when given, is checked
 // inside the transaction first (StoredRecord::check); then each account of
@@ -92,7 +94,9 @@ double SaveQuickEntry(dao::Database& db, const QuickEntry& entry, double replace
 // and a failure is left for the save to tell.
 void PrepareQuickEntrySave(dao::Database& db, const QuickEntry& entry);
 // The Voucher, Tran and Ref rows of the entries, all in one transaction.
-void DeleteQuickEntries(dao::Database& db, const QList<double>& voucherIDs);
+// Returns those whose Voucher row was still there: the others were deleted
+// in another window or at another desk since they were listed.
+QList<double> DeleteQuickEntries(dao::Database& db, const QList<double>& voucherIDs);
 
 // The postings of a quick payment or receipt: the party with the total, the
 // cash or bank account with the cash amount and account 42 with the discount.
@@ -170,6 +174,13 @@ struct DayListRow {
 QList<DayListRow> tickedDayRows(const forms::ListView* dayList);
 // Their VoucherIDs, in the list's order: what a deletion of ticked rows removes.
 QList<double> tickedVoucherIDs(const forms::ListView* dayList);
+// The report of a Delete of ticked rows (`ticked`, their VoucherIDs) of
+// which `deleted` were still stored: the count deleted, and each row that
+// had gone meanwhile named by its number and name, as the Delete key's
+// question names a row ("Entry No. : 12, Name : Anil").
+using DayRowText = std::function<QString(const forms::ListItem&)>;
+void TellTickedDeleted(const forms::ListView* dayList, const QList<double>& ticked, const QList<double>& deleted,
+                       const DayRowText& number, const DayRowText& name, const QString& title);
 // Empties Printing and stages one cheque per row whose voucher exists, in
 // one transaction (no rows: the table is left empty). Returns the rows
 // staged.

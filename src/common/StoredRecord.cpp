@@ -40,6 +40,7 @@ void StoredRecord::read(dao::Database& db)
     if (!isSet())
         return;
     const dao::ChangeStamp before = db.changeStamp();
+    readAt_ = before;
     rows_ = rowsNow(db);
     // The rows stand for a stamp of the file only when they are committed
     // contents and nothing was committed or changed while they were read.
@@ -100,11 +101,7 @@ void StoredRecord::check(dao::Database& db) const
 {
     switch (state(db)) {
     case State::Deleted:
-        throw vb::Error(dao::jet::RecordDeleted,
-                        QStringLiteral("The ") + noun_ +
-                            (deletedHere_ ? QStringLiteral(" was deleted here.")
-                                          : QStringLiteral(" was deleted at another desk since it was opened.")),
-                        QStringLiteral("DAO"));
+        throw vb::Error(dao::jet::RecordDeleted, goneText(db), QStringLiteral("DAO"));
     case State::Changed:
         throw vb::Error(dao::jet::DataChanged,
                         QStringLiteral("The ") + noun_ + QStringLiteral(" was changed at another desk since it was opened."),
@@ -200,6 +197,13 @@ bool SavedUnlessDiskFull(const std::function<void()>& save)
     return false;
 }
 
+QString StoredRecord::goneText(dao::Database& db) const
+{
+    if (deletedHere_)
+        return QStringLiteral("This ") + noun_ + QStringLiteral(" was deleted here.");
+    return DeletedText(db, noun_, readAt_);
+}
+
 QString DeletedText(dao::Database& db, const QString& noun, const dao::ChangeStamp& read)
 {
     // Only another connection's commit moves the data version: with none
@@ -290,19 +294,17 @@ bool WriteAtDesk(dao::Database& db, StoredRecord& record, const std::function<vo
             TellDiskFull();
             return false;
         }
-        NormalCursorForBox cursor;
-        const QString what = QStringLiteral("This ") + record.noun();
         if (number == dao::jet::RecordDeleted) {
-            forms::dialogs().MsgBox(what +
-                                        (record.deletedHere() ? QStringLiteral(" was deleted here.\r")
-                                                              : QStringLiteral(" was deleted at another desk since it was opened.\r")) +
-                                        words.nothingDone,
-                                    vb::vbExclamation);
+            const QString gone = record.goneText(db);
+            NormalCursorForBox cursor;
+            forms::dialogs().MsgBox(gone + u'\r' + words.nothingDone, vb::vbExclamation);
             return false;
         }
-        const int answer = forms::dialogs().MsgBox(
-            what + QStringLiteral(" was changed at another desk since it was opened.\r\r") + words.goOn + u'\r' + words.reload,
-            vb::vbYesNo | vb::vbExclamation);
+        NormalCursorForBox cursor;
+        const int answer = forms::dialogs().MsgBox(QStringLiteral("This ") + record.noun() +
+                                                       QStringLiteral(" was changed at another desk since it was opened.\r\r") +
+                                                       words.goOn + u'\r' + words.reload,
+                                                   vb::vbYesNo | vb::vbExclamation);
         if (answer != vb::vbYes) {
             if (reload)
                 reload();

@@ -49,13 +49,16 @@ public:
     enum class State { Unchanged, Changed, Deleted };
     State state(dao::Database& db) const;
     // For the writers, inside their transaction: raises 3167 when the record
-    // is gone, 3197 when any row differs from what was read; nothing when
-    // nothing was read.
+    // is gone (goneText its words), 3197 when any row differs from what was
+    // read; nothing when nothing was read.
     void check(dao::Database& db) const;
     // The window deleted the record itself while it still shows it: a later
     // save is told so, not that another desk deleted it.
     void markDeletedHere() { deletedHere_ = true; }
-    bool deletedHere() const { return deletedHere_; }
+    // The words of the record found gone: deleted by this window, in another
+    // window of this program, or at another desk (DeletedText's rule, from
+    // the file as it stood at the read).
+    QString goneText(dao::Database& db) const;
 
 private:
     QList<QList<QVariantList>> rowsNow(dao::Database& db) const;
@@ -66,6 +69,9 @@ private:
     // The file's contents when the rows were read, where that is known: while
     // the file still has them, the rows are as read without reading them again.
     dao::ChangeStamp readStamp_;
+    // The file as the read began, committed or not: whether another desk
+    // committed since.
+    dao::ChangeStamp readAt_;
     bool deletedHere_ = false;
 };
 
@@ -98,9 +104,9 @@ QString StoredNameRead(const Referred& r);
 // `record.check` inside it; true when it saved. A record changed at another
 // desk asks whether to keep this window's version (the save runs again over
 // what is stored now) or to reload the stored one (`reload` runs, when given,
-// and nothing is saved); one deleted at another desk, and a full disk, are
-// told, nothing stored, as is a record it refers to deleted there
-// (StoredName). Other errors reach the caller.
+// and nothing is saved); one deleted at another desk or in another window
+// (goneText), and a full disk, are told, nothing stored, as is a record it
+// refers to deleted there (StoredName). Other errors reach the caller.
 bool SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<void()>& save,
                 const std::function<void()>& reload);
 
@@ -108,9 +114,9 @@ bool SaveAtDesk(dao::Database& db, StoredRecord& record, const std::function<voi
 // transaction after `record.check`, when `record` is what was read of it. A
 // record changed at another desk asks whether to delete it all the same
 // (`del` runs over what is stored now) or to reload it (`reload` runs, when
-// given, and nothing is deleted); one deleted at another desk is told and
-// nothing is deleted. True when it deleted; `record` is then emptied. Other
-// errors reach the caller.
+// given, and nothing is deleted); one deleted at another desk or in another
+// window is told so and nothing is deleted. True when it deleted; `record`
+// is then emptied. Other errors reach the caller.
 //
 // `inUse`, when given, is the window's own refusal check ("has been used in
 // ..."), asked before its question and asked again here inside the

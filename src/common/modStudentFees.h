@@ -8,6 +8,14 @@
 
 namespace palvo {
 
+namespace dao {
+class Database;
+}
+
+// The same read on `db`, a failure raised: for a save, inside its
+// transaction.
+double StudentFeesBalance(dao::Database& db, double AccountID);
+
 // ON1 of the student's account (Null skipped), plus BalAmt less OldBalance
 // of every voucher whose party the student is, save those whose OT1 is
 // exactly "Misc"; an empty (Null) BalAmt or OldBalance counts 0. A failure

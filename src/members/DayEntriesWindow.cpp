@@ -1047,9 +1047,10 @@ void DayEntriesWindow::cmdDelete_Click()
     if (!ticked.isEmpty()) {
         if (forms::dialogs().MsgBox(tickedQuestion(int(ticked.size())), vb::vbYesNo | vb::vbQuestion, title) != vb::vbYes)
             return;
-        deleteEntries(orgDb(), ticked);
-        forms::dialogs().MsgBox(QString::number(ticked.size()) + QStringLiteral(" Entries Deleted Succesfully"),
-                                vb::vbInformation, title);
+        const QList<double> deleted = deleteEntries(orgDb(), ticked);
+        TellTickedDeleted(
+            LVDr, ticked, deleted, [](const forms::ListItem& row) { return row.SubItems(1); },
+            [](const forms::ListItem& row) { return row.SubItems(2); }, title);
         toDefaultDate = defaultDateAfterTickedDeletion();
     } else {
         const double id = boxNumber(txtVoucherID);
@@ -1089,7 +1090,11 @@ void DayEntriesWindow::LVDr_KeyDown(int KeyCode)
                                 vb::vbYesNo | vb::vbQuestion, QStringLiteral("Confirm Delete")) != vb::vbYes)
         return;
     const double id = numericValue(item.Text());
-    deleteEntries(orgDb(), {id});
+    if (deleteEntries(orgDb(), {id}).isEmpty()) {
+        TellDeletedSinceListed(entryRecord(id).noun());
+        FillDayList();
+        return;
+    }
     // The entry stays shown above: a save of it is told it was deleted here.
     if (loaded() && boxNumber(txtVoucherID) == id)
         read_.markDeletedHere();

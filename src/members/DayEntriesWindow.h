@@ -138,8 +138,9 @@ protected:
     // The confirmations of the deletion by the button.
     QString tickedQuestion(int count) const;
     virtual QString loadedQuestion() const = 0;
-    // Removes the stored rows of the entries, all in one transaction.
-    virtual void deleteEntries(dao::Database& db, const QList<double>& ids) = 0;
+    // Removes the stored rows of the entries, all in one transaction; gives
+    // those that were still stored.
+    virtual QList<double> deleteEntries(dao::Database& db, const QList<double>& ids) = 0;
     // Whether deleting ticked rows moves the window to the default To date.
     virtual bool defaultDateAfterTickedDeletion() const = 0;
     // The account lists of the activation: the income accounts (and the

@@ -529,7 +529,7 @@ QString frmGiving::loadedQuestion() const
 
 StoredRecord frmGiving::entryRecord(double VoucherID) const { return voucherRecord(VoucherID, QStringLiteral("giving")); }
 
-void frmGiving::deleteEntries(dao::Database& db, const QList<double>& ids) { DeleteGivings(db, ids); }
+QList<double> frmGiving::deleteEntries(dao::Database& db, const QList<double>& ids) { return DeleteGivings(db, ids); }
 
 // ---- printing ----
 

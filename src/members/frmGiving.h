@@ -57,7 +57,7 @@ protected:
     void clearUpperHalf() override;
     QString loadedQuestion() const override;
     StoredRecord entryRecord(double VoucherID) const override;
-    void deleteEntries(dao::Database& db, const QList<double>& ids) override;
+    QList<double> deleteEntries(dao::Database& db, const QList<double>& ids) override;
     bool defaultDateAfterTickedDeletion() const override { return true; }
     void refillAccountLists(int which) override;
 

@@ -832,7 +832,11 @@ bool frmHousehold::SavePendingRecord()
     // An update of a family whose load failed has no row to write: not stored, the typing stays.
     if (family && !isNew && loadedFamilyId_ == 0)
         return false;
+    const double shownId = family ? loadedFamilyId_ : number(txtPersonID);
     const bool stored = family ? StoreFamily(isNew) : StorePerson(isNew);
+    // A record the store found gone was told so: its load next says no more.
+    if (!stored && !isNew && read_.state(require(connections().OrganisationDatabase)) == StoredRecord::State::Deleted)
+        goneTold_ = goneKey(read_.noun(), shownId);
     // The family just stored is the one a person added next belongs to.
     if (family && stored)
         txtFamilyID1->setText(txtFamilyID->text());

@@ -175,6 +175,10 @@ private:
     void FillPersonLists();
     void FillPersonGrids();
     void LoadFailed();
+    // A family or person the tree names that is no longer stored: said once
+    // for each in a row of picks (a refocus loads it again).
+    void LoadedGone(const QString& noun, double id);
+    static QString goneKey(const QString& noun, double id) { return noun + u' ' + QString::number(id, 'f', 0); }
     void applyRights(controls::DrawnButton* addButton, bool& stopped);
     QVariant studentRight(const QString& action);
 
@@ -256,6 +260,7 @@ private:
     // The rights and the family's address as last read, while the file holds.
     StampedReads reads_;
     StoredRecord read_;           // what was read of the family or person loaded for update
+    QString goneTold_;            // the record last said to be gone
     // The persons of the family loaded for update, as read with it: a
     // Delete removes these and asks before any other.
     QList<double> familyPersons_;

@@ -21,6 +21,8 @@
 #include <QFrame>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace palvo {
 
 using forms::dialogs;
@@ -153,6 +155,20 @@ void frmHousehold::LoadFailed()
     LockPanels();
 }
 
+void frmHousehold::LoadedGone(const QString& noun, double id)
+{
+    LoadFailed();
+    const QString key = goneKey(noun, id);
+    if (std::exchange(goneTold_, key) == key)
+        return;
+    // The record the window had loaded is told as its read found it gone;
+    // another the tree lists, as gone since it was listed.
+    if (read_.isOf(id) && read_.noun() == noun)
+        dialogs().MsgBox(read_.goneText(require(connections().OrganisationDatabase)), vbExclamation);
+    else
+        TellDeletedSinceListed(noun);
+}
+
 // A load that stops part-way leaves nothing pending: a later pick would
 // store the half-shown record over the stored one.
 void frmHousehold::ModifyFields(double vFamilyID)
@@ -173,12 +189,13 @@ try {
     dao::Database& db = require(connections().OrganisationDatabase);
     auto rs = db.OpenRecordset(QStringLiteral("Select * From Family Where FamilyID = ?"), {vFamilyID});
     if (rs->Eof()) {
-        LoadFailed();
+        LoadedGone(QStringLiteral("family"), vFamilyID);
         return;
     }
     loadedFamilyId_ = vFamilyID;
     read_ = StoredRecord(QStringLiteral("family"), {{QStringLiteral("Select * From Family Where FamilyID = ?"), {vFamilyID}}});
     read_.read(db);
+    goneTold_.clear();
     familyPersons_ = household::personsOfFamily(db, vFamilyID);
     const QList<QPair<const char*, QWidget*>> texts{
         {"FamilyName", txtFamilyName}, {"FAddress1", cboFAddress1}, {"FAddress2", cboFAddress2}, {"FCity", cboFCity},
@@ -346,7 +363,7 @@ try {
     dao::Database& db = require(connections().OrganisationDatabase);
     auto rs = db.OpenRecordset(QStringLiteral("Select * From Person Where PersonID = ?"), {vPersonID});
     if (rs->Eof()) {
-        LoadFailed();
+        LoadedGone(QStringLiteral("person"), vPersonID);
         return;
     }
     // The person's row, links and attachments: an update writes them all.
@@ -356,6 +373,7 @@ try {
          {QStringLiteral("Select * From Master Where PersonID = ? Order By MasterType, MasterID"), {vPersonID}},
          {QStringLiteral("Select * From Attachment Where PersonID = ? Order By AttachmentID"), {vPersonID}}});
     read_.read(db);
+    goneTold_.clear();
     auto value = [&](const char* column) { return rs->Fields(column).Value(); };
     txtPersonName->setText(text(value("PersonName")));
     txtFamilyID1->setText(IsNullOrEmpty(value("FamilyID")) ? QString() : whole(CDbl(value("FamilyID"))));

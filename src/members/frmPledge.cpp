@@ -261,6 +261,6 @@ StoredRecord frmPledge::entryRecord(double VoucherID) const
     return StoredRecord(QStringLiteral("pledge"), {{QStringLiteral("Select * From Pledge Where VoucherID = ?"), {VoucherID}}});
 }
 
-void frmPledge::deleteEntries(dao::Database& db, const QList<double>& ids) { DeletePledges(db, ids); }
+QList<double> frmPledge::deleteEntries(dao::Database& db, const QList<double>& ids) { return DeletePledges(db, ids); }
 
 } // namespace palvo

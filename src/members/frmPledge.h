@@ -33,7 +33,7 @@ protected:
     QStringList dayRow(dao::Recordset& rs) override;
     QString loadedQuestion() const override;
     StoredRecord entryRecord(double VoucherID) const override;
-    void deleteEntries(dao::Database& db, const QList<double>& ids) override;
+    QList<double> deleteEntries(dao::Database& db, const QList<double>& ids) override;
     bool defaultDateAfterTickedDeletion() const override { return false; }
 };
 

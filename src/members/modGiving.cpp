@@ -103,7 +103,7 @@ QVariant AdvantageAccountName(dao::Database& db)
     return rs->Eof() ? QVariant() : QVariant(textOf(rs->Fields(0).Value()));
 }
 
-void DeleteGivings(dao::Database& db, const QList<double>& voucherIDs) { DeleteQuickEntries(db, voucherIDs); }
+QList<double> DeleteGivings(dao::Database& db, const QList<double>& voucherIDs) { return DeleteQuickEntries(db, voucherIDs); }
 
 double SavePledge(dao::Database& db, const Pledge& p, double replaceVoucherID, const StoredRecord* read)
 {
@@ -114,7 +114,9 @@ double SavePledge(dao::Database& db, const Pledge& p, double replaceVoucherID, c
     const QString accountName = StoredName(db, kReferredAccount, p.AccountID, p.AccountName);
     double id = replaceVoucherID;
     if (id != 0) {
-        db.Execute(QStringLiteral("Delete From Pledge Where VoucherID = ?"), {id});
+        // Never a pledge written again that is gone.
+        RequireWritten(db, db.Execute(QStringLiteral("Delete From Pledge Where VoucherID = ?"), {id}),
+                       QStringLiteral("pledge"));
     } else {
         id = TakeIdentifier(db, QStringLiteral("Pledge"));
     }
@@ -127,12 +129,15 @@ double SavePledge(dao::Database& db, const Pledge& p, double replaceVoucherID, c
     return id;
 }
 
-void DeletePledges(dao::Database& db, const QList<double>& voucherIDs)
+QList<double> DeletePledges(dao::Database& db, const QList<double>& voucherIDs)
 {
+    QList<double> deleted;
     dao::Transaction tx(db);
     for (double id : voucherIDs)
-        db.Execute(QStringLiteral("Delete From Pledge Where VoucherID = ?"), {id});
+        if (db.Execute(QStringLiteral("Delete From Pledge Where VoucherID = ?"), {id}) > 0)
+            deleted << id;
     tx.Commit();
+    return deleted;
 }
 
 int PrintGivingReceipts(const forms::ListView* dayList, const QDateTime& windowDate, report::Destination destination)

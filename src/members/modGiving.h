@@ -63,8 +63,8 @@ double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID = 
 // Readies what a new giving's save runs (its statements, the advantage
 // account's read), so that the first save does not compose them.
 void PrepareGivingSave(dao::Database& db, const QDateTime& day);
-// The Voucher and Tran rows of the givings.
-void DeleteGivings(dao::Database& db, const QList<double>& voucherIDs);
+// The Voucher and Tran rows of the givings; gives those still stored.
+QList<double> DeleteGivings(dao::Database& db, const QList<double>& voucherIDs);
 
 struct Pledge {
     double EnvNo = 0;
@@ -82,9 +82,11 @@ struct Pledge {
 
 // A new pledge under the largest VoucherID of Pledge plus 1, or the stored
 // one rewritten under `replaceVoucherID`; `read`, when given, is checked
-// inside the transaction first. Returns the VoucherID.
+// inside the transaction first, and one no longer stored raises 3167 with
+// nothing written. Returns the VoucherID.
 double SavePledge(dao::Database& db, const Pledge& p, double replaceVoucherID = 0, const StoredRecord* read = nullptr);
-void DeletePledges(dao::Database& db, const QList<double>& voucherIDs);
+// The pledges' rows, in one transaction; gives those still stored.
+QList<double> DeletePledges(dao::Database& db, const QList<double>& voucherIDs);
 
 // Stages the ticked givings of the day list as receipts in the company
 // list's Printing (the giver's name and family address as payer) and runs

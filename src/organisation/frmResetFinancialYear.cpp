@@ -1,6 +1,7 @@
 #include "organisation/frmResetFinancialYear.h"
 
 #include "common/Connections.h"
+#include "platform/dao/Transaction.h"
 #include "organisation/modRollOver.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/NoTab.h"
@@ -44,7 +45,13 @@ void frmResetFinancialYear::Form_Load()
 {
     Move(0, 12);
     OpenOrganisationDatabase();
-    auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select * From FinancialYear"));
+    loadDates();
+}
+
+void frmResetFinancialYear::loadDates()
+{
+    dao::Database& db = require(connections().OrganisationDatabase);
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From FinancialYear"));
     // A date that is Null leaves its picker as it was, and the other is read
     // all the same: a change writes what both pickers show.
     for (const auto& [column, picker] : {std::pair{"StartDate", dtpStartDate}, std::pair{"EndDate", dtpEndDate}}) {
@@ -52,6 +59,10 @@ void frmResetFinancialYear::Form_Load()
         if (!vb::IsNull(v))
             picker->setValue(vb::CDate(v));
     }
+    rs->Close();
+    read_ = StoredRecord(QStringLiteral("financial year"),
+                         {{QStringLiteral("Select StartDate, EndDate From FinancialYear"), {}}});
+    read_.read(db);
 }
 
 void frmResetFinancialYear::cmdCreateCompany_Click()
@@ -67,11 +78,27 @@ void frmResetFinancialYear::cmdCreateCompany_Click()
         != vb::vbYes)
         return;
     OpenOrganisationDatabase();
-    auto rs = require(connections().OrganisationDatabase).OpenRecordset(QStringLiteral("Select * From FinancialYear"));
-    rs->Edit();
-    rs->Fields(QStringLiteral("StartDate")) = dtpStartDate->Value();
-    rs->Fields(QStringLiteral("EndDate")) = dtpEndDate->Value();
-    rs->Update();
+    dao::Database& db = require(connections().OrganisationDatabase);
+    // The dates as loaded are checked inside the write: another desk may
+    // have changed them since.
+    const bool saved = SaveAtDesk(
+        db, read_,
+        [&] {
+            dao::Transaction tx(db);
+            read_.check(db);
+            auto rs = db.OpenRecordset(QStringLiteral("Select * From FinancialYear"));
+            rs->Edit();
+            rs->Fields(QStringLiteral("StartDate")) = dtpStartDate->Value();
+            rs->Fields(QStringLiteral("EndDate")) = dtpEndDate->Value();
+            rs->Update();
+            rs->Close();
+            tx.Commit();
+        },
+        [this] { loadDates(); });
+    if (!saved)
+        return;
+    // The window stays open: a next change is checked against these dates.
+    read_.read(db);
     forms::dialogs().MsgBox(QStringLiteral("Financial Year has been reset successfully"), vb::vbInformation, QString());
 }
 

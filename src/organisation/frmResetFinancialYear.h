@@ -3,6 +3,7 @@
 // Changes the start and end dates of the open organisation's financial year
 // in place; nothing else moves.
 
+#include "common/StoredRecord.h"
 #include "controls/button/DrawnButton.h"
 #include "organisation/modOrganisation.h"
 #include "platform/forms/DatePicker.h"
@@ -27,6 +28,10 @@ protected:
 
 private:
     void cmdCreateCompany_Click();
+    // The pickers take the stored dates, and what a change checks is read.
+    void loadDates();
+
+    StoredRecord read_;   // the year's dates as loaded
 };
 
 } // namespace palvo

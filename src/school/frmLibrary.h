@@ -265,6 +265,9 @@ private:
     void cmdClose_Click();
     void openBookRow();
     void openIssueRow(forms::ModelListView* list, int column, int from);
+    // Whether the issue or return a list row names is still stored: told
+    // when it is not.
+    bool entryStoredSinceListed(double id);
     void openReceiveRow();
     void lookUpLedgerMember();
     void saveBook();

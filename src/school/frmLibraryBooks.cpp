@@ -581,6 +581,10 @@ void frmLibrary::openBookRow()
         return;
     OpenedFromList = 4;
     const double id = Val(lv1->text(row, 0));
+    if (!StoredSinceListed(db(), QStringLiteral("Select BookID From Book Where BookID = ?"), id, QStringLiteral("book"))) {
+        FillBookList();
+        return;
+    }
     choosePanel(cmdNewBook);
     ModifyFields(id);
 }

@@ -589,6 +589,12 @@ void frmLibrary::LoadIssueVoucher(double id)
     }
 }
 
+bool frmLibrary::entryStoredSinceListed(double id)
+{
+    return StoredSinceListed(db(), QStringLiteral("Select BookVoucherID From BookVoucher Where BookVoucherID = ?"), id,
+                             QStringLiteral("entry"));
+}
+
 void frmLibrary::openIssueRow(forms::ModelListView* list, int column, int from)
 {
     if (list->ListItemsCount() == 0)
@@ -597,6 +603,10 @@ void frmLibrary::openIssueRow(forms::ModelListView* list, int column, int from)
     if (row < 0)
         return;
     const double id = Val(list->text(row, column));
+    if (!entryStoredSinceListed(id)) {
+        list == lv4 ? FillBookLedger() : FillIssueRegister();
+        return;
+    }
     OpenedFromList = from;
     choosePanel(cmdIssueBook);
     LoadIssueVoucher(id);
@@ -610,6 +620,10 @@ void frmLibrary::openReceiveRow()
     if (row < 0)
         return;
     const double id = Val(LV3->text(row, 0));
+    if (!entryStoredSinceListed(id)) {
+        FillReceiveRegister();
+        return;
+    }
     OpenedFromList = 6;
     choosePanel(cmdReceiveBook);
     LoadReceiveVoucher(id);

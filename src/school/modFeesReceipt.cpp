@@ -3,8 +3,8 @@
 #include "common/QuerySupport.h"
 #include "common/StoredRecord.h"
 #include "common/modSeriesNumber.h"
+#include "common/modStudentFees.h"
 #include "common/RecordIdentifiers.h"
-#include "common/StoredRecord.h"
 #include "organisation/modCarriedForward.h"
 #include "platform/vb/vb.h"
 
@@ -89,6 +89,17 @@ double SaveFeesReceipt(dao::Database& db, FeesReceipt& r, const StoredRecord* re
     // names written are the ones stored now.
     const QVariant studentName =
         StoredName(db, kReferredAccount, r.AccountID, (r.FirstName + QLatin1Char(' ') + r.LastName).trimmed());
+    // A new receipt settles the old balance its window read when the
+    // student was picked: another desk's receipt may have settled it since.
+    if (r.VoucherID == 0) {
+        const double now = vb::Round(StudentFeesBalance(db, r.AccountID), 2);
+        if (now != vb::Round(r.OldBalance, 2))
+            RefuseReferred(QStringLiteral("The old balance of ") + studentName.toString() + QStringLiteral(" is ") +
+                           vb::FormatText(now, QStringLiteral("0.00")) + QStringLiteral(" now, not ") +
+                           vb::FormatText(r.OldBalance, QStringLiteral("0.00")) +
+                           QStringLiteral(": it was settled at another desk since the student was picked; nothing was saved.\r"
+                                          "Pick the student again."));
+    }
     if (r.PaymentModeID != 0)
         r.PaymentMode = StoredName(db, kReferredAccount, r.PaymentModeID, r.PaymentMode);
     for (FeesLine& l : r.lines)

@@ -71,8 +71,9 @@ double NextReceiptNo(dao::Database& db);
 // never given before, and a proposed receipt number is settled against
 // receipts saved meanwhile (r.ReceiptNo and r.ReceiptNoText then hold the
 // number stored). A rewrite checks `read`, what its window read of the
-// receipt, inside the transaction (StoredRecord::check). Errors reach the
-// caller with nothing written.
+// receipt, inside the transaction (StoredRecord::check); a new receipt
+// whose old balance is no longer the student's raises 3201
+// (RefuseReferred). Errors reach the caller with nothing written.
 double SaveFeesReceipt(dao::Database& db, FeesReceipt& r, const StoredRecord* read = nullptr);
 
 // Deletes the receipt's Voucher, FeesTransaction and Tran rows in one transaction.

@@ -470,6 +470,12 @@ void frmPosition::lv1_DblClick()
     const forms::ListItem selected = lv1->SelectedItem();
     if (lv1->ListItemsCount() == 0 || !selected)
         return;
+    if (!StoredSinceListed(db(), QStringLiteral("Select PositionID From Position Where PositionID = ?"),
+                           vb::Val(selected.Text()), QStringLiteral("position"))) {
+        browseMode();
+        listAllPositions();
+        return;
+    }
     fraPositionInformation->setEnabled(true);
     fraRights->setEnabled(true);
     LoadPosition(vb::Val(selected.Text()));

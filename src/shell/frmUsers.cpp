@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace palvo {
 
 using forms::dialogs;
@@ -40,6 +42,20 @@ const QString kSearch = QStringLiteral("&Search");
 const QString kUpdate = QStringLiteral("&Update");
 
 bool isSuperUser() { return session().CurrentUserPosition == kSuperUser; }
+
+// What a delete checks of a user, by his identifier: another desk may have
+// renamed him, or deleted him and made another of his name.
+StoredRecord userRecord(double id)
+{
+    return StoredRecord(QStringLiteral("user"),
+                        {{QStringLiteral("Select UserName, UserPosition From Users Where UserID = ?"), {id}}});
+}
+
+// Whether the logged-in user may change or delete a user of that position.
+bool mayChange(const QVariant& position)
+{
+    return isSuperUser() || queries::isText(position, session().CurrentUserPosition);
+}
 
 QPushButton* button(const QString& name, const QString& caption)
 {
@@ -180,6 +196,7 @@ void frmUsers::EndEditing()
     txtPassword->setPlaceholderText(QString());
     newUser_ = false;
     loadedUserName_.clear();
+    read_ = StoredRecord();
 }
 
 // New and Save report their own errors.
@@ -269,6 +286,8 @@ void frmUsers::cmdUpdate_Click()
 void frmUsers::SearchUser()
 {
     const QString answer = dialogs().InputBox(QStringLiteral("Enter User Name: "), Caption());
+    // The list as stored now: what the window shows is what a delete checks.
+    ReadUsers();
     const UserRow* found = nullptr;
     for (const UserRow& user : users_) {
         if (!IsNullOrEmpty(user.UserName) && user.UserName.toString().compare(answer, Qt::CaseInsensitive) == 0) {
@@ -280,16 +299,27 @@ void frmUsers::SearchUser()
         dialogs().MsgBox(QStringLiteral("User Name: ") + answer + QStringLiteral(" not found!"), vbInformation, Caption());
         return;
     }
-    if (!isSuperUser() && !queries::isText(found->UserPosition, session().CurrentUserPosition)) {
+    if (!mayChange(found->UserPosition)) {
         dialogs().MsgBox(QStringLiteral("No Rights"), vbCritical, QString());
         return;
     }
-    const UserRow user = *found;
-    ShowUserForChange(user);
+    LoadUser(found->UserID.toDouble());
     cmdUpdate->setText(kUpdate);
     fraUser->setEnabled(true);
     cmdNew->setEnabled(false);
+}
+
+bool frmUsers::LoadUser(double id)
+{
+    const auto found = std::find_if(users_.cbegin(), users_.cend(), [&](const UserRow& u) { return u.UserID.toDouble() == id; });
+    if (found == users_.cend())
+        return false;
+    const UserRow user = *found;
+    ShowUserForChange(user);
     loadedUserName_ = user.UserName.toString();
+    read_ = userRecord(id);
+    read_.read(require(connections().OrganisationDatabase));
+    return true;
 }
 
 void frmUsers::ShowUserForChange(const UserRow& user)
@@ -354,46 +384,70 @@ void frmUsers::cmdDelete_Click()
         return;
     }
     dao::Database& db = require(connections().OrganisationDatabase);
+    const QString lastUserText = QStringLiteral("One User must be available to operate the software");
+    const QString noRights = QStringLiteral("No Rights");
     const auto lastUser = [&] {
         auto count = db.OpenRecordset(QStringLiteral("Select Count(UserName) As Users From Users"));
         return !count->Eof() && count->Fields(0).Value().toDouble() <= 1;
     };
-    const auto keepLastUser = [] {
-        dialogs().MsgBox(QStringLiteral("One User must be available to operate the software"), vbOKOnly);
+    const auto refuse = [&](const QString& text) {
+        if (text == noRights)
+            dialogs().MsgBox(noRights, vbCritical, QString());
+        else
+            dialogs().MsgBox(text, vbOKOnly);
     };
     if (lastUser()) {
-        keepLastUser();
+        refuse(lastUserText);
         return;
     }
-    auto rs = db.OpenRecordset(QStringLiteral("Select * From Users Where UserName = ?"), {name});
-    if (rs->Eof())
-        dao::raise(dao::jet::NoCurrentRecord);
-    if (!isSuperUser() && !queries::isText(rs->Fields("UserPosition").Value(), session().CurrentUserPosition)) {
-        dialogs().MsgBox(QStringLiteral("No Rights"), vbCritical, QString());
+    // The user Search loaded while the box still names him, by his
+    // identifier, as it was read; else the one the box names now.
+    const bool loaded = read_.isSet() && name.compare(loadedUserName_, Qt::CaseInsensitive) == 0;
+    double id = 0;
+    StoredRecord user;
+    if (loaded) {
+        id = txtUserID->text().toDouble();
+        user = read_;
+    } else {
+        auto rs = db.OpenRecordset(QStringLiteral("Select UserID From Users Where UserName = ?"), {name});
+        if (rs->Eof())
+            dao::raise(dao::jet::NoCurrentRecord);
+        id = rs->Fields(0).Value().toDouble();
+        // Let go before the question: an open read keeps other desks from saving.
+        rs->Close();
+        user = userRecord(id);
+        user.read(db);
+    }
+    const QVariantList row = user.rows(0).value(0);   // UserName, UserPosition
+    if (!mayChange(row.value(1))) {
+        refuse(noRights);
         return;
     }
     // The confirmation names the user only: nothing of the password shows.
-    const QString prompt = QStringLiteral("User Name: ") + rs->Fields("UserName").Value().toString() + QLatin1Char('\r')
+    const QString prompt = QStringLiteral("User Name: ") + row.value(0).toString() + QLatin1Char('\r')
         + QStringLiteral("Are you sure you want to Delete this user?");
-    const QVariant stored = rs->Fields("UserName").Value();
-    // Let go before the question: an open read keeps other desks from saving.
-    rs->Close();
     if (dialogs().MsgBox(prompt, vbYesNo | vbQuestion, Caption()) != vbYes)
         return;
-    bool kept = false;
-    {
-        // The last-user rule asked again with the delete: another desk may
-        // have deleted the other users while the question was up.
-        dao::Transaction tx(db);
-        kept = lastUser();
-        if (!kept) {
-            if (db.Execute(QStringLiteral("Delete From Users Where UserName = ?"), {stored}) == 0)
-                dao::raise(dao::jet::NoCurrentRecord);
-            tx.Commit();
+    // The rules asked again inside the delete: another desk may have deleted
+    // the other users, or given this one another position, meanwhile.
+    const auto inUse = [&]() -> QString {
+        if (lastUser())
+            return lastUserText;
+        auto now = db.OpenRecordset(QStringLiteral("Select UserPosition From Users Where UserID = ?"), {id});
+        return !now->Eof() && !mayChange(now->Fields(0).Value()) ? noRights : QString();
+    };
+    const auto reload = [&] {
+        ReadUsers();
+        if (loaded && !LoadUser(id))
+            EndEditing();
+    };
+    if (!DeleteAtDesk(db, user, id, [&] { db.Execute(QStringLiteral("Delete From Users Where UserID = ?"), {id}); },
+                      reload, inUse, refuse)) {
+        // Gone since it was read: nothing of it is left to change.
+        if (user.isSet() && user.state(db) == StoredRecord::State::Deleted) {
+            EndEditing();
+            ReadUsers();
         }
-    }
-    if (kept) {
-        keepLastUser();
         return;
     }
     ClearTextBoxes();

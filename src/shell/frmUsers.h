@@ -5,6 +5,7 @@
 // position and changes or deletes only users of his own position) and keeps
 // at least one user.
 
+#include "common/StoredRecord.h"
 #include "platform/dao/Database.h"
 #include "platform/forms/Form.h"
 
@@ -52,6 +53,9 @@ private:
     bool FillPositions();
     void AddUserRow();
     void ShowUserForChange(const UserRow& user);
+    // The user of that identifier shown for change, as the list read now has
+    // him: false when he is not there.
+    bool LoadUser(double id);
     void UpdateUserRow();
     // Back to the idle state after a save, update, delete or cancel.
     void EndEditing();
@@ -69,6 +73,7 @@ private:
     std::vector<UserRow> users_;   // every row of Users, for Search
     dao::ChangeStamp usersStamp_;  // the file as they were read
     QString loadedUserName_;       // the user Search loaded
+    StoredRecord read_;            // his row, as Search read it
     bool newUser_ = false;
 };
 

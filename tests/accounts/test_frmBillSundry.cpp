@@ -267,5 +267,62 @@ TEST_F(ItemSets, SetsAreSavedSearchedLoadedUpdatedAndDeleted)
     EXPECT_EQ(count(QStringLiteral("Setting")), 2);
 }
 
+// A set changed or deleted at another desk while it is shown: the Update
+// asks or tells and never writes a set gone again, the Delete of a set gone
+// says so, and a set listed before it went says so when opened.
+TEST_F(ItemSets, ASetChangedOrDeletedAtAnotherDeskIsToldAndNeverWrittenAgain)
+{
+    frmDefaultBillSundry* w = openSets();
+    const auto newSet = [&](const QString& name) {
+        w->cmdNew->click();
+        w->txtSettingName->setText(name);
+        addItem(w, QStringLiteral("Rice"), QStringLiteral("2"));
+        boxes.answer(vb::vbOK);
+        w->cmdNew->click();
+    };
+    const auto open = [&](const QString& name) {
+        const int row = listed(w).indexOf(name) + 1;
+        ASSERT_GT(row, 0) << name.toStdString();
+        doubleClick(w->lv1, w->lv1->ListItems(row).item());
+    };
+    const auto other = otherInstance();
+    newSet(QStringLiteral("Class One"));
+    open(QStringLiteral("Class One"));
+    ASSERT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
+    // Changed there, reloaded: the other desk's quantity stands and shows.
+    other->Execute(QStringLiteral("Update Setting Set ON2 = 9 Where SettingID = 1"));
+    w->txtSettingName->setText(QStringLiteral("Class One A"));
+    boxes.answer(changedAtAnotherDesk(QStringLiteral("item set")), vb::vbNo);
+    w->cmdNew->click();
+    EXPECT_EQ(rows(QStringLiteral("Select SettingName, ON2 From Setting")), QStringList{"Class One|9"});
+    EXPECT_EQ(w->lv2->ListItems(1).SubItems(2), QStringLiteral("9"));
+    // Deleted there: told, not written again, and the window is idle.
+    other->Execute(QStringLiteral("Delete From Setting Where SettingID = 1"));
+    w->txtSettingName->setText(QStringLiteral("Class One A"));
+    boxes.answer(deletedAtAnotherDesk(QStringLiteral("item set")), vb::vbOK);
+    w->cmdNew->click();
+    EXPECT_EQ(count(QStringLiteral("Setting")), 0);
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&New"));
+    EXPECT_FALSE(w->fraDefaultSetting->isEnabled());
+
+    // A Delete of a set gone deletes nothing and says no "Setting Deleted".
+    newSet(QStringLiteral("Class Two"));
+    open(QStringLiteral("Class Two"));
+    other->Execute(QStringLiteral("Delete From Setting"));
+    boxes.answer(vb::vbYes).answer(deletedAtAnotherDeskAtDelete(QStringLiteral("item set")), vb::vbOK);
+    w->cmdDelete->click();
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&New"));
+    EXPECT_TRUE(listed(w).isEmpty());
+
+    // Listed, then deleted there: opening it says so.
+    newSet(QStringLiteral("Class Three"));
+    other->Execute(QStringLiteral("Delete From Setting"));
+    boxes.answer(QStringLiteral("This item set was deleted in another window or at another desk since it was listed."), vb::vbOK);
+    open(QStringLiteral("Class Three"));
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&New"));
+    EXPECT_TRUE(listed(w).isEmpty());
+    EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+}
+
 } // namespace
 } // namespace palvo::test

@@ -277,5 +277,33 @@ TEST_F(IdentifiersAtTwoDesks, ARecordDeletedAtOneDeskIsToldDeletedAtTheOtherAndT
     expectNoIdentifierGivenTwice<IdentifiersAtTwoDesks>(*this, boxes, deskA, recordKinds());
 }
 
+TEST_F(IdentifiersAtTwoDesks, ARecordDeletedInAnotherWindowIsToldSoAtItsDeleteAndUpdate)
+{
+    expectDeletedInAnotherWindowTold<IdentifiersAtTwoDesks>(*this, boxes, recordKinds());
+}
+
+// Two account windows of this program on one account: the one deletes it,
+// the other's Update and Delete are told it went in another window.
+TEST_F(IdentifiersAtTwoDesks, AnAccountDeletedInOneWindowIsToldSoInTheOther)
+{
+    recordKinds()[3].saveNew(*this);
+    auto rs = db().OpenRecordset(QStringLiteral("Select Max(AccountID) From Account"));
+    const double id = vb::CDbl(rs->Fields(0).Value());
+    rs.reset();
+    auto* shown = fresh<frmAccounts>("frmAccounts");
+    shown->ModifyFields(id);
+    auto* other = fresh<frmAccounts>("frmAccounts");
+    other->ModifyFields(id);
+    boxes.answer(vb::vbYes).answer(QStringLiteral("Account deleted."), vb::vbOK);
+    other->cmdDelete_Click();
+    ASSERT_EQ(count(QStringLiteral("Account Where AccountID = ") + vb::CStr(id)), 0);
+
+    boxes.answer(deletedInAnotherWindow(QStringLiteral("account")), vb::vbOK);
+    shown->txtMobile->setText(QStringLiteral("98450"));
+    shown->cmdAdd_Click();
+    EXPECT_EQ(count(QStringLiteral("Account Where AccountID = ") + vb::CStr(id)), 0);
+    EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+}
+
 } // namespace
 } // namespace palvo::test

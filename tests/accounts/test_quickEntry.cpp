@@ -1169,6 +1169,82 @@ TEST_F(QuickEntry, DeletionsRemoveEveryRowOfTheEntryAndMarkTheBooks)
 
 }
 
+// Entries deleted at another desk since the day list showed them: a Delete
+// of the ticked rows counts only what it deleted and names the ones gone,
+// and the Delete key on a row gone says so and deletes nothing.
+TEST_F(QuickEntry, ADeleteOfEntriesGoneSinceListedCountsWhatItDeletedAndNamesTheRest)
+{
+    const struct {
+        const char* kind;
+        int number, name;   // the columns that name a row
+        std::function<QuickEntryWindow*()> open;
+        std::function<void(QuickEntryWindow*)> enterOne;   // one entry, saved
+    } kinds[] = {
+        {"Quick Receipt", 1, 2, [this]() -> QuickEntryWindow* {
+             frmQuickPayment* w = quick("Quick Receipt");
+             choose(w->cboAccountName1, QStringLiteral("Cash"));
+             return w;
+         },
+         [this](QuickEntryWindow* w) {
+             choose(w->cboAccountName, QStringLiteral("Sales"));
+             w->txtAmount->setText(QStringLiteral("10"));
+             boxes.answer(vb::vbOK);
+             click(w->cmdSave);
+             settle();
+             settle();
+         }},
+        {"Chq Recd", 8, 1, [this]() -> QuickEntryWindow* {
+             frmBankEntry* w = bank();
+             choose(w->cboAccountName1, QStringLiteral("Bank"));
+             enterKind(w, QStringLiteral("Cheque / Draft / RTGS Received"));
+             return w;
+         },
+         [this](QuickEntryWindow* w) {
+             choose(w->cboAccountName, QStringLiteral("Ram Traders"));
+             enter(w->txtAmount, QStringLiteral("100"));
+             click(static_cast<frmBankEntry*>(w)->cmdContinue);
+             save(w, QStringLiteral("Chq Recd Saved Successfully"));
+         }},
+    };
+    const auto other = otherInstance();
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        const QString ofKind = QStringLiteral("Voucher Where TransactionType = '") + QLatin1String(k.kind) + u'\'';
+        QuickEntryWindow* w = k.open();
+        for (int i = 0; i < 3; ++i)
+            k.enterOne(w);
+        ASSERT_EQ(w->LVDr->ListItemsCount(), 3);
+        const forms::ListItem gone = w->LVDr->ListItems(2);
+        const QString named = QStringLiteral("Entry No. : ") + gone.SubItems(k.number) + QStringLiteral(", Name : ") +
+                              gone.SubItems(k.name);
+        other->Execute(QStringLiteral("Delete From Voucher Where VoucherID = ?"), {numericValue(gone.Text())});
+        for (int i = 1; i <= 3; ++i)
+            w->LVDr->ListItems(i).setChecked(true);
+        boxes.answer(vb::vbYes).answer(QStringLiteral("2 Entries Deleted Succesfully\r\r"
+                                                      "Deleted in another window or at another desk since they were listed:\r") +
+                                           named,
+                                       vb::vbOK);
+        click(w->cmdDelete);
+        settle();
+        EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+        EXPECT_EQ(count(ofKind), 0);
+
+        k.enterOne(w);
+        ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
+        other->Execute(QStringLiteral("Delete From Voucher Where VoucherID = ?"), {numericValue(w->LVDr->ListItems(1).Text())});
+        w->LVDr->setSelectedItem(w->LVDr->ListItems(1));
+        boxes.answer(vb::vbYes).answer(
+            QStringLiteral("This voucher was deleted in another window or at another desk since it was listed."), vb::vbOK);
+        focus(w->LVDr);
+        pressKey(w->LVDr, Qt::Key_Delete);
+        settle();
+        EXPECT_EQ(w->LVDr->ListItemsCount(), 0);
+        EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+        w->Unload();
+        settle();
+    }
+}
+
 TEST_F(QuickEntry, ASaveThatFailsHalfWayLeavesTheBooksUnchanged)
 {
     frmQuickPayment* w = quick("Quick Receipt");

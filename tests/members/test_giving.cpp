@@ -6,6 +6,7 @@
 #include "GivingFixture.h"
 #include "support/DrawnCaption.h"
 #include "support/FileSizeLimit.h"
+#include "support/RaisedNumber.h"
 
 #include "accounts/frmAccounts.h"
 #include "common/modAccounts.h"
@@ -1047,6 +1048,117 @@ TEST_F(Giving, ADeleteOverAnotherDesksChangeAsksAndASaveAfterTheKeyIsToldItWentH
     settle();
     EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
     EXPECT_EQ(count(QStringLiteral("Tran")), 0);
+}
+
+// Entries deleted at another desk since the day list showed them: a Delete
+// of the ticked rows counts only what it deleted and names the ones gone,
+// and the Delete key on a row gone says so and deletes nothing.
+TEST_F(Giving, ADeleteOfEntriesGoneSinceListedCountsWhatItDeletedAndNamesTheRest)
+{
+    const QDateTime shown = day(2024, 5, 15);
+    const struct {
+        const char* noun;
+        const char* table;
+        std::function<void(double id)> store;   // one entry of the shown day, envelope 10 + id
+        std::function<DayEntriesWindow*()> open;
+    } kinds[] = {
+        {"giving", "Voucher",
+         [&](double id) { storedGiving(id, shown, 10 + id, QStringLiteral("Person %1").arg(id), 10 * id); },
+         [this]() -> DayEntriesWindow* { return openGiving(); }},
+        {"pledge", "Pledge",
+         [&](double id) {
+             exec(QStringLiteral("Insert Into Pledge (VoucherID, TransactionType, EnvNo, [Date], AccountID, AccountName,"
+                                   " PersonID, PersonName, TotalAmount, Frequency)"
+                                   " Values (?, 'Pledge', ?, ?, 201, 'Offertory', 1, ?, ?, 'Weekly')"),
+                    {id, 10 + id, shown, QStringLiteral("Person %1").arg(id), 10 * id});
+         },
+         [this]() -> DayEntriesWindow* { return openPledge(); }},
+    };
+    const auto other = otherDesk();
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.noun);
+        const QString table = QLatin1String(k.table);
+        for (double id : {1, 2, 3})
+            k.store(id);
+        DayEntriesWindow* w = k.open();
+        const auto list = [&] {
+            w->dtpDate->setValue(shown);
+            w->FillDayList();
+        };
+        list();
+        ASSERT_EQ(listedIds(w), (QStringList{"3", "2", "1"}));
+        other->Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where VoucherID = 2"));
+        for (int i = 1; i <= 3; ++i)
+            w->LVDr->ListItems(i).setChecked(true);
+        boxes.answer(vbYes).answer(QStringLiteral("2 Entries Deleted Succesfully\r\r"
+                                                  "Deleted in another window or at another desk since they were listed:\r"
+                                                  "Entry No. : 12, Name : Person 2"),
+                                   vbOK);
+        click(w->cmdDelete);
+        settle();
+        EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+        EXPECT_EQ(count(table), 0);
+
+        k.store(4);
+        list();
+        ASSERT_EQ(listedIds(w), QStringList{"4"});
+        other->Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where VoucherID = 4"));
+        click(w->LVDr, w->LVDr->ListItems(1).item());
+        boxes.answer(vbYes).answer(QStringLiteral("This ") + QLatin1String(k.noun) +
+                                       QStringLiteral(" was deleted in another window or at another desk since it was listed."),
+                                   vbOK);
+        pressKey(w->LVDr, Qt::Key_Delete);
+        settle();
+        EXPECT_TRUE(listedIds(w).isEmpty());
+        EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+        w->Unload();
+        settle();
+    }
+}
+
+// A rewrite by identifier of a giving or pledge no longer stored, by a
+// caller that passes nothing its window read: told deleted, and nothing is
+// written back under the identifier.
+TEST_F(Giving, ARewriteOfAnEntryNoLongerStoredWritesNothing)
+{
+    storedGiving(1, day(2024, 5, 15), 12, QStringLiteral("Anil Kumar"), 100);
+    const struct {
+        const char* kind;
+        std::function<void()> rewrite;   // of entry 7, which is not stored
+    } cases[] = {
+        {"giving",
+         [&] {
+             palvo::Giving g;
+             g.PersonID = 1;
+             g.PersonName = QStringLiteral("Anil Kumar");
+             g.IncomeID = 201;
+             g.IncomeName = QStringLiteral("Offertory");
+             g.ModeID = 1;
+             g.ModeName = QStringLiteral("Cash");
+             g.Date = day(2024, 5, 15);
+             g.Amount = 50;
+             SaveGiving(db(), g, 7);
+         }},
+        {"pledge",
+         [&] {
+             palvo::Pledge p;
+             p.PersonID = 1;
+             p.PersonName = QStringLiteral("Anil Kumar");
+             p.AccountID = 201;
+             p.AccountName = QStringLiteral("Offertory");
+             p.Date = p.FromDate = day(2024, 5, 15);
+             p.ToDate = day(2025, 5, 15);
+             p.TotalAmount = 50;
+             SavePledge(db(), p, 7);
+         }},
+    };
+    const QStringList before = everything();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(RaisedNumber(c.rewrite), 3167);
+        EXPECT_EQ(everything(), before);
+        EXPECT_EQ(count(QStringLiteral("Pledge")), 0);
+    }
 }
 
 TEST_F(Giving, TheDeleteKeyDoesNothingForAUserRefusedDeletion)

@@ -681,6 +681,8 @@ TEST_F(Household, ALoadFindingNoRowLeavesNothingPending)
     addFamilyRow(1, QStringLiteral("Fernandes"));
     frmHousehold* w = openHousehold();
     pick(w, QStringLiteral("A1"));
+    boxes.answer(QStringLiteral("This family was deleted in another window or at another desk since it was listed."), vbOK)
+        .answer(QStringLiteral("This person was deleted in another window or at another desk since it was listed."), vbOK);
     w->ModifyFields(42);
     EXPECT_EQ(w->txtTask->text(), QString());
     EXPECT_EQ(w->txtFamilyName->text(), QString());
@@ -689,6 +691,44 @@ TEST_F(Household, ALoadFindingNoRowLeavesNothingPending)
     w->ModifyPerson(42);
     EXPECT_EQ(w->txtTask->text(), QString());
     EXPECT_FALSE(w->fraPerson->isEnabled());
+}
+
+// The record shown is deleted, at another desk or in another window, while
+// the focus is elsewhere: entering the tree again, which loads it again (on
+// the focus and on the click), says so once, and the panel is left empty.
+TEST_F(Household, ARecordGoneWhenTheTreeLoadsItAgainIsToldOnce)
+{
+    addFamilyRow(1, QStringLiteral("Fernandes"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    addFamilyRow(2, QStringLiteral("Gomes"));
+    addPersonRow(2, 2, QStringLiteral("Mary"));
+    const auto other = otherDesk();
+    const struct {
+        const char* key;
+        const char* gone;
+        bool atAnotherDesk;
+        QString box;
+    } cases[] = {
+        {"A1", "Delete From Family Where FamilyID = 1", true,
+         QStringLiteral("This family was deleted at another desk since it was opened.")},
+        {"P2", "Delete From Person Where PersonID = 2", false,
+         QStringLiteral("This person was deleted in another window since it was opened.")},
+    };
+    frmHousehold* w = openHousehold();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        pick(w, QLatin1String(c.key));
+        ASSERT_FALSE(w->txtTask->text().isEmpty());
+        focus(w->cmdAddFamily);
+        (c.atAnotherDesk ? *other : db()).Execute(QLatin1String(c.gone));
+        boxes.clear();
+        boxes.answer(c.box, vbOK);
+        pick(w, QLatin1String(c.key));
+        settle();
+        EXPECT_EQ(boxes.messages(), QStringList{c.box});
+        EXPECT_EQ(w->txtTask->text(), QString());
+        EXPECT_FALSE(w->cmdDelete->isEnabled());
+    }
 }
 
 // The group details road: a new window loads a record, then shows; the

@@ -3,6 +3,7 @@
 #include "OrganisationFixture.h"
 
 #include "organisation/frmResetFinancialYear.h"
+#include "support/OtherDesk.h"
 
 using namespace palvo;
 using namespace palvo::test;
@@ -65,6 +66,35 @@ TEST_F(ResetFinancialYear, ANullStartLeavesItsPickerAndTheEndLoads)
     click(w->cmdCreateCompany);
     EXPECT_EQ(stored("StartDate"), QDate(2023, 4, 1));
     EXPECT_EQ(stored("EndDate"), QDate(2024, 3, 31));
+}
+
+// Another desk changed the year's dates since the window loaded them: the
+// change asks first. No shows the stored dates and writes nothing; Yes, to a
+// second change there, writes this window's dates over it.
+TEST_F(ResetFinancialYear, AChangeAtAnotherDeskSinceTheLoadIsAskedAbout)
+{
+    auto* w = openEditor();
+    ASSERT_NE(w, nullptr);
+    const QString changed = changedAtAnotherDesk(QStringLiteral("financial year"));
+    const auto atAnotherDesk = [&](const QDate& end) {
+        execute(db, QStringLiteral("Update FinancialYear Set EndDate = ?"), {QDateTime(end, QTime(), Qt::UTC)});
+    };
+    atAnotherDesk(QDate(2024, 4, 30));
+    w->dtpEndDate->setValue(QDate(2024, 6, 30));
+    boxes.answer(QStringLiteral("Are you sure to reset financial year of current company"), vb::vbYes)
+        .answer(changed, vb::vbNo);
+    click(w->cmdCreateCompany);
+    EXPECT_EQ(stored("EndDate"), QDate(2024, 4, 30));
+    EXPECT_EQ(w->dtpEndDate->date(), QDate(2024, 4, 30));
+
+    atAnotherDesk(QDate(2024, 5, 31));
+    w->dtpEndDate->setValue(QDate(2024, 6, 30));
+    boxes.answer(QStringLiteral("Are you sure to reset financial year of current company"), vb::vbYes)
+        .answer(changed, vb::vbYes)
+        .answer(QStringLiteral("Financial Year has been reset successfully"), vb::vbOK);
+    click(w->cmdCreateCompany);
+    EXPECT_EQ(stored("EndDate"), QDate(2024, 6, 30));
+    EXPECT_EQ(boxes.pending(), 0);
 }
 
 TEST_F(ResetFinancialYear, RefusesAnEndBeforeTheStart)

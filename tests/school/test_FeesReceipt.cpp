@@ -161,6 +161,49 @@ TEST_F(FeesReceiptTest, TheWorkedExampleIsPostedFieldByFieldAndTheBooksAgree)
     EXPECT_TRUE(boxes.boxes().size() == 2) << boxes.boxes().size();
 }
 
+// Two desks' receipts for one student, each picked with the old balance of
+// 500: the other desk's settles it first, so this desk's save is refused
+// with the balance now and stores nothing; the student picked again brings
+// that balance in, and the receipt then saves.
+TEST_F(FeesReceiptTest, AnOldBalanceSettledAtAnotherDeskSinceThePickRefusesTheReceipt)
+{
+    frmMiscFeesReceipt* w = workedExample();
+    ASSERT_TRUE(w);
+    FeesReceipt theirs;
+    theirs.Date = day(2024, 5, 14);
+    theirs.ReceiptNo = 90;
+    theirs.ReceiptNoText = QStringLiteral("90");
+    theirs.AccountID = 501;
+    theirs.FirstName = QStringLiteral("Ravi");
+    theirs.RegnNo = QStringLiteral("A-17");
+    theirs.OldBalance = 500;
+    theirs.ReceiptAmt = 500;
+    theirs.PaymentModeID = CashAccountID;
+    theirs.PaymentMode = QStringLiteral("Cash");
+    SaveFeesReceipt(*otherDesk(), theirs);
+    const QStringList before = everything();
+
+    boxes.answer(QStringLiteral("The old balance of Ravi Kumar is 0.00 now, not 500.00: it was settled at another desk since"
+                                " the student was picked; nothing was saved.\rPick the student again."),
+                 vbOK);
+    click(w->cmdNew);
+    settle();
+    closePopup();
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
+
+    lookUp(w, QStringLiteral("A-17"));
+    EXPECT_EQ(w->txtOldBalance->text(), QStringLiteral("0.00"));
+    boxes.clear();
+    boxes.answer(vbOK).answer(QStringLiteral("Do you want to Print Slip"), vb::vbNo);
+    click(w->cmdNew);
+    settle();
+    closePopup();
+    EXPECT_TRUE(boxes.messages().value(0).startsWith(QStringLiteral("New Fees has been Added."))) << boxes.messages().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 2);
+    EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+}
+
 // A message OK'd drops the Fees Head list; a click on Amount then takes the
 // focus there, and the amount typed goes into Amount, not into the head.
 TEST_F(FeesReceiptTest, AClickOnAmountRightAfterAMessageTakesTheAmount)

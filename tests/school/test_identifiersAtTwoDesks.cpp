@@ -127,6 +127,11 @@ TEST_F(IdentifiersAtTwoDesks, ARecordDeletedAtOneDeskIsToldDeletedAtTheOtherAndT
     expectNoIdentifierGivenTwice<IdentifiersAtTwoDesks>(*this, boxes, deskA, recordKinds());
 }
 
+TEST_F(IdentifiersAtTwoDesks, ARecordDeletedInAnotherWindowIsToldSoAtItsDeleteAndUpdate)
+{
+    expectDeletedInAnotherWindowTold<IdentifiersAtTwoDesks>(*this, boxes, recordKinds());
+}
+
 class FeesAtTwoDesks : public WithDeskA<SchoolTest> {
 public:
     using SchoolTest::addLine;
@@ -170,6 +175,11 @@ const QList<DeskRecordKind<FeesAtTwoDesks>>& receiptKinds()
 TEST_F(FeesAtTwoDesks, AReceiptDeletedAtOneDeskIsToldDeletedAtTheOtherAndTheNewOneIsLeftAlone)
 {
     expectNoIdentifierGivenTwice<FeesAtTwoDesks>(*this, boxes, deskA, receiptKinds());
+}
+
+TEST_F(FeesAtTwoDesks, AReceiptDeletedInAnotherWindowIsToldSoAtItsDeleteAndUpdate)
+{
+    expectDeletedInAnotherWindowTold<FeesAtTwoDesks>(*this, boxes, receiptKinds());
 }
 
 } // namespace

@@ -695,6 +695,45 @@ TEST_F(Library, ABookIssuedAndReturnedWithTheRegistersAndTheLedger)
     EXPECT_EQ(value(QStringLiteral("Select Count(*) From BookVoucher")).toInt(), 1);
 }
 
+// A book, an issue or a return listed before another desk deleted it:
+// opening it from its list says so in words, and the list is read again.
+TEST_F(Library, ARecordDeletedSinceItWasListedIsToldWhenOpened)
+{
+    threeBooksOneReturned();
+    const QDate today = QDate::currentDate();
+    for (forms::DatePicker* from : {w->dtpFromDate, w->dtpFromDate1})
+        from->setValue(today.addDays(-1));
+    for (forms::DatePicker* to : {w->dtpToDate, w->dtpToDate1})
+        to->setValue(today.addDays(1));
+    const struct {
+        controls::DrawnButton* panel;
+        forms::ModelListView* list;
+        const char* id;
+        const char* gone;
+        const char* noun;
+    } lists[] = {
+        {w->cmdListOfBooks, w->lv1, "3", "Delete From Book Where BookID = 3", "book"},
+        {w->cmdBookIssueRegister, w->lv2, "3", "Delete From BookVoucher Where BookVoucherID = 3", "entry"},
+        {w->cmdBookReceiveRegister, w->LV3, "2", "Delete From BookVoucher Where BookVoucherID = 2", "entry"},
+    };
+    const auto other = otherDesk();
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.gone);
+        panel(l.panel);
+        const int row = int(column(l.list, 0).indexOf(QLatin1String(l.id)));
+        ASSERT_GE(row, 0);
+        other->Execute(QLatin1String(l.gone));
+        boxes.answer(QStringLiteral("This ") + QLatin1String(l.noun) +
+                         QStringLiteral(" was deleted in another window or at another desk since it was listed."),
+                     vbOK);
+        openLine(l.list, row);
+        settle();
+        EXPECT_FALSE(column(l.list, 0).contains(QLatin1String(l.id)));
+        EXPECT_TRUE(l.list->isVisible());
+        EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+    }
+}
+
 TEST_F(Library, AReturnOfABookIssuedAgainSinceCannotBeDeleted)
 {
     book(1, QStringLiteral("B-1"), QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));

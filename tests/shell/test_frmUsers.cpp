@@ -304,6 +304,49 @@ TEST_F(UsersTest, DeleteUnderThePositionRules)
 }
 
 // A name longer than its column used to reach the database and fail there.
+// The Delete of the user Search loaded goes by his identifier and checks
+// what was read: another desk's rename asks first, and a user deleted there
+// and made again under his name is not the one deleted.
+TEST_F(UsersTest, ADeleteChecksTheLoadedUserByHisIdentifier)
+{
+    const struct {
+        const char* otherDesk;   // statements, ';' between them
+        QString box;
+        int answer;
+        QStringList after;       // "UserID UserName" of every user
+    } cases[] = {
+        {"Update Users Set UserName = 'thomas' Where UserID = 5", changedAtAnotherDeskAtDelete(QStringLiteral("user")), vb::vbNo,
+         {"1 admin", "2 amy", "5 thomas"}},
+        {"Delete From Users Where UserID = 5;"
+         "Insert Into Users (UserID, UserName, UserFullName, UserPosition, [Password]) Values (9, 'tom', 'tom', 'Clerk', 'x')",
+         deletedAtAnotherDeskAtDelete(QStringLiteral("user")), vb::vbOK, {"1 admin", "2 amy", "9 tom"}},
+    };
+    const auto users = [&] {
+        QStringList out;
+        auto rs = db().OpenRecordset(QStringLiteral("Select UserID, UserName From Users Order By UserID"));
+        for (; !rs->Eof(); rs->MoveNext())
+            out << rs->Fields(0).Value().toString() + u' ' + rs->Fields(1).Value().toString();
+        return out;
+    };
+    const auto other = otherDesk();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.otherDesk);
+        auto* w = openAs(QStringLiteral("SUPER USER"));
+        ASSERT_TRUE(w);
+        search(w, QStringLiteral("tom"));
+        for (const QString& sql : QString::fromLatin1(c.otherDesk).split(u';'))
+            other->Execute(sql);
+        boxes.answer(QStringLiteral("User Name: tom\rAre you sure you want to Delete this user?"), vb::vbYes)
+            .answer(c.box, c.answer);
+        w->cmdDelete->click();
+        EXPECT_EQ(users(), c.after);
+        EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+        w->Unload();
+        other->Execute(QStringLiteral("Delete From Users Where UserID > 2"));
+        addUser(5, QStringLiteral("tom"), QStringLiteral("Treasurer"), QStringLiteral("tom-pw"));
+    }
+}
+
 TEST_F(UsersTest, ANameCannotBeTypedLongerThanItsColumn)
 {
     auto* w = openAs(QStringLiteral("SUPER USER"));

@@ -74,5 +74,10 @@ TEST_F(IdentifiersAtTwoDesks, APositionDeletedAtOneDeskIsToldDeletedAtTheOtherAn
     expectNoIdentifierGivenTwice<IdentifiersAtTwoDesks>(*this, boxes, deskA, recordKinds());
 }
 
+TEST_F(IdentifiersAtTwoDesks, APositionDeletedInAnotherWindowIsToldSoAtItsDeleteAndUpdate)
+{
+    expectDeletedInAnotherWindowTold<IdentifiersAtTwoDesks>(*this, boxes, recordKinds());
+}
+
 } // namespace
 } // namespace palvo::test::shell

@@ -287,6 +287,22 @@ TEST_F(Positions, AnUpdateThatFailsHalfWayChangesNothing)
 
 // A user given the position at another desk while the question is up stops
 // the delete as one given it before.
+// A position listed before another desk deleted it: opening it says so in
+// words, and the window lists what is stored.
+TEST_F(Positions, APositionDeletedSinceItWasListedIsToldWhenOpened)
+{
+    addPosition(2, "Clerk");
+    addPosition(3, "Treasurer");
+    ASSERT_TRUE(openPositions());
+    ASSERT_EQ(listed(), (QStringList{"Clerk", "Treasurer"}));
+    otherDesk()->Execute("Delete From Position Where PositionID = 2");
+    boxes.answer(QStringLiteral("This position was deleted in another window or at another desk since it was listed."), vb::vbOK);
+    loadFromList("Clerk");
+    EXPECT_EQ(boxes.pending(), 0);
+    expectBrowseMode();
+    EXPECT_EQ(listed(), QStringList{"Treasurer"});
+}
+
 TEST_F(Positions, APositionGivenToAUserWhileTheQuestionIsUpIsNotDeleted)
 {
     addPosition(2, "Clerk");

@@ -151,4 +151,43 @@ void expectNoIdentifierGivenTwice(Fixture& t, ScriptedDialogs& boxes, const std:
     }
 }
 
+// The same record kinds deleted in another window of this program (its
+// Delete commits on this desk's connection, as every window's does) while B
+// shows the record: B's Delete and Update say it went in another window, and
+// store nothing.
+template <class Fixture>
+void expectDeletedInAnotherWindowTold(Fixture& t, ScriptedDialogs& boxes, const QList<DeskRecordKind<Fixture>>& kinds)
+{
+    dao::Database& db = *connections().OrganisationDatabase;
+    for (const DeskRecordKind<Fixture>& k : kinds) {
+        SCOPED_TRACE((k.noun + u' ' + k.table).toStdString());
+        boxes.clear();
+        k.saveNew(t);
+        auto rs = db.OpenRecordset(QStringLiteral("Select Max(") + k.column + QStringLiteral(") From ") + k.table);
+        const double id = vb::CDbl(vb::Nz(rs->Fields(0).Value(), 0));
+        rs.reset();
+        ASSERT_GT(id, 0);
+        const DeskPresses window = k.open(t, id);
+        settle();
+        for (const QString& table : QStringList{k.table} + k.more)
+            db.Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where ") + k.column + QStringLiteral(" = ?"), {id});
+
+        boxes.clear();
+        boxes.answer(vb::vbYes).answer(deletedInAnotherWindowAtDelete(k.noun), vb::vbOK);
+        window.del();
+        settle();
+        boxes.answer(deletedInAnotherWindow(k.noun), vb::vbOK);
+        window.update();
+        settle();
+        auto left = db.OpenRecordset(QStringLiteral("Select Count(*) From ") + k.table + QStringLiteral(" Where ") + k.column +
+                                     QStringLiteral(" = ?"),
+                                     {id});
+        EXPECT_EQ(vb::CDbl(left->Fields(0).Value()), 0);
+        left.reset();
+        EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+        unloadAllWindows();
+        settle();
+    }
+}
+
 } // namespace palvo::test

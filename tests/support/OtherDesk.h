@@ -180,6 +180,18 @@ inline QString deletedAtAnotherDeskAtDelete(const QString& noun)
     return QStringLiteral("This ") + noun + QStringLiteral(" was deleted at another desk since it was opened.\rNothing was deleted.");
 }
 
+// The boxes of a save and a Delete over a record another window of this
+// program deleted.
+inline QString deletedInAnotherWindow(const QString& noun)
+{
+    return QStringLiteral("This ") + noun + QStringLiteral(" was deleted in another window since it was opened.\rNothing was saved.");
+}
+
+inline QString deletedInAnotherWindowAtDelete(const QString& noun)
+{
+    return QStringLiteral("This ") + noun + QStringLiteral(" was deleted in another window since it was opened.\rNothing was deleted.");
+}
+
 // The box of a save that names a record another desk deleted meanwhile.
 inline QString goneAtAnotherDesk(const QString& named)
 {

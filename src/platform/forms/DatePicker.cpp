@@ -4,6 +4,7 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace palvo::forms {
 
@@ -424,14 +426,32 @@ void DatePicker::childEvent(QChildEvent* e)
     calendarPopup_ = popup;
     connect(calendar, &QCalendarWidget::clicked, this, &DatePicker::DayChosen);
     connect(calendar, &QCalendarWidget::activated, this, &DatePicker::DayChosen);
-    // The arrows in the calendar change the date as they go; Escape, which
-    // closes it, gives back the one it dropped down on.
+    // The arrows in the calendar change the date as they go; a close that
+    // takes no day (Escape, a click outside it) gives back the one it dropped
+    // down on. A day taken closes it from within the click or key on its
+    // days, which is marked while it is handled.
+    if (auto* days = calendar->findChild<QAbstractItemView*>()) {
+        // Keys reach the days' view, clicks its viewport.
+        const auto watchTaking = [this](QEvent* ev) {
+            const int key = ev->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(ev)->key() : 0;
+            const bool taking = ev->type() == QEvent::MouseButtonRelease || ev->type() == QEvent::MouseButtonDblClick ||
+                                key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
+            if (!taking)
+                return;
+            takingDay_ = true;
+            QTimer::singleShot(0, this, [this] { takingDay_ = false; });
+        };
+        new EventWatch(days, watchTaking);
+        new EventWatch(days->viewport(), watchTaking);
+    }
     new EventWatch(popup, [this](QEvent* ev) {
-        if (ev->type() == QEvent::Show)
+        if (ev->type() == QEvent::Show) {
             dropped_ = date();
-        else if (ev->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ev)->key() == Qt::Key_Escape &&
-                 dropped_.isValid() && dropped_ != date())
-            QDateEdit::setDate(dropped_);   // the user's: raises Change
+        } else if (ev->type() == QEvent::Hide) {
+            const QDate back = std::exchange(dropped_, QDate());
+            if (!takingDay_ && back.isValid() && back != date())
+                QDateEdit::setDate(back);   // the user's: raises Change
+        }
     });
 }
 

@@ -12,9 +12,10 @@
 // checked whole once its year is in: one outside MinDate..MaxDate, or one
 // whose month lacks the day typed (29-02-2025, 31-04-2024), is refused with a
 // message and the date typed over comes back. The month and year
-// arrows carry across the year's end and stop at the limits. Escape on the
-// dropped calendar puts back the date it was dropped on, whatever days the
-// arrows moved to meanwhile. Digits of every script count as digits. A paste
+// arrows carry across the year's end and stop at the limits. The dropped
+// calendar changes the date only by a day taken in it (a click or Enter):
+// closed otherwise (Escape, a click outside it), it puts back the date it was
+// dropped on, whatever days the arrows moved to meanwhile. Digits of every script count as digits. A paste
 // (its keys or the menu's Paste) is read whole as a date with the day first;
 // any other text is refused with "Date not valid!!!", one outside the limits
 // with them, and the date stays.
@@ -111,6 +112,7 @@ private:
     bool codeWrite_ = false;
     QPointer<QWidget> calendarPopup_;
     QDate dropped_;                    // the date the calendar dropped down on
+    bool takingDay_ = false;           // a click or key on the calendar's days is being handled
 };
 
 } // namespace palvo::forms

@@ -6,11 +6,16 @@
 #include "platform/vb/Constants.h"
 #include "platform/vb/Date.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QShortcut>
+#include <QTest>
+
+#include <functional>
 
 namespace palvo::test {
 namespace {
@@ -467,6 +472,49 @@ TEST_F(SampleWindow, AClickWhileAListIsDroppedIsTakenWhereItLands)
     clickOnScreen(form->cboGroup);
     EXPECT_FALSE(form->cboGroup->view()->isVisible());
     EXPECT_EQ(keyTarget(), form->cboGroup);
+}
+
+// The dropped calendar's arrows move its day as they go; only a day taken in
+// it (Enter, a click on a day) is kept: closed by Escape or by a click
+// outside it, it puts back the date it dropped down on.
+TEST_F(SampleWindow, ADroppedCalendarKeepsOnlyADayTakenInIt)
+{
+    forms::DatePicker* dtp = form->dtpDate;
+    // The calendar's days, which take its keys and clicks.
+    const auto days = [] { return QApplication::activePopupWidget()->findChild<QAbstractItemView*>(); };
+    // The cell of a day of the month shown (one the view shows once).
+    const auto dayCell = [&](int day) {
+        const QAbstractItemModel* m = days()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->index(r, c).data().toString() == QString::number(day))
+                    return days()->visualRect(m->index(r, c)).center();
+        return QPoint();
+    };
+    const struct {
+        const char* how;
+        std::function<void()> close;
+        QDate after;
+    } cases[] = {
+        {"Escape", [&] { QTest::keyClick(days(), Qt::Key_Escape); }, {2024, 3, 15}},
+        {"a click outside it", [&] { clickOnScreen(form->txtName); }, {2024, 3, 15}},
+        {"Enter", [&] { QTest::keyClick(days(), Qt::Key_Return); }, {2024, 3, 16}},
+        {"a click on a day", [&] { clickOnScreen(days()->viewport(), dayCell(20)); }, {2024, 3, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        dtp->setValue(QDate(2024, 3, 15));
+        focus(dtp);
+        click(dtp, QPoint(dtp->width() - 4, dtp->height() / 2));
+        settle();
+        ASSERT_TRUE(QApplication::activePopupWidget() && days());
+        QTest::keyClick(days(), Qt::Key_Right);
+        EXPECT_EQ(dtp->date(), QDate(2024, 3, 16));   // moved as the arrow goes
+        c.close();
+        settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(dtp->date(), c.after);
+    }
 }
 
 } // namespace
