@@ -399,10 +399,17 @@ void frmLogin::cmdLogin_Click()
     // for it; whole-file work another desk began since the load goes first.
     const QString folder = connections().OrganisationFolder;
     desks::LogIn(folder, textOf(rs->Fields("UserName").Value()));
-    if (!NotClaimedElsewhere(folder)) {
-        desks::LogOut();
+    // Until the login is done, a failure takes the desk's record away again.
+    struct LogOutUnlessDone {
+        bool done = false;
+        ~LogOutUnlessDone()
+        {
+            if (!done)
+                desks::LogOut();
+        }
+    } loggingIn;
+    if (!NotClaimedElsewhere(folder))
         return;
-    }
 
     Session& s = session();
     s.WorkingFromDate = ZeroDate();
@@ -447,6 +454,7 @@ void frmLogin::cmdLogin_Click()
     SetMainCaption(caption + kCaptionSuffix + textOf(companyName) + QStringLiteral(", ") + textOf(city)
                    + QStringLiteral("] [Financial Year From ") + textOf(FormatValue(startDate, dateKey))
                    + QStringLiteral(" to ") + textOf(FormatValue(endDate, dateKey)) + QStringLiteral("]"));
+    loggingIn.done = true;
     SetMenusOrganisationOpen();
     Unload();
 }
