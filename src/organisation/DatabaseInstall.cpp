@@ -85,8 +85,39 @@ void clearSideFiles(const QString& target, const QString& kept)
     }
 }
 
-void finishRenames(const QString& folder)
+// The staged copies of a live install are all there; a kill part way through
+// the renames leaves those not yet renamed, always the last ones. Any other
+// set means that a copy was taken away before its turn, by something that
+// did not see this install: no target has been replaced then, and the
+// install is undone (the marker first, so that nothing reads it as done)
+// and refused, never said to be done with a file missing.
+void refuseWithACopyGone(const QString& folder, bool resuming)
 {
+    bool earlier = false;   // the copy of an earlier target is still staged
+    QString gone;
+    for (const QString& target : targetsIn(folder)) {
+        const QString staged = target + InstallingSuffix;
+        if (sys::FileExists(staged))
+            earlier = true;
+        else if ((!resuming || earlier) && gone.isEmpty())
+            gone = staged;
+    }
+    if (gone.isEmpty())
+        return;
+    const QString marker = FileInFolder(folder, InstallMarkerName);
+    if (!QFile::remove(marker) && QFile::exists(marker))
+        vb::Raise(vb::err::PermissionDenied);
+    sys::SyncFolder(folder);
+    removeStaged(folder, true);
+    vb::Raise(vb::err::FileNotFound,
+              QStringLiteral("The databases could not be put in place: the copy staged as %1 has gone, taken away by "
+                             "something that did not see this work. Nothing has been replaced.")
+                  .arg(QDir::toNativeSeparators(gone)));
+}
+
+void finishRenames(const QString& folder, bool resuming)
+{
+    refuseWithACopyGone(folder, resuming);
     const QStringList targets = targetsIn(folder);
     // The kept copies first: once a target is replaced its books live only there.
     QStringList kept;
@@ -121,7 +152,7 @@ void InstallBothDatabases(const QString& unpacked, const QString& folder) { Inst
 void InstallDatabases(const QString& organisation, const QString& examination, const QString& folder)
 {
     if (sys::FileExists(FileInFolder(folder, InstallMarkerName)))
-        finishRenames(folder);
+        finishRenames(folder, true);
     removeStaged(folder, false);
     const QStringList targets = targetsIn(folder);
     const QStringList sources{organisation, examination};
@@ -150,7 +181,7 @@ void InstallDatabases(const QString& organisation, const QString& examination, c
         pending::Done(note);
         throw;
     }
-    finishRenames(folder);
+    finishRenames(folder, false);
     pending::Done(note);
 }
 
@@ -159,7 +190,7 @@ void FinishInterruptedInstall(const QString& folder)
     if (folder.isEmpty() || !sys::FolderExists(folder))
         return;
     if (sys::FileExists(FileInFolder(folder, InstallMarkerName)))
-        finishRenames(folder);
+        finishRenames(folder, true);
     removeStaged(folder, true);
     // What an unpacking cut short left: the unpacked file every caller
     // names so, and the partial file it was being written into.

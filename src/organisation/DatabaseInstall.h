@@ -30,16 +30,21 @@ inline const QString BeforeRestoreSuffix = QStringLiteral(".before-restore");
 inline const QString KeepingSuffix = QStringLiteral(".keeping");
 
 // Errors reach the caller; before the marker is written nothing of the
-// folder's own has changed.
+// folder's own has changed. A staged copy that has gone before its rename
+// (taken by something that did not see the install) stops it, with nothing
+// replaced.
 void InstallBothDatabases(const QString& unpacked, const QString& folder);
 // The same with a file of its own for each: `organisation` becomes
 // Dazozorovi12.mdb, `examination` ExaminationDB.mdb.
 void InstallDatabases(const QString& organisation, const QString& examination, const QString& folder);
 
-// To be run before anything opens the organisation of `folder`. Raises when
-// a pending install cannot be finished (the marker then stays). Also removes
-// a backup left unpacked and not installed, and copies staged for keeping
-// whose install never began.
+// To be run before anything opens the organisation of `folder`, and never
+// while another desk's restore claims it: the copies that restore stages are
+// not a kill's leftovers. Raises when a pending install cannot be finished
+// (the marker then stays), and when a staged copy it was to put in place has
+// gone (the install is undone then, nothing replaced). Also removes a backup
+// left unpacked and not installed, and copies staged for keeping whose
+// install never began.
 void FinishInterruptedInstall(const QString& folder);
 
 // Lets the engine settle both databases of `folder` (a crash's journal

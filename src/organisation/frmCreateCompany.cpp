@@ -256,7 +256,6 @@ bool frmCreateCompany::fillStage(const pending::Change& change)
 {
     Connections& c = connections();
     const QString& stage = change.stage;
-    pending::MakeStage(change);
     c.OrganisationFolder = stage;
     Huffman->DecodeFile(FileInFolder(FileInFolder(sys::ProgramFolder(), QStringLiteral("DB")), QStringLiteral("Dazozorovi12_Backup.bk")),
                         FileInFolder(stage, QStringLiteral("Dazozorovi12_bk.mdb")));
@@ -348,9 +347,12 @@ void frmCreateCompany::CreateOrganisation()
     // into place and only then entered in the register: a register row never
     // names a folder that does not open. The marker lets the next start
     // finish the register row or remove the staging folder.
-    const QString folder = chooseFolder();
-    const pending::Change change = registerRow(folder);
-    const QString marker = pending::Note(change);
+    // Its number is claimed with the staging folder: another desk that took
+    // it meanwhile (a new organisation, a roll-over) leaves this one the next.
+    pending::Change change = registerRow(chooseFolder());
+    const QString marker = pending::NoteAndMakeStage(change);
+    const QString folder = change.folder;
+    txtCompanyID->setText(QString::number(qint64(pending::NumberOf(change))));
     // The masters are copied in the staging folder too, in one transaction:
     // a stop leaves no organisation or one with all of them. A copy that
     // fails leaves the organisation as the template made it, and its error

@@ -55,7 +55,7 @@ private:
     void chkCopyMasters_Click();
     void dtpStartDate_Change();
     void txtCompanyName_KeyDown(int& KeyCode, int Shift);
-    // Makes the organisation's folder; returns its full path.
+    // The folder the new organisation will take, not yet made; its full path.
     QString chooseFolder();
     pending::Change registerRow(const QString& folder) const;
     bool fillStage(const pending::Change& change);

@@ -78,7 +78,8 @@ void settleOrRefuse(const QString& folder)
 // books settled (what a crash left half written rolled back, so that the kept
 // copy holds what the next open would show), the question, no handle of the
 // program left on the files, and the kept copies staged beside them.
-bool prepareReplacing(const QString& folder, const QList<Incoming>& incoming, const RestoreQuestion& confirm)
+bool prepareReplacing(const QString& folder, const desks::Claim& claim, const QList<Incoming>& incoming,
+                      const RestoreQuestion& confirm)
 {
     for (const Incoming& in : incoming)
         if (!acceptIncoming(in))
@@ -91,7 +92,7 @@ bool prepareReplacing(const QString& folder, const QList<Incoming>& incoming, co
     for (const QString& f : {database, FileInFolder(folder, ExaminationDatabaseName)})
         ReleaseConnectionsTo(f);
     // A desk may have logged in while the question stood.
-    desks::RefuseWhileOtherDesks(folder, QStringLiteral("restored"));
+    claim.RefuseWhileOthers(QStringLiteral("restored"));
     settleOrRefuse(folder);
     StageKeptCopies(folder, stamp);
     return true;
@@ -104,8 +105,11 @@ template <typename Work>
 bool replacing(const QString& folder, Work work)
 {
     // Not while another desk works in these books: what it saved since the
-    // backup would be lost, and its next save would land in a file gone.
-    desks::RefuseWhileOtherDesks(folder, QStringLiteral("restored"));
+    // backup would be lost, and its next save would land in a file gone. The
+    // claim, held to the end, keeps the other desks' logins (and their
+    // clearing of what a kill left) off the files being staged.
+    const desks::Claim claim(folder, QStringLiteral("restoring it"));
+    claim.RefuseWhileOthers(QStringLiteral("restored"));
     connections().OrganisationFolder = folder;
     // A restore a kill stopped half way is finished first.
     FinishInterruptedInstall(folder);
@@ -115,7 +119,7 @@ bool replacing(const QString& folder, Work work)
     const QString note = pending::Note(change);
     bool done = false;
     try {
-        done = work();
+        done = work(claim);
     } catch (...) {
         try {
             FinishInterruptedInstall(folder);
@@ -135,10 +139,10 @@ bool replacing(const QString& folder, Work work)
 bool RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, const QString& folder,
                               const RestoreQuestion& confirm)
 {
-    return replacing(folder, [&] {
+    return replacing(folder, [&](const desks::Claim& claim) {
         return codec.DecodeFile(backupFile, FileInFolder(folder, UnpackedName),
                                 [&](const QString& unpacked) {
-                                    return prepareReplacing(folder,
+                                    return prepareReplacing(folder, claim,
                                                             {{unpacked, true, QStringLiteral("The database in the backup"),
                                                               QStringLiteral("The backup is refused.")}},
                                                             confirm);
@@ -148,11 +152,11 @@ bool RestoreOrganisationFiles(clsHuffman& codec, const QString& backupFile, cons
 
 bool RestoreKeptBooks(const KeptBooks& kept, const QString& folder, const RestoreQuestion& confirm)
 {
-    return replacing(folder, [&] {
+    return replacing(folder, [&](const desks::Claim& claim) {
         if (!sys::FileExists(kept.organisation) || !sys::FileExists(kept.examination))
             refuse(QStringLiteral("The kept books are no longer in the organisation's folder."));
         const QString refused = QStringLiteral("These kept books are refused.");
-        if (!prepareReplacing(folder,
+        if (!prepareReplacing(folder, claim,
                               {{kept.organisation, true, QStringLiteral("The kept %1").arg(OrganisationDatabaseName), refused},
                                {kept.examination, false, QStringLiteral("The kept %1").arg(ExaminationDatabaseName), refused}},
                               confirm))

@@ -384,6 +384,22 @@ Claim::~Claim()
     ::unlink(held_->path.constData());
 }
 
+std::unique_ptr<Claim> ClaimOpening(const QString& folder)
+{
+    try {
+        return std::make_unique<Claim>(folder, OpeningIt);
+    } catch (const vb::Error&) {
+        return nullptr;
+    }
+}
+
+void RefuseWhileClaimed(const QString& folder, const QString& what)
+{
+    QList<Found> others = othersIn(folder);
+    others.removeIf([](const Found& f) { return f.desk.doing == LoggedIn || f.desk.doing == OpeningIt; });
+    refuse(others, what);
+}
+
 void Claim::RefuseWhileOthers(const QString& what) const
 {
     const Desk& mine = held_->desk;

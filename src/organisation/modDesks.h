@@ -22,6 +22,11 @@ namespace palvo::desks {
 // after it while one is written.
 inline const QString RecordPrefix = QStringLiteral(".desk-");
 
+// What a desk does while its login opens an organisation, before anyone has
+// logged in there: the other desks' whole-file work waits for it, their
+// logins do not.
+inline const QString OpeningIt = QStringLiteral("opening it");
+
 struct Desk {
     QString user;
     QString machine;
@@ -72,6 +77,16 @@ private:
     struct Held;
     std::unique_ptr<Held> held_;
 };
+
+// The claim of a login opening `folder` (OpeningIt), or none when it cannot
+// be written: the desk then opens it unseen, as it logs in unseen.
+std::unique_ptr<Claim> ClaimOpening(const QString& folder);
+
+// The login's check, before it touches the books of `folder` and again once
+// its record is written: raises 70 naming the first other desk whose
+// whole-file work (a restore, a roll-over, a compaction, a repair) claims
+// `folder`. Desks logged in to it or opening it do not count.
+void RefuseWhileClaimed(const QString& folder, const QString& what);
 
 // How long a record not renewed still counts (five minutes, so that a long
 // task that holds the window thread does not let it lapse; tests shorten

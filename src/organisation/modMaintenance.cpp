@@ -19,6 +19,7 @@
 #include <functional>
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace palvo {
@@ -308,9 +309,11 @@ void RemoveNullValues(const QString& fillText)
     if (!held)
         return;
     dao::Database& db = *held;
-    // Every row of the books is written: not while another desk works in them.
+    // Every row of the books is written: not while another desk works in
+    // them, and claimed to the end, so that no desk opens them meanwhile.
     const QString folder = connections().OrganisationFolder;
-    desks::RefuseWhileOtherDesks(folder, QStringLiteral("repaired"));
+    std::optional<desks::Claim> claim(std::in_place, folder, QStringLiteral("repairing it"));
+    claim->RefuseWhileOthers(QStringLiteral("repaired"));
     const Fill fill{fillText, vb::Val(fillText)};
     const std::initializer_list<int> dates{dao::dbDate};
     const std::initializer_list<int> numbers{dao::dbDate, dao::dbDouble, dao::dbLong};
@@ -341,9 +344,11 @@ void RemoveNullValues(const QString& fillText)
                 throw vb::Error(r.failure, r.failureText);
         }
         boxedPass(told, [&] { fillNullFields(db, QStringLiteral("ItemGroup"), numbers, fill); });
-        desks::RefuseWhileOtherDesks(folder, QStringLiteral("repaired"));
+        claim->RefuseWhileOthers(QStringLiteral("repaired"));
         tx.Commit();
+        claim.reset();
     } catch (const vb::Error& e) {
+        claim.reset();
         // Undone: the file is as it was before the click.
         tell();
         upgrade::showUpgradeError(e);

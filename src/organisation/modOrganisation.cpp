@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 namespace palvo {
@@ -237,8 +238,10 @@ void CompactRepairAccessDB(const QString& sDBFILE, const QString& sPASSWORD)
     const QString temporary = folderPart + QStringLiteral("tmp") + fileName;
 
     // Not under another desk: its next save would go to the file replaced.
+    // Claimed to the end, so that no desk opens it meanwhile.
     const QString folder = QFileInfo(sDBFILE).absolutePath();
-    desks::RefuseWhileOtherDesks(folder, QStringLiteral("refreshed"));
+    std::optional<desks::Claim> claim(std::in_place, folder, QStringLiteral("refreshing it"));
+    claim->RefuseWhileOthers(QStringLiteral("refreshed"));
     // Our own shared connections would keep the engine from compacting.
     ReleaseConnectionsTo(sDBFILE);
     // A compaction stopped before its rename left its copy here; the database
@@ -269,7 +272,7 @@ void CompactRepairAccessDB(const QString& sDBFILE, const QString& sPASSWORD)
         }
     }
     try {
-        desks::RefuseWhileOtherDesks(folder, QStringLiteral("refreshed"));
+        claim->RefuseWhileOthers(QStringLiteral("refreshed"));
     } catch (const vb::Error&) {
         QFile::remove(temporary);
         throw;
@@ -283,6 +286,7 @@ void CompactRepairAccessDB(const QString& sDBFILE, const QString& sPASSWORD)
                   QStringLiteral("The compacted copy could not replace %1: %2").arg(sDBFILE, QString::fromStdString(ec.message())));
     }
     sys::SyncFolder(QFileInfo(sDBFILE).absolutePath());
+    claim.reset();
     forms::dialogs().MsgBox(QStringLiteral("Company has been refreshed successfully"), vb::vbOKOnly);
 }
 

@@ -20,9 +20,11 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace palvo::pending {
@@ -467,9 +469,22 @@ void Done(const QString& marker)
     sys::SyncFolder(QFileInfo(marker).absolutePath());
 }
 
-void MakeStage(const Change& change)
+bool MakeStage(const Change& change)
 {
-    sys::CreateFolder(change.stage);
+    const QByteArray stage = QFile::encodeName(change.stage);
+    if (::mkdir(stage.constData(), 0777) != 0) {
+        const int error = errno;
+        if (error == EEXIST)
+            return false;
+        sys::RaiseWriteError(error, change.stage, vb::err::PermissionDenied,
+                             QStringLiteral("The folder %1 could not be made: %2")
+                                 .arg(QDir::toNativeSeparators(change.stage), QString::fromLocal8Bit(std::strerror(error))));
+    }
+    // Put in place by another desk before this staging folder was made.
+    if (exists(change.folder)) {
+        ::rmdir(stage.constData());
+        return false;
+    }
     QFile claim(FileInFolder(change.stage, StageClaim));
     if (claim.open(QIODevice::WriteOnly)) {
         claim.write(sys::ProgramFolder().toUtf8());
@@ -479,6 +494,33 @@ void MakeStage(const Change& change)
     claim.close();
     sys::SyncFolder(change.stage);
     sys::SyncFolder(QFileInfo(change.stage).absolutePath());
+    return true;
+}
+
+double NumberOf(const Change& change) { return change.values.value(change.columns.indexOf(QStringLiteral("CompanyID"))).toDouble(); }
+
+QString NoteAndMakeStage(Change& change)
+{
+    for (;;) {
+        const QString marker = Note(change);
+        bool made = false;
+        try {
+            made = MakeStage(change);
+        } catch (...) {
+            Done(marker);
+            throw;
+        }
+        if (made)
+            return marker;
+        Done(marker);
+        // The same organisation under the next number.
+        const double next = NumberOf(change) + 1;
+        change.values[change.columns.indexOf(QStringLiteral("CompanyID"))] = next;
+        change.folder = FileInFolder(QFileInfo(change.folder).absolutePath(), QStringLiteral("Data ") + QString::number(qint64(next)));
+        change.stage = StageOf(change.folder);
+        if (const qsizetype path = change.columns.indexOf(QStringLiteral("Path")); path >= 0)
+            change.values[path] = change.folder;
+    }
 }
 
 void PutInPlace(const Change& change)

@@ -50,8 +50,20 @@ void Done(const QString& marker);
 QString StageOf(const QString& folder);
 
 // Makes the staging folder, with a file telling other desks that share the
-// data root that it is in use: their start leaves it alone.
-void MakeStage(const Change& change);
+// data root that it is in use: their start leaves it alone. The folder's
+// number is claimed so, by one exclusive create: false, with nothing made,
+// when another desk has taken it (its staging folder there, or its folder
+// put in place, by the time this one is made). Any other failure to make it
+// raises, naming the folder and why.
+bool MakeStage(const Change& change);
+// Notes the new organisation `change` and makes its staging folder. While
+// another desk has taken its number since it was chosen, the next number is
+// tried: `change` becomes that of the number claimed (its identifier, its
+// folder "Data <n>" beside, its staging folder). Returns the marker; nothing
+// stays noted when it raises.
+QString NoteAndMakeStage(Change& change);
+// The register identifier of a new organisation's row.
+double NumberOf(const Change& change);
 // Makes the staged new organisation visible: one rename of the staging folder
 // over the not yet existing folder, synced. 70 when it fails.
 void PutInPlace(const Change& change);

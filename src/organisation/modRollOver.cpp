@@ -64,19 +64,18 @@ void writeOpening(Carry& c, double accountId, const Opening& o)
 
 bool hasAccount(Carry& c, double accountId) { return c.openings.contains(accountId); }
 
-// The register identifier and the folders of the new organisation.
+// The folders of the new organisation.
 struct NewOrganisation {
     QString folder;    // <root>/Data <id>
     QString scratch;   // where it is made
     QString marker;    // the note by which the next start finishes or undoes it
 };
 
-QString scratchOf(const QString& folder) { return pending::StageOf(folder); }
-
 bool exists(const QString& path) { return QFileInfo::exists(path); }
 
-// Creation: the identifier, the data root, the scratch folder, the template.
-NewOrganisation makeNewOrganisation(const Window& w, Steps& steps)
+// Creation: the identifier and the data root; the folder of the first
+// number free there.
+QString newOrganisationFolder(const Window& w, Steps& steps)
 {
     Connections& con = connections();
     auto creationStep = [&] {
@@ -107,13 +106,12 @@ NewOrganisation makeNewOrganisation(const Window& w, Steps& steps)
             vb::Raise(vb::err::PathNotFound);
     }
     auto folderOf = [&] { return QFileInfo(FileInFolder(root, QStringLiteral("Data ") + QString::number(id))).absoluteFilePath(); };
-    while (exists(folderOf()) || exists(scratchOf(folderOf()))) {
+    while (exists(folderOf()) || exists(pending::StageOf(folderOf()))) {
         ++id;
         w.txtCompanyID->setText(QString::number(id));
     }
-    NewOrganisation made{folderOf(), scratchOf(folderOf()), {}};
     creationStep();
-    return made;
+    return folderOf();
 }
 
 void decodeTemplate(const Window& w, const NewOrganisation& made)
@@ -586,13 +584,16 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
     // The new year is noted before its scratch folder is made, so that the
     // next start can remove a scratch folder left by a kill, or enter in the
     // company list a year already renamed into place.
+    // Its number is claimed with its scratch folder: another desk that took
+    // it meanwhile (a roll-over, a new organisation) leaves this one the next.
     NewOrganisation made;
     pending::Change change;
     if (!steps.run([&] {
-            made = makeNewOrganisation(w, steps);
-            change = registerRow(w, *old, made.folder);
-            made.marker = pending::Note(change);
-            pending::MakeStage(change);
+            change = registerRow(w, *old, newOrganisationFolder(w, steps));
+            made.marker = pending::NoteAndMakeStage(change);
+            made.folder = change.folder;
+            made.scratch = change.stage;
+            w.txtCompanyID->setText(QString::number(qint64(pending::NumberOf(change))));
         })) {
         removeFolder(made.scratch);
         pending::Done(made.marker);

@@ -220,6 +220,10 @@ void frmLogin::Form_Load()
     imgL2BG->setPixmap(imgL1Bg->pixmap());
     Move(20, 20);
     huffman_ = new clsHuffman(this);
+    // The load reads, backs up and upgrades the books: another desk's
+    // whole-file work waits until it is done, and this one leaves alone
+    // the books another desk's whole-file work claims.
+    const std::unique_ptr<desks::Claim> opening = desks::ClaimOpening(connections().OrganisationFolder);
     if (!MayOpenOrganisation()) {
         Unload();
         return;
@@ -247,12 +251,15 @@ void frmLogin::Form_Load()
         OfferFirstUser();
 }
 
-// Before anything opens the organisation: a restore a kill stopped half way
-// is finished, and a database of a newer program is written to only when the
-// user agrees.
+// Before anything opens the organisation: not while another desk restores it
+// or does other whole-file work on it (its staged files are not a kill's to
+// clear), a restore a kill stopped half way is finished, and a database of a
+// newer program is written to only when the user agrees.
 bool frmLogin::MayOpenOrganisation()
 {
     const QString folder = connections().OrganisationFolder;
+    if (!NotClaimedElsewhere(folder))
+        return false;
     try {
         FinishInterruptedInstall(folder);
     } catch (const vb::Error& e) {
@@ -285,6 +292,17 @@ bool frmLogin::MayOpenOrganisation()
     if (!IsFromNewerProgram(folder + QStringLiteral("/Dazozorovi12.mdb")))
         return true;
     return AgreeToNewerDatabase(QStringLiteral("The database of this organisation comes from a newer program than this one."));
+}
+
+bool frmLogin::NotClaimedElsewhere(const QString& folder)
+{
+    try {
+        desks::RefuseWhileClaimed(folder, QStringLiteral("opened"));
+    } catch (const vb::Error& e) {
+        dialogs().MsgBox(e.Description(), vbExclamation, QStringLiteral("Login"));
+        return false;
+    }
+    return true;
 }
 
 void frmLogin::Form_Activate() { RegMDIChild(this); }
@@ -377,6 +395,21 @@ void frmLogin::cmdLogin_Click()
         dialogs().MsgBox(QStringLiteral("Access Denied!"), vbExclamation);
         return;
     }
+    // Other desks see this one from now on, and their whole-file work waits
+    // for it; whole-file work another desk began since the load goes first.
+    const QString folder = connections().OrganisationFolder;
+    desks::LogIn(folder, textOf(rs->Fields("UserName").Value()));
+    // Until the login is done, a failure takes the desk's record away again.
+    struct LogOutUnlessDone {
+        bool done = false;
+        ~LogOutUnlessDone()
+        {
+            if (!done)
+                desks::LogOut();
+        }
+    } loggingIn;
+    if (!NotClaimedElsewhere(folder))
+        return;
 
     Session& s = session();
     s.WorkingFromDate = ZeroDate();
@@ -421,8 +454,7 @@ void frmLogin::cmdLogin_Click()
     SetMainCaption(caption + kCaptionSuffix + textOf(companyName) + QStringLiteral(", ") + textOf(city)
                    + QStringLiteral("] [Financial Year From ") + textOf(FormatValue(startDate, dateKey))
                    + QStringLiteral(" to ") + textOf(FormatValue(endDate, dateKey)) + QStringLiteral("]"));
-    // Other desks see this one from now on, and a restore there waits for it.
-    desks::LogIn(connections().OrganisationFolder, s.CurrentUserName);
+    loggingIn.done = true;
     SetMenusOrganisationOpen();
     Unload();
 }

@@ -55,6 +55,9 @@ private:
     void ShowUserStep();
     void MakeWeekdayBackup();
     bool MayOpenOrganisation();
+    // False, having said which desk, while another desk's whole-file work
+    // claims the organisation.
+    bool NotClaimedElsewhere(const QString& folder);
     // An organisation without users would be locked out: offer its first user.
     void OfferFirstUser();
 

@@ -9,6 +9,7 @@
 #include "organisation/frmSelectCompany.h"
 #include "organisation/DatabaseCheck.h"
 #include "organisation/DatabaseInstall.h"
+#include "organisation/modDesks.h"
 #include "organisation/modPendingChanges.h"
 #include "support/HotJournal.h"
 #include "support/KillSteps.h"
@@ -114,9 +115,12 @@ protected:
             kept << qMakePair(bytes(k.organisation), bytes(k.examination));
         return kept;
     }
-    // Nothing but the two databases and whole kept pairs.
+    // Nothing but the two databases and whole kept pairs, once the next look
+    // at the desks has cleared the record of its claim a killed run left
+    // (a dead desk's, which counts for nothing).
     void expectOnlyBooksAndKeptCopies(const QString& f, const std::string& when = {})
     {
+        EXPECT_TRUE(desks::OtherDesks(f).isEmpty()) << when;
         QStringList expected{OrganisationDatabaseName, ExaminationDatabaseName};
         for (const KeptBooks& k : KeptBooksIn(f))
             expected << QFileInfo(k.organisation).fileName() << QFileInfo(k.examination).fileName();

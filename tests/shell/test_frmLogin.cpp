@@ -3,9 +3,14 @@
 
 #include "LoginFixture.h"
 
+#include "organisation/DatabaseInstall.h"
+#include "organisation/frmRestore.h"
 #include "organisation/modDesks.h"
+#include "organisation/modOrganisation.h"
+#include "platform/sys/KillSteps.h"
 #include "platform/vb/Constants.h"
 #include "shell/frmSuperUser.h"
+#include "support/ForkAlone.h"
 #include "support/PlantedSchema.h"
 
 #include <QDir>
@@ -15,6 +20,8 @@
 #include <QWidget>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace palvo::test::login {
 
@@ -37,6 +44,103 @@ bool hasTable(dao::Database& db, const QString& table)
         return false;
     }
 }
+
+QByteArray bytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& file, const QByteArray& data)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+// Another desk's restore of `backup` into `folder`, in a process of its own,
+// held at the moment its copies stand staged beside the books and are not
+// yet noted as whole: the test acts there, then lets it go on.
+class RestoreAtAnotherDesk {
+public:
+    RestoreAtAnotherDesk(const QString& backup, const QString& folder)
+    {
+        if (const long others = WaitUntilAlone(); others != 0) {
+            ADD_FAILURE() << others << " other threads still run before the fork";
+            return;
+        }
+        int at[2], go[2], said[2];
+        if (::pipe(at) != 0 || ::pipe(go) != 0 || ::pipe(said) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(at[0]);
+            ::close(go[1]);
+            ::close(said[0]);
+            bool held = false;
+            sys::watchKillSteps([&](const char*) {
+                const QString books = FileInFolder(folder, OrganisationDatabaseName);
+                const QString exam = FileInFolder(folder, ExaminationDatabaseName);
+                if (held || !QFileInfo::exists(books + InstallingSuffix) || !QFileInfo::exists(exam + InstallingSuffix)
+                    || QFileInfo::exists(FileInFolder(folder, InstallMarkerName)))
+                    return;
+                held = true;
+                char c = 1;
+                [[maybe_unused]] auto n = ::write(at[1], &c, 1);
+                n = ::read(go[0], &c, 1);
+            });
+            QString result;
+            try {
+                clsHuffman codec;
+                result = RestoreOrganisationFiles(codec, backup, folder, [](const QString&, const QString&) { return true; })
+                             ? QStringLiteral("restored")
+                             : QStringLiteral("not restored");
+            } catch (const vb::Error& e) {
+                result = e.Description();
+            }
+            const QByteArray bytes = result.toUtf8();
+            [[maybe_unused]] auto n = ::write(said[1], bytes.constData(), size_t(bytes.size()));
+            ::_exit(0);
+        }
+        ::close(at[1]);
+        ::close(go[0]);
+        ::close(said[1]);
+        goFd_ = go[1];
+        saidFd_ = said[0];
+        char c = 0;
+        held_ = ::read(at[0], &c, 1) == 1;   // none when the child ended first
+        ::close(at[0]);
+    }
+    ~RestoreAtAnotherDesk() { goOn(); }
+    RestoreAtAnotherDesk(const RestoreAtAnotherDesk&) = delete;
+    RestoreAtAnotherDesk& operator=(const RestoreAtAnotherDesk&) = delete;
+
+    bool held() const { return held_; }
+
+    // Lets it go on to its end; what it said: "restored", or its error.
+    QString goOn()
+    {
+        if (goFd_ < 0)
+            return said_;
+        ::close(goFd_);
+        goFd_ = -1;
+        QByteArray bytes;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(saidFd_, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, n);
+        ::close(saidFd_);
+        ::waitpid(pid_, nullptr, 0);
+        said_ = QString::fromUtf8(bytes);
+        return said_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int goFd_ = -1;
+    int saidFd_ = -1;
+    bool held_ = false;
+    QString said_;
+};
 
 } // namespace
 
@@ -182,6 +286,149 @@ TEST_F(LoginTest, ARestoreStoppedHalfWayIsFinishedBeforeTheOrganisationOpens)
     for (const char* gone : {"/Install.pending", "/Dazozorovi12.mdb.installing", "/ExaminationDB.mdb.installing"})
         EXPECT_FALSE(QFile::exists(folder + QString::fromLatin1(gone))) << gone;
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// Another desk restores this organisation's morning backup and stands with
+// its copies staged, not yet noted as whole. A login here then is refused,
+// naming that desk, and leaves its copies alone: the restore ends with both
+// databases replaced, and the login then opens the restored books. A staged
+// copy taken away by something that does not look at the desks (an older
+// program) stops the restore with its reason, nothing replaced.
+TEST_F(LoginTest, ARestoreAtAnotherDeskIsLeftAloneAndFinishesWhole)
+{
+    addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("a"));
+    const QString books = FileInFolder(folder, OrganisationDatabaseName);
+    const QString exam = FileInFolder(folder, ExaminationDatabaseName);
+    const QString backup = programFolder.path() + QStringLiteral("/morning.bk");
+    db().Execute(QStringLiteral("Update Company Set City = 'Morning'"));
+    clsHuffman().EncodeFile(books, backup);
+    db().Execute(QStringLiteral("Update Company Set City = 'Pune'"));
+    // No connection of this process carried into the other desk's.
+    resetConnections();
+    connections().OrganisationFolder = folder;
+    const QByteArray before[] = {bytes(books), bytes(exam)};
+    auto city = [](const QString& file) {
+        auto d = dao::OpenDatabase(file, false, true, DatabaseConnectText());
+        return d->OpenRecordset(QStringLiteral("Select City From Company"))->Fields(0).Value().toString();
+    };
+    const struct {
+        const char* meanwhile;
+        std::function<void()> act;
+        bool restored;
+    } cases[] = {
+        {"a login here",
+         [&] {
+             boxes.answer(vb::vbOK);
+             EXPECT_EQ(open<frmLogin>(QStringLiteral("frmLogin")), nullptr);
+             ASSERT_EQ(boxes.boxes().size(), 1);
+             const QString said = boxes.last().text;
+             EXPECT_TRUE(said.startsWith(QStringLiteral("The organisation cannot be opened now: the user")))
+                 << said.toStdString();
+             EXPECT_TRUE(said.contains(QStringLiteral("on the machine \"%1\" is restoring it").arg(desks::ThisMachine())))
+                 << said.toStdString();
+             EXPECT_TRUE(said.contains(QStringLiteral("Try again once that is done."))) << said.toStdString();
+             EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+             for (const QString& staged : {books + InstallingSuffix, exam + InstallingSuffix})
+                 EXPECT_TRUE(QFileInfo::exists(staged)) << staged.toStdString();
+         },
+         true},
+        {"a staged copy taken away", [&] { QFile::remove(books + InstallingSuffix); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        writeBytes(books, before[0]);
+        writeBytes(exam, before[1]);
+        boxes.clear();
+        RestoreAtAnotherDesk other(backup, folder);
+        ASSERT_TRUE(other.held());
+        c.act();
+        const QString said = other.goOn();
+        if (c.restored) {
+            EXPECT_EQ(said, QStringLiteral("restored"));
+            EXPECT_EQ(city(books), QStringLiteral("Morning"));
+            EXPECT_EQ(city(exam), QStringLiteral("Morning"));
+            // Done there: the login here goes ahead, on the restored books.
+            ASSERT_TRUE(open<frmLogin>(QStringLiteral("frmLogin")));
+            EXPECT_EQ(db().OpenRecordset(QStringLiteral("Select City From Company"))->Fields(0).Value().toString(),
+                      QStringLiteral("Morning"));
+            unloadAllWindows();
+            settle();
+            resetConnections();
+            connections().OrganisationFolder = folder;
+        } else {
+            EXPECT_TRUE(said.contains(QStringLiteral("has gone")) && said.endsWith(QStringLiteral("Nothing has been replaced.")))
+                << said.toStdString();
+            EXPECT_EQ(bytes(books), before[0]);
+            EXPECT_EQ(bytes(exam), before[1]);
+        }
+        for (const QString& left : {books + InstallingSuffix, exam + InstallingSuffix, FileInFolder(folder, InstallMarkerName)})
+            EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
+    }
+}
+
+// Whole-file work another desk does on the organisation (a restore, a
+// roll-over, a compaction, a repair) refuses the login, naming that desk,
+// when it is found at the load (the books are then left as they are, a
+// restore's staged copy among them) and when it began since the load (found
+// once this desk's record is written, which goes again). Desks logged in to
+// it, or opening it, do not count.
+TEST_F(LoginTest, ALoginIsRefusedWhileAnotherDesksWholeFileWorkClaimsTheOrganisation)
+{
+    addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("a"));
+    const QString staged = FileInFolder(folder, OrganisationDatabaseName) + InstallingSuffix;
+    auto other = [&](const char* doing) {
+        return desks::WriteRecord(folder, {QStringLiteral("Ravi"), QStringLiteral("DESK-B"), 4242,
+                                           QDateTime::currentDateTimeUtc(), QString::fromLatin1(doing)});
+    };
+    auto records = [&] { return QDir(folder).entryList({desks::RecordPrefix + u'*'}, QDir::Files | QDir::Hidden); };
+    auto refusedFor = [](const char* doing) {
+        return QStringLiteral("The organisation cannot be opened now: the user \"Ravi\" on the machine \"DESK-B\" is %1")
+            .arg(QString::fromLatin1(doing));
+    };
+    for (const char* doing : {"restoring it", "carrying it forward", "refreshing it", "repairing it"}) {
+        SCOPED_TRACE(doing);
+        // Found at the load.
+        ASSERT_TRUE(QFile::copy(FileInFolder(folder, OrganisationDatabaseName), staged));
+        QString record = other(doing);
+        boxes.clear();
+        boxes.answer(vb::vbOK);
+        EXPECT_EQ(open<frmLogin>(QStringLiteral("frmLogin")), nullptr);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.last().text.startsWith(refusedFor(doing))) << boxes.last().text.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(staged));
+        EXPECT_EQ(records(), QStringList{QFileInfo(record).fileName()});   // none of this desk's left
+        QFile::remove(record);
+        QFile::remove(staged);
+
+        // Begun since the load: the login is refused, the window stays.
+        auto* login = loginAs(QStringLiteral("amy"), QStringLiteral("a"));
+        ASSERT_TRUE(login);
+        record = other(doing);
+        boxes.clear();
+        boxes.answer(vb::vbOK);
+        login->cmdLogin->click();
+        settle();
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.last().text.startsWith(refusedFor(doing))) << boxes.last().text.toStdString();
+        EXPECT_EQ(main.organisationOpen, 0);
+        EXPECT_TRUE(login->isLoaded());
+        EXPECT_EQ(records(), QStringList{QFileInfo(record).fileName()});
+        QFile::remove(record);
+        unloadAllWindows();
+        settle();
+    }
+    // Another desk logged in, and one opening it as this one does.
+    const QString loggedIn = other("logged in to it"), opening = other("opening it");
+    auto* login = loginAs(QStringLiteral("amy"), QStringLiteral("a"));
+    ASSERT_TRUE(login);
+    boxes.clear();
+    login->cmdLogin->click();
+    settle();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.messages().join(u'|').toStdString();
+    EXPECT_EQ(main.organisationOpen, 1);
+    desks::LogOut();
+    QFile::remove(loggedIn);
+    QFile::remove(opening);
 }
 
 TEST_F(LoginTest, FailedChecksSayWhyAndChangeNothing)
