@@ -296,13 +296,17 @@ TEST_F(Desks, ARecordThatCannotBeWrittenIsToldOnce)
 }
 
 // Whole-file work claimed while nobody is logged in names the system user
-// the program runs as.
+// the program runs as, also where no variable names it.
 TEST_F(Desks, AClaimWhileNobodyIsLoggedInNamesTheSystemUser)
 {
     session().CurrentUserName.clear();
     const struct passwd* pw = ::getpwuid(::geteuid());
     ASSERT_NE(pw, nullptr);
+    // As a desk started by a service has it: no user in its surroundings.
+    const QByteArray user = qgetenv("USER");
+    qunsetenv("USER");
     const desks::Claim claim(folder, QStringLiteral("carrying it forward"));
+    qputenv("USER", user);
     const QString said = inAnotherProcess([&] { return refusal(folder); });
     EXPECT_TRUE(said.contains(QStringLiteral("the system user \"%1\" on the machine \"%2\" is carrying it forward")
                                   .arg(QString::fromLocal8Bit(pw->pw_name), desks::ThisMachine())))

@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace palvo::dao {
@@ -367,6 +368,9 @@ void Database::CommitTrans()
     } else
         conn_->exec("RELEASE " + savepointName(conn_->transactionDepth - 1).toUtf8());
     --conn_->transactionDepth;
+    // A level released is part of the one around it now: undone with it.
+    for (Connection::AfterCommit& a : conn_->afterCommit)
+        a.depth = std::min(a.depth, conn_->transactionDepth);
     if (conn_->transactionDepth == 0 && !conn_->afterCommit.empty()) {
         const std::vector<Connection::AfterCommit> due = std::exchange(conn_->afterCommit, {});
         for (const Connection::AfterCommit& a : due)
