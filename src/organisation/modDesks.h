@@ -106,7 +106,8 @@ private:
 };
 
 // The claim of a login opening `folder` (OpeningIt), or none when it cannot
-// be written: the desk then opens it unseen, as it logs in unseen.
+// be written: the desk then opens it unseen, and its login (see LogIn)
+// tells that its record cannot be written.
 std::unique_ptr<Claim> ClaimOpening(const QString& folder);
 
 // The login's check, before it touches the books of `folder` and again once
