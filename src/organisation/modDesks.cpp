@@ -161,11 +161,12 @@ QString renewedText(const FolderClock& clock, const QDateTime& stamp)
 {
     if (!clock.now)
         return QStringLiteral("last renewed %1 by this machine's clock").arg(stamp.toLocalTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")));
+    // A file system's times may step coarser than a clock reads.
     const qint64 behind = clock.behind(stamp);
+    if (std::llabs(behind) < 1000)
+        return QStringLiteral("last renewed just now");
     if (behind < 0)
         return QStringLiteral("renewed at a time %1 ahead of the folder's clock").arg(spanText(behind));
-    if (behind < 1000)
-        return QStringLiteral("last renewed just now");
     return QStringLiteral("last renewed %1 ago by the folder's clock").arg(spanText(behind));
 }
 

@@ -147,7 +147,7 @@ TEST_F(Desks, ARecordCountsOnlyWithinTheBoundOfTheFoldersClockOnEitherSide)
         const char* said;
     } cases[] = {
         {"renewed just now", 0, true, "(its record last renewed just now)"},
-        {"renewed two minutes ago", -120, true, "(its record last renewed 2 minutes ago by the folder's clock)"},
+        {"renewed two and a half minutes ago", -150, true, "(its record last renewed 2 minutes ago by the folder's clock)"},
         {"two and a half minutes ahead", 150, true, "(its record renewed at a time 2 minutes ahead of the folder's clock)"},
         {"renewed ten minutes ago", -600, false, nullptr},
         {"a day ahead", 86400, false, nullptr},
@@ -199,7 +199,7 @@ TEST_F(Desks, ARecordThatNoLongerCountsIsRemovedOnlyWhenTheUserSaysSo)
     desks::OfferToRemoveStale(folder);   // declined: not asked again
     EXPECT_EQ(boxes.boxes().size(), 1);
 
-    const QString old = plant(QStringLiteral("DESK-C"), OtherIdentity, 4444, -3 * 3600);
+    const QString old = plant(QStringLiteral("DESK-C"), OtherIdentity, 4444, -3 * 3600 - 60);
     boxes.answer(vb::vbYes);
     desks::OfferToRemoveStale(folder);
     ASSERT_EQ(boxes.boxes().size(), 2);
