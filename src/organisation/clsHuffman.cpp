@@ -977,8 +977,6 @@ public:
             t.join();
         if (error)
             std::rethrow_exception(error);
-        if (complete && blocks_ > 0)
-            shown(1.0);
         return complete;
     }
 
@@ -1114,6 +1112,7 @@ void packFile(ProgressReporter& progress, const QString& source, const QString& 
                 sums[size_t(w)] ^= xorOf(b, n);
             },
             [](int, int) { return true; }, [&](double part) { progress.report(part * 12); });
+        progress.report(12);
         for (size_t w = 1; w < counts.size(); ++w)
             counts[0].add(counts[w]);
         for (uchar x : sums)
