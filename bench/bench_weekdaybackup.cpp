@@ -268,16 +268,18 @@ void BM_Login(benchmark::State& state)
                         state.SkipWithError("a plain pass failed");
                 });
                 fastest = fastest == 0 ? ms : std::min(fastest, ms);
-                QFile::remove(copy);
             }
             plain.push_back(fastest);
+            // The last copy stays: the books as the backup must hold them,
+            // before the login's upgrades.
             ::sync();
             QDir(place.home.filePath(QStringLiteral("Backup"))).removeRecursively();
             const LoginRun first = loginProcess(place.home.path(), place.folder);
             const QString backup = madeBackup(place.home.path());
             clsHuffman codec;
-            if (backup.isEmpty() || !codec.MatchesFile(backup, place.file()))
+            if (backup.isEmpty() || !codec.MatchesFile(backup, copy))
                 state.SkipWithError("the first login's backup is not the database whole");
+            QFile::remove(copy);
             const LoginRun next = loginProcess(place.home.path(), place.folder);
             if (!first.ok || !next.ok) {
                 state.SkipWithError("a login process failed");

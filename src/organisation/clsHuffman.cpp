@@ -826,6 +826,52 @@ private:
     std::optional<QFile> direct_;
 };
 
+// How often a calling thread that waits for a file pass is given how far it is.
+constexpr std::chrono::milliseconds kShownEvery{40};
+
+// Runs `work` on a thread of its own while the calling thread waits and is
+// given `shown()` on a timer: a listener that draws the progress holds up no
+// thread of the work. An error of the work, or else of `shown` (which is
+// then not called again), is raised here once the work has ended.
+template <class Work, class Shown>
+void onThread(const Work& work, const Shown& shown)
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool over = false;
+    std::exception_ptr error;
+    std::thread thread([&] {
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        over = true;
+        ended.notify_all();
+    });
+    std::exception_ptr shownError;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex);
+            if (ended.wait_for(lock, kShownEvery, [&] { return over; }))
+                break;
+        }
+        if (shownError)
+            continue;
+        try {
+            shown();
+        } catch (...) {
+            shownError = std::current_exception();
+        }
+    }
+    thread.join();
+    if (error)
+        std::rethrow_exception(error);
+    if (shownError)
+        std::rethrow_exception(shownError);
+}
+
 // The number of worker threads of the file passes; 0 takes it from the free cores.
 std::atomic<int> workersForTests{0};
 
@@ -841,9 +887,6 @@ std::atomic<int> workersForTests{0};
 // used.
 class BlockPipeline {
 public:
-    // How often the calling thread is given the part done.
-    static constexpr std::chrono::milliseconds ShownEvery{40};
-
     explicit BlockPipeline(qint64 size)
         : size_(size), blocks_(int((size + clsHuffman::BlockSize - 1) / clsHuffman::BlockSize)),
           workers_(std::max(1, std::min(workersForTests.load() > 0 ? workersForTests.load() : sys::FreeCores(),
@@ -884,7 +927,6 @@ public:
     {
         std::vector<int> worked(size_t(slotCount_), -1);   // the block each slot holds, once worked on
         int taken = 0, used = 0;
-        bool usingDone = false;
         std::exception_ptr error;
         bool complete = true;
         auto stop = [&](std::exception_ptr e) {
@@ -944,34 +986,25 @@ public:
                 used = block + 1;
                 changed_.notify_all();
             }
-            const std::lock_guard lock(mutex_);
-            usingDone = true;
-            changed_.notify_all();
         };
         std::vector<std::thread> threads;
         for (int w = 0; w < workers_; ++w)
             threads.emplace_back(worker, w);
-        threads.emplace_back(user);
         int shownUsed = 0;
-        for (;;) {
-            int now;
-            bool over;
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait_for(lock, ShownEvery, [&] { return usingDone; });
-                now = used;
-                over = usingDone;
-            }
-            if (over)
-                break;
-            if (now > shownUsed) {
-                shownUsed = now;
-                try {
-                    shown(part(now - 1));
-                } catch (...) {
-                    stop(std::current_exception());
+        try {
+            onThread(user, [&] {
+                int now;
+                {
+                    const std::lock_guard lock(mutex_);
+                    now = used;
                 }
-            }
+                if (now > shownUsed) {
+                    shownUsed = now;
+                    shown(part(now - 1));
+                }
+            });
+        } catch (...) {
+            stop(std::current_exception());
         }
         for (std::thread& t : threads)
             t.join();
@@ -1189,9 +1222,10 @@ void packFile(ProgressReporter& progress, const QString& source, const QString& 
 
 // Unpacks a container file block by block, handing each block of the output
 // to `sink`, which returns false to stop. Gives false when the sink stopped;
-// raises the unpacking errors for a container that is damaged. Progress runs
-// with the part of the container read.
-bool unpackFile(ProgressReporter& progress, const QString& path, const std::function<bool(const uchar*, qsizetype)>& sink)
+// raises the unpacking errors for a container that is damaged. `part` runs
+// with the part of a coded container read; `coded` tells which it was.
+bool unpackAlone(const QString& path, const std::function<bool(const uchar*, qsizetype)>& sink, std::atomic<double>& part,
+                 std::atomic<bool>& coded)
 {
     QFile in(path);
     openToRead(in, path);
@@ -1219,6 +1253,7 @@ bool unpackFile(ProgressReporter& progress, const QString& path, const std::func
 
     auto d = std::make_unique<Decoder>();
     readHeader(buf.data(), fill, size, *d);
+    coded = true;
     std::vector<uchar> out(size_t(std::min<qint64>(d->length, clsHuffman::BlockSize)));
     quint64 bitpos = quint64(d->dataStart) * 8;
     qint64 produced = 0;
@@ -1247,13 +1282,29 @@ bool unpackFile(ProgressReporter& progress, const QString& path, const std::func
             const qsizetype more = qsizetype(std::min<qint64>(qint64(buf.size() - fill), size - base - fill));
             readExactly(in, path, buf.data() + fill, more);
             fill += more;
-            progress.report(double(base) / double(size) * 100);
+            part = double(base) / double(size);
         }
     }
     if (checksum != d->expected)
         raiseCodec(QStringLiteral("The data might be corrupted (checksum did not match expected value)"), kDecodeSource);
-    progress.finish();
     return true;
+}
+
+// unpackAlone on a thread of its own (the sink runs there), the progress
+// given to the calling thread on a timer.
+bool unpackFile(ProgressReporter& progress, const QString& path, const std::function<bool(const uchar*, qsizetype)>& sink)
+{
+    std::atomic<double> part{0};
+    std::atomic<bool> coded{false};
+    bool complete = false;
+    onThread([&] { complete = unpackAlone(path, sink, part, coded); },
+             [&] {
+                 if (coded)
+                     progress.report(part * 100);
+             });
+    if (complete && coded)
+        progress.finish();
+    return complete;
 }
 
 } // namespace

@@ -16,12 +16,12 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/WaitCursor.h"
+#include "platform/sys/Files.h"
 #include "platform/vb/vb.h"
 #include "schema/UpdateDatabaseStructure.h"
 #include "shell/modUserPassword.h"
 #include "shell/modWeekdayBackup.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,8 +33,6 @@
 #include <QVBoxLayout>
 
 #include <future>
-
-#include <sys/stat.h>
 
 namespace palvo {
 
@@ -230,7 +228,16 @@ frmLogin::frmLogin()
     };
 }
 
-frmLogin::~frmLogin() = default;
+frmLogin::~frmLogin()
+{
+    // Deleted without its unload: the backup still ends whole, and nothing
+    // of this window runs meanwhile.
+    timerBackup->stop();
+    if (backup_) {
+        backup_->disconnect(this);
+        backup_.reset();
+    }
+}
 
 QString frmLogin::imageKey(const forms::ListItem& item)
 {
@@ -259,24 +266,29 @@ void frmLogin::Form_Load()
         return;
     }
     NoteCheckedBooks();
-    // The backup holds the books from here until it has been made and
-    // checked, so it holds them as they are now: the upgrades wait for it.
-    backup_ = std::make_unique<WeekdayBackup>(*huffman_);
-    const bool backingUp = backup_->Prepare();
-
     // Each step reports its own failure and the load goes on. The list is
-    // read before the backup's thread starts, so the database password's
-    // check does not take its memory beside the codec's.
+    // read before the backup's thread starts: its box, if any, is not shown
+    // while the backup holds the books, and the database password's check
+    // does not take its memory beside the codec's.
+    const bool backingUp = MakeWeekdayBackup();
     forms::guard(this, [this] { LoadUserList(); });
-    if (!backingUp) {
+    connect(backup_.get(), &WeekdayBackup::Done, this, [this] { forms::guard(this, [this] { FinishLoad(); }); });
+    if (!backingUp || !backup_->Launch()) {
         FinishLoad();
         return;
     }
-    connect(backup_.get(), &WeekdayBackup::Done, this, [this] { forms::guard(this, [this] { FinishLoad(); }); });
-    backup_->Launch();
     ShowBackupProgress();
     bgBackup->show();
     timerBackup->start();
+}
+
+// The day's backup up to its thread: true when that is to be launched. From
+// the launch the backup holds the books until it has been made and checked,
+// so it holds them as they are then: the upgrades wait for it.
+bool frmLogin::MakeWeekdayBackup()
+{
+    backup_ = std::make_unique<WeekdayBackup>(*huffman_);
+    return backup_->Prepare();
 }
 
 void frmLogin::ShowBackupProgress()
@@ -336,34 +348,11 @@ void frmLogin::Form_Unload()
     opening_.reset();
 }
 
-namespace {
+void frmLogin::NoteCheckedBooks() { checked_ = sys::FileIdOf(folder_ + QStringLiteral("/Dazozorovi12.mdb")); }
 
-bool identityOf(const QString& path, dev_t& device, ino_t& inode)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    device = st.st_dev;
-    inode = st.st_ino;
-    return true;
-}
-
-} // namespace
-
-void frmLogin::NoteCheckedBooks()
-{
-    checkedDevice_ = 0;
-    checkedInode_ = 0;
-    identityOf(folder_ + QStringLiteral("/Dazozorovi12.mdb"), checkedDevice_, checkedInode_);
-}
-
-// A restore or a refresh puts a new file in the old one's place.
 bool frmLogin::SameBooksAsChecked() const
 {
-    dev_t device = 0;
-    ino_t inode = 0;
-    return identityOf(folder_ + QStringLiteral("/Dazozorovi12.mdb"), device, inode) && device == checkedDevice_
-        && inode == checkedInode_ && checkedInode_ != 0;
+    return checked_.inode != 0 && sys::FileIdOf(folder_ + QStringLiteral("/Dazozorovi12.mdb")) == checked_;
 }
 
 bool frmLogin::CheckBooksAgain()

@@ -10,9 +10,9 @@
 #include <QHash>
 #include <QIcon>
 
-#include <memory>
+#include "platform/sys/Files.h"
 
-#include <sys/types.h>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -79,6 +79,7 @@ private:
     void LoadUserList();
     void ShowPasswordStep();
     void ShowUserStep();
+    bool MakeWeekdayBackup();
     bool MayOpenOrganisation();
     // The end of the load, once the backup has ended: its boxes, then the
     // upgrades of both databases. Waits for the backup when it still runs.
@@ -111,8 +112,7 @@ private:
     std::unique_ptr<WeekdayBackup> backup_;
     QTimer* timerBackup = nullptr;
     QString folder_;
-    dev_t checkedDevice_ = 0;
-    ino_t checkedInode_ = 0;
+    sys::FileId checked_;   // the books the load checked and upgraded
     bool finishing_ = false;
     bool loadFinished_ = false;
 };

@@ -148,7 +148,7 @@ struct WeekdayBackup::Work {
     QString source;          // the organisation database
     QString partial;         // the backup while it is written
     bool exists = false;     // the source
-    // Held from Prepare to the end of the thread's work: no write reaches
+    // Held from Launch to the end of the thread's work: no write reaches
     // the file meanwhile.
     sqlite3* held = nullptr;
     std::thread thread;
@@ -223,6 +223,21 @@ struct WeekdayBackup::Work {
     }
 };
 
+namespace {
+
+// Holds the source of `w`; false, its box shown, when it cannot be held.
+bool hold(WeekdayBackup::Work& w)
+{
+    const int held = holdWrites(w.source, w.held);
+    if (held == SQLITE_OK)
+        return true;
+    forms::dialogs().MsgBox(held == SQLITE_BUSY || held == SQLITE_LOCKED ? unsettledText(w.folderName) : damagedText(w.folderName),
+                            vb::vbExclamation, QStringLiteral("Today's Backup"));
+    return false;
+}
+
+} // namespace
+
 WeekdayBackup::WeekdayBackup(clsHuffman& codec, QObject* parent) : QObject(parent), codec_(codec) {}
 
 WeekdayBackup::~WeekdayBackup() { Finish(); }
@@ -268,17 +283,11 @@ bool WeekdayBackup::Prepare()
             forms::dialogs().MsgBox(damagedText(w->folderName), vb::vbExclamation, QStringLiteral("Today's Backup"));
             return false;
         }
-        if (w->exists) {
-            const int held = holdWrites(w->source, w->held);
-            if (held == SQLITE_BUSY || held == SQLITE_LOCKED) {
-                forms::dialogs().MsgBox(unsettledText(w->folderName), vb::vbExclamation, QStringLiteral("Today's Backup"));
-                return false;
-            }
-            if (held != SQLITE_OK) {
-                forms::dialogs().MsgBox(damagedText(w->folderName), vb::vbExclamation, QStringLiteral("Today's Backup"));
-                return false;
-            }
-        }
+        // Said here, in the load's order, when the engine cannot hold it at
+        // all; it is held from the launch on.
+        if (w->exists && !hold(*w))
+            return false;
+        w->letGo();
     } catch (const vb::Error& e) {
         showError(e);
         return false;
@@ -287,17 +296,20 @@ bool WeekdayBackup::Prepare()
     return true;
 }
 
-void WeekdayBackup::Launch()
+bool WeekdayBackup::Launch()
 {
     if (!work_ || launched_)
-        return;
-    launched_ = true;
+        return false;
     Work* w = work_.get();
+    if (w->exists && !hold(*w))
+        return false;
+    launched_ = true;
     w->progress = connect(&codec_, &clsHuffman::Progress, this, [w](int p) { w->percent = p; }, Qt::DirectConnection);
     w->thread = std::thread([this, w] {
         w->run(codec_);
         QMetaObject::invokeMethod(this, [this] { threadOver(); }, Qt::QueuedConnection);
     });
+    return true;
 }
 
 QString WeekdayBackup::StepText() const
@@ -369,10 +381,8 @@ void WeekdayBackup::Finish()
 void MakeWeekdayBackup(clsHuffman& codec)
 {
     WeekdayBackup backup(codec);
-    if (!backup.Prepare())
-        return;
-    backup.Launch();
-    backup.Finish();
+    if (backup.Prepare() && backup.Launch())
+        backup.Finish();
 }
 
 } // namespace palvo

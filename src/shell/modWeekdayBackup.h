@@ -37,11 +37,12 @@ QString WeekdayBackupFile(const QString& folderName, const QDate& day);
 // so) and the earlier ones stay.
 //
 // The packing and the check run on a thread of their own, so that the
-// window that waits for it can be used meanwhile. From Prepare to the end of
+// window that waits for it can be used meanwhile. From Launch to the end of
 // the thread's work the database is held in a transaction that writes
 // nothing: no desk's write lands in the middle of it (their saves wait, their
-// reads go on), so the backup holds the books as they were when it began. Every box is shown on the window thread, in Prepare
-// or in Finish.
+// reads go on), so the backup holds the books as they were when it began.
+// Every box is shown on the window thread, in Prepare, Launch or Finish,
+// never while the database is held.
 class WeekdayBackup : public QObject {
     Q_OBJECT
 public:
@@ -50,13 +51,14 @@ public:
     ~WeekdayBackup() override;
 
     // On the window thread: cleans SelectedOrganisationName in place, makes
-    // the folders, looks for the day's file, lets the engine settle the
-    // database and holds it. False when nothing is left to do: no
-    // name, the day's backup found, or a failure whose box has been shown.
+    // the folders, looks for the day's file and lets the engine settle the
+    // database. False when nothing is left to do: no name, the day's backup
+    // found, or a failure whose box has been shown.
     bool Prepare();
-    // After a Prepare that gave true: the packing and the check begin on
-    // their thread.
-    void Launch();
+    // After a Prepare that gave true: holds the database, then the packing
+    // and the check begin on their thread. False, its box shown, when the
+    // database cannot be held (another desk's save under way, damage).
+    bool Launch();
     // From Launch until Finish.
     bool Running() const { return launched_ && !finished_; }
 
@@ -75,8 +77,10 @@ signals:
     // On the window thread, once the thread's work is over.
     void Done();
 
+public:
+    struct Work;   // what one backup knows and what its thread found
+
 private:
-    struct Work;
     void threadOver();
 
     clsHuffman& codec_;

@@ -18,6 +18,7 @@
 #include "organisation/modDesks.h"
 #include "organisation/modPendingChanges.h"
 #include "platform/sys/KillSteps.h"
+#include "support/OwnDeskRecords.h"
 
 #include <QListWidget>
 
@@ -42,20 +43,7 @@ protected:
     QString moved() const { return root + QStringLiteral("/Moved"); }
 
     // What this process's claims on `folder` say it does.
-    static QStringList ownClaims(const QString& folder)
-    {
-        QStringList doing;
-        const QDir dir(folder);
-        for (const QString& name : dir.entryList({desks::RecordPrefix + u'*'}, QDir::Files | QDir::Hidden)) {
-            QFile f(dir.filePath(name));
-            if (name.endsWith(QLatin1String(".tmp")) || !f.open(QIODevice::ReadOnly))
-                continue;
-            const QString text = QString::fromUtf8(f.readAll());
-            if (text.contains(QStringLiteral("\nprocess=%1\n").arg(::getpid())))
-                doing << text.section(QStringLiteral("doing="), 1).trimmed();
-        }
-        return doing;
-    }
+    static QStringList ownClaims(const QString& folder) { return OwnDeskRecords(folder); }
 };
 
 TEST_F(WholeFileWork, EachRefusesWhileAnotherDeskIsLoggedInAndGoesAheadOnceItIsGone)

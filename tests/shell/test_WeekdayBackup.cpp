@@ -425,7 +425,7 @@ TEST_F(WeekdayBackupTest, LargeDatabaseIsPackedAndChecked)
             texts << backup.StepText();
     });
     ASSERT_TRUE(backup.Prepare());
-    backup.Launch();
+    ASSERT_TRUE(backup.Launch());
     backup.Finish();
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_EQ(texts, (QStringList{"Making today's backup of St Marks Church (Data 9) ...", "Checking today's backup ..."}));
@@ -438,7 +438,7 @@ TEST_F(WeekdayBackupTest, LargeDatabaseIsPackedAndChecked)
 }
 
 // The check compares the backup with the database as it is: a database
-// written to while it was packed gives no backup, and the last good one stays.
+// written to since it was packed gives no backup, and the last good one stays.
 TEST_F(WeekdayBackupTest, BackupThatDoesNotMatchTheDatabaseIsDropped)
 {
     const QString large = programFolder.path() + QStringLiteral("/Data 9");
@@ -451,9 +451,10 @@ TEST_F(WeekdayBackupTest, BackupThatDoesNotMatchTheDatabaseIsDropped)
     clsHuffman codec;
     WeekdayBackup backup(codec);
     bool changed = false;
-    // Past the engine's locks, as a program that does not keep them would.
-    QObject::connect(&codec, &clsHuffman::Progress, [&](int) {   // on the backup's thread
-        if (!changed && backup.StepText().startsWith(QStringLiteral("Checking"))) {
+    // Once it is packed, before the check, and past the engine's locks, as a
+    // program that does not keep them would.
+    QObject::connect(&codec, &clsHuffman::Progress, [&](int p) {   // on the backup's thread
+        if (!changed && p == 100 && backup.StepText().startsWith(QStringLiteral("Making"))) {
             QFile f(source);
             ASSERT_TRUE(f.open(QIODevice::Append));
             f.write("a posting saved meanwhile");
@@ -462,7 +463,7 @@ TEST_F(WeekdayBackupTest, BackupThatDoesNotMatchTheDatabaseIsDropped)
     });
     boxes.answer(vb::vbOK);
     ASSERT_TRUE(backup.Prepare());
-    backup.Launch();
+    ASSERT_TRUE(backup.Launch());
     backup.Finish();
     EXPECT_TRUE(changed);
     ASSERT_EQ(boxes.boxes().size(), 1);

@@ -11,6 +11,7 @@
 #include "platform/vb/Constants.h"
 #include "shell/frmSuperUser.h"
 #include "support/ForkAlone.h"
+#include "support/OwnDeskRecords.h"
 #include "support/PlantedSchema.h"
 
 #include <QDir>
@@ -90,22 +91,6 @@ QString anotherDesksRefusal(const QString& folder, long kept)
     ::close(said[0]);
     ::waitpid(pid, nullptr, 0);
     return QString::fromUtf8(bytes);
-}
-
-// What this process's records in `folder` say it does.
-QStringList ownRecords(const QString& folder)
-{
-    QStringList doing;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList({desks::RecordPrefix + u'*'}, QDir::Files | QDir::Hidden)) {
-        QFile f(dir.filePath(name));
-        if (name.endsWith(QLatin1String(".tmp")) || !f.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(f.readAll());
-        if (text.contains(QStringLiteral("\nprocess=%1\n").arg(::getpid())))
-            doing << text.section(QStringLiteral("doing="), 1).trimmed();
-    }
-    return doing;
 }
 
 // Another desk's restore of `backup` into `folder`, in a process of its own,
@@ -464,7 +449,7 @@ TEST_F(LoginTest, ALoginIsRefusedWhileAnotherDesksWholeFileWorkClaimsTheOrganisa
         EXPECT_TRUE(login->isLoaded());
         // This desk's record went again; the window's opening claim stays.
         EXPECT_TRUE(records().contains(QFileInfo(record).fileName()));
-        EXPECT_EQ(ownRecords(folder), QStringList{desks::OpeningIt});
+        EXPECT_EQ(OwnDeskRecords(folder), QStringList{desks::OpeningIt});
         QFile::remove(record);
         unloadAllWindows();
         settle();
@@ -506,7 +491,7 @@ TEST_F(LoginTest, AnotherDesksWholeFileWorkWaitsFromTheLoadToTheEndOfLogin)
     login->cmdLogin->click();
     settle();
     ASSERT_EQ(main.organisationOpen, 1);
-    EXPECT_EQ(ownRecords(folder), QStringList{QStringLiteral("logged in to it")});
+    EXPECT_EQ(OwnDeskRecords(folder), QStringList{QStringLiteral("logged in to it")});
     EXPECT_TRUE(anotherDesksRefusal(folder, 0).contains(QStringLiteral("\"amy\" on the machine")));
     desks::LogOut();
     session().CurrentUserName.clear();
@@ -517,7 +502,7 @@ TEST_F(LoginTest, AnotherDesksWholeFileWorkWaitsFromTheLoadToTheEndOfLogin)
     login->cmdCancel->click();
     settle();
     EXPECT_EQ(anotherDesksRefusal(folder, 0), QString());
-    EXPECT_TRUE(ownRecords(folder).isEmpty());
+    EXPECT_TRUE(OwnDeskRecords(folder).isEmpty());
 }
 
 // Books another desk put in place while this window waited for the password
@@ -596,10 +581,10 @@ TEST_F(LoginTest, BooksPutInPlaceSinceTheLoadAreCheckedUpgradedAndListedAtLogin)
             EXPECT_TRUE(login->isLoaded());
             EXPECT_EQ(itemTexts(login), QStringList{"ben"});
             EXPECT_TRUE(hasTable(*connections().OrganisationDatabase, QStringLiteral("Attendance")));
-            EXPECT_EQ(ownRecords(folder), QStringList{desks::OpeningIt});
+            EXPECT_EQ(OwnDeskRecords(folder), QStringList{desks::OpeningIt});
         } else {
             EXPECT_TRUE(loadedFormNames().filter(QStringLiteral("frmLogin")).isEmpty());
-            EXPECT_TRUE(ownRecords(folder).isEmpty());
+            EXPECT_TRUE(OwnDeskRecords(folder).isEmpty());
         }
         unloadAllWindows();
         settle();
