@@ -31,7 +31,8 @@
 //   build/bench/bench_weekdaybackup --benchmark_filter=BM_Login
 // (the first run makes the organisation of 1M vouchers, some minutes, and
 // keeps it under build/bench/accounts-data/). Note the machine's load
-// (uptime) beside the figures.
+// (uptime) beside the figures: the codec takes as many threads as there are
+// free cores when it starts, PALVO_BENCH_WORKERS=n fixes them.
 
 #include "BenchSupport.h"
 #include "GeneratedOrganisation.h"
@@ -144,8 +145,17 @@ bool plainPass(const QString& from, const QString& to, PassForm form)
     return ok;
 }
 
+// PALVO_BENCH_WORKERS fixes the number of the codec's threads (else they
+// follow the free cores), to compare a quiet machine with a busy one.
+void fixWorkers()
+{
+    if (const int n = qEnvironmentVariableIntValue("PALVO_BENCH_WORKERS"); n > 0)
+        clsHuffman::SetWorkersForTests(n);
+}
+
 void BM_PackAndCheck(benchmark::State& state)
 {
+    fixWorkers();
     OrganisationCopy place;
     if (!place.make(state, vouchers()))
         return;
@@ -314,6 +324,7 @@ BENCHMARK(BM_Login)->Unit(benchmark::kMillisecond)->Iterations(1);
 // boxes shown.
 int login(const QString& folder)
 {
+    fixWorkers();
     registerLoginForms();
     OpenCompanyListDatabase();
     connections().OrganisationFolder = folder;

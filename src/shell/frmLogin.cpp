@@ -237,6 +237,7 @@ frmLogin::~frmLogin()
         backup_->disconnect(this);
         backup_.reset();
     }
+    opening_.reset();
 }
 
 QString frmLogin::imageKey(const forms::ListItem& item)
@@ -344,6 +345,8 @@ void frmLogin::Form_Unload()
     if (!loadFinished_)
         FinishLoad(false);
     timerBackup->stop();
+    if (finishing_)
+        return;   // closed while the load waits for the backup: the window's end lets both go
     backup_.reset();
     opening_.reset();
 }
