@@ -11,6 +11,7 @@
 #include "platform/vb/Constants.h"
 #include "shell/frmSuperUser.h"
 #include "support/ForkAlone.h"
+#include "support/InAnotherProcess.h"
 #include "support/OwnDeskRecords.h"
 #include "support/PlantedSchema.h"
 
@@ -68,29 +69,14 @@ QString anotherDesksRefusal(const QString& folder, long kept)
         ADD_FAILURE() << others << " other threads still run before the fork";
         return QString();
     }
-    int said[2];
-    if (::pipe(said) != 0)
-        return QString();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(said[0]);
-        QByteArray text;
+    return InAnotherProcess([&] {
         try {
             desks::RefuseWhileOtherDesks(folder, QStringLiteral("restored"));
         } catch (const vb::Error& e) {
-            text = e.Description().toUtf8();
+            return e.Description();
         }
-        [[maybe_unused]] auto n = ::write(said[1], text.constData(), size_t(text.size()));
-        ::_exit(0);
-    }
-    ::close(said[1]);
-    QByteArray bytes;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;)
-        bytes.append(buffer, n);
-    ::close(said[0]);
-    ::waitpid(pid, nullptr, 0);
-    return QString::fromUtf8(bytes);
+        return QString();
+    });
 }
 
 // Another desk's restore of `backup` into `folder`, in a process of its own,
