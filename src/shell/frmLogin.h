@@ -2,7 +2,9 @@
 
 // The login window: choosing an organisation's user, then typing the
 // password. Its load makes the weekday backup, lists the users and brings
-// both databases of the organisation to the current structure.
+// both databases of the organisation to the current structure; the backup
+// runs on a thread of its own while the user picks a name and types, the
+// upgrades once it is made, and Login waits for both.
 
 #include "platform/forms/Form.h"
 #include "platform/forms/ListView.h"
