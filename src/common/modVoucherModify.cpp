@@ -307,11 +307,14 @@ void DropDownCombo(QComboBox* combo)
 
 void DropDownTypedList(QComboBox* combo)
 {
+
     if (forms::ListCount(combo) < 1 || !combo->isEditable())
         return;
     QTimer::singleShot(0, combo, [combo] {
         if (!combo->isVisible() || !combo->hasFocus())
             return;
+        if (combo->view()->isVisible())
+            return;   // dropped already (the box and its edit field both took the focus)
         TypedListKeys* keys = TypedListKeys::of(combo);
         combo->showPopup();
         keys->opened();
