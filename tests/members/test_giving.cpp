@@ -1284,5 +1284,26 @@ TEST_F(Giving, AHandBackAppliesOnceAndASaveFromAnotherWindowStoresTheUsersChoice
               QStringLiteral("Late Fees"));
 }
 
+// The balance beside a list is the chosen account's as soon as it is
+// chosen, not the one picked before until the box is left.
+TEST_F(Giving, TheBalanceBesideAListFollowsTheChoiceAtOnce)
+{
+    storedGiving(1, day(2024, 5, 15), 12, QStringLiteral("Anil Kumar"), 100);
+    frmGiving* w = openGiving();
+    showActive(w);
+    chooseComboItem(w->cboAccountName, QStringLiteral("Offertory"));
+    closePopup();
+    EXPECT_EQ(w->lblBalance->text(), QStringLiteral("(Bal. = Rs. 100.00 Cr.)"));
+    chooseComboItem(w->cboAccountName, QStringLiteral("Building Fund"));
+    closePopup();
+    EXPECT_EQ(w->lblBalance->text(), QStringLiteral("(Bal. = Rs. 0.00 Dr.)"));
+    chooseComboItem(w->cboAccountName1, QStringLiteral("State Bank"));
+    closePopup();
+    EXPECT_EQ(w->lblBalance1->text(), QStringLiteral("(Bal. = Rs. 0.00 Dr.)"));
+    // A choice the program makes (a refill, a load) shows no stale balance.
+    w->ModifyFields(1);
+    EXPECT_EQ(w->lblBalance->text(), QString());
+}
+
 } // namespace
 } // namespace palvo::test::members
