@@ -21,6 +21,8 @@
 #include "support/TempProgramFolder.h"
 #include "support/OtherDesk.h"
 
+#include "platform/forms/MdiHost.h"
+
 #include <QApplication>
 #include <functional>
 #include <QComboBox>
@@ -116,9 +118,9 @@ TEST_F(IssueWindow, ATemplateSavedMeanwhileIsListedAtTheNextActivation)
     const QString number = w->txtVchNo->text();
     ASSERT_FALSE(chosen.isEmpty());
     addTemplate(QStringLiteral("Marriage"), {{QStringLiteral("Bride"), QString()}});
-    choose(QStringLiteral("mnuDocumentsIssueBook"));   // another window in front
+    forms::openForm(QStringLiteral("frmTemplate"));   // another window in front
     settle();
-    showActive(w);
+    w->Show();   // its tab clicked: the window comes forward
     settle();
     EXPECT_GE(w->cboTemplateName->findText(QStringLiteral("Marriage")), 0);
     EXPECT_EQ(w->cboTemplateName->currentText(), chosen);

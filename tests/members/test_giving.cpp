@@ -1291,16 +1291,19 @@ TEST_F(Giving, TheBalanceBesideAListFollowsTheChoiceAtOnce)
     storedGiving(1, day(2024, 5, 15), 12, QStringLiteral("Anil Kumar"), 100);
     frmGiving* w = openGiving();
     showActive(w);
-    chooseComboItem(w->cboAccountName, QStringLiteral("Offertory"));
-    closePopup();
-    EXPECT_EQ(w->lblBalance->text(), QStringLiteral("(Bal. = Rs. 100.00 Cr.)"));
-    chooseComboItem(w->cboAccountName, QStringLiteral("Building Fund"));
-    closePopup();
+    // Chosen with the arrow keys in the list, as the user moves through it.
+    focusList(w->cboAccountName);
+    ASSERT_EQ(w->cboAccountName->currentText(), QStringLiteral("Building Fund"));
+    pressKey(Qt::Key_Down);
+    EXPECT_NE(w->cboAccountName->currentText(), QStringLiteral("Offertory"));
     EXPECT_EQ(w->lblBalance->text(), QStringLiteral("(Bal. = Rs. 0.00 Dr.)"));
-    chooseComboItem(w->cboAccountName1, QStringLiteral("State Bank"));
-    closePopup();
+    typeText(QStringLiteral("Offertory"));   // the list's own search
+    EXPECT_EQ(w->cboAccountName->currentText(), QStringLiteral("Offertory"));
+    EXPECT_EQ(w->lblBalance->text(), QStringLiteral("(Bal. = Rs. 100.00 Cr.)"));
+    focusList(w->cboAccountName1);
+    pressKey(Qt::Key_Down);
     EXPECT_EQ(w->lblBalance1->text(), QStringLiteral("(Bal. = Rs. 0.00 Dr.)"));
-    // A choice the program makes (a refill, a load) shows no stale balance.
+    // A choice the program makes (a load) shows no balance of another account.
     w->ModifyFields(1);
     EXPECT_EQ(w->lblBalance->text(), QString());
 }
