@@ -3,7 +3,7 @@
 // the account added there is chosen once, on the return; a later choice of
 // the user is what later activations keep, through a tab change and back.
 
-#include "app/AllWindows.h"
+#include "ProgramFixture.h"
 #include "accounts/frmAccounts.h"
 #include "accounts/frmBillSundry.h"
 #include "accounts/frmPayment.h"
@@ -35,49 +35,10 @@
 namespace palvo::test {
 namespace {
 
-class HandBacks : public ::testing::Test {
+class HandBacks : public ProgramTest {
 protected:
-    TempProgramFolder programFolder;
     ScriptedDialogs boxes;
     ScopedDialogs installBoxes{boxes};
-    MdiMain* main = nullptr;
-
-    void SetUp() override
-    {
-        resetConnections();
-        resetSession();
-        forms::setErrorHandler([](forms::Form*, long n, const QString& d) { ShowError(double(n), d); });
-        registerAllWindows();
-        const QString folder = programFolder.file(QStringLiteral("Data 1"));
-        ASSERT_TRUE(placeTemplate(folder));
-        const QString members = programFolder.file(QStringLiteral("Rivaveved12.mdb"));
-        ASSERT_TRUE(QFile::copy(shareFolder() + QStringLiteral("/Rivaveved12.mdb"), members));
-        QFile::setPermissions(members, QFile::ReadOwner | QFile::WriteOwner);
-        connections().OrganisationFolder = folder;
-        OpenOrganisationDatabase();
-        ASSERT_TRUE(connections().OrganisationDatabase);
-        dao::Database& db = *connections().OrganisationDatabase;
-        db.Execute(QStringLiteral("Delete From FinancialYear"));
-        db.Execute(QStringLiteral("Insert Into FinancialYear (StartDate, EndDate) Values (?, ?)"),
-                   {vb::MakeDate(2024, 4, 1), vb::MakeDate(2025, 3, 31)});
-        session().CurrentUserPosition = QStringLiteral("SUPER USER");
-        main = new MdiMain;
-        main->resize(1280, 860);
-        main->Load();
-        showActive(main);
-        main->SetMenusOrganisationOpen();
-        settle();
-    }
-    void TearDown() override
-    {
-        unloadAllWindows();
-        settle();
-        delete main;
-        settle();
-        forms::setErrorHandler({});
-        resetConnections();
-        resetSession();
-    }
 
     // Closes a list the focus dropped.
     static void closePopup()
