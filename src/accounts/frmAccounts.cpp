@@ -649,6 +649,7 @@ void frmAccounts::cmdAdd_Click()
             inform(QStringLiteral("New Account has been Added."));
             if (handBackNew_) {
                 masterHandOff().ReturnedMasterId = vb::Val(txtAccountID->text());
+                HandBackToCaller(MasterKind::Account, this, masterHandOff().ReturnedMasterId);
                 handBackNew_ = false;
                 Unload();
                 return;
@@ -788,6 +789,7 @@ void frmAccounts::UpdateAccount()
     }
     if (handBackUpdate_) {
         masterHandOff().ReturnedMasterId = id;
+        HandBackToCaller(MasterKind::Account, this, id);
         handBackUpdate_ = false;
         Unload();
         return;

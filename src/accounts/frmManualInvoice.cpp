@@ -157,7 +157,6 @@ frmManualInvoice::frmManualInvoice()
     });
     hooks(cboTemplateName).KeyDown = [this](int& KeyCode, int) {
         if (KeyCode == vbKeyF3) {
-            refreshTemplatesOnActivate_ = true;
             // The template window takes no hand-off: the shared caller flag
             // is left for the masters that read it.
             OpenTemplateWindow();
@@ -237,8 +236,15 @@ void frmManualInvoice::Form_Load()
 void frmManualInvoice::Form_Activate()
 {
     RegMDIChild(this);
-    if (refreshTemplatesOnActivate_)
-        FillTemplateCombo(cboTemplateName);
+    // A template saved meanwhile (by F3 or from the menu) is listed; the
+    // template chosen stays chosen, and its document keeps its number.
+    const double chosen = GetComboId(cboTemplateName);
+    const int index = forms::ListIndex(cboTemplateName);
+    const QSignalBlocker quiet(cboTemplateName);
+    FillTemplateCombo(cboTemplateName);
+    const int found = index >= 0 ? FindComboIndexById(cboTemplateName, chosen) : -1;
+    if (found >= 0)
+        forms::setListIndex(cboTemplateName, found);
 }
 
 void frmManualInvoice::Form_Unload() { EntryFormUnloadHook(); }

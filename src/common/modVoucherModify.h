@@ -53,6 +53,10 @@ int FindComboIndexByText(QComboBox* combo, const QString& text);
 void ComboGotFocus(QComboBox* combo);
 // Opens the list of a box that has items.
 void DropDownCombo(QComboBox* combo);
+// The same for a box whose text is typed (a narration): the keys typed still
+// go into the box, and an item enters it only when the user picks one (the
+// arrow keys and Enter, or a click). Nothing is chosen as it opens.
+void DropDownTypedList(QComboBox* combo);
 // For the Change of an editable box: completes the typed text from the first
 // item that begins with it (ignoring case), the completed tail selected. Does
 // nothing, once, after SkipAutoComplete was set (Delete, Backspace, or its own

@@ -94,7 +94,8 @@ public:
     controls::DrawnButton* cmdDelete;
 
     // The list the next activation refills: 1 the income accounts, 2 the
-    // payment modes, 4 the narrations; 0 none. Never reset.
+    // payment modes, 4 the narrations; 0 none. Back to 0 when the trip to
+    // the master ends.
     int ListToRefresh = 0;
 
     virtual void cmdSave_Click() = 0;
@@ -144,10 +145,9 @@ protected:
     // Whether deleting ticked rows moves the window to the default To date.
     virtual bool defaultDateAfterTickedDeletion() const = 0;
     // The account lists of the activation: the income accounts (and the
-    // giving window's payment modes).
+    // giving window's payment modes), and the list of each number.
     virtual void refillAccountLists(int which);
-    // The account the master returned, when it did, chosen in the refilled list.
-    void selectReturnedMaster(QComboBox* list);
+    virtual QComboBox* accountList(int which) const { return which == 1 ? cboAccountName : nullptr; }
 
     // One column of the day list.
     struct DayColumn {

@@ -66,6 +66,15 @@ QList<QPair<QString, int>> tableColumns(dao::Database& db, const QString& table)
     return columns;
 }
 
+QStringList columnNames(dao::Database& db, const QString& table)
+{
+    QStringList names;
+    if (!table.isEmpty())
+        for (const auto& c : tableColumns(db, table))
+            names << c.first;
+    return names;
+}
+
 } // namespace
 
 frmGroup::frmGroup()
@@ -360,14 +369,22 @@ void frmGroup::LoadTableFields()
     const QString table = TableName();
     if (table.isEmpty())
         return;
+    loadFieldBox();
+    SetupFieldsGrid(Grid1, QStringLiteral("Select Field To Show"), true);
+    SetupFieldsGrid(Grid2, QStringLiteral("Selected Fields"), false);
+}
+
+void frmGroup::loadFieldBox()
+{
+    const QString table = TableName();
+    if (table.isEmpty())
+        return;
     const auto columns = tableColumns(require(connections().OrganisationDatabase), table);
     forms::Clear(cboSelectFields);
     for (int i = 1; i < columns.size(); ++i)
         forms::AddItem(cboSelectFields, columns[i].first, columns[i].second);
     if (forms::ListCount(cboSelectFields) > 0)
         forms::setListIndex(cboSelectFields, 0);
-    SetupFieldsGrid(Grid1, QStringLiteral("Select Field To Show"), true);
-    SetupFieldsGrid(Grid2, QStringLiteral("Selected Fields"), false);
 }
 
 void frmGroup::FillOperatorList()
@@ -469,7 +486,8 @@ void frmGroup::Grid_CellButtonClick(int Row, int Col)
         cmdAddItem->setText(kAddItem);
         editedCriterionRow_ = 0;
     } else if (Col == 7 && Grid->Rows() > 0) {
-        LoadTableFields();
+        // The field box is the table's again; the fields chosen to show stay.
+        loadFieldBox();
         const int field = FindComboIndexByText(cboSelectFields, Grid->CellText(Row, 1));
         if (forms::ListCount(cboSelectFields) > 0)
             forms::setListIndex(cboSelectFields, field < 0 ? 0 : field);
@@ -552,6 +570,13 @@ void frmGroup::cmdNew_Click()
         return;
     }
     dao::Database& db = require(connections().OrganisationDatabase);
+    // What the window shows is what the group stores: a criterion or shown
+    // field the query could not hold refuses the save, named.
+    if (const QString unfit = groups::unfitForQuery(TableName(), shownFields(), criteria(), columnNames(db, TableName()));
+        !unfit.isEmpty()) {
+        dialogs().MsgBox(unfit, vbInformation, Caption());
+        return;
+    }
     if (mode != kSave) {
         if (!CheckAtDesk(db, read_, [&] { LoadGroup(Val(txtClusterID->text())); }))
             return;
@@ -590,17 +615,9 @@ void frmGroup::cmdNew_Click()
 void frmGroup::BuildGroupQuery(dao::Database& db)
 {
     const QString table = TableName();
-    QStringList columns;
-    for (const auto& c : tableColumns(db, table))
-        columns << c.first;
-    QStringList shown;
-    for (int r = 0; r < Grid2->Rows(); ++r)
-        shown << Grid2->CellText(r, 0);
-    QList<groups::Criterion> criteria;
-    for (int r = 0; r < Grid->Rows(); ++r)
-        criteria.append({Grid->CellText(r, 0), Grid->CellText(r, 1), Grid->CellText(r, 2), Grid->CellText(r, 3),
-                         Grid->CellText(r, 4), Grid->CellText(r, 5)});
-    const groups::GroupTexts texts = groups::buildGroupTexts(table, shown, criteria, columns);
+    const QStringList shown = shownFields();
+    const QList<groups::Criterion> criteria = this->criteria();
+    const groups::GroupTexts texts = groups::buildGroupTexts(table, shown, criteria, columnNames(db, table));
 
     const double id = Val(txtClusterID->text());
     const QString name = txtClusterName->text();
@@ -620,6 +637,23 @@ void frmGroup::BuildGroupQuery(dao::Database& db)
     for (int r = 0; r < shown.size(); ++r)
         db.Execute(QStringLiteral("Insert Into ClusterFields (ClusterID, ClusterName, ShowTable, FieldName, ON1) Values (?, ?, ?, ?, ?)"),
                    {id, name, table, shown[r], r + 1});
+}
+
+QStringList frmGroup::shownFields() const
+{
+    QStringList shown;
+    for (int r = 0; r < Grid2->Rows(); ++r)
+        shown << Grid2->CellText(r, 0);
+    return shown;
+}
+
+QList<groups::Criterion> frmGroup::criteria() const
+{
+    QList<groups::Criterion> out;
+    for (int r = 0; r < Grid->Rows(); ++r)
+        out.append({Grid->CellText(r, 0), Grid->CellText(r, 1), Grid->CellText(r, 2), Grid->CellText(r, 3),
+                    Grid->CellText(r, 4), Grid->CellText(r, 5)});
+    return out;
 }
 
 void frmGroup::cmdDelete_Click()

@@ -173,7 +173,7 @@ TEST_F(ChargeHeads, F3OnTheAccountListOffersGroup25AndTakesTheNewAccountOnce)
     const auto masters = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmAccounts"));
     ASSERT_EQ(masters.size(), 1);
     EXPECT_EQ(GetComboId(static_cast<frmAccounts*>(masters.front())->cboAccountsGroupName), 25);
-    masterHandOff().ReturnedMasterId = 110;
+    HandBackToCaller(MasterKind::Account, masters.front(), 110);   // as its save does
     masters.front()->Unload();
     showActive(h);
     settle();

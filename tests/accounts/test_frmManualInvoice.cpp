@@ -21,6 +21,8 @@
 #include "support/TempProgramFolder.h"
 #include "support/OtherDesk.h"
 
+#include "platform/forms/MdiHost.h"
+
 #include <QApplication>
 #include <functional>
 #include <QComboBox>
@@ -104,6 +106,26 @@ protected:
     }
     double baptism = 0;
 };
+
+// A template saved while the window is open, from the menu, is in its list
+// when the window is next activated; the template chosen stays chosen, and
+// its new document keeps its number.
+TEST_F(IssueWindow, ATemplateSavedMeanwhileIsListedAtTheNextActivation)
+{
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    const QString chosen = w->cboTemplateName->currentText();
+    const QString number = w->txtVchNo->text();
+    ASSERT_FALSE(chosen.isEmpty());
+    addTemplate(QStringLiteral("Marriage"), {{QStringLiteral("Bride"), QString()}});
+    forms::openForm(QStringLiteral("frmTemplate"));   // another window in front
+    settle();
+    w->Show();   // its tab clicked: the window comes forward
+    settle();
+    EXPECT_GE(w->cboTemplateName->findText(QStringLiteral("Marriage")), 0);
+    EXPECT_EQ(w->cboTemplateName->currentText(), chosen);
+    EXPECT_EQ(w->txtVchNo->text(), number);
+}
 
 TEST_F(IssueWindow, ANewDocumentFromTheBookIsSavedReopenedUpdatedAndDeleted)
 {

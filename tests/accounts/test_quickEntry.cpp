@@ -668,9 +668,9 @@ TEST_F(QuickEntry, APartyChangeEmptiesTheBillListSoNoOtherPartysBillIsSettled)
     };
     const Case cases[] = {
         {false, Change::Typed, "Quick Receipt Saved Successfully\rSaved as No. 1"},
-        {false, Change::Loaded, "Quick Receipt Saved Successfully"},
+        {false, Change::Loaded, "Quick Receipt Updated Successfully"},
         {true, Change::Typed, "Chq Recd Saved Successfully"},
-        {true, Change::Loaded, "Chq Recd Saved Successfully"},
+        {true, Change::Loaded, "Chq Recd Updated Successfully"},
         {true, Change::Kind, "Chq Issd Saved Successfully"},
     };
     for (const Case& c : cases) {
@@ -682,7 +682,8 @@ TEST_F(QuickEntry, APartyChangeEmptiesTheBillListSoNoOtherPartysBillIsSettled)
             // A stored receipt of Ram Traders' bills, loaded again.
             enter(w->txtAmount, QStringLiteral("700"));
             click(w->cmdContinue);
-            save(w, QString::fromLatin1(c.message) + (c.bankEntry ? QString() : QStringLiteral("\rSaved as No. 1")));
+            save(w, QString::fromLatin1(c.message).replace(QStringLiteral("Updated"), QStringLiteral("Saved")) +
+                        (c.bankEntry ? QString() : QStringLiteral("\rSaved as No. 1")));
             ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
             doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
             settle();
@@ -735,9 +736,9 @@ TEST_F(QuickEntry, ALoadedEntryGivenAnotherPartyListsAndAdjustsThatPartysBills)
         const char* message;
         const char* adjustment;
     } cases[] = {
-        {false, nullptr, "Creditor A", "700", "Quick Receipt Saved Successfully", "4 14 500 500 0 C 2024-04-12 Adjustment"},
-        {true, nullptr, "Creditor A", "700", "Chq Recd Saved Successfully", "4 14 500 500 0 C 2024-04-12 Adjustment"},
-        {true, "Cheque Issued", "Ram Traders", "100", "Chq Issd Saved Successfully",
+        {false, nullptr, "Creditor A", "700", "Quick Receipt Updated Successfully", "4 14 500 500 0 C 2024-04-12 Adjustment"},
+        {true, nullptr, "Creditor A", "700", "Chq Recd Updated Successfully", "4 14 500 500 0 C 2024-04-12 Adjustment"},
+        {true, "Cheque Issued", "Ram Traders", "100", "Chq Issd Updated Successfully",
          "3 13 100 300 200 D 2024-04-15 Adjustment"},
     };
     for (const auto& c : cases) {
@@ -825,7 +826,7 @@ TEST_F(QuickEntry, AnUnchangedUpdateWritesTheSameRowsUnderTheSameIdentifier)
     EXPECT_EQ(w->cboAccountName1->currentText(), QStringLiteral("Bank"));
     EXPECT_EQ(w->lv1->ListItemsCount(), 2);
     EXPECT_FALSE(w->fraBills->isVisible());
-    save(w, QStringLiteral("Quick Receipt Saved Successfully"));
+    save(w, QStringLiteral("Quick Receipt Updated Successfully"));   // nothing new: told as an update
     EXPECT_EQ(lastVoucher(), id);
     EXPECT_EQ(refs(id), refsBefore);
     QStringList after = everything();
@@ -853,7 +854,7 @@ TEST_F(QuickEntry, AnEntryOpenedAgainPaintsUpdateOnItsSaveButton)
         EXPECT_EQ(w->cmdSave->drawnCaption().text, QStringLiteral("&Update"));
         EXPECT_EQ(drawnCaptionFault(*w->cmdSave), QString());
         enter(w->txtAmount, QStringLiteral("999"));
-        save(w, bankEntry ? QStringLiteral("Chq Recd Saved Successfully") : QStringLiteral("Quick Receipt Saved Successfully"));
+        save(w, bankEntry ? QStringLiteral("Chq Recd Updated Successfully") : QStringLiteral("Quick Receipt Updated Successfully"));
         EXPECT_EQ(w->cmdSave->drawnCaption().text, QStringLiteral("&Save"));
         EXPECT_EQ(drawnCaptionFault(*w->cmdSave), QString());
         w->Unload();
@@ -1015,7 +1016,7 @@ TEST_F(QuickEntry, ABankEntryAdjustsBillsByItsSideAndAnUpdateKeepsThem)
     EXPECT_EQ(w->cboEntryType->currentText(), QStringLiteral("Cheque / Draft / RTGS Received"));
     EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
     const QStringList before = refs(id);
-    save(w, QStringLiteral("Chq Recd Saved Successfully"));
+    save(w, QStringLiteral("Chq Recd Updated Successfully"));
     EXPECT_EQ(refs(id), before);
 }
 
@@ -1077,7 +1078,10 @@ TEST_F(QuickEntry, ABillDeletedOrAdjustedAtAnotherDeskSinceItWasListedRefusesThe
         const auto stored = [&] { return everything() + storedRows(db(), {"Select * From Ref Order By RefID, VoucherID"}); };
         const QStringList before = stored();
         boxes.clear();
-        boxes.answer(c.refusal ? QString::fromLatin1(c.refusal) : QStringLiteral("Quick Receipt Saved Successfully"), vb::vbOK);
+        boxes.answer(c.refusal ? QString::fromLatin1(c.refusal)
+                               : c.loaded ? QStringLiteral("Quick Receipt Updated Successfully")
+                                          : QStringLiteral("Quick Receipt Saved Successfully"),
+                     vb::vbOK);
         click(w->cmdSave);
         settle();
         EXPECT_EQ(boxes.pending(), 0);

@@ -69,7 +69,7 @@ TEST_F(ReportWindow, StagedRowsShownThroughTheirNumberAt115)
     stage(org(), QStringLiteral("Printing"), {dayBookRow(QStringLiteral("Cash A/c"), 1500), dayBookRow(QStringLiteral("Rent"), 250.5)});
     frmCRViewer* v = show(9);
     ASSERT_TRUE(v);
-    EXPECT_EQ(v->Caption(), QStringLiteral("Report"));
+    EXPECT_EQ(v->Caption(), QStringLiteral("Day Book"));   // named by the report it shows
     EXPECT_EQ(v->CRViewer1->zoom(), 115);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_EQ(v->ReportRecordset->rowCount(), 2);

@@ -380,6 +380,16 @@ TEST_F(FeesReceiptTest, AStudentHeadOrAccountDeletedAtAnotherDeskStopsTheReceipt
     }
 }
 
+// Net Fees is shown as the amounts beside it are, with two decimals.
+TEST_F(FeesReceiptTest, NetFeesShowsTwoDecimalsAsTheAmountsBesideIt)
+{
+    frmMiscFeesReceipt* w = openReceipt();
+    newReceipt(w);
+    addLine(w, QStringLiteral("Tuition Fees"), QStringLiteral("1800.50"));
+    for (QLineEdit* b : {w->txtTotalFees, w->txtNetFees, w->txtReceiptAmt})
+        EXPECT_EQ(b->text(), QStringLiteral("1800.50")) << b->objectName().toStdString();
+}
+
 TEST_F(FeesReceiptTest, TheBalanceIsToThePaisa)
 {
     frmMiscFeesReceipt* w = openReceipt();
