@@ -484,6 +484,46 @@ TEST(PrintedPages, TheDayBookCumCashBookCaptionsItsColumnsAsTheWindowDoes)
     EXPECT_NEAR(captions[3].right(), inkNamed(doc, "1,250.00").right(), 0.1);
 }
 
+// However many entries a day has, the day's closing rows (totals, rules,
+// the "=====" pair) go on the page of its last entry: no page is printed
+// with nothing but the letterhead, the captions and a closing rule.
+TEST(PrintedPages, TheDayBookCumCashBookPrintsNoPageWithoutAnEntry)
+{
+    int pagesSeen = 1;
+    for (int entries = 1; entries <= 90; ++entries) {
+        std::vector<Values> rows;
+        const auto add = [&](Values v, bool closing) {
+            v.insert(QStringLiteral("N1"), double(rows.size() + 1));
+            v.insert(QStringLiteral("T16"), QStringLiteral("DAY BOOK CUM CASH BOOK FROM 01-05-2024 TO 01-05-2024"));
+            if (closing)
+                v.insert(QStringLiteral("N2"), 1.0);
+            rows.push_back(v);
+        };
+        add({{"M8", "Date:  01-05-2024"}, {"M9", "Date:  01-05-2024"}}, false);
+        add({}, false);
+        for (int i = 1; i <= entries; ++i)
+            add({{"M8", QStringLiteral("Entry %1").arg(i)}, {"T2", "Rcpt"}, {"T4", "100.00"}, {"T5", "|"}}, false);
+        add({}, true);
+        add({{"T3", "------------"}, {"T4", "------------"}}, true);
+        add({{"T2", "Total:"}, {"T4", "9000.00"}, {"T7", "Total:"}}, true);
+        add({{"T2", "Grand Total"}, {"T4", "9000.00"}, {"T7", "Grand Total"}}, true);
+        add({{"M8", "=================="}, {"M9", "=================="}, {"T4", "========="}, {"T9", "========="}}, true);
+        add({}, true);
+        const report::Document doc = layOutRows(QStringLiteral("books/designs/crtDayBookDetailed.json"), rows);
+        pagesSeen = std::max(pagesSeen, doc.pageCount());
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const QString page = doc.texts(p).join(u'|');
+            EXPECT_TRUE(page.contains(QStringLiteral("Entry "))) << entries << " entries, page " << p + 1 << ": "
+                                                                 << page.toStdString();
+        }
+        const QString last = doc.texts(doc.pageCount() - 1).join(u'|');
+        EXPECT_TRUE(last.contains(QStringLiteral("Entry %1|").arg(entries)) && last.contains(QStringLiteral("Grand Total"))
+                    && last.contains(QStringLiteral("==================")))
+            << entries << ": " << last.toStdString();
+    }
+    EXPECT_GE(pagesSeen, 3);   // the entries ran over pages, a break fell at every place of the closing rows
+}
+
 TEST(PrintedPages, APdfOfTheBalanceSheetHoldsItsWordsAsTyped)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
