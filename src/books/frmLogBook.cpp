@@ -816,7 +816,8 @@ void frmLogBook::BuildLedgerView()
         // The previous year's postings only with an opening taken from that
         // year: the organisation's own opening already holds them.
         const bool previous = lastYear(chkLastYear);
-        PeriodOpeningBalance = amountOf(previous ? GetMappedBalanceBefore(id, from) : GetBalanceBefore(id, from));
+        PeriodOpeningBalance = amountOf(previous ? GetMappedBalanceBefore(id, from)
+                                                   : balanceBeforeRaising(require(connections().OrganisationDatabase), id, from));
         const qint64 opening = books::toPaise(PeriodOpeningBalance);
         txtOpBal->setText(sided(PeriodOpeningBalance, "#,##0.00"));
         qint64 debit = 0, credit = 0;
@@ -885,7 +886,8 @@ void frmLogBook::BuildHandyLedgerView()
     buildOk_ = trapped([&] {
         const auto atEnd = qScopeGuard([&] { publish(lv3); });
         const double id = GetComboId(cboAccountName);
-        const double opening = amountOf(GetBalanceBefore(id, dtpFromDate->Value()));
+        const double opening =
+            amountOf(balanceBeforeRaising(require(connections().OrganisationDatabase), id, dtpFromDate->Value()));
         txtOpBal3->setText(plainSided(opening));
         auto rs = require(connections().OrganisationDatabase)
                       .OpenRecordset(QStringLiteral("SELECT Date, TranType, Sum(Amount) as a, DC from Tran Where AccountID = ?"

@@ -972,6 +972,37 @@ TEST_F(LogBookWindow, DailyBalanceFiltersAndChart)
     EXPECT_FALSE(w->MSChart4->isVisibleTo(w));
 }
 
+// A build whose reads of the postings fail says so in one box and lists
+// nothing: the opening balance read in it does not show its own box first
+// and let the build go on from nothing.
+TEST_F(LogBookWindow, AFailedBuildShowsOneErrorBox)
+{
+    // Beside the program's connection, as another program would.
+    const auto rawSql = [this](const char* sql) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(folder + QStringLiteral("/Dazozorovi12.mdb")).constData(), &h), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(h);
+    };
+    for (const frmLogBook::View v : {frmLogBook::DailyBalance, frmLogBook::Ledger, frmLogBook::HandyLedger}) {
+        SCOPED_TRACE(int(v));
+        frmLogBook* w = open();
+        period(w, day(2024, 4, 1), day(2024, 4, 30));
+        account(w, 101);
+        view(w, v);
+        rawSql("Alter Table Tran Rename To TranAway");
+        boxes.clear();
+        boxes.answer(vb::vbOK);
+        w->cmdOK->click();
+        settle();
+        EXPECT_EQ(boxes.boxes().size(), 1) << boxes.messages().join(u'|').toStdString();
+        EXPECT_EQ(boxes.pending(), 0);
+        rawSql("Alter Table TranAway Rename To Tran");
+        w->Unload();
+        settle();
+    }
+}
+
 // ---- interest ----
 
 TEST_F(LogBookWindow, InterestRowsF4AndTheNetInterestJournal)
