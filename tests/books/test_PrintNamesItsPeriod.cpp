@@ -8,7 +8,9 @@
 #include "books/AccountBook.h"
 #include "books/InterestForms.h"
 #include "books/frmLogBook.h"
-#include "books/frmSimpleInterest.h"
+#include "books/frmPeriodFrame.h"
+#include "common/modVoucherModify.h"
+#include "platform/forms/ComboBox.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/ListView.h"
@@ -30,6 +32,9 @@ protected:
         BooksTest::SetUp();
         registerInterestForms();
         writeCashDay();
+        // A capital account moved in May, for the capital accounts statement.
+        write().account(401, QStringLiteral("Partner A"), 1);
+        write().voucher(6, day(2024, 5, 5), QStringLiteral("Journal"), {{1, "Cash", "D", 100}, {401, "Partner A", "C", 100}});
         // A second month, so that a period that is not the one built shows.
         VoucherWriter w = write();
         w.voucher(4, day(2024, 6, 10), QStringLiteral("Receipt"), {{1, "Cash", "D", 75}, {104, "Sales", "C", 75}});
@@ -55,6 +60,8 @@ protected:
         }
         return out;
     }
+
+    double cashGroup() { return vb::CDbl(db().OpenRecordset(QStringLiteral("Select AccountsGroupID From Account Where AccountID = 1"))->Fields(0).Value()); }
 
     static void type(QLineEdit* box, const QString& date, const QString& leave)
     {
@@ -96,6 +103,13 @@ TEST_F(PrintNamesItsPeriod, EveryBookPrintsThePeriodItsRowsWereBuiltFor)
     const auto bookOk = [frame](forms::Form* f) { frame(f)->cmdOK->click(); };
     const auto bookPrint = [frame](forms::Form* f) { frame(f)->cmdPrint->click(); };
     const auto accountBook = [](forms::Form* f) { chooseCash(static_cast<AccountBookFrame*>(f)->cboAccountName); };
+    const auto period = [](forms::Form* f) { return static_cast<PeriodFrame*>(f); };
+    const auto periodOk = [period](forms::Form* f) { period(f)->cmdOK->click(); };
+    const auto periodPrint = [period](forms::Form* f) { period(f)->cmdPrint->click(); };
+    const auto interestAccount = [period](forms::Form* f) {
+        chooseCash(period(f)->cboAccountName);
+        period(f)->txtInterestRate->setText(QStringLiteral("12"));
+    };
     const BookCase cases[] = {
         {"frmDayBookTotal", nullptr, {}, bookOk, bookPrint},
         {"frmPaymentRegister", "RECEIPT REGISTER", {}, bookOk, bookPrint},
@@ -107,14 +121,17 @@ TEST_F(PrintNamesItsPeriod, EveryBookPrintsThePeriodItsRowsWereBuiltFor)
         {"frmLogBook", nullptr, [](forms::Form* f) { chooseCash(static_cast<frmLogBook*>(f)->cboAccountName); },
          [](forms::Form* f) { static_cast<frmLogBook*>(f)->cmdOK->click(); },
          [](forms::Form* f) { static_cast<frmLogBook*>(f)->cmdPrint->click(); }},
-        {"frmSimpleInterest", nullptr,
-         [](forms::Form* f) {
-             auto* w = static_cast<frmSimpleInterest*>(f);
-             chooseCash(w->cboAccountName);
-             w->txtInterestRate->setText(QStringLiteral("12"));
+        {"frmSimpleInterest", nullptr, interestAccount, periodOk, periodPrint},
+        {"frmIntrestCalculation", nullptr, interestAccount, periodOk, periodPrint},
+        {"frmIntrestCalculationOnBalance", nullptr, interestAccount, periodOk, periodPrint},
+        {"frmGroupLedger", nullptr,
+         [this](forms::Form* f) {
+             auto* box = static_cast<PeriodFrame*>(f)->cboAccountName;
+             forms::setListIndex(box, FindComboIndexById(box, cashGroup()));
+             ASSERT_GE(box->currentIndex(), 0);
          },
-         [](forms::Form* f) { static_cast<frmSimpleInterest*>(f)->cmdOK->click(); },
-         [](forms::Form* f) { static_cast<frmSimpleInterest*>(f)->cmdPrint->click(); }},
+         periodOk, periodPrint},
+        {"frmCapitalLedger", nullptr, {}, periodOk, periodPrint},
     };
     for (const BookCase& c : cases) {
         for (const char* leave : {"\t", "\r"}) {
