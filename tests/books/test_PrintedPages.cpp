@@ -521,6 +521,9 @@ TEST(PrintedPages, TheDayBookCumCashBookPrintsNoPageWithoutAnEntry)
             EXPECT_TRUE(page.contains(QStringLiteral("Entry "))) << entries << " entries, page " << p + 1 << ": "
                                                                  << page.toStdString();
         }
+        if (const QString dir = qEnvironmentVariable("PALVO_PAGES_DIR"); !dir.isEmpty() && entries == 29)
+            for (int p = 0; p < doc.pageCount(); ++p)
+                report::renderPage(doc, p, 80).save(dir + QStringLiteral("/daybook-cum-cash-%1.png").arg(p + 1));
         const QString last = doc.texts(doc.pageCount() - 1).join(u'|');
         EXPECT_TRUE(last.contains(QStringLiteral("Entry %1|").arg(entries)) && last.contains(QStringLiteral("Grand Total"))
                     && last.contains(QStringLiteral("==================")))
