@@ -128,10 +128,21 @@ std::vector<BookColumn> bookColumns(const Design& design, const DataSet& rows)
 {
     std::vector<BookColumn> out;
     std::vector<const Band*> headers{&design.pageHeader};
+    // A heading's field that reads the same on every row (the period) is no column.
+    const auto varies = [&](const Item& it) {
+        if (it.kind != ItemKind::Field)
+            return true;
+        const int c = rows.columnIndex(it.column);
+        for (int r = 1; r < rows.rowCount(); ++r)
+            if (rows.value(r, c) != rows.value(0, c))
+                return true;
+        return false;
+    };
     const auto take = [&](const Band& band) {
+        const bool heading = &band != &design.detail;
         std::vector<const Item*> items;
         for (const Item& it : band.items)
-            if (holdsValue(it) && (it.kind == ItemKind::Formula || rows.columnIndex(it.column) >= 0))
+            if (holdsValue(it) && (it.kind == ItemKind::Formula || rows.columnIndex(it.column) >= 0) && (!heading || varies(it)))
                 items.push_back(&it);
         std::stable_sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
             if (std::fabs(a->rect.top() - b->rect.top()) > 1)

@@ -18,10 +18,11 @@ struct BookColumn {
     const Item* item = nullptr;
 };
 
-// The fields of the design's group headers (outermost first) and of its
-// detail band, each under its caption: a text on its own band's line just
-// before it, else the nearest text above it in the page or group headers
-// that lies across it. Letterhead items are left out.
+// The fields of the design's group headers (outermost first) that differ
+// from row to row, and those of its detail band, each under its caption: a
+// text on its own band's line just before it, else the nearest text above
+// it in the page or group headers that lies across it. Letterhead items are
+// left out.
 std::vector<BookColumn> bookColumns(const Design& design, const DataSet& rows);
 
 // The caption row, then one line for each row the detail band prints.

@@ -1,5 +1,8 @@
 #include "ReportFixtures.h"
+#include "platform/report/BookCsv.h"
 #include "platform/sys/Folders.h"
+
+#include <QBuffer>
 
 #include <QComboBox>
 #include <QDir>
@@ -198,6 +201,24 @@ TEST_F(ReportViewerWindow, ExportsABookUnderItsPrintedCaptions)
               "01-05-2024,Rcpt,\"Sales, Hall\",123456.50,,123456.50 Dr.,Harvest offering\r\n"
               "02-05-2024,Pmnt,'=Candles,,50.00,123406.50 Dr.,\r\n"
               "03-05-2024,Jrnl,Suspense,-2500.00,1234567.89,120906.50 Cr.,\r\n");
+}
+
+// A book grouped by account: the heading that names each group's account
+// goes with its rows; the period, the same on every row, does not.
+TEST(BookCsv, AGroupedBookNamesEachGroupOnItsRowsAndLeavesThePeriodOut)
+{
+    const Design design = loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/books/designs/crtCapitalLedger.json"));
+    DataSet d({"T8", "T16", "T17", "T1", "T2", "T3", "T6", "N2", "N3", "T7", "T11", "c1"});
+    d.addRow({"Partner A", "Account of Partner A From ", "01-04-2024 To 31-03-2025", "01-04-2024", "", "Opening Balance", vb::Null(),
+              0.0, 1000.0, "1,000.00 Cr.", "x", "St Mark"});
+    d.addRow({"Partner B", "Account of Partner B From ", "01-04-2024 To 31-03-2025", "01-06-2024", "Jrnl", "Cash", "share",
+              250.5, 0.0, "250.50 Dr.", "x", "St Mark"});
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    writeBookCsv(design, d, out);
+    EXPECT_EQ(out.data().toStdString(), ",Date,Type,Name,Long Narration,Debit,Credit,Balance\r\n"
+                                        "Account of Partner A From ,01-04-2024,,Opening Balance,,,1000.00,1000.00 Cr.\r\n"
+                                        "Account of Partner B From ,01-06-2024,Jrnl,Cash,share,250.50,,250.50 Dr.\r\n");
 }
 
 TEST_F(ReportViewerWindow, PrintsThroughThePrintDialog)
