@@ -525,9 +525,11 @@ void frmOpeningBalances::lblAutoUpdate_Click()
         QString folder;
         if (!previousYearLinked(folder))
             return;
-        // A cell open for typing takes what was typed now: left open, it
+        // A cell open for typing takes what was typed now (a text that is
+        // no amount is said there and nothing is picked): left open, it
         // would write its old text over the figure picked into it at Save.
-        Grid->UpdateCell(false);
+        if (!Grid->UpdateCell(false))
+            return;
         connections().OtherYearFolder = folder;
         OpenOtherYearDatabase();
         if (!connections().OtherYearDatabase)
