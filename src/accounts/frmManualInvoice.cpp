@@ -46,6 +46,8 @@ using namespace vb;
 namespace {
 
 const QString kNew = QStringLiteral("&New");
+// The certificate design the program ships, in the program folder's Reports.
+constexpr const char* kStandardDocumentDesign = "Reports\\Document.rpt";
 const QString kSave = QStringLiteral("&Save");
 const QString kUpdate = QStringLiteral("&Update");
 constexpr long kEntryColour = 0xECECE1;
@@ -578,11 +580,16 @@ void frmManualInvoice::RunTemplateReport()
 {
     auto rs = organisation().OpenRecordset(QStringLiteral("Select OM1 From Template Where TemplateID = ?"),
                                            {GetComboId(cboTemplateName)});
-    if (rs->Eof())
+    if (rs->Eof()) {
+        // Nothing to print it with: said, not passed over.
+        dialogs().MsgBox(QStringLiteral("The template of this document is no longer among the templates: the document is not printed."),
+                         vbExclamation, QStringLiteral("Document Print"));
         return;
-    const QString file = textOf(rs->Fields(0).Value());
+    }
+    QString file = textOf(rs->Fields(0).Value());
+    // A template that names no print file prints with the standard certificate design.
     if (file.isEmpty())
-        return;
+        file = QString::fromLatin1(kStandardDocumentDesign);
     // Only a design inside the program folder is read, whatever the template names.
     const report::Design design = loadReportFile(file);
     // A design reads one of the two staging tables of the document.

@@ -858,5 +858,37 @@ TEST_F(DocumentPrint, SavedAndPrintedAtOnceOrRefusedOutsideTheProgramFolder)
     EXPECT_FALSE(previewed);
 }
 
+// A template that names no print file prints with the standard certificate
+// design; one that is no longer there says so, and nothing is printed in
+// silence.
+TEST_F(DocumentPrint, ATemplateWithoutAPrintFilePrintsWithTheStandardDesign)
+{
+    books().option(QStringLiteral("AskForBillPrinting"), QStringLiteral("Y"));
+    for (const QVariant& file : {QVariant(QString()), vb::Null()}) {
+        SCOPED_TRACE(file.isNull() ? "Null" : "empty");
+        db().Execute(QStringLiteral("Update Template Set OM1 = ? Where TemplateID = ?"), {file, baptism});
+        frmManualInvoice* w = stored(2);
+        previewed.reset();
+        boxes.answer(QStringLiteral("Do you want to Print Document"), vb::vbYes);
+        click(w->cmdPrint);
+        ASSERT_TRUE(previewed);
+        const QString texts = previewed->texts(0).join(u'|');
+        for (const char* want : {"St Mark Church", "Baptism", "Name", "Beena", "Father", "John", "Place", "Goa"})
+            EXPECT_TRUE(texts.contains(QLatin1String(want))) << want << "\n" << texts.toStdString();
+        w->Unload();
+        settle();
+    }
+
+    frmManualInvoice* w = stored(2);
+    db().Execute(QStringLiteral("Delete From Template Where TemplateID = ?"), {baptism});
+    previewed.reset();
+    boxes.answer(QStringLiteral("Do you want to Print Document"), vb::vbYes)
+        .answer(QStringLiteral("The template of this document is no longer among the templates: the document is not printed."),
+                vb::vbOK);
+    click(w->cmdPrint);
+    EXPECT_FALSE(previewed);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
 } // namespace
 } // namespace palvo::test
