@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <sqlite3.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -463,8 +464,9 @@ TEST_F(LoginTest, AnotherDesksWholeFileWorkWaitsFromTheLoadToTheEndOfLogin)
 {
     addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("a"));
     auto refusedFor = [&](const char* doing) {
-        return QStringLiteral("The organisation cannot be restored now: the user \"%1\" on the machine \"%2\" is %3")
-            .arg(qEnvironmentVariable("USER"), desks::ThisMachine(), QString::fromLatin1(doing));
+        // Nobody has logged in yet: the system user is named.
+        return QStringLiteral("The organisation cannot be restored now: the system user \"%1\" on the machine \"%2\" is %3")
+            .arg(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name), desks::ThisMachine(), QString::fromLatin1(doing));
     };
     auto* login = loginAs(QStringLiteral("amy"), QStringLiteral("wrong"));
     ASSERT_TRUE(login);
