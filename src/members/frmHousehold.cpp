@@ -930,7 +930,6 @@ const QString& frmHousehold::personKeyUpdateSql(const QString& column)
 
 namespace {
 
-constexpr Referred kReferredFamily{"family", "Family", "FamilyID", "FamilyName"};
 
 // A stored number equal to `value`: "[c] Is Null Or [c] <> ?" holds for no row.
 bool holdsNumber(const QVariant& stored, const QVariant& value)

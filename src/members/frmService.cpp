@@ -297,6 +297,19 @@ void frmService::DeleteService(double ServiceID)
         return;
     }
     dao::Database& db = require(connections().OrganisationDatabase);
+    // Attendance sheets name their service: one they name stays, also when
+    // another desk saves one while the question is up.
+    const auto inUse = [&]() -> QString {
+        return db.OpenRecordset(QStringLiteral("Select Count(*) From Attendance Where ServiceID = ?"), {ServiceID})
+                           ->Fields(0).Value().toDouble() > 0
+                   ? QStringLiteral("This Service has been used in Attendance and can not be deleted")
+                   : QString();
+    };
+    const auto refuse = [](const QString& text) { dialogs().MsgBox(text, vbCritical, QStringLiteral("Can Not Delete")); };
+    if (const QString use = inUse(); !use.isEmpty()) {
+        refuse(use);
+        return;
+    }
     auto rs = db.OpenRecordset(QStringLiteral("Select * From Service Where ServiceID = ?"), {ServiceID});
     // Gone since it was read (deleted at another desk): asked about as the
     // window shows it, and the delete says it went.
@@ -309,7 +322,7 @@ void frmService::DeleteService(double ServiceID)
     if (answer == vbYes) {
         if (!DeleteAtDesk(db, read_, ServiceID,
                           [&] { db.Execute(QStringLiteral("Delete From Service Where ServiceID = ?"), {ServiceID}); },
-                          [&] { ModifyFields(ServiceID); }))
+                          [&] { ModifyFields(ServiceID); }, inUse, refuse))
             return;
         ClearServiceFields();
         ListServices();

@@ -22,6 +22,7 @@
 #include "platform/vb/vb.h"
 #include "schema/UpdateDatabaseStructure.h"
 #include "shell/MdiMain.h"
+#include "support/PositionRights.h"
 #include "support/MainWindowRoad.h"
 #include "support/OtherDesk.h"
 #include "support/ScriptedDialogs.h"
@@ -31,6 +32,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+
+#include <sqlite3.h>
 
 namespace palvo::test::members {
 
@@ -80,6 +83,7 @@ protected:
         exec(QStringLiteral("Insert Into FinancialYear (StartDate, EndDate) Values (?, ?)"),
              {QDateTime(QDate(2024, 4, 1), QTime(0, 0), Qt::UTC), QDateTime(QDate(2025, 3, 31), QTime(0, 0), Qt::UTC)});
         session().CurrentUserPosition = QStringLiteral("CLERK");
+        holdRights(db(), session().CurrentUserPosition);
         openMain(1400, 900);
     }
 
@@ -95,6 +99,17 @@ protected:
     dao::Database& db() { return *connections().OrganisationDatabase; }
 
     void exec(const QString& sql, const QVariantList& params = {}) { db().Execute(sql, params); }
+    // Runs SQL on the file through a connection of its own (triggers).
+    void raw(const char* sql)
+    {
+        sqlite3* h = nullptr;
+        const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+        sqlite3_close(h);
+    }
 
     QVariant value(const QString& sql, const QVariantList& params = {})
     {

@@ -18,6 +18,7 @@
 #include "school/SchoolForms.h"
 #include "school/frmLibrary.h"
 #include "shell/MdiMain.h"
+#include "support/PositionRights.h"
 #include "support/MainWindowRoad.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
@@ -49,6 +50,7 @@ protected:
         OpenOrganisationDatabase();
         ASSERT_TRUE(connections().OrganisationDatabase);
         session().CurrentUserPosition = QStringLiteral("CLERK");
+        holdRights(*connections().OrganisationDatabase, session().CurrentUserPosition);
         student(901, QStringLiteral("A-101"), QStringLiteral("Anu"), QStringLiteral("VII"), QStringLiteral("B"), QStringLiteral("12"));
         student(902, QStringLiteral("A-102"), QStringLiteral("Binu"), QStringLiteral("VIII"), QStringLiteral("A"), QStringLiteral("7"));
         student(903, QStringLiteral("33B"), QStringLiteral("Cyril"), QStringLiteral("IX"), QString(), QStringLiteral("3"));

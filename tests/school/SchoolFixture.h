@@ -24,6 +24,7 @@
 #include "school/SchoolForms.h"
 #include "school/frmMiscFeesReceipt.h"
 #include "shell/MdiMain.h"
+#include "support/PositionRights.h"
 #include "support/MainWindowRoad.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
@@ -83,6 +84,7 @@ protected:
         student(503, QStringLiteral("A-19"), QStringLiteral("Arun"), QStringLiteral("V"), QStringLiteral("4"),
                 QStringLiteral("Discontinued"));
         session().CurrentUserPosition = QStringLiteral("CLERK");
+        holdRights(db(), session().CurrentUserPosition);
         openMain(1400, 900);
     }
 
