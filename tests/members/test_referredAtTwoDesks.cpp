@@ -43,19 +43,43 @@ public:
         return [w] { click(w->cmdClose); };
     }
 
-    // Person 1 loaded in the household window, the first row of a list of
-    // the person panel ticked; stored as the window closes.
-    static std::function<void()> personLinkedTo(ReferredAtTwoDesks& t, controls::ZeroDave* frmHousehold::*list)
+    // Person 1 loaded in the household window, with the entries of the
+    // member lists; stored as the window closes.
+    static frmHousehold* personLoaded(ReferredAtTwoDesks& t)
     {
         t.exec(QStringLiteral("Insert Into Talent (TalentID, TalentName) Values (1, 'Guitar')"));
         t.exec(QStringLiteral("Insert Into Need (NeedID, NeedName) Values (1, 'Wheelchair')"));
         t.exec(QStringLiteral("Insert Into PersonGroup (PersonGroupID, PersonGroupName) Values (1, 'Youth')"));
+        t.exec(QStringLiteral("Insert Into MaritalStatus (MaritalStatusID, MaritalStatusName) Values (1, 'Married')"));
+        t.exec(QStringLiteral("Insert Into Membership (MembershipID, MembershipName) Values (1, 'Communicant')"));
         frmHousehold* w = t.openHousehold();
         t.MembersTest::pick(w, QStringLiteral("A1"));
         t.MembersTest::pick(w, QStringLiteral("P1"));
         EXPECT_EQ(w->txtPersonID->text(), QStringLiteral("1"));
+        return w;
+    }
+    // ... the first row of a list of the person panel ticked.
+    static std::function<void()> personLinkedTo(ReferredAtTwoDesks& t, controls::ZeroDave* frmHousehold::*list)
+    {
+        frmHousehold* w = personLoaded(t);
         (w->*list)->setRowChecked(0, true);
         return [w] { click(w->cmdClose); };
+    }
+    // ... an entry of a list box chosen.
+    static std::function<void()> personGiven(ReferredAtTwoDesks& t, QComboBox* frmHousehold::*list, const QString& entry)
+    {
+        frmHousehold* w = personLoaded(t);
+        forms::setListIndex(w->*list, (w->*list)->findText(entry));
+        EXPECT_EQ((w->*list)->currentText(), entry);
+        return [w] { click(w->cmdClose); };
+    }
+    static std::function<void()> maritalStatus(ReferredAtTwoDesks& t)
+    {
+        return personGiven(t, &frmHousehold::cboMaritalStatus, QStringLiteral("Married"));
+    }
+    static std::function<void()> membership(ReferredAtTwoDesks& t)
+    {
+        return personGiven(t, &frmHousehold::cboMembershipName, QStringLiteral("Communicant"));
     }
     static std::function<void()> talent(ReferredAtTwoDesks& t) { return personLinkedTo(t, &frmHousehold::grdTalent); }
     static std::function<void()> need(ReferredAtTwoDesks& t) { return personLinkedTo(t, &frmHousehold::grdNeed); }
@@ -83,6 +107,9 @@ TEST_F(ReferredAtTwoDesks, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedWithIt
         {"person's talent", "Delete From Talent Where TalentID = 1", "Guitar", &ReferredAtTwoDesks::talent},
         {"person's need", "Delete From Need Where NeedID = 1", "Wheelchair", &ReferredAtTwoDesks::need},
         {"person's group", "Delete From PersonGroup Where PersonGroupID = 1", "Youth", &ReferredAtTwoDesks::groupJoined},
+        {"person's marital status", "Delete From MaritalStatus Where MaritalStatusID = 1", "Married",
+         &ReferredAtTwoDesks::maritalStatus},
+        {"person's membership", "Delete From Membership Where MembershipID = 1", "Communicant", &ReferredAtTwoDesks::membership},
     };
     const auto other = otherDesk();
     for (const GoneMeanwhile<ReferredAtTwoDesks>& s : saves) {
@@ -91,7 +118,7 @@ TEST_F(ReferredAtTwoDesks, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedWithIt
         unloadAllWindows();
         settle();
         // The next case starts from the fixture's records.
-        for (const char* table : {"Talent", "Need", "PersonGroup", "Master"})
+        for (const char* table : {"Talent", "Need", "PersonGroup", "Master", "MaritalStatus", "Membership"})
             exec(QStringLiteral("Delete From ") + QLatin1String(table));
         if (count(QStringLiteral("Person Where PersonID = 1")) == 0)
             exec(QStringLiteral("Insert Into Person (PersonID, PersonName, FamilyID, EnvNo) Values (1, 'Anil Kumar', 1, 12)"));
