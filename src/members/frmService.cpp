@@ -205,24 +205,36 @@ void frmService::cmdSave_Click()
         const forms::KeptTexts shownId({txtServiceID});
         // Shown as the save begins; the save takes its own inside its transaction.
         txtServiceID->setText(CStr(NextIdentifier(db, QStringLiteral("Service"))));
-        auto same = db.OpenRecordset(QStringLiteral("Select ServiceID From Service Where ServiceName = ? And EventName = ?"),
-                                     {txtServiceName->text(), cboEventName->currentText()});
-        const bool taken = !same->Eof();
-        same->Close();
-        if (taken) {
+        const auto taken = [&] {
+            return !db.OpenRecordset(QStringLiteral("Select ServiceID From Service Where ServiceName = ? And EventName = ?"),
+                                     {txtServiceName->text(), cboEventName->currentText()})
+                        ->Eof();
+        };
+        if (taken()) {
             dialogs().MsgBox(QStringLiteral("Service already exists"), vbInformation, QStringLiteral("Duplicate Service"));
             txtServiceName->setFocus();
             return;
         }
+        bool added = false;
         try {
-            dao::Transaction tx(db);
-            txtServiceID->setText(CStr(TakeIdentifier(db, QStringLiteral("Service"))));
-            db.Execute(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (?, ?, ?)"),
-                       {Val(txtServiceID->text()), txtServiceName->text(), cboEventName->currentText()});
-            tx.Commit();
+            added = SavedUnlessDiskFull([&] {
+                dao::Transaction tx(db);
+                // Asked again in the save: another desk may have saved it since.
+                if (taken())
+                    RefuseReferred(QStringLiteral("Service already exists; nothing was saved."));
+                txtServiceID->setText(CStr(TakeIdentifier(db, QStringLiteral("Service"))));
+                db.Execute(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (?, ?, ?)"),
+                           {Val(txtServiceID->text()), txtServiceName->text(), cboEventName->currentText()});
+                tx.Commit();
+            });
         } catch (...) {
             shownId.restore();
             throw;
+        }
+        if (!added) {
+            shownId.restore();
+            txtServiceName->setFocus();
+            return;
         }
         dialogs().MsgBox(QStringLiteral("New Service has been Added."), vbInformation, Caption());
     } else {
