@@ -23,6 +23,7 @@
 #include "schema/UpdateDatabaseStructure.h"
 #include "shell/MdiMain.h"
 #include "support/PositionRights.h"
+#include "support/RawSql.h"
 #include "support/MainWindowRoad.h"
 #include "support/OtherDesk.h"
 #include "support/ScriptedDialogs.h"
@@ -100,16 +101,7 @@ protected:
 
     void exec(const QString& sql, const QVariantList& params = {}) { db().Execute(sql, params); }
     // Runs SQL on the file through a connection of its own (triggers).
-    void raw(const char* sql)
-    {
-        sqlite3* h = nullptr;
-        const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
-        char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-        sqlite3_free(err);
-        sqlite3_close(h);
-    }
+    void raw(const char* sql) { rawOnOrganisation(sql); }
 
     QVariant value(const QString& sql, const QVariantList& params = {})
     {

@@ -19,6 +19,7 @@
 #include "school/frmLibrary.h"
 #include "shell/MdiMain.h"
 #include "support/PositionRights.h"
+#include "support/RawSql.h"
 #include "support/MainWindowRoad.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
@@ -86,16 +87,7 @@ protected:
         return out;
     }
     // Runs SQL on the file through a connection of its own (triggers).
-    void raw(const char* sql)
-    {
-        sqlite3* h = nullptr;
-        const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
-        char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-        sqlite3_free(err);
-        sqlite3_close(h);
-    }
+    void raw(const char* sql) { rawOnOrganisation(sql); }
 
     void student(double id, const QString& regnNo, const QString& name, const QString& cls, const QString& section,
                  const QString& rollNo)

@@ -109,16 +109,21 @@ QStringList rowsUnder(const DeskRecordKind<Fixture>& k, double id)
     return out;
 }
 
+// The kind's largest identifier stored: the one its last save gave.
+template <class Fixture>
+double largestId(const DeskRecordKind<Fixture>& k)
+{
+    auto rs = connections().OrganisationDatabase->OpenRecordset(QStringLiteral("Select Max(") + k.column +
+                                                                 QStringLiteral(") From ") + k.table);
+    return vb::CDbl(vb::Nz(rs->Fields(0).Value(), 0));
+}
+
 // The scenario for each kind, B at this desk's connection, A at `deskA`.
 template <class Fixture>
 void expectNoIdentifierGivenTwice(Fixture& t, ScriptedDialogs& boxes, const std::shared_ptr<dao::Database>& deskA,
                                   const QList<DeskRecordKind<Fixture>>& kinds)
 {
-    const auto db = [] () -> dao::Database& { return *connections().OrganisationDatabase; };
-    const auto largest = [&](const DeskRecordKind<Fixture>& k) {
-        auto rs = db().OpenRecordset(QStringLiteral("Select Max(") + k.column + QStringLiteral(") From ") + k.table);
-        return vb::CDbl(vb::Nz(rs->Fields(0).Value(), 0));
-    };
+    const auto largest = [](const DeskRecordKind<Fixture>& k) { return largestId(k); };
     const auto stored = [](const DeskRecordKind<Fixture>& k, double id) { return rowsUnder(k, id); };
     for (const DeskRecordKind<Fixture>& k : kinds) {
         SCOPED_TRACE((k.noun + u' ' + k.table).toStdString());
@@ -167,7 +172,6 @@ template <class Fixture>
 void expectAnotherRecordUnderTheIdentifierTold(Fixture& t, ScriptedDialogs& boxes, const std::shared_ptr<dao::Database>& deskA,
                                                const QList<DeskRecordKind<Fixture>>& kinds)
 {
-    dao::Database& db = *connections().OrganisationDatabase;
     int told = 0;
     for (const DeskRecordKind<Fixture>& k : kinds) {
         if (k.anotherUnderIt.isEmpty())
@@ -176,9 +180,7 @@ void expectAnotherRecordUnderTheIdentifierTold(Fixture& t, ScriptedDialogs& boxe
         ++told;
         boxes.clear();
         k.saveNew(t);
-        auto rs = db.OpenRecordset(QStringLiteral("Select Max(") + k.column + QStringLiteral(") From ") + k.table);
-        const double id = vb::CDbl(vb::Nz(rs->Fields(0).Value(), 0));
-        rs.reset();
+        const double id = largestId(k);
         ASSERT_GT(id, 0);
         const DeskPresses window = k.open(t, id);
         settle();
@@ -215,9 +217,7 @@ void expectDeletedInAnotherWindowTold(Fixture& t, ScriptedDialogs& boxes, const 
         SCOPED_TRACE((k.noun + u' ' + k.table).toStdString());
         boxes.clear();
         k.saveNew(t);
-        auto rs = db.OpenRecordset(QStringLiteral("Select Max(") + k.column + QStringLiteral(") From ") + k.table);
-        const double id = vb::CDbl(vb::Nz(rs->Fields(0).Value(), 0));
-        rs.reset();
+        const double id = largestId(k);
         ASSERT_GT(id, 0);
         const DeskPresses window = k.open(t, id);
         settle();
