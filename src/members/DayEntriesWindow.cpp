@@ -718,7 +718,7 @@ void DayEntriesWindow::selectStoredPerson(QComboBox* combo, const QVariant& id, 
     int index = FindComboIndexById(combo, person);
     if (index < 0 && person != 0) {
         index = forms::AddItem(combo, vb::IsNullOrEmpty(name) ? QString() : vb::CStr(name));
-        forms::setItemData(combo, index, person);
+        forms::setItemData(combo, index, long(person));
     }
     forms::setListIndex(combo, index);
 }
