@@ -690,7 +690,7 @@ void QuickEntryWindow::cmdDelete_Click()
                                         QStringLiteral("\n\nAre you sure to Delete these entries?"),
                                     vb::vbYesNo | vb::vbQuestion, title) != vb::vbYes)
             return;
-        const QList<double> deleted = DeleteQuickEntries(orgDb(), ticked);
+        const QList<double> deleted = DeleteQuickEntries(orgDb(), ticked, entryCode());
         session().BooksNeedRefresh = true;
         TellTickedDeleted(
             LVDr, ticked, deleted, [this](const forms::ListItem& row) { return dayRowNumber(row); },
@@ -734,7 +734,7 @@ void QuickEntryWindow::LVDr_KeyDown(int KeyCode)
                                 vb::vbYesNo | vb::vbQuestion, QStringLiteral("Confirm Delete")) != vb::vbYes)
         return;
     const double id = numericValue(item.Text());
-    if (DeleteQuickEntries(orgDb(), {id}).isEmpty()) {
+    if (DeleteQuickEntries(orgDb(), {id}, entryCode()).isEmpty()) {
         TellDeletedSinceListed(QStringLiteral("voucher"));
         LoadDayEntries();
         return;

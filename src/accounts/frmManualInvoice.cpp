@@ -337,6 +337,8 @@ void frmManualInvoice::ModifyFields(double DocumentID)
         read_ = StoredRecord(QStringLiteral("document"),
                              {{QStringLiteral("Select * From Document Where DocumentID = ?"), {DocumentID}},
                               {QStringLiteral("Select * From DocumentDetails Where DocumentID = ?"), {DocumentID}}});
+        // Numbered within its template.
+        read_.identifiedBy({QStringLiteral("Select TemplateID, VchNo From Document Where DocumentID = ?"), {DocumentID}});
         read_.read(organisation());
         // A deleted template selects nothing, so a save asks for one
         // instead of moving the document to another template.

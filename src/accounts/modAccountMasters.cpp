@@ -45,6 +45,13 @@ constexpr AccountCopy kRenamed[] = {
     {"DiscountSetting", "AccountID5", "AccountName5"},
     {"ItemGroup", "ON1", "OT1"},
     {"ItemGroup", "ON2", "OT2"},
+    // The copies the lists and slips show outside the books: a pledge's
+    // account, a fee head's, a fees receipt's payment mode and a bill's
+    // party follow the rename as the postings do.
+    {"Pledge", "AccountID", "AccountName"},
+    {"Fees", "AccountID", "AccountName"},
+    {"Voucher", "PaymentModeID", "PaymentMode"},
+    {"Ref", "AccountID", "AccountName"},
 };
 
 struct AccountUse {
@@ -108,16 +115,20 @@ bool accountNameExists(const QString& name, double exceptId)
 
 void renameAccountEverywhere(dao::Database& db, double AccountID, const QString& name)
 {
-    for (const AccountCopy& c : kRenamed) {
+    const auto rename = [&](const QString& sql) {
         try {
-            db.Execute(QStringLiteral("Update %1 Set %2 = ? Where %3 = ?")
-                           .arg(QLatin1String(c.table), QLatin1String(c.nameColumn), QLatin1String(c.idColumn)),
-                       {name, AccountID});
+            db.Execute(sql, {name, AccountID});
         } catch (const vb::Error& e) {
             if (!isMissing(e))
                 throw;
         }
-    }
+    };
+    for (const AccountCopy& c : kRenamed)
+        rename(QStringLiteral("Update %1 Set %2 = ? Where %3 = ?")
+                   .arg(QLatin1String(c.table), QLatin1String(c.nameColumn), QLatin1String(c.idColumn)));
+    // A fees receipt's lines copy its payment mode under the receipt's key.
+    rename(QStringLiteral("Update FeesTransaction Set PaymentMode = ? Where VoucherID In"
+                          " (Select VoucherID From Voucher Where PaymentModeID = ?)"));
 }
 
 QString accountUseMessage(dao::Database& db, double AccountID)

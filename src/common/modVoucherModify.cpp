@@ -91,11 +91,17 @@ void colourChildren(QWidget* container, long fieldColour)
 
 QVariant GetUserRight(const QString& Position, const QString& Entry, const QString& Action)
 {
-    auto rs = require(connections().OrganisationDatabase)
-                  .OpenRecordset(QStringLiteral("Select * From UserProfile Where Position = ? And Entry = ?"),
-                                 {Position, Entry});
-    if (rs->Eof())
+    dao::Database& db = require(connections().OrganisationDatabase);
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From UserProfile Where Position = ? And Entry = ?"), {Position, Entry});
+    if (rs->Eof()) {
+        // A position with no rights at all is one deleted since its user
+        // logged in or was saved (the built-in one is never stored): it
+        // is given nothing.
+        if (Position != QLatin1String("SUPER USER") &&
+            db.OpenRecordset(QStringLiteral("Select Position From UserProfile Where Position = ?"), {Position})->Eof())
+            return QString(QLatin1String("N"));
         return QString(QLatin1String(""));
+    }
     static const QStringList actions = {QStringLiteral("Add"), QStringLiteral("Modify"), QStringLiteral("Delete"),
                                         QStringLiteral("View"), QStringLiteral("Print")};
     if (!actions.contains(Action)) {   // exact, case included

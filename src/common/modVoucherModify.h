@@ -18,7 +18,8 @@ namespace palvo {
 // ---- rights ----
 
 // What UserProfile says about one action of one entry for one position:
-// "" when no row exists; the flag as stored ("Y", "N", or Null) when the action
+// "" when no row of the entry exists, "N" when the position has no rights
+// rows at all (deleted, or never stored; not "SUPER USER"); the flag as stored ("Y", "N", or Null) when the action
 // is exactly "Add", "Modify", "Delete", "View" or "Print"; Empty for any other
 // action name (which is also logged as a warning: a misspelt action must not
 // pass unseen). Only "N" refuses. Runs on OrganisationDatabase as the caller

@@ -713,6 +713,17 @@ void DayEntriesWindow::selectStored(QComboBox* combo, const QVariant& id)
     forms::setListIndex(combo, FindComboIndexById(combo, vb::CDbl(vb::Nz(id, 0))));
 }
 
+void DayEntriesWindow::selectStoredPerson(QComboBox* combo, const QVariant& id, const QVariant& name)
+{
+    const double person = vb::CDbl(vb::Nz(id, 0));
+    int index = FindComboIndexById(combo, person);
+    if (index < 0 && person != 0) {
+        index = forms::AddItem(combo, vb::IsNullOrEmpty(name) ? QString() : vb::CStr(name));
+        forms::setItemData(combo, index, long(person));
+    }
+    forms::setListIndex(combo, index);
+}
+
 void DayEntriesWindow::txtEnvNo_Enter()
 {
     if (txtEnvNo->text().isEmpty() || !NumbersHeld({{txtEnvNo, QStringLiteral("Env No.")}}))

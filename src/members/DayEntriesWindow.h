@@ -248,6 +248,10 @@ protected:
     void cboPersonName_Enter();
     // Selects the stored identifier; nothing when the list lacks it.
     static void selectStored(QComboBox* combo, const QVariant& id);
+    // The entry's person as stored; one deleted since it was saved (a
+    // deleted person's givings and pledges stay) is shown under the name the
+    // entry holds, so that the entry can still be changed.
+    static void selectStoredPerson(QComboBox* combo, const QVariant& id, const QVariant& name);
 
     void Form_Activate() override;
     // The field the focus starts in when the window is first shown.

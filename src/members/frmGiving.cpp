@@ -497,7 +497,7 @@ void frmGiving::ModifyFields(double VoucherID)
     // Every field from the stored row: a Null column shows nothing rather
     // than what the previous entry left there.
     txtEnvNo->setText(text(f("EnvNo")));
-    selectStored(cboPersonName, f("PersonID"));
+    selectStoredPerson(cboPersonName, f("PersonID"), f("PersonName"));
     selectStored(cboAccountName, f("PartyID"));
     selectStored(cboAccountName1, f("AccountID"));
     txtChequeNo->setText(text(f("ChequeNo")));

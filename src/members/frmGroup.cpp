@@ -664,6 +664,18 @@ void frmGroup::cmdDelete_Click()
     }
     dao::Database& db = require(connections().OrganisationDatabase);
     const double id = Val(txtClusterID->text());
+    // Attendance sheets name their group: one they name stays, also when
+    // another desk saves one while the question is up.
+    const auto inUse = [&]() -> QString {
+        return db.OpenRecordset(QStringLiteral("Select Count(*) From Attendance Where ClusterID = ?"), {id})->Fields(0).Value().toDouble() > 0
+                   ? QStringLiteral("This Group has been used in Attendance and can not be deleted")
+                   : QString();
+    };
+    const auto refuse = [](const QString& text) { dialogs().MsgBox(text, vbCritical, QStringLiteral("Can Not Delete")); };
+    if (const QString use = inUse(); !use.isEmpty()) {
+        refuse(use);
+        return;
+    }
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Cluster WHERE ClusterID = ?"), {id});
     // Gone since it was read (deleted at another desk): asked about as the
     // window shows it, and the delete says it went.
@@ -678,7 +690,7 @@ void frmGroup::cmdDelete_Click()
         db.Execute(QStringLiteral("Delete FROM Cluster WHERE ClusterID = ?"), {id});
         db.Execute(QStringLiteral("Delete FROM ClusterFields WHERE ClusterID = ?"), {id});
     };
-    if (!DeleteAtDesk(db, read_, id, del, [&] { LoadGroup(id); }))
+    if (!DeleteAtDesk(db, read_, id, del, [&] { LoadGroup(id); }, inUse, refuse))
         return;
     newGroup();
     dialogs().MsgBox(QStringLiteral("Cluster Deleted"), vbInformation, Caption());

@@ -92,6 +92,22 @@ TEST_F(Narrations, AnUpdateOverAnotherDesksDeletionIsTold)
     EXPECT_EQ(count(QStringLiteral("StdNarration Where StdNarrationID = 9")), 0);
 }
 
+// A narration of the text and kind saved at another desk after the window's
+// own check, as the save begins: not saved twice.
+TEST_F(Narrations, ANarrationSavedMeanwhileAtAnotherDeskIsNotSavedTwice)
+{
+    AsThisDeskBegins begins;
+    const auto other = otherInstance();
+    begins.otherDesk([&] {
+        other->Execute(QStringLiteral("Insert Into StdNarration (StdNarrationID, StdNarrationName, Entry) Values (9, 'Hall rent', 'Receipt')"));
+    });
+    add(QStringLiteral("Hall rent"), QStringLiteral("Receipt"), QStringLiteral("StdNarration already exists; nothing was saved."));
+    settle();
+    EXPECT_FALSE(begins.waiting());
+    EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("StdNarration Where StdNarrationName = 'Hall rent'")), 1);
+}
+
 // A narration listed before another desk deleted it: opening it says so, and
 // the window is ready for a new narration.
 TEST_F(Narrations, ANarrationDeletedSinceItWasListedIsToldWhenOpened)

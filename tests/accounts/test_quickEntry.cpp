@@ -1210,42 +1210,51 @@ TEST_F(QuickEntry, ADeleteOfEntriesGoneSinceListedCountsWhatItDeletedAndNamesThe
              save(w, QStringLiteral("Chq Recd Saved Successfully"));
          }},
     };
+    // Gone: deleted, or another record under its identifier (an older
+    // backup restored there), which stays.
+    const char* const gones[] = {"Delete From Voucher Where VoucherID = ?",
+                                 "Update Voucher Set TransactionType = 'Payment' Where VoucherID = ?"};
     const auto other = otherInstance();
     for (const auto& k : kinds) {
-        SCOPED_TRACE(k.kind);
-        const QString ofKind = QStringLiteral("Voucher Where TransactionType = '") + QLatin1String(k.kind) + u'\'';
-        QuickEntryWindow* w = k.open();
-        for (int i = 0; i < 3; ++i)
-            k.enterOne(w);
-        ASSERT_EQ(w->LVDr->ListItemsCount(), 3);
-        const forms::ListItem gone = w->LVDr->ListItems(2);
-        const QString named = QStringLiteral("Entry No. : ") + gone.SubItems(k.number) + QStringLiteral(", Name : ") +
-                              gone.SubItems(k.name);
-        other->Execute(QStringLiteral("Delete From Voucher Where VoucherID = ?"), {numericValue(gone.Text())});
-        for (int i = 1; i <= 3; ++i)
-            w->LVDr->ListItems(i).setChecked(true);
-        boxes.answer(vb::vbYes).answer(QStringLiteral("2 Entries Deleted Succesfully\r\r"
-                                                      "Deleted in another window or at another desk since they were listed:\r") +
-                                           named,
-                                       vb::vbOK);
-        click(w->cmdDelete);
-        settle();
-        EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
-        EXPECT_EQ(count(ofKind), 0);
+        for (const char* goneBy : gones) {
+            SCOPED_TRACE(std::string(k.kind) + ": " + goneBy);
+            const QString ofKind = QStringLiteral("Voucher Where TransactionType = '") + QLatin1String(k.kind) + u'\'';
+            QuickEntryWindow* w = k.open();
+            for (int i = 0; i < 3; ++i)
+                k.enterOne(w);
+            ASSERT_EQ(w->LVDr->ListItemsCount(), 3);
+            const forms::ListItem gone = w->LVDr->ListItems(2);
+            const QString named = QStringLiteral("Entry No. : ") + gone.SubItems(k.number) + QStringLiteral(", Name : ") +
+                                  gone.SubItems(k.name);
+            other->Execute(QString::fromLatin1(goneBy), {numericValue(gone.Text())});
+            for (int i = 1; i <= 3; ++i)
+                w->LVDr->ListItems(i).setChecked(true);
+            boxes.answer(vb::vbYes).answer(QStringLiteral("2 Entries Deleted Succesfully\r\r"
+                                                          "Deleted in another window or at another desk since they were listed:\r") +
+                                               named,
+                                           vb::vbOK);
+            click(w->cmdDelete);
+            settle();
+            EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+            EXPECT_EQ(count(ofKind), 0);
 
-        k.enterOne(w);
-        ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
-        other->Execute(QStringLiteral("Delete From Voucher Where VoucherID = ?"), {numericValue(w->LVDr->ListItems(1).Text())});
-        w->LVDr->setSelectedItem(w->LVDr->ListItems(1));
-        boxes.answer(vb::vbYes).answer(
-            QStringLiteral("This voucher was deleted in another window or at another desk since it was listed."), vb::vbOK);
-        focus(w->LVDr);
-        pressKey(w->LVDr, Qt::Key_Delete);
-        settle();
-        EXPECT_EQ(w->LVDr->ListItemsCount(), 0);
-        EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
-        w->Unload();
-        settle();
+            k.enterOne(w);
+            ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
+            other->Execute(QString::fromLatin1(goneBy), {numericValue(w->LVDr->ListItems(1).Text())});
+            w->LVDr->setSelectedItem(w->LVDr->ListItems(1));
+            boxes.answer(vb::vbYes).answer(
+                QStringLiteral("This voucher was deleted in another window or at another desk since it was listed."), vb::vbOK);
+            focus(w->LVDr);
+            pressKey(w->LVDr, Qt::Key_Delete);
+            settle();
+            EXPECT_EQ(w->LVDr->ListItemsCount(), 0);
+            EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+            w->Unload();
+            settle();
+            const bool replaced = QLatin1String(goneBy).startsWith(QLatin1String("Update"));
+            EXPECT_EQ(count(QStringLiteral("Voucher Where TransactionType = 'Payment'")), replaced ? 2 : 0);
+            db().Execute(QStringLiteral("Delete From Voucher Where TransactionType = 'Payment'"));
+        }
     }
 }
 

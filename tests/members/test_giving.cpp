@@ -484,7 +484,8 @@ TEST_F(Giving, ALoadedGivingWhoseAccountLeftItsListAsksForAChoice)
     settle();
     frmGiving* u = newest<frmGiving>();
     ASSERT_TRUE(u);
-    EXPECT_EQ(forms::ListIndex(u->cboPersonName), -1);
+    // The person's givings stay when he is deleted: shown as the giving holds him.
+    EXPECT_EQ(u->cboPersonName->currentText(), QStringLiteral("Gone Person"));
     EXPECT_EQ(forms::ListIndex(u->cboAccountName), -1);
     boxes.answer(QStringLiteral("Select a valid account name"), vbOK);
     click(u->cmdSave);
@@ -879,7 +880,7 @@ TEST_F(Giving, WhatASaveReadsOnceFollowsAChangeAtEitherDesk)
         settle();
         EXPECT_EQ(count(QStringLiteral("Voucher")), before) << d.step;
         EXPECT_EQ(int(boxes.boxes().size()), shown) << d.step;
-        (d.here ? db() : *other).Execute(QStringLiteral("Delete From UserProfile"));
+        (d.here ? db() : *other).Execute(QStringLiteral("Delete From UserProfile Where Entry = 'Account Vouchers'"));
         save(w);
         EXPECT_EQ(count(QStringLiteral("Voucher")), before + 1) << d.step;
     }
