@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace palvo::forms {
 
@@ -43,47 +46,72 @@ QWidget* boxParent() { return QApplication::activeWindow(); }
 
 } // namespace
 
-int QtDialogs::MsgBox(const QString& prompt, int buttons, const std::optional<QString>& title)
+int TitleWidth(const QString& title)
 {
-    QMessageBox box(boxParent());
+    // The window manager draws the title, in a font of its own and beside
+    // its buttons: judged in the title bar's font made bold, with room for
+    // an icon and three buttons.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    return fm.horizontalAdvance(title) + 8 * fm.height();
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int buttons, const std::optional<QString>& title,
+                                            QList<QPair<QAbstractButton*, int>>& made)
+{
+    auto box = std::make_unique<QMessageBox>(boxParent());
     // "No title of its own" shows the program's title; an empty title stays
     // empty, which Qt would otherwise fill with the program's name on X.
-    box.setWindowTitle(title ? (title->isEmpty() ? QStringLiteral(" ") : *title) : QCoreApplication::applicationName());
-    box.setText(boxDisplayText(prompt));
+    box->setWindowTitle(title ? (title->isEmpty() ? QStringLiteral(" ") : *title) : QCoreApplication::applicationName());
+    box->setText(boxDisplayText(prompt));
     switch (buttons & 0x70) {
-    case vb::vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vb::vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vb::vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vb::vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case vb::vbCritical: box->setIcon(QMessageBox::Critical); break;
+    case vb::vbQuestion: box->setIcon(QMessageBox::Question); break;
+    case vb::vbExclamation: box->setIcon(QMessageBox::Warning); break;
+    case vb::vbInformation: box->setIcon(QMessageBox::Information); break;
+    default: box->setIcon(QMessageBox::NoIcon); break;
     }
     const ButtonSet* set = &buttonSets().front();
     for (const ButtonSet& s : buttonSets())
         if (s.style == (buttons & 7))
             set = &s;
-    QList<QPair<QAbstractButton*, int>> made;
+    made.clear();
     for (const auto& [standard, answer] : set->buttons)
-        made.append({box.addButton(standard), answer});
+        made.append({box->addButton(standard), answer});
     const int defaultIndex = qBound(0, (buttons & 0x300) >> 8, int(made.size()) - 1);
-    box.setDefaultButton(static_cast<QPushButton*>(made[defaultIndex].first));
+    box->setDefaultButton(static_cast<QPushButton*>(made[defaultIndex].first));
+    // A short text makes a narrow box, whose title the window manager cuts:
+    // the box's own size follows its layout, so the layout is widened.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(TitleWidth(box->windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
+}
+
+int QtDialogs::MsgBox(const QString& prompt, int buttons, const std::optional<QString>& title)
+{
+    QList<QPair<QAbstractButton*, int>> made;
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(prompt, buttons, title, made);
     noteBoxShown();
-    box.exec();
+    box->exec();
     for (const auto& [button, answer] : made)
-        if (box.clickedButton() == button)
+        if (box->clickedButton() == button)
             return answer;
     // Closed without a button (Escape on a box that has no Cancel): not Yes.
-    return (buttons & 7) == vb::vbOKOnly ? vb::vbOK : set->buttons.back().second;
+    return (buttons & 7) == vb::vbOKOnly ? vb::vbOK : made.back().second;
 }
 
 QString QtDialogs::InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool masked)
 {
-    bool ok = false;
+    QInputDialog box(boxParent());
+    box.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
+    box.setLabelText(boxDisplayText(prompt));
+    box.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    box.setTextValue(defaultText);
+    box.setMinimumWidth(TitleWidth(box.windowTitle()));
     noteBoxShown();
-    const QString t = QInputDialog::getText(boxParent(),
-                                            title.isEmpty() ? QCoreApplication::applicationName() : title,
-                                            boxDisplayText(prompt), masked ? QLineEdit::Password : QLineEdit::Normal,
-                                            defaultText, &ok);
-    return ok ? t : QString();
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 QString QtDialogs::GetOpenFileName(const QString& title, const QString& folder, const QString& filter)

@@ -2,6 +2,14 @@
 
 #include "platform/forms/Dialogs.h"
 
+#include <QList>
+#include <QPair>
+
+#include <memory>
+
+class QAbstractButton;
+class QMessageBox;
+
 namespace palvo::forms {
 
 // The real boxes: QMessageBox, QInputDialog, QFileDialog, QColorDialog, QPrintDialog.
@@ -15,6 +23,15 @@ public:
     QColor ChooseColor(const QColor& initial) override;
     bool PrintDialog(QPrinter& printer) override;
 };
+
+// The width a box needs for the window manager's title bar to hold `title`
+// whole beside its buttons.
+int TitleWidth(const QString& title);
+
+// The message box MsgBox shows, not yet shown; `made` takes each of its
+// buttons with the answer it gives.
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int buttons, const std::optional<QString>& title,
+                                            QList<QPair<QAbstractButton*, int>>& made);
 
 // A box text as shown: lone CR and CR LF become line breaks.
 QString boxDisplayText(QString text);

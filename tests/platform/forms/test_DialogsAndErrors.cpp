@@ -2,10 +2,15 @@
 
 #include "SampleFixture.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/QtDialogs.h"
 #include "platform/vb/Constants.h"
 #include "platform/vb/Error.h"
 
 #include <gtest/gtest-spi.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 
 #include <stdexcept>
 
@@ -170,6 +175,28 @@ TEST(Guard, AWindowMayShowItsOwnErrorBox)
     forms::guard(f, [] { vb::Raise(vb::err::DivisionByZero); });
     EXPECT_EQ(f->shown, QStringLiteral("Error No. : 11\rDivision by zero"));
     delete f;
+}
+
+} // namespace
+} // namespace palvo::test
+
+namespace palvo::test {
+namespace {
+
+// A box with a short text and a longer title is made wide enough for the
+// window manager to show the title whole beside its buttons.
+TEST(RealBoxes, AMessageBoxIsWideEnoughForItsTitle)
+{
+    for (const int buttons : {vb::vbOKOnly | vb::vbInformation, vb::vbYesNo | vb::vbQuestion}) {
+        QList<QPair<QAbstractButton*, int>> made;
+        const auto box = forms::MakeMessageBox(QStringLiteral("Cancel operation?"), buttons,
+                                               QStringLiteral("User's Information"), made);
+        box->show();   // not modal: sized as it is shown, then gone
+        QApplication::processEvents();
+        EXPECT_GE(box->width(), forms::TitleWidth(QStringLiteral("User's Information"))) << buttons;
+        EXPECT_EQ(made.size(), (buttons & 7) == vb::vbYesNo ? 2 : 1);
+        box->close();
+    }
 }
 
 } // namespace
