@@ -644,6 +644,9 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
     Carry carry{*old, *target, steps, oldFolder, w.startDate, w.endDate, {}, {}, {}};
     steps.run([&] { target->BeginTrans(); });
     fill(carry);
+    // The copied rows keep their identifiers: the new year numbers on from
+    // the highest either year gave, so none given in the old year is given again.
+    steps.run([&] { CarryIdentifiers(*old, *target, OrganisationIdentifiers()); });
     steps.run([&] { target->CommitTrans(); });
     if (steps.failures() > 0) {
         try {

@@ -243,8 +243,9 @@ void MakeWeekdayBackup(clsHuffman& codec)
                             progress.wait();
                         const DatabaseCondition condition = sourceCheck.get();
                         damaged = condition == DatabaseCondition::Damaged;
-                        // Another desk died in the middle of a save while it was packed.
-                        unsettled = condition == DatabaseCondition::Unsettled;
+                        // Another desk died in the middle of a save while it was packed,
+                        // or held it past the wait: not checked.
+                        unsettled = condition == DatabaseCondition::Unsettled || condition == DatabaseCondition::Busy;
                     }
                     if (written && !damaged && !unsettled)
                         clsHuffman::SyncToDisk(partial);

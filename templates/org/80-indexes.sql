@@ -1,7 +1,9 @@
 -- Organisation database: indexes.
 --
--- Unique: the identifiers the program hands out as the largest plus 1, so a
--- second row under one identifier is refused (3022) instead of stored.
+-- Unique: the identifiers the program numbers its records by, so a second row
+-- under one identifier is refused (3022) instead of stored. The upgrade makes
+-- each of these again in a file that lacks it (and those of the tables it
+-- makes itself).
 -- Account and Users.UserName are relied on by name: a second fixed account
 -- 991 and a second user of one name must fail.
 Create Unique Index [AccountID] On [Account] ([AccountID]);
@@ -32,6 +34,7 @@ Create Unique Index [SectionID] On [Section] ([SectionID]);
 Create Unique Index [FeesID] On [Fees] ([FeesID]);
 Create Unique Index [BookID] On [Book] ([BookID]);
 Create Unique Index [BookVoucherID] On [BookVoucher] ([BookVoucherID]);
+Create Unique Index [SettingID] On [Setting] ([SettingID]);
 
 -- Postings: balances and ledgers read an account's rows by date, a voucher's
 -- rows are read and deleted by voucher, day books and registers go by date.
