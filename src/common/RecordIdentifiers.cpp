@@ -64,18 +64,12 @@ const IdentifierSeries& seriesOf(const QString& table)
     dao::raise(dao::jet::ItemNotFound, table);
 }
 
-QString shown(const QVariant& v)
-{
-    const QString text = v.toString();
-    return text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
-}
-
 [[noreturn]] void refuseValue(const QString& table, const QString& what, const QVariant& v)
 {
     throw vb::Error(dao::jet::NumericOverflow,
                     QStringLiteral("No new record can be numbered in the table %1: %2 holds \"%3\", which is not an "
                                    "identifier this program gives (a whole number below 2^53). Nothing was saved.")
-                        .arg(table, what, shown(v)));
+                        .arg(table, what, ShownIdentifier(v)));
 }
 
 // The largest identifier stored in the series' tables; none without rows.
@@ -177,6 +171,19 @@ std::optional<qint64> WholeIdentifier(const QVariant& value)
     default:
         return std::nullopt;   // a text, bytes, a date
     }
+}
+
+QString ShownIdentifier(const QVariant& value)
+{
+    const int type = value.metaType().id();
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e21)
+            return QString::number(d, 'f', 0);
+        return QString::number(d, 'g', 17);
+    }
+    const QString text = value.toString();
+    return text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
 }
 
 qint64 NextIdentifier(dao::Database& db, const QString& table) { return nextOf(db, seriesOf(table)).id; }

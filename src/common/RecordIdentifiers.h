@@ -45,6 +45,9 @@ const QList<IdentifierSeries>& CompanyListIdentifiers();
 // not a whole number of at most kLargestIdentifier (a text, a fraction, one
 // too large).
 std::optional<qint64> WholeIdentifier(const QVariant& value);
+// A stored value as the words about it show it: a number in full, with all
+// its digits, a text cut short after 40 characters.
+QString ShownIdentifier(const QVariant& value);
 
 // The identifier the next new record of `table` takes, to be shown before it
 // is saved; nothing is kept. The save takes its own with TakeIdentifier.

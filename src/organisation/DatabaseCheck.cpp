@@ -697,11 +697,8 @@ Outcome identifierFaults(sqlite3* db, const QHash<QString, QSet<QString>>& colum
             if (read != Outcome::Yes)
                 return read;
             if (largest.isValid() && !WholeIdentifier(largest)) {
-                QString shown = largest.toString();
-                if (shown.size() > 40)
-                    shown = shown.left(40) + QStringLiteral("...");
                 found << QStringLiteral("the identifier \"%1\" in %2.%3, which is no whole number below 2^53 as this program gives")
-                             .arg(shown, table, s.column);
+                             .arg(ShownIdentifier(largest), table, s.column);
             }
         }
     }

@@ -24,14 +24,12 @@ const char kTemplateIndexes[] =
 #include "TemplateIndexes.inc"
     ;
 
-// The identifiers of the tables the upgrade makes, one record each.
+// The identifiers of the tables the upgrade makes whose records are one row
+// each. A template, a document, a group and an attendance sheet are stored
+// as rows under one identifier: the save's look-up keeps them apart.
 const char kUpgradeIndexes[] = R"(
 Create Unique Index [StdNarrationID] On [StdNarration] ([StdNarrationID]);
-Create Unique Index [TemplateID] On [Template] ([TemplateID]);
-Create Unique Index [DocumentID] On [Document] ([DocumentID]);
-Create Unique Index [ClusterID] On [Cluster] ([ClusterID]);
 Create Unique Index [ServiceID] On [Service] ([ServiceID]);
-Create Unique Index [AttendanceID] On [Attendance] ([AttendanceID]);
 )";
 
 struct ProgramIndex {

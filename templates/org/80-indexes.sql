@@ -34,7 +34,6 @@ Create Unique Index [SectionID] On [Section] ([SectionID]);
 Create Unique Index [FeesID] On [Fees] ([FeesID]);
 Create Unique Index [BookID] On [Book] ([BookID]);
 Create Unique Index [BookVoucherID] On [BookVoucher] ([BookVoucherID]);
-Create Unique Index [SettingID] On [Setting] ([SettingID]);
 
 -- Postings: balances and ledgers read an account's rows by date, a voucher's
 -- rows are read and deleted by voucher, day books and registers go by date.
