@@ -3,6 +3,7 @@
 #include "OrganisationFixture.h"
 #include "support/PlantedSchema.h"
 
+#include "common/RecordIdentifiers.h"
 #include "organisation/clsHuffman.h"
 #include "organisation/frmBackup.h"
 #include "organisation/frmRestore.h"
@@ -13,6 +14,7 @@
 #include "organisation/modPendingChanges.h"
 #include "support/HotJournal.h"
 #include "support/KillSteps.h"
+#include "schema/UpdateDatabaseStructure.h"
 #include "support/SmallDisk.h"
 
 #include <QApplication>
@@ -528,6 +530,28 @@ TEST_F(BackupRestore, ABackupOfTheFirstBuildsBooksIsRestored)
     EXPECT_FALSE(isOpen("frmRestore"));
     EXPECT_EQ(bytes(db), first);
     EXPECT_EQ(bytes(exam), first);
+}
+
+// A backup whose kept highest identifiers are no identifiers (a text, one
+// at 2^53) is restored, and the next login's upgrade makes them again from
+// the stored rows: the next voucher and person are numbered after them.
+TEST_F(BackupRestore, KeptIdentifiersThatAreNoneAreMadeAgainAfterTheRestore)
+{
+    const QString file = backupOf(changedCopy("INSERT INTO Voucher (VoucherID) VALUES (12); INSERT INTO Person (PersonID) VALUES (4);"
+                                              "DELETE FROM IdentifierSequence WHERE TableName IN ('Voucher', 'Person');"
+                                              "INSERT INTO IdentifierSequence (TableName, LastID) VALUES ('Voucher', 'twelve'),"
+                                              " ('Person', 9007199254740992)"),
+                                  QStringLiteral("kept.bk"));
+    auto* w = openRestoreOn(file);
+    click(w->cmdRestore);
+    settle();
+    EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'|').toStdString();
+    connections().OrganisationFolder = folder;
+    OpenOrganisationDatabase();
+    UpdateDatabaseStructure(connections().OrganisationDatabase);
+    EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'|').toStdString();
+    EXPECT_EQ(TakeIdentifier(*connections().OrganisationDatabase, QStringLiteral("Voucher")), 13);
+    EXPECT_EQ(TakeIdentifier(*connections().OrganisationDatabase, QStringLiteral("Person")), 5);
 }
 
 // Kept books are looked at as the login looks at both files: a kept
