@@ -6,8 +6,6 @@
 
 #include "schema/UpgradeSupport.h"
 
-#include "platform/dao/Errors.h"
-#include "platform/dao/Translator.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -36,6 +34,7 @@ struct ProgramIndex {
     QString table;
     QString name;   // as the file names it: <table>_<index>
     QStringList columns;
+    bool unique = false;
     QString statement;
 };
 
@@ -52,7 +51,7 @@ QStringList columnsOf(dao::Database& d, const QString& table)
 std::vector<ProgramIndex> indexesOf(const char* text)
 {
     static const QRegularExpression form(
-        QStringLiteral(R"(^Create\s+(?:Unique\s+)?Index\s+\[([^\]]+)\]\s+On\s+\[([^\]]+)\]\s*\(([^)]*)\))"),
+        QStringLiteral(R"(^Create\s+(Unique\s+)?Index\s+\[([^\]]+)\]\s+On\s+\[([^\]]+)\]\s*\(([^)]*)\))"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList lines = QString::fromUtf8(text).split(u'\n');
     lines.removeIf([](const QString& line) { return line.trimmed().startsWith(QLatin1String("--")); });
@@ -63,9 +62,9 @@ std::vector<ProgramIndex> indexesOf(const char* text)
         if (!m.hasMatch())
             continue;
         QStringList columns;
-        for (const QString& c : m.captured(3).split(u','))
+        for (const QString& c : m.captured(4).split(u','))
             columns << c.trimmed().remove(u'[').remove(u']');
-        out.push_back({m.captured(2), m.captured(2) + u'_' + m.captured(1), columns, statement});
+        out.push_back({m.captured(3), m.captured(3) + u'_' + m.captured(2), columns, !m.captured(1).isEmpty(), statement});
     }
     return out;
 }
@@ -88,6 +87,13 @@ QString comparable(const QString& sql)
     QString s = sql.toCaseFolded();
     s.removeIf([](QChar c) { return c.isSpace() || c == u'"' || c == u'[' || c == u']' || c == u'`'; });
     return s;
+}
+
+// The statement the engine keeps for the index as this build makes it.
+QString madeAs(const ProgramIndex& i)
+{
+    return comparable(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                          .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), i.name, i.table, i.columns.join(u',')));
 }
 
 } // namespace
@@ -116,13 +122,12 @@ void CheckTemplateIndexes(DatabaseVariable& db)
         for (const ProgramIndex& i : programIndexes()) {
             if (!tables.contains(i.table.toCaseFolded()))
                 continue;   // a table this file lacks: its step reports it
+            const auto held = present.constFind(i.name.toCaseFolded());
+            if (held != present.constEnd() && comparable(*held) == madeAs(i))
+                continue;
             const QStringList columns = columnsOf(d, i.table);
             if (!std::all_of(i.columns.cbegin(), i.columns.cend(), [&](const QString& c) { return columns.contains(c, Qt::CaseInsensitive); }))
                 continue;   // a column this file lacks: its step reports it
-            const QString made = QString::fromUtf8(d.translator().translate(i.statement)->sql);
-            const auto held = present.constFind(i.name.toCaseFolded());
-            if (held != present.constEnd() && comparable(*held) == comparable(made))
-                continue;
             remakes.push_back({&i, held != present.constEnd()});
         }
         if (remakes.empty())

@@ -8,13 +8,10 @@
 #include "schema/UpdateDatabaseStructure.h"
 
 #include "platform/dao/Connection.h"
+#include "support/LockedAtAnotherDesk.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <chrono>
-#include <future>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -40,6 +37,19 @@ protected:
         EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
         sqlite3_free(err);
         sqlite3_close(db);
+    }
+    // `sql` planted in a fresh copy of the template, and what the check names in it.
+    void expectNamed(const QByteArray& sql, const QStringList& named)
+    {
+        SCOPED_TRACE(sql.left(160).toStdString());
+        const QString pristine = dir.filePath(QStringLiteral("pristine.mdb"));
+        if (!QFile::exists(pristine))
+            ASSERT_TRUE(QFile::copy(path, pristine));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(pristine, path));
+        plant(sql);
+        EXPECT_EQ(ForeignSchemaObjects(path, true), named);
+        EXPECT_EQ(CheckDatabaseFile(path, true), named.isEmpty() ? DatabaseCondition::Sound : DatabaseCondition::Foreign);
     }
     QTemporaryDir dir;
     QString path;
@@ -175,16 +185,8 @@ TEST_F(ForeignSchema, WhatATableHoldsBeyondWhatTheProgramMakesIsNamed)
                  "\"ShortNarration\" TEXT(255) COLLATE NOCASE CONSTRAINT \"zls_ShortNarration\" CHECK (\"ShortNarration\" <> '')"),
          {}},
     };
-    const QString pristine = dir.filePath(QStringLiteral("pristine.mdb"));
-    ASSERT_TRUE(QFile::copy(path, pristine));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.sql.left(160).toStdString());
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(pristine, path));
-        plant(c.sql);
-        EXPECT_EQ(ForeignSchemaObjects(path, true), c.named);
-        EXPECT_EQ(CheckDatabaseFile(path, true), c.named.isEmpty() ? DatabaseCondition::Sound : DatabaseCondition::Foreign);
-    }
+    for (const auto& c : cases)
+        expectNamed(c.sql, c.named);
 }
 
 // Stored identifiers the program cannot number on from: the largest one no
@@ -218,16 +220,8 @@ TEST_F(ForeignSchema, IdentifiersItCannotNumberOnFromAreNamed)
          {"rows of table Users that share one UserName, which this program keeps unique"}},
         {"DROP INDEX \"Voucher_VoucherID\"; INSERT INTO Voucher (VoucherID) VALUES (7), (8), (NULL), (NULL)", {}},
     };
-    const QString pristine = dir.filePath(QStringLiteral("pristine.mdb"));
-    ASSERT_TRUE(QFile::copy(path, pristine));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.sql);
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(pristine, path));
-        plant(c.sql);
-        EXPECT_EQ(ForeignSchemaObjects(path, true), c.named);
-        EXPECT_EQ(CheckDatabaseFile(path, true), c.named.isEmpty() ? DatabaseCondition::Sound : DatabaseCondition::Foreign);
-    }
+    for (const auto& c : cases)
+        expectNamed(c.sql, c.named);
 }
 
 // Another desk holds the write lock as the check looks: the check waits for
@@ -243,20 +237,7 @@ TEST_F(ForeignSchema, ACheckUnderAnotherDesksWriteLockWaitsAndNeverPassesWhatItC
         // -1: held until the check has given up, which waits 50 ms then.
         if (holdMs < 0)
             dao::SetBusyTimeoutForTests(50);
-        std::promise<void> locked, checked;
-        std::thread desk([&, held = checked.get_future()]() mutable {
-            sqlite3* other = nullptr;
-            sqlite3_open(QFile::encodeName(path).constData(), &other);
-            sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-            locked.set_value();
-            if (holdMs >= 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
-            else
-                held.wait();
-            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(other);
-        });
-        locked.get_future().wait();
+        const LockedAtAnotherDesk desk(path, holdMs);
         if (holdMs >= 0) {
             EXPECT_EQ(ForeignSchemaObjects(path, false), planted);
         } else {
@@ -270,8 +251,6 @@ TEST_F(ForeignSchema, ACheckUnderAnotherDesksWriteLockWaitsAndNeverPassesWhatItC
             EXPECT_EQ(CheckDatabaseFile(path, false), DatabaseCondition::Busy);
             EXPECT_EQ(CheckDatabaseFile(path, false, false, CheckDepth::Structure), DatabaseCondition::Busy);
         }
-        checked.set_value();
-        desk.join();
         dao::SetBusyTimeoutForTests(0);
     }
     EXPECT_EQ(CheckDatabaseFile(path, false), DatabaseCondition::Foreign);

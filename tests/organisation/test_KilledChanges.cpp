@@ -104,6 +104,16 @@ protected:
 
     static QString setAsideFolder() { return FileInFolder(pending::MarkerFolder(), QStringLiteral("Set aside")); }
 
+    // `files` (as filesBelow gives them) once the start has set every marker aside.
+    static QStringList withMarkersSetAside(const QStringList& files)
+    {
+        QStringList moved;
+        for (const QString& f : files)
+            moved << (f.startsWith(QStringLiteral("Pending changes/")) ? QStringLiteral("Pending changes/Set aside/") + f.mid(16) : f);
+        moved.sort();
+        return moved;
+    }
+
     // The files below `folder`, relative to it, sorted; the company list's
     // log aside.
     static QStringList filesBelow(const QString& folder)
@@ -749,10 +759,7 @@ TEST_F(KilledChanges, AMarkerNamingAFolderThatIsNoOrganisationsRemovesNothing)
     EXPECT_EQ(QDir(setAsideFolder()).entryList(QDir::Files).size(), 7);
     EXPECT_TRUE(QDir(pending::MarkerFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     // Every file stays where it was, the markers aside.
-    QStringList expected;
-    for (const QString& f : files)
-        expected << (f.startsWith(QStringLiteral("Pending changes/")) ? QStringLiteral("Pending changes/Set aside/") + f.mid(16) : f);
-    expected.sort();
+    const QStringList expected = withMarkersSetAside(files);
     EXPECT_EQ(filesBelow(programFolder.path()), expected);
     EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 2);
     EXPECT_TRUE(QFile::exists(FileInFolder(other, OrganisationDatabaseName)));
@@ -922,11 +929,7 @@ TEST_F(KilledChanges, ADeletionNeverBegunIsUndoneAtTheStartAndTheKeptBooksStay)
                                                               "begun: its books are all there, and nothing of them has been deleted")
                                                    .arg(QDir::toNativeSeparators(change.folder))))
             << boxes.last().text.toStdString();
-        QStringList expected;
-        for (const QString& f : files)
-            expected << (f.startsWith(QStringLiteral("Pending changes/")) ? QStringLiteral("Pending changes/Set aside/") + f.mid(16) : f);
-        expected.sort();
-        EXPECT_EQ(filesBelow(programFolder.path()), expected);
+        EXPECT_EQ(filesBelow(programFolder.path()), withMarkersSetAside(files));
         EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 2);
         pending::FinishInterruptedChanges();
         EXPECT_EQ(boxes.messages().size(), 1);

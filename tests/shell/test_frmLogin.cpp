@@ -20,10 +20,7 @@
 #include <QWidget>
 
 #include "platform/dao/Connection.h"
-
-#include <chrono>
-#include <future>
-#include <thread>
+#include "support/LockedAtAnotherDesk.h"
 
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -301,25 +298,12 @@ TEST_F(LoginTest, BooksLookedAtUnderAnotherDesksWriteLockAreNeverOpenedUnchecked
         SCOPED_TRACE(c.holdMs);
         if (c.holdMs < 0)
             dao::SetBusyTimeoutForTests(50);
-        std::promise<void> locked, ended;
-        std::thread desk([&, over = ended.get_future()]() mutable {
-            sqlite3* other = nullptr;
-            sqlite3_open(QFile::encodeName(file).constData(), &other);
-            sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-            locked.set_value();
-            if (c.holdMs >= 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(c.holdMs));
-            else
-                over.wait();
-            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(other);
-        });
-        locked.get_future().wait();
-        boxes.clear();
-        boxes.answer(vb::vbOK);
-        EXPECT_EQ(open<frmLogin>(QStringLiteral("frmLogin")), nullptr);
-        ended.set_value();
-        desk.join();
+        {
+            const LockedAtAnotherDesk desk(file, c.holdMs);
+            boxes.clear();
+            boxes.answer(vb::vbOK);
+            EXPECT_EQ(open<frmLogin>(QStringLiteral("frmLogin")), nullptr);
+        }
         dao::SetBusyTimeoutForTests(0);
         ASSERT_EQ(boxes.messages().size(), 1);
         EXPECT_TRUE(boxes.last().text.startsWith(c.said)) << boxes.last().text.toStdString();
