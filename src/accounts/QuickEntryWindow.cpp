@@ -172,7 +172,7 @@ QuickEntryWindow::QuickEntryWindow()
             ApplyFormColours(this);
             ComboGotFocus(list);
         };
-    hooks(txtVchNo).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+    hooks(txtVchNo).KeyPress = [this](int& KeyAscii) { KeyPressDecimal(KeyAscii, txtVchNo); };
     hooks(txtDate).KeyPress = [](int& KeyAscii) { DateBoxKeyPress(KeyAscii); };
     hooks(txtDate).LostFocus = [this] {
         txtDate->setText(ParseDateEntry(txtDate, dtpDate));

@@ -676,7 +676,7 @@ static void writeAccountFields(frmAccounts& w, dao::Database& db, dao::Recordset
     set("AccountsGroupID", group);
     set("AccountsGroupName", StoredName(db, kReferredGroup, group, w.cboAccountsGroupName->currentText()));
     set("PartyType", w.cboPartyType->currentText());
-    set("OpBal", w.txtOPBal->text());
+    set("OpBal", AmountValue(w.txtOPBal->text()));
     if (w.cboDC->currentText() == QLatin1String("Dr."))
         set("DC", QStringLiteral("D"));
     else if (w.cboDC->currentText() == QLatin1String("Cr."))

@@ -6,6 +6,7 @@
 #include "common/Letterhead.h"
 #include "common/MainWindow.h"
 #include "common/RecordIdentifiers.h"
+#include "common/modAmountText.h"
 #include "common/Session.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
@@ -165,7 +166,7 @@ frmManualInvoice::frmManualInvoice()
         }
     };
     hooks(txtVchNo).GotFocus = [this] { txtVchNo->selectAll(); };
-    hooks(txtVchNo).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+    hooks(txtVchNo).KeyPress = [this](int& KeyAscii) { KeyPressDecimal(KeyAscii, txtVchNo); };
     hooks(txtVchNo).KeyDown = [this](int& KeyCode, int) {
         if (KeyCode != vbKeyReturn)
             return;
@@ -401,11 +402,13 @@ void frmManualInvoice::cmdNew_Click()
 void frmManualInvoice::SaveDocument()
 {
     const bool isNew = cmdNew->Caption() == kSave;
+    if (!NumbersHeld({{txtVchNo, QStringLiteral("No.")}}))
+        return;
     Grid->UpdateCell(false);
     dao::Database& db = organisation();
     const double templateId = GetComboId(cboTemplateName);
     QString templateName = cboTemplateName->currentText();
-    const double shown = Val(txtVchNo->text());
+    const double shown = AmountValue(txtVchNo->text());
     double number = shown;
     double id = Val(txtDocumentID->text());
     // The document's rows, the old ones out first, in one transaction: a

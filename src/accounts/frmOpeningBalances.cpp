@@ -206,7 +206,7 @@ frmOpeningBalances::frmOpeningBalances()
                                                       cboSort1, cboSort2})
         hooks(w).GotFocus = [this] { setEnterMovesFocus(true); };
     // The balance cells take what the amount boxes take.
-    controls::SetAmountCells(Grid, {DrCol, CrCol});
+    controls::SetAmountCells(Grid, {DrCol, CrCol}, [this](int Row, int Col) { return balanceCaption(Row, Col); });
     connect(Grid, &controls::ZeroDave::KeyDown, this, [this](int& KeyCode, int&) {
         const int key = KeyCode;
         if (key == vb::vbKeyReturn)
@@ -298,6 +298,11 @@ void frmOpeningBalances::LoadOpeningBalances()
     });
 }
 
+QString frmOpeningBalances::balanceCaption(int Row, int Col) const
+{
+    return (Col == DrCol ? QStringLiteral("Dr. Balance of ") : QStringLiteral("Cr. Balance of ")) + Grid->CellText(Row, NameCol);
+}
+
 void frmOpeningBalances::ShowBalanceTotals()
 {
     double dr = 0;
@@ -317,7 +322,9 @@ void frmOpeningBalances::Grid_KeyDown(int KeyCode)
     const int col = Grid->Col();
     if (col != DrCol && col != CrCol)
         return;
-    Grid->UpdateCell(false);
+    // A balance that is no amount keeps its cell, said there.
+    if (!Grid->UpdateCell(false))
+        return;
     const int r = Grid->Row();
     const double dr = balanceOf(Grid->CellText(r, DrCol));
     const double cr = balanceOf(Grid->CellText(r, CrCol));
@@ -343,11 +350,12 @@ void frmOpeningBalances::Grid_KeyDown(int KeyCode)
 void frmOpeningBalances::cmdSave_Click()
 {
     guard(this, [&] {
-        Grid->UpdateCell(false);
+        if (!controls::AmountCellsCommitted(Grid))
+            return;
         ShowBalanceTotals();
         for (int r = 0; r < Grid->Rows(); ++r)
-            for (const auto& [col, caption] : {std::pair{DrCol, "Dr. Balance of "}, std::pair{CrCol, "Cr. Balance of "}})
-                if (!AmountHeld(Grid->CellText(r, col), QLatin1String(caption) + Grid->CellText(r, NameCol))) {
+            for (const int col : {DrCol, CrCol})
+                if (!AmountHeld(Grid->CellText(r, col), balanceCaption(r, col))) {
                     Grid->RowColSet(r, col);
                     return;
                 }

@@ -67,6 +67,8 @@ protected:
 private:
     void SetUpBalanceGrid();
     bool previousYearLinked(QString& folder);
+    // A balance cell as the user is told of it: "Dr. Balance of Cash".
+    QString balanceCaption(int Row, int Col) const;
 
     // What an account's row was filled from, by AccountID: Save writes only
     // the rows changed here and tells what another desk changed since.

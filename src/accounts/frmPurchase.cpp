@@ -216,7 +216,7 @@ void frmPurchase::wireEvents()
     hooks(cboAccountName).KeyDown = [this](int& KeyCode, int) { cboAccountName_KeyDown(KeyCode); };
     hooks(cboItemName).KeyDown = [this](int& KeyCode, int) { cboItemName_KeyDown(KeyCode); };
     hooks(cboBillSundryName).KeyDown = [this](int& KeyCode, int) { cboBillSundryName_KeyDown(KeyCode); };
-    hooks(txtVchNo).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+    hooks(txtVchNo).KeyPress = [this](int& KeyAscii) { KeyPressDecimal(KeyAscii, txtVchNo); };
     hooks(txtVchNo).GotFocus = [this] { txtVchNo->selectAll(); };
     hooks(dtpDate).LostFocus = [this] {
         lblDay->setText(FormatValue(dtpDate->Value(), QStringLiteral("ddd")).toString());
@@ -249,8 +249,10 @@ void frmPurchase::wireEvents()
     connect(Grid2, &ZeroDave::AfterEdit, this,
             [=, this](int Row, int Col, QString& v, bool&) { guarded([&] { Grid2_AfterEdit(Row, Col, v); }); });
     // The number cells take what the amount boxes take.
-    controls::SetAmountCells(Grid, {icQty, icRate, icAmount});
-    controls::SetAmountCells(Grid2, {ccOnValue, ccRate, ccAmount});
+    for (ZeroDave* grid : {Grid, Grid2})
+        controls::SetAmountCells(grid, grid == Grid ? std::initializer_list<int>{icQty, icRate, icAmount}
+                                                    : std::initializer_list<int>{ccOnValue, ccRate, ccAmount},
+                                 [this, grid](int Row, int Col) { return amountCellCaption(grid, Row, Col); });
     connect(Grid, &ZeroDave::CellButtonClick, this, [this](int Row, int Col) {
         if (Col == icDelete && Row >= 0)
             Grid->RemoveRow(Row);

@@ -101,6 +101,8 @@ public:
     void AddItemLines();
     void AddChargeLines();
     void CalculateBillTotals();
+    // A number cell of the lines as the user is told of it: "Rate, line 2".
+    QString amountCellCaption(const controls::ZeroDave* grid, int Row, int Col) const;
 
     // The destination the window's report control keeps between prints.
     report::Destination reportDestination = report::Destination::Preview;

@@ -44,24 +44,24 @@ bool growsAt(int row) { return row > 14 && row % 15 == 0; }
 void chooseOrFirst(QComboBox* combo, int found) { forms::setListIndex(combo, found >= 0 ? found : (combo->count() > 0 ? 0 : -1)); }
 
 // Enter's commit with move; with no edit open the cursor still goes on to
-// the next column that takes input, as it would after an edit.
-void moveOn(ZeroDave* grid)
+// the next column that takes input, as it would after an edit. False when
+// the open cell keeps its text (a number that is no amount).
+bool moveOn(ZeroDave* grid)
 {
-    if (grid->EditPending()) {
-        grid->UpdateCell(true);
-        return;
-    }
+    if (grid->EditPending())
+        return grid->UpdateCell(true);
     const int row = grid->Row();
     const int from = grid->Col();
     if (row < 0 || grid->Cols() == 0)
-        return;
+        return true;
     for (int step = 1; step <= grid->Cols(); ++step) {
         const int c = (from + step) % grid->Cols();
         if (grid->ColVisible(c) && !grid->ColLocked(c)) {
             grid->RowColSet(row, c);
-            return;
+            return true;
         }
     }
+    return true;
 }
 
 } // namespace
@@ -182,14 +182,16 @@ void frmPurchase::Grid_KeyDown(int KeyCode)
     case icRate: {
         // Committed with its move first, so that the cursor goes on to the
         // next column; the amount is the line's either way.
-        moveOn(Grid);
+        if (!moveOn(Grid))
+            break;
         const double amount = val(Grid->CellText(row, icQty)) * val(Grid->CellText(row, icRate));
         Grid->setCellText(row, icAmount, plain(amount));
         break;
     }
     case icAmount: {
         EntryButtonsHeld held(this);
-        Grid->UpdateCell();
+        if (!Grid->UpdateCell())
+            break;
         const int r = Grid->Row();
         const bool stay = val(Grid->CellText(r, icID)) == 0 || val(Grid->CellText(r - 1 < 0 ? -1 : r - 1, icID)) == 0 ||
                           val(Grid->CellText(r - 1 < 0 ? -1 : r - 1, icAmount)) == 0 ||
@@ -322,7 +324,8 @@ void frmPurchase::Grid2_KeyDown(int KeyCode)
     const int col = Grid2->Col();
     const int row = Grid2->Row();
     if (col == ccOnValue || col == ccRate) {
-        moveOn(Grid2);
+        if (!moveOn(Grid2))
+            return;
         const QString symbol = Grid2->CellText(row, ccSymbol);
         const double onValue = val(Grid2->CellText(row, ccOnValue)), rate = val(Grid2->CellText(row, ccRate));
         if (symbol == QLatin1String("%"))
@@ -336,7 +339,8 @@ void frmPurchase::Grid2_KeyDown(int KeyCode)
         return;
     }
     EntryButtonsHeld held(this);
-    Grid2->UpdateCell();
+    if (!Grid2->UpdateCell())
+        return;
     if (growsAt(row))
         AddChargeLines();
     const bool complete = val(Grid2->CellText(row, ccID)) != 0 && !Grid2->CellText(row, ccName).isEmpty();

@@ -19,6 +19,7 @@
 #include "common/modAccounts.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
+#include "grid/AmountCells.h"
 #include "grid/ZeroDave.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ComboBox.h"
@@ -55,16 +56,11 @@ bool billAmountsHeld(const frmPurchase& w)
     const struct {
         controls::ZeroDave* grid;
         int col;
-        const char* caption;
-    } columns[] = {{w.Grid, frmPurchase::icQty, "Qty"},
-                   {w.Grid, frmPurchase::icRate, "Rate"},
-                   {w.Grid, frmPurchase::icAmount, "Amount"},
-                   {w.Grid2, frmPurchase::ccOnValue, "On Value of Other Charges"},
-                   {w.Grid2, frmPurchase::ccRate, "@ of Other Charges"},
-                   {w.Grid2, frmPurchase::ccAmount, "Amount of Other Charges"}};
+    } columns[] = {{w.Grid, frmPurchase::icQty},        {w.Grid, frmPurchase::icRate},  {w.Grid, frmPurchase::icAmount},
+                   {w.Grid2, frmPurchase::ccOnValue},   {w.Grid2, frmPurchase::ccRate}, {w.Grid2, frmPurchase::ccAmount}};
     for (const auto& c : columns)
         for (int r = 0; r < c.grid->Rows(); ++r)
-            if (!AmountHeld(c.grid->CellText(r, c.col), QStringLiteral("%1, line %2").arg(QLatin1String(c.caption)).arg(r + 1))) {
+            if (!AmountHeld(c.grid->CellText(r, c.col), w.amountCellCaption(c.grid, r, c.col))) {
                 c.grid->setFocus();
                 c.grid->RowColSet(r, c.col);
                 return false;
@@ -87,6 +83,16 @@ void inform(const QString& text, const QString& title)
 } // namespace
 
 // ---- save ----
+
+QString frmPurchase::amountCellCaption(const controls::ZeroDave* grid, int Row, int Col) const
+{
+    const char* caption = "";
+    if (grid == Grid)
+        caption = Col == icQty ? "Qty" : Col == icRate ? "Rate" : "Amount";
+    else
+        caption = Col == ccOnValue ? "On Value of Other Charges" : Col == ccRate ? "@ of Other Charges" : "Amount of Other Charges";
+    return QStringLiteral("%1, line %2").arg(QLatin1String(caption)).arg(Row + 1);
+}
 
 bool frmPurchase::lineHasItem(int r) const
 {
@@ -208,10 +214,10 @@ void frmPurchase::SaveBill()
         return;
     if (rightRefused(kPurchase, update ? QStringLiteral("Modify") : QStringLiteral("Add")) || backDated(dtpDate->Value()))
         return;
-    Grid->UpdateCell();
-    Grid2->UpdateCell();
+    if (!controls::AmountCellsCommitted(Grid) || !controls::AmountCellsCommitted(Grid2))
+        return;
     CalculateBillTotals();
-    if (!billAmountsHeld(*this))
+    if (!NumbersHeld({{txtVchNo, QStringLiteral("Bill No.")}}) || !billAmountsHeld(*this))
         return;
     PurchaseBill bill = billOnScreen();
     const double shown = bill.VchNo;

@@ -338,7 +338,8 @@ void frmQuickPayment::cmdSave_Click()
         return;
     if (!AmountsHeld({{txtAmount, QStringLiteral("Total Amount")},
                       {txtDiscountAmount, QStringLiteral("Discount Amt.")},
-                      {txtPaymentAmount, QStringLiteral("Cash Amt")}}))
+                      {txtPaymentAmount, QStringLiteral("Cash Amt")}})
+        || !NumbersHeld({{txtVchNo, QStringLiteral("Receipt No.")}}))
         return;
     const QString type = entryCode();
     if (type.isEmpty()) {
@@ -399,7 +400,7 @@ void frmQuickPayment::cmdSave_Click()
     QuickEntry e;
     e.TransactionType = type;
     e.VchNo = numericValue(txtVchNo->text());
-    e.PurchaseBillNo = txtVchNo->text();
+    e.PurchaseBillNo = PlainAmountText(txtVchNo->text());
     e.Date = dtpDate->Value();
     e.AccountID = account;
     e.AccountName = cboAccountName1->currentText();

@@ -9,6 +9,7 @@
 #include "common/modAmountText.h"
 #include "common/modVoucherModify.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/Strings.h"
 
 #include <QDateTime>
 #include <QString>
@@ -37,8 +38,9 @@ template <class Window>
 GraceBoxes graceBoxesOf(const Window& w)
 {
     GraceBoxes boxes;
-    boxes.drGrace = vb::Val(w.txtGraceDays->text());
-    boxes.crGrace = vb::Val(w.txtGraceDays1->text());
+    // Digits of other scripts read as the rate boxes read them.
+    boxes.drGrace = vb::Val(vb::PlainDigits(w.txtGraceDays->text()));
+    boxes.crGrace = vb::Val(vb::PlainDigits(w.txtGraceDays1->text()));
     boxes.drRate = RateValue(w.txtInterestRate->text());
     boxes.crRate = RateValue(w.txtInterestRate1->text());
     boxes.yearDays = vb::Val(w.cboYearDays->currentText());
@@ -46,13 +48,24 @@ GraceBoxes graceBoxesOf(const Window& w)
     return boxes;
 }
 
-// Whether the window's two rate boxes read whole as rates; with `tell`, one
-// that does not is named to the user by its caption (RatesHeld).
+// Whether the window's two rate boxes read whole as rates, and its grace
+// days (where it has them) as numbers; with `tell`, one that does not is
+// named to the user by its caption (RatesHeld, NumbersHeld).
 template <class Window>
 bool ratesHeldIn(const Window& w, bool tell = true, const QString& drCaption = QStringLiteral("Dr. Interest % (p.a.)"),
                  const QString& crCaption = QStringLiteral("Cr. Interest % (p.a.)"))
 {
-    return RatesHeld({{w.txtInterestRate, drCaption}, {w.txtInterestRate1, crCaption}}, tell);
+    if (!RatesHeld({{w.txtInterestRate, drCaption}, {w.txtInterestRate1, crCaption}}, tell))
+        return false;
+    const AmountBox grace[] = {{w.txtGraceDays, QStringLiteral("Grace Days (Dr.)")},
+                               {w.txtGraceDays1, QStringLiteral("Grace Days(Cr.)")}};
+    for (const AmountBox& b : grace)
+        if (b.box && !TypedRate(b.box->text())) {
+            if (tell)
+                NumbersHeld({b});
+            return false;
+        }
+    return true;
 }
 
 // A simple-interest build of the window's account, period and boxes; the

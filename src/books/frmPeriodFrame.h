@@ -61,6 +61,7 @@ public:
     QLineEdit* txtInterestRate = nullptr;
     QLineEdit* txtInterestRate1 = nullptr;
     QLineEdit* txtGraceDays = nullptr;          // simple interest only
+    QLineEdit* txtGraceDays1 = nullptr;         // simple interest only
     QCheckBox* chkLastYear = nullptr;           // simple interest and group ledger
     QLineEdit* txtAccountID = nullptr;          // continuous ledger
     controls::DrawnButton* cmdOK = nullptr;

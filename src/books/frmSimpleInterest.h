@@ -20,7 +20,6 @@ public:
 
     QLabel* lblGroup;   // the header
     QComboBox* cboYearDays;
-    QLineEdit* txtGraceDays1;
     QCheckBox* chkSelectAll;
     QLineEdit* txtTotalDr;
     QLineEdit* txtTotalCr;

@@ -149,7 +149,9 @@ QString BooksReplacedText()
         return QString();
     return QStringLiteral("The books of this organisation were replaced at another desk (a restore or a refresh) after "
                           "you logged in, so nothing can be saved here now: what this desk shows may come from the books "
-                          "before. Close the organisation and log in again.");
+                          "before.\rAfter a restore, the entries saved at this desk since the time of the backup are not in "
+                          "the books now: they are in the books kept before that restore, which Restore Kept Books in the "
+                          "Restore window puts back.\rClose the organisation and log in again.");
 }
 
 QString DatabaseConnectText()

@@ -13,6 +13,10 @@ namespace {
 
 bool isDigit(int k) { return k >= 48 && k <= 57; }
 
+// A digit of any script: the amounts are read with them as the date boxes
+// read them.
+bool isAnyDigit(int k) { return k > 0 && k <= 0xFFFF && QChar(char16_t(k)).isDigit(); }
+
 // Ctrl+C, Ctrl+V and Ctrl+X: they copy and paste as the context menu does,
 // and a paste meets the filter character by character.
 bool isClipboardKey(int k) { return k == 3 || k == 22 || k == 24; }
@@ -80,29 +84,25 @@ void KeyPressNameText(int& KeyAscii) { keepOnly(KeyAscii, KeyAscii != 35 && KeyA
 
 void KeyPressDecimal(int& KeyAscii)
 {
-    keepOnly(KeyAscii, isDigit(KeyAscii) || KeyAscii == 46 || KeyAscii == 8 || isClipboardKey(KeyAscii));
+    // The comma and every point are kept: a text such as "12,50" or
+    // "1.500.00" is judged whole when it is read, never made another amount
+    // by a key dropped between its digits.
+    keepOnly(KeyAscii, isAnyDigit(KeyAscii) || KeyAscii == 46 || KeyAscii == 44 || KeyAscii == 8
+                           || isClipboardKey(KeyAscii));
 }
 
 void KeyPressDecimal(int& KeyAscii, const QLineEdit* box)
 {
     const int typed = KeyAscii;
+    // A paste's grouping commas are dropped before it meets the filter: a
+    // comma that reaches it groups nothing, and the paste is refused whole.
+    if (typed == 44 && forms::FilteringPaste(box)) {
+        KeyAscii = 0;
+        return;
+    }
     KeyPressDecimal(KeyAscii);
     if (KeyAscii == 0 && typed >= 32 && box && !forms::FilteringPaste(box))
         forms::tellNotTaken(box, QChar(typed), false);   // a paste says its own
-    KeyPressOnePoint(KeyAscii, box);
-}
-
-void KeyPressOnePoint(int& KeyAscii, const QLineEdit* box)
-{
-    // A paste is judged whole when the amount is read.
-    if (KeyAscii != 46 || !box || forms::FilteringPaste(box))
-        return;
-    QString beside = box->text();
-    if (box->hasSelectedText())
-        beside.remove(box->selectionStart(), box->selectedText().size());
-    keepOnly(KeyAscii, !beside.contains(u'.'));
-    if (KeyAscii == 0)
-        forms::tellNotTaken(box, QStringLiteral("a second \".\""), false);
 }
 
 void SetAmountKeys(forms::Form& form, QLineEdit* box)

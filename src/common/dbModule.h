@@ -30,16 +30,16 @@ void KeyPressDrCr(int& KeyAscii);
 // reaches statements as bound parameters, and a search box's text becomes a
 // Like pattern, which reads those three as wildcards.
 void KeyPressNameText(int& KeyAscii);
-// Digits, the point, Backspace and the clipboard keys (Ctrl+C, Ctrl+V,
-// Ctrl+X), so that every paste key pastes as the context menu does.
+// Digits (of every script), the point, the comma, Backspace and the
+// clipboard keys (Ctrl+C, Ctrl+V, Ctrl+X), so that every paste key pastes as
+// the context menu does. A second point or a comma that groups nothing is
+// kept as typed: the text is judged whole where it is read ("12,50" is no
+// amount, "1,250.00" is 1250), never turned into another by a dropped key.
 void KeyPressDecimal(int& KeyAscii);
-// The same for a key typed into `box`, and a point is dropped where the text
-// beside the key (a selection is typed over) holds one already: "1.500.00"
-// would read as no amount. A key dropped is told at the box.
+// The same for a key typed into `box`; a key dropped is told at the box. A
+// paste meets it with its grouping commas dropped, so a comma left in it
+// groups nothing and refuses the paste whole.
 void KeyPressDecimal(int& KeyAscii, const QLineEdit* box);
-// A point typed into `box` beside one it holds already is dropped and told,
-// whatever else the box's own filter lets through.
-void KeyPressOnePoint(int& KeyAscii, const QLineEdit* box);
 // An amount box of `form`: its keys pass KeyPressDecimal with the box, and a
 // paste drops the grouping commas (those CommasGroup takes), which the amount
 // is read without.

@@ -84,8 +84,9 @@ bool readsWhole(const QString& text)
 
 } // namespace
 
-bool CommasGroup(const QString& text)
+bool CommasGroup(const QString& typed)
 {
+    const QString text = vb::PlainDigits(typed);
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
         if (!isDigit(text.at(i)) && text.at(i) != u',') {
@@ -105,13 +106,31 @@ bool CommasGroup(const QString& text)
     return true;
 }
 
-std::optional<double> TypedAmount(const QString& text)
+std::optional<double> TypedAmount(const QString& typed)
 {
+    // Digits of every script, read as the date boxes read them.
+    const QString text = vb::PlainDigits(typed);
     if (text.trimmed().isEmpty())
         return 0.0;
     if (!readsWhole(text))
         return std::nullopt;
     return LeadingAmount(text);
+}
+
+std::optional<double> BoxAmount(const QString& text)
+{
+    for (const QChar c : text.trimmed())
+        if (!c.isDigit() && c != u'.' && c != u',')
+            return std::nullopt;
+    return TypedAmount(text);
+}
+
+QString PlainAmountText(const QString& text)
+{
+    QString t = vb::PlainDigits(text.trimmed());
+    if (CommasGroup(t))
+        t.remove(u',');
+    return t;
 }
 
 std::optional<double> LeadingAmount(const QString& text)
@@ -164,23 +183,44 @@ std::optional<double> CellAmount(const QVariant& cell)
     }
 }
 
-bool AmountHeld(const QString& text, const QString& where)
+namespace {
+
+// The refusal of a box's text: Late Fees: "1e300" is not an amount.
+QString refusal(const QString& text, const QString& where, const char* what)
 {
-    if (TypedAmount(text))
-        return true;
-    forms::dialogs().MsgBox(QStringLiteral("%1: \"%2\" is not an amount").arg(where, text.trimmed()), vb::vbInformation);
-    return false;
+    return QStringLiteral("%1: \"%2\" is not %3").arg(where, text.trimmed(), QLatin1String(what));
 }
 
-bool AmountsHeld(std::initializer_list<AmountBox> boxes)
+// Whether `read` takes the text of every box; at the first it does not, the
+// user is told so by the box's caption and the box takes the focus.
+bool everyBoxReads(std::initializer_list<AmountBox> boxes, std::optional<double> (*read)(const QString&), const char* what)
 {
     for (const AmountBox& b : boxes)
-        if (!AmountHeld(b.box->text(), b.caption)) {
+        if (!read(b.box->text())) {
+            forms::dialogs().MsgBox(refusal(b.box->text(), b.caption, what), vb::vbInformation);
             b.box->setFocus();
             return false;
         }
     return true;
 }
+
+} // namespace
+
+QString NotAnAmount(const QString& text, const QString& where) { return refusal(text, where, "an amount"); }
+
+bool AmountHeld(const QString& text, const QString& where)
+{
+    if (TypedAmount(text))
+        return true;
+    forms::dialogs().MsgBox(NotAnAmount(text, where), vb::vbInformation);
+    return false;
+}
+
+bool AmountsHeld(std::initializer_list<AmountBox> boxes) { return everyBoxReads(boxes, TypedAmount, "an amount"); }
+
+bool NumbersHeld(std::initializer_list<AmountBox> boxes) { return everyBoxReads(boxes, TypedRate, "a number"); }
+
+bool BoxAmountsHeld(std::initializer_list<AmountBox> boxes) { return everyBoxReads(boxes, BoxAmount, "an amount"); }
 
 bool RatesHeld(std::initializer_list<AmountBox> boxes, bool tell)
 {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Amounts as users type them and send them in workbooks, where "1,250.00"
-// groups its thousands with commas.
+// groups its thousands with commas. A typed digit of any script counts as
+// the digit it is ("७५०.२५" is 750.25), as the date boxes read it.
 
 #include <QString>
 #include <QVariant>
@@ -24,6 +25,17 @@ bool CommasGroup(const QString& text);
 // "12,50") and for what the Currency type cannot hold: infinities, NaN
 // ("INF", "-inf", "NaN"), and numbers beyond its range ("1e300", "1e422").
 std::optional<double> TypedAmount(const QString& text);
+
+// A free text read as an amount box reads what it takes: digits, grouping
+// commas and the point only, read whole by TypedAmount (an empty text 0).
+// nullopt for "12,50", "1e5", "-5" and "5 rupees", never their leading
+// number.
+std::optional<double> BoxAmount(const QString& text);
+
+// An amount TypedAmount takes, written as a paste of it goes in: its digits
+// plain, its grouping commas dropped, blanks off its ends ("1,250.00" gives
+// "1250.00"). Another text comes back with its digits plain only.
+QString PlainAmountText(const QString& text);
 
 // The leading number as Val reads it, its grouping commas dropped (a text
 // with no number 0), nullopt for a comma that groups nothing and for what
@@ -48,6 +60,8 @@ std::optional<double> CellAmount(const QVariant& cell);
 // Whether `text` holds an amount TypedAmount takes; when not, the user is
 // told so, naming `where`: Late Fees: "1e300" is not an amount.
 bool AmountHeld(const QString& text, const QString& where);
+// The words of that refusal: Late Fees: "1e300" is not an amount.
+QString NotAnAmount(const QString& text, const QString& where);
 
 // An amount box of an entry window and the caption that names it to the user.
 struct AmountBox {
@@ -59,6 +73,12 @@ struct AmountBox {
 // not, AmountHeld tells the user by its caption, it takes the focus and the
 // answer is false, so that the caller stores nothing.
 bool AmountsHeld(std::initializer_list<AmountBox> boxes);
+// The same for boxes of numbers that are no amounts (voucher and envelope
+// numbers, days), read as TypedRate reads them, without grouping commas:
+// Env No.: "12,50" is not a number.
+bool NumbersHeld(std::initializer_list<AmountBox> boxes);
+// The same for free-text boxes read as amounts, by BoxAmount.
+bool BoxAmountsHeld(std::initializer_list<AmountBox> boxes);
 
 // Whether every box (a null one skipped) holds a rate TypedRate takes. At
 // the first that does not the answer is false, so that the caller computes

@@ -107,14 +107,7 @@ int partValue(const QString& part)
 
 // The text with each digit of another script (Devanagari, full-width ...) as
 // the digit it is, and blanks at its ends aside.
-QString plainDigits(const QString& text)
-{
-    QString out = text.trimmed();
-    for (QChar& c : out)
-        if (c.isDigit() && c.unicode() > 127)
-            c = QChar(u'0' + c.digitValue());
-    return out;
-}
+QString plainDigits(const QString& text) { return vb::PlainDigits(text.trimmed()); }
 
 struct Part {
     QString text;

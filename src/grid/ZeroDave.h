@@ -252,6 +252,9 @@ public:
     int VisibleWidth();
     // The edit box (a child of the viewport), for hosts and tests.
     QLineEdit* txtEdit() const { return EditBox; }
+    // The columns (as the events number them) whose typed keys the host's
+    // EditKeyPress alone filters: their InputFilter is not applied.
+    void setHostFiltersKeys(std::function<bool(int Col)> columns) { HostFiltersKeys = std::move(columns); }
 
     // --- Control-wide settings -------------------------------------------
     bool Redraw() const { return RedrawSetting; }
@@ -890,6 +893,7 @@ private:
 
     // Editing.
     QLineEdit* EditBox = nullptr;
+    std::function<bool(int Col)> HostFiltersKeys;
     bool EditInProgress = false;
     int EditRow = -1;
     int EditColumn = -1;

@@ -392,7 +392,9 @@ void ZeroDave::FilterEditKeyPress(int& KeyAscii)
         return;
     const int c = ColumnOrder[size_t(EditColumn)];
     const QString& filter = ColumnTable[size_t(c)].InputFilter;
-    if (filter == QLatin1String("<")) {
+    if (HostFiltersKeys && HostFiltersKeys(c)) {
+        // the host's EditKeyPress alone
+    } else if (filter == QLatin1String("<")) {
         KeyAscii = QChar(KeyAscii).toLower().unicode();
     } else if (filter == QLatin1String(">")) {
         KeyAscii = QChar(KeyAscii).toUpper().unicode();

@@ -9,6 +9,7 @@
 #include "common/MainWindow.h"
 #include "common/Session.h"
 #include "common/dbModule.h"
+#include "common/modAmountText.h"
 #include "common/modAutoSizeComboWidth.h"
 #include "common/modDateFunctions.h"
 #include "common/modListView.h"
@@ -714,7 +715,7 @@ void DayEntriesWindow::selectStored(QComboBox* combo, const QVariant& id)
 
 void DayEntriesWindow::txtEnvNo_Enter()
 {
-    if (txtEnvNo->text().isEmpty())
+    if (txtEnvNo->text().isEmpty() || !NumbersHeld({{txtEnvNo, QStringLiteral("Env No.")}}))
         return;
     auto rs = orgDb().OpenRecordset(QStringLiteral("Select PersonID From Person Where EnvNo = ?"), {boxNumber(txtEnvNo)});
     if (rs->Eof())

@@ -376,7 +376,8 @@ void frmGiving::cmdSave_Click()
     const KeptReads keep(*this);
     if (saveRefused())
         return;
-    if (!AmountsHeld({{txtAmount, QStringLiteral("Amount")}, {txtDiscountAmount, QStringLiteral("Advantage")}}))
+    if (!NumbersHeld({{txtEnvNo, QStringLiteral("Env No.")}})
+        || !AmountsHeld({{txtAmount, QStringLiteral("Amount")}, {txtDiscountAmount, QStringLiteral("Advantage")}}))
         return;
     const QString dayText = takeDateFromBox();
     const QDateTime day = dtpDate->Value();

@@ -4,6 +4,7 @@
 #include "common/RecordIdentifiers.h"
 #include "common/ShowError.h"
 #include "common/dbModule.h"
+#include "common/modAmountText.h"
 #include "common/modListView.h"
 #include "common/modVoucherModify.h"
 #include "grid/ZeroDave.h"
@@ -199,15 +200,10 @@ frmGroup::frmGroup()
         SelectAllAndFocusColour(txtClusterName);
     };
     hooks(txtValueToSearch).KeyPress = [this](int& KeyAscii) {
-        switch (int(GetComboId(cboSelectFields))) {
-        case dao::dbLong:
-        case dao::dbDouble:
-        case dao::dbDate:
-            KeyPressDecimal(KeyAscii);
-            break;
-        default:
+        if (numberField())
+            KeyPressDecimal(KeyAscii, txtValueToSearch);
+        else
             KeyPressNameText(KeyAscii);
-        }
     };
     hooks(LV1).DblClick = [this] { OpenSelectedGroup(); };
     hooks(LV1).KeyDown = [this](int& KeyCode, int) {
@@ -392,19 +388,39 @@ void frmGroup::SelectTable(int index)
 
 // ---------------------------------------------------------------- criteria
 
+bool frmGroup::numberField() const
+{
+    switch (int(GetComboId(cboSelectFields))) {
+    case dao::dbLong:
+    case dao::dbDouble:
+    case dao::dbDate:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void frmGroup::cmdAddItem_Click()
 {
+    // A number is searched for as a whole: "12,50" is none, never its
+    // leading 12; "७५०" is searched as 750.
+    QString value = txtValueToSearch->text();
+    if (numberField()) {
+        if (!NumbersHeld({{txtValueToSearch, QStringLiteral("Value to search")}}))
+            return;
+        value = PlainAmountText(value);
+    }
     Grid->setRedraw(false);
     if (cmdAddItem->text() == kUpdateItem) {
         const int r = int(editedCriterionRow_);
         Grid->setCellText(r, 1, cboSelectFields->currentText());
         Grid->setCellText(r, 2, cboHowToSearch->currentText());
-        Grid->setCellText(r, 3, txtValueToSearch->text());
+        Grid->setCellText(r, 3, value);
     } else {
         if (Grid->Rows() > 0)
             Grid->setCellText(Grid->Rows() - 1, 5, QStringLiteral("AND"));
-        Grid->AddItemCells({QString(), cboSelectFields->currentText(), cboHowToSearch->currentText(),
-                            txtValueToSearch->text(), QString(), QString()});
+        Grid->AddItemCells({QString(), cboSelectFields->currentText(), cboHowToSearch->currentText(), value,
+                            QString(), QString()});
     }
     ClearSearchValue();
     cboSelectFields->setFocus();

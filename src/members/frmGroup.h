@@ -58,6 +58,9 @@ private:
     void cmdDelete_Click();
     void cmdClose_Click();
     void cmdAddItem_Click();
+    // The chosen field holds numbers (or dates as numbers): its value takes
+    // the amount keys and is read whole.
+    bool numberField() const;
     void BuildGroupQuery(dao::Database& db);
     void LoadTableFields();
     void FillOperatorList();

@@ -114,7 +114,7 @@ frmPledge::frmPledge() : DayEntriesWindow(pledgeKind())
                  dtpFromDate, dtpToDate, cboShortNarration, cmdSave});
 
     wireSharedFields(26);
-    hooks(txtEnvNo).KeyPress = [](int& KeyAscii) { KeyPressDecimal(KeyAscii); };
+    hooks(txtEnvNo).KeyPress = [this](int& KeyAscii) { KeyPressDecimal(KeyAscii, txtEnvNo); };
 }
 
 void frmPledge::Form_Load()
@@ -154,7 +154,8 @@ QString frmPledge::frequency() const
 void frmPledge::cmdSave_Click()
 {
     const KeptReads keep(*this);
-    if (saveRefused() || !AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
+    if (saveRefused() || !NumbersHeld({{txtEnvNo, QStringLiteral("Env No.")}})
+        || !AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
         return;
     if (GetComboId(cboPersonName) == 0) {
         forms::dialogs().MsgBox(QStringLiteral("Select a valid Person name"), vb::vbExclamation);

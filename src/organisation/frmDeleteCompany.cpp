@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace palvo {
 
 namespace {
@@ -91,7 +93,12 @@ void frmDeleteCompany::cmdDelete_Click()
         return;
     }
     const QString folder = QFileInfo(txtCompany->text()).absoluteFilePath();
-    desks::RefuseWhileOtherDesks(folder, QStringLiteral("deleted"));
+    desks::OfferToRemoveStale(folder);
+    // Claimed from the first check to the end: a desk that logs in while the
+    // question stands is refused, and never backs up or upgrades the books
+    // being deleted. The claim goes before the last box.
+    std::optional<desks::Claim> claim(std::in_place, folder, QStringLiteral("deleting it"));
+    claim->RefuseWhileOthers(QStringLiteral("deleted"));
     if (forms::dialogs().MsgBox(QStringLiteral("Are you sure to delete the company\r\rThis Action will be irreversible"),
                                 vb::vbYesNo | vb::vbCritical, QStringLiteral("Confirm Delete"))
         != vb::vbYes)
@@ -106,7 +113,7 @@ void frmDeleteCompany::cmdDelete_Click()
     change.kind = pending::Change::Kind::DeleteOrganisation;
     change.folder = folder;
     change.registerId = vb::Val(txtCompanyID->text());
-    desks::RefuseWhileOtherDesks(folder, QStringLiteral("deleted"));
+    claim->RefuseWhileOthers(QStringLiteral("deleted"));
     const QString marker = pending::Note(change);
     try {
         pending::DeleteOrganisation(change);
@@ -115,6 +122,7 @@ void frmDeleteCompany::cmdDelete_Click()
         throw;
     }
     pending::Done(marker);
+    claim.reset();
     forms::dialogs().MsgBox(QStringLiteral("Company has been deleted successfully"), vb::vbInformation);
     Unload();
 }

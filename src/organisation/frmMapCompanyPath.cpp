@@ -12,6 +12,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include <optional>
+
 namespace palvo {
 
 QString NotInRegisterText()
@@ -69,7 +71,13 @@ void frmMapCompanyPath::cmdMapPath_Click()
         forms::dialogs().MsgBox(QStringLiteral("No company has been selected to map database path"), vb::vbOKOnly);
         return;
     }
-    desks::RefuseWhileOtherDesks(txtCompany->text(), QStringLiteral("mapped to another path"));
+    // Claimed from the first check to the end, as every whole-file work is:
+    // no desk opens the organisation while its path is being changed. The
+    // claim goes before the last box.
+    const QString folder = txtCompany->text();
+    desks::OfferToRemoveStale(folder);
+    std::optional<desks::Claim> claim(std::in_place, folder, QStringLiteral("mapping it to another path"));
+    claim->RefuseWhileOthers(QStringLiteral("mapped to another path"));
     const QString question = QStringLiteral("Are you sure to Change Database of company\r\rCompany : ") + txtCompanyName->text()
         + QStringLiteral("\rCurrent Location: ") + txtCompany->text() + QStringLiteral("\rMapped (New) Database Path : ")
         + txtPath->text()
@@ -81,13 +89,14 @@ void frmMapCompanyPath::cmdMapPath_Click()
     const double id = vb::Val(txtCompanyID->text());
     long changed = 0;
     if (id != 0) {
-        desks::RefuseWhileOtherDesks(txtCompany->text(), QStringLiteral("mapped to another path"));
+        claim->RefuseWhileOthers(QStringLiteral("mapped to another path"));
         OpenCompanyListDatabase();
         dao::Database& list = require(connections().CompanyListDatabase);
         dao::Transaction tx(list);
         changed = list.Execute(QStringLiteral("Update Company Set Path = ? Where CompanyID = ?"), {txtPath->text(), id});
         tx.Commit();
     }
+    claim.reset();
     if (changed == 0) {
         forms::dialogs().MsgBox(NotInRegisterText(), vb::vbInformation);
         return;

@@ -359,6 +359,7 @@ void frmRestore::cmdRestore_Click()
         return;
     }
     // Into the organisation the window shows, whatever another window picked since.
+    desks::OfferToRemoveStale(txtCompany->text());
     restoreOrTellFullDisk([&] {
         return RestoreOrganisationFiles(*Huffman, Label1[1]->text(), txtCompany->text(),
                                         [this](const QString& unpacked, const QString& keptAs) {
@@ -430,6 +431,7 @@ void frmRestore::cmdRestoreKept_Click()
     if (!kept)
         return;
     const KeptBooks chosen = *kept;
+    desks::OfferToRemoveStale(txtCompany->text());
     restoreOrTellFullDisk([&] {
         return RestoreKeptBooks(chosen, txtCompany->text(), [this](const QString& incoming, const QString& keptAs) {
             return replaceWith(QStringLiteral("The kept books"), incoming, keptAs);

@@ -21,10 +21,10 @@ QString noteOf(const QString& folder) { return FileInFolder(folder, NoteName); }
 QList<NextYear> noted(const QString& folder)
 {
     QList<NextYear> years;
-    QFile f(noteOf(folder));
-    if (f.size() > LargestNote || !f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!sys::ReadSmallFile(noteOf(folder), LargestNote, bytes))
         return years;
-    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString& line : QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(QLatin1Char('\t'));
         if (parts.size() != 3)
             continue;
@@ -71,6 +71,8 @@ LoggedInYear& loggedIn()
     static LoggedInYear y;
     return y;
 }
+
+void tellCarriedForward(const QString& database);
 
 } // namespace
 
@@ -121,6 +123,19 @@ void TellIfYearCarriedForward(dao::Database& db)
     const LoggedInYear& y = loggedIn();
     if (y.next.isEmpty() || db.Name() != y.database)
         return;
+    // Never a box inside a write: a save that another write encloses (a
+    // giving, a delete with its checks) is told once the whole has committed,
+    // and not at all when it rolls back.
+    db.AfterCommit(QStringLiteral("year carried forward"), [name = db.Name()] { tellCarriedForward(name); });
+}
+
+namespace {
+
+void tellCarriedForward(const QString& database)
+{
+    const LoggedInYear& y = loggedIn();
+    if (y.next.isEmpty() || database != y.database)
+        return;
     // The latest next year still there: one may have been deleted since.
     const auto last = std::find_if(y.next.crbegin(), y.next.crend(), isThere);
     if (last == y.next.crend())
@@ -132,5 +147,7 @@ void TellIfYearCarriedForward(dao::Database& db)
             .arg(NextYearText(*last)),
         vb::vbExclamation, QStringLiteral("Year Carried Forward"));
 }
+
+} // namespace
 
 } // namespace palvo::carried

@@ -312,6 +312,7 @@ void RemoveNullValues(const QString& fillText)
     // Every row of the books is written: not while another desk works in
     // them, and claimed to the end, so that no desk opens them meanwhile.
     const QString folder = connections().OrganisationFolder;
+    desks::OfferToRemoveStale(folder);
     std::optional<desks::Claim> claim(std::in_place, folder, QStringLiteral("repairing it"));
     claim->RefuseWhileOthers(QStringLiteral("repaired"));
     const Fill fill{fillText, vb::Val(fillText)};

@@ -240,6 +240,7 @@ void CompactRepairAccessDB(const QString& sDBFILE, const QString& sPASSWORD)
     // Not under another desk: its next save would go to the file replaced.
     // Claimed to the end, so that no desk opens it meanwhile.
     const QString folder = QFileInfo(sDBFILE).absolutePath();
+    desks::OfferToRemoveStale(folder);
     std::optional<desks::Claim> claim(std::in_place, folder, QStringLiteral("refreshing it"));
     claim->RefuseWhileOthers(QStringLiteral("refreshed"));
     // Our own shared connections would keep the engine from compacting.

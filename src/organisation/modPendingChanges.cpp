@@ -32,8 +32,9 @@ namespace palvo::pending {
 namespace {
 
 constexpr quint32 Magic = 0x50434847;   // "PCHG"
-// 2 names the process making the change; 1 named none.
-constexpr qint32 Version = 2;
+// 3 names the machine of the process by its identity as well; 2 named the
+// process making the change by its machine's host name; 1 named none.
+constexpr qint32 Version = 3;
 constexpr qint64 LargestMarker = 1 << 20;
 // The longest folder a marker names, as the file system takes it.
 constexpr qsizetype LongestPath = 4096;
@@ -240,6 +241,9 @@ Read read(const QString& file, Change& change)
         return Read::Foreign;
     if (version >= 2 && (!in.text(change.machine, LongestMachine) || change.machine.isEmpty() || !in.i64(change.process)))
         return Read::Foreign;
+    if (version >= 3 && (!in.text(change.machineId, LongestMachine)
+                         || !(change.machineId.isEmpty() || desks::IsMachineIdentity(change.machineId))))
+        return Read::Foreign;
     if (!in.atEnd())
         return Read::Foreign;
     if (!QFileInfo(change.folder).isAbsolute())
@@ -424,16 +428,19 @@ Settling settle(const Change& change, const QString& root)
 }
 
 // True while the process that wrote `file` may still be making its change:
-// not this one, which has noted nothing yet when its start runs.
-bool atWork(const QString& file, const QString& machine, qint64 process)
+// not this one, which has noted nothing yet when its start runs. A marker
+// that names its machine by the host name alone (an older version's) is
+// taken for another machine's: at work while its time is renewed.
+bool atWork(const QString& file, const QString& machine, const QString& machineId, qint64 process)
 {
-    return !machine.isEmpty() && !desks::IsThisProcess(machine, process) && desks::StillAtWork(file, machine, process);
+    return !machine.isEmpty() && !desks::IsThisProcess(machineId, process) && desks::StillAtWork(file, machineId, process);
 }
 
 const QString WrittenSuffix = QStringLiteral(".tmp");
 
-// A marker being written now: ".<machine>-<process>-<n>.change.tmp", its
-// process at work. An older version named it by its process alone.
+// A marker being written now: ".<machine>-<identity>-<process>-<n>.change.tmp",
+// its process at work. Older versions named it ".<machine>-<process>-<n>"
+// and, before, by its process alone.
 bool beingWritten(const QString& name, const QString& file)
 {
     if (!name.endsWith(MarkerSuffix + WrittenSuffix))
@@ -445,8 +452,11 @@ bool beingWritten(const QString& name, const QString& file)
     const qint64 process = processAt > 0 ? stem.mid(processAt + 1, serialAt - processAt - 1).toLongLong(&ok) : 0;
     if (!ok)
         return false;
-    const QString machine = stem.left(processAt);
-    return atWork(file, machine == desks::MachineInFileName(desks::ThisMachine()) ? desks::ThisMachine() : machine, process);
+    const qsizetype idAt = processAt > 0 ? stem.lastIndexOf(QLatin1Char('-'), processAt - 1) : -1;
+    const QString id = idAt > 0 ? stem.mid(idAt + 1, processAt - idAt - 1) : QString();
+    if (desks::IsMachineIdentity(id))
+        return atWork(file, stem.left(idAt), id, process);
+    return atWork(file, stem.left(processAt), QString(), process);
 }
 
 } // namespace
@@ -463,13 +473,18 @@ QString Note(const Change& change)
         sys::SyncFolder(sys::ProgramFolder());
     }
     const QString machine = change.machine.isEmpty() ? desks::ThisMachine() : change.machine;
+    const QString machineId = change.machine.isEmpty() ? desks::ThisMachineIdentity() : change.machineId;
     const qint64 process = change.machine.isEmpty() ? qint64(::getpid()) : change.process;
     // Named by its process, so that the next start tells from the name alone
     // whether a marker not yet written whole is being written now.
     static int serial = 0;
     QString name;
     do {
-        name = QStringLiteral("%1-%2-%3%4").arg(desks::MachineInFileName(machine)).arg(process).arg(++serial).arg(MarkerSuffix);
+        name = QStringLiteral("%1-%2-%3-%4%5")
+                   .arg(desks::MachineInFileName(machine), machineId.isEmpty() ? QStringLiteral("0") : machineId)
+                   .arg(process)
+                   .arg(++serial)
+                   .arg(MarkerSuffix);
     } while (exists(FileInFolder(folder, name)));
     const QString marker = FileInFolder(folder, name);
     const QString written = FileInFolder(folder, QStringLiteral(".") + name + WrittenSuffix);
@@ -478,7 +493,7 @@ QString Note(const Change& change)
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_0);
         out << Magic << Version << qint32(change.kind) << change.folder << change.stage << change.columns << change.values
-            << change.registerId << machine << process;
+            << change.registerId << machine << process << machineId;
     }
     try {
         sys::WriteReplacing(written, marker, bytes);
@@ -676,7 +691,7 @@ void FinishInterruptedChanges()
             if (n.reading == Read::Whole) {
                 if (n.change.kind == Change::Kind::NewOrganisation)
                     namedStages.insert(QDir::cleanPath(n.change.stage));
-                if (atWork(file, n.change.machine, n.change.process)) {
+                if (atWork(file, n.change.machine, n.change.machineId, n.change.process)) {
                     atWorkIn.insert(ComparablePath(n.change.folder));
                     continue;
                 }

@@ -32,9 +32,13 @@ struct Change {
     double registerId = 0;
     // The process making the change, which keeps its marker's time renewed
     // while it runs: this one, when Note is given none. A marker of an older
-    // version names none, and is taken as left by a kill.
+    // version names none, and is taken as left by a kill. Its machine is
+    // told by `machineId` (desks::ThisMachineIdentity); `machine`, the host
+    // name, is for the words. A marker that names the host alone is taken
+    // for another machine's.
     QString machine;
     qint64 process = 0;
+    QString machineId;
 };
 
 // The folder of the markers, in the program folder.

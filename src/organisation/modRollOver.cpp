@@ -234,23 +234,34 @@ bool Steps::run(const std::function<void()>& body)
         return false;
     const quint64 before = forms::boxesShown();
     bool clean = true;
+    const auto failed = [&](long number, const QString& description) {
+        if (holding_)
+            held_ << std::pair{number, description};
+        else
+            show(number, description);
+        clean = false;
+    };
     try {
         body();
     } catch (const vb::Error& e) {
-        show(e.Number(), e.Description());
-        clean = false;
+        failed(e.Number(), e.Description());
     } catch (const std::bad_alloc&) {
-        show(7, vb::ErrorText(7));
-        clean = false;
+        failed(7, vb::ErrorText(7));
     } catch (const std::exception& e) {
-        show(51, QString::fromLocal8Bit(e.what()));
-        clean = false;
+        failed(51, QString::fromLocal8Bit(e.what()));
     }
     if (forms::boxesShown() != before)
         clean = false;
     if (!clean)
         ++failures_;
     return clean;
+}
+
+void Steps::showHeld()
+{
+    const QList<std::pair<long, QString>> held = std::exchange(held_, {});
+    for (const auto& [number, description] : held)
+        show(number, description);
 }
 
 void Steps::progress()
@@ -543,18 +554,23 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
     // Not while another desk works in the old year: a save there meanwhile
     // would be missing from the new year's openings. Nor while another desk
     // carries it forward: the claim keeps two roll-overs of one year apart,
-    // also two started at the same moment, until this run ends.
+    // also two started at the same moment, until this run's work ends; it
+    // goes before the box that ends the run, which waits for the user.
+    desks::OfferToRemoveStale(oldFolder);
     std::optional<desks::Claim> claim;
     try {
         claim.emplace(oldFolder, QStringLiteral("carrying it forward"));
         claim->RefuseWhileOthers(QStringLiteral("carried forward"));
     } catch (const vb::Error& e) {
+        claim.reset();
         forms::dialogs().MsgBox(e.Description(), vb::vbOKOnly | vb::vbExclamation);
         return false;
     }
     if (!mayCarryForwardAgain(oldFolder))
         return false;
     forms::WaitCursor wait;
+    // A failure that ends the run is told once the run has undone its work.
+    steps.holdBoxes(true);
     // A run that fails leaves no folder naming the year it did not make.
     const QString oldOtherYear = con.OtherYearFolder;
     const auto putBackFolders = [&] {
@@ -565,10 +581,15 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
     // stood: they show a year that was not made.
     const forms::KeptTexts shown({w.txtCompanyID, w.txtPath});
     const forms::KeptBar bar(w.bar);
-    auto notChanged = [&] {
+    auto notChanged = [&](const QString& why = QString()) {
         shown.restore();
         bar.restore();
         wait.restore();
+        claim.reset();
+        steps.holdBoxes(false);
+        steps.showHeld();
+        if (!why.isEmpty())
+            forms::dialogs().MsgBox(why, vb::vbOKOnly | vb::vbExclamation);
         forms::dialogs().MsgBox(QStringLiteral("Financial Year Not Changed: ") + QString::number(std::max(steps.failures(), 1)),
                                 vb::vbOKOnly | vb::vbExclamation);
         return false;
@@ -600,14 +621,14 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
         putBackFolders();
         return notChanged();
     }
-    auto giveUp = [&] {
+    auto giveUp = [&](const QString& why = QString()) {
         if (old && con.OrganisationDatabase == old)
             con.OrganisationDatabase.reset();
         releaseScratch(made);
         removeFolder(made.scratch);
         pending::Done(made.marker);
         putBackFolders();
-        return notChanged();
+        return notChanged(why);
     };
     if (!steps.run([&] { decodeTemplate(w, made); }))
         return giveUp();
@@ -643,10 +664,13 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
     std::shared_ptr<dao::Database> target = con.OtherYearDatabase;
     Carry carry{*old, *target, steps, oldFolder, w.startDate, w.endDate, {}, {}, {}};
     steps.run([&] { target->BeginTrans(); });
+    // The carry's own policy: a step's box, then the next step.
+    steps.holdBoxes(false);
     fill(carry);
     // The copied rows keep their identifiers: the new year numbers on from
     // the highest either year gave, so none given in the old year is given again.
     steps.run([&] { CarryIdentifiers(*old, *target, OrganisationIdentifiers()); });
+    steps.holdBoxes(true);
     steps.run([&] { target->CommitTrans(); });
     if (steps.failures() > 0) {
         try {
@@ -665,9 +689,7 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
     if (!failedChecks.isEmpty()) {
         for (int i = 0; i < failedChecks.size(); ++i)
             steps.fail();
-        wait.restore();
-        forms::dialogs().MsgBox(failedChecks.join(CR), vb::vbOKOnly | vb::vbExclamation);
-        return giveUp();
+        return giveUp(failedChecks.join(CR));
     }
 
     // Into its place in one rename, then into the company list. The old
@@ -688,6 +710,8 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
         return notChanged();
     }
     pending::Done(made.marker);
+    claim.reset();
+    steps.holdBoxes(false);
     con.OtherYearFolder = made.folder;
     OpenOtherYearDatabase();
     con.OrganisationFolder = oldFolder;

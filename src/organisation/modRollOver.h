@@ -66,10 +66,18 @@ public:
     // The error as the policy shows it.
     void show(long number, const QString& description) const;
 
+    // While held, a failing step's box waits (the failure is counted) until
+    // ShowHeld: a run that a failure ends undoes what it made and lets its
+    // claim go before it tells why.
+    void holdBoxes(bool hold) { holding_ = hold; }
+    void showHeld();
+
 private:
     Policy policy_;
     QProgressBar* bar_;
     int failures_ = 0;
+    bool holding_ = false;
+    QList<std::pair<long, QString>> held_;
 };
 
 // Opening balance as written: OpBal (non-negative) and DC.

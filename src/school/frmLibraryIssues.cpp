@@ -10,6 +10,7 @@
 #include "accounts/modVoucher.h"
 #include "common/Connections.h"
 #include "common/dbModule.h"
+#include "common/modAmountText.h"
 #include "common/modSeriesNumber.h"
 #include "controls/button/DrawnButton.h"
 #include "members/memberWidgets.h"
@@ -685,6 +686,10 @@ void frmLibrary::saveReceive()
         txtAccessionNo2->setFocus();
         return;
     }
+    // The fine is free text: one that is not wholly an amount is refused,
+    // never cut to its leading number.
+    if (!BoxAmountsHeld({{txtFine, QStringLiteral("Fine (If Any)")}}))
+        return;
     if (!FillReceiveMember())
         return;
     const ReceiveBook found = FillReceiveBook();
@@ -717,7 +722,7 @@ void frmLibrary::saveReceive()
             QVariantList values;
             entryRow(receiveBoxes(), kReceive, srNo, columns, values);
             columns << QStringLiteral("TotalFine") << QStringLiteral("Remarks") << QStringLiteral("IssueID");
-            values << Val(txtFine->text()) << txtRemarks2->text() << Val(txtIssueID1->text());
+            values << BoxAmount(txtFine->text()).value_or(0) << txtRemarks2->text() << Val(txtIssueID1->text());
             writeRow(d, QStringLiteral("BookVoucher"), QStringLiteral("BookVoucherID"), id, columns, values, adding);
             if (adding)
                 d.Execute(QStringLiteral("Update Book Set Status = 'Available', IssueID = 0, CardID = 0, CardNo = 0,"

@@ -9,6 +9,7 @@
 #include "common/StoredRecord.h"
 #include "common/dbModule.h"
 #include "common/modVoucherModify.h"
+#include "organisation/modDesks.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Transaction.h"
 #include "platform/forms/ComboBox.h"
@@ -376,6 +377,25 @@ void frmUsers::UpdateUserRow()
     RequireWritten(db, written, QStringLiteral("user"), usersStamp_);
 }
 
+// A user logged in at another desk works on there as that user until he
+// logs out: he is deleted only when the user here says so, knowing where.
+bool frmUsers::mayDeleteLoggedInElsewhere(const QString& name)
+{
+    for (const desks::Desk& d : desks::OtherDesks(connections().OrganisationFolder)) {
+        if (d.doing != desks::LoggedInToIt || d.user.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString at = d.since.isValid() ? QStringLiteral(" since ") + d.since.toLocalTime().toString(QStringLiteral("dd-MM-yyyy hh:mm"))
+                                             : QString();
+        return dialogs().MsgBox(QStringLiteral("The user \"%1\" is logged in at another desk, on the machine \"%2\"%3. "
+                                               "Deleted here, he can go on working there as that user until he logs out.\r"
+                                               "Delete this user all the same?")
+                                    .arg(d.user, d.machine, at),
+                                vbYesNo | vbQuestion | vbDefaultButton2, Caption())
+            == vbYes;
+    }
+    return true;
+}
+
 void frmUsers::cmdDelete_Click()
 {
     const QString name = txtUserName->text();
@@ -423,6 +443,8 @@ void frmUsers::cmdDelete_Click()
         refuse(noRights);
         return;
     }
+    if (!mayDeleteLoggedInElsewhere(row.value(0).toString()))
+        return;
     // The confirmation names the user only: nothing of the password shows.
     const QString prompt = QStringLiteral("User Name: ") + row.value(0).toString() + QLatin1Char('\r')
         + QStringLiteral("Are you sure you want to Delete this user?");

@@ -69,6 +69,7 @@ private:
     void SearchUser();
     void UpdateUser();
     void cmdDelete_Click();
+    bool mayDeleteLoggedInElsewhere(const QString& name);
 
     std::vector<UserRow> users_;   // every row of Users, for Search
     dao::ChangeStamp usersStamp_;  // the file as they were read

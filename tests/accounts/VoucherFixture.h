@@ -16,6 +16,7 @@
 #include "organisation/modCarriedForward.h"
 #include "organisation/modDesks.h"
 #include "platform/sys/sys.h"
+#include "support/CarriedForwardYear.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAction>
@@ -116,41 +117,14 @@ protected:
         return long(vb::CDbl(value(QStringLiteral("Select Count(*) From ") + table)));
     }
 
-    // This year carried forward into "Data 2" beside it, whose Company row
-    // links back to it as a roll-over writes it; `noted` adds the note the
-    // roll-over leaves here (older versions left none). The data root holds
-    // both years. Then this desk logs in. Returns the next year's folder.
+    // This year carried forward into "Data 2" beside it (see
+    // carryYearForward), then this desk logs in. Returns the next year's folder.
     QString carriedForward(bool noted)
     {
         sys::EnsureProgramFolder(shareFolder());
-        OpenCompanyListDatabase();
-        require(connections().CompanyListDatabase)
-            .Execute(QStringLiteral("Update Path Set DefaultPath = ?"), {programFolder.path()});
-        const QString next = programFolder.path() + QStringLiteral("/Data 2");
-        QDir().mkpath(next);
-        EXPECT_TRUE(QFile::copy(folder + QStringLiteral("/Dazozorovi12.mdb"), next + QStringLiteral("/Dazozorovi12.mdb")));
-        {
-            auto n = dao::OpenDatabase(next + QStringLiteral("/Dazozorovi12.mdb"), false, false, DatabaseConnectText());
-            n->Execute(QStringLiteral("Delete From Company"));
-            n->Execute(QStringLiteral("Insert Into Company (CompanyName, OM1, ON1) Values ('St Mark', ?, 1)"), {folder});
-            n->Execute(QStringLiteral("Delete From FinancialYear"));
-            n->Execute(QStringLiteral("Insert Into FinancialYear (StartDate, EndDate) Values (?, ?)"),
-                       {day(2025, 4, 1), day(2026, 3, 31)});
-        }
-        if (noted)
-            carried::NoteCarriedForward(folder, {next, day(2025, 4, 1), day(2026, 3, 31)});
+        const QString next = carryYearForward(folder, programFolder.path(), noted);
         desks::LogIn(folder, QStringLiteral("Asha"));
         return next;
-    }
-
-    // The warning of a save into a year carried forward to `next`.
-    static bool isCarriedForwardWarning(const ShownBox& b, const QString& next)
-    {
-        return b.title == QLatin1String("Year Carried Forward")
-               && b.text.contains(QStringLiteral("carried forward to the year 01-04-2025 to 31-03-2026"))
-               && b.text.contains(QDir::toNativeSeparators(next)) && b.text.contains(QStringLiteral("no longer follow"))
-               && b.text.contains(QStringLiteral("Opening Balances Editor"))
-               && b.text.contains(QStringLiteral("Click here to Automatically Update From Previous Year Closing Balances"));
     }
 
     // Every row of Tran and Voucher, for "nothing changed" comparisons.

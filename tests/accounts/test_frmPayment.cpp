@@ -567,6 +567,12 @@ TEST_F(EntryWindow, ASaveIntoBooksReplacedSinceTheLoginIsRefusedWithTheReason)
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.last().title, QStringLiteral("Books Replaced"));
     EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("log in again"))) << boxes.last().text.toStdString();
+    // What this desk saved since the backup is not lost: it is told where it is.
+    EXPECT_TRUE(boxes.last().text.contains(
+                    QStringLiteral("the entries saved at this desk since the time of the backup are not in the books now: "
+                                   "they are in the books kept before that restore, which Restore Kept Books in the "
+                                   "Restore window puts back.")))
+        << boxes.last().text.toStdString();
     boxes.answer(vb::vbOK);
     click(w->cmdSave);
     settle();

@@ -15,6 +15,7 @@
 #include "accounts/frmPurchase.h"
 #include "accounts/frmQuickPayment.h"
 #include "accounts/modVoucher.h"
+#include "common/modAmountText.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
 #include "grid/ZeroDave.h"
@@ -31,12 +32,9 @@
 namespace palvo::test {
 namespace {
 
-// Texts typed key by key with a point past the first, and what a box that
-// drops those points holds of them.
-const struct {
-    const char* typed;
-    const char* held;
-} OnePointInputs[] = {{"1.500.00", "1.50000"}, {"12..50", "12.50"}, {"2.5.0", "2.50"}};
+// Texts typed key by key that hold a comma or a second point: the box keeps
+// every key, so that the text is judged whole where it is read.
+const char* const KeptAsTyped[] = {"1.500.00", "12,50", "1,250.00"};
 
 class TypedAmounts : public PurchaseTest {
 protected:
@@ -229,10 +227,9 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
     });
 }
 
-// A point typed past the first is dropped, so that the box holds a text that
-// reads whole as the amount the user sees; typed over a selection that holds
-// the point, a point goes in.
-TEST_F(TypedAmounts, EveryBoxTakesOnePointTyped)
+// A comma or a point typed past the first goes in: a key dropped between
+// digits would make another amount of what is left.
+TEST_F(TypedAmounts, EveryBoxKeepsACommaOrASecondPointTyped)
 {
     struct Box {
         const char* name;
@@ -266,15 +263,12 @@ TEST_F(TypedAmounts, EveryBoxTakesOnePointTyped)
     };
     for (const Box& b : cases) {
         SCOPED_TRACE(b.name);
-        for (const auto& in : OnePointInputs) {
+        for (const char* typed : KeptAsTyped) {
             QLineEdit* box = b.open();
             settle();
-            replaceText(box, QLatin1String(in.typed), true);
-            EXPECT_EQ(box->text(), QLatin1String(in.held)) << in.typed;
-            box->setText(QStringLiteral("1.5"));
-            box->selectAll();
-            typeText(QStringLiteral(".25"));
-            EXPECT_EQ(box->text(), QStringLiteral(".25"));
+            replaceText(box, QLatin1String(typed), true);
+            EXPECT_EQ(box->text(), QLatin1String(typed));
+            EXPECT_EQ(lastTypedTips(), QStringList());
             unloadAllWindows();
             settle();
             boxes.clear();
@@ -283,14 +277,16 @@ TEST_F(TypedAmounts, EveryBoxTakesOnePointTyped)
 }
 
 // The number cells of the purchase bill and of the opening balances, typed
-// key by key into the cell's editor: a point past the first is dropped, and
-// one typed over the cell's selected text goes in.
-TEST_F(TypedAmounts, EveryNumberCellTakesOnePointTyped)
+// key by key into the cell's editor and left with Down: a text that reads
+// whole goes into the cell as a paste of it would; one that does not keeps
+// the cell open and its text, said at the cell, and the cell as it was.
+TEST_F(TypedAmounts, EveryNumberCellJudgesItsTextWholeWhenLeft)
 {
     struct Cell {
         const char* name;
         std::function<controls::ZeroDave*()> open;   // the window at the cell's line
         int col;
+        const char* caption;   // a balance's is followed by its account's name
     };
     const auto items = [this] { return atItemLine()->Grid; };
     const auto charges = [this] { return atChargeLine()->Grid2; };
@@ -300,35 +296,109 @@ TEST_F(TypedAmounts, EveryNumberCellTakesOnePointTyped)
         return w->Grid;
     };
     const QList<Cell> cells = {
-        {"bill's quantity", items, frmPurchase::icQty},
-        {"bill's rate", items, frmPurchase::icRate},
-        {"bill's amount", items, frmPurchase::icAmount},
-        {"charge's value", charges, frmPurchase::ccOnValue},
-        {"charge's rate", charges, frmPurchase::ccRate},
-        {"charge's amount", charges, frmPurchase::ccAmount},
-        {"Dr. balance", balances, 4},
-        {"Cr. balance", balances, 5},
+        {"bill's quantity", items, frmPurchase::icQty, "Qty, line 1"},
+        {"bill's rate", items, frmPurchase::icRate, "Rate, line 1"},
+        {"bill's amount", items, frmPurchase::icAmount, "Amount, line 1"},
+        {"charge's value", charges, frmPurchase::ccOnValue, "On Value of Other Charges, line 1"},
+        {"charge's rate", charges, frmPurchase::ccRate, "@ of Other Charges, line 1"},
+        {"charge's amount", charges, frmPurchase::ccAmount, "Amount of Other Charges, line 1"},
+        {"Dr. balance", balances, 4, "Dr. Balance of "},
+        {"Cr. balance", balances, 5, "Cr. Balance of "},
     };
+    // What the cell then holds, as plain as Val reads it; 0: the cell keeps its edit open.
+    const struct {
+        const char* typed;
+        double cell;
+    } inputs[] = {{"1,250.00", 1250}, {"७५०.२५", 750.25}, {"12,50", 0}, {"1,0,0", 0}, {"1.500.00", 0}};
     for (const Cell& c : cells) {
         SCOPED_TRACE(c.name);
         controls::ZeroDave* grid = c.open();
         settle();
         ASSERT_TRUE(grid);
-        for (const auto& in : OnePointInputs) {
+        const QString caption =
+            QLatin1String(c.caption) + (QLatin1String(c.caption).endsWith(u' ') ? grid->CellText(0, 0) : QString());
+        for (const auto& in : inputs) {
+            SCOPED_TRACE(in.typed);
+            grid->setCellText(0, c.col, QStringLiteral("5"));
             grid->ForceCellEdit(0, c.col);
             settle();
             ASSERT_EQ(keyTarget(), grid->txtEdit());
-            typeText(QLatin1String(in.typed));
-            EXPECT_EQ(grid->txtEdit()->text(), QLatin1String(in.held)) << in.typed;
-            pressKey(Qt::Key_Escape);
+            hideTip();
+            typeText(QString::fromUtf8(in.typed));
+            EXPECT_EQ(grid->txtEdit()->text(), QString::fromUtf8(in.typed));
+            pressKey(Qt::Key_Down);
             settle();
+            if (in.cell != 0) {
+                EXPECT_FALSE(grid->EditPending());
+                EXPECT_EQ(vb::Val(grid->CellText(0, c.col)), in.cell) << grid->CellText(0, c.col).toStdString();
+            } else {
+                EXPECT_TRUE(grid->EditPending());
+                EXPECT_EQ(keyTarget(), grid->txtEdit());
+                EXPECT_EQ(grid->txtEdit()->text(), QString::fromUtf8(in.typed));
+                EXPECT_EQ(grid->CellText(0, c.col), QStringLiteral("5"));
+                EXPECT_EQ(shownTip(), NotAnAmount(QString::fromUtf8(in.typed), caption));
+                pressKey(Qt::Key_Escape);
+                settle();
+            }
         }
-        grid->setCellText(0, c.col, QStringLiteral("1.5"));
-        grid->ForceCellEdit(0, c.col);
+        unloadAllWindows();
         settle();
-        typeText(QStringLiteral(".25"));
-        EXPECT_EQ(grid->txtEdit()->text(), QStringLiteral(".25"));
-        pressKey(Qt::Key_Escape);
+        boxes.clear();
+    }
+}
+
+// The number boxes that take the amount keys (a bill's and a receipt's
+// number) are read whole at the save: "12,50" is refused by name, never
+// stored as 1250 or 12; digits of another script are read as digits.
+TEST_F(TypedAmounts, EveryNumberBoxIsReadWhole)
+{
+    struct Box {
+        const char* name;
+        const char* caption;
+        std::function<void(const QString& number)> enterAndSave;
+        const char* stored;   // the number saved
+    };
+    const QList<Box> cases = {
+        {"purchase bill", "Bill No.",
+         [this](const QString& number) {
+             frmPurchase* w = openNew();
+             party(w, QStringLiteral("Creditor A"));
+             replaceText(w->txtVchNo, number, true);
+             toLines(w);
+             line(w, QStringLiteral("Rice"), QString(), QStringLiteral("2"), QStringLiteral("10"));
+             boxes.answer(vb::vbOK);
+             w->cmdNew->click();
+             settle();
+         },
+         "Select VchNo From Voucher Where TransactionType = 'Purchase'"},
+        {"quick payment", "Receipt No.",
+         [this](const QString& number) {
+             auto* w = quickWindow<frmQuickPayment>("frmQuickPayment", "Quick Payment");
+             choose(w->cboAccountName1, QStringLiteral("Cash"));
+             choose(w->cboAccountName, QStringLiteral("Creditor A"));
+             replaceText(w->txtVchNo, number, true);
+             replaceText(w->txtAmount, QStringLiteral("100"), true);
+             boxes.answer(vb::vbOK);
+             click(w->cmdSave);
+             settle();
+         },
+         "Select VchNo From Voucher Where TransactionType = 'Quick Payment'"},
+    };
+    for (const Box& b : cases) {
+        SCOPED_TRACE(b.name);
+        for (const char* refused : {"12,50", "1.500.00", "1,250"}) {
+            SCOPED_TRACE(refused);
+            b.enterAndSave(QLatin1String(refused));
+            ASSERT_FALSE(boxes.boxes().isEmpty());
+            EXPECT_EQ(boxes.boxes().first().text,
+                      QStringLiteral("%1: \"%2\" is not a number").arg(QLatin1String(b.caption), QLatin1String(refused)));
+            EXPECT_EQ(storedValues(db(), b.stored), QStringList());
+            unloadAllWindows();
+            settle();
+            boxes.clear();
+        }
+        b.enterAndSave(QString::fromUtf8("७५"));
+        EXPECT_EQ(storedValues(db(), b.stored), QStringList{QStringLiteral("75")});
         unloadAllWindows();
         settle();
         boxes.clear();

@@ -269,6 +269,8 @@ TEST_F(InterestWindows, ARateThatDoesNotReadWholeIsToldAtOKAndComputesNothing)
         {"frmSimpleInterest", false, "12.5.0", false, "Dr. Interest % (p.a.)", true},
         {"frmSimpleInterest", true, "1,2", true, "Cr. Interest % (p.a.)", true},
         {"frmIntrestCalculation", true, "2.5.0", false, "Cr. Interest % (p.a.)", true},
+        // A comma typed into a box of the amount keys goes in: "1,2" is not 12.
+        {"frmIntrestCalculation", false, "1,2", true, "Dr. Interest % (p.a.)", true},
         {"frmIntrestCalculationRef", false, "12.5.0", false, "Dr. Interest % (p.a.)", false},
         {"frmIntrestCalculationOnBalance", false, "12.5.0", false, "Dr. Side Interest %", true},
     };
@@ -306,6 +308,33 @@ TEST_F(InterestWindows, ARateThatDoesNotReadWholeIsToldAtOKAndComputesNothing)
         boxes.clear();
     }
     session().BooksNeedRefresh = false;
+}
+
+// Grace days are a number read whole: "1,5" typed (the Dr. box takes the
+// amount keys) is named at OK and computes nothing, never 15 or 1 days;
+// digits of another script are days as well.
+TEST_F(InterestWindows, GraceDaysThatDoNotReadWholeAreToldAtOK)
+{
+    auto* w = open<frmSimpleInterest>("frmSimpleInterest");
+    ASSERT_TRUE(w);
+    for (auto [box, caption] : {std::pair{w->txtGraceDays, "Grace Days (Dr.)"}, std::pair{w->txtGraceDays1, "Grace Days(Cr.)"}}) {
+        SCOPED_TRACE(caption);
+        replaceText(box, QStringLiteral("1,5"), true);
+        ASSERT_EQ(box->text(), QStringLiteral("1,5"));
+        boxes.answer(QStringLiteral("%1: \"1,5\" is not a number").arg(QLatin1String(caption)), vb::vbOK);
+        compute(w);
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(w->lvLines->ListItemsCount(), 0);
+        EXPECT_EQ(keyTarget(), box);
+        box->clear();
+    }
+    replaceText(w->txtGraceDays, QString::fromUtf8("५"), true);
+    compute(w);
+    EXPECT_GT(w->lvLines->ListItemsCount(), 0);
+    const QStringList withFive = totals(w);
+    w->txtGraceDays->setText(QStringLiteral("5"));
+    compute(w);
+    EXPECT_EQ(totals(w), withFive);
 }
 
 // What the list was computed for is what its print and posting name: a date

@@ -41,3 +41,33 @@ TEST(AmountText, ACommaGroupsOnlyWhereThousandsOrLakhsPutIt)
         EXPECT_EQ(CommasGroup(text), c.leading.has_value()) << c.text;
     }
 }
+
+// What an amount box's text reads as: digits of every script as the digits
+// they are; a free text as an amount box would take it, with no sign, no
+// exponent and no word; and the text as a paste of it would go in.
+TEST(AmountText, ABoxsTextIsReadWholeInEveryScript)
+{
+    const struct {
+        const char* text;
+        std::optional<double> typed;   // TypedAmount
+        std::optional<double> box;     // BoxAmount
+        const char* plain;             // PlainAmountText
+    } cases[] = {
+        {"७५०.२५", 750.25, 750.25, "750.25"},
+        {"१,२५०", 1250, 1250, "1250"},
+        {"１２", 12, 12, "12"},
+        {" 1,250.00 ", 1250, 1250, "1250.00"},
+        {"", 0, 0, ""},
+        {"1e5", 100000, std::nullopt, "1e5"},
+        {"-5", -5, std::nullopt, "-5"},
+        {"12,50", std::nullopt, std::nullopt, "12,50"},
+        {"1.500.00", std::nullopt, std::nullopt, "1.500.00"},
+        {"5 rupees", std::nullopt, std::nullopt, "5 rupees"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(TypedAmount(text), c.typed) << c.text;
+        EXPECT_EQ(BoxAmount(text), c.box) << c.text;
+        EXPECT_EQ(PlainAmountText(text), QString::fromUtf8(c.plain)) << c.text;
+    }
+}

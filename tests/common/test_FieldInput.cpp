@@ -45,16 +45,18 @@ TEST(KeyFilters, EachKeepsItsAlphabet)
 {
     EXPECT_EQ(kept(KeyPressYesNo), (QList<int>{8, 78, 89, 110, 121}));
     EXPECT_EQ(kept(KeyPressDrCr), (QList<int>{8, 67, 68, 99, 100}));
-    // Ctrl+C, Ctrl+V and Ctrl+X (3, 22, 24) copy and paste in the number and date boxes too.
-    EXPECT_EQ(kept(KeyPressDecimal), (QList<int>{3, 8, 22, 24, 46} + range(48, 57)));
+    // Ctrl+C, Ctrl+V and Ctrl+X (3, 22, 24) copy and paste in the number and date boxes too; an
+    // amount box keeps the comma, for its text to be judged whole.
+    EXPECT_EQ(kept(KeyPressDecimal), (QList<int>{3, 8, 22, 24, 44, 46} + range(48, 57)));
     EXPECT_EQ(kept(KeyPressNumberList), (QList<int>{3, 8, 22, 24, 44, 45, 46} + range(48, 57)));
     EXPECT_EQ(kept([](int& k) { DateBoxKeyPress(k); }), (QList<int>{3, 8, 13, 22, 24, 27, 45, 47} + range(48, 57)));
-    // A date box takes the digits of every script, which the date entry reads as digits.
-    for (const int digit : {0x0966, 0x096F, 0xFF10, 0xFF19, 0x0D6B}) {
-        int k = digit;
-        DateBoxKeyPress(k);
-        EXPECT_EQ(k, digit);
-    }
+    // A date box and an amount box take the digits of every script, which they read as digits.
+    for (const int digit : {0x0966, 0x096F, 0xFF10, 0xFF19, 0x0D6B})
+        for (void (*filter)(int&) : {+[](int& k) { DateBoxKeyPress(k); }, +[](int& k) { KeyPressDecimal(k); }}) {
+            int k = digit;
+            filter(k);
+            EXPECT_EQ(k, digit);
+        }
     QList<int> text = range(1, 127);
     for (int k : {35, 91, 93})
         text.removeOne(k);

@@ -4,6 +4,7 @@
 // trip to the account master and the openers.
 
 #include "GivingFixture.h"
+#include "support/CarriedForwardYear.h"
 #include "support/DrawnCaption.h"
 #include "support/FileSizeLimit.h"
 #include "support/RaisedNumber.h"
@@ -11,6 +12,7 @@
 #include "accounts/frmAccounts.h"
 #include "common/modAccounts.h"
 #include "members/modGiving.h"
+#include "organisation/modDesks.h"
 #include "platform/forms/Colours.h"
 
 #include <functional>
@@ -1048,6 +1050,34 @@ TEST_F(Giving, ADeleteOverAnotherDesksChangeAsksAndASaveAfterTheKeyIsToldItWentH
     settle();
     EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
     EXPECT_EQ(count(QStringLiteral("Tran")), 0);
+}
+
+// A giving saved and deleted in a year already carried forward: each says,
+// once its whole write has committed, that the next year's openings no
+// longer follow; no box stands inside the write, where it would keep every
+// other desk's save out.
+TEST_F(Giving, ASaveAndADeleteInAYearCarriedForwardTellItOnceTheirWriteIsDone)
+{
+    const QString next = carryYearForward(connections().OrganisationFolder, programFolder.path(), true);
+    desks::LogIn(connections().OrganisationFolder, QStringLiteral("Asha"));
+    frmGiving* w = openGiving();
+    typeDate(w, QStringLiteral("15/5"));
+    fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("100"), QString());
+    boxes.answer(vbOK);
+    save(w);
+    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.messages().join('|').toStdString();
+    EXPECT_TRUE(isCarriedForwardWarning(boxes.boxes()[0], next)) << boxes.boxes()[0].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 1);
+
+    w->ModifyFields(1);
+    boxes.clear();
+    boxes.answer(vbYes).answer(vbOK).answer(QStringLiteral("Giving Deleted Succesfully"), vbOK);
+    click(w->cmdDelete);
+    settle();
+    ASSERT_EQ(boxes.boxes().size(), 3) << boxes.messages().join('|').toStdString();
+    EXPECT_TRUE(isCarriedForwardWarning(boxes.boxes()[1], next)) << boxes.boxes()[1].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
+    desks::LogOut();
 }
 
 // Entries deleted at another desk since the day list showed them: a Delete

@@ -446,6 +446,23 @@ TEST_F(Groups, TheValueBoxFilterFollowsTheFieldsType)
     EXPECT_EQ(forms::List(w->cboHowToSearch, 0), QStringLiteral("Is Equal To"));
 }
 
+// A number to search for is read whole: a comma typed goes in, and Add Item
+// refuses "1,5" by name, never searching for 15 or 1; digits of another
+// script are searched as the digits they are.
+TEST_F(Groups, ANumberToSearchForIsReadWhole)
+{
+    frmGroup* w = open();
+    startGroup(w, QStringLiteral("Envelopes"));
+    boxes.answer(QStringLiteral("Value to search: \"1,5\" is not a number"), vbOK);
+    addCriterion(w, QStringLiteral("EnvNo"), QStringLiteral("Equal To"), QStringLiteral("1,5"));
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(w->Grid->Rows(), 0);
+    EXPECT_EQ(keyTarget(), w->txtValueToSearch);
+    w->txtValueToSearch->clear();
+    addCriterion(w, QStringLiteral("EnvNo"), QStringLiteral("Equal To"), QString::fromUtf8("१५"));
+    EXPECT_EQ(criteria(w), QStringList{QStringLiteral("|EnvNo|Equal To|15||")});
+}
+
 TEST_F(Groups, EditTakesACriterionBackAndUpdateItemChangesOnlyItsThreeCells)
 {
     frmGroup* w = open();

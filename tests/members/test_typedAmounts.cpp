@@ -64,8 +64,9 @@ TEST_F(TypedAmounts, EveryPasteKeyPastesIntoTheAmountBoxes)
 }
 
 // An empty amount saves no giving ("Fill up Amount"; a pledge, which posts
-// nothing, may be of 0); a point typed past the first is dropped.
-TEST_F(TypedAmounts, AnEmptyGivingSavesNothingAndOnePointIsTyped)
+// nothing, may be of 0); a point typed past the first goes in, for the save
+// to refuse the text whole.
+TEST_F(TypedAmounts, AnEmptyGivingSavesNothingAndEveryPointTypedIsKept)
 {
     frmGiving* w = openGiving();
     typeDate(w, QStringLiteral("15/5"));
@@ -79,8 +80,45 @@ TEST_F(TypedAmounts, AnEmptyGivingSavesNothingAndOnePointIsTyped)
 
     for (QLineEdit* box : {w->txtAmount, w->txtDiscountAmount}) {
         replaceText(box, QStringLiteral("12..50"), true);
-        EXPECT_EQ(box->text(), QStringLiteral("12.50")) << box->objectName().toStdString();
+        EXPECT_EQ(box->text(), QStringLiteral("12..50")) << box->objectName().toStdString();
     }
+}
+
+// An envelope number is read whole, as the lookup on Enter and the save read
+// it: "1,5" is no number (never 15, never 1), and its digits may be of
+// another script.
+TEST_F(TypedAmounts, AnEnvelopeNumberIsReadWhole)
+{
+    const std::function<DayEntriesWindow*()> windows[] = {[this] { return openGiving(); }, [this] { return openPledge(); }};
+    for (const auto& open : windows) {
+        DayEntriesWindow* w = open();
+        ASSERT_TRUE(w);
+        SCOPED_TRACE(w->metaObject()->className());
+        pick(w->cboPersonName, QStringLiteral("Deepa Nair"));
+        boxes.answer(QStringLiteral("Env No.: \"1,5\" is not a number"), vb::vbOK);
+        replaceText(w->txtEnvNo, QStringLiteral("1,5"), true);
+        pressKey(Qt::Key_Return);
+        settle();
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(w->cboPersonName->currentText(), QStringLiteral("Deepa Nair"));
+        replaceText(w->txtEnvNo, QString::fromUtf8("१५"), true);
+        pressKey(Qt::Key_Return);
+        settle();
+        EXPECT_EQ(w->cboPersonName->currentText(), QStringLiteral("Beena Thomas"));
+        w->Unload();
+        settle();
+    }
+    frmPledge* p = openPledge();
+    pick(p->cboPersonName, QStringLiteral("Anil Kumar"));
+    pick(p->cboAccountName, QStringLiteral("Offertory"));
+    p->txtAmount->setText(QStringLiteral("100"));
+    replaceText(p->txtEnvNo, QStringLiteral("12,50"), true);
+    boxes.answer(QStringLiteral("Env No.: \"12,50\" is not a number"), vb::vbOK);
+    click(p->cmdSave);
+    settle();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(count(QStringLiteral("Pledge")), 0);
+    EXPECT_TRUE(p->txtEnvNo->hasFocus());
 }
 
 } // namespace

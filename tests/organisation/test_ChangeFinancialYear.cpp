@@ -7,6 +7,7 @@
 #include "organisation/modDesks.h"
 #include "support/FailedStore.h"
 #include "support/OtherDesk.h"
+#include "support/OtherProcess.h"
 #include "support/SmallDisk.h"
 
 #include <QLocale>
@@ -23,30 +24,6 @@ using namespace palvo::test;
 using namespace palvo::test::org;
 
 namespace {
-
-// What `look` gives in another process of this machine: another desk's
-// program, at the same moment.
-QString inAnotherProcess(const std::function<QString()>& look)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return QStringLiteral("no pipe");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        const QByteArray said = look().toUtf8();
-        [[maybe_unused]] auto n = ::write(fds[1], said.constData(), size_t(said.size()));
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    QByteArray said;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, n);
-    ::close(fds[0]);
-    ::waitpid(pid, nullptr, 0);
-    return QString::fromUtf8(said);
-}
 
 class ChangeFinancialYear : public RollOverTest {
 protected:

@@ -244,23 +244,25 @@ TEST_F(OrganisationList, F7WaitsForAnotherDeskAtWorkButNotForOneThatIsGone)
     const qint64 endedPid = ended.processId();
     ASSERT_TRUE(ended.waitForFinished());
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString other = QStringLiteral("0123456789abcdef0123456789abcdef");
     const struct {
         const char* desk;
         QString machine;
+        QString id;
         qint64 process;
         int secondsSinceRenewed;
         bool loggedOut;
         bool waits;
     } cases[] = {
-        {"another machine", QStringLiteral("DESK-A"), 4242, 0, false, true},
-        {"another machine, logged out", QStringLiteral("DESK-A"), 4242, 0, true, false},
-        {"another machine, not renewed", QStringLiteral("DESK-A"), 4242, 10, false, false},
-        {"this machine, running", desks::ThisMachine(), running.processId(), 0, false, true},
-        {"this machine, process ended", desks::ThisMachine(), endedPid, 0, false, false},
+        {"another machine", QStringLiteral("DESK-A"), other, 4242, 0, false, true},
+        {"another machine, logged out", QStringLiteral("DESK-A"), other, 4242, 0, true, false},
+        {"another machine, not renewed", QStringLiteral("DESK-A"), other, 4242, 10, false, false},
+        {"this machine, running", desks::ThisMachine(), desks::ThisMachineIdentity(), running.processId(), 0, false, true},
+        {"this machine, process ended", desks::ThisMachine(), desks::ThisMachineIdentity(), endedPid, 0, false, false},
     };
     for (const auto& c : cases) {
         const QString record = desks::WriteRecord(folder, {QStringLiteral("Asha"), c.machine, c.process, now,
-                                                           QStringLiteral("logged in to it")});
+                                                           QStringLiteral("logged in to it"), c.id});
         if (c.secondsSinceRenewed > 0) {
             QFile f(record);
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -270,10 +272,17 @@ TEST_F(OrganisationList, F7WaitsForAnotherDeskAtWorkButNotForOneThatIsGone)
             QFile::remove(record);
         const QByteArray before = bytes(file);
         boxes.clear();
-        boxes.answer(QStringLiteral("Are you sure to refresh this company file"), vb::vbYes).answer(vb::vbOK);
+        boxes.answer(QStringLiteral("Are you sure to refresh this company file"), vb::vbYes);
+        // A record no longer renewed is offered for removal first; kept, it still does not count.
+        const bool stale = c.secondsSinceRenewed > 0;
+        if (stale)
+            boxes.answer(vb::vbNo);
+        boxes.answer(vb::vbOK);
         pressKey(list->LV1, Qt::Key_F7);
         settle();
-        ASSERT_EQ(boxes.boxes().size(), 2) << c.desk;
+        ASSERT_EQ(boxes.boxes().size(), stale ? 3 : 2) << c.desk;
+        if (stale)
+            EXPECT_TRUE(boxes.boxes()[1].text.endsWith(QStringLiteral("Remove the record?"))) << boxes.boxes()[1].text.toStdString();
         const QString said = boxes.last().text;
         if (c.waits) {
             EXPECT_TRUE(said.contains(QStringLiteral("cannot be refreshed")) && said.contains(QStringLiteral("\"Asha\""))

@@ -1,14 +1,16 @@
 // Whole-file work on an organisation another desk is logged in to: the
-// restore, the roll-over, the compaction, Remove Null, the delete and the map
-// path each refuse, naming that desk, and change nothing; once that desk has
-// logged out, or its record is no longer renewed (it died), each goes ahead.
-// Each claims the organisation for its whole length, and the number of a new
-// organisation is claimed against the other desks.
+// restore, Restore Kept Books, the roll-overs, the compaction, Remove Null,
+// the delete and the map path each refuse, naming that desk, and change
+// nothing; once that desk has logged out, or its record is no longer renewed
+// (it died), each goes ahead. Each claims the organisation from its first
+// step to before its last box, and the number of a new organisation is
+// claimed against the other desks.
 
 #include "RollOverFixture.h"
 
 #include "organisation/clsHuffman.h"
 #include "organisation/frmChangeFinancialYear.h"
+#include "organisation/frmChangeSession.h"
 #include "organisation/frmCompanyMaster.h"
 #include "organisation/frmCreateCompany.h"
 #include "organisation/frmDeleteCompany.h"
@@ -50,81 +52,131 @@ protected:
             QFile f(dir.filePath(name));
             if (name.endsWith(QLatin1String(".tmp")) || !f.open(QIODevice::ReadOnly))
                 continue;
-            const QString text = QString::fromUtf8(f.readAll());
-            if (text.contains(QStringLiteral("\nprocess=%1\n").arg(::getpid())))
-                doing << text.section(QStringLiteral("doing="), 1).trimmed();
+            const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+            if (lines.contains(QStringLiteral("process=%1").arg(::getpid())))
+                for (const QString& line : lines)
+                    if (line.startsWith(QLatin1String("doing=")))
+                        doing << line.mid(6);
         }
         return doing;
     }
-};
 
-TEST_F(WholeFileWork, EachRefusesWhileAnotherDeskIsLoggedInAndGoesAheadOnceItIsGone)
-{
-    const QString backup = programFolder.file(QStringLiteral("morning.bk"));
+    static QStringList ownRecordsBeingWritten(const QString& folder)
+    {
+        return QDir(folder).entryList({desks::RecordPrefix + QStringLiteral("*-%1-*.tmp").arg(::getpid())},
+                                      QDir::Files | QDir::Hidden);
+    }
+
+    // One whole-file operation, driven through its window.
+    struct Work {
+        const char* work;
+        const char* doing;     // what its claim says
+        const char* refusal;   // what its refusal says it cannot be
+        QList<int> asked;      // the answers of the boxes before its first check
+        QList<int> ahead;      // ... of all its boxes when it goes ahead
+        // Whether the claim is held while each of those boxes is up: none
+        // before the first check, every one after it but the last.
+        QList<bool> claimedAtBoxes;
+        std::function<void()> prepare;
+        std::function<void()> start;
+        std::function<bool()> done;
+    };
+
+    // Every operation that replaces, rewrites or removes an organisation's
+    // files whole, or moves where it lies.
+    QList<Work> works()
+    {
+        const QString backup = programFolder.file(QStringLiteral("morning.bk"));
+        const QString savedSince = QStringLiteral("Select Count(*) From Voucher Where VoucherID = 7");
+        // A receipt saved at the other desk since the morning's backup.
+        const auto savedAfterTheBackup = [this, backup] {
+            clsHuffman().EncodeFile(oldDb, backup);
+            sql(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, Date) Values (7, 'Receipt', 7, ?)"),
+                {day(2023, 6, 1)});
+        };
+        const auto restoreWindow = [this] {
+            restore = openWindow<frmRestore>("frmRestore");
+            pickFirst(restore->cmdSelectCompany);
+        };
+        return {
+            {"restore", "restoring it", "cannot be restored", {}, {}, {},
+             [=, this] {
+                 savedAfterTheBackup();
+                 restoreWindow();
+                 restore->Dir1->setPath(programFolder.path());
+                 ASSERT_TRUE(restore->File1->selectFile(QFileInfo(backup).fileName()));
+                 click(restore->File1->viewport(), restore->File1->visualItemRect(restore->File1->currentItem()).center());
+             },
+             [this] { click(restore->cmdRestore); },
+             [=, this] { return count(oldDb, savedSince) == 0; }},
+            {"Restore Kept Books", "restoring it", "cannot be restored", {}, {}, {},
+             [=, this] {
+                 savedAfterTheBackup();
+                 clsHuffman codec;
+                 ASSERT_TRUE(RestoreOrganisationFiles(codec, backup, oldFolder, {}));
+                 ASSERT_EQ(count(oldDb, savedSince), 0);
+                 restoreWindow();
+                 ASSERT_EQ(restore->lstKept->count(), 1);
+                 restore->lstKept->setCurrentRow(0);
+             },
+             [this] { click(restore->cmdRestoreKept); },
+             [=, this] { return count(oldDb, savedSince) == 1; }},
+            {"roll-over", "carrying it forward", "cannot be carried forward", {}, {vb::vbOK}, {false},
+             [this] { rollOver = openAndPick<frmChangeFinancialYear>("frmChangeFinancialYear"); },
+             [this] { click(rollOver->cmdCreateCompany); },
+             [this] { return QFile::exists(newDb()); }},
+            {"session roll-over", "carrying it forward", "cannot be carried forward", {}, {vb::vbOK}, {false},
+             [this] { sessionWindow = openAndPick<frmChangeSession>("frmChangeSession"); },
+             [this] { click(sessionWindow->cmdCreateCompany); },
+             [this] { return QFile::exists(newDb()); }},
+            {"compaction", "refreshing it", "cannot be refreshed", {vb::vbYes}, {vb::vbYes, vb::vbOK}, {false, false},
+             [this] { list = openWindow<frmCompanyMaster>("frmCompanyMaster"); },
+             [this] { pressKey(list->LV1, Qt::Key_F7); },
+             [this] { return boxes.messages().contains(QStringLiteral("Company has been refreshed successfully")); }},
+            {"Remove Null", "repairing it", "cannot be repaired", {}, {vb::vbOK}, {false},
+             [this] {
+                 connections().OrganisationFolder = oldFolder;
+                 maintenance = openWindow<frmRemoveNull>("frmRemoveNull");
+             },
+             [this] { click(maintenance->cmdRemoveNull); },
+             [this] { return boxes.messages().contains(QStringLiteral("OK")); }},
+            {"delete", "deleting it", "cannot be deleted", {}, {vb::vbYes, vb::vbOK}, {true, false},
+             [this] {
+                 deletion = openWindow<frmDeleteCompany>("frmDeleteCompany");
+                 pickFirst(deletion->cmdSelectCompany);
+                 typeText(deletion->txtPassword, QStringLiteral("tzw"));
+             },
+             [this] { click(deletion->cmdDelete); },
+             [this] { return !QFileInfo::exists(oldFolder); }},
+            {"map path", "mapping it to another path", "cannot be mapped to another path", {}, {vb::vbYes, vb::vbOK},
+             {true, false},
+             [this] {
+                 map = openWindow<frmMapCompanyPath>("frmMapCompanyPath");
+                 pickFirst(map->cmdSelectCompany);
+                 map->txtPath->setText(moved());
+             },
+             [this] { click(map->cmdMapPath); },
+             [this] {
+                 return value(companyList(), QStringLiteral("Select Path From Company Where CompanyID = 1")).toString() == moved();
+             }},
+        };
+    }
+
     frmRestore* restore = nullptr;
     frmChangeFinancialYear* rollOver = nullptr;
+    frmChangeSession* sessionWindow = nullptr;
     frmCompanyMaster* list = nullptr;
     frmRemoveNull* maintenance = nullptr;
     frmDeleteCompany* deletion = nullptr;
     frmMapCompanyPath* map = nullptr;
-    const QString savedSince = QStringLiteral("Select Count(*) From Voucher Where VoucherID = 7");
-    const struct {
-        const char* work;
-        const char* refusal;
-        QList<int> refused;   // the answers of its boxes when it is refused
-        QList<int> ahead;     // ... and when it goes ahead
-        std::function<void()> prepare;
-        std::function<void()> start;
-        std::function<bool()> done;
-    } cases[] = {
-        {"restore", "cannot be restored", {vb::vbOK}, {},
-         [&] {
-             clsHuffman().EncodeFile(oldDb, backup);
-             // A receipt saved at the other desk since the backup.
-             sql(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo, Date) Values (7, 'Receipt', 7, ?)"),
-                 {day(2023, 6, 1)});
-             restore = openWindow<frmRestore>("frmRestore");
-             pickFirst(restore->cmdSelectCompany);
-             restore->Dir1->setPath(programFolder.path());
-             ASSERT_TRUE(restore->File1->selectFile(QFileInfo(backup).fileName()));
-             click(restore->File1->viewport(), restore->File1->visualItemRect(restore->File1->currentItem()).center());
-         },
-         [&] { click(restore->cmdRestore); },
-         [&] { return count(oldDb, savedSince) == 0; }},
-        {"roll-over", "cannot be carried forward", {vb::vbOK}, {vb::vbOK},
-         [&] { rollOver = openAndPick<frmChangeFinancialYear>("frmChangeFinancialYear"); },
-         [&] { click(rollOver->cmdCreateCompany); },
-         [&] { return QFile::exists(newDb()); }},
-        {"compaction", "cannot be refreshed", {vb::vbYes, vb::vbOK}, {vb::vbYes, vb::vbOK},
-         [&] { list = openWindow<frmCompanyMaster>("frmCompanyMaster"); },
-         [&] { pressKey(list->LV1, Qt::Key_F7); },
-         [&] { return boxes.messages().contains(QStringLiteral("Company has been refreshed successfully")); }},
-        {"Remove Null", "cannot be repaired", {vb::vbOK}, {vb::vbOK},
-         [&] {
-             connections().OrganisationFolder = oldFolder;
-             maintenance = openWindow<frmRemoveNull>("frmRemoveNull");
-         },
-         [&] { click(maintenance->cmdRemoveNull); },
-         [&] { return boxes.messages().contains(QStringLiteral("OK")); }},
-        {"delete", "cannot be deleted", {vb::vbOK}, {vb::vbYes, vb::vbOK},
-         [&] {
-             deletion = openWindow<frmDeleteCompany>("frmDeleteCompany");
-             pickFirst(deletion->cmdSelectCompany);
-             typeText(deletion->txtPassword, QStringLiteral("tzw"));
-         },
-         [&] { click(deletion->cmdDelete); },
-         [&] { return !QFileInfo::exists(oldFolder); }},
-        {"map path", "cannot be mapped to another path", {vb::vbOK}, {vb::vbYes, vb::vbOK},
-         [&] {
-             map = openWindow<frmMapCompanyPath>("frmMapCompanyPath");
-             pickFirst(map->cmdSelectCompany);
-             map->txtPath->setText(moved());
-         },
-         [&] { click(map->cmdMapPath); },
-         [&] {
-             return value(companyList(), QStringLiteral("Select Path From Company Where CompanyID = 1")).toString() == moved();
-         }},
-    };
+};
+
+// Each refuses under a desk logged in, naming it, with its own claim gone
+// before the refusal waits for OK, and changes nothing. Once that desk has
+// logged out, or its record is no longer renewed (it died), each goes ahead;
+// a record no longer renewed is offered for removal first.
+TEST_F(WholeFileWork, EachRefusesWhileAnotherDeskIsLoggedInAndGoesAheadOnceItIsGone)
+{
     const struct {
         const char* desk;
         bool loggedOut;
@@ -137,12 +189,13 @@ TEST_F(WholeFileWork, EachRefusesWhileAnotherDeskIsLoggedInAndGoesAheadOnceItIsG
     };
     const auto staleAfter = desks::StaleAfter();
     desks::SetStaleAfter(std::chrono::seconds(2));
-    for (const auto& c : cases)
+    for (const Work& c : works())
         for (const auto& d : desks) {
             SCOPED_TRACE(std::string(c.work) + ", the other desk " + d.desk);
             clearAll();
             makeOldYear();
             makeBooks();
+            c.prepare();
             const QString record = desks::WriteRecord(oldFolder, {QStringLiteral("Asha"), QStringLiteral("DESK-A"), 4242,
                                                                   QDateTime::currentDateTimeUtc(), QStringLiteral("logged in to it")});
             if (!d.renewed) {
@@ -152,11 +205,21 @@ TEST_F(WholeFileWork, EachRefusesWhileAnotherDeskIsLoggedInAndGoesAheadOnceItIsG
             }
             if (d.loggedOut)
                 QFile::remove(record);
-            c.prepare();
             const QByteArray before = bytes(oldDb);
             boxes.clear();
-            for (int answer : d.waits ? c.refused : c.ahead)
-                boxes.answer(answer);
+            QStringList claimedAtRefusal;
+            if (d.waits) {
+                for (int answer : c.asked)
+                    boxes.answer(answer);
+                boxes.answer(vb::vbOK, [&] { claimedAtRefusal = ownClaims(oldFolder); });
+            } else {
+                QList<int> answers = c.ahead;
+                // The offer to remove the record, kept: it comes before the first check.
+                if (!d.renewed)
+                    answers.insert(c.asked.size(), vb::vbNo);
+                for (int answer : answers)
+                    boxes.answer(answer);
+            }
             c.start();
             settle();
             EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(QLatin1Char('|')).toStdString();
@@ -165,77 +228,58 @@ TEST_F(WholeFileWork, EachRefusesWhileAnotherDeskIsLoggedInAndGoesAheadOnceItIsG
                 EXPECT_TRUE(said.contains(QLatin1String(c.refusal)) && said.contains(QStringLiteral("the user \"Asha\""))
                             && said.contains(QStringLiteral("on the machine \"DESK-A\"")))
                     << said.toStdString();
+                EXPECT_TRUE(claimedAtRefusal.isEmpty()) << claimedAtRefusal.join(u',').toStdString();
                 EXPECT_FALSE(c.done());
                 EXPECT_EQ(bytes(oldDb), before);
             } else {
                 EXPECT_TRUE(c.done()) << boxes.messages().join(QLatin1Char('|')).toStdString();
+                if (!d.renewed && !boxes.boxes().isEmpty())
+                    EXPECT_TRUE(boxes.boxes()[c.asked.size()].text.contains(QStringLiteral("on the machine \"DESK-A\"")))
+                        << boxes.messages().join(QLatin1Char('|')).toStdString();
             }
             QFile::remove(record);
+            unloadAllWindows();
+            settle();
         }
     desks::SetStaleAfter(staleAfter);
 }
 
-// The restore, the roll-over, the compaction and Remove Null each claim the
-// organisation, saying what they do, from before they touch its files to
-// their last step, and the claim goes with them: another desk's login, and
-// its clearing of what a kill left, wait until they are done.
-TEST_F(WholeFileWork, EachClaimsTheOrganisationForItsWholeLength)
+// Each claims the organisation, saying what it does, from its first step
+// (before it touches a file) to its last, and lets the claim go before the
+// box that ends it: another desk's login, and its clearing of what a kill
+// left, wait only while the work runs.
+TEST_F(WholeFileWork, EachClaimsTheOrganisationFromItsFirstStepToBeforeItsLastBox)
 {
-    const QString backup = programFolder.file(QStringLiteral("morning.bk"));
-    frmRestore* restore = nullptr;
-    frmChangeFinancialYear* rollOver = nullptr;
-    frmCompanyMaster* list = nullptr;
-    frmRemoveNull* maintenance = nullptr;
-    const struct {
-        const char* work;
-        const char* doing;
-        QList<int> answers;
-        std::function<void()> prepare;
-        std::function<void()> start;
-    } cases[] = {
-        {"restore", "restoring it", {},
-         [&] {
-             clsHuffman().EncodeFile(oldDb, backup);
-             restore = openWindow<frmRestore>("frmRestore");
-             pickFirst(restore->cmdSelectCompany);
-             restore->Dir1->setPath(programFolder.path());
-             ASSERT_TRUE(restore->File1->selectFile(QFileInfo(backup).fileName()));
-             click(restore->File1->viewport(), restore->File1->visualItemRect(restore->File1->currentItem()).center());
-         },
-         [&] { click(restore->cmdRestore); }},
-        {"roll-over", "carrying it forward", {vb::vbOK},
-         [&] { rollOver = openAndPick<frmChangeFinancialYear>("frmChangeFinancialYear"); },
-         [&] { click(rollOver->cmdCreateCompany); }},
-        {"compaction", "refreshing it", {vb::vbYes, vb::vbOK},
-         [&] { list = openWindow<frmCompanyMaster>("frmCompanyMaster"); },
-         [&] { pressKey(list->LV1, Qt::Key_F7); }},
-        {"Remove Null", "repairing it", {vb::vbOK},
-         [&] {
-             connections().OrganisationFolder = oldFolder;
-             maintenance = openWindow<frmRemoveNull>("frmRemoveNull");
-         },
-         [&] { click(maintenance->cmdRemoveNull); }},
-    };
-    for (const auto& c : cases) {
+    for (const Work& c : works()) {
         SCOPED_TRACE(c.work);
         clearAll();
         makeOldYear();
         makeBooks();
         c.prepare();
         boxes.clear();
-        for (int answer : c.answers)
-            boxes.answer(answer);
-        QList<bool> claimed;   // at each step
-        sys::watchKillSteps([&](const char*) { claimed << (ownClaims(oldFolder) == QStringList{QString::fromLatin1(c.doing)}); });
+        const QStringList claim{QString::fromLatin1(c.doing)};
+        QList<bool> claimedAtBoxes;
+        for (int answer : c.ahead)
+            boxes.answer(answer, [&] { claimedAtBoxes << (ownClaims(oldFolder) == claim); });
+        // At each step but the claim's own record being put in place; a
+        // folder deleted holds no claim, and needs none.
+        QList<bool> claimed;
+        sys::watchKillSteps([&](const char*) {
+            if (!ownRecordsBeingWritten(oldFolder).isEmpty())
+                return;
+            claimed << (!QFileInfo::exists(oldFolder) || ownClaims(oldFolder) == claim);
+        });
         c.start();
         settle();
         sys::watchKillSteps({});
         EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(c.done()) << boxes.messages().join(QLatin1Char('|')).toStdString();
         ASSERT_FALSE(claimed.isEmpty());
-        const qsizetype first = claimed.indexOf(true);
-        ASSERT_GE(first, 0);
-        EXPECT_FALSE(claimed.mid(first).contains(false)) << "claimed from step " << first << " of " << claimed.size();
-        EXPECT_TRUE(ownClaims(oldFolder).isEmpty());
+        EXPECT_FALSE(claimed.contains(false)) << "claimed at the steps " << ::testing::PrintToString(claimed);
+        EXPECT_EQ(claimedAtBoxes, c.claimedAtBoxes) << boxes.messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(ownClaims(QFileInfo::exists(oldFolder) ? oldFolder : root).isEmpty());
+        unloadAllWindows();
+        settle();
     }
 }
 

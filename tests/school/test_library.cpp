@@ -6,6 +6,7 @@
 #include "common/modListView.h"
 
 #include "platform/office/Workbook.h"
+#include "support/AmountInputs.h"
 #include "support/OtherDesk.h"
 
 #include <QApplication>
@@ -982,6 +983,61 @@ TEST_F(Library, AnIssueOrReturnUpdateOverAnotherDesksChangeOrDeletionIsTold)
     click(w->cmdIssue);
     EXPECT_EQ(value(QStringLiteral("Select Count(*) From BookVoucher Where BookVoucherID = 1")).toInt(), 0);
     EXPECT_EQ(boxes.pending(), 0);
+}
+
+// The fine is free text, but one that is not wholly an amount is refused by
+// name and nothing is stored, never its leading number; grouping commas and
+// digits of other scripts read as in the amount boxes.
+TEST_F(Library, AFineThatIsNotWhollyAnAmountIsRefused)
+{
+    open();
+    int books = 0;
+    const QList<AmountBox> fine = {
+        {"fine", "Fine (If Any)",
+         [&](const QString& text, bool typed) {
+             const QString accession = QStringLiteral("F-%1").arg(++books);
+             book(books, accession, QStringLiteral("Gitanjali"), QStringLiteral("Tagore"));
+             boxes.answer(vbOK);
+             issue(QStringLiteral("A-101"), accession);
+             panel(w->cmdReceiveBook);
+             w->txtAdmissionNo2->setText(QStringLiteral("A-101"));
+             enter(w->txtAdmissionNo2);
+             w->txtAccessionNo2->setText(accession);
+             enter(w->txtAccessionNo2);
+             replaceText(w->txtFine, text, typed);
+             boxes.answer(vbOK);
+             click(w->cmdReceive);
+             settle();
+         },
+         [this] {
+             return storedValues(db(), "Select TotalFine From BookVoucher Where TransactionType = 'Receive'"
+                                       " Order By BookVoucherID");
+         },
+         AmountBox::Keys::Free},
+    };
+    expectAmountBoxes(fine, boxes, [] {});
+    unloadAllWindows();
+    settle();
+    boxes.clear();
+    exec(QStringLiteral("Delete From BookVoucher"));
+    exec(QStringLiteral("Delete From Book"));
+
+    threeBooksOneReturned();   // B-2 is out with A-101
+    const QString receives = QStringLiteral("Select Count(*) From BookVoucher Where TransactionType = 'Receive'");
+    for (const char* fine : {"12,50", "1.500.00", "1e5", "-5", "12 rupees", "abc"}) {
+        SCOPED_TRACE(fine);
+        boxes.answer(QStringLiteral("Fine (If Any): \"%1\" is not an amount").arg(QLatin1String(fine)), vbOK);
+        receive(QStringLiteral("A-101"), QStringLiteral("B-2"), QLatin1String(fine));
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(value(receives).toInt(), 1);
+        EXPECT_TRUE(w->txtFine->hasFocus());
+        EXPECT_EQ(bookIssue(QStringLiteral("B-2")).section(u'|', 0, 0), QStringLiteral("Issue"));
+    }
+    boxes.answer(QStringLiteral("Book has been received successfully."), vbOK);
+    receive(QStringLiteral("A-101"), QStringLiteral("B-2"), QString::fromUtf8("१,२५०.५०"));
+    EXPECT_EQ(value(QStringLiteral("Select TotalFine From BookVoucher Where TransactionType = 'Receive' And BookID = 2"))
+                  .toDouble(),
+              1250.5);
 }
 
 // A delete checks what the window read, as its update does: another desk's

@@ -90,8 +90,8 @@ TEST_F(TypedAmounts, EveryBoxReadsGroupedAmountsAndRefusesWhatCurrencyCannotHold
 
 // An empty amount box is no amount: left empty, or empty after a paste the
 // box refused, Add Item adds no line and says so; a point typed past the
-// first is dropped.
-TEST_F(TypedAmounts, AnEmptyFeeAmountAddsNoLineAndOnePointIsTyped)
+// first goes in, and Add Item refuses the text whole.
+TEST_F(TypedAmounts, AnEmptyFeeAmountAddsNoLineAndEveryPointTypedIsKept)
 {
     frmMiscFeesReceipt* w = receipt();
     forms::setListIndex(w->cboFeesName, w->cboFeesName->findText(QStringLiteral("Tuition Fees")));
@@ -116,13 +116,14 @@ TEST_F(TypedAmounts, AnEmptyFeeAmountAddsNoLineAndOnePointIsTyped)
     replaceText(w->txtAmount, QStringLiteral("12,50"), false);   // a comma that groups nothing
     EXPECT_TRUE(lastPasteRefused());
     replaceText(w->txtAmount, QStringLiteral("1.500.00"), true);
-    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("1.50000"));
-    EXPECT_EQ(lastTypedTips(), QStringList{QStringLiteral("Not typed: this box does not take a second \".\".")});
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("1.500.00"));
+    EXPECT_EQ(lastTypedTips(), QStringList());
+    boxes.answer(QStringLiteral("Amount: \"1.500.00\" is not an amount"), vb::vbOK);
     click(w->cmdAddItem);
     settle();
-    closePopup();
-    ASSERT_EQ(w->LV1->ListItemsCount(), 1);
-    EXPECT_EQ(w->LV1->ListItems(1).SubItems(2), QStringLiteral("1.50"));
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(w->LV1->ListItemsCount(), 0);
+    EXPECT_TRUE(w->txtAmount->hasFocus());
 }
 
 // Ctrl+V and Shift+Insert paste as the menu's Paste does.

@@ -412,7 +412,8 @@ TEST_F(LoginTest, ARestoreAtAnotherDeskIsLeftAloneAndFinishesWhole)
              EXPECT_EQ(open<frmLogin>(QStringLiteral("frmLogin")), nullptr);
              ASSERT_EQ(boxes.boxes().size(), 1);
              const QString said = boxes.last().text;
-             EXPECT_TRUE(said.startsWith(QStringLiteral("The organisation cannot be opened now: the user")))
+             // Nobody is logged in at the restoring desk: its system user is named.
+             EXPECT_TRUE(said.startsWith(QStringLiteral("The organisation cannot be opened now: the system user")))
                  << said.toStdString();
              EXPECT_TRUE(said.contains(QStringLiteral("on the machine \"%1\" is restoring it").arg(desks::ThisMachine())))
                  << said.toStdString();

@@ -5,6 +5,7 @@
 
 #include "platform/forms/ComboBox.h"
 #include "platform/vb/Constants.h"
+#include "organisation/modDesks.h"
 #include "shell/frmUsers.h"
 #include "support/OtherDesk.h"
 
@@ -301,6 +302,44 @@ TEST_F(UsersTest, DeleteUnderThePositionRules)
     EXPECT_EQ(w->cmdUpdate->text(), "&Search");
     EXPECT_TRUE(w->cmdNew->isEnabled());
     EXPECT_FALSE(w->fraUser->isEnabled());
+}
+
+// A user logged in at another desk would go on working there as that user:
+// his Delete says so, naming the machine, and goes on only when agreed. A
+// desk logged in as another user asks nothing.
+TEST_F(UsersTest, DeletingAUserLoggedInAtAnotherDeskAsksNamingIt)
+{
+    const auto deskOf = [&](const char* user) {
+        return desks::WriteRecord(folder, {QString::fromLatin1(user), QStringLiteral("DESK-B"), 4242,
+                                           QDateTime::currentDateTimeUtc(), desks::LoggedInToIt});
+    };
+    const QString tom = deskOf("tom");
+    const QString amy = deskOf("Amy");
+    auto* w = openAs(QStringLiteral("SUPER USER"));
+    ASSERT_TRUE(w);
+    const QString confirm = QStringLiteral("User Name: amy\rAre you sure you want to Delete this user?");
+    w->txtUserName->setText(QStringLiteral("amy"));
+    boxes.answer(vb::vbNo);
+    w->cmdDelete->click();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    const ShownBox asked = boxes.last();
+    EXPECT_TRUE(asked.text.startsWith(QStringLiteral("The user \"Amy\" is logged in at another desk, on the machine \"DESK-B\" since "))
+                && asked.text.endsWith(QStringLiteral("he can go on working there as that user until he logs out.\r"
+                                                      "Delete this user all the same?")))
+        << asked.text.toStdString();
+    EXPECT_EQ(asked.buttons(), vb::vbYesNo);
+    EXPECT_EQ(asked.defaultButton(), 2);
+    EXPECT_EQ(asked.title, kTitle);
+    EXPECT_EQ(userCount(), 3);
+
+    boxes.answer(vb::vbYes).answer(confirm, vb::vbYes).answer(QStringLiteral("User Deleted."), vb::vbOK);
+    w->cmdDelete->click();
+    EXPECT_EQ(userCount(), 2);
+    EXPECT_FALSE(field("amy", "UserID").isValid());
+
+    QFile::remove(tom);
+    QFile::remove(amy);
+    EXPECT_EQ(boxes.pending(), 0);
 }
 
 // A name longer than its column used to reach the database and fail there.

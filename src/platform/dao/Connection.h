@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,14 @@ public:
     long run(const QByteArray& sql, Doing doing, const QStringList& binds = {});
 
     int transactionDepth = 0;
+    // What waits for the outermost commit (Database::AfterCommit): the depth
+    // it was asked at, its key, the work.
+    struct AfterCommit {
+        int depth;
+        QString key;
+        std::function<void()> work;
+    };
+    std::vector<AfterCommit> afterCommit;
     bool readOnly = false;
     bool writeAheadLog = false;   // the file keeps a write-ahead log while open
     // The pages of the write-ahead log not yet copied back into the file, as

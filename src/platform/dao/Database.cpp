@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace palvo::dao {
@@ -367,6 +368,26 @@ void Database::CommitTrans()
     } else
         conn_->exec("RELEASE " + savepointName(conn_->transactionDepth - 1).toUtf8());
     --conn_->transactionDepth;
+    // A level released is part of the one around it now: undone with it.
+    for (Connection::AfterCommit& a : conn_->afterCommit)
+        a.depth = std::min(a.depth, conn_->transactionDepth);
+    if (conn_->transactionDepth == 0 && !conn_->afterCommit.empty()) {
+        const std::vector<Connection::AfterCommit> due = std::exchange(conn_->afterCommit, {});
+        for (const Connection::AfterCommit& a : due)
+            a.work();
+    }
+}
+
+void Database::AfterCommit(const QString& key, std::function<void()> work)
+{
+    if (!conn_->isOpen() || conn_->transactionDepth == 0) {
+        work();
+        return;
+    }
+    for (const Connection::AfterCommit& a : conn_->afterCommit)
+        if (a.key == key)
+            return;
+    conn_->afterCommit.push_back({conn_->transactionDepth, key, std::move(work)});
 }
 
 void Database::SetScratchCommits(bool scratch)
@@ -413,6 +434,9 @@ void Database::Rollback()
         raise(jet::NoTransaction);
     conn_->noteTransactionEnded();
     --conn_->transactionDepth;
+    // What the undone levels were to tell goes with them.
+    std::erase_if(conn_->afterCommit,
+                  [&](const Connection::AfterCommit& a) { return a.depth > conn_->transactionDepth; });
     if (conn_->transactionDepth == 0)
         committed_ = {};
     if (conn_->transactionLost) {
@@ -439,6 +463,7 @@ void Database::Close()
     if (conn_->transactionDepth > 0)
         sqlite3_exec(conn_->db(), "ROLLBACK", nullptr, nullptr, nullptr);
     conn_->transactionDepth = 0;
+    conn_->afterCommit.clear();
     conn_->transactionLost = false;
     conn_->close();
 }

@@ -64,6 +64,11 @@ public:
     void BeginTrans();
     void CommitTrans();
     void Rollback();
+    // Runs `work` once the outermost transaction open now has committed (at
+    // once outside one), and never when it rolls back: a box telling what a
+    // save did waits for the save's whole write. Of the works of one `key`
+    // waiting for one commit only the first runs.
+    void AfterCommit(const QString& key, std::function<void()> work);
     // With a write-ahead log, commits from now on wait for the disk (the
     // default) or not: a scratch commit survives the program's end but may
     // be lost, never half kept, at a power cut. Without a log every commit

@@ -3,6 +3,7 @@
 #include "platform/vb/Constants.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -66,10 +67,7 @@ struct CodeWrite {
 // text ("2024-05-15", "05/15/2024").
 static QDate dayFirstDate(const QString& pasted)
 {
-    QString t = pasted.trimmed();
-    for (QChar& c : t)
-        if (c.isDigit())
-            c = QChar(u'0' + c.digitValue());
+    const QString t = vb::PlainDigits(pasted.trimmed());
     QStringList parts;
     if ((t.size() == 8 || t.size() == 6) && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
         parts = {t.mid(0, 2), t.mid(2, 2), t.mid(4)};

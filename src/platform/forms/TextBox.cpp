@@ -22,18 +22,15 @@ struct PasteFiltered {
     const QLineEdit* was_;
 };
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
 // The run `from`..`from + size` of `text` without the commas that stand
-// between digits there: "1,250.00" as 1250.00. The digits beside a comma may
-// lie outside the run (a paste over part of a number).
+// between digits (of any script) there: "1,250.00" as 1250.00. The digits
+// beside a comma may lie outside the run (a paste over part of a number).
 QString withoutGroupingCommas(const QString& text, qsizetype from, qsizetype size)
 {
     QString out;
     out.reserve(size);
     for (qsizetype i = from; i < from + size; ++i) {
-        if (text.at(i) == u',' && i > 0 && i + 1 < text.size() && isAsciiDigit(text.at(i - 1))
-            && isAsciiDigit(text.at(i + 1)))
+        if (text.at(i) == u',' && i > 0 && i + 1 < text.size() && text.at(i - 1).isDigit() && text.at(i + 1).isDigit())
             continue;
         out += text.at(i);
     }
@@ -83,7 +80,8 @@ public:
                 taken = withoutGroupingCommas(whole, head, taken.size());
         }
         if (filter) {
-            const PasteFiltered judging(box_);
+            // One character is judged as a typed key is.
+            const PasteFiltered judging(put.size() > 1 ? box_.data() : pastedInto);
             for (qsizetype i = 0; i < taken.size(); ++i) {
                 const int code = filter(taken.at(i).unicode());
                 if (code <= 0 || code > 0xFFFF) {
@@ -174,8 +172,12 @@ void setGroupingCommas(QLineEdit* box, std::function<bool(const QString&)> group
 // box.
 void tellNotTaken(const QLineEdit* box, const QString& what, bool pasted)
 {
-    const QString text =
-        QStringLiteral("%1: this box does not take %2.").arg(pasted ? QStringLiteral("Not pasted") : QStringLiteral("Not typed"), what);
+    tellAtBox(box, QStringLiteral("%1: this box does not take %2.")
+                       .arg(pasted ? QStringLiteral("Not pasted") : QStringLiteral("Not typed"), what));
+}
+
+void tellAtBox(const QLineEdit* box, const QString& text)
+{
     QTimer::singleShot(0, box, [box, text] {
         QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text, const_cast<QLineEdit*>(box), QRect(), 6000);
     });

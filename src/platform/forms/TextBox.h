@@ -37,8 +37,11 @@ void setGroupingCommas(QLineEdit* box, std::function<bool(const QString& text)> 
 void tellNotTaken(const QLineEdit* box, const QString& what, bool pasted);
 // The same for the character `refused`.
 void tellNotTaken(const QLineEdit* box, QChar refused, bool pasted);
-// True while the box's filter judges, character by character, an edit that
-// came without keys (a paste, a drop, an input method's commit).
+// Such a tip with `text` of its own.
+void tellAtBox(const QLineEdit* box, const QString& text);
+// True while the box's filter judges, character by character, an edit of
+// more than one character that came without keys (a paste, a drop, an input
+// method's commit); one character is judged as a typed key is.
 bool FilteringPaste(const QLineEdit* box);
 void setMaxLength(QLineEdit* box, int maxLength);
 int MaxLength(const QLineEdit* box);

@@ -122,6 +122,46 @@ void DeleteFolder(const QString& path)
         Raise(err::PermissionDenied);
 }
 
+bool ReadSmallFile(const QString& path, qint64 largest, QByteArray& bytes, QDateTime* modified)
+{
+    // Never a wait on a pipe's writer, nor a read through a link to a
+    // device; a device is not even opened.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st{};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= largest;
+    if (ok) {
+        qint64 got = 0;
+        // One byte more than it holds: a file grown meanwhile past the bound is refused too.
+        QByteArray buffer(qsizetype(largest) + 1, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer.data() + got, size_t(buffer.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            got += n;
+            if (got > largest) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok)
+            bytes = buffer.left(qsizetype(got));
+        if (ok && modified)
+            *modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000,
+                                                       Qt::UTC);
+    }
+    ::close(fd);
+    return ok;
+}
+
 namespace {
 
 // A copy whose bytes are on the disk before it is closed; 0, or the error

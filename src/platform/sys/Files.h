@@ -6,6 +6,8 @@
 // path not found. A write that fails for want of room says 61 wherever it
 // happens.
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +42,12 @@ void ReplaceFile(const QString& written, const QString& destination);
 void WriteReplacing(const QString& written, const QString& destination, const QByteArray& bytes);
 // Makes the folder's entries (new names, renames, removals) durable.
 void SyncFolder(const QString& folder);
+
+// Reads whole a small file the program keeps beside its databases: only a
+// regular file (not a link, a pipe or a device) of at most `largest` bytes,
+// opened without waiting on it. False for anything else, which is left as
+// it is. `modified` takes the file's time, as the file system keeps it.
+bool ReadSmallFile(const QString& path, qint64 largest, QByteArray& bytes, QDateTime* modified = nullptr);
 
 // Bytes free for the user on the volume holding `path`; 76 when it is missing.
 qint64 FreeDiskSpace(const QString& path);

@@ -111,6 +111,15 @@ QString RTrim(const QString& s)
 
 QString Trim(const QString& s) { return LTrim(RTrim(s)); }
 
+QString PlainDigits(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out)
+        if (c.unicode() > 127 && c.isDigit())
+            c = QChar(u'0' + c.digitValue());
+    return out;
+}
+
 QString UCase(const QString& s) { return s.toUpper(); }
 QString LCase(const QString& s) { return s.toLower(); }
 

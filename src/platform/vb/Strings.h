@@ -28,6 +28,9 @@ QString String(qint64 n, QChar c);
 int StrComp(const QString& a, const QString& b, bool textCompare = false);   // -1, 0, 1
 QString Chr(int code);                                    // code page 1252
 int Asc(const QString& s);                                // "" raises 5
+// Each decimal digit of another script (Devanagari, Arabic-Indic, full-width
+// ...) as the digit 0 to 9 it is: "७५०.२५" gives "750.25".
+QString PlainDigits(const QString& s);
 
 QVariant Mid(const QVariant& s, qint64 start, qint64 length = -1);
 QVariant Left(const QVariant& s, qint64 n);

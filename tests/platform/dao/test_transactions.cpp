@@ -224,6 +224,47 @@ TEST_F(TransactionTest, NestedTransactionsAreSavepoints)
     expectError(jet::NoTransaction, [&] { db->Rollback(); });
 }
 
+// What waits for the commit runs once the outermost transaction has
+// committed, with the file free for other connections, once for its key;
+// what a rolled-back level asked for never runs; outside a transaction it
+// runs at once.
+TEST_F(TransactionTest, WhatWaitsForTheCommitRunsAfterTheOutermostCommitOnly)
+{
+    QStringList ran;
+    auto other = OpenDatabase(db->Name());
+    const auto note = [&](const char* what) {
+        return [&ran, &other, what] {
+            // Another connection writes while it runs: no transaction holds the file.
+            other->Execute("Insert Into Tran Values (9, 9, 'D')");
+            ran << QString::fromLatin1(what);
+        };
+    };
+    db->AfterCommit("now", note("outside"));
+    EXPECT_EQ(ran, QStringList{"outside"});
+    ran.clear();
+
+    db->BeginTrans();
+    db->Execute("Insert Into Tran Values (1, 1, 'D')");
+    db->BeginTrans();
+    db->AfterCommit("told", note("inner"));
+    db->CommitTrans();
+    db->AfterCommit("told", note("inner again"));
+    db->BeginTrans();
+    db->AfterCommit("undone", note("undone"));
+    db->Rollback();
+    EXPECT_TRUE(ran.isEmpty());
+    db->CommitTrans();
+    EXPECT_EQ(ran, QStringList{"inner"});
+
+    ran.clear();
+    db->BeginTrans();
+    db->AfterCommit("told", note("rolled back"));
+    db->Rollback();
+    db->BeginTrans();
+    db->CommitTrans();
+    EXPECT_TRUE(ran.isEmpty());
+}
+
 // The stamp a commit leaves is the one the file gives as it returns; a
 // commit elsewhere after it shows at the next look at the file; it is none
 // after a rollback or a further change on the connection.
