@@ -12,10 +12,27 @@
 //   "pack_ms", "check_ms" and "sync_ms" are the codec's parts; "ratio_no_sync"
 //   the packing and the check alone against the plain passes. "peak_mib" is
 //   the peak resident size of the process while packing and checking.
-// - BM_Login: the login window opened by a process of its own, from the
-//   choice of the organisation to the window, first of the day (the backup is
-//   made) and later (it is found): "first_ms", "later_ms", and the peak
-//   resident size of each process, "first_mib", "later_mib" and their ratio.
+// - BM_Login: the login window opened by a process of its own, first of the
+//   day (the backup is made) and later (it is found), several rounds in turn.
+//   "first_shown_ms": from the choice of the organisation to the window shown
+//   (the backup then runs on its thread while the user picks a name);
+//   "first_done_ms": to the backup made, checked and on the disk, and the
+//   upgrades after it; "later_ms": a later login's window (its load is done
+//   then). Yardsticks in the same run: the later login for the window, and
+//   for the backup two plain passes over the file as BM_PackAndCheck makes
+//   them, "plain_ms" (the fastest form), "done_over_plain". "first_mib" and
+//   "later_mib": the peak resident size of each process over its whole life
+//   (the backup's whole length for the first), and "mib_ratio". The backup
+//   is checked whole against the database after each first login. The
+//   medians of the rounds are given, with the least and the most ("_min",
+//   "_max"); PALVO_BENCH_ROUNDS sets the rounds (default 3).
+//
+// Run: PALVO_JOBS=4 scripts/build bench_weekdaybackup, then
+//   build/bench/bench_weekdaybackup --benchmark_filter=BM_Login
+// (the first run makes the organisation of 1M vouchers, some minutes, and
+// keeps it under build/bench/accounts-data/). Note the machine's load
+// (uptime) beside the figures: the codec takes as many threads as there are
+// free cores when it starts, PALVO_BENCH_WORKERS=n fixes them.
 
 #include "BenchSupport.h"
 #include "GeneratedOrganisation.h"
@@ -26,10 +43,13 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MdiHost.h"
 #include "shell/LoginForms.h"
+#include "shell/frmLogin.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -40,7 +60,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -123,8 +145,17 @@ bool plainPass(const QString& from, const QString& to, PassForm form)
     return ok;
 }
 
+// PALVO_BENCH_WORKERS fixes the number of the codec's threads (else they
+// follow the free cores), to compare a quiet machine with a busy one.
+void fixWorkers()
+{
+    if (const int n = qEnvironmentVariableIntValue("PALVO_BENCH_WORKERS"); n > 0)
+        clsHuffman::SetWorkersForTests(n);
+}
+
 void BM_PackAndCheck(benchmark::State& state)
 {
+    fixWorkers();
     OrganisationCopy place;
     if (!place.make(state, vouchers()))
         return;
@@ -180,7 +211,8 @@ void BM_PackAndCheck(benchmark::State& state)
 }
 
 struct LoginRun {
-    double ms = 0;
+    double shownMs = 0;
+    double doneMs = 0;
     double mib = 0;
     bool ok = false;
 };
@@ -197,12 +229,28 @@ LoginRun loginProcess(const QString& home, const QString& folder)
     if (!p.waitForFinished(-1) || p.exitCode() != 0)
         return run;
     const QList<QByteArray> figures = p.readAllStandardOutput().trimmed().split(' ');
-    if (figures.size() != 3 || figures[2] != "0")   // a box shown means a step failed
+    if (figures.size() != 4 || figures[3] != "0")   // a box shown means a step failed
         return run;
-    run.ms = figures[0].toDouble();
-    run.mib = figures[1].toDouble();
+    run.shownMs = figures[0].toDouble();
+    run.doneMs = figures[1].toDouble();
+    run.mib = figures[2].toDouble();
     run.ok = true;
     return run;
+}
+
+// The day's backup the first login made, the only .bk below the backup folder.
+QString madeBackup(const QString& home)
+{
+    QDirIterator it(home + QStringLiteral("/Backup"), {QStringLiteral("*.bk")}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+void putFigures(benchmark::State& state, const char* name, std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    state.counters[name] = medianOf(values);
+    state.counters[std::string(name) + "_min"] = values.front();
+    state.counters[std::string(name) + "_max"] = values.back();
 }
 
 void BM_Login(benchmark::State& state)
@@ -218,19 +266,52 @@ void BM_Login(benchmark::State& state)
         exec(db, "INSERT INTO Users (UserID, UserName, UserFullName, UserPosition) VALUES (1, 'amy', 'Amy', 'Clerk')");
         sqlite3_close(db);
     }
-    LoginRun first, later;
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("PALVO_BENCH_ROUNDS") ?: 3);
+    const QString copy = place.folder + QStringLiteral("/copy.mdb");
+    std::vector<double> shown, done, later, plain, firstMib, laterMib;
     for (auto _ : state) {
-        QDir(place.home.filePath(QStringLiteral("Backup"))).removeRecursively();
-        first = loginProcess(place.home.path(), place.folder);
-        later = loginProcess(place.home.path(), place.folder);
-        if (!first.ok || !later.ok)
-            state.SkipWithError("a login process failed");
+        for (int round = 0; round < rounds; ++round) {
+            double fastest = 0;
+            for (PassForm form : {PassForm::ReadWrite1M, PassForm::CopyFileRange, PassForm::SendFile}) {
+                const double ms = timedMs([&] {
+                    if (!plainPass(place.file(), QString(), form) || !plainPass(place.file(), copy, form))
+                        state.SkipWithError("a plain pass failed");
+                });
+                fastest = fastest == 0 ? ms : std::min(fastest, ms);
+            }
+            plain.push_back(fastest);
+            // The last copy stays: the books as the backup must hold them,
+            // before the login's upgrades.
+            ::sync();
+            QDir(place.home.filePath(QStringLiteral("Backup"))).removeRecursively();
+            const LoginRun first = loginProcess(place.home.path(), place.folder);
+            const QString backup = madeBackup(place.home.path());
+            clsHuffman codec;
+            if (backup.isEmpty() || !codec.MatchesFile(backup, copy))
+                state.SkipWithError("the first login's backup is not the database whole");
+            QFile::remove(copy);
+            const LoginRun next = loginProcess(place.home.path(), place.folder);
+            if (!first.ok || !next.ok) {
+                state.SkipWithError("a login process failed");
+                break;
+            }
+            shown.push_back(first.shownMs);
+            done.push_back(first.doneMs);
+            later.push_back(next.shownMs);
+            firstMib.push_back(first.mib);
+            laterMib.push_back(next.mib);
+        }
     }
-    state.counters["first_ms"] = first.ms;
-    state.counters["later_ms"] = later.ms;
-    state.counters["first_mib"] = first.mib;
-    state.counters["later_mib"] = later.mib;
-    state.counters["mib_ratio"] = later.mib > 0 ? first.mib / later.mib : 0;
+    if (shown.empty())
+        return;
+    putFigures(state, "first_shown_ms", shown);
+    putFigures(state, "first_done_ms", done);
+    putFigures(state, "later_ms", later);
+    putFigures(state, "plain_ms", plain);
+    putFigures(state, "first_mib", firstMib);
+    putFigures(state, "later_mib", laterMib);
+    state.counters["done_over_plain"] = medianOf(done) / medianOf(plain);
+    state.counters["mib_ratio"] = medianOf(firstMib) / medianOf(laterMib);
     resetConnections();
 }
 
@@ -238,10 +319,12 @@ BENCHMARK(BM_PackAndCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Login)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The child of BM_Login: the organisation in `folder` chosen, the login
-// window opened; prints the milliseconds to the window, the peak MiB and
-// the number of boxes shown.
+// window opened; prints the milliseconds to the window, to the end of its
+// load (the day's backup and the upgrades), the peak MiB and the number of
+// boxes shown.
 int login(const QString& folder)
 {
+    fixWorkers();
     registerLoginForms();
     OpenCompanyListDatabase();
     connections().OrganisationFolder = folder;
@@ -251,11 +334,17 @@ int login(const QString& folder)
     host.show();
     QElapsedTimer t;
     t.start();
-    forms::Form* window = forms::openForm(QStringLiteral("frmLogin"));
-    const double ms = double(t.nsecsElapsed()) / 1e6;
+    auto* window = qobject_cast<frmLogin*>(forms::openForm(QStringLiteral("frmLogin")));
+    const double shownMs = double(t.nsecsElapsed()) / 1e6;
+    if (window && !window->LoadFinished()) {
+        QEventLoop loop;
+        QObject::connect(window, &frmLogin::loadFinished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    const double doneMs = double(t.nsecsElapsed()) / 1e6;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.0f %.1f %d\n", ms, double(usage.ru_maxrss) / 1024, benchDialogs().shown);
+    std::printf("%.0f %.0f %.1f %d\n", shownMs, doneMs, double(usage.ru_maxrss) / 1024, benchDialogs().shown);
     return window ? 0 : 1;
 }
 

@@ -196,17 +196,17 @@ QuickEntryWindow::QuickEntryWindow()
     for (QComboBox* list : {cboAccountName, cboAccountName1})
         hooks(list).KeyDown = [this, list](int& KeyCode, int) {
             if (KeyCode == vb::vbKeyF3) {
-                masterHandOff().MasterOpenedFromCaller = 1;
-                openMaster(QStringLiteral("frmAccounts"), list);
+                pendingRefill_ = list;
+                OpenAccountMasterToAdd(list == cboAccountName ? 99 : 12, this);
             } else if (KeyCode == vb::vbKeyF1 && GetComboId(list) != 0) {
                 pendingRefill_ = list;
-                OpenAccountForModify(GetComboId(list));
+                OpenAccountMasterToChange(GetComboId(list), this);
             }
         };
     hooks(cboShortNarration).KeyDown = [this](int& KeyCode, int) {
         if (KeyCode == vb::vbKeyF3) {
-            masterHandOff().MasterOpenedFromCaller = 1;
-            openMaster(QStringLiteral("frmStdNarration"), cboShortNarration);
+            pendingRefill_ = cboShortNarration;
+            OpenNarrationMaster(false, this);
         } else if (KeyCode == vb::vbKeyDelete || KeyCode == vb::vbKeyBack) {
             session().SkipAutoComplete = true;
         }
@@ -315,25 +315,29 @@ void QuickEntryWindow::Form_Activate()
 {
     RegMDIChild(this);
     QComboBox* list = pendingRefill_;
-    pendingRefill_ = nullptr;   // a trip is consumed by the first return
     if (!list)
         return;
-    const double chosen = list == cboShortNarration ? 0 : GetComboId(list);
+    const bool narrations = list == cboShortNarration;
+    const TripBack back = TakeMasterTrip(narrations ? MasterKind::Narration : MasterKind::Account, this);
+    if (!back.goesOn)
+        pendingRefill_ = nullptr;   // a hand-back is taken once
+    if (!back.made)
+        return;
+    // The refill keeps what the user chose and typed.
+    const double chosen = narrations ? 0 : GetComboId(list);
+    QList<QPair<QComboBox*, QString>> typed;
+    for (QComboBox* c : findChildren<QComboBox*>())
+        if (c->isEditable())
+            typed.append({c, c->currentText()});
     loadLists();
-    if (list != cboShortNarration) {
-        const double id = masterHandOff().ReturnedMasterId != 0 ? masterHandOff().ReturnedMasterId : chosen;
-        const int found = FindComboIndexById(list, id);
-        if (list->count() > 0)
-            forms::setListIndex(list, found >= 0 ? found : 0);
-        masterHandOff().ReturnedMasterId = 0;
-    }
-}
-
-void QuickEntryWindow::openMaster(const QString& name, QComboBox* refill)
-{
-    pendingRefill_ = refill;
-    if (!forms::openForm(name))
-        pendingRefill_ = nullptr;
+    for (const auto& [c, text] : typed)
+        if (c->currentText() != text) {
+            // Put back as it stood: no completion.
+            const QSignalBlocker quiet(c);
+            c->setEditText(text);
+        }
+    if (!narrations)
+        SelectHandedBack(list, back.id, chosen);
 }
 
 void QuickEntryWindow::Form_KeyDown(int& KeyCode, int)
@@ -367,8 +371,9 @@ bool QuickEntryWindow::writeEntry(QuickEntry& e, const forms::KeptTexts& typed)
     double id = 0;
     dao::Database& db = orgDb();
     bool reloaded = false;
+    const bool update = loaded();
     try {
-        if (loaded()) {
+        if (update) {
             const double loadedID = numericValue(txtVoucherID->text());
             const auto write = [&] { id = SaveQuickEntry(db, e, loadedID, &stored, &read_); };
             const bool saved = SaveAtDesk(db, read_, write, [&] {
@@ -400,7 +405,9 @@ bool QuickEntryWindow::writeEntry(QuickEntry& e, const forms::KeptTexts& typed)
         return false;
     }
     txtVoucherID->setText(vb::CStr(id));
-    forms::dialogs().MsgBox(e.TransactionType + QStringLiteral(" Saved Successfully") + savedNumberNote(e.VchNo, stored),
+    // An update is told as one: nothing new was saved.
+    forms::dialogs().MsgBox(e.TransactionType + (update ? QStringLiteral(" Updated Successfully") : QStringLiteral(" Saved Successfully")) +
+                                savedNumberNote(e.VchNo, stored),
                             vb::vbInformation, QString());
     resetAfterSave();
     return true;
@@ -683,7 +690,7 @@ void QuickEntryWindow::cmdDelete_Click()
                                         QStringLiteral("\n\nAre you sure to Delete these entries?"),
                                     vb::vbYesNo | vb::vbQuestion, title) != vb::vbYes)
             return;
-        const QList<double> deleted = DeleteQuickEntries(orgDb(), ticked);
+        const QList<double> deleted = DeleteQuickEntries(orgDb(), ticked, entryCode());
         session().BooksNeedRefresh = true;
         TellTickedDeleted(
             LVDr, ticked, deleted, [this](const forms::ListItem& row) { return dayRowNumber(row); },
@@ -727,7 +734,7 @@ void QuickEntryWindow::LVDr_KeyDown(int KeyCode)
                                 vb::vbYesNo | vb::vbQuestion, QStringLiteral("Confirm Delete")) != vb::vbYes)
         return;
     const double id = numericValue(item.Text());
-    if (DeleteQuickEntries(orgDb(), {id}).isEmpty()) {
+    if (DeleteQuickEntries(orgDb(), {id}, entryCode()).isEmpty()) {
         TellDeletedSinceListed(QStringLiteral("voucher"));
         LoadDayEntries();
         return;

@@ -144,10 +144,11 @@ protected:
     bool financialYearRefuses();
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_Activate() override;
-    void openMaster(const QString& name, QComboBox* refill);
     void LVDr_KeyDown(int KeyCode);
     void LVDr_DblClick();
 
+    // The list whose master F3 or F1 opened, refilled at activations until
+    // the trip ends.
     QComboBox* pendingRefill_ = nullptr;
     // The party whose bills lv1 lists: another party empties it.
     double billsParty_ = 0;

@@ -14,6 +14,7 @@
 #include "common/ShowError.h"
 #include "common/ShowReportViewer.h"
 #include "common/modAmountText.h"
+#include "common/modDateFunctions.h"
 #include "common/modOpeners.h"
 #include "common/modVoucherModify.h"
 #include "grid/ZeroDave.h"
@@ -83,6 +84,31 @@ std::optional<double> cellAmount(const QVariant& cell)
 // limit, credit days of sale and of purchase.
 constexpr int AmountColumns[] = {3, 24, 25, 26, 27};
 
+bool isEmptyCell(const QVariant& cell)
+{
+    return !cell.isValid() || cell.isNull() || (cell.typeId() == QMetaType::QString && cell.toString().isEmpty());
+}
+
+// The date cells: birthday and anniversary.
+constexpr int DateColumns[] = {13, 14};
+
+// A date cell as the field takes it: a date or a number as it stands, a text
+// as the date boxes read it (digits of any script, the day first); empty
+// when it names no date. An empty cell gives an empty value.
+std::optional<QVariant> cellDate(const QVariant& cell)
+{
+    if (isEmptyCell(cell))
+        return QVariant();
+    if (office::IsCellError(cell))
+        return std::nullopt;
+    if (cell.typeId() != QMetaType::QString)
+        return cell;
+    const std::optional<QDateTime> d = ReadTypedDate(cell.toString().trimmed());
+    if (!d)
+        return std::nullopt;
+    return QVariant(*d);
+}
+
 // The last column the import reads.
 constexpr int lastImportColumn()
 {
@@ -100,11 +126,6 @@ QString columnLetters(int column)
     for (int c = column; c > 0; c = (c - 1) / 26)
         letters.prepend(QChar(u'A' + (c - 1) % 26));
     return letters;
-}
-
-bool isEmptyCell(const QVariant& cell)
-{
-    return !cell.isValid() || cell.isNull() || (cell.typeId() == QMetaType::QString && cell.toString().isEmpty());
 }
 
 QString cellText(const QVariant& cell)
@@ -517,9 +538,16 @@ void frmAccountBook::cmdImportData_Click()
                 for (int c : AmountColumns)
                     if (refused == 0 && !cellAmount(cell(c)))
                         refused = c;
+                int noDate = 0;
+                for (int c : DateColumns)
+                    if (noDate == 0 && !cellDate(cell(c)))
+                        noDate = c;
                 if (!isEmptyCell(cell(1)) && refused != 0) {
                     leftOut << QStringLiteral("Row %1, cell %2%1: \"%3\" is not an amount")
                                    .arg(QString::number(row), columnLetters(refused), refusedText(cell(refused)));
+                } else if (!isEmptyCell(cell(1)) && noDate != 0) {
+                    leftOut << QStringLiteral("Row %1, cell %2%1: \"%3\" is not a date")
+                                   .arg(QString::number(row), columnLetters(noDate), refusedText(cell(noDate)));
                 } else if (!isEmptyCell(cell(1))) {
                     const QString groupName = cellText(cell(2));
                     double groupId = 0;
@@ -562,9 +590,16 @@ void frmAccountBook::cmdImportData_Click()
                             set("DC", amount >= 0 ? QStringLiteral("D") : QStringLiteral("C"));
                             set("OpBal", std::fabs(amount));
                         }
-                        for (const accounts::AccountImportColumn& c : accounts::kAccountImportColumns)
-                            if (c.rule == accounts::ImportRule::AsRead)
+                        for (const accounts::AccountImportColumn& c : accounts::kAccountImportColumns) {
+                            if (c.rule != accounts::ImportRule::AsRead)
+                                continue;
+                            if (std::find(std::begin(DateColumns), std::end(DateColumns), c.column) != std::end(DateColumns)) {
+                                if (const QVariant d = *cellDate(cell(c.column)); d.isValid())
+                                    set(c.field, d);
+                            } else {
                                 asRead(c.field, c.column);
+                            }
+                        }
                         QString party = QStringLiteral("N.A.");
                         for (const char* t : {"Vat Party", "Retail Party", "Out of State Party", "N.A."})
                             if (isExactText(cell(18), t))

@@ -600,6 +600,7 @@ void frmAccounts::cmdAdd_Click()
             txtTag->setText(QStringLiteral("Y"));
             loadAllLists();
             txtPartyCode->setText(QString::number(GenerateNewPartyCode()));
+            proposedPartyCode_ = txtPartyCode->text();
             txtAccountName->setFocus();
             return;
         }
@@ -641,7 +642,7 @@ void frmAccounts::cmdAdd_Click()
                 return;
             }
         if (cmdAdd->Caption() == kSave) {
-            const forms::KeptTexts shown(defaultedBoxes() << txtAccountID);
+            const forms::KeptTexts shown(defaultedBoxes() << txtAccountID << txtPartyCode);
             if (!AddFields()) {
                 shown.restore();
                 return;
@@ -649,6 +650,7 @@ void frmAccounts::cmdAdd_Click()
             inform(QStringLiteral("New Account has been Added."));
             if (handBackNew_) {
                 masterHandOff().ReturnedMasterId = vb::Val(txtAccountID->text());
+                HandBackToCaller(MasterKind::Account, this, masterHandOff().ReturnedMasterId);
                 handBackNew_ = false;
                 Unload();
                 return;
@@ -670,6 +672,10 @@ static void writeAccountFields(frmAccounts& w, dao::Database& db, dao::Recordset
     auto set = [&](const char* column, const QVariant& v) { rs.Fields(QLatin1String(column)).SetValue(v); };
     const auto value = [](const QLineEdit* b) { return vb::Val(b->text()); };
     const double group = double(long(GetComboId(w.cboAccountsGroupName)));
+    // The window's own check of the name, made again here: another desk may
+    // have saved an account of the name since.
+    if (accountNameExists(w.txtAccountName->text(), value(w.txtAccountID)))
+        RefuseReferred(w.txtAccountName->text() + QStringLiteral(": Account Already Exists; nothing was saved."));
     set("AccountID", value(w.txtAccountID));
     set("AccountName", w.txtAccountName->text());
     set("PrintName", w.txtPrintName->text());
@@ -726,9 +732,15 @@ bool frmAccounts::AddFields()
         dao::Database& db = accountsDb();
         bool opening = false;
         written = SavedUnlessDiskFull([&] {
-            auto rs = db.OpenRecordset(QStringLiteral("Select * From Account"));
+            // No read held open as the write begins: another desk's write
+            // is not kept waiting by it.
             dao::Transaction tx(db);
+            auto rs = db.OpenRecordset(QStringLiteral("Select * From Account"));
             txtAccountID->setText(QString::number(GenerateNewAccountID()));
+            // The code New proposed, left as it was, is the next one now:
+            // another desk may have given it since.
+            if (!proposedPartyCode_.isEmpty() && txtPartyCode->text() == proposedPartyCode_)
+                txtPartyCode->setText(QString::number(GenerateNewPartyCode()));
             rs->AddNew();
             writeAccountFields(*this, db, *rs);
             opening = countedOpening(*rs) != 0;
@@ -750,7 +762,11 @@ void frmAccounts::UpdateAccount()
         return;
     }
     const double id = vb::Val(txtAccountID->text());
-    const forms::KeptTexts typed(defaultedBoxes());
+    const forms::KeptTexts typed(defaultedBoxes() << txtPrintName);
+    // A print name that was the account's name follows its rename: a
+    // receipt would print the old name.
+    if (txtPrintName->text() == loadedName_ && txtAccountName->text() != loadedName_)
+        txtPrintName->setText(txtAccountName->text());
     SetEmptyFieldDefaults();
     dao::Database& db = accountsDb();
     const auto write = [&] {
@@ -788,6 +804,7 @@ void frmAccounts::UpdateAccount()
     }
     if (handBackUpdate_) {
         masterHandOff().ReturnedMasterId = id;
+        HandBackToCaller(MasterKind::Account, this, id);
         handBackUpdate_ = false;
         Unload();
         return;
@@ -828,6 +845,7 @@ void frmAccounts::ModifyFields(double AccountID)
         loadAllLists();
         txtAccountID->setText(t("AccountID"));
         txtAccountName->setText(t("AccountName"));
+        loadedName_ = txtAccountName->text();
         txtPrintName->setText(t("PrintName"));
         selectById(cboAccountsGroupName, vb::CDbl(vb::Nz(f("AccountsGroupID"), 0)));
         const int party = QStringList{QStringLiteral("Vat Party"), QStringLiteral("Retail Party"),

@@ -136,6 +136,8 @@ private:
     bool handBackNew_ = false;
     bool handBackUpdate_ = false;
     QString nameOnEntry_;   // the account name as the box had it when it took the focus
+    QString proposedPartyCode_;   // the party code New proposed, taken again at save
+    QString loadedName_;          // the account's name as ModifyFields loaded it
     // The loaded account as stored when the window read it: an update over
     // another desk's change or deletion is caught.
     StoredRecord read_;

@@ -63,7 +63,12 @@ frmAdditional::frmAdditional()
     resize(420, 520);
 
     connect(cboMasterType, &QComboBox::activated, this, [this] { cboMasterType_Click(); });
-    connect(cboNoOfFields, &QComboBox::activated, this, [this] { forms::guard(this, [this] { cboNoOfFields_Click(); }); });
+    connect(cboNoOfFields, &QComboBox::activated, this, [this] {
+        numberKnown_ = true;   // chosen by the user
+        forms::guard(this, [this] { cboNoOfFields_Click(); });
+    });
+    for (int i = 0; i < 10; ++i)
+        connect(txtOT[i], &QLineEdit::textEdited, this, [this, i] { captionsKnown_[i] = true; });
     hooks(cmdUpdate).Click = [this] { cmdUpdate_Click(); };
     hooks(cmdClose).Click = [this] { Unload(); };
 }
@@ -85,12 +90,20 @@ void frmAdditional::Form_Activate() { RegMDIChild(this); }
 
 void frmAdditional::cboMasterType_Click()
 {
+    // Nothing is known of the type until its row is read: a load that stops
+    // leaves what it did not read unknown, and Apply writes it only where
+    // the user changed it.
+    numberKnown_ = false;
+    captionsKnown_.fill(false, 10);
     guard(this, [&] {
         for (QLineEdit* b : txtOT)
             b->clear();
         auto rs = accountsDb().OpenRecordset(QStringLiteral("Select * From Additional Where MasterType = ?"),
                                              {cboMasterType->currentText()});
         if (rs->Eof()) {
+            // A type without a row has nothing stored to keep.
+            numberKnown_ = true;
+            captionsKnown_.fill(true, 10);
             forms::setListIndex(cboNoOfFields, 0);
             cboNoOfFields_Click();
             return;
@@ -103,11 +116,13 @@ void frmAdditional::cboMasterType_Click()
             vb::Raise(vb::err::InvalidPropertyValue, QStringLiteral("Invalid property value"));
         forms::setListIndex(cboNoOfFields, count);
         cboNoOfFields_Click();
+        numberKnown_ = true;
         for (int i = 0; i < 10; ++i) {
             const QVariant v = rs->Fields(QStringLiteral("OT%1").arg(i + 1)).Value();
             if (vb::IsNull(v))
                 vb::Raise(vb::err::InvalidUseOfNull);
             txtOT[i]->setText(v.toString());
+            captionsKnown_[i] = true;
         }
     });
 }
@@ -127,14 +142,18 @@ void frmAdditional::cmdUpdate_Click()
         dao::Database& db = accountsDb();
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Additional Where MasterType = ?"),
                                    {cboMasterType->currentText()});
-        if (rs->Eof())
+        const bool adding = rs->Eof();
+        if (adding)
             rs->AddNew();
         else
             rs->Edit();
         rs->Fields(QStringLiteral("MasterType")).SetValue(cboMasterType->currentText());
-        rs->Fields(QStringLiteral("NoOfFields")).SetValue(cboNoOfFields->currentText());
+        // What could not be loaded, and the user left alone, stays as stored.
+        if (adding || numberKnown_)
+            rs->Fields(QStringLiteral("NoOfFields")).SetValue(cboNoOfFields->currentText());
         for (int i = 0; i < 10; ++i)
-            rs->Fields(QStringLiteral("OT%1").arg(i + 1)).SetValue(txtOT[i]->text());
+            if (adding || captionsKnown_[i])
+                rs->Fields(QStringLiteral("OT%1").arg(i + 1)).SetValue(txtOT[i]->text());
         rs->Update();
         forms::dialogs().MsgBox(QStringLiteral("Additional Fields updated"), vb::vbOKOnly | vb::vbInformation, QString());
     });

@@ -35,6 +35,12 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
+
+private:
+    // What Apply may write: the number of fields and each caption, loaded
+    // from the type's row or changed by the user since.
+    bool numberKnown_ = false;
+    QList<bool> captionsKnown_ = QList<bool>(10, false);
 };
 
 } // namespace palvo

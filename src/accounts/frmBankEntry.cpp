@@ -12,6 +12,7 @@
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
 #include "platform/dao/dao.h"
+#include "platform/forms/Colours.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/DatePicker.h"
@@ -81,9 +82,11 @@ frmBankEntry::frmBankEntry()
                  txtPaymentAmount, txtChequeNo, txtChequeDt, cboShortNarration, cmdSave});
 
     hooks(cboEntryType).GotFocus = [this] { ComboGotFocus(cboEntryType); };
+    // The narration typed or loaded stays: no item is chosen for it.
     hooks(cboShortNarration).GotFocus = [this] {
         ApplyFormColours(this);
-        ComboGotFocus(cboShortNarration);
+        forms::setBackColor(cboShortNarration, FocusColourValue());
+        DropDownTypedList(cboShortNarration);
     };
     hooks(cboEntryType).KeyDown = [this](int& KeyCode, int) {
         if (KeyCode == vb::vbKeyReturn || KeyCode == vb::vbKeyTab) {

@@ -145,8 +145,7 @@ frmBillSundry::frmBillSundry()
     hooks(cboAccountName).KeyDown = [this](int& k, int) {
         if (k != vb::vbKeyF3)
             return;
-        ReturningMasterKind = 2;
-        OpenAccountMasterToAdd(25);
+        OpenAccountMasterToAdd(25, this);
     };
     // The options write their codes into the hidden boxes, and back.
     connect(optAdditive, &QRadioButton::toggled, this, [this](bool on) { if (on) txtType->setText(QStringLiteral("+")); });
@@ -217,16 +216,12 @@ void frmBillSundry::Form_Load()
 void frmBillSundry::Form_Activate()
 {
     RegMDIChild(this);
-    const int kind = ReturningMasterKind;
-    ReturningMasterKind = 0;   // taken once
-    if (kind != 2)
+    const TripBack back = TakeMasterTrip(MasterKind::Account, this);
+    if (!back.made)
         return;
     const double chosen = GetComboId(cboAccountName);
     fillAccountList();
-    const double back = masterHandOff().ReturnedMasterId;
-    masterHandOff().ReturnedMasterId = 0;
-    const int found = FindComboIndexById(cboAccountName, back != 0 ? back : chosen);
-    forms::setListIndex(cboAccountName, found >= 0 ? found : FindComboIndexById(cboAccountName, chosen));
+    SelectHandedBack(cboAccountName, back.id, chosen);
 }
 
 void frmBillSundry::startNewHead(bool fromCaller)
@@ -347,6 +342,7 @@ void frmBillSundry::cmdNew_Click()
         if (forCaller_) {
             forCaller_ = false;
             hand.ReturnedBillSundryId = id;
+            HandBackToCaller(MasterKind::ChargeHead, this, id);
             hand.MasterOpenedFromCaller = 0;
             Unload();
             return;
@@ -359,6 +355,7 @@ void frmBillSundry::cmdNew_Click()
     cmdDelete->setEnabled(false);
     if (hand.AccountOpenedForUpdate == 1) {
         hand.ReturnedBillSundryId = id;
+        HandBackToCaller(MasterKind::ChargeHead, this, id);
         hand.AccountOpenedForUpdate = 0;
         Unload();
         return;
@@ -494,7 +491,7 @@ void frmBillSundry::txtBillSundryName_KeyDown(int KeyCode)
     }
 }
 
-forms::Form* OpenChargeHeadMasterToAdd()
+forms::Form* OpenChargeHeadMasterToAdd(QObject* caller)
 {
     auto& registry = forms::FormRegistry::instance();
     const QList<forms::Form*> open = registry.loadedForms(QStringLiteral("frmBillSundry"));
@@ -502,6 +499,7 @@ forms::Form* OpenChargeHeadMasterToAdd()
         if (auto* w = dynamic_cast<frmBillSundry*>(open.front()))
             w->markForCaller();
         open.front()->Show();
+        BeginMasterTrip(MasterKind::ChargeHead, caller, open.front());
         return open.front();
     }
     if (!registry.isRegistered(QStringLiteral("frmBillSundry")))
@@ -513,7 +511,10 @@ forms::Form* OpenChargeHeadMasterToAdd()
     h.MasterOpenedFromCaller = 1;
     form->Show();
     h.MasterOpenedFromCaller = 0;   // taken by the load
-    return form->isLoaded() ? form : nullptr;
+    if (!form->isLoaded())
+        return nullptr;
+    BeginMasterTrip(MasterKind::ChargeHead, caller, form);
+    return form;
 }
 
 } // namespace palvo

@@ -53,9 +53,6 @@ public:
     QComboBox* cboCosting;
     QComboBox* cboInclExcl;
 
-    // 2 once F3 on the account list opened the account master (taken once).
-    int ReturningMasterKind = 0;
-
     void ModifyFields(double ID);
     void cmdNew_Click();
     void cmdDelete_Click();
@@ -91,7 +88,8 @@ private:
 
 // F3 on the charge-head list of an entry window: the shared charge-head
 // window, opened in its add mode (or, open already, brought forward) and
-// marked for the caller. Returns it (nullptr when it could not be opened).
-forms::Form* OpenChargeHeadMasterToAdd();
+// marked for `caller`, whose trip it is. Returns it (nullptr when it could not
+// be opened).
+forms::Form* OpenChargeHeadMasterToAdd(QObject* caller = nullptr);
 
 } // namespace palvo

@@ -240,8 +240,8 @@ void frmDefaultBillSundry::cmdNew_Click()
                 backToIdle();
             return;
         }
-    } else {
-        id = SaveItemSet(db, 0, txtSettingName->text(), lines);
+    } else if (!SavedUnlessDiskFull([&] { id = SaveItemSet(db, 0, txtSettingName->text(), lines); })) {
+        return;
     }
     txtSettingID->setText(vb::CStr(id));
     forms::dialogs().MsgBox(QStringLiteral("Setting has been saved successfully"), vb::vbInformation, Caption());

@@ -46,6 +46,8 @@ using namespace vb;
 namespace {
 
 const QString kNew = QStringLiteral("&New");
+// The certificate design the program ships, in the program folder's Reports.
+constexpr const char* kStandardDocumentDesign = "Reports\\Document.rpt";
 const QString kSave = QStringLiteral("&Save");
 const QString kUpdate = QStringLiteral("&Update");
 constexpr long kEntryColour = 0xECECE1;
@@ -157,7 +159,6 @@ frmManualInvoice::frmManualInvoice()
     });
     hooks(cboTemplateName).KeyDown = [this](int& KeyCode, int) {
         if (KeyCode == vbKeyF3) {
-            refreshTemplatesOnActivate_ = true;
             // The template window takes no hand-off: the shared caller flag
             // is left for the masters that read it.
             OpenTemplateWindow();
@@ -237,8 +238,15 @@ void frmManualInvoice::Form_Load()
 void frmManualInvoice::Form_Activate()
 {
     RegMDIChild(this);
-    if (refreshTemplatesOnActivate_)
-        FillTemplateCombo(cboTemplateName);
+    // A template saved meanwhile (by F3 or from the menu) is listed; the
+    // template chosen stays chosen, and its document keeps its number.
+    const double chosen = GetComboId(cboTemplateName);
+    const int index = forms::ListIndex(cboTemplateName);
+    const QSignalBlocker quiet(cboTemplateName);
+    FillTemplateCombo(cboTemplateName);
+    const int found = index >= 0 ? FindComboIndexById(cboTemplateName, chosen) : -1;
+    if (found >= 0)
+        forms::setListIndex(cboTemplateName, found);
 }
 
 void frmManualInvoice::Form_Unload() { EntryFormUnloadHook(); }
@@ -329,6 +337,8 @@ void frmManualInvoice::ModifyFields(double DocumentID)
         read_ = StoredRecord(QStringLiteral("document"),
                              {{QStringLiteral("Select * From Document Where DocumentID = ?"), {DocumentID}},
                               {QStringLiteral("Select * From DocumentDetails Where DocumentID = ?"), {DocumentID}}});
+        // Numbered within its template.
+        read_.identifiedBy({QStringLiteral("Select TemplateID, VchNo From Document Where DocumentID = ?"), {DocumentID}});
         read_.read(organisation());
         // A deleted template selects nothing, so a save asks for one
         // instead of moving the document to another template.
@@ -572,11 +582,16 @@ void frmManualInvoice::RunTemplateReport()
 {
     auto rs = organisation().OpenRecordset(QStringLiteral("Select OM1 From Template Where TemplateID = ?"),
                                            {GetComboId(cboTemplateName)});
-    if (rs->Eof())
+    if (rs->Eof()) {
+        // Nothing to print it with: said, not passed over.
+        dialogs().MsgBox(QStringLiteral("The template of this document is no longer among the templates: the document is not printed."),
+                         vbExclamation, QStringLiteral("Document Print"));
         return;
-    const QString file = textOf(rs->Fields(0).Value());
+    }
+    QString file = textOf(rs->Fields(0).Value());
+    // A template that names no print file prints with the standard certificate design.
     if (file.isEmpty())
-        return;
+        file = QString::fromLatin1(kStandardDocumentDesign);
     // Only a design inside the program folder is read, whatever the template names.
     const report::Design design = loadReportFile(file);
     // A design reads one of the two staging tables of the document.

@@ -67,7 +67,6 @@ private:
     void Grid_BeforeEdit(int Row, int Col);
     void cboItemName_Enter();
 
-    bool refreshTemplatesOnActivate_ = false;
     // The stored document shown names a template no longer in the list.
     bool templateMissing_ = false;
     // The number GetDocumentNumber proposed; a save settles it in the series.

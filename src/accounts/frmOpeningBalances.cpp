@@ -4,6 +4,7 @@
 #include "common/Connections.h"
 #include "common/MainWindow.h"
 #include "common/PlainAmount.h"
+#include "common/ProfitShares.h"
 #include "common/Session.h"
 #include "common/dbModule.h"
 #include "common/modAccounts.h"
@@ -524,6 +525,11 @@ void frmOpeningBalances::lblAutoUpdate_Click()
         QString folder;
         if (!previousYearLinked(folder))
             return;
+        // A cell open for typing takes what was typed now (a text that is
+        // no amount is said there and nothing is picked): left open, it
+        // would write its old text over the figure picked into it at Save.
+        if (!Grid->UpdateCell(false))
+            return;
         connections().OtherYearFolder = folder;
         OpenOtherYearDatabase();
         if (!connections().OtherYearDatabase)
@@ -545,6 +551,12 @@ void frmOpeningBalances::lblAutoUpdate_Click()
             pl << vb::CStr(g);
         const QString notPl = pl.isEmpty() ? QString()
                                            : QStringLiteral(" And AccountsGroupID Not In (") + pl.join(u',') + u')';
+        // Last year's result opens this year as the roll-over opens it: the
+        // capital accounts' shares, or the whole on account 3.
+        const QVariant result = GetLastYearNetProfit2(folder);
+        QHash<double, double> taken;
+        for (const CapitalShare& k : NetResultOpenings(last, vb::IsNullOrEmpty(result) ? 0.0 : vb::CDbl(result)))
+            taken.insert(k.AccountID, k.share);
         if (Grid->Rows() > 0) {
             ProgressBar1->setRange(0, Grid->Rows());
             ProgressBar1->setValue(0);
@@ -556,12 +568,13 @@ void frmOpeningBalances::lblAutoUpdate_Click()
                                          {id, Grid->CellText(r, NameCol)});
             const bool found = !rs->Eof();
             rs->Close();
-            if (found) {
-                const QVariant v = id == 3 ? GetLastYearNetProfit2(folder) : GetAccountBalance2(id, last);
+            // A result that could not be computed leaves the rows that take it as they were.
+            if (found && !(taken.contains(id) && vb::IsNullOrEmpty(result))) {
+                const QVariant v = GetAccountBalance2(id, last);
                 // A balance that could not be computed leaves the row as it was.
                 if (!vb::IsNullOrEmpty(v)) {
-                    double b = vb::CDbl(v);
-                    const bool debit = id == 3 ? b <= 0 : b >= 0;
+                    double b = vb::CDbl(v) - taken.value(id, 0.0);
+                    const bool debit = b >= 0;
                     b = std::fabs(b);
                     Grid->setCellText(r, DrCol, debit ? PlainAmount(b) : QString());
                     Grid->setCellText(r, CrCol, debit ? QString() : PlainAmount(b));

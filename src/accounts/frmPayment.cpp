@@ -203,9 +203,11 @@ frmPayment::frmPayment()
     SetAmountKeys(*this, txtAmount);
     hooks(txtAmount).LostFocus = [this] { txtAmount_LostFocus(); };
     hooks(cboShortNarration).Change = [this] { ComboAutoComplete(cboShortNarration); };
+    // The narration typed or loaded stays: no item is chosen for it.
     hooks(cboShortNarration).GotFocus = [this] {
         ApplyFormColours(this);
-        ComboGotFocus(cboShortNarration);
+        forms::setBackColor(cboShortNarration, FocusColourValue());
+        DropDownTypedList(cboShortNarration);
     };
     hooks(cboShortNarration).KeyDown = [this](int& KeyCode, int) { cboShortNarration_KeyDown(KeyCode); };
     hooks(LVDr).DblClick = [this] { LVDr_DblClick(); };
@@ -247,11 +249,21 @@ void frmPayment::Form_Activate()
     // number box follows the new kind's series.
     if (!numberedFor_.isEmpty() && numberedFor_ != header())
         proposeNumber();
-    if (lastMaster_ == Master::Accounts) {
+    // A master's hand-back is taken once; the refill keeps the user's choice
+    // (the narrations keep the text typed).
+    if (lastMaster_ == Master::None)
+        return;
+    const bool accounts = lastMaster_ == Master::Accounts;
+    const TripBack back = TakeMasterTrip(accounts ? MasterKind::Account : MasterKind::Narration, this);
+    if (!back.goesOn)
+        lastMaster_ = Master::None;
+    if (!back.made)
+        return;
+    if (accounts) {
+        const double chosen = GetComboId(cboAccountName);
         LoadVoucherAccounts();
-        if (masterHandOff().ReturnedMasterId != 0)
-            forms::setListIndex(cboAccountName, FindComboIndexById(cboAccountName, masterHandOff().ReturnedMasterId));
-    } else if (lastMaster_ == Master::Narrations) {
+        SelectHandedBack(cboAccountName, back.id, chosen);
+    } else {
         LoadShortNarrations();
     }
 }
@@ -291,7 +303,11 @@ void frmPayment::LoadShortNarrations()
             forms::AddItem(cboShortNarration, name.toString());
     }
     rs->Close();
-    cboShortNarration->setEditText(typed);
+    {
+        // Put back as it stood: no completion.
+        const QSignalBlocker quiet(cboShortNarration);
+        cboShortNarration->setEditText(typed);
+    }
     AutoSizeComboDropDown(cboShortNarration);
 }
 
@@ -308,7 +324,7 @@ void frmPayment::cboAccountName_KeyDown(int& KeyCode)
         txtLongNarration->setFocus();
     } else if (KeyCode == vb::vbKeyF3) {
         lastMaster_ = Master::Accounts;
-        OpenAccountMasterToAdd(100);
+        OpenAccountMasterToAdd(100, this);
     }
 }
 
@@ -345,7 +361,7 @@ void frmPayment::cboShortNarration_KeyDown(int& KeyCode)
         session().SkipAutoComplete = true;
     } else if (KeyCode == vb::vbKeyF3) {
         lastMaster_ = Master::Narrations;
-        OpenNarrationMaster();
+        OpenNarrationMaster(false, this);
     } else if (KeyCode == vb::vbKeyReturn) {
         if (!AmountsHeld({{txtAmount, QStringLiteral("Amount")}}))
             return;

@@ -74,10 +74,6 @@ public:
     controls::DrawnButton* cmdNext;
     controls::DrawnButton* cmdLast;
 
-    // 5 the item list, 7 the party list, 8 the charge-head list: the list
-    // whose master F3 opened, refilled by the next activation (once).
-    int ReturningMasterKind = 0;
-
     void ModifyFields(double VoucherID) override;
     void PrepareNewBill();
     void SetupItemGrid();

@@ -257,8 +257,7 @@ void frmPurchase::Grid2_AfterEdit(int Row, int Col, QString& vNewValue)
 void frmPurchase::cboBillSundryName_KeyDown(int KeyCode)
 {
     if (KeyCode == vb::vbKeyF3) {
-        ReturningMasterKind = 8;
-        OpenChargeHeadMasterToAdd();
+        OpenChargeHeadMasterToAdd(this);
         return;
     }
     if (KeyCode == vb::vbKeySpace || KeyCode == vb::vbKeyF2) {

@@ -451,8 +451,7 @@ void frmPurchase::showBalance()
 void frmPurchase::cboAccountName_KeyDown(int KeyCode)
 {
     if (KeyCode == vb::vbKeyF3) {
-        ReturningMasterKind = 7;
-        OpenAccountMasterToAdd(17);
+        OpenAccountMasterToAdd(17, this);
         return;
     }
     if (KeyCode != vb::vbKeyReturn || forms::ListIndex(cboAccountName) < 0)
@@ -465,23 +464,15 @@ void frmPurchase::Form_Activate()
 {
     RegMDIChild(this);
     // A master's hand-back is taken once: later activations keep the user's choice.
-    const int kind = ReturningMasterKind;
-    ReturningMasterKind = 0;
-    MasterHandOff& h = masterHandOff();
-    if (kind == 7) {
+    if (const TripBack back = TakeMasterTrip(MasterKind::Account, this); back.made) {
         const double chosen = GetComboId(cboAccountName);
         fillPartyList();
-        const int found = FindComboIndexById(cboAccountName, h.ReturnedMasterId != 0 ? h.ReturnedMasterId : chosen);
-        if (cboAccountName->count() > 0)
-            forms::setListIndex(cboAccountName, found >= 0 ? found : FindComboIndexById(cboAccountName, chosen));
-        h.ReturnedMasterId = 0;
-    } else if (kind == 8) {
+        SelectHandedBack(cboAccountName, back.id, chosen);
+    }
+    if (const TripBack back = TakeMasterTrip(MasterKind::ChargeHead, this); back.made) {
         const double chosen = GetComboId(cboBillSundryName);
         fillChargeHeadList();
-        const int found =
-            FindComboIndexById(cboBillSundryName, h.ReturnedBillSundryId != 0 ? h.ReturnedBillSundryId : chosen);
-        forms::setListIndex(cboBillSundryName, found);
-        h.ReturnedBillSundryId = 0;
+        SelectHandedBack(cboBillSundryName, back.id, chosen);
     }
 }
 

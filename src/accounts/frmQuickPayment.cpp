@@ -111,7 +111,7 @@ frmQuickPayment::frmQuickPayment()
         };
     hooks(cboShortNarration).GotFocus = [this] {
         ApplyFormColours(this);
-        DropDownCombo(cboShortNarration);
+        DropDownTypedList(cboShortNarration);
     };
     wireBankNameBox(this, cboBankName, fraCheque, cboAccountName);
     hooks(txtAmount).Change = [this] { recompute(); };

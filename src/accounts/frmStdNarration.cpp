@@ -270,22 +270,36 @@ void frmStdNarration::cmdSave_Click()
             const forms::KeptTexts shownId({txtStdNarrationID});
             // Shown as the save begins; the save takes its own inside its transaction.
             txtStdNarrationID->setText(vb::CStr(NextIdentifier(db, QStringLiteral("StdNarration"))));
-            if (!db.OpenRecordset(QStringLiteral("Select * From StdNarration Where StdNarrationName = ? And Entry = ?"),
-                                  {txtStdNarrationName->text(), cboEntry->currentText()})
-                     ->Eof()) {
+            const auto taken = [&] {
+                return !db.OpenRecordset(QStringLiteral("Select * From StdNarration Where StdNarrationName = ? And Entry = ?"),
+                                         {txtStdNarrationName->text(), cboEntry->currentText()})
+                            ->Eof();
+            };
+            if (taken()) {
                 inform(QStringLiteral("StdNarration already exists"), QStringLiteral("Duplicate StdNarration"));
                 txtStdNarrationName->setFocus();
                 return;
             }
+            bool added = false;
             try {
-                dao::Transaction tx(db);
-                txtStdNarrationID->setText(vb::CStr(TakeIdentifier(db, QStringLiteral("StdNarration"))));
-                db.Execute(QStringLiteral("Insert Into StdNarration (StdNarrationID, StdNarrationName, Entry) Values (?, ?, ?)"),
-                           {vb::Val(txtStdNarrationID->text()), txtStdNarrationName->text(), cboEntry->currentText()});
-                tx.Commit();
+                added = SavedUnlessDiskFull([&] {
+                    dao::Transaction tx(db);
+                    // Asked again in the save: another desk may have saved it since.
+                    if (taken())
+                        RefuseReferred(QStringLiteral("StdNarration already exists; nothing was saved."));
+                    txtStdNarrationID->setText(vb::CStr(TakeIdentifier(db, QStringLiteral("StdNarration"))));
+                    db.Execute(QStringLiteral("Insert Into StdNarration (StdNarrationID, StdNarrationName, Entry) Values (?, ?, ?)"),
+                               {vb::Val(txtStdNarrationID->text()), txtStdNarrationName->text(), cboEntry->currentText()});
+                    tx.Commit();
+                });
             } catch (...) {
                 shownId.restore();
                 throw;
+            }
+            if (!added) {
+                shownId.restore();
+                txtStdNarrationName->setFocus();
+                return;
             }
             if (masterHandOff().NarrationOpenedFromCaller == 1) {
                 masterHandOff().NarrationOpenedFromCaller = 0;

@@ -203,7 +203,14 @@ void frmVoucherNumbering::RenumberVouchers()
     case Run::None:
         break;
     }
-    db.Execute(QStringLiteral("Update VoucherNumbering Set [") + kind.column + QStringLiteral("] = ?"), {desired});
+    // Its one row missing (a file from outside, or a broken copy), the mode
+    // is kept nowhere: nothing is changed, and that is said.
+    if (db.Execute(QStringLiteral("Update VoucherNumbering Set [") + kind.column + QStringLiteral("] = ?"), {desired}) == 0) {
+        tx.Rollback();
+        forms::dialogs().MsgBox(QStringLiteral("The voucher numbering is not stored in these books: nothing was changed."),
+                                vb::vbExclamation, QString());
+        return;
+    }
     tx.Commit();
     if (!done.isEmpty())
         forms::dialogs().MsgBox(done, doneStyle, doneTitle);

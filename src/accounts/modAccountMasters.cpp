@@ -9,6 +9,8 @@
 #include "accounts/modMasterHandOff.h"
 #include "common/Connections.h"
 #include "common/modOpeners.h"
+#include "common/modVoucherModify.h"
+#include "platform/forms/ComboBox.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/vb/vb.h"
 
@@ -43,6 +45,13 @@ constexpr AccountCopy kRenamed[] = {
     {"DiscountSetting", "AccountID5", "AccountName5"},
     {"ItemGroup", "ON1", "OT1"},
     {"ItemGroup", "ON2", "OT2"},
+    // The copies the lists and slips show outside the books: a pledge's
+    // account, a fee head's, a fees receipt's payment mode and a bill's
+    // party follow the rename as the postings do.
+    {"Pledge", "AccountID", "AccountName"},
+    {"Fees", "AccountID", "AccountName"},
+    {"Voucher", "PaymentModeID", "PaymentMode"},
+    {"Ref", "AccountID", "AccountName"},
 };
 
 struct AccountUse {
@@ -106,16 +115,20 @@ bool accountNameExists(const QString& name, double exceptId)
 
 void renameAccountEverywhere(dao::Database& db, double AccountID, const QString& name)
 {
-    for (const AccountCopy& c : kRenamed) {
+    const auto rename = [&](const QString& sql) {
         try {
-            db.Execute(QStringLiteral("Update %1 Set %2 = ? Where %3 = ?")
-                           .arg(QLatin1String(c.table), QLatin1String(c.nameColumn), QLatin1String(c.idColumn)),
-                       {name, AccountID});
+            db.Execute(sql, {name, AccountID});
         } catch (const vb::Error& e) {
             if (!isMissing(e))
                 throw;
         }
-    }
+    };
+    for (const AccountCopy& c : kRenamed)
+        rename(QStringLiteral("Update %1 Set %2 = ? Where %3 = ?")
+                   .arg(QLatin1String(c.table), QLatin1String(c.nameColumn), QLatin1String(c.idColumn)));
+    // A fees receipt's lines copy its payment mode under the receipt's key.
+    rename(QStringLiteral("Update FeesTransaction Set PaymentMode = ? Where VoucherID In"
+                          " (Select VoucherID From Voucher Where PaymentModeID = ?)"));
 }
 
 QString accountUseMessage(dao::Database& db, double AccountID)
@@ -179,10 +192,62 @@ void accountMasterUnloaded(forms::Form* master)
         sharedAccountMaster() = nullptr;
 }
 
-forms::Form* OpenAccountMasterToAdd(double groupId)
+void BeginMasterTrip(MasterKind kind, QObject* caller, forms::Form* master)
+{
+    QList<MasterTrip>& trips = masterHandOff().trips;
+    trips.removeIf([&](const MasterTrip& t) {
+        // Trips whose window or master has gone are dropped on the way.
+        return !t.caller || !t.master || (t.kind == kind && (t.caller == caller || t.master == master));
+    });
+    if (caller && master)
+        trips.append({kind, caller, master, 0});
+}
+
+void HandBackToCaller(MasterKind kind, QObject* master, double id)
+{
+    for (MasterTrip& t : masterHandOff().trips)
+        if (t.kind == kind && t.master == master && t.caller)
+            t.returned = id;
+}
+
+TripBack TakeMasterTrip(MasterKind kind, QObject* caller)
+{
+    QList<MasterTrip>& trips = masterHandOff().trips;
+    for (qsizetype i = 0; i < trips.size(); ++i) {
+        const MasterTrip& t = trips[i];
+        if (t.kind != kind || t.caller != caller)
+            continue;
+        auto* master = qobject_cast<forms::Form*>(t.master.data());
+        const bool open = master && master->isLoaded();
+        TripBack back{true, t.returned, open && t.returned == 0};
+        if (back.id != 0) {
+            // Taken: what the master last handed back is nobody's any more.
+            MasterHandOff& h = masterHandOff();
+            double& last = kind == MasterKind::ChargeHead ? h.ReturnedBillSundryId : h.ReturnedMasterId;
+            if (last == back.id)
+                last = 0;
+        }
+        if (!back.goesOn)
+            trips.removeAt(i);
+        return back;
+    }
+    return {};
+}
+
+void SelectHandedBack(QComboBox* list, double handedBack, double chosen)
+{
+    int found = handedBack != 0 ? FindComboIndexById(list, handedBack) : -1;
+    if (found < 0 && chosen != 0)
+        found = FindComboIndexById(list, chosen);
+    if (found >= 0)
+        forms::setListIndex(list, found);
+}
+
+forms::Form* OpenAccountMasterToAdd(double groupId, QObject* caller)
 {
     if (forms::Form* open = sharedAccountMaster(); open && open->isLoaded()) {
         open->Show();
+        BeginMasterTrip(MasterKind::Account, caller, open);
         return open;
     }
     MasterHandOff& h = masterHandOff();
@@ -199,21 +264,30 @@ forms::Form* OpenAccountMasterToAdd(double groupId)
     if (!form->isLoaded())
         return nullptr;
     sharedAccountMaster() = form;
+    BeginMasterTrip(MasterKind::Account, caller, form);
     return form;
 }
 
-void OpenAccountMasterToChange(double AccountID)
+void OpenAccountMasterToChange(double AccountID, QObject* caller)
 {
+    auto& registry = forms::FormRegistry::instance();
+    const QList<forms::Form*> before = registry.loadedForms(QStringLiteral("frmAccounts"));
     masterHandOff().AccountOpenedForUpdate = 1;
     OpenAccountForModify(AccountID);
     masterHandOff().AccountOpenedForUpdate = 0;
+    forms::Form* opened = nullptr;
+    for (forms::Form* f : registry.loadedForms(QStringLiteral("frmAccounts")))
+        if (!before.contains(f))
+            opened = f;
+    BeginMasterTrip(MasterKind::Account, caller, opened);
 }
 
-forms::Form* OpenNarrationMaster(bool closeAfterAdd)
+forms::Form* OpenNarrationMaster(bool closeAfterAdd, QObject* caller)
 {
     forms::Form* form = forms::openForm(QStringLiteral("frmStdNarration"));
     if (form)
         masterHandOff().NarrationOpenedFromCaller = closeAfterAdd ? 1 : 0;
+    BeginMasterTrip(MasterKind::Narration, caller, form && form->isLoaded() ? form : nullptr);
     return form;
 }
 

@@ -12,6 +12,7 @@ namespace palvo {
 namespace {
 
 constexpr Referred kReferredChargeHead{"charge head", "BillSundry", "BillSundryID", "BillSundryName"};
+constexpr Referred kReferredItem{"item", "Items", "ItemID", "ItemName"};
 
 QVariant firstValue(dao::Database& db, const QString& sql, const dao::Params& params = {})
 {
@@ -80,7 +81,10 @@ double SavePurchaseBill(dao::Database& db, PurchaseBill& bill, const QString& nu
                {id, bill.TransactionType, bill.VchNo, bill.Date, bill.VehicleNo, bill.AccountID, bill.AccountName,
                 bill.TotalNug, bill.TotalKg, bill.ItemsAmount, bill.BillSundryAmount, bill.TotalAmount, bill.Transport,
                 bill.GRRRNo, bill.Freight, bill.Station, bill.PaymentTerms, bill.LongNarration});
-    for (const PurchaseItemLine& l : bill.items) {
+    for (PurchaseItemLine& l : bill.items) {
+        // Never a line of an item deleted at another desk, nor one without
+        // its units.
+        l.itemName = StoredName(db, kReferredItem, l.itemId, l.itemName);
         const auto [primary, alternate] = unitNames(db, l.itemId);
         db.Execute(QStringLiteral("Insert Into [Transaction] (VoucherID, [Date], VchNo, TransactionType, AccountID,"
                                   " AccountName, ItemID, ItemName, ShortNarration, Qty, Price, Subtotal, ON1,"
@@ -202,7 +206,7 @@ double SaveItemSet(dao::Database& db, double SettingID, const QString& name, con
     for (const ItemSetLine& l : lines)
         db.Execute(QStringLiteral("Insert Into Setting (SettingID, SettingName, ON1, OT1, ON2, ON3, SerialOrder)"
                                   " Values (?, ?, ?, ?, ?, ?, ?)"),
-                   {id, name, l.itemId, l.itemName, l.qty, l.rate, ++k});
+                   {id, name, l.itemId, StoredName(db, kReferredItem, l.itemId, l.itemName), l.qty, l.rate, ++k});
     tx.Commit();
     return id;
 }

@@ -23,9 +23,14 @@ const QString D = QStringLiteral("D");
 const QString C = QStringLiteral("C");
 
 // The Voucher rows deleted: 0 when the entry was gone already.
-long deleteRows(dao::Database& db, double id)
+// Of the kind given, when one is.
+long deleteRows(dao::Database& db, double id, const QString& kind = {})
 {
-    const long rows = db.Execute(QStringLiteral("Delete From Voucher Where VoucherID = ?"), {id});
+    const long rows = kind.isEmpty()
+        ? db.Execute(QStringLiteral("Delete From Voucher Where VoucherID = ?"), {id})
+        : db.Execute(QStringLiteral("Delete From Voucher Where VoucherID = ? And TransactionType = ?"), {id, kind});
+    if (rows == 0)
+        return 0;
     db.Execute(QStringLiteral("Delete From Tran Where VoucherID = ?"), {id});
     db.Execute(QStringLiteral("Delete From Ref Where VoucherID = ?"), {id});
     return rows;
@@ -193,12 +198,12 @@ void PrepareQuickEntrySave(dao::Database& db, const QuickEntry& e)
     }
 }
 
-QList<double> DeleteQuickEntries(dao::Database& db, const QList<double>& voucherIDs)
+QList<double> DeleteQuickEntries(dao::Database& db, const QList<double>& voucherIDs, const QString& kind)
 {
     QList<double> deleted;
     dao::Transaction tx(db);
     for (double id : voucherIDs)
-        if (deleteRows(db, id) > 0)
+        if (deleteRows(db, id, kind) > 0)
             deleted << id;
     tx.Commit();
     carried::TellIfYearCarriedForward(db);

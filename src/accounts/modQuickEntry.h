@@ -95,8 +95,11 @@ double SaveQuickEntry(dao::Database& db, const QuickEntry& entry, double replace
 void PrepareQuickEntrySave(dao::Database& db, const QuickEntry& entry);
 // The Voucher, Tran and Ref rows of the entries, all in one transaction.
 // Returns those whose Voucher row was still there: the others were deleted
-// in another window or at another desk since they were listed.
-QList<double> DeleteQuickEntries(dao::Database& db, const QList<double>& voucherIDs);
+// in another window or at another desk since they were listed. Only
+// entries of the kind listed (`TransactionType`, when given) are deleted:
+// another record under a listed identifier (an older backup restored
+// meanwhile) is not one.
+QList<double> DeleteQuickEntries(dao::Database& db, const QList<double>& voucherIDs, const QString& kind = {});
 
 // The postings of a quick payment or receipt: the party with the total, the
 // cash or bank account with the cash amount and account 42 with the discount.

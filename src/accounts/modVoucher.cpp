@@ -202,7 +202,10 @@ StoredRecord voucherRecord(double VoucherID, const QString& noun, const QStringL
     QList<RecordRead> reads;
     for (const QString& table : QStringList{QStringLiteral("Voucher"), QStringLiteral("Tran"), QStringLiteral("Ref")} + moreTables)
         reads << RecordRead{QStringLiteral("Select * From [") + table + QStringLiteral("] Where VoucherID = ?"), {VoucherID}};
-    return StoredRecord(noun, reads);
+    // Its kind and numbers: one identifier over every kind of voucher.
+    StoredRecord record(noun, reads);
+    record.identifiedBy({QStringLiteral("Select TransactionType, VchNo, ReceiptNo From Voucher Where VoucherID = ?"), {VoucherID}});
+    return record;
 }
 
 void setupVoucherLinesList(forms::ListView* list)

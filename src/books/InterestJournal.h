@@ -12,6 +12,7 @@
 #include "platform/vb/Strings.h"
 
 #include <QDateTime>
+#include <QLineEdit>
 #include <QString>
 
 namespace palvo::forms {

@@ -644,16 +644,24 @@ void frmDayBookDetailed::setUpWindow()
     heading();
 }
 
+static QString headingOf(const QDateTime& from, const QDateTime& to)
+{
+    return QStringLiteral("DAY BOOK CUM CASH BOOK FROM ") + shownDay(from) + QStringLiteral(" TO ") + shownDay(to);
+}
+
 void frmDayBookDetailed::heading()
 {
-    txtHeading->setText(QStringLiteral("DAY BOOK CUM CASH BOOK FROM ") + shownDay(dtpFromDate->Value()) + QStringLiteral(" TO ") +
-                        shownDay(dtpToDate->Value()));
+    ownHeading_ = headingOf(dtpFromDate->Value(), dtpToDate->Value());
+    txtHeading->setText(ownHeading_);
 }
 
 void frmDayBookDetailed::runBook()
 {
     cmdOK->setEnabled(false);
     lblDate->setText(QStringLiteral("From ") + shownDay(dtpFromDate->Value()) + QStringLiteral(" To ") + shownDay(dtpToDate->Value()));
+    // A heading the user wrote stays; the window's own names the period built.
+    if (txtHeading->text() == ownHeading_)
+        heading();
     forms::guard(this, [this] { BuildDayBookCumCashBook(); });
     cmdOK->setEnabled(true);
 }
@@ -688,6 +696,7 @@ void frmDayBookDetailed::Sheet::setAmount(int row, int column, qint64 paise)
 int frmDayBookDetailed::Sheet::add()
 {
     rows.emplace_back();
+    rows.back().closing = closing;
     return int(rows.size()) - 1;
 }
 
@@ -698,6 +707,7 @@ void frmDayBookDetailed::Sheet::clear()
     rows.clear();
     rows.shrink_to_fit();
     pool.clear();
+    closing = false;
 }
 
 void frmDayBookDetailed::Sheet::separators()
@@ -710,6 +720,7 @@ void frmDayBookDetailed::Sheet::separators()
 
 void frmDayBookDetailed::Sheet::dateRows(qint32 day)
 {
+    closing = false;
     const QString text = QStringLiteral("Date:  ") + dayText(day);
     const int row = add();
     set(row, 1, text);
@@ -808,6 +819,8 @@ void frmDayBookDetailed::buildDayPages(const DayPageOptions& o)
     // What is built, up to a failure, stays in the list.
     const auto published = qScopeGuard([&] { publish(lv1, rows_); });
     const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
+    builtFrom_ = from;
+    builtTo_ = to;
     if (from > to) {
         forms::dialogs().MsgBox(QStringLiteral("From Date can not be greater than TO Date"), vb::vbOKOnly);
         txtFromDate->setFocus();
@@ -923,6 +936,7 @@ void frmDayBookDetailed::dayPages(const DayPageOptions& o, const QDateTime& from
         const auto totals = [&](const QString& caption) {
             s.totals(caption, {{3, cashSum[0]}, {4, amountSum[0]}, {8, cashSum[1]}, {9, amountSum[1]}});
         };
+        s.closing = true;
         s.add();
         s.rule({3, 4, 8, 9});
         totals(QStringLiteral("Total:"));
@@ -1218,7 +1232,9 @@ void frmDayBookDetailed::PrintDayBookCumCashBook()
     const StagedColumns head = company ? letterheadColumns(require(connections().OrganisationDatabase)) : StagedColumns();
     const bool billNo = chkPrintBillNo->Value() == forms::vbChecked;
     const bool items = chkPrintItemDetails->Value() == forms::vbChecked;
-    const QString title = txtHeading->text();
+    // The window's own heading may have been made since from dates typed
+    // after the build: the print names the period its rows hold.
+    const QString title = txtHeading->text() == ownHeading_ ? headingOf(builtFrom_, builtTo_) : txtHeading->text();
     {
         dao::Transaction tx(target);
         target.Execute(QStringLiteral("Delete From Printing"));
@@ -1229,6 +1245,11 @@ void frmDayBookDetailed::PrintDayBookCumCashBook()
             QVariantList values{title, double(i + 1)};
             for (int c = 1; c <= 9; ++c)
                 values << lv1->text(i, c);
+            // A day's closing rows keep to the page of its entries.
+            if (i < int(rows_.rows.size()) && rows_.rows[size_t(i)].closing) {
+                names << QStringLiteral("N2");
+                values << 1.0;
+            }
             const auto put = [&](const char* name, int column) {
                 names << QLatin1String(name);
                 values << lv1->text(i, column);

@@ -86,11 +86,15 @@ private:
         quint8 amountSet = 0;
         double leftVoucher = 0;
         double rightVoucher = 0;
+        // A row of a day's closing part (totals, rules, balance, summary),
+        // which is printed on the page of the day's entries.
+        bool closing = false;
     };
     // The rows behind one list.
     struct Sheet {
         std::deque<Row> rows;   // grows without moving what it holds
         books::TextPool pool;
+        bool closing = false;   // rows added now close their day
         int add();
         void set(int row, int column, const QString& text);
         void setAmount(int row, int column, qint64 paise);
@@ -128,6 +132,9 @@ private:
     void cashAccountPages(const QDateTime& from, long days);
     static void publish(forms::ModelListView* list, Sheet& sheet);
 
+    // The heading the window last made, and the period of the last build.
+    QString ownHeading_;
+    QDateTime builtFrom_, builtTo_;
     Sheet rows_;    // behind lv1
     Sheet cash_;    // behind LV2
 };

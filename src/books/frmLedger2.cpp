@@ -105,10 +105,12 @@ frmLedger2::frmLedger2() : AccountBookFrame({QStringLiteral("LEDGER"), true, tru
     fraDisplayLedgerInformation->setObjectName(QStringLiteral("fraDisplayLedgerInformation"));
     auto* info = new QGridLayout(fraDisplayLedgerInformation);
     info->setContentsMargins(0, 0, 0, 0);
-    info->addWidget(Image1, 0, 0, 2, 1);
+    info->addWidget(Image1, 0, 0, 3, 1);
     info->addWidget(label(QStringLiteral("Account Name"), fraDisplayLedgerInformation), 0, 1);
     info->addWidget(cboAccountName, 1, 1);
-    info->addWidget(chkLastYear, 1, 2);
+    // Under the account list, clear of it, its caption whole.
+    info->addWidget(chkLastYear, 2, 1);
+    chkLastYear->setMinimumWidth(chkLastYear->sizeHint().width());
     info->addWidget(label(QStringLiteral("Opening Balance"), fraDisplayLedgerInformation), 0, 3);
     info->addWidget(txtOpBal, 1, 3);
     info->addWidget(lblReplacementBalance, 1, 4);

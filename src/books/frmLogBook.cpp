@@ -185,7 +185,7 @@ frmLogBook::frmLogBook()
         auto* g = new QVBoxLayout(f);
         chkLastYear = named(new forms::CheckBox(QStringLiteral("Pick Entries from Last year also"), f), "chkLastYear");
         g->addWidget(chkLastYear);
-        lv1 = list(f, "lv1", {{"Date", 1300, L}, {"Type", 900, L}, {"Voucher ID", 0, C}, {"Name", 2600, L},
+        lv1 = list(f, "lv1", {{"Date", 1300, L}, {"Type", 1300, L}, {"Voucher ID", 0, C}, {"Name", 2600, L},
                               {"Remarks", 3600, L}, {"Debit", 1400, R}, {"Credit", 1400, R}, {"Balance", 1700, R}});
         g->addWidget(lv1, 1);
         txtOpBal = box(f, "txtOpBal");
@@ -206,7 +206,7 @@ frmLogBook::frmLogBook()
         auto* g = new QVBoxLayout(f);
         chkLastYear2 = named(new forms::CheckBox(QStringLiteral("Pick Entries from Last year also"), f), "chkLastYear2");
         g->addWidget(chkLastYear2);
-        lv2 = list(f, "lv2", {{"ID", 0, L}, {"Date", 1300, L}, {"Type", 900, L}, {"Name", 3200, L}, {"Item", 0, L},
+        lv2 = list(f, "lv2", {{"ID", 0, L}, {"Date", 1300, L}, {"Type", 1300, L}, {"Name", 3200, L}, {"Item", 0, L},
                               {"Qty In", 0, R}, {"Cash Bill", 1300, R}, {"Debit", 1300, R}, {"Credit", 1300, R},
                               {"Balance", 1600, R}, {"Long Narration", 3000, L}, {"Charges", 0, L}});
         g->addWidget(lv2, 1);
@@ -260,7 +260,7 @@ frmLogBook::frmLogBook()
         fraBillWiseWithInterest = named(new QFrame(f), "fraBillWiseWithInterest");
         auto* wi = new QVBoxLayout(fraBillWiseWithInterest);
         lv4 = list(fraBillWiseWithInterest, "lv4",
-                   {{"Date", 1200, L}, {"RefID", 0, L}, {"Type", 1100, L}, {"Vch", 900, L}, {"Voucher ID", 0, C},
+                   {{"Date", 1200, L}, {"RefID", 0, L}, {"Type", 1300, L}, {"Vch", 900, L}, {"Voucher ID", 0, C},
                     {"Ref. No.", 1100, L}, {"Total Dr.", 1200, R}, {"Total Cr.", 1200, R}, {"Balance", 1400, R},
                     {"Dead line", 1200, L}, {"Interest", 1200, R}, {"Net Amt.", 1400, R}, {"Days", 700, L}});
         lv4->setCheckboxes(true);
@@ -282,7 +282,7 @@ frmLogBook::frmLogBook()
         fraBillWise = named(new QFrame(f), "fraBillWise");
         auto* wo = new QVBoxLayout(fraBillWise);
         lv15 = list(fraBillWise, "lv15",
-                    {{"RefID", 0, L}, {"Date", 1200, L}, {"Type", 1200, L}, {"Bill No.", 1100, L}, {"Voucher ID", 0, C},
+                    {{"RefID", 0, L}, {"Date", 1200, L}, {"Type", 1300, L}, {"Bill No.", 1100, L}, {"Voucher ID", 0, C},
                      {"Challan No.s", 1400, L}, {"Total Amt.", 1400, R}, {"Adj. Amt.", 1400, R},
                      {"Pending Amt.", 1400, R}, {"Due Date", 1200, L}, {"Days", 800, C}});
         wo->addWidget(lv15, 1);
@@ -359,7 +359,7 @@ frmLogBook::frmLogBook()
         lv7 = named(new forms::ModelListView(f), "lv7");
         for (const auto& [header, width, align] :
              std::initializer_list<std::tuple<const char*, double, int>>{
-                 {"Date", 1300, L}, {"Type", 900, L}, {"Voucher ID", 0, C}, {"Name", 2800, L}, {"Debit", 1400, R},
+                 {"Date", 1300, L}, {"Type", 1300, L}, {"Voucher ID", 0, C}, {"Name", 2800, L}, {"Debit", 1400, R},
                  {"Credit", 1400, R}, {"Days", 800, R}, {"Dr. Interest", 1300, R}, {"Cr. Interest", 1300, R}})
             lv7->addColumnHeader(QString::fromLatin1(header), width, forms::ModelListView::ColumnAlignment(align));
         lv7->setCheckboxes(true);
@@ -816,7 +816,8 @@ void frmLogBook::BuildLedgerView()
         // The previous year's postings only with an opening taken from that
         // year: the organisation's own opening already holds them.
         const bool previous = lastYear(chkLastYear);
-        PeriodOpeningBalance = amountOf(previous ? GetMappedBalanceBefore(id, from) : GetBalanceBefore(id, from));
+        PeriodOpeningBalance = amountOf(previous ? GetMappedBalanceBefore(id, from)
+                                                   : balanceBeforeRaising(require(connections().OrganisationDatabase), id, from));
         const qint64 opening = books::toPaise(PeriodOpeningBalance);
         txtOpBal->setText(sided(PeriodOpeningBalance, "#,##0.00"));
         qint64 debit = 0, credit = 0;
@@ -885,7 +886,8 @@ void frmLogBook::BuildHandyLedgerView()
     buildOk_ = trapped([&] {
         const auto atEnd = qScopeGuard([&] { publish(lv3); });
         const double id = GetComboId(cboAccountName);
-        const double opening = amountOf(GetBalanceBefore(id, dtpFromDate->Value()));
+        const double opening =
+            amountOf(balanceBeforeRaising(require(connections().OrganisationDatabase), id, dtpFromDate->Value()));
         txtOpBal3->setText(plainSided(opening));
         auto rs = require(connections().OrganisationDatabase)
                       .OpenRecordset(QStringLiteral("SELECT Date, TranType, Sum(Amount) as a, DC from Tran Where AccountID = ?"

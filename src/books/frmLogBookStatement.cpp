@@ -841,7 +841,7 @@ frmLogBook::StatementFigures frmLogBook::figureStatement()
         const double account = GetComboId(cboAccountName);
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
         out.opening = amountOf(lastYear(chkLastYear2) ? GetMappedBalanceBefore(account, from)
-                                                      : GetBalanceBefore(account, from));
+                                                      : balanceBeforeRaising(require(connections().OrganisationDatabase), account, from));
         out.from = dmy(from);
         statementRows_.reserve(order.size() + 1);
         statementRows_.push_back({nullptr, out.opening});
@@ -862,7 +862,7 @@ frmLogBook::StatementFigures frmLogBook::figureStatement()
         out.cash = fixed(cash);
         out.debit = fixed(debit);
         out.credit = fixed(credit);
-        const double closing = amountOf(GetBalanceAsOn(account, to));
+        const double closing = amountOf(balanceAsOnRaising(require(connections().OrganisationDatabase), account, to));
         out.balance = fixed(std::fabs(closing)) + side(closing);
     } catch (const vb::Error&) {
         // Shown as the list is, once the table is written.

@@ -227,7 +227,7 @@ void frmLogBook::BuildDailyBalanceView()
         const QDateTime from = queries::dayOf(dtpFromDate->Value()), to = queries::dayOf(dtpToDate->Value());
         // Each day's balance carries on from the day before: the balance
         // before the period plus the movements up to the day.
-        const double opening = amountOf(GetBalanceBefore(account, from));
+        const double opening = amountOf(balanceBeforeRaising(db, account, from));
         std::map<qint64, double> movement;   // day -> debits less credits
         auto rs = db.OpenRecordset(QStringLiteral("Select Date, DC, Sum(Amount) From Tran Where AccountID = ?"
                                                   " And Date Between ? And ? Group By Date, DC"),

@@ -49,12 +49,10 @@ LoggedInBooks& loggedIn()
 
 bool fileIdentity(const QString& path, dev_t& device, ino_t& inode)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    device = st.st_dev;
-    inode = st.st_ino;
-    return true;
+    const sys::FileId id = sys::FileIdOf(path);
+    device = dev_t(id.device);
+    inode = ino_t(id.inode);
+    return id.inode != 0;
 }
 
 void loadPasswords(Connections& c)

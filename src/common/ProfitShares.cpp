@@ -60,4 +60,22 @@ std::vector<CapitalShare> CapitalShares(dao::Database& db, double result)
     return out;
 }
 
+std::vector<CapitalShare> NetResultOpenings(std::vector<CapitalShare> capital, bool hasProfitAndLossAccount, double result)
+{
+    if (capital.empty()) {
+        if (hasProfitAndLossAccount)
+            capital.push_back({3, 0, result});
+        return capital;
+    }
+    SplitNetResult(capital, result);
+    return capital;
+}
+
+std::vector<CapitalShare> NetResultOpenings(dao::Database& year, double result)
+{
+    std::vector<CapitalShare> capital = CapitalShares(year, 0);
+    auto three = year.OpenRecordset(QStringLiteral("SELECT AccountID FROM Account where AccountID IN(3)"));
+    return NetResultOpenings(std::move(capital), !three->Eof(), result);
+}
+
 } // namespace palvo

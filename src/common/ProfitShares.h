@@ -30,4 +30,13 @@ void SplitNetResult(std::vector<CapitalShare>& accounts, double result);
 // The capital accounts of the database with their shares of the result.
 std::vector<CapitalShare> CapitalShares(dao::Database& db, double result);
 
+// Where a year's net result opens the next year: each account's part, to be
+// taken off its closing balance (debit positive). The capital accounts share
+// it as SplitNetResult splits it; with none, the profit and loss account (3)
+// takes it whole when the year has one. The roll-over and the opening
+// balance editor's pick from last year both open the year so.
+std::vector<CapitalShare> NetResultOpenings(std::vector<CapitalShare> capital, bool hasProfitAndLossAccount, double result);
+// The same read from the year's database.
+std::vector<CapitalShare> NetResultOpenings(dao::Database& year, double result);
+
 } // namespace palvo

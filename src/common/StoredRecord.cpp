@@ -24,6 +24,13 @@ QList<QList<QVariantList>> StoredRecord::rowsNow(dao::Database& db) const
     return out;
 }
 
+StoredRecord& StoredRecord::identifiedBy(RecordRead identity)
+{
+    identity_ = {std::move(identity)};
+    identityRows_.clear();
+    return *this;
+}
+
 bool StoredRecord::isOf(double id) const
 {
     return isSet() && !reads_.front().args.isEmpty() && reads_.front().args.front().toDouble() == id;
@@ -42,6 +49,9 @@ void StoredRecord::read(dao::Database& db)
     const dao::ChangeStamp before = db.changeStamp();
     readAt_ = before;
     rows_ = rowsNow(db);
+    identityRows_.clear();
+    for (const RecordRead& r : identity_)
+        identityRows_ = queries::allRows(db, r.sql, r.args);
     // The rows stand for a stamp of the file only when they are committed
     // contents and nothing was committed or changed while they were read.
     const dao::ChangeStamp after = db.changeStamp();
@@ -91,6 +101,9 @@ StoredRecord::State StoredRecord::state(dao::Database& db) const
     const QList<QList<QVariantList>> now = rowsNow(db);
     if (now.isEmpty() || now.front().isEmpty())
         return State::Deleted;
+    for (const RecordRead& r : identity_)
+        if (!sameRows(queries::allRows(db, r.sql, r.args), identityRows_))
+            return State::Deleted;
     for (qsizetype i = 0; i < now.size(); ++i)
         if (i >= rows_.size() || !sameRows(now[i], rows_[i]))
             return State::Changed;

@@ -36,6 +36,13 @@ public:
     // gives the record's own row, the others its further rows.
     StoredRecord(QString noun, QList<RecordRead> reads);
 
+    // The record's kind and number beside its identifier ("Select
+    // TransactionType, VchNo From Voucher Where VoucherID = ?"): a row under
+    // the identifier whose identity is not the one read is another record (a
+    // restored older backup gives identifiers again), so the record read is
+    // gone, never "changed".
+    StoredRecord& identifiedBy(RecordRead identity);
+
     bool isSet() const { return !reads_.isEmpty(); }
     // Whether it is what was read of the record under `id` (the first
     // read's identifier).
@@ -66,6 +73,8 @@ private:
     QString noun_;
     QList<RecordRead> reads_;
     QList<QList<QVariantList>> rows_;
+    QList<RecordRead> identity_;          // none, or the identity read
+    QList<QVariantList> identityRows_;
     // The file's contents when the rows were read, where that is known: while
     // the file still has them, the rows are as read without reading them again.
     dao::ChangeStamp readStamp_;
@@ -86,6 +95,7 @@ struct Referred {
 inline constexpr Referred kReferredAccount{"account", "Account", "AccountID", "AccountName"};
 inline constexpr Referred kReferredGroup{"group", "AccountsGroup", "AccountsGroupID", "AccountsGroupName"};
 inline constexpr Referred kReferredPerson{"person", "Person", "PersonID", "PersonName"};
+inline constexpr Referred kReferredFamily{"family", "Family", "FamilyID", "FamilyName"};
 
 // For a save, inside its transaction: the name stored now under `id`, which
 // the save copies in place of the one its window showed (another desk may

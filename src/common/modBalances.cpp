@@ -208,6 +208,16 @@ QVariant balanceBeforeIn(dao::Database& db, double AccountID, const QDateTime& D
     return trapped([&] { return balance(db, AccountID, Span::Before, Date); });
 }
 
+QVariant balanceAsOnRaising(dao::Database& db, double AccountID, const QDateTime& AsOnDate)
+{
+    return balance(db, AccountID, Span::AsOn, AsOnDate);
+}
+
+QVariant balanceBeforeRaising(dao::Database& db, double AccountID, const QDateTime& Date)
+{
+    return balance(db, AccountID, Span::Before, Date);
+}
+
 QVariant GetDebitBetween(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate)
 {
     return trapped([&] { return sideBetween(organisationDb(), QStringLiteral("D"), AccountID, FromDate, ToDate); });

@@ -42,6 +42,10 @@ QVariant GetOpeningDifference();
 
 QVariant balanceAsOnIn(dao::Database& db, double AccountID, const QDateTime& AsOnDate);
 QVariant balanceBeforeIn(dao::Database& db, double AccountID, const QDateTime& Date);
+// The same figures with an error raised to the caller rather than shown, for
+// a build whose own trap shows the one box and ends it.
+QVariant balanceAsOnRaising(dao::Database& db, double AccountID, const QDateTime& AsOnDate);
+QVariant balanceBeforeRaising(dao::Database& db, double AccountID, const QDateTime& Date);
 
 // --- Several figures of one account from one read ----------------------------
 // Each figure as its own function above gives it, an error included (shown in

@@ -16,6 +16,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -88,11 +91,17 @@ void colourChildren(QWidget* container, long fieldColour)
 
 QVariant GetUserRight(const QString& Position, const QString& Entry, const QString& Action)
 {
-    auto rs = require(connections().OrganisationDatabase)
-                  .OpenRecordset(QStringLiteral("Select * From UserProfile Where Position = ? And Entry = ?"),
-                                 {Position, Entry});
-    if (rs->Eof())
+    dao::Database& db = require(connections().OrganisationDatabase);
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From UserProfile Where Position = ? And Entry = ?"), {Position, Entry});
+    if (rs->Eof()) {
+        // A position with no rights at all is one deleted since its user
+        // logged in or was saved (the built-in one is never stored): it
+        // is given nothing.
+        if (Position != QLatin1String("SUPER USER") &&
+            db.OpenRecordset(QStringLiteral("Select Position From UserProfile Where Position = ?"), {Position})->Eof())
+            return QString(QLatin1String("N"));
         return QString(QLatin1String(""));
+    }
     static const QStringList actions = {QStringLiteral("Add"), QStringLiteral("Modify"), QStringLiteral("Delete"),
                                         QStringLiteral("View"), QStringLiteral("Print")};
     if (!actions.contains(Action)) {   // exact, case included
@@ -204,6 +213,91 @@ void ComboGotFocus(QComboBox* combo)
     });
 }
 
+namespace {
+
+// The dropped list of a box that takes typing shows its items, and the box
+// still takes the keys typed: the first closes the list and goes into the
+// box. Enter takes an item only after the user moved to one with the arrow
+// keys; otherwise it closes the list and acts in the box. Nothing is
+// highlighted as the list opens, so no item is taken that the user did not pick.
+class TypedListKeys : public QObject {
+public:
+    explicit TypedListKeys(QComboBox* combo) : QObject(combo), combo_(combo)
+    {
+        setObjectName(QStringLiteral("TypedListKeys"));
+        combo->view()->installEventFilter(this);
+    }
+
+    static TypedListKeys* of(QComboBox* combo)
+    {
+        for (QObject* child : combo->children())
+            if (auto* keys = dynamic_cast<TypedListKeys*>(child))
+                return keys;
+        return new TypedListKeys(combo);
+    }
+
+    void opened()
+    {
+        moved_ = false;
+        QAbstractItemView* view = combo_->view();
+        view->selectionModel()->clearSelection();
+        view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (forList(key))
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::ShortcutOverride) {
+            key->accept();   // the key itself follows, to the box
+            return true;
+        }
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()));
+        combo_->hidePopup();
+        QWidget* box = QApplication::focusWidget();
+        if (!box || (box != combo_ && !combo_->isAncestorOf(box)))
+            box = combo_->lineEdit();
+        if (box)
+            QCoreApplication::sendEvent(box, &copy);
+        return true;
+    }
+
+private:
+    // The keys the dropped list keeps: moving in it, picking what was moved
+    // to, closing it.
+    bool forList(QKeyEvent* key)
+    {
+        if (key->modifiers() & Qt::AltModifier)
+            return true;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (key->type() == QEvent::KeyPress)
+                moved_ = true;
+            return true;
+        case Qt::Key_Escape:
+        case Qt::Key_F4:
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return moved_;
+        default:
+            return false;
+        }
+    }
+
+    QComboBox* combo_;
+    bool moved_ = false;
+};
+
+} // namespace
+
 void DropDownCombo(QComboBox* combo)
 {
     if (forms::ListCount(combo) < 1)
@@ -214,6 +308,22 @@ void DropDownCombo(QComboBox* combo)
     QTimer::singleShot(0, combo, [combo] {
         if (combo->isVisible() && combo->hasFocus())
             combo->showPopup();
+    });
+}
+
+void DropDownTypedList(QComboBox* combo)
+{
+
+    if (forms::ListCount(combo) < 1 || !combo->isEditable())
+        return;
+    QTimer::singleShot(0, combo, [combo] {
+        if (!combo->isVisible() || !combo->hasFocus())
+            return;
+        if (combo->view()->isVisible())
+            return;   // dropped already (the box and its edit field both took the focus)
+        TypedListKeys* keys = TypedListKeys::of(combo);
+        combo->showPopup();
+        keys->opened();
     });
 }
 

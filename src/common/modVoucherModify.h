@@ -18,7 +18,8 @@ namespace palvo {
 // ---- rights ----
 
 // What UserProfile says about one action of one entry for one position:
-// "" when no row exists; the flag as stored ("Y", "N", or Null) when the action
+// "" when no row of the entry exists, "N" when the position has no rights
+// rows at all (deleted, or never stored; not "SUPER USER"); the flag as stored ("Y", "N", or Null) when the action
 // is exactly "Add", "Modify", "Delete", "View" or "Print"; Empty for any other
 // action name (which is also logged as a warning: a misspelt action must not
 // pass unseen). Only "N" refuses. Runs on OrganisationDatabase as the caller
@@ -53,6 +54,10 @@ int FindComboIndexByText(QComboBox* combo, const QString& text);
 void ComboGotFocus(QComboBox* combo);
 // Opens the list of a box that has items.
 void DropDownCombo(QComboBox* combo);
+// The same for a box whose text is typed (a narration): the keys typed still
+// go into the box, and an item enters it only when the user picks one (the
+// arrow keys and Enter, or a click). Nothing is chosen as it opens.
+void DropDownTypedList(QComboBox* combo);
 // For the Change of an editable box: completes the typed text from the first
 // item that begins with it (ignoring case), the completed tail selected. Does
 // nothing, once, after SkipAutoComplete was set (Delete, Backspace, or its own

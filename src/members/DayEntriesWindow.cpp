@@ -607,7 +607,7 @@ void DayEntriesWindow::wireSharedFields(double accountGroup)
     focusColour(cboAccountName);
     hooks(cboShortNarration).GotFocus = [this] {
         ApplyFormColours(this);
-        DropDownCombo(cboShortNarration);
+        DropDownTypedList(cboShortNarration);
     };
     hooks(txtEnvNo).KeyDown = [this](int& KeyCode, int) {
         if (KeyCode == vb::vbKeyReturn)
@@ -620,16 +620,16 @@ void DayEntriesWindow::wireSharedFields(double accountGroup)
     hooks(cboAccountName).KeyDown = [this, accountGroup](int& KeyCode, int) {
         if (KeyCode == vb::vbKeyF3) {
             ListToRefresh = 1;
-            OpenAccountMasterToAdd(accountGroup);
+            OpenAccountMasterToAdd(accountGroup, this);
         } else if (KeyCode == vb::vbKeyF1 && GetComboId(cboAccountName) != 0) {
             ListToRefresh = 1;
-            OpenAccountMasterToChange(GetComboId(cboAccountName));
+            OpenAccountMasterToChange(GetComboId(cboAccountName), this);
         }
     };
     hooks(cboShortNarration).KeyDown = [this](int& KeyCode, int) {
         if (KeyCode == vb::vbKeyF3) {
             ListToRefresh = 4;
-            OpenNarrationMaster(true);
+            OpenNarrationMaster(true, this);
         } else if (KeyCode == vb::vbKeyDelete || KeyCode == vb::vbKeyBack) {
             session().SkipAutoComplete = true;
         }
@@ -713,6 +713,17 @@ void DayEntriesWindow::selectStored(QComboBox* combo, const QVariant& id)
     forms::setListIndex(combo, FindComboIndexById(combo, vb::CDbl(vb::Nz(id, 0))));
 }
 
+void DayEntriesWindow::selectStoredPerson(QComboBox* combo, const QVariant& id, const QVariant& name)
+{
+    const double person = vb::CDbl(vb::Nz(id, 0));
+    int index = FindComboIndexById(combo, person);
+    if (index < 0 && person != 0) {
+        index = forms::AddItem(combo, vb::IsNullOrEmpty(name) ? QString() : vb::CStr(name));
+        forms::setItemData(combo, index, long(person));
+    }
+    forms::setListIndex(combo, index);
+}
+
 void DayEntriesWindow::txtEnvNo_Enter()
 {
     if (txtEnvNo->text().isEmpty() || !NumbersHeld({{txtEnvNo, QStringLiteral("Env No.")}}))
@@ -739,14 +750,6 @@ void DayEntriesWindow::refillAccountLists(int which)
     if (which != 1)
         return;
     fillIncomeAccounts();
-    selectReturnedMaster(cboAccountName);
-}
-
-void DayEntriesWindow::selectReturnedMaster(QComboBox* list)
-{
-    const double returned = masterHandOff().ReturnedMasterId;
-    if (returned != 0)
-        forms::setListIndex(list, FindComboIndexById(list, returned));
 }
 
 void DayEntriesWindow::Form_Activate()
@@ -756,10 +759,30 @@ void DayEntriesWindow::Form_Activate()
         initialFocus->setFocus();
         initialFocus = nullptr;
     }
-    if (ListToRefresh == 1 || ListToRefresh == 2)
-        refillAccountLists(ListToRefresh);
-    else if (ListToRefresh == 4)
+    if (ListToRefresh == 0)
+        return;
+    // A master's hand-back is taken once; the refill keeps what the user
+    // chose and typed.
+    const int which = ListToRefresh;
+    const TripBack back = TakeMasterTrip(which == 4 ? MasterKind::Narration : MasterKind::Account, this);
+    if (!back.goesOn)
+        ListToRefresh = 0;
+    if (!back.made)
+        return;
+    if (which == 4) {
+        const QString typed = cboShortNarration->currentText();
         FillNarrations();
+        // Put back as it stood: no completion.
+        const QSignalBlocker quiet(cboShortNarration);
+        cboShortNarration->setEditText(typed);
+        return;
+    }
+    QComboBox* list = accountList(which);
+    if (!list)
+        return;
+    const double chosen = GetComboId(list);
+    refillAccountLists(which);
+    SelectHandedBack(list, back.id, chosen);
 }
 
 // ---- the day list ----

@@ -94,7 +94,8 @@ public:
     controls::DrawnButton* cmdDelete;
 
     // The list the next activation refills: 1 the income accounts, 2 the
-    // payment modes, 4 the narrations; 0 none. Never reset.
+    // payment modes, 4 the narrations; 0 none. Back to 0 when the trip to
+    // the master ends.
     int ListToRefresh = 0;
 
     virtual void cmdSave_Click() = 0;
@@ -144,10 +145,9 @@ protected:
     // Whether deleting ticked rows moves the window to the default To date.
     virtual bool defaultDateAfterTickedDeletion() const = 0;
     // The account lists of the activation: the income accounts (and the
-    // giving window's payment modes).
+    // giving window's payment modes), and the list of each number.
     virtual void refillAccountLists(int which);
-    // The account the master returned, when it did, chosen in the refilled list.
-    void selectReturnedMaster(QComboBox* list);
+    virtual QComboBox* accountList(int which) const { return which == 1 ? cboAccountName : nullptr; }
 
     // One column of the day list.
     struct DayColumn {
@@ -248,6 +248,10 @@ protected:
     void cboPersonName_Enter();
     // Selects the stored identifier; nothing when the list lacks it.
     static void selectStored(QComboBox* combo, const QVariant& id);
+    // The entry's person as stored; one deleted since it was saved (a
+    // deleted person's givings and pledges stay) is shown under the name the
+    // entry holds, so that the entry can still be changed.
+    static void selectStoredPerson(QComboBox* combo, const QVariant& id, const QVariant& name);
 
     void Form_Activate() override;
     // The field the focus starts in when the window is first shown.

@@ -130,6 +130,32 @@ QString operatorFragment(const QString& op, const QString& f, const QString& val
     return {};
 }
 
+QString unfitForQuery(const QString& table, const QStringList& shownFields, const QList<Criterion>& criteria,
+                      const QStringList& columns)
+{
+    for (const Criterion& c : criteria) {
+        if (c.field.isEmpty() && c.howToSearch.isEmpty() && c.value.isEmpty())
+            continue;
+        QStringList shown;
+        for (const QString& part : {c.field, c.howToSearch, c.value})
+            if (!part.isEmpty())
+                shown << part;
+        const QString named = QStringLiteral("The criterion \"") + shown.join(u' ') + QStringLiteral("\" cannot be saved: ");
+        if (c.field.isEmpty())
+            return named + QStringLiteral("it names no field.");
+        if (!isColumn(columns, c.field))
+            return named + table + QStringLiteral(" has no field \"") + c.field + QStringLiteral("\".");
+        if (operatorFragment(c.howToSearch, c.field, c.value).isEmpty())
+            return named + (c.howToSearch.isEmpty() ? QStringLiteral("it names no way to search.")
+                                                    : u'"' + c.howToSearch + QStringLiteral("\" is no way to search."));
+    }
+    for (const QString& f : shownFields)
+        if (!isColumn(columns, f))
+            return QStringLiteral("The shown field \"") + f + QStringLiteral("\" cannot be saved: ") + table +
+                   QStringLiteral(" has no such field.");
+    return {};
+}
+
 GroupTexts buildGroupTexts(const QString& table, const QStringList& shownFields, const QList<Criterion>& criteria,
                            const QStringList& columns)
 {

@@ -39,6 +39,14 @@ QString leadingNumber(const QString& value);
 // The fragment of one criterion; "" for an operator that is none of the sixteen.
 QString operatorFragment(const QString& howToSearch, const QString& field, const QString& value);
 
+// Why the query of `table` cannot hold what the window shows: the first
+// criterion or shown field that would enter it as nothing (a field that is
+// no column of the table, a way to search that is none of the sixteen),
+// named as the window shows it; "" when everything enters. A criterion row
+// left wholly empty (no field, way or value) is no criterion.
+QString unfitForQuery(const QString& table, const QStringList& shownFields, const QList<Criterion>& criteria,
+                      const QStringList& columns);
+
 // The three texts for `table` ("Person" or "Family", key "<table>ID").
 // `columns` are the table's column names: a criterion or shown field naming
 // anything else adds nothing.

@@ -418,28 +418,41 @@ void MemberListForm::cmdSave_Click()
         const forms::KeptTexts shownId({txtID});
         // Shown as the save begins; the save takes its own inside its transaction.
         txtID->setText(QString::number(NextIdentifier(db, kind_.table)));
-        auto same = db.OpenRecordset(QStringLiteral("Select %1 From %2 Where %3 = ?").arg(kind_.idColumn, kind_.table, kind_.nameColumn),
-                                     {txtName->text()});
-        const bool taken = !same->Eof();
-        same->Close();
-        if (taken) {
+        const auto taken = [&] {
+            return !db.OpenRecordset(QStringLiteral("Select %1 From %2 Where %3 = ?").arg(kind_.idColumn, kind_.table, kind_.nameColumn),
+                                     {txtName->text()})
+                        ->Eof();
+        };
+        if (taken()) {
             dialogs().MsgBox(kind_.duplicateText, vbInformation, kind_.duplicateTitle);
             txtName->setFocus();
             return;
         }
+        bool added = false;
         try {
-            dao::Transaction tx(db);
-            txtID->setText(QString::number(TakeIdentifier(db, kind_.table)));
-            auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn),
-                                       {Val(txtID->text())});
-            rs->AddNew();
-            WriteFields(*rs);
-            rs->Update();
-            rs->Close();
-            tx.Commit();
+            added = SavedUnlessDiskFull([&] {
+                dao::Transaction tx(db);
+                // Asked again in the save: another desk may have saved one of
+                // the name since.
+                if (taken())
+                    RefuseReferred(kind_.duplicateText + QStringLiteral("; nothing was saved."));
+                txtID->setText(QString::number(TakeIdentifier(db, kind_.table)));
+                auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn),
+                                           {Val(txtID->text())});
+                rs->AddNew();
+                WriteFields(*rs);
+                rs->Update();
+                rs->Close();
+                tx.Commit();
+            });
         } catch (...) {
             shownId.restore();
             throw;
+        }
+        if (!added) {
+            shownId.restore();
+            txtName->setFocus();
+            return;
         }
         dialogs().MsgBox(kind_.added, vbInformation, Caption());
     } else {

@@ -578,19 +578,28 @@ void frmAttendance::SaveAttendance(dao::Database& db)
     const double id = Val(txtAttendanceID->text());
     const QDateTime date(dtpDate->Value().date(), QTime(0, 0), Qt::UTC);
     const QString event = cboEventName->currentText();
+    // The service and group read inside the save, under their names as
+    // stored now: never a sheet of one deleted at another desk.
+    static constexpr Referred kReferredService{"service", "Service", "ServiceID", "ServiceName"};
+    static constexpr Referred kReferredCluster{"group", "Cluster", "ClusterID", "ClusterName"};
     const double service = GetComboId(cboService);
-    const QString serviceName = cboService->currentText();
+    const QString serviceName =
+        service != 0 ? StoredName(db, kReferredService, service, cboService->currentText()) : cboService->currentText();
     const double group = GetComboId(cboClusterName);
-    const QString groupName = cboClusterName->currentText();
+    const QString groupName =
+        group != 0 ? StoredName(db, kReferredCluster, group, cboClusterName->currentText()) : cboClusterName->currentText();
     const QString insert = QStringLiteral(
         "Insert Into Attendance (AttendanceID, [Date], EventName, ServiceID, ServiceName, ClusterID, ClusterName,"
         " PersonID, PersonName, FamilyID, FamilyName, ON1) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (int r = 0; r < Grid2->Rows(); ++r) {
         // Each person read inside the save: never a row of one deleted at
         // another desk.
-        StoredName(db, kReferredPerson, Grid2->RowData(r), Grid2->CellText(r, 0));
-        db.Execute(insert, {id, date, event, service, serviceName, group, groupName, Grid2->RowData(r), Grid2->CellText(r, 0),
-                            Val(Grid2->RowTag(r)), Grid2->CellText(r, 1), r + 1});
+        const QString person = StoredName(db, kReferredPerson, Grid2->RowData(r), Grid2->CellText(r, 0));
+        const double family = Val(Grid2->RowTag(r));
+        const QString familyName =
+            family != 0 ? StoredName(db, kReferredFamily, family, QStringLiteral("The family ") + Grid2->CellText(r, 1)) : Grid2->CellText(r, 1);
+        db.Execute(insert, {id, date, event, service, serviceName, group, groupName, Grid2->RowData(r), person, family,
+                            familyName, r + 1});
     }
 }
 

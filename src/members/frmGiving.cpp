@@ -23,6 +23,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Guard.h"
 #include "platform/forms/ListView.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/report/Report.h"
@@ -40,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace palvo {
 
@@ -222,13 +224,21 @@ frmGiving::frmGiving() : DayEntriesWindow(givingKind())
             cboAccountName1_Enter();
         } else if (KeyCode == vb::vbKeyF3) {
             ListToRefresh = 2;
-            OpenAccountMasterToAdd(12);
+            OpenAccountMasterToAdd(12, this);
         } else if (KeyCode == vb::vbKeyF1 && GetComboId(cboAccountName1) != 0) {
             ListToRefresh = 2;
-            OpenAccountMasterToChange(GetComboId(cboAccountName1));
+            OpenAccountMasterToChange(GetComboId(cboAccountName1), this);
         }
     };
     hooks(cboAccountName1).LostFocus = [this] { cboAccountName1_Enter(); };
+    // A balance beside a list is the chosen account's: another choice takes
+    // its place at once, and a choice the program makes clears it.
+    for (auto [list, label] : {std::pair{cboAccountName, lblBalance}, std::pair{cboAccountName1, lblBalance1}}) {
+        connect(list, &QComboBox::currentIndexChanged, label, &QLabel::clear);
+        connect(list, &QComboBox::activated, this, [this, list, label] {
+            forms::guard(this, [this, list, label] { showBalance(list, label); });
+        });
+    }
     wireBankNameBox(this, cboBankName, fraCheque, cboAccountName1);
     hooks(cmdPrint).Click = [this] { cmdPrint_Click(); };
     hooks(Image5).Click = [this] { fraPrint->hide(); };
@@ -361,7 +371,6 @@ void frmGiving::refillAccountLists(int which)
         return;
     }
     fillPaymentModes();
-    selectReturnedMaster(cboAccountName1);
 }
 
 void frmGiving::clearUpperHalf()
@@ -488,7 +497,7 @@ void frmGiving::ModifyFields(double VoucherID)
     // Every field from the stored row: a Null column shows nothing rather
     // than what the previous entry left there.
     txtEnvNo->setText(text(f("EnvNo")));
-    selectStored(cboPersonName, f("PersonID"));
+    selectStoredPerson(cboPersonName, f("PersonID"), f("PersonName"));
     selectStored(cboAccountName, f("PartyID"));
     selectStored(cboAccountName1, f("AccountID"));
     txtChequeNo->setText(text(f("ChequeNo")));

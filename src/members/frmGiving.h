@@ -60,6 +60,7 @@ protected:
     QList<double> deleteEntries(dao::Database& db, const QList<double>& ids) override;
     bool defaultDateAfterTickedDeletion() const override { return true; }
     void refillAccountLists(int which) override;
+    QComboBox* accountList(int which) const override { return which == 2 ? cboAccountName1 : DayEntriesWindow::accountList(which); }
 
 private:
     void fillPaymentModes();

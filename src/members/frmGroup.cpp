@@ -66,6 +66,15 @@ QList<QPair<QString, int>> tableColumns(dao::Database& db, const QString& table)
     return columns;
 }
 
+QStringList columnNames(dao::Database& db, const QString& table)
+{
+    QStringList names;
+    if (!table.isEmpty())
+        for (const auto& c : tableColumns(db, table))
+            names << c.first;
+    return names;
+}
+
 } // namespace
 
 frmGroup::frmGroup()
@@ -360,14 +369,22 @@ void frmGroup::LoadTableFields()
     const QString table = TableName();
     if (table.isEmpty())
         return;
+    loadFieldBox();
+    SetupFieldsGrid(Grid1, QStringLiteral("Select Field To Show"), true);
+    SetupFieldsGrid(Grid2, QStringLiteral("Selected Fields"), false);
+}
+
+void frmGroup::loadFieldBox()
+{
+    const QString table = TableName();
+    if (table.isEmpty())
+        return;
     const auto columns = tableColumns(require(connections().OrganisationDatabase), table);
     forms::Clear(cboSelectFields);
     for (int i = 1; i < columns.size(); ++i)
         forms::AddItem(cboSelectFields, columns[i].first, columns[i].second);
     if (forms::ListCount(cboSelectFields) > 0)
         forms::setListIndex(cboSelectFields, 0);
-    SetupFieldsGrid(Grid1, QStringLiteral("Select Field To Show"), true);
-    SetupFieldsGrid(Grid2, QStringLiteral("Selected Fields"), false);
 }
 
 void frmGroup::FillOperatorList()
@@ -469,7 +486,8 @@ void frmGroup::Grid_CellButtonClick(int Row, int Col)
         cmdAddItem->setText(kAddItem);
         editedCriterionRow_ = 0;
     } else if (Col == 7 && Grid->Rows() > 0) {
-        LoadTableFields();
+        // The field box is the table's again; the fields chosen to show stay.
+        loadFieldBox();
         const int field = FindComboIndexByText(cboSelectFields, Grid->CellText(Row, 1));
         if (forms::ListCount(cboSelectFields) > 0)
             forms::setListIndex(cboSelectFields, field < 0 ? 0 : field);
@@ -552,6 +570,13 @@ void frmGroup::cmdNew_Click()
         return;
     }
     dao::Database& db = require(connections().OrganisationDatabase);
+    // What the window shows is what the group stores: a criterion or shown
+    // field the query could not hold refuses the save, named.
+    if (const QString unfit = groups::unfitForQuery(TableName(), shownFields(), criteria(), columnNames(db, TableName()));
+        !unfit.isEmpty()) {
+        dialogs().MsgBox(unfit, vbInformation, Caption());
+        return;
+    }
     if (mode != kSave) {
         if (!CheckAtDesk(db, read_, [&] { LoadGroup(Val(txtClusterID->text())); }))
             return;
@@ -590,17 +615,9 @@ void frmGroup::cmdNew_Click()
 void frmGroup::BuildGroupQuery(dao::Database& db)
 {
     const QString table = TableName();
-    QStringList columns;
-    for (const auto& c : tableColumns(db, table))
-        columns << c.first;
-    QStringList shown;
-    for (int r = 0; r < Grid2->Rows(); ++r)
-        shown << Grid2->CellText(r, 0);
-    QList<groups::Criterion> criteria;
-    for (int r = 0; r < Grid->Rows(); ++r)
-        criteria.append({Grid->CellText(r, 0), Grid->CellText(r, 1), Grid->CellText(r, 2), Grid->CellText(r, 3),
-                         Grid->CellText(r, 4), Grid->CellText(r, 5)});
-    const groups::GroupTexts texts = groups::buildGroupTexts(table, shown, criteria, columns);
+    const QStringList shown = shownFields();
+    const QList<groups::Criterion> criteria = this->criteria();
+    const groups::GroupTexts texts = groups::buildGroupTexts(table, shown, criteria, columnNames(db, table));
 
     const double id = Val(txtClusterID->text());
     const QString name = txtClusterName->text();
@@ -622,6 +639,23 @@ void frmGroup::BuildGroupQuery(dao::Database& db)
                    {id, name, table, shown[r], r + 1});
 }
 
+QStringList frmGroup::shownFields() const
+{
+    QStringList shown;
+    for (int r = 0; r < Grid2->Rows(); ++r)
+        shown << Grid2->CellText(r, 0);
+    return shown;
+}
+
+QList<groups::Criterion> frmGroup::criteria() const
+{
+    QList<groups::Criterion> out;
+    for (int r = 0; r < Grid->Rows(); ++r)
+        out.append({Grid->CellText(r, 0), Grid->CellText(r, 1), Grid->CellText(r, 2), Grid->CellText(r, 3),
+                    Grid->CellText(r, 4), Grid->CellText(r, 5)});
+    return out;
+}
+
 void frmGroup::cmdDelete_Click()
 {
     if (txtClusterID->text().isEmpty()) {
@@ -630,6 +664,18 @@ void frmGroup::cmdDelete_Click()
     }
     dao::Database& db = require(connections().OrganisationDatabase);
     const double id = Val(txtClusterID->text());
+    // Attendance sheets name their group: one they name stays, also when
+    // another desk saves one while the question is up.
+    const auto inUse = [&]() -> QString {
+        return db.OpenRecordset(QStringLiteral("Select Count(*) From Attendance Where ClusterID = ?"), {id})->Fields(0).Value().toDouble() > 0
+                   ? QStringLiteral("This Group has been used in Attendance and can not be deleted")
+                   : QString();
+    };
+    const auto refuse = [](const QString& text) { dialogs().MsgBox(text, vbCritical, QStringLiteral("Can Not Delete")); };
+    if (const QString use = inUse(); !use.isEmpty()) {
+        refuse(use);
+        return;
+    }
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Cluster WHERE ClusterID = ?"), {id});
     // Gone since it was read (deleted at another desk): asked about as the
     // window shows it, and the delete says it went.
@@ -644,7 +690,7 @@ void frmGroup::cmdDelete_Click()
         db.Execute(QStringLiteral("Delete FROM Cluster WHERE ClusterID = ?"), {id});
         db.Execute(QStringLiteral("Delete FROM ClusterFields WHERE ClusterID = ?"), {id});
     };
-    if (!DeleteAtDesk(db, read_, id, del, [&] { LoadGroup(id); }))
+    if (!DeleteAtDesk(db, read_, id, del, [&] { LoadGroup(id); }, inUse, refuse))
         return;
     newGroup();
     dialogs().MsgBox(QStringLiteral("Cluster Deleted"), vbInformation, Caption());

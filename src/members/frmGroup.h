@@ -6,6 +6,7 @@
 // the shown fields and the statement they make (Cluster, ClusterFields).
 
 #include "common/StoredRecord.h"
+#include "members/GroupQuery.h"
 #include "platform/forms/Form.h"
 
 #include <QString>
@@ -63,6 +64,11 @@ private:
     bool numberField() const;
     void BuildGroupQuery(dao::Database& db);
     void LoadTableFields();
+    // The field box alone filled with the table's fields, the first chosen.
+    void loadFieldBox();
+    // What the grids show: the fields to show, the criteria rows.
+    QStringList shownFields() const;
+    QList<groups::Criterion> criteria() const;
     void FillOperatorList();
     void SelectTable(int index);
     void ClearGroupWindow();

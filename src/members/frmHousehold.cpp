@@ -930,7 +930,6 @@ const QString& frmHousehold::personKeyUpdateSql(const QString& column)
 
 namespace {
 
-constexpr Referred kReferredFamily{"family", "Family", "FamilyID", "FamilyName"};
 
 // A stored number equal to `value`: "[c] Is Null Or [c] <> ?" holds for no row.
 bool holdsNumber(const QVariant& stored, const QVariant& value)
@@ -969,6 +968,14 @@ bool frmHousehold::StorePerson(bool isNew)
         // Never a person of a family deleted at another desk.
         if (const double family = number(txtFamilyID1); family != 0)
             StoredName(db, kReferredFamily, family, QString());
+        // Nor of a marital status or membership deleted there; the person
+        // carries their names as stored now.
+        static constexpr Referred kReferredMaritalStatus{"marital status", "MaritalStatus", "MaritalStatusID", "MaritalStatusName"};
+        static constexpr Referred kReferredMembership{"membership", "Membership", "MembershipID", "MembershipName"};
+        for (const auto& [referred, list] : {std::pair{&kReferredMaritalStatus, cboMaritalStatus},
+                                             std::pair{&kReferredMembership, cboMembershipName}})
+            if (const double id = GetComboId(list); id != 0 && list->currentIndex() >= 0)
+                list->setItemText(list->currentIndex(), StoredName(db, *referred, id, list->currentText()));
         if (isNew) {
             txtPersonID->setText(whole(TakeIdentifier(db, QStringLiteral("Person"))));
         }

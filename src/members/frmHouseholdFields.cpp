@@ -21,7 +21,11 @@
 #include "platform/forms/TreeView.h"
 #include "platform/vb/vb.h"
 
+#include <algorithm>
+
 #include <QAbstractSpinBox>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -29,6 +33,26 @@
 #include <QPlainTextEdit>
 
 namespace palvo {
+
+namespace {
+
+// A date box shows a whole date, its first digit never scrolled out of
+// sight: at least as wide as ten of the widest digits and separators, with
+// the box's margins and frame.
+void fitWholeDate(QLineEdit* box)
+{
+    const QFontMetrics fm(box->font());
+    int widest = 0;
+    for (const QChar c : QStringLiteral("0123456789/-."))
+        widest = std::max(widest, fm.horizontalAdvance(c));
+    const QMargins text = box->textMargins(), contents = box->contentsMargins();
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    // 2 pixels either side inside the frame, and room for the cursor.
+    const int width = 11 * widest + text.left() + text.right() + contents.left() + contents.right() + 2 * frame + 4;
+    box->setMinimumWidth(std::max(box->minimumWidth(), width));
+}
+
+} // namespace
 
 using forms::dialogs;
 using namespace vb;
@@ -84,6 +108,7 @@ void frmHousehold::connectFields()
     const QList<QPair<QLineEdit*, forms::DatePicker*>> dates{
         {txtDOB, dtpDOB}, {txtDOM, dtpDOM}, {txtMemberSince, dtpMemberSince}, {txtDeceasedDate, dtpDeceasedDate}};
     for (const auto& [box, picker] : dates) {
+        fitWholeDate(box);
         hooks(box).KeyPress = [box](int& KeyAscii) { DateBoxKeyPress(KeyAscii, box); };
         hooks(box).LostFocus = [this, box, picker] { DateBoxLostFocus(box, picker); };
         hooks(picker).GotFocus = [this, picker] { pickerVisits_[picker] = {picker->date(), false}; };

@@ -6,6 +6,7 @@
 #include "common/Connections.h"
 #include "common/modDateFunctions.h"
 #include "common/RecordIdentifiers.h"
+#include "common/StoredRecord.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/HouseholdParts.h"
@@ -254,6 +255,12 @@ void frmHousehold::AddMore(dao::Database& db, const QList<QVariantList>* links)
                                                  {grdPersonGroupJoined, QStringLiteral("Person Group Joined")},
                                                  {grdPersonGroupInterested, QStringLiteral("Person Group Interested")},
                                                  {grdNeed, QStringLiteral("Need")}};
+    // What each list's new links name, read here: never a link to an entry
+    // deleted at another desk since the grid was filled.
+    static constexpr Referred kReferredTalent{"talent", "Talent", "TalentID", "TalentName"};
+    static constexpr Referred kReferredGroup{"group", "PersonGroup", "PersonGroupID", "PersonGroupName"};
+    static constexpr Referred kReferredNeed{"need", "Need", "NeedID", "NeedName"};
+    const Referred* linkedTo[] = {&kReferredTalent, &kReferredGroup, &kReferredGroup, &kReferredNeed};
     // The person's links as stored now, kept by kind: a row of the grids
     // then costs a statement only where it adds or drops a link. The kinds
     // compare without regard to case, as the database compares them.
@@ -289,7 +296,7 @@ void frmHousehold::AddMore(dao::Database& db, const QList<QVariantList>* links)
             if (grid->RowChecked(r)) {
                 if (!linked.contains(id)) {
                     db.Execute(kLinkInsert,
-                               {person, name, family, type, id, grid->CellText(r, 0)});
+                               {person, name, family, type, id, StoredName(db, *linkedTo[l], id, grid->CellText(r, 0))});
                     linked.insert(id);
                 }
             } else if (linked.remove(id)) {

@@ -208,7 +208,7 @@ void frmPledge::ModifyFields(double VoucherID)
     fillIncomeAccounts();
     FillNarrations();
     txtEnvNo->setText(text(f("EnvNo")));
-    selectStored(cboPersonName, f("PersonID"));
+    selectStoredPerson(cboPersonName, f("PersonID"), f("PersonName"));
     selectStored(cboAccountName, f("AccountID"));
     txtAmount->setText(text(f("TotalAmount")));
     const QVariant from = f("FromDate");

@@ -205,24 +205,36 @@ void frmService::cmdSave_Click()
         const forms::KeptTexts shownId({txtServiceID});
         // Shown as the save begins; the save takes its own inside its transaction.
         txtServiceID->setText(CStr(NextIdentifier(db, QStringLiteral("Service"))));
-        auto same = db.OpenRecordset(QStringLiteral("Select ServiceID From Service Where ServiceName = ? And EventName = ?"),
-                                     {txtServiceName->text(), cboEventName->currentText()});
-        const bool taken = !same->Eof();
-        same->Close();
-        if (taken) {
+        const auto taken = [&] {
+            return !db.OpenRecordset(QStringLiteral("Select ServiceID From Service Where ServiceName = ? And EventName = ?"),
+                                     {txtServiceName->text(), cboEventName->currentText()})
+                        ->Eof();
+        };
+        if (taken()) {
             dialogs().MsgBox(QStringLiteral("Service already exists"), vbInformation, QStringLiteral("Duplicate Service"));
             txtServiceName->setFocus();
             return;
         }
+        bool added = false;
         try {
-            dao::Transaction tx(db);
-            txtServiceID->setText(CStr(TakeIdentifier(db, QStringLiteral("Service"))));
-            db.Execute(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (?, ?, ?)"),
-                       {Val(txtServiceID->text()), txtServiceName->text(), cboEventName->currentText()});
-            tx.Commit();
+            added = SavedUnlessDiskFull([&] {
+                dao::Transaction tx(db);
+                // Asked again in the save: another desk may have saved it since.
+                if (taken())
+                    RefuseReferred(QStringLiteral("Service already exists; nothing was saved."));
+                txtServiceID->setText(CStr(TakeIdentifier(db, QStringLiteral("Service"))));
+                db.Execute(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (?, ?, ?)"),
+                           {Val(txtServiceID->text()), txtServiceName->text(), cboEventName->currentText()});
+                tx.Commit();
+            });
         } catch (...) {
             shownId.restore();
             throw;
+        }
+        if (!added) {
+            shownId.restore();
+            txtServiceName->setFocus();
+            return;
         }
         dialogs().MsgBox(QStringLiteral("New Service has been Added."), vbInformation, Caption());
     } else {
@@ -297,6 +309,19 @@ void frmService::DeleteService(double ServiceID)
         return;
     }
     dao::Database& db = require(connections().OrganisationDatabase);
+    // Attendance sheets name their service: one they name stays, also when
+    // another desk saves one while the question is up.
+    const auto inUse = [&]() -> QString {
+        return db.OpenRecordset(QStringLiteral("Select Count(*) From Attendance Where ServiceID = ?"), {ServiceID})
+                           ->Fields(0).Value().toDouble() > 0
+                   ? QStringLiteral("This Service has been used in Attendance and can not be deleted")
+                   : QString();
+    };
+    const auto refuse = [](const QString& text) { dialogs().MsgBox(text, vbCritical, QStringLiteral("Can Not Delete")); };
+    if (const QString use = inUse(); !use.isEmpty()) {
+        refuse(use);
+        return;
+    }
     auto rs = db.OpenRecordset(QStringLiteral("Select * From Service Where ServiceID = ?"), {ServiceID});
     // Gone since it was read (deleted at another desk): asked about as the
     // window shows it, and the delete says it went.
@@ -309,7 +334,7 @@ void frmService::DeleteService(double ServiceID)
     if (answer == vbYes) {
         if (!DeleteAtDesk(db, read_, ServiceID,
                           [&] { db.Execute(QStringLiteral("Delete From Service Where ServiceID = ?"), {ServiceID}); },
-                          [&] { ModifyFields(ServiceID); }))
+                          [&] { ModifyFields(ServiceID); }, inUse, refuse))
             return;
         ClearServiceFields();
         ListServices();

@@ -21,8 +21,17 @@ const QString GivingType = QStringLiteral("Giving");
 
 // The giver or pledger read inside the save's transaction: still there
 // (raises when another desk deleted the person), under the name stored now.
-QString storedPersonName(dao::Database& db, double PersonID, const QString& shown)
+// An entry changed that named him already keeps him once he is deleted (a
+// deleted person's givings and pledges stay), under the name it holds:
+// `kept` reads that name by the entry's identifier and person.
+QString storedPersonName(dao::Database& db, double PersonID, const QString& shown, double replaceVoucherID,
+                         const QString& kept)
 {
+    if (replaceVoucherID != 0 && db.OpenRecordset(StoredNameRead(kReferredPerson), {PersonID})->Eof()) {
+        auto held = db.OpenRecordset(kept, {replaceVoucherID, PersonID});
+        if (!held->Eof())
+            return vb::IsNullOrEmpty(held->Fields(0).Value()) ? QString() : vb::CStr(held->Fields(0).Value());
+    }
     return StoredName(db, kReferredPerson, PersonID, shown);
 }
 
@@ -78,7 +87,8 @@ double SaveGiving(dao::Database& db, const Giving& g, double replaceVoucherID, c
     dao::Transaction tx(db);
     for (auto& column : e.voucherColumns)
         if (column.first == QLatin1String("PersonName"))
-            column.second = storedPersonName(db, g.PersonID, g.PersonName);
+            column.second = storedPersonName(db, g.PersonID, g.PersonName, replaceVoucherID,
+                                             QStringLiteral("Select PersonName From Voucher Where VoucherID = ? And PersonID = ?"));
     const double id = SaveQuickEntry(db, e, replaceVoucherID, storedNumber, read);
     tx.Commit();
     return id;
@@ -103,14 +113,18 @@ QVariant AdvantageAccountName(dao::Database& db)
     return rs->Eof() ? QVariant() : QVariant(textOf(rs->Fields(0).Value()));
 }
 
-QList<double> DeleteGivings(dao::Database& db, const QList<double>& voucherIDs) { return DeleteQuickEntries(db, voucherIDs); }
+QList<double> DeleteGivings(dao::Database& db, const QList<double>& voucherIDs)
+{
+    return DeleteQuickEntries(db, voucherIDs, GivingType);
+}
 
 double SavePledge(dao::Database& db, const Pledge& p, double replaceVoucherID, const StoredRecord* read)
 {
     dao::Transaction tx(db);
     if (read)
         read->check(db);
-    const QString personName = storedPersonName(db, p.PersonID, p.PersonName);
+    const QString personName = storedPersonName(db, p.PersonID, p.PersonName, replaceVoucherID,
+                                                QStringLiteral("Select PersonName From Pledge Where VoucherID = ? And PersonID = ?"));
     const QString accountName = StoredName(db, kReferredAccount, p.AccountID, p.AccountName);
     double id = replaceVoucherID;
     if (id != 0) {

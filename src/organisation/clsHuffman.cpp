@@ -4,6 +4,7 @@
 #include "organisation/DatabaseInstall.h"
 
 #include "platform/forms/Dialogs.h"
+#include "platform/sys/Cores.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/KillSteps.h"
 #include "platform/vb/Constants.h"
@@ -23,7 +24,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cmath>
 #include <cstring>
@@ -872,18 +875,72 @@ private:
     std::optional<QFile> direct_;
 };
 
+// How often a calling thread that waits for a file pass is given how far it is.
+constexpr std::chrono::milliseconds kShownEvery{40};
+
+// Runs `work` on a thread of its own while the calling thread waits and is
+// given `shown()` on a timer: a listener that draws the progress holds up no
+// thread of the work. An error of the work, or else of `shown` (which is
+// then not called again), is raised here once the work has ended.
+template <class Work, class Shown>
+void onThread(const Work& work, const Shown& shown)
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool over = false;
+    std::exception_ptr error;
+    std::thread thread([&] {
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        over = true;
+        ended.notify_all();
+    });
+    std::exception_ptr shownError;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex);
+            if (ended.wait_for(lock, kShownEvery, [&] { return over; }))
+                break;
+        }
+        if (shownError)
+            continue;
+        try {
+            shown();
+        } catch (...) {
+            shownError = std::current_exception();
+        }
+    }
+    thread.join();
+    if (error)
+        std::rethrow_exception(error);
+    if (shownError)
+        std::rethrow_exception(shownError);
+}
+
+// The number of worker threads of the file passes; 0 takes it from the free cores.
+std::atomic<int> workersForTests{0};
+
 // Works through the blocks of a file with a few threads at once. Each block
 // is read and worked on by a worker thread, `work(block, slot, worker)`, and
-// then handed in the order of the blocks to `use(block, slot)` on the
-// calling thread, which meanwhile writes or reports what the workers made.
-// A slot is one of a fixed number of sets of buffers taken by the blocks in
-// turn, so that the memory does not grow with the file; a worker waits for
-// its block's slot until the block before in that slot has been used.
+// then handed in the order of the blocks to `use(block, slot)` on a thread of
+// its own, which writes or checks what the workers made. The calling thread
+// only waits, and is given the part of the file done, `shown(part)`, on a
+// timer: a listener that draws it holds up neither the workers nor the
+// writer. A slot is one of a fixed number of sets of buffers taken by the
+// blocks in turn, so that the memory does not grow with the file; a worker
+// waits for its block's slot until the block before in that slot has been
+// used.
 class BlockPipeline {
 public:
     explicit BlockPipeline(qint64 size)
         : size_(size), blocks_(int((size + clsHuffman::BlockSize - 1) / clsHuffman::BlockSize)),
-          workers_(int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))), slotCount_(2 * workers_)
+          workers_(std::max(1, std::min(workersForTests.load() > 0 ? workersForTests.load() : sys::FreeCores(),
+                                        std::max(blocks_, 1)))),
+          slotCount_(2 * workers_)
     {
     }
 
@@ -912,9 +969,10 @@ public:
     }
 
     // Runs every block through; false when `use` gave false, which stops the
-    // rest. The first error raised is raised again once all have stopped.
-    template <class Work, class Use>
-    bool run(const Work& work, const Use& use)
+    // rest. The first error raised, here or on a thread, is raised again once
+    // all have stopped.
+    template <class Work, class Use, class Shown>
+    bool run(const Work& work, const Use& use, const Shown& shown)
     {
         std::vector<int> worked(size_t(slotCount_), -1);   // the block each slot holds, once worked on
         int taken = 0, used = 0;
@@ -952,29 +1010,50 @@ public:
                 changed_.notify_all();
             }
         };
+        auto user = [&] {
+            for (int block = 0; block < blocks_; ++block) {
+                {
+                    std::unique_lock lock(mutex_);
+                    changed_.wait(lock, [&] { return stopped_ || worked[size_t(block % slotCount_)] == block; });
+                    if (stopped_)
+                        break;
+                }
+                bool more = false;
+                try {
+                    more = use(block, block % slotCount_);
+                } catch (...) {
+                    stop(std::current_exception());
+                    break;
+                }
+                const std::lock_guard lock(mutex_);
+                if (!more) {
+                    complete = false;
+                    stopped_ = true;
+                    changed_.notify_all();
+                    break;
+                }
+                used = block + 1;
+                changed_.notify_all();
+            }
+        };
         std::vector<std::thread> threads;
         for (int w = 0; w < workers_; ++w)
             threads.emplace_back(worker, w);
-        for (int block = 0; block < blocks_; ++block) {
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return stopped_ || worked[size_t(block % slotCount_)] == block; });
-                if (stopped_)
-                    break;
-            }
-            try {
-                complete = use(block, block % slotCount_);
-            } catch (...) {
-                stop(std::current_exception());
-                break;
-            }
-            if (!complete) {
-                stop(nullptr);
-                break;
-            }
-            const std::lock_guard lock(mutex_);
-            used = block + 1;
-            changed_.notify_all();
+        int shownUsed = 0;
+        try {
+            onThread(user, [&] {
+                int now;
+                {
+                    const std::lock_guard lock(mutex_);
+                    now = used;
+                }
+                if (now > shownUsed) {
+                    shownUsed = now;
+                    shown(part(now - 1));
+                }
+            });
+        } catch (...) {
+            stop(std::current_exception());
         }
         for (std::thread& t : threads)
             t.join();
@@ -1114,10 +1193,8 @@ void packFile(ProgressReporter& progress, const QString& source, const QString& 
                 counts[size_t(w)].add(b, n);
                 sums[size_t(w)] ^= xorOf(b, n);
             },
-            [&](int block, int) {
-                progress.report(counting.part(block) * 12);
-                return true;
-            });
+            [](int, int) { return true; }, [&](double part) { progress.report(part * 12); });
+        progress.report(12);
         for (size_t w = 1; w < counts.size(); ++w)
             counts[0].add(counts[w]);
         for (uchar x : sums)
@@ -1162,7 +1239,7 @@ void packFile(ProgressReporter& progress, const QString& source, const QString& 
                 shiftBits(c, length, int(start & 7));
             codedLength[size_t(slot)] = length;
         },
-        [&](int block, int slot) {
+        [&](int, int slot) {
             uchar* c = coded[size_t(slot)].data();
             const quint64 length = codedLength[size_t(slot)];
             c[0] |= shared;
@@ -1176,9 +1253,9 @@ void packFile(ProgressReporter& progress, const QString& source, const QString& 
                 out.startWriteback();
                 unsynced = 0;
             }
-            progress.report(coding.part(block) * 88 + 12);
             return true;
-        });
+        },
+        [&](double part) { progress.report(part * 88 + 12); });
     if (bits & 7)
         out.write(&shared, 1);
     uchar again = 0;
@@ -1194,9 +1271,10 @@ void packFile(ProgressReporter& progress, const QString& source, const QString& 
 
 // Unpacks a container file block by block, handing each block of the output
 // to `sink`, which returns false to stop. Gives false when the sink stopped;
-// raises the unpacking errors for a container that is damaged. Progress runs
-// with the part of the container read.
-bool unpackFile(ProgressReporter& progress, const QString& path, const std::function<bool(const uchar*, qsizetype)>& sink)
+// raises the unpacking errors for a container that is damaged. `part` runs
+// with the part of a coded container read; `coded` tells which it was.
+bool unpackAlone(const QString& path, const std::function<bool(const uchar*, qsizetype)>& sink, std::atomic<double>& part,
+                 std::atomic<bool>& coded)
 {
     QFile in(path);
     openToRead(in, path);
@@ -1224,6 +1302,7 @@ bool unpackFile(ProgressReporter& progress, const QString& path, const std::func
 
     auto d = std::make_unique<Decoder>();
     readHeader(buf.data(), fill, size, *d);
+    coded = true;
     std::vector<uchar> out(size_t(std::min<qint64>(d->length, clsHuffman::BlockSize)));
     quint64 bitpos = quint64(d->dataStart) * 8;
     qint64 produced = 0;
@@ -1252,13 +1331,29 @@ bool unpackFile(ProgressReporter& progress, const QString& path, const std::func
             const qsizetype more = qsizetype(std::min<qint64>(qint64(buf.size() - fill), size - base - fill));
             readExactly(in, path, buf.data() + fill, more);
             fill += more;
-            progress.report(double(base) / double(size) * 100);
+            part = double(base) / double(size);
         }
     }
     if (checksum != d->expected)
         raiseCodec(QStringLiteral("The data might be corrupted (checksum did not match expected value)"), kDecodeSource);
-    progress.finish();
     return true;
+}
+
+// unpackAlone on a thread of its own (the sink runs there), the progress
+// given to the calling thread on a timer.
+bool unpackFile(ProgressReporter& progress, const QString& path, const std::function<bool(const uchar*, qsizetype)>& sink)
+{
+    std::atomic<double> part{0};
+    std::atomic<bool> coded{false};
+    bool complete = false;
+    onThread([&] { complete = unpackAlone(path, sink, part, coded); },
+             [&] {
+                 if (coded)
+                     progress.report(part * 100);
+             });
+    if (complete && coded)
+        progress.finish();
+    return complete;
 }
 
 } // namespace
@@ -1274,26 +1369,40 @@ bool clsHuffman::FileExist(const QString& path)
 void clsHuffman::EncodeFile(const QString& SourceFile, const QString& DestFile, bool WaitForDisk)
 {
     try {
+        PackFile(SourceFile, DestFile, WaitForDisk);
+    } catch (const vb::Error& e) {
+        ReportPackFailure(e);
+    }
+}
+
+void clsHuffman::PackFile(const QString& SourceFile, const QString& DestFile, bool WaitForDisk)
+{
+    try {
         if (!FileExist(SourceFile))
             raiseCodec(kNoSourceFile, kEncodeFileSource);
         ProgressReporter progress(this);
         packFile(progress, SourceFile, DestFile, WaitForDisk);   // replaces an existing DestFile
-    } catch (const vb::Error& e) {
-        if (e.Number() == vb::err::Overflow && e.Source() == kEncodeFileSource) {
-            forms::dialogs().MsgBox(e.Description(), vb::vbExclamation, QStringLiteral("Backup"));
-        } else if (e.Number() == vb::err::DiskFull) {
-            forms::dialogs().MsgBox(e.Description(), vb::vbExclamation, QStringLiteral("Disk full"));
-        } else if (e.Number() == vb::err::DiskNotReady) {
-            forms::dialogs().MsgBox(QStringLiteral("There is no discette in drive A:\r\nPlease insert a disk to backup your data\r\n")
-                                        + e.Description(),
-                                    vb::vbExclamation);
-        } else {
-            forms::dialogs().MsgBox(QString::number(e.Number()) + QStringLiteral("\r\n") + e.Description(), vb::vbOKOnly);
-        }
     } catch (const std::bad_alloc&) {
-        forms::dialogs().MsgBox(QStringLiteral("7\r\n") + vb::ErrorText(7), vb::vbOKOnly);
+        throw vb::Error(7, vb::ErrorText(7));
     }
 }
+
+void clsHuffman::ReportPackFailure(const vb::Error& e)
+{
+    if (e.Number() == vb::err::Overflow && e.Source() == kEncodeFileSource) {
+        forms::dialogs().MsgBox(e.Description(), vb::vbExclamation, QStringLiteral("Backup"));
+    } else if (e.Number() == vb::err::DiskFull) {
+        forms::dialogs().MsgBox(e.Description(), vb::vbExclamation, QStringLiteral("Disk full"));
+    } else if (e.Number() == vb::err::DiskNotReady) {
+        forms::dialogs().MsgBox(QStringLiteral("There is no discette in drive A:\r\nPlease insert a disk to backup your data\r\n")
+                                    + e.Description(),
+                                vb::vbExclamation);
+    } else {
+        forms::dialogs().MsgBox(QString::number(e.Number()) + QStringLiteral("\r\n") + e.Description(), vb::vbOKOnly);
+    }
+}
+
+void clsHuffman::SetWorkersForTests(int workers) { workersForTests.store(std::max(0, workers)); }
 
 void clsHuffman::SyncToDisk(const QString& File)
 {
@@ -1391,13 +1500,13 @@ bool clsHuffman::MatchesFile(const QString& ContainerFile, const QString& Origin
                     ends = ends && at[size_t(r)] == (start & 7) + runStart[size_t(r) + 1];
                 same[size_t(slot)] = ends && std::memcmp(out, mine, size_t(n)) == 0;
             },
-            [&](int block, int slot) {
+            [&](int, int slot) {
                 if (!same[size_t(slot)])
                     return false;
                 bits += codedLength[size_t(slot)];
-                progress.report(checking.part(block) * 100);
                 return true;
-            });
+            },
+            [&](double part) { progress.report(part * 100); });
         uchar checksum = 0;
         for (uchar x : sums)
             checksum ^= x;

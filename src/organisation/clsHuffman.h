@@ -18,6 +18,10 @@
 
 #include <functional>
 
+namespace palvo::vb {
+class Error;
+}
+
 namespace palvo {
 
 class clsHuffman : public QObject {
@@ -41,6 +45,12 @@ public:
     // still be on its way to the disk on return: for a caller that checks it
     // first and then waits for the disk itself (SyncToDisk).
     void EncodeFile(const QString& SourceFile, const QString& DestFile, bool WaitForDisk = true);
+    // EncodeFile without its box: the failure is raised, for a caller that
+    // works on a thread of its own and shows the box on the window thread
+    // (ReportPackFailure).
+    void PackFile(const QString& SourceFile, const QString& DestFile, bool WaitForDisk = true);
+    // The box EncodeFile shows for a failure of PackFile.
+    static void ReportPackFailure(const vb::Error& e);
     // Waits until the file written (by EncodeFile without WaitForDisk) is on
     // the disk; raises when it cannot be.
     static void SyncToDisk(const QString& File);
@@ -65,8 +75,15 @@ public:
     // on any error ByteArray keeps the container.
     void DecodeByte(QByteArray& ByteArray, qint32 ByteLen);
 
+    // The file forms work on a few threads at once: as many as the cores
+    // that nothing else keeps busy when a pass begins. Tests fix the number
+    // (0 goes back to the free cores); the containers do not depend on it.
+    static void SetWorkersForTests(int workers);
+
 signals:
-    // 0..100, delivered synchronously from inside the packing and unpacking.
+    // 0..100, delivered on the calling thread from inside the packing and
+    // unpacking; the file forms deliver it on a timer while their threads
+    // work, so a listener that draws it holds none of them up.
     void Progress(int Procent);
 
 private:

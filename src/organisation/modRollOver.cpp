@@ -475,16 +475,9 @@ void NetResultToCapital(Carry& c)
         return;
     double np = 0;
     c.steps.run([&] { np = vb::CDbl(GetLastYearNetProfit(c.oldFolder)); });
-    if (capital.empty()) {
-        if (hasThree && hasAccount(c, 3))
-            writeOpening(c, 3, openingOf(c.closing.value(3) - np));
-        c.steps.progress();
-        return;
-    }
     // Split as the old year's balance sheet showed it: the shares add up to
     // the result and each account opens where that balance sheet left it.
-    SplitNetResult(capital, np);
-    for (const CapitalShare& k : capital)
+    for (const CapitalShare& k : NetResultOpenings(std::move(capital), hasThree, np))
         if (hasAccount(c, k.AccountID))
             writeOpening(c, k.AccountID, openingOf(c.closing.value(k.AccountID) - k.share));
     c.steps.progress();

@@ -113,6 +113,7 @@ void frmCRViewer::ShowReportByNumber()
         OpenOrganisationDatabase();
         // A request never shows the report of the one before.
         CRViewer1->clear();
+        setCaption(QStringLiteral("Report"));
         textPages_.clear();
         cmdSaveText->hide();
         const std::optional<CatalogueEntry> entry = findReport(int(session().ReportNumber));
@@ -125,8 +126,12 @@ void frmCRViewer::ShowReportByNumber()
             ReportRecordset = readStaging(entry->stagingTable(),
                                           drawn ? report::columnsRead(*drawn) : std::optional<QStringList>());
             // A number without a design shows an empty viewer.
-            if (entry->hasDesign())
-                CRViewer1->showReport(designFor(entry->design, *ReportRecordset), ReportRecordset);
+            if (entry->hasDesign()) {
+                const report::Design design = designFor(entry->design, *ReportRecordset);
+                // The window is titled with the report it shows.
+                setCaption(design.title.isEmpty() ? QStringLiteral("Report") : design.title);
+                CRViewer1->showReport(design, ReportRecordset);
+            }
         }
         wait.restore();
         CRViewer1->setZoom(report::ReportViewer::kDefaultZoom);

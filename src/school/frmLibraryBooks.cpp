@@ -329,28 +329,35 @@ void frmLibrary::saveBook()
     if (!AmountsHeld({{txtCost, QStringLiteral("Cost")}}))
         return;
     dao::Database& d = db();
-    // Checked here too: a resumed or changed entry never passed the check on leaving the box.
-    auto same = d.OpenRecordset(QStringLiteral("Select BookID From Book Where AccessionNo = ? And BookID <> ?"),
-                                {txtAccessionNo->text(), adding ? -1.0 : Val(txtBookID->text())});
-    if (!same->Eof()) {
-        dialogs().MsgBox(QStringLiteral("Accession No. already Exists"), vbInformation);
-        txtAccessionNo->setFocus();
-        return;
-    }
-    // A scanner finds a book by its barcode, read in capitals: two books never share one.
-    if (!txtBarcode->text().isEmpty()) {
+    // Another book of the accession number, or of the barcode (a scanner
+    // finds a book by it, read in capitals): the words of the clash, and
+    // the box to put right; none when there is none.
+    const auto clash = [&]() -> std::pair<QString, QLineEdit*> {
+        const double self = adding ? -1.0 : Val(txtBookID->text());
+        if (!d.OpenRecordset(QStringLiteral("Select BookID From Book Where AccessionNo = ? And BookID <> ?"),
+                             {txtAccessionNo->text(), self})
+                 ->Eof())
+            return {QStringLiteral("Accession No. already Exists"), txtAccessionNo};
+        if (txtBarcode->text().isEmpty())
+            return {};
         auto holder = d.OpenRecordset(QStringLiteral("Select AccessionNo, Title From Book Where UCase(Barcode) = ?"
                                                      " And BookID <> ?"),
-                                      {txtBarcode->text().toUpper(), adding ? -1.0 : Val(txtBookID->text())});
-        if (!holder->Eof()) {
-            dialogs().MsgBox(QStringLiteral("The Barcode ID \"") + txtBarcode->text() +
-                                 QStringLiteral("\" is already held by the book ") +
-                                 text(holder->Fields(QStringLiteral("AccessionNo")).Value()) + QStringLiteral(" (") +
-                                 text(holder->Fields(QStringLiteral("Title")).Value()) + u')',
-                             vbInformation, kOwnTitle);
-            txtBarcode->setFocus();
-            return;
-        }
+                                      {txtBarcode->text().toUpper(), self});
+        if (holder->Eof())
+            return {};
+        return {QStringLiteral("The Barcode ID \"") + txtBarcode->text() + QStringLiteral("\" is already held by the book ") +
+                    text(holder->Fields(QStringLiteral("AccessionNo")).Value()) + QStringLiteral(" (") +
+                    text(holder->Fields(QStringLiteral("Title")).Value()) + u')',
+                txtBarcode};
+    };
+    // Checked here too: a resumed or changed entry never passed the check on leaving the box.
+    if (const auto [words, box] = clash(); box) {
+        if (box == txtAccessionNo)
+            dialogs().MsgBox(words, vbInformation);
+        else
+            dialogs().MsgBox(words, vbInformation, kOwnTitle);
+        box->setFocus();
+        return;
     }
     cmdNew->setEnabled(false);
     struct Reenable {
@@ -386,6 +393,9 @@ void frmLibrary::saveBook()
         dao::Transaction tx(d);
         if (!adding)
             bookRead_.check(d);
+        // And again here: another desk may have saved such a book since.
+        if (const auto [words, box] = clash(); box)
+            RefuseReferred(words + QStringLiteral("; nothing was saved."));
         id = adding ? TakeIdentifier(d, QStringLiteral("Book")) : Val(txtBookID->text());
         writeRow(d, QStringLiteral("Book"), QStringLiteral("BookID"), id, columns, values, adding);
         if (!adding)

@@ -446,6 +446,8 @@ frmLibrary::ReceiveBook frmLibrary::FillReceiveBook()
 StoredRecord frmLibrary::entryRecord(double id)
 {
     StoredRecord read(QStringLiteral("entry"), {{QStringLiteral("Select * From BookVoucher Where BookVoucherID = ?"), {id}}});
+    // An issue and a return share the identifiers; each kind has its numbers.
+    read.identifiedBy({QStringLiteral("Select TransactionType, SrNo From BookVoucher Where BookVoucherID = ?"), {id}});
     read.read(db());
     return read;
 }

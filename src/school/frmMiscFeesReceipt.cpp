@@ -534,7 +534,8 @@ void frmMiscFeesReceipt::RecalculateFeesTotals()
         sum += vb::Val(LV1->ListItems(i).SubItems(2));
     txtTotalFees->setText(money(value(txtOldBalance) + sum));
     txtConcessionAmt->setText(money(vb::Round(value(txtTotalFees) * (value(txtConcessionRate) / 100), 2)));
-    txtNetFees->setText(PlainAmount(value(txtTotalFees) + value(txtLateFees) - value(txtConcessionAmt)));
+    // In the form of the amounts beside it.
+    txtNetFees->setText(money(value(txtTotalFees) + value(txtLateFees) - value(txtConcessionAmt)));
     txtReceiptAmt->setText(money(value(txtNetFees)));
     txtBalAmt->setText(money(value(txtNetFees) - value(txtReceiptAmt)));
 }

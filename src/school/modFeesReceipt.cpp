@@ -99,9 +99,21 @@ double SaveFeesReceipt(dao::Database& db, FeesReceipt& r, const StoredRecord* re
                            vb::FormatText(r.OldBalance, QStringLiteral("0.00")) +
                            QStringLiteral(": it was settled at another desk since the student was picked; nothing was saved.\r"
                                           "Pick the student again."));
+        // The class the receipt names is the student's as stored now: one
+        // changed at another desk since the pick is not put in its place.
+        auto stored = db.OpenRecordset(QStringLiteral("Select ClassID, ClassName From Account Where AccountID = ?"), {r.AccountID});
+        const double classNow = vb::CDbl(vb::Nz(stored->Fields(0).Value(), 0));
+        const QString classNameNow = vb::IsNullOrEmpty(stored->Fields(1).Value()) ? QString() : vb::CStr(stored->Fields(1).Value());
+        if (classNow != r.ClassID)
+            RefuseReferred(studentName.toString() + QStringLiteral(" is in the class ") + classNameNow +
+                           QStringLiteral(" now, not ") + r.ClassName +
+                           QStringLiteral(": it was changed at another desk since the student was picked; nothing was saved.\r"
+                                          "Pick the student again."));
+        r.ClassName = classNameNow;
     }
     if (r.PaymentModeID != 0)
         r.PaymentMode = StoredName(db, kReferredAccount, r.PaymentModeID, r.PaymentMode);
+
     for (FeesLine& l : r.lines)
         if (l.FeesID != 0)
             l.FeesName = StoredName(db, kReferredFeeHead, l.FeesID, l.FeesName);

@@ -15,6 +15,8 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/WaitCursor.h"
+#include "platform/sys/Files.h"
 #include "platform/vb/vb.h"
 #include "schema/UpdateDatabaseStructure.h"
 #include "shell/modUserPassword.h"
@@ -25,7 +27,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <future>
@@ -176,10 +180,31 @@ frmLogin::frmLogin()
     }
     bgUP->hide();
 
+    // Today's backup, made while the user picks a name and types.
+    bgBackup = new QWidget;
+    bgBackup->setObjectName(QStringLiteral("bgBackup"));
+    lblBackupProgress = new QLabel;
+    lblBackupProgress->setObjectName(QStringLiteral("lblBackupProgress"));
+    barBackupProgress = new QProgressBar;
+    barBackupProgress->setObjectName(QStringLiteral("barBackupProgress"));
+    barBackupProgress->setRange(0, 100);
+    {
+        auto* v = new QVBoxLayout(bgBackup);
+        v->setContentsMargins(9, 0, 9, 9);
+        v->addWidget(lblBackupProgress);
+        v->addWidget(barBackupProgress);
+    }
+    bgBackup->hide();
+    // Drawn on a timer from what the backup's thread has reached.
+    timerBackup = new QTimer(this);
+    timerBackup->setInterval(50);
+    connect(timerBackup, &QTimer::timeout, this, [this] { ShowBackupProgress(); });
+
     auto* layout = new QGridLayout(this);
     layout->addWidget(lblHeader, 0, 0);
     layout->addWidget(bgUserList, 1, 0);
     layout->addWidget(bgUP, 1, 0);
+    layout->addWidget(bgBackup, 2, 0);
     resize(420, 380);
 
     setTabOrder({listUser, cmdNext, cmdCancel});
@@ -203,6 +228,18 @@ frmLogin::frmLogin()
     };
 }
 
+frmLogin::~frmLogin()
+{
+    // Deleted without its unload: the backup still ends whole, and nothing
+    // of this window runs meanwhile.
+    timerBackup->stop();
+    if (backup_) {
+        backup_->disconnect(this);
+        backup_.reset();
+    }
+    opening_.reset();
+}
+
 QString frmLogin::imageKey(const forms::ListItem& item)
 {
     return item ? item.item()->data(0, ImageKeyRole).toString() : QString();
@@ -220,22 +257,76 @@ void frmLogin::Form_Load()
     imgL2BG->setPixmap(imgL1Bg->pixmap());
     Move(20, 20);
     huffman_ = new clsHuffman(this);
-    // The load reads, backs up and upgrades the books: another desk's
-    // whole-file work waits until it is done, and this one leaves alone
-    // the books another desk's whole-file work claims.
-    const std::unique_ptr<desks::Claim> opening = desks::ClaimOpening(connections().OrganisationFolder);
+    folder_ = connections().OrganisationFolder;
+    // From here to the end of Login this desk counts: another desk's
+    // whole-file work waits, and this one leaves alone the books another
+    // desk's whole-file work claims.
+    opening_ = desks::ClaimOpening(folder_);
     if (!MayOpenOrganisation()) {
         Unload();
         return;
     }
-    MakeWeekdayBackup();
-
-    // Each step reports its own failure and the load goes on.
+    NoteCheckedBooks();
+    // Each step reports its own failure and the load goes on. The list is
+    // read before the backup's thread starts: its box, if any, is not shown
+    // while the backup holds the books, and the database password's check
+    // does not take its memory beside the codec's.
+    const bool backingUp = MakeWeekdayBackup();
     forms::guard(this, [this] { LoadUserList(); });
+    connect(backup_.get(), &WeekdayBackup::Done, this, [this] { forms::guard(this, [this] { FinishLoad(); }); });
+    if (!backingUp || !backup_->Launch()) {
+        FinishLoad();
+        return;
+    }
+    ShowBackupProgress();
+    bgBackup->show();
+    timerBackup->start();
+}
+
+// The day's backup up to its thread: true when that is to be launched. From
+// the launch the backup holds the books until it has been made and checked,
+// so it holds them as they are then: the upgrades wait for it.
+bool frmLogin::MakeWeekdayBackup()
+{
+    backup_ = std::make_unique<WeekdayBackup>(*huffman_);
+    return backup_->Prepare();
+}
+
+void frmLogin::ShowBackupProgress()
+{
+    if (!backup_)
+        return;
+    lblBackupProgress->setText(backup_->StepText());
+    barBackupProgress->setValue(backup_->Percent());
+}
+
+void frmLogin::FinishLoad(bool offerFirstUser)
+{
+    // Nothing to finish for a load that stopped at its checks.
+    if (loadFinished_ || finishing_ || !backup_)
+        return;
+    finishing_ = true;
+    if (backup_->Running()) {
+        forms::WaitCursor hourglass;
+        backup_->Finish();
+    }
+    timerBackup->stop();
+    bgBackup->hide();
+    // Another organisation chosen meanwhile is upgraded by its own login.
     // The list's open has said why the organisation database cannot be
     // opened: the upgrades, which reopen it at every turn, would say it again.
-    if (!connections().OrganisationDatabase)
-        return;
+    const bool upgrade = connections().OrganisationFolder == folder_ && connections().OrganisationDatabase;
+    if (upgrade)
+        UpgradeDatabases();
+    finishing_ = false;
+    loadFinished_ = true;
+    emit loadFinished();
+    if (upgrade && offerFirstUser && isLoaded() && listUser->ListItemsCount() == 0 && connections().OrganisationDatabase)
+        OfferFirstUser();
+}
+
+void frmLogin::UpgradeDatabases()
+{
     forms::guard(this, [] {
         OpenOrganisationDatabase();
         if (connections().OrganisationDatabase)   // else the opener has reported
@@ -246,9 +337,38 @@ void frmLogin::Form_Load()
         if (connections().ExaminationDatabase && connections().OrganisationDatabase)
             UpdateDatabaseStructure(connections().ExaminationDatabase);
     });
+}
 
-    if (listUser->ListItemsCount() == 0 && connections().OrganisationDatabase)
-        OfferFirstUser();
+void frmLogin::Form_Unload()
+{
+    // The backup ends whole, or leaves the earlier ones, whatever closes the window.
+    if (!loadFinished_)
+        FinishLoad(false);
+    timerBackup->stop();
+    if (finishing_)
+        return;   // closed while the load waits for the backup: the window's end lets both go
+    backup_.reset();
+    opening_.reset();
+}
+
+void frmLogin::NoteCheckedBooks() { checked_ = sys::FileIdOf(folder_ + QStringLiteral("/Dazozorovi12.mdb")); }
+
+bool frmLogin::SameBooksAsChecked() const
+{
+    return checked_.inode != 0 && sys::FileIdOf(folder_ + QStringLiteral("/Dazozorovi12.mdb")) == checked_;
+}
+
+bool frmLogin::CheckBooksAgain()
+{
+    if (!MayOpenOrganisation()) {
+        Unload();
+        return false;
+    }
+    NoteCheckedBooks();
+    forms::guard(this, [this] { LoadUserList(); });
+    if (connections().OrganisationDatabase)
+        UpgradeDatabases();
+    return isLoaded();
 }
 
 // Before anything opens the organisation: not while another desk restores it
@@ -328,8 +448,6 @@ bool frmLogin::NotClaimedElsewhere(const QString& folder)
 
 void frmLogin::Form_Activate() { RegMDIChild(this); }
 
-void frmLogin::MakeWeekdayBackup() { palvo::MakeWeekdayBackup(*huffman_); }
-
 void frmLogin::LoadUserList()
 {
     OpenOrganisationDatabase();
@@ -390,6 +508,19 @@ void frmLogin::cmdNext_Click()
     ShowPasswordStep();
 }
 
+std::unique_ptr<dao::Recordset> frmLogin::MatchingUser()
+{
+    // The name is matched by the database, without regard to case; the
+    // password exactly, against its hash.
+    OpenOrganisationDatabase();
+    dao::Database& db = require(connections().OrganisationDatabase);
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From Users Where UserName = ?"), {txtUserName->text()});
+    for (; !rs->Eof(); rs->MoveNext())
+        if (UserPasswordMatches(rs->Fields("Password").Value(), txtPassword->text()))
+            return rs;
+    return nullptr;
+}
+
 void frmLogin::cmdLogin_Click()
 {
     if (txtUserName->text().isEmpty()) {
@@ -400,25 +531,22 @@ void frmLogin::cmdLogin_Click()
         dialogs().MsgBox(QStringLiteral("Invalid Password"), vbOKOnly);
         return;
     }
-
-    // The name is matched by the database, without regard to case; the
-    // password exactly, against its hash.
-    dao::Database& db = require(connections().OrganisationDatabase);
-    auto rs = db.OpenRecordset(QStringLiteral("Select * From Users Where UserName = ?"), {txtUserName->text()});
-    bool found = false;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        if (UserPasswordMatches(rs->Fields("Password").Value(), txtPassword->text())) {
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
+    // The backup and the upgrades end first.
+    FinishLoad();
+    if (!isLoaded() || !loadFinished_)
+        return;
+    // Books another desk put in place since the load are checked,
+    // upgraded and listed as the load does, before anyone logs in to them.
+    if (!SameBooksAsChecked() && !CheckBooksAgain())
+        return;
+    auto rs = MatchingUser();
+    if (!rs) {
         dialogs().MsgBox(QStringLiteral("Access Denied!"), vbExclamation);
         return;
     }
     // Other desks see this one from now on, and their whole-file work waits
     // for it; whole-file work another desk began since the load goes first.
-    const QString folder = connections().OrganisationFolder;
+    const QString folder = folder_;
     desks::LogIn(folder, textOf(rs->Fields("UserName").Value()));
     // Until the login is done, a failure takes the desk's record away again.
     struct LogOutUnlessDone {
@@ -431,6 +559,20 @@ void frmLogin::cmdLogin_Click()
     } loggingIn;
     if (!NotClaimedElsewhere(folder))
         return;
+    // Replaced between the check above and the record: checked again, and
+    // the user looked for in the books now in place.
+    if (!SameBooksAsChecked()) {
+        rs.reset();
+        if (!CheckBooksAgain())
+            return;
+        NoteBooksLoggedIn();
+        rs = MatchingUser();
+        if (!rs) {
+            dialogs().MsgBox(QStringLiteral("Access Denied!"), vbExclamation);
+            return;
+        }
+    }
+    dao::Database& db = require(connections().OrganisationDatabase);
 
     Session& s = session();
     s.WorkingFromDate = ZeroDate();
@@ -476,12 +618,16 @@ void frmLogin::cmdLogin_Click()
                    + QStringLiteral("] [Financial Year From ") + textOf(FormatValue(startDate, dateKey))
                    + QStringLiteral(" to ") + textOf(FormatValue(endDate, dateKey)) + QStringLiteral("]"));
     loggingIn.done = true;
+    opening_.reset();   // the desk's record stands for it now
     SetMenusOrganisationOpen();
     Unload();
 }
 
 void frmLogin::cmdCancel_Click()
 {
+    FinishLoad(false);
+    if (!isLoaded())
+        return;
     SetMenusOrganisationClosed();
     Unload();
 }

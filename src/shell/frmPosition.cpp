@@ -338,15 +338,27 @@ void frmPosition::cmdAdd_Click()
         return;
     }
     const forms::KeptTexts shownId({txtPositionID});
+    bool added = false;
     try {
-        // The position and its fourteen rows, or nothing.
-        dao::Transaction tx(db());
-        txtPositionID->setText(vb::CStr(TakeIdentifier(db(), QStringLiteral("Position"))));
-        WritePositionRows(db());
-        tx.Commit();
+        added = SavedUnlessDiskFull([&] {
+            // The position and its fourteen rows, or nothing.
+            dao::Transaction tx(db());
+            // Asked again in the save: another desk may have saved one of
+            // the name since.
+            if (nameExists(txtPositionName->text()))
+                RefuseReferred(QStringLiteral("Master Already Exists; nothing was saved."));
+            txtPositionID->setText(vb::CStr(TakeIdentifier(db(), QStringLiteral("Position"))));
+            WritePositionRows(db());
+            tx.Commit();
+        });
     } catch (...) {
         shownId.restore();
         throw;
+    }
+    if (!added) {
+        shownId.restore();
+        txtPositionName->setFocus();
+        return;
     }
     listAllPositions();
     inform(QStringLiteral("New Position has been Added."));

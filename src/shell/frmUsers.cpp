@@ -52,6 +52,18 @@ StoredRecord userRecord(double id)
                         {{QStringLiteral("Select UserName, UserPosition From Users Where UserID = ?"), {id}}});
 }
 
+// For a save, inside its transaction: the position given is still stored
+// (another desk may have deleted it since the list was filled), and no other
+// user has the name; else the save is refused with a word, nothing stored.
+void requireSavable(dao::Database& db, const QString& name, const QString& position, double id)
+{
+    if (position != kSuperUser &&
+        db.OpenRecordset(QStringLiteral("Select PositionName From Position Where PositionName = ?"), {position})->Eof())
+        RefuseReferred(QStringLiteral("The position ") + position + QStringLiteral(" was deleted at another desk; nothing was saved."));
+    if (!db.OpenRecordset(QStringLiteral("Select UserID From Users Where UserName = ? And UserID <> ?"), {name, id})->Eof())
+        RefuseReferred(QStringLiteral("User Name: ") + name + QStringLiteral(" already exists; nothing was saved."));
+}
+
 // Whether the logged-in user may change or delete a user of that position.
 bool mayChange(const QVariant& position)
 {
@@ -246,11 +258,16 @@ void frmUsers::SaveUser()
         dialogs().MsgBox(QStringLiteral("Username : ") + txtUserName->text() + QStringLiteral(" already exists"), vbOKOnly);
         return;
     }
+    bool added = false;
     try {
-        AddUserRow();
+        added = SavedUnlessDiskFull([this] { AddUserRow(); });
     } catch (...) {
         shownId.restore();
         throw;
+    }
+    if (!added) {
+        shownId.restore();
+        return;
     }
     dialogs().MsgBox(QStringLiteral("New user has been added."), vbInformation, Caption());
     EndEditing();
@@ -262,6 +279,7 @@ void frmUsers::AddUserRow()
     OpenOrganisationDatabase();
     dao::Database& db = require(connections().OrganisationDatabase);
     dao::Transaction tx(db);
+    requireSavable(db, txtUserName->text(), cboPosition->currentText(), 0);
     txtUserID->setText(QString::number(TakeIdentifier(db, QStringLiteral("Users"))));
     db.Execute(QStringLiteral("Insert Into Users (UserID, UserName, UserFullName, UserPosition, [Password]) "
                               "Values (?, ?, ?, ?, ?)"),
@@ -353,7 +371,11 @@ void frmUsers::UpdateUser()
         txtUserName->selectAll();
         return;
     }
-    const bool stored = SavedUnlessGone([this] { UpdateUserRow(); });
+    bool refused = false;
+    const bool stored = SavedUnlessGone([&] { refused = !SavedUnlessDiskFull([this] { UpdateUserRow(); }); });
+    // Refused for what it names: still shown, to be put right.
+    if (stored && refused)
+        return;
     if (stored)
         dialogs().MsgBox(QStringLiteral("User updated"), vbInformation, Caption());
     ReadUsers();
@@ -365,6 +387,8 @@ void frmUsers::UpdateUserRow()
     const double id = txtUserID->text().toDouble();
     const QString name = txtUserName->text();
     dao::Database& db = require(connections().OrganisationDatabase);
+    dao::Transaction tx(db);
+    requireSavable(db, name, cboPosition->currentText(), id);
     long written = 0;
     if (txtPassword->text().isEmpty()) {
         written = db.Execute(QStringLiteral("Update Users Set UserName = ?, UserFullName = ?, UserPosition = ? Where UserID = ?"),
@@ -375,6 +399,7 @@ void frmUsers::UpdateUserRow()
                              {name, name, cboPosition->currentText(), HashUserPassword(txtPassword->text()), id});
     }
     RequireWritten(db, written, QStringLiteral("user"), usersStamp_);
+    tx.Commit();
 }
 
 // A user logged in at another desk works on there as that user until he

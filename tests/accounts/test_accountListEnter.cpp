@@ -11,6 +11,7 @@
 #include "accounts/frmQuickPayment.h"
 #include "accounts/modVoucher.h"
 #include "common/modOpeners.h"
+#include "platform/forms/ComboBox.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/ListView.h"
@@ -96,6 +97,85 @@ TEST_F(AccountListEnter, EnterOnTheListTakesTheHighlightedAccount)
         EXPECT_EQ(list->currentText(), QString::fromUtf8(c.chosen));
         EXPECT_EQ(control<QLabel>(w, QString::fromLatin1(c.balanceLabel))->text(), QString::fromUtf8(c.balance));
         w->Unload();
+        settle();
+    }
+}
+
+// A narration box with standard narrations listed drops its list as it
+// takes the focus, and still takes the keys typed into it; a text typed or
+// loaded stays through Enter: a standard narration enters only when the user
+// picks one with the arrow keys and Enter.
+TEST_F(AccountListEnter, ANarrationBoxTakesTheKeysTypedAndKeepsWhatItHolds)
+{
+    const QString standard = QStringLiteral("Sunday offertory, 9.30 am Holy Mass");
+    int id = 0;
+    for (const char* entry : {"Receipt", "Cheque / Draft / RTGS Received"})
+        db().Execute(QStringLiteral("Insert Into StdNarration (StdNarrationID, StdNarrationName, Entry) Values (?, ?, ?)"),
+                     {++id, standard, QString::fromLatin1(entry)});
+    const struct {
+        const char* window;
+        std::function<QComboBox*()> open;
+        bool enterAddsALine;   // the voucher's Enter in the box adds its line
+    } cases[] = {
+        {"quick receipt",
+         [] { return openDayEntryWindow<frmQuickPayment>("frmQuickPayment", QStringLiteral("Quick Receipt"))->cboShortNarration; },
+         false},
+        {"bank entry",
+         [] {
+             auto* w = openDayEntryWindow<frmBankEntry>("frmBankEntry");
+             forms::setListIndex(w->cboEntryType, w->cboEntryType->findText(QStringLiteral("Cheque / Draft / RTGS Received")));
+             w->ShowEntryTypeFrames();   // as Enter in the kind list does
+             return w->cboShortNarration;
+         },
+         false},
+        {"receipt voucher",
+         [] {
+             auto* w = static_cast<frmPayment*>(forms::newForm(QStringLiteral("frmPayment")));
+             w->Load();
+             w->lblHeader->setText(QStringLiteral("RECEIPT"));
+             w->Show();
+             showActive(w);
+             w->LoadShortNarrations();
+             return w->cboShortNarration;
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        QComboBox* box = c.open();
+        settle();
+        ASSERT_EQ(box->findText(standard), 0);
+        box->setEditText(QString());
+        box->setFocus(Qt::OtherFocusReason);
+        settle();
+        ASSERT_TRUE(box->view()->isVisible());   // the list drops down
+        typeText(QStringLiteral("Second collection for seminary"));
+        EXPECT_EQ(box->currentText(), QStringLiteral("Second collection for seminary"));
+        if (!c.enterAddsALine) {
+            pressKey(Qt::Key_Return);
+            settle();
+            EXPECT_EQ(box->currentText(), QStringLiteral("Second collection for seminary"));
+        }
+        // A narration as a load puts it: the focus and Enter keep it.
+        box->window()->setFocus();
+        settle();
+        box->setEditText(QStringLiteral("Hall rent, April"));
+        box->setFocus(Qt::OtherFocusReason);
+        settle();
+        EXPECT_EQ(box->currentText(), QStringLiteral("Hall rent, April"));
+        if (!c.enterAddsALine) {
+            pressKey(Qt::Key_Return);
+            settle();
+            EXPECT_EQ(box->currentText(), QStringLiteral("Hall rent, April"));
+            // Picked with the arrow keys and Enter, the standard one enters.
+            box->setFocus(Qt::OtherFocusReason);
+            settle();
+            pressKey(Qt::Key_Down);
+            pressKey(Qt::Key_Return);
+            settle();
+            EXPECT_EQ(box->currentText(), standard);
+        }
+        unloadAllWindows();
         settle();
     }
 }

@@ -10,6 +10,7 @@
 #include "grid/ZeroDave.h"
 #include "organisation/frmChangeFinancialYear.h"
 #include "organisation/frmChangeSession.h"
+#include "common/Session.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,6 +27,7 @@ protected:
     {
         RollOverTest::SetUp();
         registerDocumentForms();
+        session().CurrentUserPosition = QStringLiteral("SUPER USER");
     }
     void TearDown() override
     {

@@ -318,8 +318,62 @@ TEST_F(AccountImport, RowsWithNoAmountOrAHeldNameAreLeftOutAndNamed)
     EXPECT_EQ(count(QStringLiteral("Account Where OpBal > 1e15 Or CreditLimit > 1e15")), 0);
 }
 
+// Dates typed into a workbook's cells in any script are read as the date
+// boxes read them; a cell that names no date is named with its row and the
+// row left out, the other rows imported.
+TEST_F(AccountImport, DatesOfAnyScriptAreReadAndACellThatIsNoDateIsNamed)
+{
+    const QString path = dir.filePath(QStringLiteral("dates.xlsx"));
+    office::XlsxWriter x;
+    const int s = x.addSheet(QStringLiteral("Accounts"));
+    const struct {
+        const char* name;
+        int column;
+        QString text;
+        QDate read;   // invalid: left out
+    } rows[] = {
+        {"Latin", 13, QStringLiteral("15/08/1975"), QDate(1975, 8, 15)},
+        {"Devanagari", 13, QStringLiteral("१५/०८/१९७५"), QDate(1975, 8, 15)},
+        {"Malayalam", 14, QStringLiteral("൦൧-൦൫-൨൦൦൦"), QDate(2000, 5, 1)},
+        {"Year First", 13, QStringLiteral("1975-08-15"), QDate()},
+        {"No Such Day", 14, QStringLiteral("31/02/2001"), QDate()},
+        {"Words", 13, QStringLiteral("not a date"), QDate()},
+    };
+    int r = 2;
+    for (const auto& row : rows) {
+        x.setText(s, r, 1, QLatin1String(row.name));
+        x.setText(s, r, 2, QStringLiteral("Parish Members"));
+        x.setText(s, r, row.column, row.text);
+        ++r;
+    }
+    x.setText(s, r, 1, QStringLiteral("Date Cell"));
+    x.setDate(s, r, 13, day(1980, 1, 26));
+    x.save(path);
+
+    frmAccountBook* w = open();
+    const long accounts = count(QStringLiteral("Account"));
+    w->txtChallanDBPath->setText(path);
+    w->txtNoOfRecords->setText(QStringLiteral("7"));
+    boxes.answer(vb::vbYes).answer(vb::vbOK);
+    w->cmdImportData_Click();
+    EXPECT_EQ(boxes.last().text, QStringLiteral("4 of 7 records successfully fetched\r3 left out:\r"
+                                                "Row 5, cell M5: \"1975-08-15\" is not a date\r"
+                                                "Row 6, cell N6: \"31/02/2001\" is not a date\r"
+                                                "Row 7, cell M7: \"not a date\" is not a date"));
+    EXPECT_EQ(count(QStringLiteral("Account")), accounts + 4);
+    for (const auto& row : rows) {
+        if (!row.read.isValid())
+            continue;
+        const char* field = row.column == 13 ? "Birthday" : "Anniversary";
+        EXPECT_EQ(cell(QStringLiteral("Select %1 From Account Where AccountName = ?").arg(QLatin1String(field)),
+                       {QLatin1String(row.name)}).toDateTime().date(), row.read) << row.name;
+    }
+    EXPECT_EQ(cell(QStringLiteral("Select Birthday From Account Where AccountName = 'Date Cell'")).toDateTime().date(),
+              QDate(1980, 1, 26));
+}
+
 // A row the database refuses, after rows it took: a text longer than its
-// column, a text where a date goes, and a refusal of the database's own.
+// column, and a refusal of the database's own.
 TEST_F(AccountImport, ARefusedRowUndoesTheWholeRunAndSaysSo)
 {
     sqlite3* h = nullptr;
@@ -336,7 +390,6 @@ TEST_F(AccountImport, ARefusedRowUndoesTheWholeRunAndSaysSo)
         QVariant value;
     } refusals[] = {
         {"too long", 7, QString(300, QLatin1Char('x'))},
-        {"no date", 13, QStringLiteral("not a date")},
         {"trigger", 15, QStringLiteral("Shut Bank")},
     };
     for (const auto& r : refusals) {

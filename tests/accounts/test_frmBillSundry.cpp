@@ -173,7 +173,7 @@ TEST_F(ChargeHeads, F3OnTheAccountListOffersGroup25AndTakesTheNewAccountOnce)
     const auto masters = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmAccounts"));
     ASSERT_EQ(masters.size(), 1);
     EXPECT_EQ(GetComboId(static_cast<frmAccounts*>(masters.front())->cboAccountsGroupName), 25);
-    masterHandOff().ReturnedMasterId = 110;
+    HandBackToCaller(MasterKind::Account, masters.front(), 110);   // as its save does
     masters.front()->Unload();
     showActive(h);
     settle();
@@ -321,6 +321,43 @@ TEST_F(ItemSets, ASetChangedOrDeletedAtAnotherDeskIsToldAndNeverWrittenAgain)
     open(QStringLiteral("Class Three"));
     EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&New"));
     EXPECT_TRUE(listed(w).isEmpty());
+    EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+}
+
+// An item deleted at another desk while a set naming it is entered: the
+// set is refused by the item's name and nothing is stored, new or changed.
+TEST_F(ItemSets, AnItemDeletedAtAnotherDeskStopsTheSetAndIsNamed)
+{
+    frmDefaultBillSundry* w = openSets();
+    const auto other = otherInstance();
+    w->cmdNew->click();
+    w->txtSettingName->setText(QStringLiteral("Class One"));
+    addItem(w, QStringLiteral("Rice"), QStringLiteral("2"));
+    addItem(w, QStringLiteral("Salt"));
+    other->Execute(QStringLiteral("Delete From Items Where ItemID = 3"));
+    boxes.answer(goneAtAnotherDesk(QStringLiteral("Salt")), vb::vbOK);
+    w->cmdNew->click();
+    EXPECT_EQ(count(QStringLiteral("Setting")), 0);
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));   // the entry stays, to be put right
+
+    // The set saved without it, then changed to hold an item deleted meanwhile.
+    w->lv2->setSelectedItem(w->lv2->ListItems(2));
+    focus(w->lv2);
+    pressKey(w->lv2, Qt::Key_Delete);
+    ASSERT_EQ(w->lv2->ListItemsCount(), 1);
+    boxes.answer(vb::vbOK);
+    w->cmdNew->click();
+    ASSERT_EQ(count(QStringLiteral("Setting")), 1);
+    const int row = listed(w).indexOf(QStringLiteral("Class One")) + 1;
+    ASSERT_GT(row, 0);
+    doubleClick(w->lv1, w->lv1->ListItems(row).item());
+    ASSERT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
+    addItem(w, QStringLiteral("Oil"));
+    other->Execute(QStringLiteral("Delete From Items Where ItemID = 2"));
+    const QStringList before = rows(QStringLiteral("Select * From Setting"));
+    boxes.answer(goneAtAnotherDesk(QStringLiteral("Oil")), vb::vbOK);
+    w->cmdNew->click();
+    EXPECT_EQ(rows(QStringLiteral("Select * From Setting")), before);
     EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
 }
 

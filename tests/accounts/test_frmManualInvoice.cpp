@@ -21,6 +21,8 @@
 #include "support/TempProgramFolder.h"
 #include "support/OtherDesk.h"
 
+#include "platform/forms/MdiHost.h"
+
 #include <QApplication>
 #include <functional>
 #include <QComboBox>
@@ -104,6 +106,26 @@ protected:
     }
     double baptism = 0;
 };
+
+// A template saved while the window is open, from the menu, is in its list
+// when the window is next activated; the template chosen stays chosen, and
+// its new document keeps its number.
+TEST_F(IssueWindow, ATemplateSavedMeanwhileIsListedAtTheNextActivation)
+{
+    frmManualInvoice* w = newFromBook();
+    ASSERT_TRUE(w);
+    const QString chosen = w->cboTemplateName->currentText();
+    const QString number = w->txtVchNo->text();
+    ASSERT_FALSE(chosen.isEmpty());
+    addTemplate(QStringLiteral("Marriage"), {{QStringLiteral("Bride"), QString()}});
+    forms::openForm(QStringLiteral("frmTemplate"));   // another window in front
+    settle();
+    w->Show();   // its tab clicked: the window comes forward
+    settle();
+    EXPECT_GE(w->cboTemplateName->findText(QStringLiteral("Marriage")), 0);
+    EXPECT_EQ(w->cboTemplateName->currentText(), chosen);
+    EXPECT_EQ(w->txtVchNo->text(), number);
+}
 
 TEST_F(IssueWindow, ANewDocumentFromTheBookIsSavedReopenedUpdatedAndDeleted)
 {
@@ -834,6 +856,38 @@ TEST_F(DocumentPrint, SavedAndPrintedAtOnceOrRefusedOutsideTheProgramFolder)
     click(s->cmdPrint);
     EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Info No. : 75"))) << boxes.last().text.toStdString();
     EXPECT_FALSE(previewed);
+}
+
+// A template that names no print file prints with the standard certificate
+// design; one that is no longer there says so, and nothing is printed in
+// silence.
+TEST_F(DocumentPrint, ATemplateWithoutAPrintFilePrintsWithTheStandardDesign)
+{
+    books().option(QStringLiteral("AskForBillPrinting"), QStringLiteral("Y"));
+    for (const QVariant& file : {QVariant(QString()), vb::Null()}) {
+        SCOPED_TRACE(file.isNull() ? "Null" : "empty");
+        db().Execute(QStringLiteral("Update Template Set OM1 = ? Where TemplateID = ?"), {file, baptism});
+        frmManualInvoice* w = stored(2);
+        previewed.reset();
+        boxes.answer(QStringLiteral("Do you want to Print Document"), vb::vbYes);
+        click(w->cmdPrint);
+        ASSERT_TRUE(previewed);
+        const QString texts = previewed->texts(0).join(u'|');
+        for (const char* want : {"St Mark Church", "Baptism", "Name", "Beena", "Father", "John", "Place", "Goa"})
+            EXPECT_TRUE(texts.contains(QLatin1String(want))) << want << "\n" << texts.toStdString();
+        w->Unload();
+        settle();
+    }
+
+    frmManualInvoice* w = stored(2);
+    db().Execute(QStringLiteral("Delete From Template Where TemplateID = ?"), {baptism});
+    previewed.reset();
+    boxes.answer(QStringLiteral("Do you want to Print Document"), vb::vbYes)
+        .answer(QStringLiteral("The template of this document is no longer among the templates: the document is not printed."),
+                vb::vbOK);
+    click(w->cmdPrint);
+    EXPECT_FALSE(previewed);
+    EXPECT_EQ(boxes.pending(), 0);
 }
 
 } // namespace

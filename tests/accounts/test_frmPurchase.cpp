@@ -930,7 +930,7 @@ TEST_F(Purchase, F3OnThePartyListAddsACreditorWhichTheWindowTakesOnce)
     EXPECT_EQ(GetComboId(m->cboAccountsGroupName), 17);
     EXPECT_EQ(masterHandOff().MasterOpenedFromCaller, 0);
     // The master saves and hands the account back; the window takes it.
-    masterHandOff().ReturnedMasterId = 103;
+    HandBackToCaller(MasterKind::Account, m, 103);   // as its save does
     m->Unload();
     showActive(w);
     settle();

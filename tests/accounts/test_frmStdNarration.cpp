@@ -92,6 +92,22 @@ TEST_F(Narrations, AnUpdateOverAnotherDesksDeletionIsTold)
     EXPECT_EQ(count(QStringLiteral("StdNarration Where StdNarrationID = 9")), 0);
 }
 
+// A narration of the text and kind saved at another desk after the window's
+// own check, as the save begins: not saved twice.
+TEST_F(Narrations, ANarrationSavedMeanwhileAtAnotherDeskIsNotSavedTwice)
+{
+    AsThisDeskBegins begins;
+    const auto other = otherInstance();
+    begins.otherDesk([&] {
+        other->Execute(QStringLiteral("Insert Into StdNarration (StdNarrationID, StdNarrationName, Entry) Values (9, 'Hall rent', 'Receipt')"));
+    });
+    add(QStringLiteral("Hall rent"), QStringLiteral("Receipt"), QStringLiteral("StdNarration already exists; nothing was saved."));
+    settle();
+    EXPECT_FALSE(begins.waiting());
+    EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("StdNarration Where StdNarrationName = 'Hall rent'")), 1);
+}
+
 // A narration listed before another desk deleted it: opening it says so, and
 // the window is ready for a new narration.
 TEST_F(Narrations, ANarrationDeletedSinceItWasListedIsToldWhenOpened)
@@ -186,6 +202,42 @@ TEST_F(AccountMastersTest, AdditionalFieldCaptionsOneRowPerMasterType)
     w->cboMasterType_Click();
     EXPECT_EQ(w->cboNoOfFields->currentText(), QStringLiteral("3"));
     EXPECT_EQ(w->txtOT[4]->text(), QStringLiteral("Caption 5"));
+}
+
+// A type whose load stopped at a Null: Apply writes back what was loaded and
+// what the user changed, and leaves every column it could not load as stored.
+TEST_F(AccountMastersTest, AdditionalFieldsApplyKeepsWhatCouldNotBeLoaded)
+{
+    db().Execute(QStringLiteral("Insert Into Additional (MasterType, NoOfFields, OT1, OT2, OT3, OT4, OT5, OT6, OT7, OT8, OT9,"
+                                " OT10) Values ('Items', 5, 'One', 'Two', Null, 'Four', 'Five', '', '', '', '', '')"));
+    db().Execute(QStringLiteral("Insert Into Additional (MasterType, NoOfFields, OT1, OT2, OT3, OT4, OT5, OT6, OT7, OT8, OT9,"
+                                " OT10) Values ('Sale', Null, 'S1', '', '', '', '', '', '', '', '', '')"));
+    const auto row = [&](const char* type) {
+        return text(QStringLiteral("Select NoOfFields & '|' & OT1 & '|' & OT2 & '|' & IIf(OT3 Is Null, '<null>', OT3) & '|' & OT4"
+                                   " & '|' & OT5 From Additional Where MasterType = '") +
+                    QLatin1String(type) + u'\'');
+    };
+    boxes.answer(vb::vbOK);   // the Null's box
+    auto* w = openShown<frmAdditional>("frmAdditional");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->txtOT[3]->text(), QString());   // not loaded
+    boxes.answer(QStringLiteral("Additional Fields updated"), vb::vbOK);
+    click(w->cmdUpdate);
+    EXPECT_EQ(row("Items"), QStringLiteral("5|One|Two|<null>|Four|Five"));
+    typeText(w->txtOT[2], QStringLiteral("Three"));
+    boxes.answer(QStringLiteral("Additional Fields updated"), vb::vbOK);
+    click(w->cmdUpdate);
+    EXPECT_EQ(row("Items"), QStringLiteral("5|One|Two|Three|Four|Five"));
+
+    boxes.answer(vb::vbOK);   // the Null count's box
+    chooseComboItem(w->cboMasterType, QStringLiteral("Sale"));
+    settle();
+    boxes.answer(QStringLiteral("Additional Fields updated"), vb::vbOK);
+    click(w->cmdUpdate);
+    EXPECT_EQ(text(QStringLiteral("Select IIf(NoOfFields Is Null, '<null>', NoOfFields) & '|' & OT1 From Additional"
+                                  " Where MasterType = 'Sale'")),
+              QStringLiteral("<null>|S1"));
+    EXPECT_EQ(boxes.pending(), 0);
 }
 
 } // namespace

@@ -168,6 +168,26 @@ TEST_F(Numbering, OkRenumbersByDateAndStoresTheMode)
     click(w->cmdOK);
 }
 
+// The mode's one row gone (deleted at another desk, or a file from outside):
+// the run is undone and nothing is said to be changed.
+TEST_F(Numbering, NoStoredRowChangesNothingAndSaysSo)
+{
+    mode(QStringLiteral("Payment"), QStringLiteral("Manual"));
+    add(1, "Payment", 50, day(2024, 6, 1));
+    add(2, "Payment", 9, day(2024, 5, 1));
+    choose(QStringLiteral("Payment"));
+    desire(QStringLiteral("Automatic"));
+    otherDesk()->Execute(QStringLiteral("Delete From VoucherNumbering"));
+    boxes.answer(vb::vbYes).answer(QStringLiteral("The voucher numbering is not stored in these books: nothing was changed."),
+                                   vb::vbOK);
+    click(w->cmdOK);
+    settle();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(numbers("Payment"), QStringLiteral("50 9"));
+    EXPECT_EQ(count(QStringLiteral("VoucherNumbering")), 0);
+}
+
 // The question is up before the run takes the file: another desk saves while
 // it waits for an answer, and the run still goes through after it.
 TEST_F(Numbering, TheQuestionLeavesTheFileFreeForAnotherDesk)

@@ -97,7 +97,8 @@ const QList<RecordKind>& recordKinds()
                                 click(w->cmdUpdate);
                             },
                             [](auto* w) { w->cmdDelete_Click(); });
-         }},
+         },
+         QStringLiteral("Update Voucher Set TransactionType = 'Receipt', VchNo = 7 Where VoucherID = ?")},
         {QStringLiteral("voucher"), QStringLiteral("Voucher"), QStringLiteral("VoucherID"), {QStringLiteral("Tran")},
          [](IdentifiersAtTwoDesks& t) {
              t.boxes.answer(vb::vbOK);
@@ -118,7 +119,8 @@ const QList<RecordKind>& recordKinds()
                                 click(w->cmdSave);
                             },
                             [](auto* w) { click(w->cmdDelete); });
-         }},
+         },
+         QStringLiteral("Update Voucher Set VchNo = VchNo + 50 Where VoucherID = ?")},
         {QStringLiteral("bill"), QStringLiteral("Voucher"), QStringLiteral("VoucherID"),
          {QStringLiteral("[Transaction]"), QStringLiteral("Tran")},
          [](IdentifiersAtTwoDesks& t) {
@@ -144,7 +146,8 @@ const QList<RecordKind>& recordKinds()
                                 w->cmdNew->click();
                             },
                             [](auto* w) { w->cmdDelete->click(); });
-         }},
+         },
+         QStringLiteral("Update Voucher Set TransactionType = 'Sales' Where VoucherID = ?")},
         {QStringLiteral("account"), QStringLiteral("Account"), QStringLiteral("AccountID"), {},
          [](IdentifiersAtTwoDesks& t) {
              t.boxes.answer(vb::vbOK);
@@ -267,7 +270,8 @@ const QList<RecordKind>& recordKinds()
                                 click(w->cmdNew);
                             },
                             [](auto* w) { click(w->cmdDelete); });
-         }},
+         },
+         QStringLiteral("Update Document Set VchNo = VchNo + 50 Where DocumentID = ?")},
     };
     return kinds;
 }
@@ -280,6 +284,11 @@ TEST_F(IdentifiersAtTwoDesks, ARecordDeletedAtOneDeskIsToldDeletedAtTheOtherAndT
 TEST_F(IdentifiersAtTwoDesks, ARecordDeletedInAnotherWindowIsToldSoAtItsDeleteAndUpdate)
 {
     expectDeletedInAnotherWindowTold<IdentifiersAtTwoDesks>(*this, boxes, recordKinds());
+}
+
+TEST_F(IdentifiersAtTwoDesks, AnotherRecordUnderTheIdentifierReadIsToldDeletedAndLeftAlone)
+{
+    expectAnotherRecordUnderTheIdentifierTold<IdentifiersAtTwoDesks>(*this, boxes, deskA, recordKinds());
 }
 
 // Two account windows of this program on one account: the one deletes it,

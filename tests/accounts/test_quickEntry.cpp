@@ -668,9 +668,9 @@ TEST_F(QuickEntry, APartyChangeEmptiesTheBillListSoNoOtherPartysBillIsSettled)
     };
     const Case cases[] = {
         {false, Change::Typed, "Quick Receipt Saved Successfully\rSaved as No. 1"},
-        {false, Change::Loaded, "Quick Receipt Saved Successfully"},
+        {false, Change::Loaded, "Quick Receipt Updated Successfully"},
         {true, Change::Typed, "Chq Recd Saved Successfully"},
-        {true, Change::Loaded, "Chq Recd Saved Successfully"},
+        {true, Change::Loaded, "Chq Recd Updated Successfully"},
         {true, Change::Kind, "Chq Issd Saved Successfully"},
     };
     for (const Case& c : cases) {
@@ -682,7 +682,8 @@ TEST_F(QuickEntry, APartyChangeEmptiesTheBillListSoNoOtherPartysBillIsSettled)
             // A stored receipt of Ram Traders' bills, loaded again.
             enter(w->txtAmount, QStringLiteral("700"));
             click(w->cmdContinue);
-            save(w, QString::fromLatin1(c.message) + (c.bankEntry ? QString() : QStringLiteral("\rSaved as No. 1")));
+            save(w, QString::fromLatin1(c.message).replace(QStringLiteral("Updated"), QStringLiteral("Saved")) +
+                        (c.bankEntry ? QString() : QStringLiteral("\rSaved as No. 1")));
             ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
             doubleClick(w->LVDr, w->LVDr->ListItems(1).item());
             settle();
@@ -735,9 +736,9 @@ TEST_F(QuickEntry, ALoadedEntryGivenAnotherPartyListsAndAdjustsThatPartysBills)
         const char* message;
         const char* adjustment;
     } cases[] = {
-        {false, nullptr, "Creditor A", "700", "Quick Receipt Saved Successfully", "4 14 500 500 0 C 2024-04-12 Adjustment"},
-        {true, nullptr, "Creditor A", "700", "Chq Recd Saved Successfully", "4 14 500 500 0 C 2024-04-12 Adjustment"},
-        {true, "Cheque Issued", "Ram Traders", "100", "Chq Issd Saved Successfully",
+        {false, nullptr, "Creditor A", "700", "Quick Receipt Updated Successfully", "4 14 500 500 0 C 2024-04-12 Adjustment"},
+        {true, nullptr, "Creditor A", "700", "Chq Recd Updated Successfully", "4 14 500 500 0 C 2024-04-12 Adjustment"},
+        {true, "Cheque Issued", "Ram Traders", "100", "Chq Issd Updated Successfully",
          "3 13 100 300 200 D 2024-04-15 Adjustment"},
     };
     for (const auto& c : cases) {
@@ -825,7 +826,7 @@ TEST_F(QuickEntry, AnUnchangedUpdateWritesTheSameRowsUnderTheSameIdentifier)
     EXPECT_EQ(w->cboAccountName1->currentText(), QStringLiteral("Bank"));
     EXPECT_EQ(w->lv1->ListItemsCount(), 2);
     EXPECT_FALSE(w->fraBills->isVisible());
-    save(w, QStringLiteral("Quick Receipt Saved Successfully"));
+    save(w, QStringLiteral("Quick Receipt Updated Successfully"));   // nothing new: told as an update
     EXPECT_EQ(lastVoucher(), id);
     EXPECT_EQ(refs(id), refsBefore);
     QStringList after = everything();
@@ -853,7 +854,7 @@ TEST_F(QuickEntry, AnEntryOpenedAgainPaintsUpdateOnItsSaveButton)
         EXPECT_EQ(w->cmdSave->drawnCaption().text, QStringLiteral("&Update"));
         EXPECT_EQ(drawnCaptionFault(*w->cmdSave), QString());
         enter(w->txtAmount, QStringLiteral("999"));
-        save(w, bankEntry ? QStringLiteral("Chq Recd Saved Successfully") : QStringLiteral("Quick Receipt Saved Successfully"));
+        save(w, bankEntry ? QStringLiteral("Chq Recd Updated Successfully") : QStringLiteral("Quick Receipt Updated Successfully"));
         EXPECT_EQ(w->cmdSave->drawnCaption().text, QStringLiteral("&Save"));
         EXPECT_EQ(drawnCaptionFault(*w->cmdSave), QString());
         w->Unload();
@@ -1015,7 +1016,7 @@ TEST_F(QuickEntry, ABankEntryAdjustsBillsByItsSideAndAnUpdateKeepsThem)
     EXPECT_EQ(w->cboEntryType->currentText(), QStringLiteral("Cheque / Draft / RTGS Received"));
     EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
     const QStringList before = refs(id);
-    save(w, QStringLiteral("Chq Recd Saved Successfully"));
+    save(w, QStringLiteral("Chq Recd Updated Successfully"));
     EXPECT_EQ(refs(id), before);
 }
 
@@ -1077,7 +1078,10 @@ TEST_F(QuickEntry, ABillDeletedOrAdjustedAtAnotherDeskSinceItWasListedRefusesThe
         const auto stored = [&] { return everything() + storedRows(db(), {"Select * From Ref Order By RefID, VoucherID"}); };
         const QStringList before = stored();
         boxes.clear();
-        boxes.answer(c.refusal ? QString::fromLatin1(c.refusal) : QStringLiteral("Quick Receipt Saved Successfully"), vb::vbOK);
+        boxes.answer(c.refusal ? QString::fromLatin1(c.refusal)
+                               : c.loaded ? QStringLiteral("Quick Receipt Updated Successfully")
+                                          : QStringLiteral("Quick Receipt Saved Successfully"),
+                     vb::vbOK);
         click(w->cmdSave);
         settle();
         EXPECT_EQ(boxes.pending(), 0);
@@ -1206,42 +1210,51 @@ TEST_F(QuickEntry, ADeleteOfEntriesGoneSinceListedCountsWhatItDeletedAndNamesThe
              save(w, QStringLiteral("Chq Recd Saved Successfully"));
          }},
     };
+    // Gone: deleted, or another record under its identifier (an older
+    // backup restored there), which stays.
+    const char* const gones[] = {"Delete From Voucher Where VoucherID = ?",
+                                 "Update Voucher Set TransactionType = 'Payment' Where VoucherID = ?"};
     const auto other = otherInstance();
     for (const auto& k : kinds) {
-        SCOPED_TRACE(k.kind);
-        const QString ofKind = QStringLiteral("Voucher Where TransactionType = '") + QLatin1String(k.kind) + u'\'';
-        QuickEntryWindow* w = k.open();
-        for (int i = 0; i < 3; ++i)
-            k.enterOne(w);
-        ASSERT_EQ(w->LVDr->ListItemsCount(), 3);
-        const forms::ListItem gone = w->LVDr->ListItems(2);
-        const QString named = QStringLiteral("Entry No. : ") + gone.SubItems(k.number) + QStringLiteral(", Name : ") +
-                              gone.SubItems(k.name);
-        other->Execute(QStringLiteral("Delete From Voucher Where VoucherID = ?"), {numericValue(gone.Text())});
-        for (int i = 1; i <= 3; ++i)
-            w->LVDr->ListItems(i).setChecked(true);
-        boxes.answer(vb::vbYes).answer(QStringLiteral("2 Entries Deleted Succesfully\r\r"
-                                                      "Deleted in another window or at another desk since they were listed:\r") +
-                                           named,
-                                       vb::vbOK);
-        click(w->cmdDelete);
-        settle();
-        EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
-        EXPECT_EQ(count(ofKind), 0);
+        for (const char* goneBy : gones) {
+            SCOPED_TRACE(std::string(k.kind) + ": " + goneBy);
+            const QString ofKind = QStringLiteral("Voucher Where TransactionType = '") + QLatin1String(k.kind) + u'\'';
+            QuickEntryWindow* w = k.open();
+            for (int i = 0; i < 3; ++i)
+                k.enterOne(w);
+            ASSERT_EQ(w->LVDr->ListItemsCount(), 3);
+            const forms::ListItem gone = w->LVDr->ListItems(2);
+            const QString named = QStringLiteral("Entry No. : ") + gone.SubItems(k.number) + QStringLiteral(", Name : ") +
+                                  gone.SubItems(k.name);
+            other->Execute(QString::fromLatin1(goneBy), {numericValue(gone.Text())});
+            for (int i = 1; i <= 3; ++i)
+                w->LVDr->ListItems(i).setChecked(true);
+            boxes.answer(vb::vbYes).answer(QStringLiteral("2 Entries Deleted Succesfully\r\r"
+                                                          "Deleted in another window or at another desk since they were listed:\r") +
+                                               named,
+                                           vb::vbOK);
+            click(w->cmdDelete);
+            settle();
+            EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+            EXPECT_EQ(count(ofKind), 0);
 
-        k.enterOne(w);
-        ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
-        other->Execute(QStringLiteral("Delete From Voucher Where VoucherID = ?"), {numericValue(w->LVDr->ListItems(1).Text())});
-        w->LVDr->setSelectedItem(w->LVDr->ListItems(1));
-        boxes.answer(vb::vbYes).answer(
-            QStringLiteral("This voucher was deleted in another window or at another desk since it was listed."), vb::vbOK);
-        focus(w->LVDr);
-        pressKey(w->LVDr, Qt::Key_Delete);
-        settle();
-        EXPECT_EQ(w->LVDr->ListItemsCount(), 0);
-        EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
-        w->Unload();
-        settle();
+            k.enterOne(w);
+            ASSERT_EQ(w->LVDr->ListItemsCount(), 1);
+            other->Execute(QString::fromLatin1(goneBy), {numericValue(w->LVDr->ListItems(1).Text())});
+            w->LVDr->setSelectedItem(w->LVDr->ListItems(1));
+            boxes.answer(vb::vbYes).answer(
+                QStringLiteral("This voucher was deleted in another window or at another desk since it was listed."), vb::vbOK);
+            focus(w->LVDr);
+            pressKey(w->LVDr, Qt::Key_Delete);
+            settle();
+            EXPECT_EQ(w->LVDr->ListItemsCount(), 0);
+            EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+            w->Unload();
+            settle();
+            const bool replaced = QLatin1String(goneBy).startsWith(QLatin1String("Update"));
+            EXPECT_EQ(count(QStringLiteral("Voucher Where TransactionType = 'Payment'")), replaced ? 2 : 0);
+            db().Execute(QStringLiteral("Delete From Voucher Where TransactionType = 'Payment'"));
+        }
     }
 }
 

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 
 #include <functional>
+#include <tuple>
 
 namespace palvo::test {
 namespace {
@@ -207,6 +208,7 @@ TEST_F(ReferredAtTwoDesks, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedWithIt
         {"purchase charge", "Delete From BillSundry Where BillSundryID = 1", "Cartage", &ReferredAtTwoDesks::purchase},
         {"charge head", "Delete From Account Where AccountID = 1004", "Flower Decoration", &ReferredAtTwoDesks::chargeHead},
         {"account", "Delete From AccountsGroup Where AccountsGroupID = 220", "Hall", &ReferredAtTwoDesks::accountInGroup},
+        {"purchase item", "Delete From Items Where ItemID = 1", "Rice", &ReferredAtTwoDesks::purchase},
     };
     const QStringList fixture = stored();
     for (const GoneMeanwhile<ReferredAtTwoDesks>& s : saves) {
@@ -227,6 +229,9 @@ TEST_F(ReferredAtTwoDesks, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedWithIt
                                         " Values (1, 'Cartage', '+', '0', 'Net', 0, 110, 'Freight Inward', 'E')"));
         if (count(QStringLiteral("AccountsGroup Where AccountsGroupID = 220")) == 0)
             books().group(220, QStringLiteral("Hall"), 27);
+        if (count(QStringLiteral("Items Where ItemID = 1")) == 0)
+            db().Execute(QStringLiteral("Insert Into Items (OpStock, OpStockValue, ItemID, ItemName, ItemCompanyName, PrimaryUnitID,"
+                                        " AlternateUnitID, PerUnitID, SalePrice) Values (0, 0, 1, 'Rice', 'Tata', 1, 2, 1, 40)"));
         ASSERT_EQ(stored().size(), fixture.size());
     }
 }
@@ -290,6 +295,91 @@ TEST_F(ReferredAtTwoDesks, ACopiedNameIsTheOneStoredWhenTheSaveCommits)
     groups->cmdAdd_Click();
     EXPECT_EQ(value(QStringLiteral("Select UnderGroup From AccountsGroup Where AccountsGroupName = 'Choir'")).toString(),
               QStringLiteral("Other Income"));
+}
+
+// The account window's own checks of the name and the party code, made
+// again inside the save: another desk may have saved an account of the name,
+// or given the code New proposed, after every check the window made.
+TEST_F(ReferredAtTwoDesks, AnAccountSavedMeanwhileAtAnotherDeskKeepsItsNameAndCode)
+{
+    AsThisDeskBegins begins;
+    const auto other = otherInstance();
+    auto* w = static_cast<frmAccounts*>(forms::newForm(QStringLiteral("frmAccounts")));
+    w->Show();
+    settle();
+    w->cmdAdd_Click();
+    const QString proposed = w->txtPartyCode->text();
+    w->txtAccountName->setText(QStringLiteral("Organ Fund"));
+    pick(w->cboAccountsGroupName, QStringLiteral("Hall"));
+    pick(w->cboDC, QStringLiteral("Cr."));
+    const QString theirs = QStringLiteral("Insert Into Account (AccountID, AccountName, AccountsGroupID, PartyCode)"
+                                          " Values (1200, ?, 220, ?)");
+
+    // The name: refused, nothing stored, the entry still shown.
+    begins.otherDesk([&] { other->Execute(theirs, {QStringLiteral("Organ Fund"), 0}); });
+    boxes.clear();
+    boxes.answer(QStringLiteral("Organ Fund: Account Already Exists; nothing was saved."), vb::vbOK);
+    w->cmdAdd_Click();
+    settle();
+    EXPECT_FALSE(begins.waiting());
+    EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("Account Where AccountName = 'Organ Fund'")), 1);
+    EXPECT_EQ(w->txtPartyCode->text(), proposed);
+
+    // The code New proposed: the account takes the next one.
+    db().Execute(QStringLiteral("Delete From Account Where AccountID = 1200"));
+    begins.otherDesk([&] { other->Execute(theirs, {QStringLiteral("Bell Fund"), vb::Val(proposed)}); });
+    boxes.clear();
+    boxes.answer(QStringLiteral("New Account has been Added."), vb::vbOK);
+    w->cmdAdd_Click();
+    settle();
+    EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("Select PartyCode From Account Where AccountName = 'Organ Fund'")).toDouble(),
+              vb::Val(proposed) + 1);
+}
+
+// A rename in the account window reaches every copy of the name outside the
+// books too, and a print name that was the account's name follows it.
+TEST_F(ReferredAtTwoDesks, ARenameReachesEveryCopyOfTheName)
+{
+    db().Execute(QStringLiteral("Update Account Set PrintName = 'Flower Decoration' Where AccountID = 1004"));
+    books().account(1005, QStringLiteral("Hall Rent"), 25, 0.0, QStringLiteral("D"));
+    db().Execute(QStringLiteral("Update Account Set PrintName = 'St. Mary Hall' Where AccountID = 1005"));
+    const char* copies[] = {
+        "Insert Into Pledge (VoucherID, TransactionType, AccountID, AccountName, PersonID, TotalAmount)"
+        " Values (1, 'Pledge', ?, ?, 1, 500)",
+        "Insert Into Fees (FeesID, FeesName, AccountID, AccountName) Values (?, 'Hall Fee', ?, ?)",
+        "Insert Into Ref (RefID, VoucherID, AccountID, AccountName, Method, RefNo, RefAmount, DC)"
+        " Values (1, 1, ?, ?, 'New Ref', 1, 500, 'D')",
+        "Insert Into Voucher (VoucherID, TransactionType, PaymentModeID, PaymentMode, ReceiptAmt)"
+        " Values (90, 'Fees Receipt', ?, ?, 0)",
+        "Insert Into FeesTransaction (VoucherID, PaymentMode, FeesID, FeesValue) Values (90, ?, 1, 0)",
+    };
+    const QVariant id = 1004, name = QStringLiteral("Flower Decoration");
+    db().Execute(QString::fromLatin1(copies[0]), {id, name});
+    db().Execute(QString::fromLatin1(copies[1]), {1, id, name});
+    db().Execute(QString::fromLatin1(copies[2]), {id, name});
+    db().Execute(QString::fromLatin1(copies[3]), {id, name});
+    db().Execute(QString::fromLatin1(copies[4]), {name});
+
+    auto* w = static_cast<frmAccounts*>(forms::newForm(QStringLiteral("frmAccounts")));
+    w->Show();
+    settle();
+    for (const auto& [account, renamed, printed] :
+         {std::tuple{1004.0, "Altar Flowers", "Altar Flowers"}, std::tuple{1005.0, "Parish Hall Rent", "St. Mary Hall"}}) {
+        SCOPED_TRACE(renamed);
+        w->ModifyFields(account);
+        w->txtAccountName->setText(QString::fromLatin1(renamed));
+        boxes.answer(QStringLiteral("Account updated"), vb::vbOK);
+        w->cmdAdd_Click();
+        settle();
+        EXPECT_EQ(value(QStringLiteral("Select PrintName From Account Where AccountID = ?"), {account}).toString(),
+                  QString::fromLatin1(printed));
+    }
+    EXPECT_EQ(storedRows(db(), {"Select AccountName From Pledge", "Select AccountName From Fees", "Select AccountName From Ref",
+                                "Select PaymentMode From Voucher Where VoucherID = 90",
+                                "Select PaymentMode From FeesTransaction"}),
+              QStringList(5, QStringLiteral("Altar Flowers")));
 }
 
 } // namespace

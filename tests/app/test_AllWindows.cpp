@@ -5,6 +5,7 @@
 // readable width; no text box drops the apostrophe of a name. A failure
 // names the window and the control.
 
+#include "ProgramFixture.h"
 #include "app/AllWindows.h"
 #include "common/Connections.h"
 #include "common/Session.h"
@@ -236,49 +237,11 @@ private:
     QStringList& faults_;
 };
 
-class AllWindows : public ::testing::Test {
+class AllWindows : public ProgramTest {
 protected:
-    TempProgramFolder programFolder;
     AnyAnswer boxes;
     ScopedDialogs installBoxes{boxes};
-    MdiMain* main = nullptr;
 
-    void SetUp() override
-    {
-        resetConnections();
-        resetSession();
-        forms::setErrorHandler([](forms::Form*, long n, const QString& d) { ShowError(double(n), d); });
-        registerAllWindows();
-        const QString folder = programFolder.file(QStringLiteral("Data 1"));
-        ASSERT_TRUE(placeTemplate(folder));
-        const QString members = programFolder.file(QStringLiteral("Rivaveved12.mdb"));
-        ASSERT_TRUE(QFile::copy(shareFolder() + QStringLiteral("/Rivaveved12.mdb"), members));
-        QFile::setPermissions(members, QFile::ReadOwner | QFile::WriteOwner);
-        connections().OrganisationFolder = folder;
-        OpenOrganisationDatabase();
-        ASSERT_TRUE(connections().OrganisationDatabase);
-        dao::Database& db = *connections().OrganisationDatabase;
-        db.Execute(QStringLiteral("Delete From FinancialYear"));
-        db.Execute(QStringLiteral("Insert Into FinancialYear (StartDate, EndDate) Values (?, ?)"),
-                   {vb::MakeDate(2024, 4, 1), vb::MakeDate(2025, 3, 31)});
-        session().CurrentUserPosition = QStringLiteral("SUPER USER");
-
-        main = new MdiMain;
-        main->resize(1280, 860);
-        main->Load();
-        showActive(main);
-        main->SetMenusOrganisationOpen();
-        settle();
-    }
-    void TearDown() override
-    {
-        closeAll();
-        delete main;
-        settle();
-        forms::setErrorHandler({});
-        resetConnections();
-        resetSession();
-    }
     void closeAll()
     {
         unloadAllWindows();

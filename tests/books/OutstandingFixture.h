@@ -56,6 +56,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         registerOutstandingForms();
+        // Logged in: a position with no rights rows is given none.
+        session().CurrentUserPosition = QStringLiteral("SUPER USER");
         for (const QString& name : bookWindows())
             forms::registerForm(name, [] { return static_cast<forms::Form*>(new StubBook); });
         addParties();

@@ -207,6 +207,31 @@ TEST_F(Ledger, TheBuilderWithAnOpeningRowCountsTheOpeningInTheTotals)
                                                                 {"Cash", "600.00", "", "350.00 Dr."}}));
 }
 
+// The box for last year's entries stands clear of the account list, its
+// caption whole, and the band of the window fits the size it opens with and
+// a narrower one.
+TEST_F(Ledger, TheLastYearBoxStandsClearOfTheAccountListWithItsCaptionWhole)
+{
+    mapPreviousYear().reset();
+    auto* w = open();
+    ASSERT_TRUE(w->chkLastYear->isVisibleTo(w));
+    for (const int width : {1100, 1024}) {
+        SCOPED_TRACE(width);
+        QWidget* frame = w->subWindow() ? static_cast<QWidget*>(w->subWindow()) : static_cast<QWidget*>(w);
+        frame->resize(width, 640);
+        settle();
+        // The band fits the width: nothing pushed past the window's edge.
+        EXPECT_LE(frame->width(), width);
+        const auto onWindow = [w](QWidget* c) { return QRect(c->mapTo(w, QPoint(0, 0)), c->size()); };
+        const QRect box = onWindow(w->chkLastYear), list = onWindow(w->cboAccountName);
+        EXPECT_FALSE(box.intersects(list)) << "box " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height()
+                                           << " list " << list.x() << "," << list.y() << " " << list.width() << "x" << list.height();
+        EXPECT_GE(w->chkLastYear->width(), w->chkLastYear->sizeHint().width());
+        if (const QString dir = qEnvironmentVariable("PALVO_PAGES_DIR"); !dir.isEmpty())
+            w->grab().save(dir + QStringLiteral("/ledger-%1.png").arg(width));
+    }
+}
+
 TEST_F(Ledger, APreviousYearIsListedOnlyWithItsOpening)
 {
     auto old = mapPreviousYear();

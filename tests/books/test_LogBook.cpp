@@ -972,6 +972,55 @@ TEST_F(LogBookWindow, DailyBalanceFiltersAndChart)
     EXPECT_FALSE(w->MSChart4->isVisibleTo(w));
 }
 
+// The Type column of every list that shows an entry's type holds the
+// longest real type whole (a bank entry's, a fees receipt's).
+TEST_F(LogBookWindow, EveryTypeColumnHoldsTheLongestTypeWhole)
+{
+    frmLogBook* w = open();
+    for (forms::ModelListView* lv : {w->lv1, w->lv2, w->lv4, w->lv7, w->lv15}) {
+        int type = -1;
+        for (int c = 0; c < lv->columnHeaderCount(); ++c)
+            if (lv->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String("Type"))
+                type = c;
+        ASSERT_GE(type, 0) << lv->objectName().toStdString();
+        const QFontMetrics fm(lv->font());
+        for (const char* longest : {"Fees Receipt", "Online Trf", "Chq Issd", "Withdrawl", "Bank Exp."})
+            EXPECT_GE(lv->columnWidth(type), fm.horizontalAdvance(QLatin1String(longest)) + 12)
+                << lv->objectName().toStdString() << ": " << longest;
+    }
+}
+
+// A build whose reads of the postings fail says so in one box and lists
+// nothing: the opening balance read in it does not show its own box first
+// and let the build go on from nothing.
+TEST_F(LogBookWindow, AFailedBuildShowsOneErrorBox)
+{
+    // Beside the program's connection, as another program would.
+    const auto rawSql = [this](const char* sql) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(folder + QStringLiteral("/Dazozorovi12.mdb")).constData(), &h), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(h);
+    };
+    for (const frmLogBook::View v : {frmLogBook::DailyBalance, frmLogBook::Ledger, frmLogBook::HandyLedger}) {
+        SCOPED_TRACE(int(v));
+        frmLogBook* w = open();
+        period(w, day(2024, 4, 1), day(2024, 4, 30));
+        account(w, 101);
+        view(w, v);
+        rawSql("Alter Table Tran Rename To TranAway");
+        boxes.clear();
+        boxes.answer(vb::vbOK);
+        w->cmdOK->click();
+        settle();
+        EXPECT_EQ(boxes.boxes().size(), 1) << boxes.messages().join(u'|').toStdString();
+        EXPECT_EQ(boxes.pending(), 0);
+        rawSql("Alter Table TranAway Rename To Tran");
+        w->Unload();
+        settle();
+    }
+}
+
 // ---- interest ----
 
 TEST_F(LogBookWindow, InterestRowsF4AndTheNetInterestJournal)

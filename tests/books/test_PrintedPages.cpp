@@ -5,6 +5,7 @@
 #include "ShippedDesigns.h"
 
 #include "books/frmOutstanding.h"
+#include "common/AmountInWords.h"
 #include "platform/report/DataSet.h"
 #include "platform/report/Design.h"
 #include "platform/report/DesignFile.h"
@@ -412,6 +413,10 @@ TEST(PrintedPages, ThePurchaseBillPrintsEachChargeOnceAndWrapsLongTexts)
         EXPECT_FALSE(t.contains(u'…')) << t.toStdString();
     // The second line stands below all of the first's wrapped texts.
     EXPECT_GT(inkNamed(doc, "Candle").top(), inkNamed(doc, "12").top() + 5);
+    // Sr. counts the lines from 1, whatever grid rows they were staged from.
+    const QString joined = texts.join(u'|');
+    EXPECT_TRUE(joined.contains(QStringLiteral("|1|Hymn Book")) && joined.contains(QStringLiteral("|2|Candle"))) << joined.toStdString();
+    EXPECT_FALSE(joined.contains(QStringLiteral("|0|Hymn Book")));
     const QStringList over = overprints(doc);
     EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
 }
@@ -482,6 +487,122 @@ TEST(PrintedPages, TheDayBookCumCashBookCaptionsItsColumnsAsTheWindowDoes)
     ASSERT_EQ(captions.size(), 4u);
     EXPECT_NEAR(captions[0].right(), inkNamed(doc, "12,34,567.89").right(), 0.1);
     EXPECT_NEAR(captions[3].right(), inkNamed(doc, "1,250.00").right(), 0.1);
+}
+
+// However many entries a day has, the day's closing rows (totals, rules,
+// the "=====" pair) go on the page of its last entry: no page is printed
+// with nothing but the letterhead, the captions and a closing rule.
+TEST(PrintedPages, TheDayBookCumCashBookPrintsNoPageWithoutAnEntry)
+{
+    int pagesSeen = 1;
+    for (int entries = 1; entries <= 90; ++entries) {
+        std::vector<Values> rows;
+        const auto add = [&](Values v, bool closing) {
+            v.insert(QStringLiteral("N1"), double(rows.size() + 1));
+            v.insert(QStringLiteral("T16"), QStringLiteral("DAY BOOK CUM CASH BOOK FROM 01-05-2024 TO 01-05-2024"));
+            if (closing)
+                v.insert(QStringLiteral("N2"), 1.0);
+            rows.push_back(v);
+        };
+        add({{"M8", "Date:  01-05-2024"}, {"M9", "Date:  01-05-2024"}}, false);
+        add({}, false);
+        for (int i = 1; i <= entries; ++i)
+            add({{"M8", QStringLiteral("Entry %1").arg(i)}, {"T2", "Rcpt"}, {"T4", "100.00"}, {"T5", "|"}}, false);
+        add({}, true);
+        add({{"T3", "------------"}, {"T4", "------------"}}, true);
+        add({{"T2", "Total:"}, {"T4", "9000.00"}, {"T7", "Total:"}}, true);
+        add({{"T2", "Grand Total"}, {"T4", "9000.00"}, {"T7", "Grand Total"}}, true);
+        add({{"M8", "=================="}, {"M9", "=================="}, {"T4", "========="}, {"T9", "========="}}, true);
+        add({}, true);
+        const report::Document doc = layOutRows(QStringLiteral("books/designs/crtDayBookDetailed.json"), rows);
+        pagesSeen = std::max(pagesSeen, doc.pageCount());
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const QString page = doc.texts(p).join(u'|');
+            EXPECT_TRUE(page.contains(QStringLiteral("Entry "))) << entries << " entries, page " << p + 1 << ": "
+                                                                 << page.toStdString();
+        }
+        if (const QString dir = qEnvironmentVariable("PALVO_PAGES_DIR"); !dir.isEmpty() && entries == 29)
+            for (int p = 0; p < doc.pageCount(); ++p)
+                report::renderPage(doc, p, 80).save(dir + QStringLiteral("/daybook-cum-cash-%1.png").arg(p + 1));
+        const QString last = doc.texts(doc.pageCount() - 1).join(u'|');
+        EXPECT_TRUE(last.contains(QStringLiteral("Entry %1|").arg(entries)) && last.contains(QStringLiteral("Grand Total"))
+                    && last.contains(QStringLiteral("==================")))
+            << entries << ": " << last.toStdString();
+    }
+    EXPECT_GE(pagesSeen, 3);   // the entries ran over pages, a break fell at every place of the closing rows
+}
+
+// The pages a bank, a parent or an auditor reads, laid out over the longest
+// values they take: every value whole (wrapped where it is long), each
+// caption printed once, nothing drawn over another. PALVO_PAGES_DIR, when
+// set, receives each page as a picture to look at.
+TEST(PrintedPages, TheLongestRealValuesPrintWhole)
+{
+    registerReportHandlers();
+    const QString church = QStringLiteral("St. Mary's Forane Church and Parish Hall Trust, Kuravilangad");
+    const QString words = AmountInWords(QStringLiteral("98765432.19"));
+    const struct {
+        const char* design;
+        std::vector<Values> rows;
+        QStringList whole;
+        QStringList once;
+    } cases[] = {
+        {"accounts/designs/Cheque.json",
+         {{{"N1", 1.0}, {"T15", "000123456789"}, {"T23", "28-12-2026"},
+           {"T16", "Kerala State Electricity Board Limited, Electrical Section Kuravilangad North"},
+           {"T17", "98765432.19"}, {"T18", "67012345678901234"}, {"T30", "SB A/c 0123456789012345, State Bank of India"},
+           {"M1", words}, {"c1", church}}},
+         {church, "Kerala State Electricity Board Limited, Electrical Section Kuravilangad North", words, "98765432.19",
+          "000123456789", "28-12-2026", "SB A/c 0123456789012345, State Bank of India", "Authorised Signatory"},
+         {"Rupees"}},
+        {"books/designs/crtCapitalLedger.json",
+         {{{"T8", "Partner A"}, {"T16", "Account of Partner A From "}, {"T17", "01-04-2024 To 31-03-2025"},
+           {"T1", "01-06-2024"}, {"T2", "Online Trf"}, {"T3", "Kerala State Electricity Board"}, {"N2", 1234567.89},
+           {"N3", 0.0}, {"T7", "12,34,567.89 Dr."}, {"T6", "Current charges for the parish hall, April"},
+           {"T11", "Cl. Bal.: 12,34,567.89 Dr."}}},
+         {"Online Trf", "Kerala State Electricity Board", "Current charges for the parish hall, April"},
+         {"Date", "Type", "Name", "Long Narration", "Debit", "Credit", "Balance"}},
+        {"books/designs/crtLedger2.json",
+         {{{"T1", "01-06-2024"}, {"T2", "Online Trf"}, {"T3", "Kerala State Electricity Board"}, {"T4", "12,34,567.89"}},
+          {{"T1", "02-06-2024"}, {"T2", "Fees Receipt"}, {"T3", "St Joseph's School"}, {"T5", "1,500.00"}},
+          {{"T1", "03-06-2024"}, {"T2", "Withdrawl"}, {"T3", "Cash"}, {"T5", "500.00"}}},
+         {"Online Trf", "Fees Receipt", "Withdrawl"}, {"Type"}},
+        {"books/designs/crtAccountStatementDOS.json",
+         {{{"T1", "01-06-2024"}, {"T2", "Online Trf"}, {"T3", "Kerala State Electricity Board"}, {"T5", "12,34,567.89"}},
+          {{"T1", "02-06-2024"}, {"T2", "Chq Issd"}, {"T3", "Bank Exp."}, {"T7", "1,500.00"}}},
+         {"Online Trf", "Chq Issd"}, {"Type"}},
+        {"books/designs/crtCashBook.json",
+         {{{"FromDate", vb::MakeDate(2024, 6, 1)}, {"T2", "Fees Receipt"}, {"T3", "St Joseph's School"}, {"N2", 1500.0}}},
+         {"Fees Receipt"}, {"Type"}},
+        {"school/designs/crtReceiptBook.json",
+         {{{"N1", 1.0}, {"T1", "01-06-2024"}, {"T2", "10234"}, {"T3", "Anna Mariya Thomas Chirayil"},
+           {"T4", "Thomas Kuriakose Mathew Chirayil"}, {"T5", "Standard XII"}, {"T6", "B"}, {"T7", "ADM/2024/0123"},
+           {"T8", "123"}, {"N2", 12345.5}}},
+         {"Anna Mariya Thomas Chirayil", "Thomas Kuriakose Mathew Chirayil", "Standard XII", "ADM/2024/0123", "10234"},
+         {"Father"}},
+    };
+    for (const auto& c : cases) {
+        const report::Document doc = layOutRows(QLatin1String(c.design), c.rows);
+        QStringList texts;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            for (const QString& t : doc.texts(p))
+                texts << t;
+        const QString all = texts.join(u'|');
+        QString joined = all;
+        joined.replace(u'\n', QString());
+        joined.remove(u' ');
+        for (const QString& w : c.whole)
+            EXPECT_TRUE(joined.contains(QString(w).remove(u' '))) << c.design << ": " << w.toStdString() << " not whole\n"
+                                                                  << all.toStdString();
+        for (const QString& t : texts)
+            EXPECT_FALSE(t.contains(u'…')) << c.design << ": " << t.toStdString();
+        for (const QString& o : c.once)
+            EXPECT_EQ(all.count(o), 1) << c.design << ": " << o.toStdString() << "\n" << all.toStdString();
+        const QStringList over = overprints(doc);
+        EXPECT_TRUE(over.isEmpty()) << c.design << "\n" << over.join(u'\n').toStdString();
+        if (const QString dir = qEnvironmentVariable("PALVO_PAGES_DIR"); !dir.isEmpty())
+            report::renderPage(doc, 0, 110).save(dir + u'/' + QFileInfo(QLatin1String(c.design)).baseName() + QStringLiteral(".png"));
+    }
 }
 
 TEST(PrintedPages, APdfOfTheBalanceSheetHoldsItsWordsAsTyped)

@@ -192,6 +192,22 @@ TEST_F(CumCashPrinting, TheBillAndItemLinesPrintEachBelowTheOther)
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
+// The rows from the day's totals to its closing rule are marked to go on
+// the page of its entries; the date, the balances brought in and the
+// entries are not.
+TEST_F(CumCashPrinting, TheDaysClosingRowsKeepToThePageOfItsEntries)
+{
+    auto* w = build();
+    w->cmdPrint->click();
+    const QList<QStringList> rows = printing(db(), {"M8", "T2", "N2"});
+    ASSERT_EQ(rows.size(), 12);
+    QStringList marked;
+    for (const QStringList& r : rows)
+        marked << r[0] + u'/' + r[1] + u'=' + r[2];
+    EXPECT_EQ(marked, (QStringList{"Date:  01-05-2024/=<null>", "/=<null>", "Opening Balance/=<null>", "Sales/Prch=<null>",
+                                   "/=1", "/=1", "/Total:=1", "/=1", "/=1", "/Grand Total=1", "==================/=========" "=1", "/=1"}));
+}
+
 TEST_F(CumCashPrinting, ThePlainBuildPrintsAsTheOkBuildWithBothBoxesAndNoSummary)
 {
     auto* w = build();

@@ -45,17 +45,32 @@ TEST_F(UserRights, FlagsAsStoredAndOnlyNRefuses)
 
 TEST_F(UserRights, MissingRowsAllowAndUnknownActionsAreUnset)
 {
-    for (const char* action : {"Add", "View", "Edit"}) {
-        const QVariant none = GetUserRight(QStringLiteral("NOBODY"), QStringLiteral("Account Vouchers"), QString::fromLatin1(action));
-        EXPECT_EQ(none, QVariant(QString())) << action;
-        EXPECT_TRUE(vb::IsStringValue(none));
-        EXPECT_FALSE(IsRefused(none));
-    }
-    EXPECT_EQ(GetUserRight(QStringLiteral("CLERK"), QStringLiteral("Library"), QStringLiteral("Add")), QVariant(QString()));
+    // A position with rights, an entry it has none for; and the built-in
+    // position, which is never stored.
+    for (const char* position : {"CLERK", "SUPER USER"})
+        for (const char* action : {"Add", "View", "Edit"}) {
+            const QVariant none =
+                GetUserRight(QString::fromLatin1(position), QStringLiteral("Library"), QString::fromLatin1(action));
+            EXPECT_EQ(none, QVariant(QString())) << position << " " << action;
+            EXPECT_TRUE(vb::IsStringValue(none));
+            EXPECT_FALSE(IsRefused(none));
+        }
     // The entry compares as the database compares, the action exactly.
     EXPECT_TRUE(vb::IsEmpty(GetUserRight(QStringLiteral("CLERK"), QStringLiteral("Account Vouchers"), QStringLiteral("add"))));
     EXPECT_TRUE(vb::IsEmpty(GetUserRight(QStringLiteral("CLERK"), QStringLiteral("Account Vouchers"), QStringLiteral("Edit"))));
     EXPECT_FALSE(IsRefused(vb::Empty()));
+}
+
+// A position with no rights rows at all (deleted at another desk since its
+// user logged in or was saved) is given no right.
+TEST_F(UserRights, APositionWithoutRightsRowsIsRefusedEverything)
+{
+    for (const char* entry : {"Account Vouchers", "User", "Display Menu"})
+        for (const char* action : {"Add", "View"}) {
+            const QVariant right = GetUserRight(QStringLiteral("NOBODY"), QString::fromLatin1(entry), QString::fromLatin1(action));
+            EXPECT_EQ(right, QVariant(QStringLiteral("N"))) << entry << " " << action;
+            EXPECT_TRUE(IsRefused(right));
+        }
 }
 
 TEST_F(UserRights, AQueryFailureReachesTheCaller)

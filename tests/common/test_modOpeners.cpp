@@ -96,6 +96,8 @@ protected:
     {
         OrganisationTest::SetUp();
         books().addKnownBooks();
+        // Logged in: a position with no rights rows is given none.
+        session().CurrentUserPosition = QStringLiteral("SUPER USER");
         host = new forms::MdiHost;
         host->resize(900, 640);
         test::showActive(host);
@@ -299,10 +301,12 @@ TEST_F(Openers, VoucherRights)
     EXPECT_EQ(open(QStringLiteral("frmPaymentModify")).size(), 1);
     EXPECT_EQ(open(QStringLiteral("frmPledge")).size(), 1);
     EXPECT_EQ(open(QStringLiteral("frmPledge")).front()->modified, QList<double>{500});
-    // A position without rights rows may open everything.
+    // A position without rights rows (deleted since) opens nothing.
     session().CurrentUserPosition = QStringLiteral("Visitor");
     OpenVoucherForModify(voucherOf(QStringLiteral("Purchase")));
-    EXPECT_EQ(open(QStringLiteral("frmPurchase")).size(), 2);
+    OpenVoucherForModify(voucherOf(QStringLiteral("Payment")));
+    EXPECT_EQ(open(QStringLiteral("frmPurchase")).size(), 1);
+    EXPECT_EQ(open(QStringLiteral("frmPaymentModify")).size(), 1);
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 

@@ -151,18 +151,6 @@ protected:
         }
         return out;
     }
-    // Runs SQL on the file through a connection of its own (triggers).
-    void raw(const char* sql)
-    {
-        sqlite3* h = nullptr;
-        const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
-        char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-        sqlite3_free(err);
-        sqlite3_close(h);
-    }
-
     // What the day list shows: every row's texts with its tick, the selected
     // row and the totals.
     static QStringList shownList(const DayEntriesWindow* w)

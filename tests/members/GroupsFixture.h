@@ -46,6 +46,7 @@ struct Member {
 };
 
 // Family 1 "Abraham", 2 "Baker", 3 "Cherian" (no contact person).
+inline const char* const kFamilyNames[] = {"Abraham", "Baker", "Cherian"};
 inline const Member kMembers[] = {
     {1, "Anna Abraham", 1, "Female", 150, "98200", "Spouse"},
     {2, "Aby Abraham", 1, "Male", 90, nullptr, "Contact"},
@@ -64,8 +65,9 @@ protected:
         CheckClusterTable(connections().OrganisationDatabase);
         CheckClusterFieldsTable(connections().OrganisationDatabase);
         CheckServiceTable(connections().OrganisationDatabase);
-        for (const auto& [id, name] : {std::pair{1, "Abraham"}, std::pair{2, "Baker"}, std::pair{3, "Cherian"}})
-            exec(QStringLiteral("Insert Into Family (FamilyID, FamilyName) Values (?, ?)"), {id, QString::fromLatin1(name)});
+        for (int id = 1; id <= 3; ++id)
+            exec(QStringLiteral("Insert Into Family (FamilyID, FamilyName) Values (?, ?)"),
+                 {id, QString::fromLatin1(kFamilyNames[id - 1])});
         for (const Member& m : kMembers)
             exec(QStringLiteral("Insert Into Person (PersonID, PersonName, FamilyID, Gender, EnvNo, Mobile, Authority)"
                                 " Values (?, ?, ?, ?, ?, ?, ?)"),

@@ -22,6 +22,8 @@
 #include "platform/vb/vb.h"
 #include "schema/UpdateDatabaseStructure.h"
 #include "shell/MdiMain.h"
+#include "support/PositionRights.h"
+#include "support/RawSql.h"
 #include "support/MainWindowRoad.h"
 #include "support/OtherDesk.h"
 #include "support/ScriptedDialogs.h"
@@ -31,6 +33,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+
+#include <sqlite3.h>
 
 namespace palvo::test::members {
 
@@ -80,6 +84,7 @@ protected:
         exec(QStringLiteral("Insert Into FinancialYear (StartDate, EndDate) Values (?, ?)"),
              {QDateTime(QDate(2024, 4, 1), QTime(0, 0), Qt::UTC), QDateTime(QDate(2025, 3, 31), QTime(0, 0), Qt::UTC)});
         session().CurrentUserPosition = QStringLiteral("CLERK");
+        holdRights(db(), session().CurrentUserPosition);
         openMain(1400, 900);
     }
 
@@ -95,6 +100,8 @@ protected:
     dao::Database& db() { return *connections().OrganisationDatabase; }
 
     void exec(const QString& sql, const QVariantList& params = {}) { db().Execute(sql, params); }
+    // Runs SQL on the file through a connection of its own (triggers).
+    void raw(const char* sql) { rawOnOrganisation(sql); }
 
     QVariant value(const QString& sql, const QVariantList& params = {})
     {

@@ -100,8 +100,9 @@ protected:
             const Member& m = kMembers[p - 1];
             exec(QStringLiteral("Insert Into Attendance (AttendanceID, [Date], EventName, ServiceID, ServiceName, ClusterID,"
                                 " ClusterName, PersonID, PersonName, FamilyID, FamilyName, ON1)"
-                                " Values (?, ?, 'Worship Services', ?, 'Morning Service', ?, 'All Families', ?, ?, ?, 'F', ?)"),
-                 {id, QDateTime(date, QTime(0, 0), Qt::UTC), service, group, p, QString::fromLatin1(m.name), m.familyId, ++on});
+                                " Values (?, ?, 'Worship Services', ?, 'Morning Service', ?, 'All Families', ?, ?, ?, ?, ?)"),
+                 {id, QDateTime(date, QTime(0, 0), Qt::UTC), service, group, p, QString::fromLatin1(m.name), m.familyId,
+                  QString::fromLatin1(kFamilyNames[int(m.familyId) - 1]), ++on});
         }
     }
 };
@@ -366,7 +367,7 @@ TEST_F(Attendance, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndNoBoxHoldsTh
     other->Execute(QStringLiteral("Update Attendance Set FamilyName = 'G' Where AttendanceID = 1"));
     desk.answer(changed, vbYes).answer(kSaved, vbOK);
     click(w->cmdNew);
-    EXPECT_EQ(rows(QStringLiteral("Select AttendanceID, PersonID, FamilyName From Attendance")), QStringList{"1|1|F"});
+    EXPECT_EQ(rows(QStringLiteral("Select AttendanceID, PersonID, FamilyName From Attendance")), QStringList{"1|1|Abraham"});
 
     // The deletion's question.
     w->LoadAttendanceSheet(1);
@@ -431,8 +432,9 @@ TEST_F(Attendance, ASaveFailingHalfWayLeavesTheStoredSheet)
     frmAttendance* w = open();
     startSheet(w, day, QStringLiteral("Worship Services"), QStringLiteral("Morning Service"), QStringLiteral("All Families"));
     ASSERT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
-    // A name longer than the column takes fails on the second row's write.
-    w->Grid2->setCellText(1, 0, QString(300, u'x'));
+    // The second row's write fails.
+    raw("Create Trigger fail_second Before Insert On Attendance When NEW.PersonID = 2"
+        " Begin Select Raise(Abort, 'disk full'); End");
     boxes.answer(vbOK);
     click(w->cmdNew);
     EXPECT_TRUE(boxes.last().title.startsWith(QStringLiteral("Info No. : "))) << boxes.last().text.toStdString();
@@ -442,8 +444,8 @@ TEST_F(Attendance, ASaveFailingHalfWayLeavesTheStoredSheet)
     EXPECT_EQ(w->txtAttendanceID->text(), QStringLiteral("1"));
     EXPECT_EQ(w->Grid2->Rows(), 3);
 
-    // Saved again once the row is right; an empty sheet in hand removes the stored rows.
-    w->Grid2->setCellText(1, 0, QStringLiteral("Aby Abraham"));
+    // Saved again once the write goes through; an empty sheet in hand removes the stored rows.
+    raw("Drop Trigger fail_second");
     save(w);
     EXPECT_EQ(count(QStringLiteral("Attendance")), 3);
     startSheet(w, day, QStringLiteral("Worship Services"), QStringLiteral("Morning Service"), QStringLiteral("All Families"));
@@ -502,24 +504,54 @@ TEST_F(Attendance, AddedServicesAndGroupsAreListedOnReturn)
     EXPECT_EQ(forms::ListCount(w->cboClusterName), 3);
 }
 
-// A person another desk deleted while the sheet was being taken stops the
-// save, named: no attendance row stands for a person who is gone.
-TEST_F(Attendance, APersonDeletedAtAnotherDeskStopsTheSheetAndIsNamed)
+// What the sheet names, deleted at another desk while the sheet was being
+// taken, stops the save, named: no attendance row stands for a person,
+// family, service or group that is gone.
+TEST_F(Attendance, WhatTheSheetNamesDeletedAtAnotherDeskStopsItAndIsNamed)
 {
-    frmAttendance* w = open();
-    startSheet(w, QDate::currentDate(), QStringLiteral("Worship Services"), QStringLiteral("Morning Service"),
-               QStringLiteral("All Families"));
-    tick(w, {"A1"});
-    click(w->cmdShift);
-    ASSERT_EQ(w->Grid2->Rows(), 2);
-    otherDesk()->Execute(QStringLiteral("Delete From Person Where PersonID = 1"));
-    boxes.answer(goneAtAnotherDesk(QStringLiteral("Anna Abraham")), vbOK);
-    click(w->cmdNew);
-    settle();
-    EXPECT_EQ(boxes.pending(), 0);
-    EXPECT_EQ(count(QStringLiteral("Attendance")), 0);
-    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
-    EXPECT_TRUE(w->txtAttendanceID->text().isEmpty());
+    const struct {
+        const char* gone;
+        const char* named;
+    } cases[] = {
+        {"Delete From Person Where PersonID = 1", "Anna Abraham"},
+        {"Delete From Family Where FamilyID = 1", "The family Abraham"},
+        {"Delete From Service Where ServiceID = 1", "Morning Service"},
+        {"Delete From Cluster Where ClusterID = 1", "All Families"},
+    };
+    const auto other = otherDesk();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gone);
+        frmAttendance* w = open();
+        startSheet(w, QDate::currentDate(), QStringLiteral("Worship Services"), QStringLiteral("Morning Service"),
+                   QStringLiteral("All Families"));
+        tick(w, {"A1"});
+        click(w->cmdShift);
+        ASSERT_EQ(w->Grid2->Rows(), 2);
+        // The tree keeps the family's name as the grid shows it.
+        ASSERT_EQ(w->Grid2->CellText(0, 1), QStringLiteral("Abraham"));
+        other->Execute(QString::fromLatin1(c.gone));
+        boxes.clear();
+        boxes.answer(goneAtAnotherDesk(QString::fromLatin1(c.named)), vbOK);
+        click(w->cmdNew);
+        settle();
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(boxes.messages().size(), 1) << boxes.last().text.toStdString();
+        EXPECT_EQ(count(QStringLiteral("Attendance")), 0);
+        EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
+        EXPECT_TRUE(w->txtAttendanceID->text().isEmpty());
+        unloadAllWindows();
+        settle();
+        // The next case starts from the fixture's records.
+        if (count(QStringLiteral("Person"), QStringLiteral("PersonID = 1")) == 0)
+            exec(QStringLiteral("Insert Into Person (PersonID, PersonName, FamilyID, Gender, EnvNo, Mobile, Authority)"
+                                " Values (1, 'Anna Abraham', 1, 'Female', 150, '98200', 'Spouse')"));
+        if (count(QStringLiteral("Family"), QStringLiteral("FamilyID = 1")) == 0)
+            exec(QStringLiteral("Insert Into Family (FamilyID, FamilyName) Values (1, 'Abraham')"));
+        if (count(QStringLiteral("Service"), QStringLiteral("ServiceID = 1")) == 0)
+            exec(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (1, 'Morning Service', 'Worship Services')"));
+        if (count(QStringLiteral("Cluster"), QStringLiteral("ClusterID = 1")) == 0)
+            storeGroup(1, QStringLiteral("All Families"), QStringLiteral("Family"), QStringLiteral(" * "), QString());
+    }
 }
 
 } // namespace palvo::test::members

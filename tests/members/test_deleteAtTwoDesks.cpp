@@ -98,5 +98,63 @@ TEST_F(DeleteAtTwoDesks, AChangeSinceTheWindowReadItIsToldBeforeTheDelete)
     }
 }
 
+// A service or group that attendance sheets name is not deleted: refused
+// before the question, and at the delete when another desk saved a sheet
+// while the question was up.
+TEST_F(DeleteAtTwoDesks, AServiceOrGroupTheSheetsNameStays)
+{
+    const struct {
+        const char* noun;
+        const char* table;
+        const char* where;
+        const char* refusal;
+        std::function<controls::DrawnButton*(DeleteAtTwoDesks&)> open;
+    } windows[] = {
+        {"service", "Service", "ServiceID = 1", "This Service has been used in Attendance and can not be deleted",
+         [](DeleteAtTwoDesks& t) {
+             t.exec(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (1, 'Vespers', 'Worship Services')"));
+             auto* w = t.openFromMenu<frmService>("mnuService");
+             w->ModifyFields(1);
+             return w->cmdDelete;
+         }},
+        {"group", "Cluster", "ClusterID = 4", "This Group has been used in Attendance and can not be deleted",
+         [](DeleteAtTwoDesks& t) {
+             t.storeGroup(4, QStringLiteral("Choir"), QStringLiteral("Person"), QStringLiteral(" * "), QString());
+             auto* w = t.openFromMenu<frmGroup>("mnuGroup");
+             w->LoadGroup(4);
+             return w->cmdDelete;
+         }},
+    };
+    const QString sheet = QStringLiteral("Insert Into Attendance (AttendanceID, [Date], EventName, ServiceID, ServiceName, ClusterID,"
+                                         " ClusterName, PersonID, PersonName, FamilyID, FamilyName, ON1)"
+                                         " Values (7, ?, 'Worship Services', 1, 'Vespers', 4, 'Choir', 1, 'Anna Abraham', 1,"
+                                         " 'Abraham', 1)");
+    const QVariantList day{QDateTime(QDate(2024, 6, 2), QTime(0, 0), Qt::UTC)};
+    const auto other = otherDesk();
+    for (const auto& d : windows) {
+        SCOPED_TRACE(d.noun);
+        controls::DrawnButton* pressDelete = d.open(*this);
+        const QString table = QString::fromLatin1(d.table), where = QString::fromLatin1(d.where);
+        // Saved at the other desk while the question is up.
+        boxes.clear();
+        boxes.answer(vbYes, [&] { other->Execute(sheet, day); }).answer(QString::fromLatin1(d.refusal), vbOK);
+        click(pressDelete);
+        settle();
+        EXPECT_EQ(count(table, where), 1);
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(boxes.last().icon(), vbCritical);
+        // Saved before: refused at once, with no question.
+        boxes.clear();
+        boxes.answer(QString::fromLatin1(d.refusal), vbOK);
+        click(pressDelete);
+        settle();
+        EXPECT_EQ(count(table, where), 1);
+        EXPECT_EQ(boxes.messages().size(), 1);
+        unloadAllWindows();
+        settle();
+        exec(QStringLiteral("Delete From Attendance"));
+    }
+}
+
 } // namespace
 } // namespace palvo::test::members

@@ -10,10 +10,12 @@
 #include "support/RaisedNumber.h"
 
 #include "accounts/frmAccounts.h"
+#include "accounts/frmStdNarration.h"
 #include "common/modAccounts.h"
 #include "members/modGiving.h"
 #include "organisation/modDesks.h"
 #include "platform/forms/Colours.h"
+#include "platform/forms/MdiHost.h"
 
 #include <functional>
 
@@ -482,7 +484,8 @@ TEST_F(Giving, ALoadedGivingWhoseAccountLeftItsListAsksForAChoice)
     settle();
     frmGiving* u = newest<frmGiving>();
     ASSERT_TRUE(u);
-    EXPECT_EQ(forms::ListIndex(u->cboPersonName), -1);
+    // The person's givings stay when he is deleted: shown as the giving holds him.
+    EXPECT_EQ(u->cboPersonName->currentText(), QStringLiteral("Gone Person"));
     EXPECT_EQ(forms::ListIndex(u->cboAccountName), -1);
     boxes.answer(QStringLiteral("Select a valid account name"), vbOK);
     click(u->cmdSave);
@@ -877,7 +880,7 @@ TEST_F(Giving, WhatASaveReadsOnceFollowsAChangeAtEitherDesk)
         settle();
         EXPECT_EQ(count(QStringLiteral("Voucher")), before) << d.step;
         EXPECT_EQ(int(boxes.boxes().size()), shown) << d.step;
-        (d.here ? db() : *other).Execute(QStringLiteral("Delete From UserProfile"));
+        (d.here ? db() : *other).Execute(QStringLiteral("Delete From UserProfile Where Entry = 'Account Vouchers'"));
         save(w);
         EXPECT_EQ(count(QStringLiteral("Voucher")), before + 1) << d.step;
     }
@@ -1247,6 +1250,93 @@ TEST_F(Giving, F3OnTheIncomeAccountsAddsAnAccountThatIsSelectedOnReturn)
     settle();
     EXPECT_EQ(GetComboId(w->cboAccountName), id);
     EXPECT_EQ(w->cboPersonName->currentText(), QStringLiteral("Beena Thomas"));
+}
+
+// The account the master hands back is chosen once: the user's later choice
+// is what every later activation keeps, and what a Save clicked while another
+// window is in front stores. The comment typed before F3 on the comments
+// stays through the trip to the narration master.
+TEST_F(Giving, AHandBackAppliesOnceAndASaveFromAnotherWindowStoresTheUsersChoice)
+{
+    exec(QStringLiteral("Insert Into Account (AccountID, AccountName, PrintName, AccountsGroupID, AccountsGroupName, OpBal,"
+                        " DC, Tag) Values (203, 'Late Fees', 'Late Fees', 26, 'Direct Income', 0, 'C', 'N')"));
+    frmGiving* w = openGiving();
+    focusList(w->cboAccountName);
+    pressKey(Qt::Key_F3);
+    settle();
+    auto masters = forms::FormRegistry::instance().loadedForms(QStringLiteral("frmAccounts"));
+    ASSERT_EQ(masters.size(), 1);
+    auto* m = static_cast<frmAccounts*>(masters[0]);
+    m->txtAccountName->setText(QStringLiteral("Harvest Fund"));
+    boxes.answer(QStringLiteral("New Account has been Added."), vbOK);
+    click(m->cmdAdd);
+    settle();
+    showActive(w);
+    settle();
+    EXPECT_EQ(w->cboAccountName->currentText(), QStringLiteral("Harvest Fund"));
+
+    chooseComboItem(w->cboAccountName, QStringLiteral("Late Fees"));
+    closePopup();
+    fillGiving(w, QStringLiteral("Anil Kumar"), QStringLiteral("100"), QString(), QStringLiteral("Late Fees"));
+    enter(w->txtDate, QStringLiteral("15/5"));
+    // The comment typed, then F3 on the comments to add a standard one.
+    focus(w->cboShortNarration);
+    settle();
+    typeText(QStringLiteral("Harvest thanks"));
+    closePopup();
+    pressKey(w->cboShortNarration, Qt::Key_F3);
+    settle();
+    auto* n = dynamic_cast<frmStdNarration*>(findWindow(QStringLiteral("frmStdNarration")));
+    ASSERT_TRUE(n);
+    n->txtStdNarrationName->setText(QStringLiteral("Sunday offertory"));
+    forms::setListIndex(n->cboEntry, n->cboEntry->findText(QStringLiteral("Giving")));
+    click(n->cmdSave);   // closes itself, no box
+    settle();
+    showActive(w);
+    settle();
+    EXPECT_EQ(w->cboShortNarration->findText(QStringLiteral("Sunday offertory")), 0);
+    EXPECT_EQ(w->cboShortNarration->currentText(), QStringLiteral("Harvest thanks"));
+
+    // A tab change away and back, then Save clicked while the pledge window is in front.
+    frmPledge* other = openPledge();
+    showActive(w);
+    settle();
+    EXPECT_EQ(w->cboAccountName->currentText(), QStringLiteral("Late Fees"));
+    showActive(other);
+    settle();
+    boxes.answer(QStringLiteral(" Saved Successfully"), vbOK);
+    click(w->cmdSave);   // the press brings the window forward first
+    settle();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(forms::MdiHost::current()->activeForm(), w);
+    EXPECT_EQ(str(value(QStringLiteral("Select PartyName & '|' & LongNarration From Voucher Where TransactionType = 'Giving'"))),
+              QStringLiteral("Late Fees|Harvest thanks"));
+    EXPECT_EQ(str(value(QStringLiteral("Select AccountName From Tran Where DC = 'C' And TranType = 'Giving'"))),
+              QStringLiteral("Late Fees"));
+}
+
+// The balance beside a list is the chosen account's as soon as it is
+// chosen, not the one picked before until the box is left.
+TEST_F(Giving, TheBalanceBesideAListFollowsTheChoiceAtOnce)
+{
+    storedGiving(1, day(2024, 5, 15), 12, QStringLiteral("Anil Kumar"), 100);
+    frmGiving* w = openGiving();
+    showActive(w);
+    // Chosen with the arrow keys in the list, as the user moves through it.
+    focusList(w->cboAccountName);
+    ASSERT_EQ(w->cboAccountName->currentText(), QStringLiteral("Building Fund"));
+    pressKey(Qt::Key_Down);
+    EXPECT_NE(w->cboAccountName->currentText(), QStringLiteral("Offertory"));
+    EXPECT_EQ(w->lblBalance->text(), QStringLiteral("(Bal. = Rs. 0.00 Dr.)"));
+    typeText(QStringLiteral("Offertory"));   // the list's own search
+    EXPECT_EQ(w->cboAccountName->currentText(), QStringLiteral("Offertory"));
+    EXPECT_EQ(w->lblBalance->text(), QStringLiteral("(Bal. = Rs. 100.00 Cr.)"));
+    focusList(w->cboAccountName1);
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(w->lblBalance1->text(), QStringLiteral("(Bal. = Rs. 0.00 Dr.)"));
+    // A choice the program makes (a load) shows no balance of another account.
+    w->ModifyFields(1);
+    EXPECT_EQ(w->lblBalance->text(), QString());
 }
 
 } // namespace

@@ -192,6 +192,64 @@ TEST_F(Groups, SavingRefusesAnEmptyNameAndAGroupWithoutCriteriaHasOneRow)
     EXPECT_EQ(clusterRows(1), QStringList{"1|Everyone|Family||||||| * |Select  *  From Family ||1"});
 }
 
+// A criterion the query could not hold refuses the save, named, and nothing
+// is stored: a field of the other table, a field typed that is no column, a
+// way to search that is none. Taken away, the group saves.
+TEST_F(Groups, ACriterionTheQueryCannotHoldRefusesTheSaveNamingIt)
+{
+    const struct {
+        const char* what;
+        std::function<void(frmGroup*)> compose;
+        const char* refusal;
+    } cases[] = {
+        {"the other table",
+         [this](frmGroup* w) {
+             addCriterion(w, QStringLiteral("Gender"), QStringLiteral("Is Equal To"), QStringLiteral("Female"));
+             pickItem(w->cboShowTable, QStringLiteral("Show Family Fields"));
+         },
+         "The criterion \"Gender Is Equal To Female\" cannot be saved: Family has no field \"Gender\"."},
+        {"a field typed",
+         [this](frmGroup* w) {
+             addCriterion(w, QStringLiteral("EnvNo"), QStringLiteral("Equal To"), QStringLiteral("12"));
+             w->cboSelectFields->setFocus();
+             settle();
+             closePopup();
+             w->cboSelectFields->lineEdit()->selectAll();
+             typeText(QStringLiteral("EnvNumber"));
+             click(w->cmdAddItem);
+         },
+         "The criterion \"EnvNumber Equal To\" cannot be saved: Person has no field \"EnvNumber\"."},
+        {"no way to search",
+         [this](frmGroup* w) {
+             pickItem(w->cboSelectFields, QStringLiteral("Mobile"));
+             pickItem(w->cboHowToSearch, QStringLiteral("Sales"));   // the list is not filled yet
+             click(w->cmdAddItem);
+         },
+         "The criterion \"Mobile Sales\" cannot be saved: \"Sales\" is no way to search."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmGroup* w = open();
+        startGroup(w, QStringLiteral("Women"));
+        c.compose(w);
+        const int rows = w->Grid->Rows();
+        boxes.answer(QString::fromLatin1(c.refusal), vbOK);
+        click(w->cmdNew);
+        closePopup();
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(count(QStringLiteral("Cluster")), 0);
+        EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
+        EXPECT_EQ(w->Grid->Rows(), rows);
+        clickCell(w->Grid, rows - 1, 6);   // Del
+        save(w);
+        EXPECT_EQ(count(QStringLiteral("Cluster")), 1);
+        exec(QStringLiteral("Delete From Cluster"));
+        exec(QStringLiteral("Delete From ClusterFields"));
+        w->Unload();
+        settle();
+    }
+}
+
 TEST_F(Groups, AQuotedValueIsDoubledOnceThroughLoadAndSave)
 {
     frmGroup* w = open();
@@ -236,14 +294,20 @@ TEST_F(Groups, AnUpdateFromThreeCriteriaToOne)
     clickCell(w->Grid, 0, 5);   // a click on the last row's joiner empties it
     click(w->txtClusterName);
     EXPECT_EQ(criteria(w), QStringList{"|Gender|Is Equal To|Female||"});
-    // Edit empties the shown fields: the group is saved without them.
+    // Edit leaves the shown fields as they are: the group is saved with them.
+    const long shown = count(QStringLiteral("ClusterFields"), QStringLiteral("ClusterID = 8"));
+    EXPECT_EQ(w->Grid2->Rows(), shown);
     clickCell(w->Grid, 0, 7);
     EXPECT_EQ(w->cmdAddItem->text(), QStringLiteral("Update &Item"));
-    EXPECT_EQ(w->Grid2->Rows(), 0);
+    EXPECT_EQ(w->cboSelectFields->currentText(), QStringLiteral("Gender"));
+    EXPECT_EQ(w->Grid2->Rows(), shown);
+    click(w->cmdAddItem);
     save(w);
-    EXPECT_EQ(clusterRows(8), QStringList{"8|Three|Person||Gender|Is Equal To|Female||| * |Select  *  From Person "
-                                          " Where  Gender = 'Female'| Where  Gender = 'Female'|1"});
-    EXPECT_EQ(count(QStringLiteral("ClusterFields")), 0);
+    const QStringList rows = clusterRows(8);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("8|Three|Person||Gender|Is Equal To|Female|||PersonID, ")));
+    EXPECT_TRUE(rows[0].endsWith(QStringLiteral(" From Person  Where  Gender = 'Female'| Where  Gender = 'Female'|1")));
+    EXPECT_EQ(count(QStringLiteral("ClusterFields")), shown);
     EXPECT_EQ(count(QStringLiteral("Cluster")), 3);
 }
 

@@ -1133,6 +1133,26 @@ void enterText(QLineEdit* box, const QString& text, Way way)
         pasteText(nullptr, text);
 }
 
+// A loaded date shows whole in its box: the first digit is never scrolled
+// out of sight.
+TEST_F(Household, ALoadedDateShowsWholeInItsBox)
+{
+    addFamilyRow(1, QStringLiteral("Kumar"));
+    addPersonRow(1, 1, QStringLiteral("John"));
+    exec(QStringLiteral("Update Person Set DOB = ?, DOM = ? Where PersonID = 1"),
+         {QDateTime(QDate(1978, 2, 14), QTime(), Qt::UTC), QDateTime(QDate(2008, 11, 28), QTime(), Qt::UTC)});
+    frmHousehold* w = openHousehold();
+    pick(w, QStringLiteral("P1"));
+    settle();
+    for (QLineEdit* box : {w->txtDOB, w->txtDOM}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        ASSERT_EQ(box->text().size(), 10);
+        box->grab();   // laid out and painted as shown; the cursor stands at the end
+        // The first character stands at the box's left edge.
+        EXPECT_EQ(box->cursorPositionAt(QPoint(box->contentsRect().left() + 4, box->height() / 2)), 0);
+    }
+}
+
 } // namespace
 
 // Names in any script, however they are entered, compose the full name; the

@@ -221,7 +221,8 @@ const QList<RecordKind>& recordKinds()
                                 click(w->cmdSave);
                             },
                             [](auto* w) { click(w->cmdDelete); });
-         }},
+         },
+         QStringLiteral("Update Voucher Set VchNo = VchNo + 50 Where VoucherID = ?")},
         {QStringLiteral("pledge"), QStringLiteral("Pledge"), QStringLiteral("VoucherID"), {},
          [](IdentifiersAtTwoDesks& t) {
              t.boxes.answer(vbOK);
@@ -254,6 +255,11 @@ TEST_F(IdentifiersAtTwoDesks, ARecordDeletedAtOneDeskIsToldDeletedAtTheOtherAndT
 TEST_F(IdentifiersAtTwoDesks, ARecordDeletedInAnotherWindowIsToldSoAtItsDeleteAndUpdate)
 {
     expectDeletedInAnotherWindowTold<IdentifiersAtTwoDesks>(*this, boxes, recordKinds());
+}
+
+TEST_F(IdentifiersAtTwoDesks, AnotherRecordUnderTheIdentifierReadIsToldDeletedAndLeftAlone)
+{
+    expectAnotherRecordUnderTheIdentifierTold<IdentifiersAtTwoDesks>(*this, boxes, deskA, recordKinds());
 }
 
 } // namespace

@@ -259,6 +259,32 @@ TEST_F(MemberLists, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndNoBoxHoldsT
     EXPECT_EQ(desk.pending(), 0);
 }
 
+// An entry of the name saved at another desk after the window's own check,
+// as the save begins: the save asks again inside it and stores no second.
+TEST_F(MemberLists, AnEntryOfTheNameSavedMeanwhileAtAnotherDeskIsNotSavedTwice)
+{
+    AsThisDeskBegins begins;
+    const auto other = otherDesk();
+    for (const ListCase& c : kLists) {
+        const MemberListKind& k = c.kind();
+        SCOPED_TRACE(k.formName.toStdString());
+        MemberListForm* w = open(c);
+        ASSERT_TRUE(w);
+        const QString theirs = QStringLiteral("Insert Into %1 (%2, %3) Values (90, 'Widowed')").arg(k.table, k.idColumn, k.nameColumn);
+        begins.otherDesk([&] { other->Execute(theirs); });
+        boxes.clear();
+        boxes.answer(k.duplicateText + QStringLiteral("; nothing was saved."), vbOK);
+        save(w, QStringLiteral("Widowed"));
+        settle();
+        EXPECT_FALSE(begins.waiting());
+        EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+        EXPECT_EQ(value(QStringLiteral("Select Count(*) From %1 Where %2 = 'Widowed'").arg(k.table, k.nameColumn)).toInt(), 1);
+        EXPECT_EQ(w->cmdSave->Caption(), QStringLiteral("&Save"));
+        w->Unload();
+        settle();
+    }
+}
+
 TEST_F(MemberLists, SearchIgnoresCaseAndTakesQuotesAndPatternCharacters)
 {
     for (const char* name : {"Divorced", "Married", "Single", "O'Brien's", "[Other]", "M*x"})

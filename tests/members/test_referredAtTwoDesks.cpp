@@ -43,9 +43,55 @@ public:
         return [w] { click(w->cmdClose); };
     }
 
+    // Person 1 loaded in the household window, with the entries of the
+    // member lists; stored as the window closes.
+    static frmHousehold* personLoaded(ReferredAtTwoDesks& t)
+    {
+        t.exec(QStringLiteral("Insert Into Talent (TalentID, TalentName) Values (1, 'Guitar')"));
+        t.exec(QStringLiteral("Insert Into Need (NeedID, NeedName) Values (1, 'Wheelchair')"));
+        t.exec(QStringLiteral("Insert Into PersonGroup (PersonGroupID, PersonGroupName) Values (1, 'Youth')"));
+        t.exec(QStringLiteral("Insert Into MaritalStatus (MaritalStatusID, MaritalStatusName) Values (1, 'Married')"));
+        t.exec(QStringLiteral("Insert Into Membership (MembershipID, MembershipName) Values (1, 'Communicant')"));
+        frmHousehold* w = t.openHousehold();
+        t.MembersTest::pick(w, QStringLiteral("A1"));
+        t.MembersTest::pick(w, QStringLiteral("P1"));
+        EXPECT_EQ(w->txtPersonID->text(), QStringLiteral("1"));
+        return w;
+    }
+    // ... the first row of a list of the person panel ticked.
+    static std::function<void()> personLinkedTo(ReferredAtTwoDesks& t, controls::ZeroDave* frmHousehold::*list)
+    {
+        frmHousehold* w = personLoaded(t);
+        (w->*list)->setRowChecked(0, true);
+        return [w] { click(w->cmdClose); };
+    }
+    // ... an entry of a list box chosen.
+    static std::function<void()> personGiven(ReferredAtTwoDesks& t, QComboBox* frmHousehold::*list, const QString& entry)
+    {
+        frmHousehold* w = personLoaded(t);
+        forms::setListIndex(w->*list, (w->*list)->findText(entry));
+        EXPECT_EQ((w->*list)->currentText(), entry);
+        return [w] { click(w->cmdClose); };
+    }
+    static std::function<void()> maritalStatus(ReferredAtTwoDesks& t)
+    {
+        return personGiven(t, &frmHousehold::cboMaritalStatus, QStringLiteral("Married"));
+    }
+    static std::function<void()> membership(ReferredAtTwoDesks& t)
+    {
+        return personGiven(t, &frmHousehold::cboMembershipName, QStringLiteral("Communicant"));
+    }
+    static std::function<void()> talent(ReferredAtTwoDesks& t) { return personLinkedTo(t, &frmHousehold::grdTalent); }
+    static std::function<void()> need(ReferredAtTwoDesks& t) { return personLinkedTo(t, &frmHousehold::grdNeed); }
+    static std::function<void()> groupJoined(ReferredAtTwoDesks& t)
+    {
+        return personLinkedTo(t, &frmHousehold::grdPersonGroupJoined);
+    }
+
     QStringList stored()
     {
-        return everything() + storedRows(db(), {"Select * From Pledge", "Select * From Person Order By PersonID"});
+        return everything() + storedRows(db(), {"Select * From Pledge", "Select * From Person Order By PersonID",
+                                                "Select * From Master Order By PersonID, MasterType, MasterID"});
     }
 };
 
@@ -58,6 +104,12 @@ TEST_F(ReferredAtTwoDesks, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedWithIt
         {"pledge's person", "Delete From Person Where PersonID = 1", "Anil Kumar", &ReferredAtTwoDesks::pledge},
         {"pledge's account", "Delete From Account Where AccountID = 202", "Building Fund", &ReferredAtTwoDesks::pledge},
         {"person's family", "Delete From Family Where FamilyID = 1", "The family", &ReferredAtTwoDesks::person},
+        {"person's talent", "Delete From Talent Where TalentID = 1", "Guitar", &ReferredAtTwoDesks::talent},
+        {"person's need", "Delete From Need Where NeedID = 1", "Wheelchair", &ReferredAtTwoDesks::need},
+        {"person's group", "Delete From PersonGroup Where PersonGroupID = 1", "Youth", &ReferredAtTwoDesks::groupJoined},
+        {"person's marital status", "Delete From MaritalStatus Where MaritalStatusID = 1", "Married",
+         &ReferredAtTwoDesks::maritalStatus},
+        {"person's membership", "Delete From Membership Where MembershipID = 1", "Communicant", &ReferredAtTwoDesks::membership},
     };
     const auto other = otherDesk();
     for (const GoneMeanwhile<ReferredAtTwoDesks>& s : saves) {
@@ -66,6 +118,8 @@ TEST_F(ReferredAtTwoDesks, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedWithIt
         unloadAllWindows();
         settle();
         // The next case starts from the fixture's records.
+        for (const char* table : {"Talent", "Need", "PersonGroup", "Master", "MaritalStatus", "Membership"})
+            exec(QStringLiteral("Delete From ") + QLatin1String(table));
         if (count(QStringLiteral("Person Where PersonID = 1")) == 0)
             exec(QStringLiteral("Insert Into Person (PersonID, PersonName, FamilyID, EnvNo) Values (1, 'Anil Kumar', 1, 12)"));
         if (count(QStringLiteral("Family Where FamilyID = 1")) == 0)
@@ -78,6 +132,67 @@ TEST_F(ReferredAtTwoDesks, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedWithIt
                 exec(QStringLiteral("Insert Into Account (AccountID, AccountName, PrintName, AccountsGroupID,"
                                     " AccountsGroupName, OpBal, DC, Tag) Values ") +
                      QLatin1String(a));
+    }
+}
+
+// A deleted person's givings and pledges stay (deleting a person leaves
+// them): one changed after the person was deleted here keeps him, under the
+// name it holds, and is not told he was deleted at another desk.
+TEST_F(ReferredAtTwoDesks, AnEntryOfAPersonDeletedHereIsStillChanged)
+{
+    const struct {
+        const char* kind;
+        bool deletedBeforeOpened;
+    } cases[] = {{"giving, person deleted while shown", false}, {"giving, person deleted before", true},
+                 {"pledge, person deleted while shown", false}, {"pledge, person deleted before", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const bool giving = QLatin1String(c.kind).startsWith(QLatin1String("giving"));
+        const std::function<void()> enter = giving ? ReferredAtTwoDesks::giving(*this) : ReferredAtTwoDesks::pledge(*this);
+        boxes.answer(vb::vbOK);
+        enter();
+        settle();
+        unloadAllWindows();
+        settle();
+        const QString table = giving ? QStringLiteral("Voucher") : QStringLiteral("Pledge");
+        const double id = value(QStringLiteral("Select Max(VoucherID) From ") + table).toDouble();
+        ASSERT_GT(id, 0);
+        if (c.deletedBeforeOpened)
+            exec(QStringLiteral("Delete From Person Where PersonID = 1"));
+        DayEntriesWindow* w = nullptr;
+        if (giving) {
+            frmGiving* g = openGiving();
+            g->ModifyFields(id);
+            w = g;
+        } else {
+            frmPledge* p = openPledge();
+            p->ModifyFields(id);
+            w = p;
+        }
+        settle();
+        if (!c.deletedBeforeOpened)
+            exec(QStringLiteral("Delete From Person Where PersonID = 1"));
+        EXPECT_EQ(w->cboPersonName->currentText(), QStringLiteral("Anil Kumar"));
+        w->txtAmount->setText(QStringLiteral("175"));
+        boxes.clear();
+        boxes.answer(vb::vbOK);
+        click(w->cmdSave);
+        settle();
+        EXPECT_EQ(boxes.pending(), 0);
+        ASSERT_EQ(boxes.messages().size(), 1);
+        EXPECT_FALSE(boxes.last().text.contains(QStringLiteral("deleted"))) << boxes.last().text.toStdString();
+        const QString amount = giving ? QStringLiteral("BasicAmount") : QStringLiteral("TotalAmount");
+        EXPECT_EQ(value(QStringLiteral("Select ") + amount + QStringLiteral(" From ") + table +
+                        QStringLiteral(" Where VoucherID = ? And PersonID = 1 And PersonName = 'Anil Kumar'"),
+                        {id})
+                      .toDouble(),
+                  175);
+        unloadAllWindows();
+        settle();
+        exec(QStringLiteral("Delete From Tran"));
+        exec(QStringLiteral("Delete From Voucher"));
+        exec(QStringLiteral("Delete From Pledge"));
+        exec(QStringLiteral("Insert Into Person (PersonID, PersonName, FamilyID, EnvNo) Values (1, 'Anil Kumar', 1, 12)"));
     }
 }
 

@@ -126,6 +126,25 @@ TEST_F(Services, ANullNameLoadsAsEmptyWithTheServicesOwnEvent)
     EXPECT_EQ(w->cboEventName->currentText(), QStringLiteral("Sunday School"));
 }
 
+// A service of the name saved at another desk after the window's own check,
+// as the save begins: not saved twice.
+TEST_F(Services, AServiceSavedMeanwhileAtAnotherDeskIsNotSavedTwice)
+{
+    frmService* w = open();
+    ASSERT_TRUE(w);
+    AsThisDeskBegins begins;
+    const auto other = otherDesk();
+    begins.otherDesk([&] {
+        other->Execute(QStringLiteral("Insert Into Service (ServiceID, ServiceName, EventName) Values (9, 'Vespers', 'Worship Services')"));
+    });
+    add(w, QStringLiteral("Worship Services"), QStringLiteral("Vespers"), QStringLiteral("Service already exists; nothing was saved."));
+    settle();
+    EXPECT_FALSE(begins.waiting());
+    EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("Select ServiceID, ServiceName From Service")), QStringList{"9|Vespers"});
+    EXPECT_EQ(w->cmdSave->Caption(), QStringLiteral("&Save"));
+}
+
 // Another desk changes or deletes the loaded service: the update asks or
 // tells, and no box of the window keeps the file from that desk's saves.
 TEST_F(Services, AnUpdateOverAnotherDesksChangeOrDeletionIsToldAndNoBoxHoldsTheFile)

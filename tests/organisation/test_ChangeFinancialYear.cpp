@@ -6,6 +6,7 @@
 #include "organisation/frmChangeFinancialYear.h"
 #include "organisation/modDesks.h"
 #include "support/FailedStore.h"
+#include "support/InAnotherProcess.h"
 #include "support/OtherDesk.h"
 #include "support/OtherProcess.h"
 #include "support/SmallDisk.h"
@@ -577,7 +578,7 @@ TEST_F(ChangeFinancialYear, TwoRollOversOfOneYearAtTwoDesksMakeOneNextYear)
     QString seen;
     boxes.clear();
     boxes.answer(vb::vbNo, [&] {
-        seen = inAnotherProcess([&] {
+        seen = InAnotherProcess([&] {
             try {
                 desks::RefuseWhileOtherDesks(oldFolder, QStringLiteral("carried forward"));
             } catch (const vb::Error& e) {

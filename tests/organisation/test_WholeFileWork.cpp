@@ -20,6 +20,7 @@
 #include "organisation/modDesks.h"
 #include "organisation/modPendingChanges.h"
 #include "platform/sys/KillSteps.h"
+#include "support/OwnDeskRecords.h"
 
 #include <QListWidget>
 
@@ -44,22 +45,7 @@ protected:
     QString moved() const { return root + QStringLiteral("/Moved"); }
 
     // What this process's claims on `folder` say it does.
-    static QStringList ownClaims(const QString& folder)
-    {
-        QStringList doing;
-        const QDir dir(folder);
-        for (const QString& name : dir.entryList({desks::RecordPrefix + u'*'}, QDir::Files | QDir::Hidden)) {
-            QFile f(dir.filePath(name));
-            if (name.endsWith(QLatin1String(".tmp")) || !f.open(QIODevice::ReadOnly))
-                continue;
-            const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-            if (lines.contains(QStringLiteral("process=%1").arg(::getpid())))
-                for (const QString& line : lines)
-                    if (line.startsWith(QLatin1String("doing=")))
-                        doing << line.mid(6);
-        }
-        return doing;
-    }
+    static QStringList ownClaims(const QString& folder) { return OwnDeskRecords(folder); }
 
     static QStringList ownRecordsBeingWritten(const QString& folder)
     {

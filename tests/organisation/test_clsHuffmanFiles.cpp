@@ -9,7 +9,10 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -133,6 +136,7 @@ TEST_F(clsHuffmanFiles, EncodeFileReplacesTheDestinationWithExactlyTheContainer)
 
 // The containers of these inputs, as the codec wrote them before it packed
 // files block by block: older backups and the restore rely on the layout.
+// However many threads work on the file, and a check of each.
 TEST_F(clsHuffmanFiles, EncodeFileWritesTheContainersItAlwaysWrote)
 {
     const struct {
@@ -154,14 +158,21 @@ TEST_F(clsHuffmanFiles, EncodeFileWritesTheContainersItAlwaysWrote)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         const QByteArray data = qstrcmp(c.kind, "deep") == 0 ? deepCodes() : generated(c.kind, c.length);
+        const QByteArray whole = packed(data);
         writeFile(dir.filePath("source.mdb"), data);
-        codec.EncodeFile(dir.filePath("source.mdb"), dir.filePath("out.bk"));
-        const QByteArray container = readFile(dir.filePath("out.bk"));
-        if (c.sha256) {
-            EXPECT_EQ(QCryptographicHash::hash(container, QCryptographicHash::Sha256).toHex().toStdString(), c.sha256)
-                << c.length << " bytes";
+        for (int workers : {0, 1, 3, 16}) {   // 0: as many as the free cores
+            SCOPED_TRACE(workers);
+            clsHuffman::SetWorkersForTests(workers);
+            codec.EncodeFile(dir.filePath("source.mdb"), dir.filePath("out.bk"));
+            const QByteArray container = readFile(dir.filePath("out.bk"));
+            if (c.sha256) {
+                EXPECT_EQ(QCryptographicHash::hash(container, QCryptographicHash::Sha256).toHex().toStdString(), c.sha256)
+                    << c.length << " bytes";
+            }
+            EXPECT_TRUE(container == whole);
+            EXPECT_TRUE(codec.MatchesFile(dir.filePath("out.bk"), dir.filePath("source.mdb")));
         }
-        EXPECT_TRUE(container == packed(data));
+        clsHuffman::SetWorkersForTests(0);
     }
 
     // The organisation template, packed whole when it was built.
@@ -172,6 +183,36 @@ TEST_F(clsHuffmanFiles, EncodeFileWritesTheContainersItAlwaysWrote)
     writeFile(dir.filePath("source.mdb"), database);
     codec.EncodeFile(dir.filePath("source.mdb"), dir.filePath("out.bk"));
     EXPECT_TRUE(readFile(dir.filePath("out.bk")) == readFile(shipped));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// The progress is given to the listener on the calling thread while the
+// threads work: a window that takes its time to draw it holds none of them
+// up, and the container is written whole meanwhile.
+TEST_F(clsHuffmanFiles, AListenerThatTakesItsTimeHoldsUpNoneOfThePackingsThreads)
+{
+    const QByteArray data = generated("text", clsHuffman::BlockSize * 32 + 7);
+    const QByteArray expected = packed(data);
+    writeFile(dir.filePath("source.mdb"), data);
+    const QString out = dir.filePath("out.bk");
+    clsHuffman::SetWorkersForTests(1);
+    bool waited = false;
+    qint64 sizeAfter = 0;
+    QObject::connect(&codec, &clsHuffman::Progress, [&](int p) {
+        if (p <= 12 || std::exchange(waited, true))
+            return;   // the counting pass
+        QElapsedTimer drawing;
+        drawing.start();
+        // All but a last byte shared by two blocks.
+        while (QFileInfo(out).size() < expected.size() - 1 && drawing.elapsed() < 10000)
+            QThread::msleep(5);
+        sizeAfter = QFileInfo(out).size();
+    });
+    codec.EncodeFile(dir.filePath("source.mdb"), out, false);
+    clsHuffman::SetWorkersForTests(0);
+    EXPECT_TRUE(waited);
+    EXPECT_GE(sizeAfter, expected.size() - 1);
+    EXPECT_TRUE(readFile(out) == expected);
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 

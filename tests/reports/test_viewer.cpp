@@ -4,6 +4,7 @@
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportDesigns.h"
 
+#include <QFile>
 #include <QSet>
 
 using namespace palvo;
@@ -69,7 +70,7 @@ TEST_F(ReportWindow, StagedRowsShownThroughTheirNumberAt115)
     stage(org(), QStringLiteral("Printing"), {dayBookRow(QStringLiteral("Cash A/c"), 1500), dayBookRow(QStringLiteral("Rent"), 250.5)});
     frmCRViewer* v = show(9);
     ASSERT_TRUE(v);
-    EXPECT_EQ(v->Caption(), QStringLiteral("Report"));
+    EXPECT_EQ(v->Caption(), QStringLiteral("Day Book"));   // named by the report it shows
     EXPECT_EQ(v->CRViewer1->zoom(), 115);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_EQ(v->ReportRecordset->rowCount(), 2);
@@ -84,6 +85,25 @@ TEST_F(ReportWindow, StagedRowsShownThroughTheirNumberAt115)
     writeDesign(QStringLiteral("crtDayBook"), QStringLiteral("DRAWN DAY BOOK"), {QStringLiteral("T3"), QStringLiteral("T4")});
     show(9);
     EXPECT_TRUE(containsInOrder(shownText(), {"DRAWN DAY BOOK", "St Mark Church", "Cash A/c", "1,500.00"}));
+}
+
+// The report window's CSV: the day book's own columns under their printed
+// captions, amounts as numbers with a point; no letterhead and no period
+// on each row, as the staging table has them.
+TEST_F(ReportWindow, TheCsvHoldsTheBooksColumnsUnderTheirCaptions)
+{
+    stage(org(), QStringLiteral("Printing"), {dayBookRow(QStringLiteral("Cash A/c"), 1500), dayBookRow(QStringLiteral("Rent"), 123456.5)});
+    frmCRViewer* v = show(9);
+    ASSERT_TRUE(v);
+    const QString path = programFolder.file(QStringLiteral("day book.csv"));
+    boxes.fileName(path);
+    ASSERT_TRUE(v->CRViewer1->exportCsv());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), "\xEF\xBB\xBF"
+                                         "Date,Type,Account,Debit,Credit,Narration\r\n"
+                                         "02-05-2023,,Cash A/c,1500.00,,\r\n"
+                                         "02-05-2023,,Rent,123456.50,,\r\n");
 }
 
 TEST_F(ReportWindow, AnEmptyStagingTableStillShowsItsDesign)

@@ -18,6 +18,8 @@
 #include "school/SchoolForms.h"
 #include "school/frmLibrary.h"
 #include "shell/MdiMain.h"
+#include "support/PositionRights.h"
+#include "support/RawSql.h"
 #include "support/MainWindowRoad.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
@@ -49,6 +51,7 @@ protected:
         OpenOrganisationDatabase();
         ASSERT_TRUE(connections().OrganisationDatabase);
         session().CurrentUserPosition = QStringLiteral("CLERK");
+        holdRights(*connections().OrganisationDatabase, session().CurrentUserPosition);
         student(901, QStringLiteral("A-101"), QStringLiteral("Anu"), QStringLiteral("VII"), QStringLiteral("B"), QStringLiteral("12"));
         student(902, QStringLiteral("A-102"), QStringLiteral("Binu"), QStringLiteral("VIII"), QStringLiteral("A"), QStringLiteral("7"));
         student(903, QStringLiteral("33B"), QStringLiteral("Cyril"), QStringLiteral("IX"), QString(), QStringLiteral("3"));
@@ -84,16 +87,7 @@ protected:
         return out;
     }
     // Runs SQL on the file through a connection of its own (triggers).
-    void raw(const char* sql)
-    {
-        sqlite3* h = nullptr;
-        const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
-        char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-        sqlite3_free(err);
-        sqlite3_close(h);
-    }
+    void raw(const char* sql) { rawOnOrganisation(sql); }
 
     void student(double id, const QString& regnNo, const QString& name, const QString& cls, const QString& section,
                  const QString& rollNo)

@@ -24,6 +24,8 @@
 #include "school/SchoolForms.h"
 #include "school/frmMiscFeesReceipt.h"
 #include "shell/MdiMain.h"
+#include "support/PositionRights.h"
+#include "support/RawSql.h"
 #include "support/MainWindowRoad.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
@@ -83,6 +85,7 @@ protected:
         student(503, QStringLiteral("A-19"), QStringLiteral("Arun"), QStringLiteral("V"), QStringLiteral("4"),
                 QStringLiteral("Discontinued"));
         session().CurrentUserPosition = QStringLiteral("CLERK");
+        holdRights(db(), session().CurrentUserPosition);
         openMain(1400, 900);
     }
 
@@ -97,16 +100,7 @@ protected:
     dao::Database& db() { return *connections().OrganisationDatabase; }
     void exec(const QString& sql, const QVariantList& params = {}) { db().Execute(sql, params); }
     // SQL on the file through a connection of its own (triggers).
-    void raw(const char* sql)
-    {
-        sqlite3* h = nullptr;
-        const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
-        char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-        sqlite3_free(err);
-        sqlite3_close(h);
-    }
+    void raw(const char* sql) { rawOnOrganisation(sql); }
     QVariant value(const QString& sql, const QVariantList& params = {})
     {
         auto rs = db().OpenRecordset(sql, params);

@@ -176,6 +176,8 @@ TEST_F(FeesReceiptTest, AnOldBalanceSettledAtAnotherDeskSinceThePickRefusesTheRe
     theirs.AccountID = 501;
     theirs.FirstName = QStringLiteral("Ravi");
     theirs.RegnNo = QStringLiteral("A-17");
+    theirs.ClassID = 5;
+    theirs.ClassName = QStringLiteral("V");
     theirs.OldBalance = 500;
     theirs.ReceiptAmt = 500;
     theirs.PaymentModeID = CashAccountID;
@@ -202,6 +204,37 @@ TEST_F(FeesReceiptTest, AnOldBalanceSettledAtAnotherDeskSinceThePickRefusesTheRe
     EXPECT_TRUE(boxes.messages().value(0).startsWith(QStringLiteral("New Fees has been Added."))) << boxes.messages().join(u'|').toStdString();
     EXPECT_EQ(count(QStringLiteral("Voucher")), 2);
     EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+}
+
+// The student moved to another class at another desk since the pick: the
+// receipt is refused, not written under the class it no longer is; a rename
+// of the class alone is followed.
+TEST_F(FeesReceiptTest, AClassChangedAtAnotherDeskSinceThePickRefusesTheReceipt)
+{
+    frmMiscFeesReceipt* w = workedExample();
+    ASSERT_TRUE(w);
+    const auto other = otherDesk();
+    other->Execute(QStringLiteral("Update Account Set ClassID = 6, ClassName = 'VI' Where AccountID = 501"));
+    const QStringList before = everything();
+    boxes.answer(QStringLiteral("Ravi Kumar is in the class VI now, not V: it was changed at another desk since the student"
+                                " was picked; nothing was saved.\rPick the student again."),
+                 vbOK);
+    click(w->cmdNew);
+    settle();
+    closePopup();
+    EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
+
+    other->Execute(QStringLiteral("Update Account Set ClassID = 5, ClassName = 'Fifth' Where AccountID = 501"));
+    boxes.clear();
+    boxes.answer(vbOK).answer(QStringLiteral("Do you want to Print Slip"), vb::vbNo);
+    click(w->cmdNew);
+    settle();
+    closePopup();
+    EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("Select ClassName From Voucher Where AccountID = 501")).toString(), QStringLiteral("Fifth"));
+    EXPECT_EQ(count(QStringLiteral("FeesTransaction"), QStringLiteral("ClassName <> 'Fifth'")), 0);
 }
 
 // A message OK'd drops the Fees Head list; a click on Amount then takes the
@@ -378,6 +411,16 @@ TEST_F(FeesReceiptTest, AStudentHeadOrAccountDeletedAtAnotherDeskStopsTheReceipt
         exec(QStringLiteral("Insert Into Fees (FeesID, FeesName, AccountID, AccountName) Values (1, 'Tuition Fees', 301, 'Tuition Fees')"));
         student(501, QStringLiteral("A-17"), QStringLiteral("Ravi"), QStringLiteral("V"), QStringLiteral("12"));
     }
+}
+
+// Net Fees is shown as the amounts beside it are, with two decimals.
+TEST_F(FeesReceiptTest, NetFeesShowsTwoDecimalsAsTheAmountsBesideIt)
+{
+    frmMiscFeesReceipt* w = openReceipt();
+    newReceipt(w);
+    addLine(w, QStringLiteral("Tuition Fees"), QStringLiteral("1800.50"));
+    for (QLineEdit* b : {w->txtTotalFees, w->txtNetFees, w->txtReceiptAmt})
+        EXPECT_EQ(b->text(), QStringLiteral("1800.50")) << b->objectName().toStdString();
 }
 
 TEST_F(FeesReceiptTest, TheBalanceIsToThePaisa)

@@ -117,7 +117,7 @@ TEST_F(FeesRights, TheMenuItemsFollowTheRights)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        exec(QStringLiteral("Delete From UserProfile"));
+        exec(QStringLiteral("Delete From UserProfile Where Entry = 'Fees Receipt'"));
         if (!c.flags.isEmpty())
             rights(QStringLiteral("Fees Receipt"), c.flags);
         openMenus();

@@ -188,6 +188,7 @@ TEST_F(ReceiptBookTest, Report922StagesTheListAndReadsBackFromPdf)
     EXPECT_TRUE(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmCRViewer")).isEmpty());
 
     ok(w);
+    exec(QStringLiteral("Update Company Set DealsIn = 'Kerala'"));   // the state, as the organisation window keeps it
     click(w->cmdPrint);
     settle();
     EXPECT_EQ(session().ReportNumber, 922);
@@ -208,12 +209,13 @@ TEST_F(ReceiptBookTest, Report922StagesTheListAndReadsBackFromPdf)
     ASSERT_EQ(viewers.size(), 1);
     auto* viewer = dynamic_cast<frmCRViewer*>(viewers.front());
     ASSERT_TRUE(viewer && viewer->CRViewer1->document());
+    EXPECT_EQ(viewer->Caption(), QStringLiteral("Receipt Book"));   // the window named by its report
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("book.pdf"));
     ASSERT_TRUE(report::writePdf(*viewer->CRViewer1->document(), pdf));
     const QString text = report::test::pdfPageText(pdf, 1);
     for (const QString& expected : {title, QStringLiteral("Rani Kumar"), QStringLiteral("St Mark School"),
-                                    QStringLiteral("1,859.75"), QStringLiteral("1,500.00")})
+                                    QStringLiteral("Kerala"), QStringLiteral("1,859.75"), QStringLiteral("1,500.00")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 }
 
@@ -248,6 +250,7 @@ TEST_F(ReceiptBookTest, ARowReopensItsReceiptWhichIsChangedDeletedAndPrinted)
     EXPECT_TRUE(fees->cmdPrint->isEnabled());
 
     // The slip of what the window shows, read back from PDF.
+    exec(QStringLiteral("Update Company Set DealsIn = 'Kerala'"));
     std::shared_ptr<const report::Document> slip;
     report::setPreviewHandler([&](std::shared_ptr<const report::Document> d, std::shared_ptr<const report::DataSet>) { slip = d; });
     click(fees->cmdPrint);
@@ -267,7 +270,7 @@ TEST_F(ReceiptBookTest, ARowReopensItsReceiptWhichIsChangedDeletedAndPrinted)
         const QString text = report::test::pdfPageText(pdf, 1);
         for (const QString& expected : {QStringLiteral("FEES RECEIPT"), QStringLiteral("Ravi"), QStringLiteral("Tuition Fees"),
                                         QStringLiteral("Library Fees"), QStringLiteral("St Mark School"),
-                                        QStringLiteral("Rupees Seven Hundred")})
+                                        QStringLiteral("Kerala"), QStringLiteral("Rupees Seven Hundred")})
             EXPECT_TRUE(text.simplified().contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     }
 

@@ -91,7 +91,8 @@ const QList<RecordKind>& recordKinds()
                                     click(w->cmdIssue);
                                 },
                                 [](auto* w) { click(w->cmdDelete1); });
-         }},
+         },
+         QStringLiteral("Update BookVoucher Set TransactionType = 'Receive' Where BookVoucherID = ?")},
         {QStringLiteral("entry"), QStringLiteral("BookVoucher"), QStringLiteral("BookVoucherID"), {},
          [](IdentifiersAtTwoDesks& t) {
              t.boxes.answer(vbOK).answer(vbOK);
@@ -117,7 +118,8 @@ const QList<RecordKind>& recordKinds()
                                     click(w->cmdReceive);
                                 },
                                 [](auto* w) { click(w->cmdDelete2); });
-         }},
+         },
+         QStringLiteral("Update BookVoucher Set SrNo = SrNo + 50 Where BookVoucherID = ?")},
     };
     return kinds;
 }
@@ -130,6 +132,11 @@ TEST_F(IdentifiersAtTwoDesks, ARecordDeletedAtOneDeskIsToldDeletedAtTheOtherAndT
 TEST_F(IdentifiersAtTwoDesks, ARecordDeletedInAnotherWindowIsToldSoAtItsDeleteAndUpdate)
 {
     expectDeletedInAnotherWindowTold<IdentifiersAtTwoDesks>(*this, boxes, recordKinds());
+}
+
+TEST_F(IdentifiersAtTwoDesks, AnotherRecordUnderTheIdentifierReadIsToldDeletedAndLeftAlone)
+{
+    expectAnotherRecordUnderTheIdentifierTold<IdentifiersAtTwoDesks>(*this, boxes, deskA, recordKinds());
 }
 
 class FeesAtTwoDesks : public WithDeskA<SchoolTest> {
@@ -167,7 +174,8 @@ const QList<DeskRecordKind<FeesAtTwoDesks>>& receiptKinds()
                                     click(w->cmdNew);
                                 },
                                 [](auto* w) { click(w->cmdDelete); });
-         }},
+         },
+         QStringLiteral("Update Voucher Set ReceiptNo = ReceiptNo + 50 Where VoucherID = ?")},
     };
     return kinds;
 }
@@ -180,6 +188,11 @@ TEST_F(FeesAtTwoDesks, AReceiptDeletedAtOneDeskIsToldDeletedAtTheOtherAndTheNewO
 TEST_F(FeesAtTwoDesks, AReceiptDeletedInAnotherWindowIsToldSoAtItsDeleteAndUpdate)
 {
     expectDeletedInAnotherWindowTold<FeesAtTwoDesks>(*this, boxes, receiptKinds());
+}
+
+TEST_F(FeesAtTwoDesks, AnotherRecordUnderTheIdentifierReadIsToldDeletedAndLeftAlone)
+{
+    expectAnotherRecordUnderTheIdentifierTold<FeesAtTwoDesks>(*this, boxes, deskA, receiptKinds());
 }
 
 } // namespace

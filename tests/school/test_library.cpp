@@ -405,6 +405,43 @@ TEST_F(Library, SaveAndUpdateRefuseATakenAccessionNoAndABarcodeTheBarsCannotCarr
     EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Update"));
 }
 
+// A book of the accession number or barcode saved at another desk after the
+// window's own checks, as the save begins: not a second one.
+TEST_F(Library, ABookOfTheNumberOrBarcodeSavedMeanwhileAtAnotherDeskIsNotSavedTwice)
+{
+    AsThisDeskBegins begins;
+    const auto other = otherDesk();
+    open();
+    const struct {
+        const char* theirs;
+        const char* refusal;
+    } cases[] = {
+        {"Insert Into Book (BookID, AccessionNo, Title) Values (90, 'AB-7', 'Theirs')",
+         "Accession No. already Exists; nothing was saved."},
+        {"Insert Into Book (BookID, AccessionNo, Barcode, Title) Values (90, 'ZZ-1', 'AB-7', 'Theirs')",
+         "The Barcode ID \"AB-7\" is already held by the book ZZ-1 (Theirs); nothing was saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.theirs);
+        begins.otherDesk([&] { other->Execute(QString::fromLatin1(c.theirs)); });
+        boxes.clear();
+        panel(w->cmdNewBook);
+        if (w->cmdNew->Caption() == QLatin1String("&New"))
+            click(w->cmdNew);
+        w->txtAccessionNo->setText(QStringLiteral("AB-7"));
+        enter(w->txtAccessionNo);
+        w->txtTitle->setText(QStringLiteral("Mine"));
+        boxes.answer(QString::fromLatin1(c.refusal), vbOK);
+        click(w->cmdNew);
+        settle();
+        EXPECT_FALSE(begins.waiting());
+        EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+        EXPECT_EQ(rows(QStringLiteral("Select BookID, Title From Book")), QStringList{"90|Theirs"});
+        EXPECT_EQ(w->cmdNew->Caption(), QStringLiteral("&Save"));
+        exec(QStringLiteral("Delete From Book"));
+    }
+}
+
 TEST_F(Library, LeavingTheAccessionBoxOfANewEntryWarnsOfATakenNumber)
 {
     book(1, QStringLiteral("AB-1"), QStringLiteral("First"), QStringLiteral("One"));

@@ -22,7 +22,10 @@
 #include "support/TempProgramFolder.h"
 #include "support/WindowTest.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -136,12 +139,37 @@ protected:
         return rs->Eof() ? QVariant() : rs->Fields(0).Value();
     }
 
+    // Opens the window; a login window's load is waited for to its end
+    // (the day's backup, then the upgrades).
     template <class T>
     T* open(const QString& name)
     {
         auto* form = dynamic_cast<T*>(forms::openForm(name));
         settle();
+        if (auto* login = qobject_cast<frmLogin*>(form))
+            waitForLoad(login);
         return form;
+    }
+
+    // settle(), then the end of the load of a login window that opened.
+    void settleLogin()
+    {
+        settle();
+        if (auto* login = findWindow<frmLogin>())
+            waitForLoad(login);
+    }
+
+    // Lets the window thread's events run until the login's load has ended
+    // (or the window has closed).
+    static void waitForLoad(frmLogin* login)
+    {
+        const QPointer<frmLogin> window(login);
+        QElapsedTimer waited;
+        waited.start();
+        while (window && window->isLoaded() && !window->LoadFinished() && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(!window || !window->isLoaded() || window->LoadFinished()) << "the login's load did not end";
+        settle();
     }
 
     // Opens the login window, picks `user` by its name and types the password.

@@ -12,21 +12,27 @@
 #include "support/HotJournal.h"
 #include "support/KillSteps.h"
 
+#include "organisation/modDesks.h"
+#include "platform/sys/KillSteps.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRandomGenerator>
-#include <QScreen>
+#include <QTest>
 #include <QTimer>
 
-#include <QScreen>
-#include <set>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
-#include <set>
+#include <cstring>
+#include <mutex>
+#include <thread>
 #include <sys/resource.h>
 
 namespace palvo::test::login {
@@ -64,34 +70,86 @@ QByteArray pages(qsizetype n)
     return b;
 }
 
-// What the program shows while the backup runs, seen from inside it.
-struct Seen {
-    bool window = false;
-    QString text;
-    int bar = -1;
-    bool hourglass = false;
-    int usersListed = -1;
+// Holds the backup's thread where it writes the first bytes of the
+// container (the counting pass done) until let go, or for five seconds: a
+// backup in progress, for the test to act meanwhile. `whileHeld` runs there,
+// on that thread, first.
+class HeldBackup {
+public:
+    HeldBackup()
+    {
+        sys::watchKillSteps([this](const char* where) {
+            if (std::strcmp(where, "container block written") == 0)
+                hold();
+        });
+    }
+    ~HeldBackup()
+    {
+        letGo();
+        sys::watchKillSteps({});
+    }
+    HeldBackup(const HeldBackup&) = delete;
+    HeldBackup& operator=(const HeldBackup&) = delete;
 
-    static QWidget* progressWindow()
+    std::function<void()> whileHeld;
+    // Whether the thread stays held after whileHeld until letGo.
+    bool keep = false;
+
+    // On the window thread: whether the thread has come to be held.
+    bool cameToBeHeld()
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QStringLiteral("WeekdayBackupProgress") && w->isVisible())
-                return w;
-        return nullptr;
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return held_; });
     }
-    void look()
+    void letGo()
     {
-        if (QWidget* w = progressWindow()) {
-            window = true;
-            text = w->findChild<QLabel*>(QStringLiteral("lblBackupProgress"))->text();
-            bar = w->findChild<QProgressBar*>(QStringLiteral("barBackupProgress"))->value();
-        }
-        hourglass = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-        for (forms::Form* f : forms::loadedForms())
-            if (auto* login = qobject_cast<frmLogin*>(f))
-                usersListed = login->listUser->ListItemsCount();
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
     }
+
+private:
+    void hold()
+    {
+        std::unique_lock lock(mutex_);
+        if (std::exchange(used_, true))
+            return;
+        held_ = true;
+        changed_.notify_all();
+        lock.unlock();
+        if (whileHeld)
+            whileHeld();
+        lock.lock();
+        if (keep)
+            changed_.wait_for(lock, std::chrono::seconds(5), [this] { return released_; });
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool used_ = false;
+    bool held_ = false;
+    bool released_ = false;
 };
+
+// The number of tables of that name in a database file.
+int tablesNamed(const QString& file, const char* table)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+    const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
+
+QString cityIn(const QString& file)
+{
+    auto d = dao::OpenDatabase(file, false, true, DatabaseConnectText());
+    return d->OpenRecordset(QStringLiteral("Select City From Company"))->Fields(0).Value().toString();
+}
 
 // Files written by this process fail beyond `bytes`, as on a full disk.
 class FileSizeLimit {
@@ -140,21 +198,6 @@ QByteArray largeDatabase(const QString& from, const QString& path, qsizetype byt
     return readFile(path);
 }
 
-// Whether the window on the screen shows what the window holds now, and
-// text is drawn in its label (more than the background's colour there).
-bool shownAsItIs(QWidget* w)
-{
-    const QImage shown = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage now = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QLabel* label = w->findChild<QLabel*>(QStringLiteral("lblBackupProgress"));
-    const QRect area(label->mapTo(w, QPoint(0, 0)), label->size());
-    std::set<QRgb> colours;
-    for (int y = area.top(); y <= area.bottom() && y < shown.height(); ++y)
-        for (int x = area.left(); x <= area.right() && x < shown.width(); ++x)
-            colours.insert(shown.pixel(x, y));
-    return shown == now && colours.size() > 2;
-}
-
 } // namespace
 
 TEST(CleanBackupName, RemovesSeparatorsQuotesPointsAndControlCharacters)
@@ -197,6 +240,23 @@ protected:
         const QString folder9 = weekdayFolder(QStringLiteral("St Marks Church (Data 9)"));
         EXPECT_EQ(QDir(folder9).entryList(QDir::Files), QStringList{"Bkp_06-06.bk"});
         EXPECT_EQ(readFile(folder9 + QStringLiteral("/Bkp_06-06.bk")), "a week ago");
+    }
+    // The day's backup of Data 1, unpacked into a file of its own.
+    QString unpackedToday()
+    {
+        QByteArray unpacked = readFile(todaysFile());
+        clsHuffman().DecodeByte(unpacked, qint32(unpacked.size()));
+        const QString copy = programFolder.path() + QStringLiteral("/unpacked.mdb");
+        writeFile(copy, unpacked);
+        return copy;
+    }
+    // The organisation's database made large enough to take several blocks.
+    void makeBooksLarge()
+    {
+        const QString books = folder + QStringLiteral("/Dazozorovi12.mdb");
+        const QString small = programFolder.path() + QStringLiteral("/small.mdb");
+        ASSERT_TRUE(QFile::copy(books, small));
+        largeDatabase(small, books, clsHuffman::BlockSize * 6);
     }
     void openAndCloseLogin()
     {
@@ -266,25 +326,84 @@ TEST_F(WeekdayBackupTest, FailedBackupKeepsTheLastGoodOne)
     EXPECT_EQ(readFile(weekdayFolder() + QStringLiteral("/Bkp_06-06.bk")), "a week ago");
 }
 
-// The login window's load makes the backup under a window that says so, with
-// the hourglass, and goes on to list the users once it is made.
-TEST_F(WeekdayBackupTest, LoginShowsTheBackupBeingMadeThenListsTheUsers)
+// The login window is shown while the day's backup is made, with the
+// backup's step and its bar drawn on a timer, and its users listed: the user
+// picks a name and types meanwhile. Login waits for the backup to end.
+TEST_F(WeekdayBackupTest, TheLoginWindowIsShownAtOnceWithTheBackupsProgressInIt)
 {
-    Seen during;
-    QTimer::singleShot(0, [&] { during.look(); });   // runs only if events run during the backup
-    auto* login = open<frmLogin>(QStringLiteral("frmLogin"));
+    makeBooksLarge();
+    const QByteArray before = readFile(folder + QStringLiteral("/Dazozorovi12.mdb"));
+    HeldBackup held;
+    held.keep = true;
+    auto* login = dynamic_cast<frmLogin*>(forms::openForm(QStringLiteral("frmLogin")));
     ASSERT_TRUE(login);
-    EXPECT_TRUE(during.window);
-    EXPECT_EQ(during.text, QStringLiteral("Making today's backup of St Marks Church (Data 1) ..."));
-    EXPECT_TRUE(during.hourglass);
-    EXPECT_EQ(during.usersListed, 0);
-    ASSERT_TRUE(QFile::exists(todaysFile()));
+    ASSERT_TRUE(held.cameToBeHeld());
+    QTest::qWait(200);
+    EXPECT_TRUE(login->isVisible());
+    auto* panel = login->findChild<QWidget*>(QStringLiteral("bgBackup"));
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("lblBackupProgress"))->text(),
+              QStringLiteral("Making today's backup of St Marks Church (Data 1) ..."));
+    // The counting pass is done when the first bytes are written.
+    EXPECT_EQ(panel->findChild<QProgressBar*>(QStringLiteral("barBackupProgress"))->value(), 12);
+    EXPECT_FALSE(QFile::exists(todaysFile()));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(login->listUser->ListItemsCount(), 1);
+    login->cmdNext->click();
+    EXPECT_TRUE(login->bgUP->isVisible());
+    typeText(login->txtPassword, QStringLiteral("pw"));
 
-    Seen after;
-    after.look();
-    EXPECT_FALSE(after.window);
-    EXPECT_FALSE(after.hourglass);
-    EXPECT_EQ(after.usersListed, 1);
+    QTimer::singleShot(100, [&] { held.letGo(); });
+    login->cmdLogin->click();
+    settle();
+    EXPECT_EQ(main.organisationOpen, 1);
+    EXPECT_TRUE(readFile(unpackedToday()) == before);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.messages().join(u'|').toStdString();
+    desks::LogOut();
+}
+
+// Another desk saves while the backup is in progress: its save waits until
+// the backup is made and checked, then lands. The backup holds the books as
+// they were when the login began.
+TEST_F(WeekdayBackupTest, ADesksWriteWaitsForTheBackupInProgress)
+{
+    const QString books = folder + QStringLiteral("/Dazozorovi12.mdb");
+    std::atomic<bool> written{false};
+    bool writtenMeanwhile = true;
+    std::thread otherDesk;
+    HeldBackup held;
+    held.whileHeld = [&] {
+        otherDesk = std::thread([&] {
+            sqlite3* d = nullptr;
+            sqlite3_open(QFile::encodeName(books).constData(), &d);
+            sqlite3_busy_timeout(d, 20000);
+            written = sqlite3_exec(d, "UPDATE Company SET City = 'Later'", nullptr, nullptr, nullptr) == SQLITE_OK;
+            sqlite3_close(d);
+        });
+        // Time enough for the save to land, were it let in.
+        for (int i = 0; i < 100 && !written; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        writtenMeanwhile = written;
+    };
+    ASSERT_TRUE(open<frmLogin>(QStringLiteral("frmLogin")));
+    if (otherDesk.joinable())
+        otherDesk.join();
+    EXPECT_FALSE(writtenMeanwhile);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.messages().join(u'|').toStdString();
+    EXPECT_EQ(cityIn(unpackedToday()), QStringLiteral("Pune"));
+    EXPECT_EQ(cityIn(books), QStringLiteral("Later"));
+}
+
+// The upgrades of the load run once the backup is made: it holds the books
+// as they were before them.
+TEST_F(WeekdayBackupTest, TheBackupHoldsTheBooksAsTheyWereBeforeTheUpgrade)
+{
+    db().Execute(QStringLiteral("Drop Table Attendance"));
+    ASSERT_TRUE(open<frmLogin>(QStringLiteral("frmLogin")));
+    EXPECT_EQ(tablesNamed(unpackedToday(), "Attendance"), 0);
+    EXPECT_EQ(tablesNamed(folder + QStringLiteral("/Dazozorovi12.mdb"), "Attendance"), 1);
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
@@ -299,14 +418,15 @@ TEST_F(WeekdayBackupTest, LargeDatabaseIsPackedAndChecked)
     writeFile(weekdayFolder(QStringLiteral("St Marks Church (Data 9)")) + QStringLiteral("/Bkp_06-06.bk"), "a week ago");
 
     clsHuffman codec;
+    WeekdayBackup backup(codec);
     QStringList texts;
-    QObject::connect(&codec, &clsHuffman::Progress, [&](int) {
-        Seen now;
-        now.look();
-        if (texts.isEmpty() || texts.last() != now.text)
-            texts << now.text;
+    QObject::connect(&codec, &clsHuffman::Progress, [&](int) {   // on the backup's thread
+        if (texts.isEmpty() || texts.last() != backup.StepText())
+            texts << backup.StepText();
     });
-    MakeWeekdayBackup(codec);
+    ASSERT_TRUE(backup.Prepare());
+    ASSERT_TRUE(backup.Launch());
+    backup.Finish();
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_EQ(texts, (QStringList{"Making today's backup of St Marks Church (Data 9) ...", "Checking today's backup ..."}));
     const QString made = todaysFile(QStringLiteral("St Marks Church (Data 9)"));
@@ -318,22 +438,23 @@ TEST_F(WeekdayBackupTest, LargeDatabaseIsPackedAndChecked)
 }
 
 // The check compares the backup with the database as it is: a database
-// written to while it was packed gives no backup, and the last good one stays.
+// written to since it was packed gives no backup, and the last good one stays.
 TEST_F(WeekdayBackupTest, BackupThatDoesNotMatchTheDatabaseIsDropped)
 {
     const QString large = programFolder.path() + QStringLiteral("/Data 9");
     const QString source = large + QStringLiteral("/Dazozorovi12.mdb");
-    writeFile(source, pages(clsHuffman::BlockSize * 3));
+    largeDatabase(folder + QStringLiteral("/Dazozorovi12.mdb"), source, clsHuffman::BlockSize * 3);
     connections().OrganisationFolder = large;
     const QString folder9 = weekdayFolder(QStringLiteral("St Marks Church (Data 9)"));
     writeFile(folder9 + QStringLiteral("/Bkp_06-06.bk"), "a week ago");
 
     clsHuffman codec;
+    WeekdayBackup backup(codec);
     bool changed = false;
-    QObject::connect(&codec, &clsHuffman::Progress, [&](int) {
-        Seen now;
-        now.look();
-        if (!changed && now.text.startsWith(QStringLiteral("Checking"))) {
+    // Once it is packed, before the check, and past the engine's locks, as a
+    // program that does not keep them would.
+    QObject::connect(&codec, &clsHuffman::Progress, [&](int p) {   // on the backup's thread
+        if (!changed && p == 100 && backup.StepText().startsWith(QStringLiteral("Making"))) {
             QFile f(source);
             ASSERT_TRUE(f.open(QIODevice::Append));
             f.write("a posting saved meanwhile");
@@ -341,7 +462,9 @@ TEST_F(WeekdayBackupTest, BackupThatDoesNotMatchTheDatabaseIsDropped)
         }
     });
     boxes.answer(vb::vbOK);
-    MakeWeekdayBackup(codec);
+    ASSERT_TRUE(backup.Prepare());
+    ASSERT_TRUE(backup.Launch());
+    backup.Finish();
     EXPECT_TRUE(changed);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.last().text,
@@ -355,7 +478,8 @@ TEST_F(WeekdayBackupTest, BackupThatDoesNotMatchTheDatabaseIsDropped)
 TEST_F(WeekdayBackupTest, DiskFullHalfWayKeepsTheLastGoodOne)
 {
     const QString large = programFolder.path() + QStringLiteral("/Data 9");
-    writeFile(large + QStringLiteral("/Dazozorovi12.mdb"), pages(clsHuffman::BlockSize * 4));
+    largeDatabase(folder + QStringLiteral("/Dazozorovi12.mdb"), large + QStringLiteral("/Dazozorovi12.mdb"),
+                  clsHuffman::BlockSize * 4);
     connections().OrganisationFolder = large;
     const QString folder9 = weekdayFolder(QStringLiteral("St Marks Church (Data 9)"));
     writeFile(folder9 + QStringLiteral("/Bkp_06-06.bk"), "a week ago");
@@ -372,8 +496,6 @@ TEST_F(WeekdayBackupTest, DiskFullHalfWayKeepsTheLastGoodOne)
     EXPECT_EQ(boxes.last().title, QStringLiteral("Disk full"));
     EXPECT_EQ(QDir(folder9).entryList(QDir::Files), QStringList{"Bkp_06-06.bk"});
     EXPECT_EQ(readFile(folder9 + QStringLiteral("/Bkp_06-06.bk")), "a week ago");
-    EXPECT_EQ(Seen::progressWindow(), nullptr);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(WeekdayBackupTest, NamesThatLeaveNoFolderName)
@@ -467,43 +589,6 @@ TEST_F(WeekdayBackupTest, FolderThatCannotBeMadeIsReportedAndLoginGoesOn)
     login->cmdLogin->click();
     settle();
     EXPECT_EQ(main.organisationOpen, 1);
-}
-
-// While the backup runs, the window on the screen shows its step and its bar
-// as they are at each step of both passes, its text drawn.
-TEST_F(WeekdayBackupTest, TheWindowIsDrawnAsTheBackupMoves)
-{
-    const QString large = programFolder.path() + QStringLiteral("/Data 9");
-    largeDatabase(folder + QStringLiteral("/Dazozorovi12.mdb"), large + QStringLiteral("/Dazozorovi12.mdb"),
-                  clsHuffman::BlockSize * 6);
-    connections().OrganisationFolder = large;
-    clsHuffman codec;
-    QStringList steps;
-    int frames = 0, notShown = 0;
-    bool watching = false;
-    // Connected once the window has connected its own, so that it looks
-    // after the window has taken the step.
-    QObject::connect(&codec, &clsHuffman::Progress, [&](int) {
-        if (std::exchange(watching, true))
-            return;
-        QObject::connect(&codec, &clsHuffman::Progress, [&](int p) {
-            QWidget* w = Seen::progressWindow();
-            ASSERT_NE(w, nullptr);
-            ++frames;
-            if (!shownAsItIs(w))
-                ++notShown;
-            Seen now;
-            now.look();
-            EXPECT_EQ(now.bar, p);
-            if (steps.isEmpty() || steps.last() != now.text)
-                steps << now.text;
-        });
-    });
-    MakeWeekdayBackup(codec);
-    EXPECT_TRUE(boxes.boxes().isEmpty());
-    EXPECT_GT(frames, 6);
-    EXPECT_EQ(notShown, 0);
-    EXPECT_EQ(steps, (QStringList{"Making today's backup of St Marks Church (Data 9) ...", "Checking today's backup ..."}));
 }
 
 // A damaged database gives no backup: last week's of its weekday stays, and

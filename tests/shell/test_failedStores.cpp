@@ -76,7 +76,10 @@ TEST_F(FailedUserStores, AnAddWhoseWriteFailsLeavesTheWindowAsItWas)
              return first;
          },
          [&] { click(first->cmdAdd); },
-         [&] { return rows(QStringLiteral("Select Count(*) From Users Where UserName = 'Pastor'")) == 1; },
+         [&] {
+             settleLogin();   // the login it opens backs the books up first
+             return rows(QStringLiteral("Select Count(*) From Users Where UserName = 'Pastor'")) == 1;
+         },
          [&] { boxes.answer(QStringLiteral("New user has been added."), vb::vbOK); }},
         {"a user added",
          [&] {

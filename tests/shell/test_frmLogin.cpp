@@ -11,6 +11,8 @@
 #include "platform/vb/Constants.h"
 #include "shell/frmSuperUser.h"
 #include "support/ForkAlone.h"
+#include "support/InAnotherProcess.h"
+#include "support/OwnDeskRecords.h"
 #include "support/PlantedSchema.h"
 
 #include <QDir>
@@ -23,6 +25,7 @@
 #include "support/LockedAtAnotherDesk.h"
 
 #include <sqlite3.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +62,25 @@ void writeBytes(const QString& file, const QByteArray& data)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(data);
+}
+
+// What another desk's whole-file work on `folder` is told now, asked in a
+// process of its own: its refusal, or nothing when it may go ahead. `kept`:
+// threads of this program's own left running (a claim's renewer).
+QString anotherDesksRefusal(const QString& folder, long kept)
+{
+    if (const long others = WaitUntilAlone(kept); others > 0) {
+        ADD_FAILURE() << others << " other threads still run before the fork";
+        return QString();
+    }
+    return InAnotherProcess([&] {
+        try {
+            desks::RefuseWhileOtherDesks(folder, QStringLiteral("restored"));
+        } catch (const vb::Error& e) {
+            return e.Description();
+        }
+        return QString();
+    });
 }
 
 // Another desk's restore of `backup` into `folder`, in a process of its own,
@@ -503,7 +525,9 @@ TEST_F(LoginTest, ALoginIsRefusedWhileAnotherDesksWholeFileWorkClaimsTheOrganisa
         EXPECT_TRUE(boxes.last().text.startsWith(refusedFor(doing))) << boxes.last().text.toStdString();
         EXPECT_EQ(main.organisationOpen, 0);
         EXPECT_TRUE(login->isLoaded());
-        EXPECT_EQ(records(), QStringList{QFileInfo(record).fileName()});
+        // This desk's record went again; the window's opening claim stays.
+        EXPECT_TRUE(records().contains(QFileInfo(record).fileName()));
+        EXPECT_EQ(OwnDeskRecords(folder), QStringList{desks::OpeningIt});
         QFile::remove(record);
         unloadAllWindows();
         settle();
@@ -520,6 +544,141 @@ TEST_F(LoginTest, ALoginIsRefusedWhileAnotherDesksWholeFileWorkClaimsTheOrganisa
     desks::LogOut();
     QFile::remove(loggedIn);
     QFile::remove(opening);
+}
+
+// From its load to the end of Login the window claims the organisation:
+// another desk's restore meanwhile is refused, naming this desk, while it
+// waits for the password and after a failed check; the desk's record takes
+// over at Login, and Cancel leaves nothing.
+TEST_F(LoginTest, AnotherDesksWholeFileWorkWaitsFromTheLoadToTheEndOfLogin)
+{
+    addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("a"));
+    auto refusedFor = [&](const char* doing) {
+        // Nobody has logged in yet: the system user is named.
+        return QStringLiteral("The organisation cannot be restored now: the system user \"%1\" on the machine \"%2\" is %3")
+            .arg(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name), desks::ThisMachine(), QString::fromLatin1(doing));
+    };
+    auto* login = loginAs(QStringLiteral("amy"), QStringLiteral("wrong"));
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(anotherDesksRefusal(folder, 1).startsWith(refusedFor("opening it")));
+    boxes.answer(QStringLiteral("Access Denied!"), vb::vbOK);
+    login->cmdLogin->click();
+    settle();
+    EXPECT_TRUE(anotherDesksRefusal(folder, 1).startsWith(refusedFor("opening it")));
+
+    login->txtPassword->setText(QStringLiteral("a"));
+    login->cmdLogin->click();
+    settle();
+    ASSERT_EQ(main.organisationOpen, 1);
+    EXPECT_EQ(OwnDeskRecords(folder), QStringList{QStringLiteral("logged in to it")});
+    EXPECT_TRUE(anotherDesksRefusal(folder, 0).contains(QStringLiteral("\"amy\" on the machine")));
+    desks::LogOut();
+    session().CurrentUserName.clear();
+
+    login = open<frmLogin>(QStringLiteral("frmLogin"));
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(anotherDesksRefusal(folder, 1).startsWith(refusedFor("opening it")));
+    login->cmdCancel->click();
+    settle();
+    EXPECT_EQ(anotherDesksRefusal(folder, 0), QString());
+    EXPECT_TRUE(OwnDeskRecords(folder).isEmpty());
+}
+
+// Books another desk put in place while this window waited for the password
+// (a desk that did not see this one): Login checks, upgrades and lists them
+// as the load does before anyone logs in to them, and looks the user up in
+// them.
+TEST_F(LoginTest, BooksPutInPlaceSinceTheLoadAreCheckedUpgradedAndListedAtLogin)
+{
+    addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("a"));
+    const QString books = FileInFolder(folder, OrganisationDatabaseName);
+    const QString older = folder + QStringLiteral("/older.mdb");
+    const struct {
+        const char* put;
+        std::function<void(dao::Database&)> make;
+        const char* said;   // the box, if any
+        bool loggedIn;
+    } cases[] = {
+        {"amy with another password",
+         [](dao::Database& d) { d.Execute(QStringLiteral("Update Users Set [Password] = ?"), {HashUserPassword(QStringLiteral("new"))}); },
+         nullptr, true},
+        {"ben alone",
+         [](dao::Database& d) {
+             d.Execute(QStringLiteral("Delete From Users"));
+             d.Execute(QStringLiteral("Insert Into Users (UserID, UserName, UserFullName, UserPosition, [Password]) Values (2, 'ben', 'ben', 'Clerk', ?)"),
+                       {HashUserPassword(QStringLiteral("new"))});
+         },
+         "Access Denied!", false},
+        {"a trigger",
+         [](dao::Database& d) {
+             d.Execute(QStringLiteral("Update Users Set [Password] = ?"), {HashUserPassword(QStringLiteral("new"))});
+         },
+         "holds what this program never makes", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.put);
+        boxes.clear();
+        main.organisationOpen = 0;
+        // The older books: made before the Attendance table, in another city.
+        ASSERT_TRUE(QFile::copy(books, older));
+        {
+            auto d = dao::OpenDatabase(older, false, false, DatabaseConnectText());
+            d->Execute(QStringLiteral("Drop Table Attendance"));
+            d->Execute(QStringLiteral("Update Company Set City = 'Restored'"));
+            c.make(*d);
+        }
+        if (qstrcmp(c.put, "a trigger") == 0) {
+            sqlite3* raw = nullptr;
+            sqlite3_open(QFile::encodeName(older).constData(), &raw);
+            ASSERT_EQ(sqlite3_exec(raw, PlantedTriggers.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(raw);
+        }
+        auto* login = loginAs(QStringLiteral("amy"), QStringLiteral("new"));
+        ASSERT_TRUE(login);
+        EXPECT_EQ(itemTexts(login), QStringList{"amy"});
+        ASSERT_EQ(::rename(QFile::encodeName(older).constData(), QFile::encodeName(books).constData()), 0);
+        if (c.said)
+            boxes.answer(vb::vbOK);
+        login->cmdLogin->click();
+        settle();
+        if (c.said) {
+            ASSERT_EQ(boxes.boxes().size(), 1);
+            EXPECT_TRUE(boxes.last().text.contains(QString::fromLatin1(c.said))) << boxes.last().text.toStdString();
+        } else {
+            EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.messages().join(u'|').toStdString();
+        }
+        EXPECT_EQ(main.organisationOpen, c.loggedIn ? 1 : 0);
+        if (c.loggedIn) {
+            EXPECT_TRUE(hasTable(*connections().OrganisationDatabase, QStringLiteral("Attendance")));
+            EXPECT_TRUE(main.caption.contains(QStringLiteral(", Restored] [Financial Year"))) << main.caption.toStdString();
+            // The desk logged in to these very books: nothing is said of a replacement.
+            OpenOrganisationDatabase();
+            EXPECT_TRUE(boxes.boxes().isEmpty());
+            desks::LogOut();
+            session().CurrentUserName.clear();
+        } else if (qstrcmp(c.put, "ben alone") == 0) {
+            EXPECT_TRUE(login->isLoaded());
+            EXPECT_EQ(itemTexts(login), QStringList{"ben"});
+            EXPECT_TRUE(hasTable(*connections().OrganisationDatabase, QStringLiteral("Attendance")));
+            EXPECT_EQ(OwnDeskRecords(folder), QStringList{desks::OpeningIt});
+        } else {
+            EXPECT_TRUE(loadedFormNames().filter(QStringLiteral("frmLogin")).isEmpty());
+            EXPECT_TRUE(OwnDeskRecords(folder).isEmpty());
+        }
+        unloadAllWindows();
+        settle();
+        // The books of the next case: this one's, with amy again and no trigger.
+        resetConnections();
+        connections().OrganisationFolder = folder;
+        sqlite3* raw = nullptr;
+        sqlite3_open(QFile::encodeName(books).constData(), &raw);
+        sqlite3_exec(raw, "DROP TRIGGER IF EXISTS Tenfold; DROP TRIGGER IF EXISTS Wipe", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+        OpenOrganisationDatabase();
+        db().Execute(QStringLiteral("Delete From Users"));
+        addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("a"));
+        db().Execute(QStringLiteral("Update Company Set City = 'Pune'"));
+    }
 }
 
 TEST_F(LoginTest, FailedChecksSayWhyAndChangeNothing)

@@ -104,7 +104,7 @@ TEST_F(SuperUserTest, CloseAfterCreationShowsTheListAndTheLogin)
     boxes.answer(QStringLiteral("No user existed"), vb::vbOK);
     boxes.answer(vb::vbNo);   // the first user is not made now
     w->cmdClose->click();
-    settle();
+    settleLogin();
     EXPECT_EQ(main.organisationClosed, 1);
     EXPECT_EQ(main.disabledMenus, QStringList{"mnuDeleteCompany"});
     EXPECT_TRUE(w.isNull() || !w->isLoaded());
@@ -122,7 +122,7 @@ TEST_F(SuperUserTest, CloseThenYesAtTheLoginGivesAFirstUserWindow)
     boxes.answer(QStringLiteral("No user existed"), vb::vbOK);
     boxes.answer(vb::vbYes);
     w->cmdClose->click();
-    settle();
+    settleLogin();
     EXPECT_TRUE(w.isNull() || !w->isLoaded());
     auto* again = findWindow<frmSuperUser>();
     ASSERT_TRUE(again);

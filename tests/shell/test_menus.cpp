@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 
+#include "support/PositionRights.h"
 #include "controls/menus/DrawnMenus.h"
 
 #include <QAction>
@@ -110,8 +111,10 @@ TEST_F(OpenState, MenusFollowThePositionsRights)
     const QStringList allN{"N", "N", "N", "N", "N"};
     const QList<Case> cases = {
         {"super user without rows", "SUPER USER", {}, true, true, true, true, true},
-        {"no rows at all", "CLERK", {}, true, true, false, true, true},
-        {"position name differs in case", "Super User", {}, true, true, false, true, true},
+        // A position without rights rows (deleted since its user logged in)
+        // is given none; "Super User" is not the built-in position.
+        {"no rows at all", "CLERK", {}, false, false, false, false, false},
+        {"position name differs in case", "Super User", {}, false, false, false, false, false},
         {"display locked", "CLERK", {{"Display Menu", {"", "", "", "", "N"}}}, false, true, false, true, true},
         {"lower-case n allows", "CLERK", {{"Display Menu", {"", "", "", "", "n"}}}, true, true, false, true, true},
         {"users not viewable", "CLERK", {{"User", {"Y", "Y", "Y", "Y", "N"}}}, true, false, false, true, true},
@@ -206,6 +209,7 @@ TEST_F(OpenState, AnotherUserSeesTheItemsTheFirstOneHadHidden)
     // Hidden items stay hidden behind the disabled menus until the next login.
     EXPECT_FALSE(main->menuVisible("mnuBankEntry"));
     OpenOrganisationDatabase();
+    holdRights(db(), QStringLiteral("ACCOUNTANT"));
     login("ACCOUNTANT");
     for (const QString& item : kAccountingItems + kAccountMasters)
         EXPECT_TRUE(main->menuVisible(item)) << item.toStdString();

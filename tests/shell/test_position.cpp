@@ -203,6 +203,26 @@ TEST_F(Positions, ANameThatExistsInAnyCaseOrNoNameIsRefused)
     expectBrowseMode();
 }
 
+// A position of the name saved at another desk after the window's own
+// checks, as the save begins: not saved twice (the two would share rights).
+TEST_F(Positions, APositionOfTheNameSavedMeanwhileAtAnotherDeskIsNotSavedTwice)
+{
+    AsThisDeskBegins begins;
+    ASSERT_TRUE(openPositions());
+    click(w->cmdAdd);
+    typeText(w->txtPositionName, "Sexton");
+    const auto other = otherDesk();
+    begins.otherDesk([&] { other->Execute("Insert Into Position (PositionID, PositionName) Values (9, 'Sexton')"); });
+    boxes.answer(QStringLiteral("Master Already Exists; nothing was saved."), vb::vbOK);
+    click(w->cmdAdd);
+    settle();
+    EXPECT_FALSE(begins.waiting());
+    EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+    EXPECT_EQ(positions(), QStringList{"9 Sexton"});
+    EXPECT_TRUE(profile("Sexton").isEmpty());
+    EXPECT_EQ(w->txtPositionName->text(), QStringLiteral("Sexton"));   // nothing lost
+}
+
 TEST_F(Positions, ALoadedPositionShowsWhatTheRightsReadersSeeAndUpdatesInPlace)
 {
     addPosition(3, "Clerk");

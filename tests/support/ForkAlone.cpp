@@ -27,7 +27,9 @@ long otherThreads()
 
 } // namespace
 
-long WaitUntilAlone()
+long WaitUntilAlone() { return WaitUntilAlone(0); }
+
+long WaitUntilAlone(long kept)
 {
     QThreadPool::globalInstance()->waitForDone();
     // A pool thread counts as done before its thread-local data is freed,
@@ -35,10 +37,10 @@ long WaitUntilAlone()
     // lock held and its first new thread waits for it for ever.
     QElapsedTimer waited;
     waited.start();
-    long others = otherThreads();
-    while (others != 0 && waited.elapsed() < 10000) {
+    long others = otherThreads() - kept;
+    while (others > 0 && waited.elapsed() < 10000) {
         QThread::msleep(1);
-        others = otherThreads();
+        others = otherThreads() - kept;
     }
     return others;
 }

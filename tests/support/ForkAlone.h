@@ -12,5 +12,8 @@ namespace palvo::test {
 // process's only one. Returns the number of other threads still running
 // then: 0 when the fork is safe.
 long WaitUntilAlone();
+// The same, with `kept` threads of the program's own left running (a claim's
+// renewer) that the child does not use.
+long WaitUntilAlone(long kept);
 
 } // namespace palvo::test

@@ -54,6 +54,10 @@ struct DeskRecordKind {
     QStringList more;                                                 // its other tables, by the same column
     std::function<void(Fixture&)> saveNew;                            // a new one, saved as a user saves it
     std::function<DeskPresses(Fixture&, double id)> open;             // loaded for change in a window
+    // For a kind numbered within its kind: the other desk's statement that
+    // makes the row under the identifier (?) another record, of another kind
+    // or number, as an older backup restored there can.
+    QString anotherUnderIt = {};
 };
 
 // A folder's fixture with desk A's own connection on the organisation beside
@@ -87,30 +91,40 @@ inline void atDesk(const std::shared_ptr<dao::Database>& desk, const std::functi
     steps();
 }
 
+// The rows of a record of the kind under `id`, in all its tables.
+template <class Fixture>
+QStringList rowsUnder(const DeskRecordKind<Fixture>& k, double id)
+{
+    QStringList out;
+    for (const QString& table : QStringList{k.table} + k.more) {
+        auto rs = connections().OrganisationDatabase->OpenRecordset(
+            QStringLiteral("Select * From ") + table + QStringLiteral(" Where ") + k.column + QStringLiteral(" = ?"), {id});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->FieldCount(); ++i)
+                cells << rs->Fields(i).Value().toString();
+            out << cells.join(u'|');
+        }
+    }
+    return out;
+}
+
+// The kind's largest identifier stored: the one its last save gave.
+template <class Fixture>
+double largestId(const DeskRecordKind<Fixture>& k)
+{
+    auto rs = connections().OrganisationDatabase->OpenRecordset(QStringLiteral("Select Max(") + k.column +
+                                                                 QStringLiteral(") From ") + k.table);
+    return vb::CDbl(vb::Nz(rs->Fields(0).Value(), 0));
+}
+
 // The scenario for each kind, B at this desk's connection, A at `deskA`.
 template <class Fixture>
 void expectNoIdentifierGivenTwice(Fixture& t, ScriptedDialogs& boxes, const std::shared_ptr<dao::Database>& deskA,
                                   const QList<DeskRecordKind<Fixture>>& kinds)
 {
-    const auto db = [] () -> dao::Database& { return *connections().OrganisationDatabase; };
-    const auto largest = [&](const DeskRecordKind<Fixture>& k) {
-        auto rs = db().OpenRecordset(QStringLiteral("Select Max(") + k.column + QStringLiteral(") From ") + k.table);
-        return vb::CDbl(vb::Nz(rs->Fields(0).Value(), 0));
-    };
-    const auto stored = [&](const DeskRecordKind<Fixture>& k, double id) {
-        QStringList out;
-        for (const QString& table : QStringList{k.table} + k.more) {
-            auto rs = db().OpenRecordset(
-                QStringLiteral("Select * From ") + table + QStringLiteral(" Where ") + k.column + QStringLiteral(" = ?"), {id});
-            for (; !rs->Eof(); rs->MoveNext()) {
-                QStringList cells;
-                for (int i = 0; i < rs->FieldCount(); ++i)
-                    cells << rs->Fields(i).Value().toString();
-                out << cells.join(u'|');
-            }
-        }
-        return out;
-    };
+    const auto largest = [](const DeskRecordKind<Fixture>& k) { return largestId(k); };
+    const auto stored = [](const DeskRecordKind<Fixture>& k, double id) { return rowsUnder(k, id); };
     for (const DeskRecordKind<Fixture>& k : kinds) {
         SCOPED_TRACE((k.noun + u' ' + k.table).toStdString());
         // B saves one and opens it for change.
@@ -151,6 +165,46 @@ void expectNoIdentifierGivenTwice(Fixture& t, ScriptedDialogs& boxes, const std:
     }
 }
 
+// Another record under the identifier B read (its kind or number not the
+// one read): B's Delete, even answered Yes, and Update are told the record
+// was deleted at another desk, and leave the other record as it stands.
+template <class Fixture>
+void expectAnotherRecordUnderTheIdentifierTold(Fixture& t, ScriptedDialogs& boxes, const std::shared_ptr<dao::Database>& deskA,
+                                               const QList<DeskRecordKind<Fixture>>& kinds)
+{
+    int told = 0;
+    for (const DeskRecordKind<Fixture>& k : kinds) {
+        if (k.anotherUnderIt.isEmpty())
+            continue;
+        SCOPED_TRACE((k.noun + u' ' + k.table).toStdString());
+        ++told;
+        boxes.clear();
+        k.saveNew(t);
+        const double id = largestId(k);
+        ASSERT_GT(id, 0);
+        const DeskPresses window = k.open(t, id);
+        settle();
+        deskA->Execute(k.anotherUnderIt, {id});
+        const auto stored = [&] { return rowsUnder(k, id); };
+        const QStringList theirs = stored();
+        ASSERT_FALSE(theirs.isEmpty());
+
+        boxes.clear();
+        boxes.answer(vb::vbYes).answer(deletedAtAnotherDeskAtDelete(k.noun), vb::vbOK);
+        window.del();
+        settle();
+        EXPECT_EQ(stored(), theirs);
+        boxes.answer(deletedAtAnotherDesk(k.noun), vb::vbOK);
+        window.update();
+        settle();
+        EXPECT_EQ(stored(), theirs);
+        EXPECT_EQ(boxes.pending(), 0) << boxes.messages().join(u'|').toStdString();
+        unloadAllWindows();
+        settle();
+    }
+    EXPECT_GT(told, 0);
+}
+
 // The same record kinds deleted in another window of this program (its
 // Delete commits on this desk's connection, as every window's does) while B
 // shows the record: B's Delete and Update say it went in another window, and
@@ -163,9 +217,7 @@ void expectDeletedInAnotherWindowTold(Fixture& t, ScriptedDialogs& boxes, const 
         SCOPED_TRACE((k.noun + u' ' + k.table).toStdString());
         boxes.clear();
         k.saveNew(t);
-        auto rs = db.OpenRecordset(QStringLiteral("Select Max(") + k.column + QStringLiteral(") From ") + k.table);
-        const double id = vb::CDbl(vb::Nz(rs->Fields(0).Value(), 0));
-        rs.reset();
+        const double id = largestId(k);
         ASSERT_GT(id, 0);
         const DeskPresses window = k.open(t, id);
         settle();

@@ -86,8 +86,6 @@ bool isBlank(const QVariant& v)
     return false;
 }
 
-namespace {
-
 QString csvText(const QVariant& v)
 {
     if (vb::IsNullOrEmpty(v))
@@ -114,7 +112,7 @@ QString csvText(const QVariant& v)
     return type == QMetaType::QString ? office::SpreadsheetText(s) : s;
 }
 
-QString quoted(const QString& s)
+QString csvQuoted(const QString& s)
 {
     if (!s.contains(u',') && !s.contains(u'"') && !s.contains(u'\n') && !s.contains(u'\r'))
         return s;
@@ -122,8 +120,6 @@ QString quoted(const QString& s)
     q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + q + u'"';
 }
-
-} // namespace
 
 void writeCsv(const DataSet& data, QIODevice& out, const CsvOptions& options)
 {
@@ -144,20 +140,25 @@ void writeCsv(const DataSet& data, QIODevice& out, const CsvOptions& options)
     for (size_t i = 0; i < cols.size(); ++i) {
         if (i)
             line += u',';
-        line += quoted(data.columns()[cols[i]]);
+        line += csvQuoted(data.columns()[cols[i]]);
     }
     flush();
     for (int r = 0; r < data.rowCount(); ++r) {
         for (size_t i = 0; i < cols.size(); ++i) {
             if (i)
                 line += u',';
-            line += quoted(csvText(data.value(r, cols[i])));
+            line += csvQuoted(csvText(data.value(r, cols[i])));
         }
         flush();
     }
 }
 
 bool writeCsvFile(const DataSet& data, const QString& path, QString* error, const CsvOptions& options)
+{
+    return writeCsvFileWith(path, [&](QIODevice& out) { writeCsv(data, out, options); }, error);
+}
+
+bool writeCsvFileWith(const QString& path, const std::function<void(QIODevice&)>& write, QString* error)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
@@ -166,7 +167,7 @@ bool writeCsvFile(const DataSet& data, const QString& path, QString* error, cons
         return false;
     }
     f.write("\xEF\xBB\xBF");   // so that a spreadsheet reads the text as UTF-8
-    writeCsv(data, f, options);
+    write(f);
     if (!f.commit()) {
         if (error)
             *error = f.errorString();

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 #include <vector>
 
 class QIODevice;
@@ -83,6 +85,15 @@ void writeCsv(const DataSet& data, QIODevice& out, const CsvOptions& options = {
 // Returns false and sets `error` when the file cannot be written.
 bool writeCsvFile(const DataSet& data, const QString& path, QString* error = nullptr,
                   const CsvOptions& options = {});
+
+// A value as a CSV cell writes it (dates dd-MM-yyyy, numbers plainly with a
+// point in their own digits, a text that would run as a formula defused).
+QString csvText(const QVariant& v);
+// A value as a CSV line holds it: quoted where it has a comma, quote or line break.
+QString csvQuoted(const QString& s);
+// The lines `write` gives, UTF-8 marked, written beside `path` and put in its
+// place; false with `error` set when that fails.
+bool writeCsvFileWith(const QString& path, const std::function<void(QIODevice&)>& write, QString* error = nullptr);
 
 // True when the value shows as nothing: Null, Empty or a text of blanks.
 bool isBlank(const QVariant& v);

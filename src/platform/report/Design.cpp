@@ -40,6 +40,7 @@ std::optional<QStringList> columnsRead(const Design& design)
             add(it.column);
         }
         add(b.suppressIfBlank);
+        add(b.keepWithPrevious);
         return true;
     };
     for (const Band* b : {&design.reportHeader, &design.pageHeader, &design.detail, &design.pageFooter,
@@ -101,6 +102,9 @@ std::vector<Item> letterhead(const QRectF& r, const FontStyle& nameFont)
     row(top += line, {{"Phone:", "c5"}, {"Mobile:", "c6"}, {"Email:", "c7"}});
     // The tax ID has a column of its own: C10 holds other things on some pages.
     row(top += line, {{"Country:", "C8", "TIN No. "}, {"Account #:", "C9", "CST No. "}, {"Tax ID:", "C15"}});
+    // Known as the letterhead's wherever the design lies (a sheet takes none of it).
+    for (Item& it : out)
+        it.name = QString::fromLatin1(kLetterheadItem);
     return out;
 }
 

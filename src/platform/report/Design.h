@@ -138,6 +138,10 @@ struct Band {
     std::vector<Item> items;
     bool suppressIfEmpty = false;   // leave out when every field and formula item is blank
     QString suppressIfBlank;        // leave out when this column of the row is blank (a group with no heading)
+    // Detail: a row whose value in this column is not blank (a total, a rule
+    // under it) never begins a page alone: when it does not fit, the rows
+    // before it back to the last one without a value go over with it.
+    QString keepWithPrevious;
     std::function<bool(const Row&)> suppress;   // leave out when it answers true
     bool newPageBefore = false;
     bool newPageAfter = false;
@@ -218,6 +222,8 @@ Group group(const QString& column, Band header, Band footer = {});
 // when it is too long for it, and closes up when empty. `r.height()` is each
 // small line's height; the name's line is 1.6 times it.
 std::vector<Item> letterhead(const QRectF& r, const FontStyle& nameFont);
+// The name each item of a letterhead carries.
+inline constexpr const char* kLetterheadItem = "letterhead";
 double letterheadHeight(double lineHeight);
 
 // Formulas, group keys and per-row handlers that design files name, kept by

@@ -306,13 +306,15 @@ Item Reader::item(const QJsonObject& o)
 
 Band Reader::band(const QJsonObject& o)
 {
-    allow(o, {"height", "items", "suppressIfEmpty", "suppressIfBlank", "newPageBefore", "newPageAfter", "onFormat"});
+    allow(o, {"height", "items", "suppressIfEmpty", "suppressIfBlank", "keepWithPrevious", "newPageBefore", "newPageAfter",
+              "onFormat"});
     Band b;
     b.height = number(o, "height", 0);
     if (b.height < 0)
         fail(QStringLiteral("'height' must not be negative"));
     b.suppressIfEmpty = flag(o, "suppressIfEmpty", false);
     b.suppressIfBlank = string(o, "suppressIfBlank");
+    b.keepWithPrevious = string(o, "keepWithPrevious");
     b.newPageBefore = flag(o, "newPageBefore", false);
     b.newPageAfter = flag(o, "newPageAfter", false);
     b.onFormatName = string(o, "onFormat");
@@ -530,6 +532,8 @@ QJsonObject bandJson(const Design& d, const Band& b, const QString& where)
         o[QStringLiteral("suppressIfEmpty")] = true;
     if (!b.suppressIfBlank.isEmpty())
         o[QStringLiteral("suppressIfBlank")] = b.suppressIfBlank;
+    if (!b.keepWithPrevious.isEmpty())
+        o[QStringLiteral("keepWithPrevious")] = b.keepWithPrevious;
     if (b.newPageBefore)
         o[QStringLiteral("newPageBefore")] = true;
     if (b.newPageAfter)

@@ -132,6 +132,7 @@ struct ResolvedBand {
     bool closesUp = false;   // an item of it takes no room when it shows nothing
     bool inLine = false;     // items of it are set side by side as wide as their texts
     int blankColumn = -1;    // the band is left out when this column is blank
+    int keepColumn = -1;     // a row with a value here keeps with the rows before
     bool present() const { return band && !band->isAbsent(); }
 };
 
@@ -250,6 +251,21 @@ private:
     void put(Instance& inst);
     void place(const ResolvedBand& rb, const Row& row, bool detail = false);
     void placeBuilt(const ResolvedBand& rb, Instance& inst, const Row& row, bool detail);
+    // Moves the rows placed since the last leading row to a new page; false
+    // when they are all the page holds, or lie on an earlier page.
+    bool carryRun(const Row& row);
+    // Whether the detail row keeps with the rows before it.
+    bool follows(const ResolvedBand& rb, const Row& row, bool detail) const
+    {
+        return detail && rb.keepColumn >= 0 && row.isValid() && !isBlank(data_.value(row.index(), rb.keepColumn));
+    }
+    // A new page for a row that does not fit: one that keeps with the rows
+    // before takes them along.
+    void breakFor(const ResolvedBand& rb, const Row& row, bool detail)
+    {
+        if (!(follows(rb, row, detail) && carryRun(row)))
+            newPage(row);
+    }
     QVariant keyOf(int level, const Row& row) const;
 
     const Design& d_;
@@ -269,6 +285,14 @@ private:
     bool fresh_ = true;          // nothing but headers on this page yet
     bool breakPending_ = false;  // a band asked for a new page after it
     int activeGroups_ = 0;       // group levels whose header is on the current run of rows
+    // Where the last detail row that may begin a page was placed (keepWithPrevious).
+    struct RunStart {
+        size_t page = 0;
+        size_t element = 0;
+        double y = 0;
+        bool set = false;
+    } run_;
+    size_t bodyStart_ = 0;       // the first element below the page's headers
     Row lastRow_;
 };
 
@@ -304,6 +328,8 @@ void Engine::resolve(ResolvedBand& rb, const Band& band, Kind kind, int group)
     rb.group = group;
     if (!band.suppressIfBlank.isEmpty())
         rb.blankColumn = columnOf(band.suppressIfBlank);
+    if (!band.keepWithPrevious.isEmpty())
+        rb.keepColumn = columnOf(band.keepWithPrevious);
     for (const Item& it : band.items) {
         ResolvedItem ri;
         ri.item = &it;
@@ -922,6 +948,28 @@ void Engine::startPage(const Row& row)
             placeFixed(groupHeaders_[size_t(g)], row);
     fresh_ = true;
     breakPending_ = false;
+    bodyStart_ = doc_.pages.back().elements.size();
+}
+
+bool Engine::carryRun(const Row& row)
+{
+    if (!run_.set || run_.page + 1 != doc_.pages.size() || run_.element <= bodyStart_)
+        return false;
+    std::vector<Element>& from = doc_.pages.back().elements;
+    std::vector<Element> moved(std::make_move_iterator(from.begin() + qsizetype(run_.element)),
+                               std::make_move_iterator(from.end()));
+    from.erase(from.begin() + qsizetype(run_.element), from.end());
+    const double height = y_ - run_.y;
+    const double oldTop = run_.y;
+    newPage(row);
+    run_ = {doc_.pages.size() - 1, doc_.pages.back().elements.size(), y_, true};
+    for (Element& e : moved) {
+        e.rect.translate(0, y_ - oldTop);
+        doc_.pages.back().elements.push_back(std::move(e));
+    }
+    y_ += height;
+    fresh_ = false;
+    return true;
 }
 
 void Engine::endPage()
@@ -952,7 +1000,9 @@ void Engine::placeBuilt(const ResolvedBand& rb, Instance& inst, const Row& row, 
         if ((breakPending_ || rb.band->newPageBefore) && !fresh_)
             newPage(row);
         else if (y_ + inst.height > bodyBottom_ + kEpsilon && !fresh_)
-            newPage(row);
+            breakFor(rb, row, detail);
+        if (detail && rb.keepColumn >= 0 && !follows(rb, row, detail))
+            run_ = {doc_.pages.size() - 1, doc_.pages.back().elements.size(), y_, true};
     }
     // A row left out still counts in the totals.
     if (detail) {
@@ -1076,7 +1126,7 @@ Document Engine::run()
                         needed += firstRow->height;
                 }
                 if (needed > 0 && y_ + needed > bodyBottom_ + kEpsilon)
-                    newPage(row);
+                    breakFor(detail_, row, true);
             }
             for (int g = from; g < groups; ++g) {
                 if (headers[size_t(g)])

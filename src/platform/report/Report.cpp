@@ -61,7 +61,7 @@ void run(const Design& design, std::shared_ptr<const DataSet> rows, Destination 
     auto* viewer = new ReportViewer;
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->setWindowTitle(doc->title);
-    viewer->setDocument(std::move(doc), std::move(rows));
+    viewer->setDocument(std::move(doc), std::move(rows), std::make_shared<const Design>(design));
     viewer->resize(900, 700);
     viewer->show();
 }

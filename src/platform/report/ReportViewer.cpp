@@ -1,4 +1,6 @@
 #include "platform/report/ReportViewer.h"
+
+#include "platform/report/BookCsv.h"
 #include "platform/sys/Folders.h"
 
 #include "platform/forms/Dialogs.h"
@@ -249,10 +251,12 @@ QToolButton* ReportViewer::addCommand(const QString& objectName, const QString& 
     return b;
 }
 
-void ReportViewer::setDocument(std::shared_ptr<const Document> doc, std::shared_ptr<const DataSet> rows)
+void ReportViewer::setDocument(std::shared_ptr<const Document> doc, std::shared_ptr<const DataSet> rows,
+                               std::shared_ptr<const Design> design)
 {
     doc_ = std::move(doc);
     rows_ = std::move(rows);
+    design_ = std::move(design);
     page_ = 0;
     view_->setPage(doc_, page_, zoom_);
     if (fit_ != Fit::None)
@@ -265,7 +269,7 @@ void ReportViewer::showReport(const Design& design, std::shared_ptr<const DataSe
 {
     static const DataSet none;
     auto doc = std::make_shared<Document>(report::layout(design, rows ? *rows : none));
-    setDocument(std::move(doc), std::move(rows));
+    setDocument(std::move(doc), std::move(rows), std::make_shared<const Design>(design));
 }
 
 void ReportViewer::clear() { setDocument({}, {}); }
@@ -413,7 +417,9 @@ bool ReportViewer::exportCsv()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
     QString error;
-    if (!writeCsvFile(*rows_, path, &error)) {
+    // A design's rows go out as its page shows them; bare rows as they are.
+    const bool written = design_ ? writeBookCsvFile(*design_, *rows_, path, &error) : writeCsvFile(*rows_, path, &error);
+    if (!written) {
         forms::dialogs().MsgBox(tr("The CSV file could not be written:\r\n%1\r\n\r\n%2")
                                     .arg(QDir::toNativeSeparators(path), error),
                                 vb::vbExclamation);

@@ -33,8 +33,10 @@ public:
     explicit ReportViewer(QWidget* parent = nullptr);
     ~ReportViewer() override;
 
-    // Shows a laid-out report; `rows` are what the CSV export writes.
-    void setDocument(std::shared_ptr<const Document> doc, std::shared_ptr<const DataSet> rows = {});
+    // Shows a laid-out report; `rows` are what the CSV export writes, under
+    // the design's printed columns when it is given.
+    void setDocument(std::shared_ptr<const Document> doc, std::shared_ptr<const DataSet> rows = {},
+                     std::shared_ptr<const Design> design = {});
     // Lays the design out over the rows and shows it; a layout error (vb::Error)
     // reaches the caller and leaves the viewer as it was.
     void showReport(const Design& design, std::shared_ptr<const DataSet> rows);
@@ -85,6 +87,7 @@ private:
 
     std::shared_ptr<const Document> doc_;
     std::shared_ptr<const DataSet> rows_;
+    std::shared_ptr<const Design> design_;
     int page_ = 0;
     int zoom_ = kDefaultZoom;
     Fit fit_ = Fit::None;

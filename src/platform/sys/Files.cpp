@@ -267,6 +267,14 @@ void SyncFolder(const QString& folder)
     ::close(fd);
 }
 
+FileId FileIdOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
 qint64 FreeDiskSpace(const QString& path)
 {
     if (!QFileInfo::exists(path))

@@ -49,6 +49,16 @@ void SyncFolder(const QString& folder);
 // it is. `modified` takes the file's time, as the file system keeps it.
 bool ReadSmallFile(const QString& path, qint64 largest, QByteArray& bytes, QDateTime* modified = nullptr);
 
+// Which file stands at `path`: a file renamed over it (a restore, a
+// refresh) is another one, a file written in place the same. Both 0 when it
+// cannot be read.
+struct FileId {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+FileId FileIdOf(const QString& path);
+
 // Bytes free for the user on the volume holding `path`; 76 when it is missing.
 qint64 FreeDiskSpace(const QString& path);
 

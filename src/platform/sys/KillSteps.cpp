@@ -1,5 +1,6 @@
 #include "platform/sys/KillSteps.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -7,9 +8,10 @@
 namespace palvo::sys {
 
 namespace {
-long armed = 0;
-long passed = 0;
-const char* last = "";
+// Steps may be reached on a worker thread of the operation (one at a time).
+std::atomic<long> armed{0};
+std::atomic<long> passed{0};
+std::atomic<const char*> last{""};
 
 std::function<void(const char*)>& watcher()
 {
@@ -20,13 +22,13 @@ std::function<void(const char*)>& watcher()
 
 void killStep(const char* where)
 {
-    ++passed;
+    const long step = ++passed;
     last = where;
     if (watcher())
         watcher()(where);
-    if (armed != 0 && passed == armed) {
+    if (armed != 0 && step == armed) {
         // Nothing may run after this: no destructor, no buffered write.
-        std::fprintf(stderr, "killed at step %ld: %s\n", passed, where);
+        std::fprintf(stderr, "killed at step %ld: %s\n", step, where);
         ::kill(::getpid(), SIGKILL);
         ::_exit(137);
     }

@@ -1,5 +1,8 @@
 #include "ReportFixtures.h"
+#include "platform/report/BookCsv.h"
 #include "platform/sys/Folders.h"
+
+#include <QBuffer>
 
 #include <QComboBox>
 #include <QDir>
@@ -139,7 +142,8 @@ TEST_F(ReportViewerWindow, ExportsTheRowsToCsv)
     auto data = std::make_shared<DataSet>(d);
     Design design;
     design.detail = band(5, {field({0, 0, 50, 5}, QStringLiteral("T1"))});
-    viewer.showReport(design, data);
+    // Pages shown without a design (the text pages): the rows as staged.
+    viewer.setDocument(std::make_shared<Document>(layout(design, *data)), data);
     const QString path = dir.filePath(QStringLiteral("rows.csv"));
     boxes.fileName(path);
     ASSERT_TRUE(viewer.exportCsv());
@@ -153,6 +157,68 @@ TEST_F(ReportViewerWindow, ExportsTheRowsToCsv)
               "\"Smith, John\",1234.5,01-04-2024,0.1,0.1\r\n"
               "'=SUM(A1),-20,,-1234.5678,-2.5\r\n"
               "\"He said \"\"hi\"\"\",0,,0,10000000\r\n");
+}
+
+// A book goes out as its page shows it: the columns its lines print, left
+// to right, under the captions printed over them; amounts as numbers with a
+// point, their side kept; no letterhead, title or period.
+TEST_F(ReportViewerWindow, ExportsABookUnderItsPrintedCaptions)
+{
+    const QStringList columns = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "C8", "C9", "C15", "T16", "T17",
+                                 "T1", "T2", "T3", "T4", "N3", "T7", "T6", "T11", "T12"};
+    DataSet d(columns);
+    const auto row = [&](QVariantList values) {
+        d.addRow(QVariantList{"St Mary's Church, Kottayam", "Church Road", "", "Kottayam", "0481 256000", "", "", "India", "", "",
+                              "Ledger of Cash", "01-04-2024 To 31-03-2025"} + values);
+    };
+    row({"01-05-2024", "Rcpt", "Sales, Hall", "1,23,456.50", 0.0, "1,23,456.50 Dr.", "Harvest offering", "x", ""});
+    row({"02-05-2024", "Pmnt", "=Candles", "", 50.0, "1,23,406.50 Dr.", vb::Null(), "x", ""});
+    row({"03-05-2024", "Jrnl", "Suspense", "-2,500.00", 1234567.891, "1,20,906.50 Cr.", "", "x", ""});
+    Design design;
+    design.pageHeader = band(40, letterhead({0, 0, 190, 4.5}, {{}, 12, true}));
+    design.pageHeader.items.push_back(field({0, 26, 120, 5}, QStringLiteral("T16")));
+    design.pageHeader.items.push_back(field({120, 26, 70, 5}, QStringLiteral("T17")));
+    for (const auto& [x, w, caption] : std::initializer_list<std::tuple<double, double, const char*>>{
+             {0, 16.5, "Date"}, {18, 19, "Type"}, {38.5, 60, "Particulars"}, {100, 28, "Debit"}, {129.5, 26.5, "Credit"},
+             {157.5, 32.5, "Balance"}})
+        design.pageHeader.items.push_back(text({x, 34, w, 5}, QLatin1String(caption)));
+    design.detail = band(9, {field({0, 0, 16.5, 4.5}, QStringLiteral("T1")), field({18, 0, 19, 4.5}, QStringLiteral("T2")),
+                             field({38.5, 0, 60, 4.5}, QStringLiteral("T3")),
+                             field({38.5, 4.5, 61.5, 4.5}, QStringLiteral("T6")),
+                             field({100, 0, 28, 4.5}, QStringLiteral("T4"), {}, HAlign::Right),
+                             field({129.5, 0, 26.5, 4.5}, QStringLiteral("N3"), QStringLiteral("0.00"), HAlign::Right).zeroBlank(),
+                             field({157.5, 0, 32.5, 4.5}, QStringLiteral("T7"), {}, HAlign::Right)});
+    design.reportFooter = band(6, {field({100, 0, 90, 5}, QStringLiteral("T11"))});
+    viewer.showReport(design, std::make_shared<DataSet>(d));
+    const QString path = dir.filePath(QStringLiteral("book.csv"));
+    boxes.fileName(path);
+    ASSERT_TRUE(viewer.exportCsv());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(),
+              "\xEF\xBB\xBF"
+              "Date,Type,Particulars,Debit,Credit,Balance,Particulars (2)\r\n"
+              "01-05-2024,Rcpt,\"Sales, Hall\",123456.50,,123456.50 Dr.,Harvest offering\r\n"
+              "02-05-2024,Pmnt,'=Candles,,50.00,123406.50 Dr.,\r\n"
+              "03-05-2024,Jrnl,Suspense,-2500.00,1234567.89,120906.50 Cr.,\r\n");
+}
+
+// A book grouped by account: the heading that names each group's account
+// goes with its rows; the period, the same on every row, does not.
+TEST(BookCsv, AGroupedBookNamesEachGroupOnItsRowsAndLeavesThePeriodOut)
+{
+    const Design design = loadDesignFile(QStringLiteral(PALVO_SOURCE_DIR "/src/books/designs/crtCapitalLedger.json"));
+    DataSet d({"T8", "T16", "T17", "T1", "T2", "T3", "T6", "N2", "N3", "T7", "T11", "c1"});
+    d.addRow({"Partner A", "Account of Partner A From ", "01-04-2024 To 31-03-2025", "01-04-2024", "", "Opening Balance", vb::Null(),
+              0.0, 1000.0, "1,000.00 Cr.", "x", "St Mark"});
+    d.addRow({"Partner B", "Account of Partner B From ", "01-04-2024 To 31-03-2025", "01-06-2024", "Jrnl", "Cash", "share",
+              250.5, 0.0, "250.50 Dr.", "x", "St Mark"});
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    writeBookCsv(design, d, out);
+    EXPECT_EQ(out.data().toStdString(), ",Date,Type,Name,Long Narration,Debit,Credit,Balance\r\n"
+                                        "Account of Partner A From ,01-04-2024,,Opening Balance,,,1000.00,1000.00 Cr.\r\n"
+                                        "Account of Partner B From ,01-06-2024,Jrnl,Cash,share,250.50,,250.50 Dr.\r\n");
 }
 
 TEST_F(ReportViewerWindow, PrintsThroughThePrintDialog)
