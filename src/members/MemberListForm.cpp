@@ -417,7 +417,7 @@ void MemberListForm::cmdSave_Click()
         ResetFieldColours();
         const forms::KeptTexts shownId({txtID});
         // Shown as the save begins; the save takes its own inside its transaction.
-        txtID->setText(QString::number(NextIdentifier(db, kind_.table), 'f', 0));
+        txtID->setText(QString::number(NextIdentifier(db, kind_.table)));
         const auto taken = [&] {
             return !db.OpenRecordset(QStringLiteral("Select %1 From %2 Where %3 = ?").arg(kind_.idColumn, kind_.table, kind_.nameColumn),
                                      {txtName->text()})
@@ -436,7 +436,7 @@ void MemberListForm::cmdSave_Click()
                 // the name since.
                 if (taken())
                     RefuseReferred(kind_.duplicateText + QStringLiteral("; nothing was saved."));
-                txtID->setText(QString::number(TakeIdentifier(db, kind_.table), 'f', 0));
+                txtID->setText(QString::number(TakeIdentifier(db, kind_.table)));
                 auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(kind_.table, kind_.idColumn),
                                            {Val(txtID->text())});
                 rs->AddNew();

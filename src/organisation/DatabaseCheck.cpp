@@ -1,8 +1,13 @@
 #include "organisation/DatabaseCheck.h"
 
+#include "common/RecordIdentifiers.h"
+#include "platform/dao/Connection.h"
+#include "platform/dao/Errors.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/vb/Constants.h"
+#include "platform/vb/Error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -112,8 +117,12 @@ int openToLook(const QString& path, bool alone, sqlite3** db)
     } else {
         rc = sqlite3_open_v2(QFile::encodeName(path).constData(), db, SQLITE_OPEN_READONLY, nullptr);
     }
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
         openDefensively(*db);
+        // Another desk's write holds the file a moment: waited for as a save waits.
+        if (!alone)
+            sqlite3_busy_timeout(*db, dao::BusyTimeout());
+    }
     return rc;
 }
 
@@ -243,6 +252,7 @@ struct Clause {
 
 struct ColumnDefinition {
     QString name;
+    QString type;   // as declared, with its size
     std::vector<Clause> clauses;
 };
 
@@ -339,6 +349,7 @@ TableDefinition definitionOf(const std::vector<Token>& t)
         int depth = 0;
         for (; i < last && (depth > 0 || !startsColumnClause(t, i, last)); ++i)
             depth += t[i].mark('(') ? 1 : t[i].mark(')') ? -1 : 0;   // the type, with its size
+        column.type = canonicalOf(t, first + 1, i);
         while (i < last) {
             const size_t begin = i;
             if (t[i].is("constraint"))
@@ -382,10 +393,41 @@ bool plainDefault(const std::vector<Token>& t, const Clause& c)
         || (value.kind == Token::Word && !value.text.startsWith(QLatin1String("current_"), Qt::CaseInsensitive));
 }
 
+// The engine's reading of a declared type: what it turns a value stored in
+// the column into. A column of numbers made one of texts keeps "9.0" above
+// "10" and sums nothing.
+enum class Affinity { Integer, Text, Blob, Real, Numeric };
+
+Affinity affinityOf(const QString& type)
+{
+    if (type.contains(QLatin1String("int")))
+        return Affinity::Integer;
+    if (type.contains(QLatin1String("char")) || type.contains(QLatin1String("clob")) || type.contains(QLatin1String("text")))
+        return Affinity::Text;
+    if (type.isEmpty() || type.contains(QLatin1String("blob")))
+        return Affinity::Blob;
+    if (type.contains(QLatin1String("real")) || type.contains(QLatin1String("floa")) || type.contains(QLatin1String("doub")))
+        return Affinity::Real;
+    return Affinity::Numeric;
+}
+
+// A declared type as it is written: "TEXT(255)".
+QString shownType(const QString& canonical)
+{
+    if (canonical.isEmpty())
+        return QStringLiteral("(none)");
+    QString shown = canonical.toUpper();
+    shown.replace(QLatin1String(" ( "), QLatin1String("(")).replace(QLatin1String(" )"), QLatin1String(")"));
+    shown.replace(QLatin1String(" , "), QLatin1String(", "));
+    return shown;
+}
+
 // A table as the template and the structure upgrade make it: each column's
-// constraints, the table's, and what follows its column list.
+// constraints and declared type, the table's constraints, and what follows
+// its column list.
 struct TableShape {
     QHash<QString, QStringList> columns;   // folded name
+    QHash<QString, QString> types;         // folded name -> declared type, canonical
     QStringList constraints;
     QString options;
 };
@@ -395,6 +437,13 @@ struct TableShape {
 struct ProgramSchema {
     QHash<QString, TableShape> tables;   // folded name
     QSet<QString> indexes;                // see indexKey
+    // The unique ones, each with its table and its columns as written.
+    struct UniqueIndex {
+        QString key;
+        QString table;
+        QStringList columns;
+    };
+    std::vector<UniqueIndex> uniques;
     QSet<QString> statements;             // as the catalogue keeps them: a file of this build holds them word for word
 };
 
@@ -439,12 +488,22 @@ const ProgramSchema& programSchema()
                     QStringList& clauses = shape.columns[c.name.toCaseFolded()];
                     for (const Clause& k : c.clauses)
                         clauses << k.canonical;
+                    shape.types.insert(c.name.toCaseFolded(), c.type);
                 }
                 for (const Clause& k : d.constraints)
                     shape.constraints << k.canonical;
                 shape.options = d.options.canonical;
             } else if (std::strcmp(e.type, "index") == 0) {
                 s.indexes.insert(indexKey(t));
+                if (t.size() > 1 && t[1].is("unique")) {
+                    size_t open = 0;
+                    while (open < t.size() && !t[open].mark('('))
+                        ++open;
+                    QStringList columns;
+                    for (const auto& [first, last] : listParts(t, open))
+                        columns << t[first].text.toString();
+                    s.uniques.push_back({indexKey(t), QString::fromUtf8(e.table), columns});
+                }
             }
         }
         return s;
@@ -485,6 +544,10 @@ void foreignInTable(const QString& table, const QString& sql, QStringList& found
             const auto it = expected->columns.constFind(column.name.toCaseFolded());
             if (it != expected->columns.constEnd())
                 wanted = &*it;
+            const auto type = expected->types.constFind(column.name.toCaseFolded());
+            if (type != expected->types.constEnd() && affinityOf(*type) != affinityOf(column.type))
+                found << QStringLiteral("column %1 of the type %2, where this program makes it %3")
+                             .arg(where, shownType(column.type), shownType(*type));
         }
         for (const Clause& c : column.clauses) {
             if (wanted && wanted->contains(c.canonical))
@@ -513,9 +576,13 @@ void foreignInTable(const QString& table, const QString& sql, QStringList& found
 
 // What one CREATE INDEX statement holds that the program never writes into
 // one (an expression, a part of the rows, a collation other than the plain
-// ones), or the index itself when the template and the upgrade make none
-// like it.
-void foreignInIndex(const QString& index, const QString& table, const QString& sql, QStringList& found)
+// ones), or the index itself when it is unique and the template and the
+// upgrade make none like it. A plain index over columns of its table only
+// orders what is stored, and changes nothing of it: it passes (earlier
+// builds made such ones the upgrade makes again as this build does).
+// `columns` holds the folded column names of the index's table.
+void foreignInIndex(const QString& index, const QString& table, const QString& sql, const QSet<QString>& columnsOfTable,
+                    QStringList& found)
 {
     const std::vector<Token> t = tokensOf(sql);
     size_t open = 0;
@@ -525,7 +592,7 @@ void foreignInIndex(const QString& index, const QString& table, const QString& s
         return;
     const qsizetype before = found.size();
     bool expression = false;
-    QStringList columns;
+    QStringList columns, names;
     for (const auto& [first, last] : listParts(t, open)) {
         // A column, maybe with a collation and an order.
         size_t i = first + 1;
@@ -538,30 +605,153 @@ void foreignInIndex(const QString& index, const QString& table, const QString& s
             ++i;
         expression = expression || i != last || (t[first].kind != Token::Name && t[first].kind != Token::Word);
         columns << QStringView(sql).mid(t[first].from, t[last - 1].to - t[first].from).toString();
+        names << t[first].text.toString().toCaseFolded();
     }
     if (expression)
         found << QStringLiteral("index %1 on an expression of table %2").arg(quotedName(index), table);
     const size_t behind = behindClose(t, open);
     if (behind < t.size() && t[behind].is("where"))
         found << QStringLiteral("index %1 on part of table %2").arg(quotedName(index), table);
-    if (found.size() == before && !programSchema().indexes.contains(indexKey(t)))
+    if (found.size() != before || programSchema().indexes.contains(indexKey(t)))
+        return;
+    const bool unique = t.size() > 1 && t[1].is("unique");
+    const bool overColumns = !names.isEmpty() && std::all_of(names.cbegin(), names.cend(), [&](const QString& name) {
+        return columnsOfTable.contains(name);
+    });
+    if (unique || !overColumns)
         found << QStringLiteral("%1index %2 on table %3 (%4)")
-                     .arg(t.size() > 1 && t[1].is("unique") ? QStringLiteral("unique ") : QString(), quotedName(index), table,
-                          columns.join(QStringLiteral(", ")));
+                     .arg(unique ? QStringLiteral("unique ") : QString(), quotedName(index), table, columns.join(QStringLiteral(", ")));
+}
+
+// One row of the catalogue.
+struct CatalogueRow {
+    QString type, name, table, sql;
+};
+
+Outcome readCatalogue(sqlite3* db, std::vector<CatalogueRow>& rows)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema WHERE sql IS NOT NULL ORDER BY rowid", -1, &st,
+                                nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return classify(rc);
+    }
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        rows.push_back({textOf(st, 0), textOf(st, 1), textOf(st, 2), textOf(st, 3)});
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? Outcome::Yes : classify(rc);
+}
+
+QByteArray quotedName8(const QString& name)
+{
+    QString q = name;
+    q.replace(u'"', QLatin1String("\"\""));
+    return (u'"' + q + u'"').toUtf8();
+}
+
+// The value a one-value query gives, as the program reads a stored value.
+Outcome oneValue(sqlite3* db, const QByteArray& sql, QVariant& value)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return classify(rc);
+    }
+    rc = sqlite3_step(st);
+    value = QVariant();
+    if (rc == SQLITE_ROW) {
+        switch (sqlite3_column_type(st, 0)) {
+        case SQLITE_INTEGER: value = QVariant(qlonglong(sqlite3_column_int64(st, 0))); break;
+        case SQLITE_FLOAT: value = QVariant(sqlite3_column_double(st, 0)); break;
+        case SQLITE_TEXT: value = textOf(st, 0); break;
+        case SQLITE_BLOB: value = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0)); break;
+        default: value = QVariant(); break;
+        }
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? Outcome::Yes : classify(rc);
+}
+
+// What the stored identifiers hold that the program cannot number on from:
+// a largest one that is no whole number below 2^53 (the next would be given
+// twice, or be no number), or rows sharing one where the program keeps them
+// unique and the file has lost the index that does (the upgrade makes a
+// missing index again, and cannot over such rows). Read only in a file
+// whose schema holds nothing foreign: what is read runs nothing.
+Outcome identifierFaults(sqlite3* db, const QHash<QString, QSet<QString>>& columnsOf, const QSet<QString>& indexKeys,
+                         QStringList& found)
+{
+    const auto has = [&](const QString& table, const QString& column) {
+        const auto it = columnsOf.constFind(table.toCaseFolded());
+        return it != columnsOf.constEnd() && it->contains(column.toCaseFolded());
+    };
+    for (const IdentifierSeries& s : OrganisationIdentifiers()) {
+        for (const QString& table : {s.table, s.alsoIn}) {
+            if (table.isEmpty() || !has(table, s.column))
+                continue;
+            QVariant largest;
+            // Max of a column holding a text gives the text: texts sort above numbers.
+            const Outcome read = oneValue(db, "SELECT max(" + quotedName8(s.column) + ") FROM " + quotedName8(table), largest);
+            if (read != Outcome::Yes)
+                return read;
+            if (largest.isValid() && !WholeIdentifier(largest)) {
+                found << QStringLiteral("the identifier \"%1\" in %2.%3, which is no whole number below 2^53 as this program gives")
+                             .arg(ShownIdentifier(largest), table, s.column);
+            }
+        }
+    }
+    for (const ProgramSchema::UniqueIndex& u : programSchema().uniques) {
+        if (indexKeys.contains(u.key)
+            || !std::all_of(u.columns.cbegin(), u.columns.cend(), [&](const QString& c) { return has(u.table, c); }))
+            continue;
+        QByteArrayList columns, present;
+        for (const QString& c : u.columns) {
+            columns << quotedName8(c);
+            present << quotedName8(c) + " IS NOT NULL";
+        }
+        QVariant shared;
+        const Outcome read = oneValue(db,
+                                      "SELECT 1 FROM " + quotedName8(u.table) + " WHERE " + present.join(" AND ") + " GROUP BY "
+                                          + columns.join(", ") + " HAVING count(*) > 1 LIMIT 1",
+                                      shared);
+        if (read != Outcome::Yes)
+            return read;
+        if (shared.isValid())
+            found << QStringLiteral("rows of table %1 that share one %2, which this program keeps unique")
+                         .arg(u.table, u.columns.join(QStringLiteral(", ")));
+    }
+    return Outcome::Yes;
 }
 
 // See ForeignSchemaObjects. Read from the statements the catalogue keeps:
 // one read of it, where the engine's own lists per table cost far more on
 // the way into every login.
-QStringList foreignObjects(sqlite3* db)
+Outcome foreignObjects(sqlite3* db, QStringList& found)
 {
-    QStringList found;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema WHERE sql IS NOT NULL ORDER BY rowid", -1, &st,
-                           nullptr)
-        != SQLITE_OK) {
-        sqlite3_finalize(st);
-        return found;
+    std::vector<CatalogueRow> rows;
+    if (const Outcome read = readCatalogue(db, rows); read != Outcome::Yes)
+        return read;
+    const ProgramSchema& program = programSchema();
+    const QSet<QString>& own = program.statements;
+    // The columns of each table, for the indexes over them.
+    QHash<QString, QSet<QString>> columnsOf;   // folded table -> folded columns
+    QSet<QString> indexKeys;
+    for (const CatalogueRow& r : rows) {
+        if (r.type == QLatin1String("table")) {
+            QSet<QString>& columns = columnsOf[r.name.toCaseFolded()];
+            const auto shape = program.tables.constFind(r.name.toCaseFolded());
+            if (own.contains(r.sql) && shape != program.tables.constEnd()) {
+                for (auto it = shape->columns.cbegin(); it != shape->columns.cend(); ++it)
+                    columns.insert(it.key());
+            } else {
+                for (const ColumnDefinition& c : definitionOf(tokensOf(r.sql)).columns)
+                    columns.insert(c.name.toCaseFolded());
+            }
+        } else if (r.type == QLatin1String("index")) {
+            indexKeys.insert(indexKey(tokensOf(r.sql)));
+        }
     }
     QStringList virtualTables;
     auto shadowOfVirtual = [&](const QString& name) {
@@ -569,9 +759,8 @@ QStringList foreignObjects(sqlite3* db)
             return name.startsWith(v + u'_', Qt::CaseInsensitive);
         });
     };
-    const QSet<QString>& own = programSchema().statements;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const QString type = textOf(st, 0), name = textOf(st, 1), table = textOf(st, 2), sql = textOf(st, 3);
+    for (const CatalogueRow& r : rows) {
+        const QString &type = r.type, &name = r.name, &table = r.table, &sql = r.sql;
         if ((type == QLatin1String("table") || type == QLatin1String("index")) && own.contains(sql))
             continue;   // made as the template makes it
         if (type == QLatin1String("trigger")) {
@@ -589,11 +778,12 @@ QStringList foreignObjects(sqlite3* db)
                 foreignInTable(name, sql, found);
             }
         } else if (type == QLatin1String("index")) {
-            foreignInIndex(name, table, sql, found);
+            foreignInIndex(name, table, sql, columnsOf.value(table.toCaseFolded()), found);
         }
     }
-    sqlite3_finalize(st);
-    return found;
+    if (!found.isEmpty())
+        return Outcome::Yes;
+    return identifierFaults(db, columnsOf, indexKeys, found);
 }
 
 // The first column of the first row of `sql` as text.
@@ -695,7 +885,7 @@ DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organi
     DatabaseCondition result = DatabaseCondition::Sound;
     if (rc != SQLITE_OK) {
         const Outcome opened = classify(rc);
-        result = opened == Outcome::Locked ? DatabaseCondition::Sound
+        result = opened == Outcome::Locked ? DatabaseCondition::Busy
                : opened == Outcome::Unsettled ? DatabaseCondition::Unsettled
                                               : DatabaseCondition::Damaged;
     } else {
@@ -704,6 +894,8 @@ DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organi
             depth == CheckDepth::Engine ? firstText(db, "PRAGMA quick_check", verdict) : structureSound(db);
         if (checked == Outcome::Unsettled) {
             result = DatabaseCondition::Unsettled;
+        } else if (checked == Outcome::Locked) {
+            result = DatabaseCondition::Busy;   // not checked: never taken for sound
         } else if (checked == Outcome::Broken || checked == Outcome::No || (checked == Outcome::Yes && verdict != "ok")) {
             result = DatabaseCondition::Damaged;
         } else if (organisation && checked == Outcome::Yes) {
@@ -712,11 +904,17 @@ DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organi
                                              "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) IN "
                                              "('company', 'financialyear', 'account')",
                                              count);
-            if (tables == Outcome::Broken)
-                result = DatabaseCondition::Damaged;
-            else if (tables == Outcome::Yes && count != "3")
+            QStringList foreign;
+            const Outcome looked = tables == Outcome::Yes && count == "3" ? foreignObjects(db, foreign) : tables;
+            if (tables == Outcome::Yes && count != "3")
                 result = DatabaseCondition::NotOrganisation;
-            else if (tables == Outcome::Yes && !foreignObjects(db).isEmpty())
+            else if (looked == Outcome::Locked)
+                result = DatabaseCondition::Busy;
+            else if (looked == Outcome::Unsettled)
+                result = DatabaseCondition::Unsettled;
+            else if (looked != Outcome::Yes)
+                result = DatabaseCondition::Damaged;
+            else if (!foreign.isEmpty())
                 result = DatabaseCondition::Foreign;   // before Newer: a raised version must not let it through
             else if (newer(h))
                 result = DatabaseCondition::Newer;
@@ -728,14 +926,26 @@ DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organi
 
 QStringList ForeignSchemaObjects(const QString& path, bool alone)
 {
-    if (!readHeader(path).readable)
-        return {};
+    const Header h = readHeader(path);
+    if (!h.readable)
+        return {};   // no database: nothing of it can run, and no open takes it
     sqlite3* db = nullptr;
     QStringList found;
-    if (openToLook(path, alone, &db) == SQLITE_OK)
-        found = foreignObjects(db);
+    int rc = openToLook(path, alone, &db);
+    const Outcome looked = rc == SQLITE_OK ? foreignObjects(db, found) : classify(rc);
     sqlite3_close_v2(db);
-    return found;
+    switch (looked) {
+    case Outcome::Yes: return found;
+    case Outcome::Locked:
+    case Outcome::Unsettled:
+        throw vb::Error(dao::jet::Locked, QStringLiteral("The books are busy at another desk, so what %1 holds could not be "
+                                                         "checked. Try again in a moment.")
+                                              .arg(QDir::toNativeSeparators(path)));
+    default:
+        throw vb::Error(dao::jet::Corrupt, QStringLiteral("%1 is damaged: what it holds could not be read, so it could not be "
+                                                          "checked.")
+                                               .arg(QDir::toNativeSeparators(path)));
+    }
 }
 
 QString ForeignSchemaText(const QString& whose, const QStringList& objects, const QString& outcome)

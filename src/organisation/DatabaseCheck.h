@@ -18,6 +18,7 @@ enum class DatabaseCondition {
     Newer,             // a sound organisation database of a newer program
     Foreign,           // a sound organisation database holding schema objects this program never makes
     Unsettled,         // a crash left half a save in it, with the journal to roll it back beside it
+    Busy,              // another desk held it past the wait a save allows: not checked
 };
 
 // This program keeps no structure version of its own (the upgrade probes
@@ -38,11 +39,11 @@ enum class CheckDepth {
 };
 
 // `alone`: nobody else has the file open (an unpacked backup), so it is read
-// without locks. With `organisation` false only damage is looked for.
-// A file locked by another desk counts as sound: only what is read counts;
-// one a crash left with its journal is Unsettled (SettleDatabaseFile first).
-// An organisation database is Foreign when it holds what ForeignSchemaObjects
-// lists.
+// without locks; else another desk's lock is waited for as a save waits,
+// and a file still locked then is Busy, never taken for sound. With
+// `organisation` false only damage is looked for. One a crash left with its
+// journal is Unsettled (SettleDatabaseFile first). An organisation database
+// is Foreign when it holds what ForeignSchemaObjects lists.
 DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organisation = true,
                                     CheckDepth depth = CheckDepth::Engine);
 
@@ -51,9 +52,19 @@ DatabaseCondition CheckDatabaseFile(const QString& path, bool alone, bool organi
 // does, one line each ("trigger \"x\" on table Tran"): triggers, views, virtual
 // tables, generated columns, defaults that are no plain value, collations
 // other than the engine's plain one and NOCASE, expression and partial
-// indexes, checks other than the program's own against the empty text.
-// Empty when there is none, and for a file that cannot be read. `alone` as
-// for CheckDatabaseFile. Nothing of the file runs while it is looked at.
+// indexes, unique indexes, checks other than the program's own against the
+// empty text, a known column of another type than the program's (as the
+// engine reads types). A plain index over columns of its table passes: it
+// changes nothing stored, and the upgrade makes the program's own indexes
+// again as this build makes them. Where the schema holds none of these, the
+// stored identifiers too: one the program cannot number on from (no whole
+// number below 2^53), or rows sharing one where the program keeps them
+// unique and the file lacks the index that does.
+// Empty when there is none, and for a file that is no database (missing,
+// empty, another kind). `alone` as for CheckDatabaseFile. A database that
+// cannot be looked at is never passed: 3218 ("busy") while another desk
+// still holds it after the wait, 3049 when it cannot be read. Nothing of
+// the file runs while it is looked at.
 QStringList ForeignSchemaObjects(const QString& path, bool alone);
 
 // The box text for a database holding such objects, `whose` naming it ("The

@@ -5,6 +5,7 @@
 
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/Cores.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/KillSteps.h"
 #include "platform/vb/Constants.h"
 #include "platform/vb/Error.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cmath>
@@ -694,8 +696,20 @@ void requireDatabase(const uchar* bytes, qsizetype n)
                kDecodeFileSource);
 }
 
-[[noreturn]] void raiseFileError(const QFileDevice& f, const QString& path, bool writing)
+// A write to `path` the disk had no room for: the folder named, and the room
+// the file needs when it is known. The file is written beside its target,
+// or removed again: nothing has changed.
+[[noreturn]] void raiseNoRoom(const QString& path, qint64 needed = -1)
 {
+    throw vb::Error(vb::err::DiskFull, sys::DiskFullText(path, needed) + QStringLiteral(" Nothing has been changed."));
+}
+
+// `error`: the errno the failed call left, which tells a full disk from
+// other failures where the device's own error does not.
+[[noreturn]] void raiseFileError(const QFileDevice& f, const QString& path, bool writing, int error = 0)
+{
+    if (writing && (f.error() == QFileDevice::ResourceError || sys::IsNoRoom(error)))
+        raiseNoRoom(path);
     long number = 75;   // Path/File access error
     switch (f.error()) {
     case QFileDevice::PermissionsError: number = 70; break;
@@ -723,14 +737,16 @@ void openToRead(QFile& f, const QString& path)
 // is replaced gets a new file rather than new bytes under an open connection.
 void openToWrite(QSaveFile& f, const QString& path)
 {
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        raiseFileError(f, path, true);
+        raiseFileError(f, path, true, errno);
 }
 
 void commitOrRaise(QSaveFile& f, const QString& path)
 {
+    errno = 0;
     if (!f.commit())
-        raiseFileError(f, path, true);
+        raiseFileError(f, path, true, errno);
 }
 
 // Reads exactly n bytes; a file that ends sooner was cut short meanwhile.
@@ -749,12 +765,42 @@ void readExactly(QFile& f, const QString& path, uchar* to, qsizetype n)
     }
 }
 
+// A write cut short (the disk filled part way) is gone on with: the next
+// write tells why it stopped.
 void writeOrRaise(QFileDevice& f, const QString& path, const void* from, qsizetype n)
 {
-    if (f.write(static_cast<const char*>(from), n) != n) {
-        if (auto* saved = qobject_cast<QSaveFile*>(&f))
-            saved->cancelWriting();
-        raiseFileError(f, path, true);
+    const char* at = static_cast<const char*>(from);
+    while (n > 0) {
+        errno = 0;
+        const qint64 written = f.write(at, n);
+        if (written <= 0) {
+            const int error = errno;
+            if (auto* saved = qobject_cast<QSaveFile*>(&f))
+                saved->cancelWriting();
+            raiseFileError(f, path, true, error);
+        }
+        at += written;
+        n -= qsizetype(written);
+    }
+}
+
+// The length a container unpacks to, from its header; -1 when that does
+// not read.
+qint64 unpackedLength(const QString& path)
+{
+    try {
+        QFile in(path);
+        openToRead(in, path);
+        const qint64 size = in.size();
+        std::vector<uchar> head(size_t(std::min<qint64>(size, clsHuffman::BlockSize)));
+        readExactly(in, path, head.data(), qsizetype(head.size()));
+        if (containerKind(head.data(), size) == '0')
+            return size - 4;
+        auto d = std::make_unique<Decoder>();
+        readHeader(head.data(), qsizetype(head.size()), size, *d);
+        return d->length;
+    } catch (const vb::Error&) {
+        return -1;
     }
 }
 
@@ -777,8 +823,9 @@ public:
             openToWrite(*saved_, path);
         } else {
             direct_.emplace(path);
+            errno = 0;
             if (!direct_->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-                raiseFileError(*direct_, path, true);
+                raiseFileError(*direct_, path, true, errno);
         }
     }
     ~PackedFile()
@@ -803,10 +850,12 @@ public:
             commitOrRaise(*saved_, path_);
             return;
         }
+        errno = 0;
         direct_->close();
         if (direct_->error() != QFileDevice::NoError) {
+            const int error = errno;
             QFile::remove(path_);
-            raiseFileError(*direct_, path_, true);
+            raiseFileError(*direct_, path_, true, error);
         }
     }
     // Asks the system to start writing what has been written so far to the
@@ -1342,6 +1391,8 @@ void clsHuffman::ReportPackFailure(const vb::Error& e)
 {
     if (e.Number() == vb::err::Overflow && e.Source() == kEncodeFileSource) {
         forms::dialogs().MsgBox(e.Description(), vb::vbExclamation, QStringLiteral("Backup"));
+    } else if (e.Number() == vb::err::DiskFull) {
+        forms::dialogs().MsgBox(e.Description(), vb::vbExclamation, QStringLiteral("Disk full"));
     } else if (e.Number() == vb::err::DiskNotReady) {
         forms::dialogs().MsgBox(QStringLiteral("There is no discette in drive A:\r\nPlease insert a disk to backup your data\r\n")
                                     + e.Description(),
@@ -1477,7 +1528,7 @@ bool clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile,
 {
     if (!FileExist(SourceFile))
         raiseCodec(kNoSourceFile, kDecodeFileSource);
-    {
+    try {
         // Nothing reaches DestFile before the checksum has matched.
         QSaveFile out(DestFile);
         openToWrite(out, DestFile);
@@ -1494,6 +1545,10 @@ bool clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile,
         if (first)
             requireDatabase(nullptr, 0);   // empty
         commitOrRaise(out, DestFile);
+    } catch (const vb::Error& e) {
+        if (e.Number() == vb::err::DiskFull)
+            raiseNoRoom(DestFile, unpackedLength(SourceFile));   // the whole file must fit
+        throw;
     }
     // Opened to be looked at, a database in write-ahead-log mode would leave
     // its side files in the organisation folder.

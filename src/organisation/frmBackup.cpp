@@ -149,6 +149,7 @@ void frmBackup::cmdCreateBackup_Click()
             switch (CheckDatabaseFile(source, false, false, CheckDepth::Structure)) {
             case DatabaseCondition::Damaged: return refuse(QStringLiteral("is damaged"));
             case DatabaseCondition::Unsettled: return refuse(midSave);   // another desk died saving meanwhile
+            case DatabaseCondition::Busy: return refuse(midSave);        // not checked: held by another desk's save
             default: break;
             }
         }

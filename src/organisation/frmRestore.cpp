@@ -54,6 +54,8 @@ bool acceptIncoming(const Incoming& in)
         refuse(QStringLiteral("The backup is damaged: the database in it does not pass the database check."));
     case DatabaseCondition::NotOrganisation:
         refuse(QStringLiteral("The backup does not hold a database of this program."));
+    case DatabaseCondition::Busy:   // not seen in a file alone; never taken for sound
+        refuse(QStringLiteral("The database in the backup could not be checked."));
     case DatabaseCondition::Newer:
         return AgreeToNewerDatabase(QStringLiteral("The backup comes from a newer program than this one."));
     case DatabaseCondition::Sound:

@@ -630,7 +630,10 @@ Claim::Claim(const QString& folder, const QString& doing)
     QString file;
     try {
         file = WriteRecord(folder, held_->desk);
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        // Said as what it is: no room, not the other desks.
+        if (e.Number() == vb::err::DiskFull)
+            throw vb::Error(vb::err::DiskFull, e.Description() + QStringLiteral(" Nothing has been changed."), QStringLiteral("Desks"));
         throw vb::Error(vb::err::PermissionDenied,
                         QStringLiteral("The other desks could not be told of this work: %1 cannot be written. Nothing has been changed.")
                             .arg(QDir::toNativeSeparators(folder)),

@@ -316,19 +316,45 @@ bool ownFolder(const QString& folder, const QString& root)
         || RegisterIdForFolder(folder) != QLatin1String("0");
 }
 
-// True when the company-list rows of `id` name `folder`, or there are none:
-// a deletion removes only the row of the organisation it deletes.
-bool rowsNameFolder(double id, const QString& folder)
+// What the company-list rows of `id` say of `folder`.
+enum class Rows {
+    None,        // there are none
+    NameIt,      // each names the folder
+    NameOther,   // one names another folder, or none
+};
+
+Rows rowsOf(double id, const QString& folder)
 {
-    OpenCompanyListDatabase();
     auto rs = require(connections().CompanyListDatabase)
                   .OpenRecordset(QStringLiteral("Select Path From Company Where CompanyID = ?"), {id});
+    Rows rows = Rows::None;
     for (; !rs->Eof(); rs->MoveNext()) {
         const QVariant path = rs->Fields(0).Value();
         if (vb::IsNullOrEmpty(path) || ComparablePath(MapFolder(path.toString())) != ComparablePath(folder))
-            return false;
+            return Rows::NameOther;
+        rows = Rows::NameIt;
     }
-    return true;
+    return rows;
+}
+
+// A deletion's visible step is its register row removed: the organisation
+// is gone from the lists then. One of a folder without a row shows first
+// when its database goes. Before that step the user never saw it begin,
+// so nothing of it is done at a start.
+bool deletionBegun(const Change& change)
+{
+    if (RegisterIdForFolder(change.folder) != QLatin1String("0"))
+        return false;   // a row still names the folder
+    if (change.registerId != 0)
+        return rowsOf(change.registerId, change.folder) == Rows::None;
+    return !sys::FileExists(FileInFolder(change.folder, OrganisationDatabaseName));
+}
+
+QString neverBegun(const QString& folder)
+{
+    return QStringLiteral("it notes the deletion of the organisation in \"%1\", which was never begun: its books are all "
+                          "there, and nothing of them has been deleted")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 // Moves a marker the program will not act on out of the markers' way, once.
@@ -379,8 +405,15 @@ Settling settle(const Change& change, const QString& root)
             return {false, QStringLiteral("its staging folder \"%1\" holds what this program did not put there")
                                .arg(QDir::toNativeSeparators(change.stage))};
     } else if (change.kind == Change::Kind::DeleteOrganisation) {
-        if (!ownFolder(change.folder, root) || (change.registerId != 0 && !rowsNameFolder(change.registerId, change.folder)))
+        OpenCompanyListDatabase();
+        // Without the company list nothing tells whether the deletion began.
+        if (!IsOpenOn(connections().CompanyListDatabase, FileInFolder(sys::ProgramFolder(), QStringLiteral("Rivaveved12.mdb"))))
+            return {true, QString()};
+        if (!ownFolder(change.folder, root)
+            || (change.registerId != 0 && rowsOf(change.registerId, change.folder) == Rows::NameOther))
             return {false, notOwn(change.folder)};
+        if (!deletionBegun(change))
+            return {false, neverBegun(change.folder)};
         if (desksThere(change.folder))
             return {true, QString()};
         DeleteOrganisation(change, Leftovers::Kept);
@@ -606,8 +639,10 @@ void DeleteOrganisation(const Change& change, Leftovers leftovers)
         sys::DeleteFolder(change.folder);
     } else {
         const QDir dir(change.folder);
+        // The books kept before restores stay: only the user removes them,
+        // seeing it done.
         for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-            if (IsOrganisationFileName(name) && !QFileInfo(dir.filePath(name)).isSymLink())
+            if (IsOrganisationFileName(name) && !name.contains(BeforeRestoreSuffix) && !QFileInfo(dir.filePath(name)).isSymLink())
                 sys::DeleteFile(dir.filePath(name));
         sys::killStep("delete folder");
         if (!dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))

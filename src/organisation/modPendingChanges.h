@@ -83,14 +83,17 @@ bool TakeOutOfPlace(const Change& change, const QString& marker);
 // with no folder below it.
 enum class Leftovers {
     Removed,   // they go, and the folder with them
-    Kept,      // only the program's own files go, and the folder once empty
+    Kept,      // only the program's own files go, the books kept before restores
+               // aside, and the folder once empty
 };
 // Removes the register row and the organisation's database, and its folder
 // when no folder is below it. Each step may already have been done.
 void DeleteOrganisation(const Change& change, Leftovers leftovers = Leftovers::Removed);
 
 // At start: finishes each noted change whose visible step was taken, undoes
-// the others, and removes staging folders that no marker names and no desk
+// the others (a deletion whose register row, or without one whose database,
+// is still there was never begun: its marker is set aside, with the box),
+// and removes staging folders that no marker names and no desk
 // has claimed ("Data <n>.new" in the data root, as a run that ended before it
 // noted itself left them). A change is acted on only in a folder the program
 // can tell is its own (made by it in the data root, or registered), and

@@ -660,6 +660,9 @@ bool RunRollOver(const Window& w, Steps& steps, const std::function<void(Carry&)
     // The carry's own policy: a step's box, then the next step.
     steps.holdBoxes(false);
     fill(carry);
+    // The copied rows keep their identifiers: the new year numbers on from
+    // the highest either year gave, so none given in the old year is given again.
+    steps.run([&] { CarryIdentifiers(*old, *target, OrganisationIdentifiers()); });
     steps.holdBoxes(true);
     steps.run([&] { target->CommitTrans(); });
     if (steps.failures() > 0) {

@@ -66,6 +66,8 @@ const std::vector<UpgradeStep>& UpgradeSteps()
         // The highest identifier given, in both databases that give them.
         {44, "CheckIdentifierSequenceTable", CheckIdentifierSequenceTable},
         {45, "CheckIdentifierSequenceTable", CheckIdentifierSequenceTable, true},
+        // Last: the indexes of every table the steps above made too.
+        {46, "CheckTemplateIndexes", CheckTemplateIndexes},
     };
     return steps;
 }

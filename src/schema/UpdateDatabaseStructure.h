@@ -16,7 +16,7 @@ namespace palvo {
 
 using DatabaseVariable = std::shared_ptr<dao::Database>;
 
-// Runs the 45 steps in their fixed order on `db` (steps 36 and 45 on the
+// Runs the 46 steps in their fixed order on `db` (steps 36 and 45 on the
 // company-list database). Never passes an error on; a failed Alter Table statement is
 // shown in the upgrade's box and the run goes on.
 void UpdateDatabaseStructure(DatabaseVariable& db);
@@ -65,6 +65,12 @@ void CheckAttendanceTable(DatabaseVariable& db);
 // identifier to the largest stored (the organisation's series, or the
 // company list's where the database is the company list).
 void CheckIdentifierSequenceTable(DatabaseVariable& db);
+// Makes each index of the template and of the tables the upgrade makes that
+// the database lacks, and again each one it holds under the index's name
+// with other columns (as an earlier build made it), all in one transaction.
+// A unique index over rows sharing an identifier cannot be made: the box
+// says so and nothing is changed.
+void CheckTemplateIndexes(DatabaseVariable& db);
 
 // Column steps. Only a failed Alter Table statement leaves them.
 void AddBardanaColumns(DatabaseVariable& db);

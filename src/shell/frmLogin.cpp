@@ -393,11 +393,32 @@ bool frmLogin::MayOpenOrganisation()
     // not opened. A crash's half save is rolled back first, so that what is
     // looked at is what the open would show.
     const QString names[] = {QStringLiteral("Dazozorovi12.mdb"), QStringLiteral("ExaminationDB.mdb")};
-    for (const QString& name : names)
-        SettleDatabaseFile(folder + u'/' + name);
+    // What could not be settled or looked at is not opened: it was not checked.
+    const QString notOpened = QStringLiteral("The organisation is not opened.");
+    for (const QString& name : names) {
+        const Settled settled = SettleDatabaseFile(folder + u'/' + name);
+        if (settled == Settled::Yes)
+            continue;
+        dialogs().MsgBox(settled == Settled::Busy
+                             ? QStringLiteral("The books of this organisation are busy at another desk, so they could not be "
+                                              "checked. Try again in a moment. %1")
+                                   .arg(notOpened)
+                             : QStringLiteral("The database %1 of this organisation is damaged: what a save cut short left "
+                                              "in it could not be rolled back. %2")
+                                   .arg(name, notOpened),
+                         vbExclamation, QStringLiteral("Login"));
+        return false;
+    }
     // The two at once: the engine reads each one's catalogue whole.
     auto exam = std::async(std::launch::async, [file = folder + u'/' + names[1]] { return ForeignSchemaObjects(file, false); });
-    const QStringList found[] = {ForeignSchemaObjects(folder + u'/' + names[0], false), exam.get()};
+    QStringList found[2];
+    try {
+        found[0] = ForeignSchemaObjects(folder + u'/' + names[0], false);
+        found[1] = exam.get();
+    } catch (const vb::Error& e) {
+        dialogs().MsgBox(e.Description() + u' ' + notOpened, vbExclamation, QStringLiteral("Login"));
+        return false;
+    }
     for (int i = 0; i < 2; ++i) {
         const QString& name = names[i];
         const QStringList& foreign = found[i];

@@ -253,7 +253,7 @@ void frmUsers::SaveUser()
     }
     const forms::KeptTexts shownId({txtUserID});
     // Shown as the save begins; the save takes its own inside its transaction.
-    txtUserID->setText(QString::number(NextIdentifier(require(connections().OrganisationDatabase), QStringLiteral("Users")), 'f', 0));
+    txtUserID->setText(QString::number(NextIdentifier(require(connections().OrganisationDatabase), QStringLiteral("Users"))));
     if (NameExists(txtUserName->text())) {
         dialogs().MsgBox(QStringLiteral("Username : ") + txtUserName->text() + QStringLiteral(" already exists"), vbOKOnly);
         return;
@@ -280,7 +280,7 @@ void frmUsers::AddUserRow()
     dao::Database& db = require(connections().OrganisationDatabase);
     dao::Transaction tx(db);
     requireSavable(db, txtUserName->text(), cboPosition->currentText(), 0);
-    txtUserID->setText(QString::number(TakeIdentifier(db, QStringLiteral("Users")), 'f', 0));
+    txtUserID->setText(QString::number(TakeIdentifier(db, QStringLiteral("Users"))));
     db.Execute(QStringLiteral("Insert Into Users (UserID, UserName, UserFullName, UserPosition, [Password]) "
                               "Values (?, ?, ?, ?, ?)"),
                {txtUserID->text().toDouble(), txtUserName->text(), txtUserName->text(), cboPosition->currentText(),

@@ -205,7 +205,8 @@ struct WeekdayBackup::Work {
                 if (written && sourceCheck.valid()) {
                     const DatabaseCondition condition = sourceCheck.get();
                     damaged = condition == DatabaseCondition::Damaged;
-                    unsettled = condition == DatabaseCondition::Unsettled;
+                    // Held by another desk past the wait: not checked.
+                    unsettled = condition == DatabaseCondition::Unsettled || condition == DatabaseCondition::Busy;
                 }
                 if (written && !damaged && !unsettled)
                     clsHuffman::SyncToDisk(partial);

@@ -1,7 +1,9 @@
 -- Organisation database: indexes.
 --
--- Unique: the identifiers the program hands out as the largest plus 1, so a
--- second row under one identifier is refused (3022) instead of stored.
+-- Unique: the identifiers the program numbers its records by, so a second row
+-- under one identifier is refused (3022) instead of stored. The upgrade makes
+-- each of these again in a file that lacks it (and those of the tables it
+-- makes itself).
 -- Account and Users.UserName are relied on by name: a second fixed account
 -- 991 and a second user of one name must fail.
 Create Unique Index [AccountID] On [Account] ([AccountID]);

@@ -7,6 +7,10 @@
 #include "common/RecordIdentifiers.h"
 #include "platform/dao/Transaction.h"
 
+#include <QFile>
+
+#include <sqlite3.h>
+
 namespace palvo::test {
 namespace {
 
@@ -103,6 +107,68 @@ TEST_F(RecordIdentifiers, RowsStoredBeforeTheyWereKeptCountAsGiven)
     EXPECT_EQ(TakeIdentifier(db(), QStringLiteral("Family")), 13);
     KeepIdentifier(db(), QStringLiteral("Family"), 13);
     EXPECT_EQ(TakeIdentifier(db(), QStringLiteral("Family")), 13);
+}
+
+// A kept or stored value that is no identifier the program gives (a text, a
+// fraction, one at or past 2^53, where a double no longer tells n from n + 1):
+// nothing is numbered in that table, the words name it, and nothing is
+// kept. The upgrade's step makes a kept one again from the stored rows; a
+// stored one stays refused.
+TEST_F(RecordIdentifiers, AValueThatIsNoIdentifierNumbersNothingAndSaysSo)
+{
+    const auto plant = [&](const QString& sql) {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(folder + QStringLiteral("/Dazozorovi12.mdb")).constData(), &raw), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(raw);
+    };
+    db().Execute(QStringLiteral("Insert Into Voucher (VoucherID, TransactionType, VchNo) Values (40, 'Payment', 1)"));
+    const struct {
+        const char* table;
+        const char* sql;
+        const char* words;   // after "No new record can be numbered in the table <table>: "
+        qint64 remade;       // what the upgrade's step makes the next; 0: still refused
+    } cases[] = {
+        {"Voucher", "Insert Into IdentifierSequence (TableName, LastID) Values ('Voucher', 9007199254740992)",
+         "the highest identifier kept for it holds \"9007199254740992\"", 41},
+        {"Voucher", "Insert Into IdentifierSequence (TableName, LastID) Values ('Voucher', 9223372036854775807)",
+         "the highest identifier kept for it holds \"9223372036854775808\"", 41},
+        {"Voucher", "Insert Into IdentifierSequence (TableName, LastID) Values ('Voucher', 'forty')",
+         "the highest identifier kept for it holds \"forty\"", 41},
+        {"Document", "Insert Into Document (DocumentID) Values (9007199254740992)",
+         "Document.DocumentID holds \"9007199254740992\"", 0},
+        {"Family", "Insert Into Family (FamilyID) Values (9007199254740991)",
+         "every identifier this program gives (the whole numbers below 2^53) has been given", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString table = QLatin1String(c.table);
+        db().Execute(QStringLiteral("Delete From IdentifierSequence Where TableName = ?"), {table});
+        plant(QString::fromLatin1(c.sql));
+        const QVariant before = kept(table);
+        for (int i = 0; i < 2; ++i) {
+            try {
+                i == 0 ? TakeIdentifier(db(), table) : NextIdentifier(db(), table);
+                ADD_FAILURE() << "an identifier was given";
+            } catch (const vb::Error& e) {
+                EXPECT_EQ(e.Number(), 3349);
+                EXPECT_TRUE(e.Description().startsWith(QStringLiteral("No new record can be numbered in the table %1: %2")
+                                                           .arg(table, QString::fromUtf8(c.words))))
+                    << e.Description().toStdString();
+            }
+        }
+        EXPECT_EQ(kept(table), before);
+        KeepStoredIdentifiers(db(), OrganisationIdentifiers());
+        if (c.remade == 0) {
+            EXPECT_THROW(TakeIdentifier(db(), table), vb::Error);
+            plant(QStringLiteral("Delete From %1").arg(table));
+            continue;
+        }
+        EXPECT_EQ(kept(table).toDouble(), double(c.remade - 1));
+        EXPECT_EQ(TakeIdentifier(db(), table), c.remade);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "OrganisationFixture.h"
 #include "support/PlantedSchema.h"
 
+#include "common/RecordIdentifiers.h"
 #include "organisation/clsHuffman.h"
 #include "organisation/frmBackup.h"
 #include "organisation/frmRestore.h"
@@ -13,6 +14,7 @@
 #include "organisation/modPendingChanges.h"
 #include "support/HotJournal.h"
 #include "support/KillSteps.h"
+#include "schema/UpdateDatabaseStructure.h"
 #include "support/SmallDisk.h"
 
 #include <QApplication>
@@ -486,6 +488,10 @@ TEST_F(BackupRestore, ABackupHoldingWhatChangesWhatIsStoredIsRefusedWithNothingR
          QStringLiteral("- constraint UNIQUE (\"VoucherID\", \"DC\") ON CONFLICT IGNORE on table Tran")},
         {clause("Voucher", "UNIQUE (\"TransactionType\") ON CONFLICT REPLACE"),
          QStringLiteral("- constraint UNIQUE (\"TransactionType\") ON CONFLICT REPLACE on table Voucher")},
+        // An identifier the program cannot number on from.
+        {"UPDATE IdentifierSequence SET LastID = 1 WHERE TableName = 'Person'; INSERT INTO Person (PersonID) VALUES (9007199254740992)",
+         QStringLiteral("- the identifier \"9007199254740992\" in Person.PersonID, which is no whole number below 2^53 as this "
+                        "program gives")},
     };
     const QByteArray before = bytes(db);
     const QByteArray examBefore = bytes(exam);
@@ -507,6 +513,45 @@ TEST_F(BackupRestore, ABackupHoldingWhatChangesWhatIsStoredIsRefusedWithNothingR
         EXPECT_EQ(filesIn(folder), (QStringList{"Dazozorovi12.mdb", "ExaminationDB.mdb"}));
         EXPECT_TRUE(isOpen("frmRestore"));
     }
+}
+
+// A backup of books of the first build, whose account index under this
+// build's name holds only the account and the date, is restored as it is.
+TEST_F(BackupRestore, ABackupOfTheFirstBuildsBooksIsRestored)
+{
+    const QByteArray first = changedCopy("DROP INDEX \"Tran_AccountID_Date\"; "
+                                         "CREATE INDEX \"Tran_AccountID_Date\" ON \"Tran\" (\"AccountID\", \"Date\")");
+    const QString file = backupOf(first, QStringLiteral("first.bk"));
+    auto* w = openRestoreOn(file);
+    boxes.clear();
+    click(w->cmdRestore);
+    settle();
+    EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'|').toStdString();
+    EXPECT_FALSE(isOpen("frmRestore"));
+    EXPECT_EQ(bytes(db), first);
+    EXPECT_EQ(bytes(exam), first);
+}
+
+// A backup whose kept highest identifiers are no identifiers (a text, one
+// at 2^53) is restored, and the next login's upgrade makes them again from
+// the stored rows: the next voucher and person are numbered after them.
+TEST_F(BackupRestore, KeptIdentifiersThatAreNoneAreMadeAgainAfterTheRestore)
+{
+    const QString file = backupOf(changedCopy("INSERT INTO Voucher (VoucherID) VALUES (12); INSERT INTO Person (PersonID) VALUES (4);"
+                                              "DELETE FROM IdentifierSequence WHERE TableName IN ('Voucher', 'Person');"
+                                              "INSERT INTO IdentifierSequence (TableName, LastID) VALUES ('Voucher', 'twelve'),"
+                                              " ('Person', 9007199254740992)"),
+                                  QStringLiteral("kept.bk"));
+    auto* w = openRestoreOn(file);
+    click(w->cmdRestore);
+    settle();
+    EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'|').toStdString();
+    connections().OrganisationFolder = folder;
+    OpenOrganisationDatabase();
+    UpdateDatabaseStructure(connections().OrganisationDatabase);
+    EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'|').toStdString();
+    EXPECT_EQ(TakeIdentifier(*connections().OrganisationDatabase, QStringLiteral("Voucher")), 13);
+    EXPECT_EQ(TakeIdentifier(*connections().OrganisationDatabase, QStringLiteral("Person")), 5);
 }
 
 // Kept books are looked at as the login looks at both files: a kept
@@ -923,6 +968,71 @@ TEST_F(BackupRestore, OnAFullDiskTheRestoreSaysSoAndKeptBooksCanBeRemoved)
         EXPECT_FALSE(isOpen("frmRestore"));
         EXPECT_EQ(KeptBooksIn(folder).size(), 2);
     });
+}
+
+// A disk too small for what is written says so in every step that writes:
+// Create Backup on a full backup disk, a restore whose unpacked backup does
+// not fit beside the books, a restore on a disk with no byte left. Each says
+// the disk of its folder is full, and nothing is changed.
+TEST_F(BackupRestore, EveryWriteWithoutRoomSaysTheDiskIsFullAndChangesNothing)
+{
+    const QString file = backUp();
+    const QByteArray earlier = bytes(file);
+    settle();
+    resetConnections();
+    // Create Backup: the backup folder's disk holds the earlier backup and
+    // has no room for another.
+    PALVO_ON_SMALL_DISK(backups, 64 * 1024, [&] {
+        writeBytes(file, "an earlier backup");
+        auto* w = openBackupWindow();
+        boxes.answer(vb::vbOK);
+        click(w->cmdCreateBackup);
+        settle();
+        ASSERT_EQ(boxes.messages().size(), 1) << boxes.messages().join(u'|').toStdString();
+        EXPECT_EQ(boxes.last().text, QStringLiteral("The disk of the folder \"%1\" is full. Nothing has been changed.")
+                                         .arg(QDir::toNativeSeparators(backups)));
+        EXPECT_EQ(boxes.last().title, QStringLiteral("Disk full"));
+        EXPECT_EQ(boxes.last().icon(), vb::vbExclamation);
+        EXPECT_EQ(bytes(file), "an earlier backup");
+        EXPECT_EQ(filesIn(backups), QStringList{QFileInfo(file).fileName()});
+    });
+
+    const qint64 books = QFileInfo(baseDatabase()).size();
+    for (const bool noByteLeft : {false, true}) {
+        SCOPED_TRACE(noByteLeft ? "no byte left" : "no room for the unpacked backup");
+        // The books fill the disk but for less than the unpacked backup takes.
+        PALVO_ON_SMALL_DISK(root, books * 5 / 2, [&] {
+            QDir().mkpath(folder);
+            for (const QString& f : {db, exam})
+                QFile::copy(baseDatabase(), f);
+            execute(db, QStringLiteral("Insert Into Company (CompanyName, City) Values ('Ziruv Avozad', 'Sivakasi')"));
+            if (noByteLeft) {
+                QFile filler(root + QStringLiteral("/filler"));
+                ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+                const QByteArray block(4096, 'f');
+                while (filler.write(block) == block.size()) {
+                }
+                filler.close();
+            }
+            const QByteArray before = bytes(db), examBefore = bytes(exam);
+            auto* w = openRestoreOn(file);
+            boxes.answer(vb::vbOK);
+            click(w->cmdRestore);
+            settle();
+            ASSERT_EQ(boxes.messages().size(), 1) << boxes.messages().join(u'|').toStdString();
+            const QString text = boxes.last().text;
+            EXPECT_TRUE(text.startsWith(QStringLiteral("The disk of the folder \"%1\" is full: the restore needs more room than the ")
+                                            .arg(QDir::toNativeSeparators(folder))))
+                << text.toStdString();
+            EXPECT_TRUE(text.endsWith(QStringLiteral("\rNothing has been replaced."))) << text.toStdString();
+            EXPECT_EQ(boxes.last().title, QStringLiteral("Disk full"));
+            EXPECT_EQ(bytes(db), before);
+            EXPECT_EQ(bytes(exam), examBefore);
+            QFile::remove(root + QStringLiteral("/filler"));
+            expectOnlyBooksAndKeptCopies(folder);
+            EXPECT_TRUE(isOpen("frmRestore"));
+        });
+    }
 }
 
 TEST_F(BackupRestore, RestoringKeptBooksAsksForThemFirst)

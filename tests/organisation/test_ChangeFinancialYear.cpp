@@ -2,12 +2,16 @@
 
 #include "RollOverFixture.h"
 
+#include "common/RecordIdentifiers.h"
 #include "organisation/frmChangeFinancialYear.h"
 #include "organisation/modDesks.h"
 #include "support/FailedStore.h"
 #include "support/InAnotherProcess.h"
 #include "support/OtherDesk.h"
 #include "support/OtherProcess.h"
+#include "support/SmallDisk.h"
+
+#include <QLocale>
 
 #include <cmath>
 #include <functional>
@@ -147,6 +151,62 @@ TEST_F(ChangeFinancialYear, CarriesTheYearIntoANewOrganisation)
     EXPECT_EQ(count(db, QStringLiteral("Select Count(*) From Tran")), 0);
     EXPECT_EQ(connections().OrganisationFolder, oldFolder);
     EXPECT_EQ(connections().OtherYearFolder, newFolder());
+}
+
+// The data root's disk has no room for the new year's books: the roll-over
+// says the disk of the new year's folder is full, with the room its books
+// need, and nothing is made.
+TEST_F(ChangeFinancialYear, ADiskWithoutRoomForTheNewYearSaysSoAndMakesNothing)
+{
+    const qint64 books = QFileInfo(baseDatabase()).size();
+    resetConnections();
+    PALVO_ON_SMALL_DISK(root, books * 5 / 2, [&] {
+        makeOldYear();
+        const QByteArray before = bytes(oldDb);
+        auto* w = pickOldYear();
+        ASSERT_NE(w, nullptr);
+        boxes.answer(vb::vbOK).answer(vb::vbOK);
+        click(w->cmdCreateCompany);
+        settle();
+        const QString words = QStringLiteral("The disk of the folder \"%1\" is full: %2 are needed there. Nothing has been changed.")
+                                  .arg(QDir::toNativeSeparators(root + QStringLiteral("/Data 2.new")),
+                                       QLocale::c().formattedDataSize(books, 1, QLocale::DataSizeTraditionalFormat));
+        EXPECT_EQ(messages(), (QStringList{QStringLiteral("Info No. : 61\r\r") + words, QStringLiteral("Financial Year Not Changed: 1")}));
+        EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Data 1")});
+        EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 1);
+        EXPECT_EQ(bytes(oldDb), before);
+    });
+}
+
+// The new year numbers on from the highest identifier either year gave:
+// the accounts copied into it, and the persons, families and users deleted
+// in the old year, are never numbered again.
+TEST_F(ChangeFinancialYear, TheNewYearNumbersOnFromTheHighestEitherYearGave)
+{
+    makeOldYear();
+    makeBooks();
+    sql(QStringLiteral("Insert Into Person (PersonID, PersonName) Values (3, 'Mary')"));
+    sql(QStringLiteral("Insert Into Family (FamilyID, FamilyName) Values (5, 'Dsouza')"));
+    sql(QStringLiteral("Insert Into Users (UserID, UserName, UserPosition, Password) Values (1, 'clerk', 'Clerk', 'x')"));
+    // Given in the old year and deleted since: persons up to 9, accounts up to 1025.
+    sql(QStringLiteral("Delete From IdentifierSequence Where TableName In ('Person', 'Account')"));
+    sql(QStringLiteral("Insert Into IdentifierSequence (TableName, LastID) Values ('Person', 9)"));
+    sql(QStringLiteral("Insert Into IdentifierSequence (TableName, LastID) Values ('Account', 1025)"));
+
+    rollOver();
+
+    const QString db = newDb();
+    const struct {
+        const char* table;
+        double kept;
+    } cases[] = {{"Person", 9}, {"Account", 1025}, {"Family", 5}, {"Users", 1}, {"AccountsGroup", 200}};
+    for (const auto& c : cases)
+        EXPECT_EQ(value(db, QStringLiteral("Select LastID From IdentifierSequence Where TableName = ?"), {QLatin1String(c.table)}).toDouble(),
+                  c.kept)
+            << c.table;
+    auto year = dao::OpenDatabase(db, false, false, DatabaseConnectText());
+    EXPECT_EQ(TakeIdentifier(*year, QStringLiteral("Person")), 10);
+    EXPECT_EQ(TakeIdentifier(*year, QStringLiteral("Account")), 1026);
 }
 
 // Generated books: every account opens at its closing balance as the

@@ -115,7 +115,9 @@ TEST_F(Desks, AMachineIsToldByItsIdentityNotByItsHostName)
 
     // A change noted by a process of that other machine is left to it, as
     // long as its note is renewed; one of this machine's dead process is
-    // finished.
+    // finished. (The deletion's register row went first: a deletion whose
+    // row is still there was never begun, and nothing of it is done.)
+    execute(companyList(), QStringLiteral("Delete From Company Where CompanyID = 1"));
     for (const bool ours : {false, true}) {
         SCOPED_TRACE(ours ? "the note of this machine's dead process" : "the note of the other machine's process");
         pending::Change deletion;

@@ -7,6 +7,9 @@
 #include "schema/TemplateSql.h"
 #include "schema/UpdateDatabaseStructure.h"
 
+#include "platform/dao/Connection.h"
+#include "support/LockedAtAnotherDesk.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -34,6 +37,19 @@ protected:
         EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
         sqlite3_free(err);
         sqlite3_close(db);
+    }
+    // `sql` planted in a fresh copy of the template, and what the check names in it.
+    void expectNamed(const QByteArray& sql, const QStringList& named)
+    {
+        SCOPED_TRACE(sql.left(160).toStdString());
+        const QString pristine = dir.filePath(QStringLiteral("pristine.mdb"));
+        if (!QFile::exists(pristine))
+            ASSERT_TRUE(QFile::copy(path, pristine));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(pristine, path));
+        plant(sql);
+        EXPECT_EQ(ForeignSchemaObjects(path, true), named);
+        EXPECT_EQ(CheckDatabaseFile(path, true), named.isEmpty() ? DatabaseCondition::Sound : DatabaseCondition::Foreign);
     }
     QTemporaryDir dir;
     QString path;
@@ -102,8 +118,9 @@ TEST_F(ForeignSchema, ComesBeforeTheNewerProgramsQuestion)
 }
 
 // A table made again with more than the template and the upgrade make of
-// it, or an index they do not make: each constraint, conflict clause, key
-// and index is named. What files of older programs hold passes.
+// it, a known column of another type, or a unique index they do not make:
+// each constraint, conflict clause, key, type and index is named. What files
+// of older programs hold passes, and so does any plain index.
 TEST_F(ForeignSchema, WhatATableHoldsBeyondWhatTheProgramMakesIsNamed)
 {
     auto added = [&](const char* table, const char* clause) {
@@ -140,7 +157,15 @@ TEST_F(ForeignSchema, WhatATableHoldsBeyondWhatTheProgramMakesIsNamed)
         {changed("Account", "\"AccountName\" TEXT(255) COLLATE NOCASE", "\"AccountName\" TEXT(255) COLLATE BINARY"),
          {"collation BINARY of Account.AccountName"}},
         {"CREATE UNIQUE INDEX Pairs ON Tran (VoucherID, DC)", {"unique index \"Pairs\" on table Tran (VoucherID, DC)"}},
-        {"CREATE INDEX Amounts ON Tran (Amount)", {"index \"Amounts\" on table Tran (Amount)"}},
+        {"DROP INDEX \"Tran_AccountID_Date\"; CREATE UNIQUE INDEX \"Tran_AccountID_Date\" ON Tran (AccountID, Date)",
+         {"unique index \"Tran_AccountID_Date\" on table Tran (AccountID, Date)"}},
+        // Numbers made texts: "9.0" sorts above "10", and a sum of texts is no sum.
+        {changed("Voucher", "\"VchNo\" DOUBLE", "\"VchNo\" TEXT"),
+         {"column Voucher.VchNo of the type TEXT, where this program makes it DOUBLE"}},
+        {changed("Tran", "\"Amount\" DOUBLE", "\"Amount\" VARCHAR(20)"),
+         {"column Tran.Amount of the type VARCHAR(20), where this program makes it DOUBLE"}},
+        {changed("Account", "\"AccountName\" TEXT(255)", "\"AccountName\" BLOB"),
+         {"column Account.AccountName of the type BLOB, where this program makes it TEXT(255)"}},
         {"CREATE TABLE Ledger (Entry TEXT UNIQUE ON CONFLICT REPLACE, Amount DOUBLE NOT NULL)",
          {"constraint UNIQUE ON CONFLICT REPLACE of Ledger.Entry", "constraint NOT NULL of Ledger.Amount"}},
         {"CREATE TABLE Keyed (Entry TEXT PRIMARY KEY) WITHOUT ROWID",
@@ -149,21 +174,86 @@ TEST_F(ForeignSchema, WhatATableHoldsBeyondWhatTheProgramMakesIsNamed)
         // the upgrade adds them, refusing the empty text; a check of the
         // program's own on a column the template lets take it.
         {"CREATE INDEX VoucherID ON Tran (VoucherID)", {}},
+        // A plain index changes nothing stored, whatever it is named: the
+        // first build's account index under the name of this build's one.
+        {"CREATE INDEX Amounts ON Tran (Amount)", {}},
+        {"DROP INDEX \"Tran_AccountID_Date\"; CREATE INDEX \"Tran_AccountID_Date\" ON \"Tran\" (\"AccountID\", \"Date\")", {}},
+        // Another declared type the engine reads alike.
+        {changed("Tran", "\"Amount\" DOUBLE", "\"Amount\" REAL"), {}},
         {"ALTER TABLE Account ADD COLUMN \"Spare\" TEXT(255) COLLATE NOCASE CONSTRAINT \"zls_Spare\" CHECK (\"Spare\" <> '')", {}},
         {changed("Voucher", "\"ShortNarration\" TEXT(255) COLLATE NOCASE",
                  "\"ShortNarration\" TEXT(255) COLLATE NOCASE CONSTRAINT \"zls_ShortNarration\" CHECK (\"ShortNarration\" <> '')"),
          {}},
     };
-    const QString pristine = dir.filePath(QStringLiteral("pristine.mdb"));
-    ASSERT_TRUE(QFile::copy(path, pristine));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.sql.left(160).toStdString());
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(pristine, path));
-        plant(c.sql);
-        EXPECT_EQ(ForeignSchemaObjects(path, true), c.named);
-        EXPECT_EQ(CheckDatabaseFile(path, true), c.named.isEmpty() ? DatabaseCondition::Sound : DatabaseCondition::Foreign);
+    for (const auto& c : cases)
+        expectNamed(c.sql, c.named);
+}
+
+// Stored identifiers the program cannot number on from: the largest one no
+// whole number below 2^53 (the next would be lost in the double, or be no
+// number), or rows sharing one where the file lacks the unique index that
+// the upgrade would make again.
+TEST_F(ForeignSchema, IdentifiersItCannotNumberOnFromAreNamed)
+{
+    const auto past = [](const char* value, const char* where) {
+        return QStringList{QStringLiteral("the identifier \"%1\" in %2, which is no whole number below 2^53 as this program gives")
+                               .arg(QLatin1String(value), QLatin1String(where))};
+    };
+    const struct {
+        const char* sql;
+        QStringList named;
+    } cases[] = {
+        {"INSERT INTO Voucher (VoucherID) VALUES (9007199254740992)", past("9007199254740992", "Voucher.VoucherID")},
+        {"INSERT INTO Person (PersonID) VALUES (9223372036854775807)", past("9223372036854775808", "Person.PersonID")},
+        {"INSERT INTO Voucher (VoucherID) VALUES (3); INSERT INTO Voucher (VoucherID) VALUES ('twelve')",
+         past("twelve", "Voucher.VoucherID")},
+        {"INSERT INTO Account (AccountID) VALUES (1012.5)", past("1012.5", "Account.AccountID")},
+        // Kept by a template's documents.
+        {"INSERT INTO Document (DocumentID, TemplateID) VALUES (1, 0.5)", past("0.5", "Document.TemplateID")},
+        // The largest the program gives, and one below nothing.
+        {"INSERT INTO Voucher (VoucherID) VALUES (9007199254740991); INSERT INTO Family (FamilyID) VALUES (-4)", {}},
+        // The unique index gone: rows sharing one identifier are named, and
+        // without such rows the upgrade makes the index again.
+        {"DROP INDEX \"Voucher_VoucherID\"; INSERT INTO Voucher (VoucherID) VALUES (7); INSERT INTO Voucher (VoucherID) VALUES (7)",
+         {"rows of table Voucher that share one VoucherID, which this program keeps unique"}},
+        {"DROP INDEX \"Users_UserName\"; INSERT INTO Users (UserID, UserName) VALUES (1, 'amy'), (2, 'AMY')",
+         {"rows of table Users that share one UserName, which this program keeps unique"}},
+        {"DROP INDEX \"Voucher_VoucherID\"; INSERT INTO Voucher (VoucherID) VALUES (7), (8), (NULL), (NULL)", {}},
+    };
+    for (const auto& c : cases)
+        expectNamed(c.sql, c.named);
+}
+
+// Another desk holds the write lock as the check looks: the check waits for
+// it as a save does, and what it could not read is never taken for sound.
+TEST_F(ForeignSchema, ACheckUnderAnotherDesksWriteLockWaitsAndNeverPassesWhatItCouldNotRead)
+{
+    plant(remadeTable(path, QStringLiteral("Tran"), [](const QString& sql) {
+        return withClause(sql, QStringLiteral("UNIQUE (\"VoucherID\", \"DC\") ON CONFLICT IGNORE"));
+    }));
+    const QStringList planted{QStringLiteral("constraint UNIQUE (\"VoucherID\", \"DC\") ON CONFLICT IGNORE on table Tran")};
+    for (const int holdMs : {400, -1}) {
+        SCOPED_TRACE(holdMs);
+        // -1: held until the check has given up, which waits 50 ms then.
+        if (holdMs < 0)
+            dao::SetBusyTimeoutForTests(50);
+        const LockedAtAnotherDesk desk(path, holdMs);
+        if (holdMs >= 0) {
+            EXPECT_EQ(ForeignSchemaObjects(path, false), planted);
+        } else {
+            try {
+                ForeignSchemaObjects(path, false);
+                ADD_FAILURE() << "taken for read";
+            } catch (const vb::Error& e) {
+                EXPECT_EQ(e.Number(), 3218);
+                EXPECT_TRUE(e.Description().startsWith(QStringLiteral("The books are busy at another desk"))) << e.Description().toStdString();
+            }
+            EXPECT_EQ(CheckDatabaseFile(path, false), DatabaseCondition::Busy);
+            EXPECT_EQ(CheckDatabaseFile(path, false, false, CheckDepth::Structure), DatabaseCondition::Busy);
+        }
+        dao::SetBusyTimeoutForTests(0);
     }
+    EXPECT_EQ(CheckDatabaseFile(path, false), DatabaseCondition::Foreign);
 }
 
 namespace {

@@ -104,6 +104,16 @@ protected:
 
     static QString setAsideFolder() { return FileInFolder(pending::MarkerFolder(), QStringLiteral("Set aside")); }
 
+    // `files` (as filesBelow gives them) once the start has set every marker aside.
+    static QStringList withMarkersSetAside(const QStringList& files)
+    {
+        QStringList moved;
+        for (const QString& f : files)
+            moved << (f.startsWith(QStringLiteral("Pending changes/")) ? QStringLiteral("Pending changes/Set aside/") + f.mid(16) : f);
+        moved.sort();
+        return moved;
+    }
+
     // The files below `folder`, relative to it, sorted; the company list's
     // log aside.
     static QStringList filesBelow(const QString& folder)
@@ -490,6 +500,7 @@ TEST_F(KilledChanges, TheDesksRecordsAndTheCarriedForwardNoteGoWithTheFolderAtTh
              change.folder = folder;
              change.registerId = 2;
              notedByAKilledRun(change);
+             open(companyList())->Execute(QStringLiteral("Delete From Company Where CompanyID = 2"));   // its first step taken
              return folder;
          }},
         {"a new organisation's staging folder",
@@ -528,11 +539,13 @@ TEST_F(KilledChanges, AChangeAnotherInstanceIsMakingIsLeftToItUntilItHasGone)
 {
     using Kind = pending::Change::Kind;
     std::unique_ptr<RunningInstance> instance;
+    // Its register row gone: the step the user sees was taken.
     auto deletion = [&] {
         pending::Change change;
         change.kind = Kind::DeleteOrganisation;
         change.folder = makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Doomed"), 2);
         change.registerId = 2;
+        open(companyList())->Execute(QStringLiteral("Delete From Company Where CompanyID = 2"));
         return change;
     };
     auto endInstance = [&] { instance->end(); };
@@ -746,10 +759,7 @@ TEST_F(KilledChanges, AMarkerNamingAFolderThatIsNoOrganisationsRemovesNothing)
     EXPECT_EQ(QDir(setAsideFolder()).entryList(QDir::Files).size(), 7);
     EXPECT_TRUE(QDir(pending::MarkerFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     // Every file stays where it was, the markers aside.
-    QStringList expected;
-    for (const QString& f : files)
-        expected << (f.startsWith(QStringLiteral("Pending changes/")) ? QStringLiteral("Pending changes/Set aside/") + f.mid(16) : f);
-    expected.sort();
+    const QStringList expected = withMarkersSetAside(files);
     EXPECT_EQ(filesBelow(programFolder.path()), expected);
     EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 2);
     EXPECT_TRUE(QFile::exists(FileInFolder(other, OrganisationDatabaseName)));
@@ -805,7 +815,7 @@ TEST_F(KilledChanges, DeleteLeavesTheOrganisationWholeAndListedOrGoneAndDeletesI
 {
     frmDeleteCompany* w = nullptr;
     QString doomed;
-    int gone = 0;
+    int gone = 0, neverBegun = 0;
     auto fill = [&](frmDeleteCompany* window) {
         window->txtCompany->setText(doomed);
         window->txtCompanyID->setText(QStringLiteral("2"));
@@ -826,10 +836,30 @@ TEST_F(KilledChanges, DeleteLeavesTheOrganisationWholeAndListedOrGoneAndDeletesI
             settle();
         },
         [&](const KillRun& run) {
+            // Killed before its register row went, the deletion was never
+            // begun: the next start sets its note aside, says so once and
+            // deletes nothing.
+            const bool noted = !QDir(pending::MarkerFolder()).entryList({QStringLiteral("*.change")}, QDir::Files).isEmpty();
+            const bool listed = count(companyList(), QStringLiteral("Select Count(*) From Company Where CompanyID = 2")) > 0;
+            boxes.clear();
+            if (noted && listed)
+                boxes.answer(vb::vbOK);
             const QStringList opened = nextStart();
+            if (noted && listed) {
+                ASSERT_EQ(boxes.messages().size(), 1);
+                EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("which was never begun: its books are all there, and "
+                                                                      "nothing of them has been deleted")))
+                    << boxes.last().text.toStdString();
+                EXPECT_EQ(opened, (QStringList{QStringLiteral("Data 1"), QStringLiteral("Data 2")}));
+                ++neverBegun;
+            }
+            boxes.clear();
+            boxes.answer(QStringLiteral("Are you sure to delete the company\r\rThis Action will be irreversible"), vb::vbYes);
+            boxes.answer(QStringLiteral("Company has been deleted successfully"), vb::vbOK);
             if (opened == QStringList{QStringLiteral("Data 1")}) {
                 EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/Data 2")));
                 ++gone;
+                boxes.clear();
                 return;
             }
             EXPECT_FALSE(run.finished);
@@ -848,6 +878,79 @@ TEST_F(KilledChanges, DeleteLeavesTheOrganisationWholeAndListedOrGoneAndDeletesI
         });
     forgetScript();
     EXPECT_GE(gone, 2);   // finished by the next start, and by the run itself
+    EXPECT_GE(neverBegun, 1);
+}
+
+// A deletion noted as Note writes it (this machine, its process gone) whose
+// visible step was never taken: its register row still names the folder,
+// the row its number names has gone but another names the folder (one digit
+// of the marker wrong), or a folder without a row still holds its books.
+// The start deletes nothing (not the books, the examination database, the
+// books kept before a restore, nor the row), sets the marker aside and says
+// so, once. Once the row has gone, the start finishes the deletion, and the
+// kept books stay with the folder: only the user removes them.
+TEST_F(KilledChanges, ADeletionNeverBegunIsUndoneAtTheStartAndTheKeptBooksStay)
+{
+    using Kind = pending::Change::Kind;
+    const struct {
+        const char* what;
+        const char* folder;
+        int registerId;
+    } cases[] = {
+        {"its row naming its folder", "Data 2", 2},
+        {"a number naming no row", "Data 2", 7},
+        {"a folder without a row", "Data 3", 0},
+    };
+    const QString stamp = QStringLiteral(".before-restore-2024-05-02-101500");
+    auto layOut = [&] {
+        clearAll();
+        makeOrganisation(QStringLiteral("Data 1"), QStringLiteral("Kept"), 1);
+        const QString registered = makeOrganisation(QStringLiteral("Data 2"), QStringLiteral("Doomed"), 2);
+        const QString unregistered = makeOrganisation(QStringLiteral("Data 3"), QStringLiteral("Unlisted"));
+        for (const QString& folder : {registered, unregistered})
+            for (const QString& file : {OrganisationDatabaseName, ExaminationDatabaseName})
+                QFile::copy(baseDatabase(), FileInFolder(folder, file + stamp));
+        EXPECT_EQ(KeptBooksIn(registered).size(), 1);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        layOut();
+        pending::Change change;
+        change.kind = Kind::DeleteOrganisation;
+        change.folder = root + u'/' + QLatin1String(c.folder);
+        change.registerId = c.registerId;
+        notedByAKilledRun(change);
+        const QStringList files = filesBelow(programFolder.path());
+        resetConnections();
+        boxes.answer(vb::vbOK);
+        pending::FinishInterruptedChanges();
+        ASSERT_EQ(boxes.messages().size(), 1);
+        EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("it notes the deletion of the organisation in \"%1\", which was never "
+                                                              "begun: its books are all there, and nothing of them has been deleted")
+                                                   .arg(QDir::toNativeSeparators(change.folder))))
+            << boxes.last().text.toStdString();
+        EXPECT_EQ(filesBelow(programFolder.path()), withMarkersSetAside(files));
+        EXPECT_EQ(count(companyList(), QStringLiteral("Select Count(*) From Company")), 2);
+        pending::FinishInterruptedChanges();
+        EXPECT_EQ(boxes.messages().size(), 1);
+        boxes.clear();
+    }
+
+    // Begun: the row went, then a kill.
+    layOut();
+    const QString doomed = root + QStringLiteral("/Data 2");
+    pending::Change change;
+    change.kind = Kind::DeleteOrganisation;
+    change.folder = doomed;
+    change.registerId = 2;
+    notedByAKilledRun(change);
+    open(companyList())->Execute(QStringLiteral("Delete From Company Where CompanyID = 2"));
+    resetConnections();
+    pending::FinishInterruptedChanges();
+    EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'|').toStdString();
+    EXPECT_TRUE(QDir(pending::MarkerFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(QDir(doomed).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{OrganisationDatabaseName + stamp, ExaminationDatabaseName + stamp}));
 }
 
 TEST_F(KilledChanges, MapPathLeavesTheOldPathOrTheNewAndMapsItAgain)

@@ -261,6 +261,51 @@ TEST_F(UpgradeDriver, CompletesAMissingTableColumnGroupAndAccount)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+// The indexes of a file of an earlier build: the first build's account
+// index, under this build's name with the account and the date only, is made
+// again as this build makes it; one a later build added, and the unique one
+// of a table the upgrade makes, are made. A unique index over rows sharing
+// an identifier cannot be made: the upgrade's box says so, and none of the
+// indexes is changed.
+TEST_F(UpgradeDriver, TheTemplatesIndexesAreMadeAsThisBuildMakesThem)
+{
+    createTemplateDatabase(QStringLiteral("Dazozorovi12.mdb"));
+    createCompanyList();
+    UpdateDatabaseStructure(organisation());
+    const QString file = filePath(QStringLiteral("Dazozorovi12.mdb"));
+    const auto catalogue = [&](const char* sql) {
+        QStringList out;
+        for (const QVariantList& row : rowsOf(*organisation(), QString::fromLatin1(sql)))
+            out << row.value(0).toString();
+        return out;
+    };
+    const char* indexes = "Select sql From sqlite_master Where type = 'index' Order By name";
+    const QStringList made = catalogue(indexes);
+    ASSERT_TRUE(made.contains(QStringLiteral("CREATE UNIQUE INDEX \"StdNarration_StdNarrationID\" ON \"StdNarration\" (\"StdNarrationID\")")));
+    organisation().reset();
+    const auto plant = [&](const char* sql) {
+        auto db = dao::OpenDatabase(file, false, false, QStringLiteral(";Pwd=quietorbit"));
+        for (const QString& statement : QString::fromLatin1(sql).split(u';', Qt::SkipEmptyParts))
+            db->Execute(statement.trimmed());
+    };
+    plant("Drop Index [AccountID_Date] On [Tran]; Create Index [AccountID_Date] On [Tran] ([AccountID], [Date]);"
+          "Drop Index [Station] On [Voucher]; Drop Index [StdNarrationID] On [StdNarration]");
+    ASSERT_NE(catalogue(indexes), made);
+    CheckTemplateIndexes(organisation());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.messages().join(u'|').toStdString();
+    EXPECT_EQ(catalogue(indexes), made);
+
+    organisation().reset();
+    plant("Drop Index [Station] On [Voucher]; Drop Index [VoucherID] On [Voucher];"
+          "Insert Into Voucher (VoucherID) Values (7); Insert Into Voucher (VoucherID) Values (7)");
+    const QStringList before = catalogue(indexes);
+    boxes.answer(1);
+    CheckTemplateIndexes(organisation());
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("3022\r"))) << boxes.last().text.toStdString();
+    EXPECT_EQ(catalogue(indexes), before);
+}
+
 TEST_F(UpgradeDriver, FailedReopenIsShownByEveryReopenAndTheRunGoesOn)
 {
     createTemplateDatabase(QStringLiteral("Dazozorovi12.mdb"));

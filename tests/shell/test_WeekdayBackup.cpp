@@ -491,7 +491,9 @@ TEST_F(WeekdayBackupTest, DiskFullHalfWayKeepsTheLastGoodOne)
         MakeWeekdayBackup(codec);
     }
     ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("75\r\nPath/File access error"))) << boxes.last().text.toStdString();
+    EXPECT_EQ(boxes.last().text, QStringLiteral("The disk of the folder \"%1\" is full. Nothing has been changed.")
+                                     .arg(QDir::toNativeSeparators(folder9)));
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Disk full"));
     EXPECT_EQ(QDir(folder9).entryList(QDir::Files), QStringList{"Bkp_06-06.bk"});
     EXPECT_EQ(readFile(folder9 + QStringLiteral("/Bkp_06-06.bk")), "a week ago");
 }

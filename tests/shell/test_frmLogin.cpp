@@ -21,6 +21,9 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include "platform/dao/Connection.h"
+#include "support/LockedAtAnotherDesk.h"
+
 #include <sqlite3.h>
 #include <pwd.h>
 #include <sys/wait.h>
@@ -251,6 +254,10 @@ TEST_F(LoginTest, ADatabaseHoldingWhatChangesWhatIsStoredIsNotOpened)
             {remadeTable(file, QStringLiteral("Tran"),
                          [](const QString& sql) { return withClause(sql, QStringLiteral("UNIQUE (\"VoucherID\", \"DC\") ON CONFLICT IGNORE")); }),
              QStringLiteral("- constraint UNIQUE (\"VoucherID\", \"DC\") ON CONFLICT IGNORE on table Tran")},
+            // The next voucher would be numbered where a double no longer tells n from n + 1.
+            {"INSERT INTO Voucher (VoucherID) VALUES (9007199254740992)",
+             QStringLiteral("- the identifier \"9007199254740992\" in Voucher.VoucherID, which is no whole number below 2^53 as "
+                            "this program gives")},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(name.toStdString() + " " + c.named.toStdString());
@@ -280,6 +287,89 @@ TEST_F(LoginTest, ADatabaseHoldingWhatChangesWhatIsStoredIsNotOpened)
         }
     }
     ASSERT_TRUE(open<frmLogin>(QStringLiteral("frmLogin")));
+}
+
+// Another desk holds the write lock while the login looks at the books: the
+// look waits for it as a save does, and finds what a planted table holds;
+// held past the wait, the books were not checked, and are not opened.
+TEST_F(LoginTest, BooksLookedAtUnderAnotherDesksWriteLockAreNeverOpenedUnchecked)
+{
+    addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("a"));
+    const QString file = folder + QStringLiteral("/Dazozorovi12.mdb");
+    sqlite3* raw = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &raw);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           remadeTable(file, QStringLiteral("Tran"),
+                                       [](const QString& sql) {
+                                           return withClause(sql, QStringLiteral("UNIQUE (\"VoucherID\", \"DC\") ON CONFLICT IGNORE"));
+                                       })
+                               .constData(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    const struct {
+        int holdMs;   // -1: until the login has ended
+        QString said;
+    } cases[] = {
+        {400, QStringLiteral("The database Dazozorovi12.mdb of this organisation holds what this program never makes")},
+        {-1, QStringLiteral("The books are busy at another desk, so what %1 holds could not be checked. Try again in a moment. "
+                            "The organisation is not opened.")
+                 .arg(QDir::toNativeSeparators(file))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holdMs);
+        if (c.holdMs < 0)
+            dao::SetBusyTimeoutForTests(50);
+        {
+            const LockedAtAnotherDesk desk(file, c.holdMs);
+            boxes.clear();
+            boxes.answer(vb::vbOK);
+            EXPECT_EQ(open<frmLogin>(QStringLiteral("frmLogin")), nullptr);
+        }
+        dao::SetBusyTimeoutForTests(0);
+        ASSERT_EQ(boxes.messages().size(), 1);
+        EXPECT_TRUE(boxes.last().text.startsWith(c.said)) << boxes.last().text.toStdString();
+        EXPECT_EQ(boxes.last().title, QStringLiteral("Login"));
+        EXPECT_TRUE(loadedFormNames().filter(QStringLiteral("frmLogin")).isEmpty());
+    }
+}
+
+// Books of the first build, whose account index under this build's name
+// holds only the account and the date, log in without a word; the upgrade
+// makes that index as this build does, in both databases.
+TEST_F(LoginTest, BooksOfTheFirstBuildLogInAndTheirIndexIsMadeAgain)
+{
+    addUser(1, QStringLiteral("amy"), QStringLiteral("Clerk"), QStringLiteral("a"));
+    connections().OrganisationDatabase.reset();
+    const auto indexOf = [](const QString& file) {
+        sqlite3* raw = nullptr;
+        sqlite3_open(QFile::encodeName(file).constData(), &raw);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT sql FROM sqlite_schema WHERE name = 'Tran_AccountID_Date'", -1, &st, nullptr);
+        const QString sql = sqlite3_step(st) == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                                                           : QString();
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+        return sql;
+    };
+    const QString files[] = {folder + QStringLiteral("/Dazozorovi12.mdb"), folder + QStringLiteral("/ExaminationDB.mdb")};
+    const QString made = indexOf(files[0]);
+    for (const QString& file : files) {
+        sqlite3* raw = nullptr;
+        sqlite3_open(QFile::encodeName(file).constData(), &raw);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "DROP INDEX \"Tran_AccountID_Date\"; "
+                               "CREATE INDEX \"Tran_AccountID_Date\" ON \"Tran\" (\"AccountID\", \"Date\")",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    auto* login = open<frmLogin>(QStringLiteral("frmLogin"));
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'|').toStdString();
+    resetConnections();
+    for (const QString& file : files)
+        EXPECT_EQ(indexOf(file), made) << file.toStdString();
 }
 
 // A restore that a kill stopped after both files were staged is finished

@@ -83,6 +83,12 @@ void SetTriggersForTests(bool on) { triggersForTests.store(on); }
 
 void SetBusyTimeoutForTests(int milliseconds) { busyTimeoutForTests.store(milliseconds); }
 
+int BusyTimeout()
+{
+    const int forTests = busyTimeoutForTests.load();
+    return forTests > 0 ? forTests : 5000;
+}
+
 std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly, const QString& password,
                                             bool writeAheadLog)
 {
@@ -253,8 +259,7 @@ void Connection::configure(bool exclusive)
             exec("PRAGMA journal_mode = DELETE");
         }
     }
-    const int forTests = busyTimeoutForTests.load();
-    sqlite3_busy_timeout(db_, forTests > 0 ? forTests : 5000);
+    sqlite3_busy_timeout(db_, BusyTimeout());
     registerFunctions(db_, &functionErrors_);
     catalogue_ = std::make_unique<Catalogue>(db_);
     translator_ = std::make_unique<Translator>(*catalogue_);

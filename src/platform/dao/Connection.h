@@ -157,6 +157,9 @@ void SetTriggersForTests(bool on);
 // Tests of a save that meets another desk's lock shorten the wait for it
 // (the program waits 5 s) for connections opened afterwards; 0 restores it.
 void SetBusyTimeoutForTests(int milliseconds);
+// How long a statement waits for another desk's lock before it gives up, in
+// milliseconds: 5 s, or what a test set.
+int BusyTimeout();
 
 // Binds the caller's values to a translated statement by the translation's
 // rules; 3061 when fewer values than parameters are given. With `texts`, the

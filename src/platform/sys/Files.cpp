@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStorageInfo>
 
 #include <cerrno>
@@ -55,11 +56,21 @@ int syncAndClose(int fd)
 
 } // namespace
 
+bool IsNoRoom(int error) { return noRoom(error); }
+
+QString DiskFullText(const QString& path, qint64 needed)
+{
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    if (needed < 0)
+        return QStringLiteral("The disk of the folder \"%1\" is full.").arg(folder);
+    return QStringLiteral("The disk of the folder \"%1\" is full: %2 are needed there.")
+        .arg(folder, QLocale::c().formattedDataSize(needed, 1, QLocale::DataSizeTraditionalFormat));
+}
+
 void RaiseWriteError(int error, const QString& path, long otherwise, const QString& description)
 {
     if (noRoom(error))
-        Raise(err::DiskFull, QStringLiteral("%1: %2").arg(vb::ErrorText(err::DiskFull),
-                                                          QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        Raise(err::DiskFull, DiskFullText(path));
     if (description.isEmpty())
         Raise(otherwise);
     Raise(otherwise, description);

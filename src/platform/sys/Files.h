@@ -13,8 +13,13 @@
 
 namespace palvo::sys {
 
-// Raises 61, the folder of `path` named, when `error` (an errno) is a write
-// the disk had no room for; else `otherwise`, with `description` when given.
+// True when `error` (an errno) is a write the disk had no room for.
+bool IsNoRoom(int error);
+// The words of such a write to `path`: "The disk of the folder "<folder>" is
+// full.", with the room the write needs (`needed` bytes) when it is known.
+QString DiskFullText(const QString& path, qint64 needed = -1);
+// Raises 61 with those words when `error` is a write the disk had no room
+// for; else `otherwise`, with `description` when given.
 [[noreturn]] void RaiseWriteError(int error, const QString& path, long otherwise, const QString& description = {});
 
 bool FileExists(const QString& path);     // a file, not a folder

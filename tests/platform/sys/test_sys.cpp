@@ -239,7 +239,7 @@ TEST(Files, AWriteWithoutRoomSaysTheDiskIsFull)
     auto expectFull = [&](const QString& folder) {
         const QString dst = folder + QStringLiteral("/dst");
         WriteFile(dst, "old");
-        const QString full = QStringLiteral("Disk full: ") + QDir::toNativeSeparators(folder);
+        const QString full = QStringLiteral("The disk of the folder \"%1\" is full.").arg(QDir::toNativeSeparators(folder));
         for (const auto& [what, write] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
                  {"copy", [&] { CopyFile(big, dst); }},
                  {"replacing write", [&] { WriteReplacing(folder + QStringLiteral("/.dst.new"), dst, QByteArray(256 * 1024, 'n')); }},
