@@ -44,6 +44,13 @@ using memberWidgets::kNew;
 using memberWidgets::kSave;
 using memberWidgets::kUpdate;
 
+QString UsedInAttendance(dao::Database& db, const QString& column, double id, const QString& kind)
+{
+    const bool used = db.OpenRecordset(QStringLiteral("Select Count(*) From Attendance Where %1 = ?").arg(column), {id})
+                          ->Fields(0).Value().toDouble() > 0;
+    return used ? QStringLiteral("This %1 has been used in Attendance and can not be deleted").arg(kind) : QString();
+}
+
 namespace {
 
 const QString kGroupsSql = QStringLiteral("Select Distinct ClusterID, ClusterName From Cluster Order By ClusterName");

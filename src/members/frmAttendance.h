@@ -29,6 +29,11 @@ class ZeroDave;
 
 namespace palvo {
 
+// Why a service or a group (`column` ServiceID or ClusterID) may not be
+// deleted: the attendance sheets that name it ("This Service has been used
+// in Attendance and can not be deleted"), empty when none does.
+QString UsedInAttendance(dao::Database& db, const QString& column, double id, const QString& kind);
+
 class frmAttendance : public forms::Form {
     Q_OBJECT
 public:

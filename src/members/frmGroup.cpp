@@ -10,6 +10,7 @@
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
 #include "members/GroupQuery.h"
+#include "members/frmAttendance.h"
 #include "members/memberWidgets.h"
 #include "platform/dao/Transaction.h"
 #include "platform/forms/ComboBox.h"
@@ -666,11 +667,7 @@ void frmGroup::cmdDelete_Click()
     const double id = Val(txtClusterID->text());
     // Attendance sheets name their group: one they name stays, also when
     // another desk saves one while the question is up.
-    const auto inUse = [&]() -> QString {
-        return db.OpenRecordset(QStringLiteral("Select Count(*) From Attendance Where ClusterID = ?"), {id})->Fields(0).Value().toDouble() > 0
-                   ? QStringLiteral("This Group has been used in Attendance and can not be deleted")
-                   : QString();
-    };
+    const auto inUse = [&] { return UsedInAttendance(db, QStringLiteral("ClusterID"), id, QStringLiteral("Group")); };
     const auto refuse = [](const QString& text) { dialogs().MsgBox(text, vbCritical, QStringLiteral("Can Not Delete")); };
     if (const QString use = inUse(); !use.isEmpty()) {
         refuse(use);

@@ -9,6 +9,7 @@
 #include "common/modVoucherModify.h"
 #include "grid/ZeroDave.h"
 #include "controls/button/DrawnButton.h"
+#include "members/frmAttendance.h"
 #include "members/memberWidgets.h"
 #include "platform/forms/Colours.h"
 #include "platform/forms/ComboBox.h"
@@ -311,12 +312,7 @@ void frmService::DeleteService(double ServiceID)
     dao::Database& db = require(connections().OrganisationDatabase);
     // Attendance sheets name their service: one they name stays, also when
     // another desk saves one while the question is up.
-    const auto inUse = [&]() -> QString {
-        return db.OpenRecordset(QStringLiteral("Select Count(*) From Attendance Where ServiceID = ?"), {ServiceID})
-                           ->Fields(0).Value().toDouble() > 0
-                   ? QStringLiteral("This Service has been used in Attendance and can not be deleted")
-                   : QString();
-    };
+    const auto inUse = [&] { return UsedInAttendance(db, QStringLiteral("ServiceID"), ServiceID, QStringLiteral("Service")); };
     const auto refuse = [](const QString& text) { dialogs().MsgBox(text, vbCritical, QStringLiteral("Can Not Delete")); };
     if (const QString use = inUse(); !use.isEmpty()) {
         refuse(use);

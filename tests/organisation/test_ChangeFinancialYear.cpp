@@ -8,7 +8,6 @@
 #include "support/FailedStore.h"
 #include "support/InAnotherProcess.h"
 #include "support/OtherDesk.h"
-#include "support/OtherProcess.h"
 #include "support/SmallDisk.h"
 
 #include <QLocale>

@@ -11,7 +11,7 @@
 #include "organisation/modDesks.h"
 #include "organisation/modPendingChanges.h"
 #include "support/FileSizeLimit.h"
-#include "support/OtherProcess.h"
+#include "support/InAnotherProcess.h"
 
 #include <QProcess>
 #include <QThread>
@@ -233,7 +233,7 @@ TEST_F(Desks, OnlySmallRegularFilesAreReadAsRecords)
     }
     const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     // In a child, stopped after ten seconds, with little more memory than it has.
-    const QString said = inAnotherProcess(
+    const QString said = InAnotherProcess(
         [&] {
             QFile statm(QStringLiteral("/proc/self/statm"));
             if (statm.open(QIODevice::ReadOnly)) {
@@ -309,7 +309,7 @@ TEST_F(Desks, AClaimWhileNobodyIsLoggedInNamesTheSystemUser)
     qunsetenv("USER");
     const desks::Claim claim(folder, QStringLiteral("carrying it forward"));
     qputenv("USER", user);
-    const QString said = inAnotherProcess([&] { return refusal(folder); });
+    const QString said = InAnotherProcess([&] { return refusal(folder); });
     EXPECT_TRUE(said.contains(QStringLiteral("the system user \"%1\" on the machine \"%2\" is carrying it forward")
                                   .arg(QString::fromLocal8Bit(pw->pw_name), desks::ThisMachine())))
         << said.toStdString();

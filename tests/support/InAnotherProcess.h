@@ -2,7 +2,8 @@
 
 // What `look` gives in another process of this machine: another desk's
 // program, at the same moment. The child runs `look` alone and ends; it must
-// not paint nor start threads (see ForkAlone.h).
+// not paint nor start threads (see ForkAlone.h). A child that does not end
+// within `seconds` (when given) is stopped, and gives what it wrote by then.
 
 #include <QByteArray>
 #include <QString>
@@ -14,7 +15,7 @@
 
 namespace palvo::test {
 
-inline QString InAnotherProcess(const std::function<QString()>& look)
+inline QString InAnotherProcess(const std::function<QString()>& look, unsigned seconds = 0)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -22,6 +23,8 @@ inline QString InAnotherProcess(const std::function<QString()>& look)
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
+        if (seconds > 0)
+            ::alarm(seconds);
         const QByteArray said = look().toUtf8();
         [[maybe_unused]] auto n = ::write(fds[1], said.constData(), size_t(said.size()));
         ::_exit(0);
