@@ -185,6 +185,12 @@ void BM_FeesSave(benchmark::State& state)
     r.AccountID = 800017;
     r.RegnNo = QStringLiteral("R10017");
     r.FirstName = QStringLiteral("Bench");
+    // The student's class as stored: the save refuses a receipt naming another.
+    {
+        auto student = db.OpenRecordset(QStringLiteral("Select ClassID, ClassName From Account Where AccountID = ?"), {r.AccountID});
+        r.ClassID = student->Fields(0).Value().toDouble();
+        r.ClassName = student->Fields(1).Value().toString();
+    }
     r.PaymentModeID = 1;
     r.PaymentMode = QStringLiteral("Cash");
     r.lines = {{1, QStringLiteral("Tuition Fees"), 1000}, {2, QStringLiteral("Library Fees"), 50}, {0, kTransportFees, 300}};
