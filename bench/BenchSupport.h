@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <numeric>
 #include <vector>
@@ -26,7 +27,12 @@ namespace palvo::bench {
 class CountingDialogs final : public forms::Dialogs {
 public:
     int shown = 0;
-    int MsgBox(const QString&, int, const std::optional<QString>&) override { return ++shown, 1; }
+    // A box means a step failed: its text goes to the error output.
+    int MsgBox(const QString& text, int, const std::optional<QString>&) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(text));
+        return ++shown, 1;
+    }
     QString InputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
     QString GetOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString GetSaveFileName(const QString&, const QString&, const QString&) override { return {}; }

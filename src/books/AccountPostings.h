@@ -45,6 +45,10 @@ public:
 
     AccountPostings(dao::Database& db, double account, const QDateTime& from, const QDateTime& to, Order order,
                     Others others = Others::All);
+    // The postings from `from` up to `to`, those of `to` itself only when
+    // toIncluded: a stretch of a period read in parts.
+    AccountPostings(dao::Database& db, double account, const QDateTime& from, const QDateTime& to, bool toIncluded,
+                    Order order, Others others);
     ~AccountPostings();
 
     // How many postings the period holds.
@@ -91,6 +95,17 @@ private:
     ParticularsPosting posting_;
     ParticularsVoucher voucher_;
 };
+
+// The account's postings from `from` to `to` (both included) cut into up to
+// `parts` stretches of about `count` / `parts` postings each, in their order,
+// never inside a date: the first from `from`, each next from the date the
+// one before ends at (that date left out of it), the last up to `to` with it.
+struct Stretch {
+    QDateTime from, to;
+    bool toIncluded = true;
+};
+std::vector<Stretch> stretchesOf(dao::Database& db, double account, const QDateTime& from, const QDateTime& to, long count,
+                                 int parts);
 
 } // namespace books
 } // namespace palvo

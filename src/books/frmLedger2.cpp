@@ -12,6 +12,7 @@
 #include "common/modMapped.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
+#include "platform/dao/ReadParts.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Colours.h"
@@ -29,6 +30,8 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <cmath>
 
 namespace palvo {
@@ -177,34 +180,31 @@ double frmLedger2::openingBalance(bool lastYear) const
     return vb::IsNullOrEmpty(v) ? 0.0 : vb::CDbl(v);
 }
 
-void frmLedger2::addPostings(AccountPostings& rows, ParticularsRules rules, bool withVoucher, qint64& debit, qint64& credit,
-                             qint64 base, bool progress)
+void frmLedger2::addPostings(AccountPostings& rows, ParticularsRules rules, bool withVoucher, std::vector<Line>& lines,
+                             TextPool& pool, qint64& debit, qint64& credit, qint64 base, const std::function<void()>& step)
 {
-    if (progress)
-        progressStart(rows.count());
-    lines_.reserve(lines_.size() + size_t(std::max(0L, rows.count())));
-    long done = 0;
+    lines.reserve(lines.size() + size_t(std::max(0L, rows.count())));
     Recent kind, name, remarks;
     for (; !rows.eof(); rows.next()) {
         Line line{};
         line.voucherId = withVoucher ? rows.voucherId() : -1;
         line.day = rows.day();
         const QString tranType = vb::CStr(rows.posting().tranType);
-        line.type = pooled(pool_, kind, tranType, [&] { return GetVoucherTypeCode(tranType); });
+        line.type = pooled(pool, kind, tranType, [&] { return GetVoucherTypeCode(tranType); });
         if (isIForm(rows))
-            line.name = pooled(pool_, name, QStringLiteral("I Form"));
+            line.name = pooled(pool, name, QStringLiteral("I Form"));
         else if (const OtherSide* o = rows.firstOther())
-            line.name = pooled(pool_, name, o->name);
+            line.name = pooled(pool, name, o->name);
         if (rows.dc() == QLatin1String("D") || rows.dc() == QLatin1String("C")) {
             line.dc = rows.dc().at(0).toLatin1();
             line.paise = toPaise(rows.amount());
             (line.dc == 'D' ? debit : credit) += line.paise;
         }
         line.balance = base + debit - credit;
-        line.remarks = pooled(pool_, remarks, GetVoucherParticulars(rows.voucher(), rows.posting(), rules));
-        lines_.push_back(line);
-        if (progress)
-            progressStep(++done);
+        line.remarks = pooled(pool, remarks, GetVoucherParticulars(rows.voucher(), rows.posting(), rules));
+        lines.push_back(line);
+        if (step)
+            step();
     }
 }
 
@@ -225,11 +225,79 @@ void frmLedger2::addPasses(bool lastYear, ParticularsRules previousRules, Partic
         OpenMappedDatabase();
         AccountPostings previous(require(connections().MappedDatabase), id, from, to, AccountPostings::Order::ByVoucher,
                                  AccountPostings::Others::FirstName);
-        addPostings(previous, previousRules, false, debit, credit, base, false);
+        addPostings(previous, previousRules, false, lines_, pool_, debit, credit, base, {});
     }
-    AccountPostings current(require(connections().OrganisationDatabase), id, from, to, AccountPostings::Order::DebitsFirst,
-                            AccountPostings::Others::FirstName);
-    addPostings(current, currentRules, true, debit, credit, base, true);
+    addCurrentYear(currentRules, debit, credit, base);
+}
+
+void frmLedger2::addCurrentYear(ParticularsRules rules, qint64& debit, qint64& credit, qint64 base)
+{
+    dao::Database& org = require(connections().OrganisationDatabase);
+    const double id = accountId();
+    const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
+    const long count = postingsOf(org, id, from, to);
+    const dao::ReadParts parts(org, dao::ReadParts::worth(count));
+    const std::vector<Stretch> stretches = stretchesOf(org, id, from, to, count, parts.count());
+    progressStart(count);
+    long done = 0;
+    if (stretches.size() == 1) {
+        AccountPostings current(org, id, from, to, AccountPostings::Order::DebitsFirst, AccountPostings::Others::FirstName);
+        addPostings(current, rules, true, lines_, pool_, debit, credit, base, [&] { progressStep(++done); });
+        return;
+    }
+    // Each stretch of the year on a part of its own, its balance running from
+    // 0; joined in order, each carried on from the close of the one before.
+    struct Part {
+        std::vector<Line> lines;
+        TextPool pool;
+        qint64 debit = 0, credit = 0;
+        std::exception_ptr error;
+    };
+    std::vector<Part> made(stretches.size());
+    std::atomic<long> read{0};
+    parts.run([&](int p) {
+        if (size_t(p) >= made.size())
+            return;
+        Part& part = made[size_t(p)];
+        const Stretch& s = stretches[size_t(p)];
+        try {
+            AccountPostings rows(parts[p], id, s.from, s.to, s.toIncluded, AccountPostings::Order::DebitsFirst,
+                                 AccountPostings::Others::FirstName);
+            addPostings(rows, rules, true, part.lines, part.pool, part.debit, part.credit, 0, [&] {
+                const long n = ++read;
+                // The first part runs on the window's thread, which draws the bar.
+                if (p == 0)
+                    progressStep(n);
+            });
+        } catch (...) {
+            part.error = std::current_exception();
+        }
+    });
+    lines_.reserve(lines_.size() + size_t(read.load()));
+    for (Part& part : made) {
+        const qint64 carry = base + debit - credit;
+        std::vector<quint32> text = pool_.addAll(part.pool);
+        for (Line l : part.lines) {
+            l.balance += carry;
+            l.type = text[l.type];
+            l.name = text[l.name];
+            l.remarks = text[l.remarks];
+            lines_.push_back(l);
+        }
+        debit += part.debit;
+        credit += part.credit;
+        done += long(part.lines.size());
+        progressStep(done);
+        if (part.error)
+            std::rethrow_exception(part.error);
+    }
+}
+
+long frmLedger2::postingsOf(dao::Database& db, double account, const QDateTime& from, const QDateTime& to)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Select Count(*) From Tran Where AccountID = ? And Date Between ? And ?"),
+                               {account, from, to});
+    return long(vb::CDbl(rs->Fields(0).Value()));
 }
 
 void frmLedger2::publish() { lv1->lines()->setRows(int(lines_.size()), [this](int r, int c) { return cellText(r, c); }); }
