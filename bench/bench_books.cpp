@@ -231,7 +231,11 @@ void BM_DayBook(benchmark::State& state)
             w.txtSearch->setText(QStringLiteral("Rec"));
         }
     };
-    const auto run = [](frmDayBookTotal& w) { w.cmdOK_Click(); };
+    // Every line read: a large book's go on being read after OK returns.
+    const auto run = [](frmDayBookTotal& w) {
+        w.cmdOK_Click();
+        w.finishFill();
+    };
     const auto lines = [](frmDayBookTotal& w) { return w.lv1->ListItemsCount(); };
     if (searched)
         measure<frmDayBookTotal>(state, {kDayBookSearchedSql, kDayBookSearchedExistsSql}, p, setUp, run, lines);
@@ -249,7 +253,11 @@ void BM_PaymentRegister(benchmark::State& state)
             w.dtpFromDate->setValue(p.from);
             w.dtpToDate->setValue(p.to);
         },
-        [](frmPaymentRegister& w) { w.cmdOK_Click(); }, [](frmPaymentRegister& w) { return w.lv1->ListItemsCount(); });
+        [](frmPaymentRegister& w) {
+            w.cmdOK_Click();
+            w.finishFill();
+        },
+        [](frmPaymentRegister& w) { return w.lv1->ListItemsCount(); });
 }
 
 // The cum cash book's window over the period, its daily summary off; under

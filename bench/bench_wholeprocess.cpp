@@ -128,6 +128,9 @@ QString journalOf(int n)
     return writeJournal(file, journal) ? journal : QString();
 }
 
+// The pairs of runs (--pairs k; ledger takes half a minute a run at 1,000,000).
+int pairsWanted = 3;
+
 struct Run {
     double ms = 0;
     double cpuMs = 0;
@@ -316,7 +319,7 @@ void wholeProcess(benchmark::State& state, bool balances)
                  : std::vector<QByteArray>{QFile::encodeName(ledger), "-f", QFile::encodeName(journal), "reg", "^A:" + name + "$"};
     QTemporaryDir outputs;
     const QString oursOut = outputs.filePath(QStringLiteral("ours")), theirOut = outputs.filePath(QStringLiteral("ledger"));
-    const int pairs = int(state.range(1));
+    const int pairs = pairsWanted;
     const double loadStart = runnableTasks();
     Side ours, theirs;
     bool equal = true;
@@ -360,12 +363,11 @@ void wholeProcess(benchmark::State& state, bool balances)
 void BM_EveryBalance(benchmark::State& state) { wholeProcess(state, true); }
 void BM_BusiestLedger(benchmark::State& state) { wholeProcess(state, false); }
 
-// Three pairs at every size (ledger takes half a minute a run at 1,000,000).
 void sizes(benchmark::internal::Benchmark* b)
 {
     for (int n : {10000, 100000, 1000000})
-        b->Args({n, 3});
-    b->ArgNames({"N", "pairs"});
+        b->Arg(n);
+    b->ArgNames({"N"});
     b->Unit(benchmark::kMillisecond);
     b->Iterations(1);
 }
@@ -457,5 +459,14 @@ int main(int argc, char** argv)
         forms::setDialogs(&benchDialogs());
         return busiestLedger(QFile::decodeName(argv[2]), std::atof(argv[3]));
     }
+    // --pairs k before the benchmark's own flags.
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--pairs") == 0) {
+            pairsWanted = std::max(1, std::atoi(argv[i + 1]));
+            for (int j = i; j + 2 <= argc; ++j)
+                argv[j] = argv[j + 2];
+            argc -= 2;
+            break;
+        }
     return runBenchmarks(argc, argv);
 }

@@ -258,6 +258,21 @@ void frmPayment::Form_Activate()
 
 void frmPayment::Form_Unload() { EntryFormUnloadHook(); }
 
+void frmPayment::Form_QueryUnload(bool& Cancel)
+{
+    // The title bar's close asks as Close does; the code's own closing and
+    // the program's leave the entry as they always did.
+    if (UnloadMode() != vbFormControlMenu || !entryStarted_)
+        return;
+    if (forms::dialogs().MsgBox(QStringLiteral("Do you want to Cancel Transaction?"), vb::vbYesNo | vb::vbQuestion,
+                                QString()) != vb::vbYes) {
+        Cancel = true;
+        return;
+    }
+    LVDr->clearItems();
+    clearFields();
+}
+
 void frmPayment::startSide() { forms::setListIndex(cboDC, isCreditStart(header()) ? 1 : 0); }
 
 void frmPayment::Form_KeyDown(int& KeyCode, int)

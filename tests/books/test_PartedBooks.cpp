@@ -4,14 +4,20 @@
 // reading on the window's connection alone; and a read in parts keeps to the
 // state of the file the window reads: not when the window's own write is
 // open, not on books replaced under it or whose writes are refused, and not
-// after another desk has committed.
+// after another desk has committed. The day book and the registers of a
+// large organisation read on a thread of their own: the first lines show at
+// once, the window answers meanwhile, the list's view meets the lines only
+// as it scrolls, and the lines, totals and boxes come out as on the
+// window's connection.
 
 #include "BooksFixture.h"
 
 #include "books/FinalAccounts.h"
 #include "books/GroupWindows.h"
 #include "books/frmBalanceSheet.h"
+#include "books/frmDayBookTotal.h"
 #include "books/frmLedger2.h"
+#include "books/frmPaymentRegister.h"
 #include "books/frmProfitLoss.h"
 #include "books/frmTrial.h"
 #include "common/FormatValue.h"
@@ -23,6 +29,7 @@
 #include "platform/forms/ListView.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 
 #include <cstdio>
@@ -354,6 +361,126 @@ TEST_F(PartedReads, BooksReplacedAtTheirPathAreNotReadInParts)
     ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()), 0);
     EXPECT_EQ(balances(&parts), before);
     EXPECT_EQ(parts, 1);
+}
+
+class BooksOnAThread : public PartedBooks {
+protected:
+    // What the book shows once every line is read; `thread`: read on a
+    // thread of its own (the window's events run meanwhile).
+    QStringList readWhole(VoucherBookWindow* w, bool thread)
+    {
+        dao::SetReadPartsForTests(thread ? 2 : 0);
+        w->cmdOK_Click();
+        EXPECT_EQ(w->filling(), thread);
+        pumpUntilRead(w);
+        return shownBy(w);
+    }
+    static void pumpUntilRead(VoucherBookWindow* w)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (w->filling() && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_FALSE(w->filling());
+    }
+};
+
+TEST_F(BooksOnAThread, TheDayBookShowsItsFirstLinesAtOnceAndTheViewMeetsTheRestAsItScrolls)
+{
+    auto* w = openWindow<frmDayBookTotal>(QStringLiteral("frmDayBookTotal"));
+    setBookPeriod(w, day(2024, 4, 1), day(2025, 3, 31));
+    const QStringList alone = readWhole(w, false);
+    dao::SetReadPartsForTests(2);
+    w->cmdOK_Click();
+    ASSERT_TRUE(w->filling());
+    EXPECT_FALSE(w->cmdOK->isEnabled());
+    QElapsedTimer t;
+    t.start();
+    while (w->lv1->ListItemsCount() == 0 && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_GT(w->lv1->ListItemsCount(), 0);
+    pumpUntilRead(w);
+    EXPECT_TRUE(w->cmdOK->isEnabled());
+    EXPECT_EQ(shownBy(w), alone);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    // The view holds the rows up to the screen's; scrolled to their end, more.
+    const int lines = w->lv1->ListItemsCount();
+    const int inView = w->lv1->model()->rowCount();
+    EXPECT_LT(inView, lines);
+    w->lv1->scrollToBottom();
+    settle();
+    EXPECT_GT(w->lv1->model()->rowCount(), inView);
+}
+
+TEST_F(BooksOnAThread, ANewRunStopsTheReadStillGoingAndAPrintWaitsForEveryLine)
+{
+    auto* w = openWindow<frmPaymentRegister>(QStringLiteral("frmPaymentRegister"), QStringLiteral("JOURNAL REGISTER"));
+    setBookPeriod(w, day(2024, 4, 1), day(2025, 3, 31));
+    w->cboSearch->setCurrentIndex(2);
+    const QStringList every = readWhole(w, false);
+    typeText(w->txtSearch, QStringLiteral("1002"));
+    const QStringList one = shownBy(w);
+    ASSERT_GT(w->lv1->ListItemsCount(), 0);
+    w->txtSearch->clear();
+
+    // The whole register reads on; a number typed meanwhile is the register shown.
+    dao::SetReadPartsForTests(2);
+    w->cmdOK_Click();
+    ASSERT_TRUE(w->filling());
+    typeText(w->txtSearch, QStringLiteral("1002"));
+    pumpUntilRead(w);
+    EXPECT_EQ(shownBy(w), one);
+
+    // Print while it reads: every line goes into Printing.
+    w->txtSearch->clear();
+    ASSERT_TRUE(w->filling());
+    w->cmdPrint->click();
+    EXPECT_FALSE(w->filling());
+    EXPECT_EQ(shownBy(w), every);
+    auto n = db().OpenRecordset(QStringLiteral("Select Count(*) From Printing"));
+    EXPECT_EQ(vb::CDbl(n->Fields(0).Value()), w->lv1->ListItemsCount());
+}
+
+TEST_F(BooksOnAThread, ALineThatCannotBeReadStopsTheReadWithTheSameBoxAndLines)
+{
+    // A posting whose voucher is a text, not a number, in the autumn.
+    db().Execute(QStringLiteral("Insert Into Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount)"
+                                " Values ('x', ?, 'Journal', 1, 'Cash', 'D', 5)"),
+                 {day(2024, 10, 2)});
+    auto* w = openWindow<frmDayBookTotal>(QStringLiteral("frmDayBookTotal"));
+    setBookPeriod(w, day(2024, 4, 1), day(2025, 3, 31));
+    boxes.answer(vb::vbOK);
+    const QStringList alone = readWhole(w, false);
+    const QStringList shown = boxes.messages();
+    ASSERT_EQ(shown.size(), 1);
+    boxes.clear();
+    boxes.answer(vb::vbOK);
+    EXPECT_EQ(readWhole(w, true), alone);
+    EXPECT_EQ(boxes.messages(), shown);
+    EXPECT_TRUE(w->txtTotalDr->text().isEmpty());
+    EXPECT_GT(w->lv1->ListItemsCount(), 100);
+}
+
+TEST_F(BooksOnAThread, ANumberTypedFindsItsVoucherWhateverTheVoucherRowsOwnKind)
+{
+    // The register goes by its postings' kind: a voucher row of another kind,
+    // or of none, with payment postings is a payment's.
+    VoucherWriter write(db());
+    write.voucher(7001, day(2024, 8, 1), QStringLiteral("Payment"), {{1, "Cash", "C", 10}, {201, "A", "D", 10}}, QString(), 7001);
+    write.voucher(7002, day(2024, 8, 2), QStringLiteral("Payment"), {{1, "Cash", "C", 20}, {201, "A", "D", 20}}, QString(), 7002);
+    db().Execute(QStringLiteral("Update Voucher Set TransactionType = 'Journal' Where VoucherID = 7001"));
+    db().Execute(QStringLiteral("Update Voucher Set TransactionType = Null Where VoucherID = 7002"));
+    auto* w = openWindow<frmPaymentRegister>(QStringLiteral("frmPaymentRegister"), QStringLiteral("PAYMENT REGISTER"));
+    setBookPeriod(w, day(2024, 4, 1), day(2025, 3, 31));
+    w->cboSearch->setCurrentIndex(2);
+    for (const char* typed : {"7001", "7002"}) {
+        w->txtSearch->clear();
+        pumpUntilRead(w);
+        typeText(w->txtSearch, QString::fromLatin1(typed));
+        pumpUntilRead(w);
+        ASSERT_EQ(w->lv1->ListItemsCount(), 2) << typed;
+        EXPECT_EQ(w->lv1->text(0, 0), QString::fromLatin1(typed));
+    }
 }
 
 } // namespace

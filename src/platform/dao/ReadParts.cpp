@@ -76,6 +76,13 @@ int ReadParts::worth(long rows)
     return int(std::min<long>({byRows, long(kMostParts), long(freeCores())}));
 }
 
+bool ReadParts::worthAThread(long rows)
+{
+    if (rows <= 0)
+        return false;
+    return partsForTests.load() > 1 || rows >= 2 * kRowsPerPart;
+}
+
 long ReadParts::rowsOf(Database& db, const char* table)
 {
     Connection& c = *db.conn_;
@@ -149,6 +156,13 @@ ReadParts::~ReadParts()
             sqlite3_exec(r->conn_->db(), "ROLLBACK", nullptr, nullptr, nullptr);
         r->Close();
     }
+}
+
+void ReadParts::interrupt() const
+{
+    for (const auto& r : readers_)
+        if (r->conn_->isOpen())
+            sqlite3_interrupt(r->conn_->db());
 }
 
 void ReadParts::run(const std::function<void(int part)>& work) const

@@ -43,11 +43,17 @@ public:
     // on a thread of its own, and waits for all. An error a part raised is
     // raised here once every part has ended: the first part's that failed.
     void run(const std::function<void(int part)>& work) const;
+    // Stops the statements the readers are stepping (from any thread): they
+    // raise, as a cancelled read does.
+    void interrupt() const;
 
     // How many parts a read of about `rows` rows is worth on this machine now:
     // no more than the free cores (those not busy with other work), none
     // reading fewer than kRowsPerPart.
     static int worth(long rows);
+    // Whether a read of about `rows` rows is long enough to be read on a
+    // thread of its own while the window answers, whatever the cores.
+    static bool worthAThread(long rows);
     // The rows of a table of db, as its largest row number tells them (no count).
     static long rowsOf(Database& db, const char* table);
     // How many parts the last read made on this thread was shared into.

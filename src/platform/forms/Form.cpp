@@ -101,10 +101,12 @@ bool Form::Unload()
     case State::Loaded:
         break;
     }
+    unloadMode_ = vbFormCode;
     if (subWindow_)
         subWindow_->close();
     else
         close();
+    unloadMode_ = vbFormControlMenu;
     return state_ == State::Unloaded;
 }
 

@@ -75,6 +75,11 @@ public:
     // Form_QueryUnload, then (unless cancelled) Form_Unload and close.
     // Returns true when the form is unloaded.
     bool Unload();
+    // Why the form is being closed, while Form_QueryUnload runs: the title
+    // bar's close button (or the window system), the code's Unload, or the
+    // main window closing with every window in it.
+    enum UnloadModes { vbFormControlMenu = 0, vbFormCode = 1, vbFormMDIForm = 4 };
+    int UnloadMode() const { return unloadMode_; }
     bool isLoaded() const { return state_ == State::Loaded; }
 
     // The MDI child window showing this form; nullptr before Show.
@@ -169,6 +174,7 @@ private:
     bool keyPreview_ = true;
     bool enterMovesFocus_ = true;
     bool skipQuery_ = false;
+    int unloadMode_ = vbFormControlMenu;
     bool replaying_ = false;
     bool keyPassing_ = false;            // the key being delivered has been through the procedures
 

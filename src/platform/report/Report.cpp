@@ -2,8 +2,10 @@
 
 #include "platform/vb/Error.h"
 
+#include <QApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 
 namespace palvo::report {
 
@@ -48,11 +50,15 @@ void printWithoutDialog(const Document& doc)
 
 void run(const Design& design, std::shared_ptr<const DataSet> rows, Destination destination)
 {
-    static const DataSet none;
-    auto doc = std::make_shared<const Document>(layout(design, rows ? *rows : none));
-    if (destination == Destination::Printer) {
-        printWithoutDialog(*doc);
-        return;
+    std::shared_ptr<const Document> doc;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        doc = std::make_shared<const Document>(layoutPaged(design, rows));
+        if (destination == Destination::Printer) {
+            printWithoutDialog(*doc);
+            return;
+        }
     }
     if (previewHandler()) {
         previewHandler()(std::move(doc), std::move(rows));
