@@ -24,7 +24,7 @@
 namespace palvo::bench {
 
 // Counts boxes instead of showing them: a box means a step failed.
-class CountingDialogs final : public forms::Dialogs {
+class CountingDialogs : public forms::Dialogs {
 public:
     int shown = 0;
     // A box means a step failed: its text goes to the error output.

@@ -11,6 +11,16 @@
 // and the whole book's ("raw_all_ms"), each the fastest of its forms. The
 // resident size grown over the run ("rss_growth_mib").
 //
+// BM_LedgerPdf: the busiest account's ledger of the year (81,828 lines, 3,148
+// pages at 1,000,000) printed: from Print to the report window showing its
+// first page ("preview_ms"; the ledger's lines staged and laid out), then
+// exported to PDF from it ("pdf_ms", the file box answered at once). What the
+// user sees meanwhile: the busy cursor ("busy" 1 when it was on over both),
+// and the progress bar's pages ("progress_shows", how often it was drawn,
+// and "progress_pages" the page count it named). The resident size grown
+// from before Print to the PDF written ("rss_growth_mib"). Yardstick: the
+// staged rows the report reads, straight from the table ("raw_ms").
+//
 // BM_RegisterSearchKey: the payment register of the year searched on "No.",
 // 500002 typed a key at a time into its search box (each key runs the
 // register again): the longest and the mean time a key takes until the
@@ -22,19 +32,31 @@
 #include "BenchSupport.h"
 #include "GeneratedOrganisation.h"
 
+#include "books/BooksForms.h"
 #include "books/frmDayBookTotal.h"
+#include "books/frmLedger2.h"
 #include "books/frmPaymentRegister.h"
 #include "common/Connections.h"
+#include "controls/button/DrawnButton.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/report/ReportViewer.h"
+#include "reports/ReportSections.h"
+#include "reports/ReportsForms.h"
+#include "reports/frmCRViewer.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/ModelListView.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 #include <algorithm>
 #include <numeric>
@@ -185,7 +207,94 @@ void BM_RegisterSearchKey(benchmark::State& state)
     closeOrganisation(state);
 }
 
+// Counts boxes, and answers the PDF's file box with a file of its own.
+class PdfDialogs final : public CountingDialogs {
+public:
+    QString file;
+    QString GetSaveFileName(const QString&, const QString&, const QString&) override { return file; }
+};
+
+void BM_LedgerPdf(benchmark::State& state)
+{
+    // A copy of its own in a program folder: the print stages its lines in
+    // the organisation's Printing, and its letterhead needs a Company row.
+    OrganisationCopy copy;
+    if (!copy.make(state, int(state.range(0))))
+        return;
+    dao::OpenDatabase(copy.file(), false, false, DatabaseConnectText())
+        ->Execute(QStringLiteral("Insert Into Company (CompanyName, City) Values ('Generated', 'Pune')"));
+    OpenOrganisationDatabase();
+    PdfDialogs dialogs;
+    QTemporaryDir out;
+    dialogs.file = out.filePath(QStringLiteral("ledger.pdf"));
+    forms::setDialogs(&dialogs);
+    registerBooksForms();
+    registerReportsForms();
+    registerReportHandlers();
+    const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
+    const double account = busiestAccount(file, "");
+    auto* w = new frmLedger2;
+    w->Load();
+    w->dtpFromDate->setValue(QDate(2024, 4, 1));
+    w->dtpToDate->setValue(QDate(2025, 3, 31));
+    for (int i = 0; i < w->cboAccountName->count(); ++i)
+        if (w->cboAccountName->itemData(i).toDouble() == account)
+            w->cboAccountName->setCurrentIndex(i);
+    w->cmdOK_Click();
+    const double rss0 = rssMib();
+    double preview = 0, pdf = 0;
+    int shows = 0, pages = 0;
+    bool busy = true;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        w->cmdPrint->click();
+        auto* viewer = dynamic_cast<frmCRViewer*>(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmCRViewer")).value(0));
+        if (!viewer) {
+            state.SkipWithError("no report window");
+            break;
+        }
+        preview = double(t.nsecsElapsed()) / 1e6;
+        state.counters["rss_preview_mib"] = rssMib() - rss0;
+        pages = viewer->CRViewer1->pageCount();
+        auto* bar = viewer->CRViewer1->findChild<QProgressBar*>(QStringLiteral("progress"));
+        auto* text = viewer->CRViewer1->findChild<QLabel*>(QStringLiteral("progressText"));
+        int named = 0;
+        QObject::connect(bar, &QProgressBar::valueChanged, bar, [&] {
+            ++shows;
+        state.counters["rss_pdf_mib"] = std::max(double(state.counters["rss_pdf_mib"]), rssMib() - rss0);
+            busy = busy && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            named = std::max(named, text->text().section(u' ', -1).toInt());
+        });
+        t.restart();
+        viewer->CRViewer1->exportPdf();
+        pdf = double(t.nsecsElapsed()) / 1e6;
+        state.counters["progress_pages"] = named;
+    }
+    long rows = 0;
+    const double raw = rawQueryMs(file, "SELECT * FROM Printing", {}, &rows);
+    state.counters["preview_ms"] = preview;
+    state.counters["pdf_ms"] = pdf;
+    state.counters["pages"] = pages;
+    state.counters["progress_shows"] = shows;
+    state.counters["busy"] = busy ? 1 : 0;
+    state.counters["raw_ms"] = raw;
+    state.counters["raw_rows"] = double(rows);
+    state.counters["preview_ratio"] = preview / raw;
+    state.counters["rss_growth_mib"] = rssMib() - rss0;
+    state.counters["pdf_mib"] = double(QFileInfo(dialogs.file).size()) / 1048576.0;
+    if (dialogs.shown)
+        state.SkipWithError("a box was shown");
+    forms::setDialogs(&benchDialogs());
+    for (forms::Form* f : forms::FormRegistry::instance().loadedForms(QStringLiteral("frmCRViewer")))
+        f->Unload();
+    w->Unload();
+    delete w;
+    resetConnections();
+}
+
 BENCHMARK(BM_DayBookFirstScreen)->Apply(bookSizes);
+BENCHMARK(BM_LedgerPdf)->Apply(bookSizes);
 BENCHMARK(BM_RegisterSearchKey)->Apply(bookSizes);
 
 } // namespace

@@ -203,8 +203,10 @@ std::vector<Stretch> stretchesOf(dao::Database& db, double account, const QDateT
         const QVariant date = rs->Fields(0).Value();
         // A stretch ends where the next date begins, once it holds its share.
         if (seen >= count * long(out.size() + 1) / parts && !vb::IsNull(date)) {
+            // Only at a day's start: a day's postings stay in one stretch
+            // whatever their time of day.
             const QDateTime at = date.toDateTime();
-            if (at > start) {
+            if (at > start && at.time() == QTime(0, 0)) {
                 out.push_back(Stretch{start, at, false});
                 start = at;
             }

@@ -98,8 +98,9 @@ private:
 
 // The account's postings from `from` to `to` (both included) cut into up to
 // `parts` stretches of about `count` / `parts` postings each, in their order,
-// never inside a date: the first from `from`, each next from the date the
-// one before ends at (that date left out of it), the last up to `to` with it.
+// never inside a day: the first from `from`, each next from the start of the
+// day the one before ends at (that day left out of it), the last up to `to`
+// with it.
 struct Stretch {
     QDateTime from, to;
     bool toIncluded = true;

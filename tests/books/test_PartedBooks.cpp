@@ -15,6 +15,7 @@
 #include "books/FinalAccounts.h"
 #include "books/GroupWindows.h"
 #include "books/frmBalanceSheet.h"
+#include "books/frmCashBook.h"
 #include "books/frmDayBookTotal.h"
 #include "books/frmLedger2.h"
 #include "books/frmPaymentRegister.h"
@@ -250,6 +251,23 @@ TEST_F(PartedBooks, EveryLedgerShowsInPartsWhatItShowsOnOneConnection)
     EXPECT_GT(lines, 4000);
 }
 
+TEST_F(PartedBooks, EveryCashAndBankBookShowsInPartsWhatItShowsOnOneConnection)
+{
+    auto* w = openWindow<frmCashBook>(QStringLiteral("frmCashBook"));
+    ASSERT_GT(w->cboAccountName->count(), 1);
+    int lines = 0;
+    for (const auto& [from, to] : {std::pair{day(2024, 4, 1), day(2025, 3, 31)}, std::pair{day(2024, 6, 30), day(2024, 12, 1)}}) {
+        for (int i = 0; i < w->cboAccountName->count(); ++i) {
+            w->cboAccountName->setCurrentIndex(i);
+            setPeriod(w->dtpFromDate, w->dtpToDate, from, to);
+            sameInParts(w, [&] { w->cmdOK_Click(); },
+                        qPrintable(QStringLiteral("cash book of %1").arg(w->cboAccountName->itemData(i).toDouble())));
+            lines += w->lv1->ListItemsCount();
+        }
+    }
+    EXPECT_GT(lines, 500);
+}
+
 TEST_F(PartedBooks, ALedgerThatFailsPartWayKeepsTheSameLinesInParts)
 {
     // A posting in the autumn whose voucher is gone stops the build there.
@@ -269,6 +287,20 @@ TEST_F(PartedBooks, ALedgerThatFailsPartWayKeepsTheSameLinesInParts)
     EXPECT_EQ(four.boxes, one.boxes);
     EXPECT_EQ(four.shown, one.shown);
     EXPECT_GT(w->lv1->ListItemsCount(), 20);
+
+    // The cash book of the same account stops at the same posting.
+    auto* c = openWindow<frmCashBook>(QStringLiteral("frmCashBook"));
+    for (int i = 0; i < c->cboAccountName->count(); ++i)
+        if (c->cboAccountName->itemData(i).toDouble() == 1)
+            c->cboAccountName->setCurrentIndex(i);
+    setPeriod(c->dtpFromDate, c->dtpToDate, day(2024, 4, 1), day(2025, 3, 31));
+    const Seen cashOne = run(1, c, [&] { c->cmdOK_Click(); });
+    const Seen cashFour = run(4, c, [&] { c->cmdOK_Click(); });
+    EXPECT_EQ(cashFour.parts, 4);
+    ASSERT_EQ(cashOne.boxes.size(), 1);
+    EXPECT_EQ(cashFour.boxes, cashOne.boxes);
+    EXPECT_EQ(cashFour.shown, cashOne.shown);
+    EXPECT_GT(c->lv1->ListItemsCount(), 20);
 }
 
 class PartedReads : public PartedBooks {
