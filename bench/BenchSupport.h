@@ -123,6 +123,18 @@ inline double medianOf(std::vector<double> times)
     return times[times.size() / 2];
 }
 
+// This process's resident size now, in MiB.
+inline double rssMib()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    return 0;
+}
+
 // The mean wall time in ms of `run` over the benchmark's iterations.
 template <typename Run>
 double meanMs(benchmark::State& state, Run run)

@@ -31,6 +31,7 @@
 
 #include "BenchSupport.h"
 #include "GeneratedOrganisation.h"
+#include "LedgerOfTheYear.h"
 
 #include "books/BooksForms.h"
 #include "books/frmDayBookTotal.h"
@@ -69,16 +70,6 @@ using namespace palvo;
 using namespace palvo::bench;
 
 constexpr int kScreen = 40;
-
-double rssMib()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0;
-}
 
 // Runs the window's events until `done` or `ms` have passed.
 template <class Done>
@@ -233,14 +224,7 @@ void BM_LedgerPdf(benchmark::State& state)
     registerReportHandlers();
     const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
     const double account = busiestAccount(file, "");
-    auto* w = new frmLedger2;
-    w->Load();
-    w->dtpFromDate->setValue(QDate(2024, 4, 1));
-    w->dtpToDate->setValue(QDate(2025, 3, 31));
-    for (int i = 0; i < w->cboAccountName->count(); ++i)
-        if (w->cboAccountName->itemData(i).toDouble() == account)
-            w->cboAccountName->setCurrentIndex(i);
-    w->cmdOK_Click();
+    frmLedger2* w = ledgerOfTheYear(account);
     const double rss0 = rssMib();
     double preview = 0, pdf = 0;
     int shows = 0, pages = 0;

@@ -28,6 +28,7 @@
 
 #include "BenchSupport.h"
 #include "GeneratedOrganisation.h"
+#include "LedgerOfTheYear.h"
 
 #include "books/BooksForms.h"
 #include "books/frmLedger2.h"
@@ -414,14 +415,7 @@ int busiestLedger(const QString& folder, double account)
     if (!openIn(folder))
         return 1;
     registerBooksForms();
-    auto* w = new frmLedger2;
-    w->Load();
-    w->dtpFromDate->setValue(QDate(2024, 4, 1));
-    w->dtpToDate->setValue(QDate(2025, 3, 31));
-    for (int i = 0; i < w->cboAccountName->count(); ++i)
-        if (w->cboAccountName->itemData(i).toDouble() == account)
-            w->cboAccountName->setCurrentIndex(i);
-    w->cmdOK_Click();
+    frmLedger2* w = ledgerOfTheYear(account);
     const auto sided = [](const QString& t) {
         QString plain = t;
         plain.remove(u',');

@@ -1,6 +1,7 @@
 #include "books/AccountPostings.h"
 
 #include "books/BookText.h"
+#include "platform/dao/ReadParts.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
@@ -215,6 +216,35 @@ std::vector<Stretch> stretchesOf(dao::Database& db, double account, const QDateT
     }
     out.push_back(Stretch{start, to, true});
     return out;
+}
+
+bool readInStretches(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
+                     AccountPostings::Order order, AccountPostings::Others others, const std::function<void(long)>& counted,
+                     const std::function<void(size_t, AccountPostings&)>& read, std::vector<std::exception_ptr>& errors)
+{
+    long postings = 0;
+    {
+        auto n = db.OpenRecordset(QStringLiteral("Select Count(*) From Tran As t Where ") + kPeriod, {account, from, to});
+        postings = long(vb::CDbl(n->Fields(0).Value()));
+    }
+    counted(postings);
+    const dao::ReadParts parts(db, dao::ReadParts::worth(postings));
+    const std::vector<Stretch> stretches = stretchesOf(db, account, from, to, postings, parts.count());
+    if (stretches.size() < 2)
+        return false;
+    errors.assign(stretches.size(), nullptr);
+    parts.run([&](int p) {
+        if (size_t(p) >= stretches.size())
+            return;
+        const Stretch& s = stretches[size_t(p)];
+        try {
+            AccountPostings rows(parts[p], account, s.from, s.to, s.toIncluded, order, others);
+            read(size_t(p), rows);
+        } catch (...) {
+            errors[size_t(p)] = std::current_exception();
+        }
+    });
+    return true;
 }
 
 } // namespace palvo::books

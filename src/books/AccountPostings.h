@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -107,6 +109,19 @@ struct Stretch {
 };
 std::vector<Stretch> stretchesOf(dao::Database& db, double account, const QDateTime& from, const QDateTime& to, long count,
                                  int parts);
+
+// The account's postings from `from` to `to` read in stretches, each on a
+// part of a read of `db` in parts (dao::ReadParts, as many as the postings
+// are worth), the first on this thread: `counted` hears the postings of the
+// period first, then `read(stretch, rows)` runs for each stretch, what it
+// raises kept as that stretch's error (`errors`), so that the caller joins
+// the stretches in order and stops at the first that failed. False, with
+// nothing read, where the period reads as one (few postings, or a file that
+// cannot be read in parts): the caller reads it on db.
+bool readInStretches(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
+                     AccountPostings::Order order, AccountPostings::Others others, const std::function<void(long)>& counted,
+                     const std::function<void(size_t stretch, AccountPostings& rows)>& read,
+                     std::vector<std::exception_ptr>& errors);
 
 } // namespace books
 } // namespace palvo

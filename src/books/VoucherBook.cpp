@@ -10,12 +10,12 @@
 #include "platform/dao/ReadParts.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Guard.h"
+#include "platform/forms/WaitCursor.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/ModelListView.h"
 #include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -642,8 +642,7 @@ void VoucherBookWindow::printBook()
 {
     if (filling()) {
         // The lines still being read are all printed.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        const forms::WaitCursor busy;
         finishFill();
     }
     const int n = lv1->ListItemsCount();

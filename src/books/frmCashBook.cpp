@@ -146,7 +146,6 @@ struct frmCashBook::Run {
     bool haveRemembered = false;
     // The first line whose head a voucher before the run would decide, -1 for none.
     long dependsOnBefore = -1;
-    std::exception_ptr error;
 };
 
 void frmCashBook::addPostings(AccountPostings& rows, Run& run, const std::function<void()>& step)
@@ -242,13 +241,6 @@ void frmCashBook::FillCashBook(double openingValue)
     dao::Database& org = require(connections().OrganisationDatabase);
     const double id = accountId();
     const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
-    auto counted = org.OpenRecordset(QStringLiteral("Select Count(*) From Tran Where AccountID = ? And Date Between ? And ?"),
-                                     {id, from, to});
-    const long count = long(vb::CDbl(counted->Fields(0).Value()));
-    counted->Close();
-    const dao::ReadParts readers(org, dao::ReadParts::worth(count));
-    const std::vector<Stretch> stretches = stretchesOf(org, id, from, to, count, readers.count());
-    progressStart(count);
     long done = 0;
     const auto finish = [&] {
         if (!lines_.empty())
@@ -258,7 +250,23 @@ void frmCashBook::FillCashBook(double openingValue)
         txtBalance->setText(absolute(whole.receipts - whole.payments) + suffix);
         progressEnd();
     };
-    if (stretches.size() == 1) {
+    // Each stretch of the period on a part of its own, from 0; joined in
+    // order, its balances carried on from the stretches before.
+    std::vector<Run> made(dao::ReadParts::kMostParts);
+    std::vector<std::exception_ptr> errors;
+    std::atomic<long> read{0};
+    const bool parted = readInStretches(
+        org, id, from, to, AccountPostings::Order::DebitsFirst, AccountPostings::Others::All,
+        [this](long postings) { progressStart(postings); },
+        [&](size_t p, AccountPostings& rows) {
+            addPostings(rows, made[p], [&] {
+                const long n = ++read;
+                if (p == 0)
+                    progressStep(n);
+            });
+        },
+        errors);
+    if (!parted) {
         {
             // The window's own lines, days and texts are the run's, those
             // made before a failure too.
@@ -273,28 +281,8 @@ void frmCashBook::FillCashBook(double openingValue)
         finish();
         return;
     }
-    // Each stretch of the period on a part of its own, from 0; joined in
-    // order, its balances carried on from the stretches before.
-    std::vector<Run> made(stretches.size());
-    std::atomic<long> read{0};
-    readers.run([&](int p) {
-        if (size_t(p) >= made.size())
-            return;
-        Run& run = made[size_t(p)];
-        const Stretch& s = stretches[size_t(p)];
-        try {
-            AccountPostings rows(readers[p], id, s.from, s.to, s.toIncluded, AccountPostings::Order::DebitsFirst,
-                                 AccountPostings::Others::All);
-            addPostings(rows, run, [&] {
-                const long n = ++read;
-                if (p == 0)
-                    progressStep(n);
-            });
-        } catch (...) {
-            run.error = std::current_exception();
-        }
-    });
-    for (Run& run : made) {
+    for (size_t p = 0; p < errors.size(); ++p) {
+        Run& run = made[p];
         const qint64 balance = whole.receipts - whole.payments, carried = whole.carried;
         const quint32 dayBase = quint32(days_.size());
         const std::vector<quint32> text = pool_.addAll(run.pool);
@@ -320,8 +308,8 @@ void frmCashBook::FillCashBook(double openingValue)
         }
         done += long(run.lines.size());
         progressStep(done);
-        if (run.error)
-            std::rethrow_exception(run.error);
+        if (errors[p])
+            std::rethrow_exception(errors[p]);
     }
     finish();
 }

@@ -37,6 +37,7 @@
 namespace palvo {
 
 using namespace books;
+using dao::ReadParts;
 
 namespace {
 
@@ -235,48 +236,40 @@ void frmLedger2::addCurrentYear(ParticularsRules rules, qint64& debit, qint64& c
     dao::Database& org = require(connections().OrganisationDatabase);
     const double id = accountId();
     const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
-    const long count = postingsOf(org, id, from, to);
-    const dao::ReadParts parts(org, dao::ReadParts::worth(count));
-    const std::vector<Stretch> stretches = stretchesOf(org, id, from, to, count, parts.count());
-    progressStart(count);
-    long done = 0;
-    if (stretches.size() == 1) {
-        AccountPostings current(org, id, from, to, AccountPostings::Order::DebitsFirst, AccountPostings::Others::FirstName);
-        addPostings(current, rules, true, lines_, pool_, debit, credit, base, [&] { progressStep(++done); });
-        return;
-    }
     // Each stretch of the year on a part of its own, its balance running from
     // 0; joined in order, each carried on from the close of the one before.
     struct Part {
         std::vector<Line> lines;
         TextPool pool;
         qint64 debit = 0, credit = 0;
-        std::exception_ptr error;
     };
-    std::vector<Part> made(stretches.size());
+    std::vector<Part> made(ReadParts::kMostParts);
+    std::vector<std::exception_ptr> errors;
     std::atomic<long> read{0};
-    parts.run([&](int p) {
-        if (size_t(p) >= made.size())
-            return;
-        Part& part = made[size_t(p)];
-        const Stretch& s = stretches[size_t(p)];
-        try {
-            AccountPostings rows(parts[p], id, s.from, s.to, s.toIncluded, AccountPostings::Order::DebitsFirst,
-                                 AccountPostings::Others::FirstName);
+    long done = 0;
+    const bool parted = readInStretches(
+        org, id, from, to, AccountPostings::Order::DebitsFirst, AccountPostings::Others::FirstName,
+        [this](long postings) { progressStart(postings); },
+        [&](size_t p, AccountPostings& rows) {
+            Part& part = made[p];
             addPostings(rows, rules, true, part.lines, part.pool, part.debit, part.credit, 0, [&] {
                 const long n = ++read;
                 // The first part runs on the window's thread, which draws the bar.
                 if (p == 0)
                     progressStep(n);
             });
-        } catch (...) {
-            part.error = std::current_exception();
-        }
-    });
+        },
+        errors);
+    if (!parted) {
+        AccountPostings current(org, id, from, to, AccountPostings::Order::DebitsFirst, AccountPostings::Others::FirstName);
+        addPostings(current, rules, true, lines_, pool_, debit, credit, base, [&] { progressStep(++done); });
+        return;
+    }
     lines_.reserve(lines_.size() + size_t(read.load()));
-    for (Part& part : made) {
+    for (size_t p = 0; p < errors.size(); ++p) {
+        Part& part = made[p];
         const qint64 carry = base + debit - credit;
-        std::vector<quint32> text = pool_.addAll(part.pool);
+        const std::vector<quint32> text = pool_.addAll(part.pool);
         for (Line l : part.lines) {
             l.balance += carry;
             l.type = text[l.type];
@@ -288,16 +281,9 @@ void frmLedger2::addCurrentYear(ParticularsRules rules, qint64& debit, qint64& c
         credit += part.credit;
         done += long(part.lines.size());
         progressStep(done);
-        if (part.error)
-            std::rethrow_exception(part.error);
+        if (errors[p])
+            std::rethrow_exception(errors[p]);
     }
-}
-
-long frmLedger2::postingsOf(dao::Database& db, double account, const QDateTime& from, const QDateTime& to)
-{
-    auto rs = db.OpenRecordset(QStringLiteral("Select Count(*) From Tran Where AccountID = ? And Date Between ? And ?"),
-                               {account, from, to});
-    return long(vb::CDbl(rs->Fields(0).Value()));
 }
 
 void frmLedger2::publish() { lv1->lines()->setRows(int(lines_.size()), [this](int r, int c) { return cellText(r, c); }); }

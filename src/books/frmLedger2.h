@@ -17,10 +17,6 @@ class QLabel;
 
 namespace palvo {
 
-namespace dao {
-class Database;
-}
-
 namespace books {
 class AccountPostings;
 enum class ParticularsRules;
@@ -80,7 +76,6 @@ private:
     // The organisation's own postings of the period, read in parts where
     // they are many (dao::ReadParts), each part a stretch of the period.
     void addCurrentYear(books::ParticularsRules rules, qint64& debit, qint64& credit, qint64 base);
-    static long postingsOf(dao::Database& db, double account, const QDateTime& from, const QDateTime& to);
     static bool isIForm(const books::AccountPostings& rows);
     // The previous year's pass (with an opening from that year) and the
     // organisation's own, the totals running on from `base`.

@@ -1,11 +1,10 @@
 #include "platform/report/Report.h"
 
+#include "platform/forms/WaitCursor.h"
 #include "platform/vb/Error.h"
 
-#include <QApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QScopeGuard>
 
 namespace palvo::report {
 
@@ -52,8 +51,7 @@ void run(const Design& design, std::shared_ptr<const DataSet> rows, Destination 
 {
     std::shared_ptr<const Document> doc;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        const forms::WaitCursor busy;
         doc = std::make_shared<const Document>(layoutPaged(design, rows));
         if (destination == Destination::Printer) {
             printWithoutDialog(*doc);

@@ -2,6 +2,7 @@
 #include "platform/sys/Folders.h"
 
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/WaitCursor.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Render.h"
 #include "platform/vb/Constants.h"
@@ -126,7 +127,6 @@ class LongStep {
 public:
     LongStep(QProgressBar* bar, QLabel* text) : bar_(bar), text_(text)
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         started_.start();
         drawn_.start();
         // What a closed box covered is drawn again before the work starts.
@@ -136,7 +136,6 @@ public:
     {
         bar_->hide();
         text_->hide();
-        QApplication::restoreOverrideCursor();
     }
     LongStep(const LongStep&) = delete;
     LongStep& operator=(const LongStep&) = delete;
@@ -156,6 +155,7 @@ public:
     }
 
 private:
+    forms::WaitCursor busy_;
     QProgressBar* bar_;
     QLabel* text_;
     QElapsedTimer started_, drawn_;
