@@ -9,10 +9,10 @@
 #include "controls/button/DrawnButton.h"
 #include "platform/dao/ReadParts.h"
 #include "platform/dao/dao.h"
-#include "platform/forms/Guard.h"
-#include "platform/forms/WaitCursor.h"
 #include "platform/forms/DatePicker.h"
+#include "platform/forms/Guard.h"
 #include "platform/forms/ModelListView.h"
+#include "platform/forms/WaitCursor.h"
 #include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
@@ -220,7 +220,6 @@ bool sameText(QByteArrayView a, QByteArrayView b)
     };
     return !(ascii(a) && ascii(b)) && QString::fromUtf8(a) == QString::fromUtf8(b);
 }
-
 
 // The lines of a run read from its rows, on whichever thread reads them:
 // `db` is the connection the rows come from (the look-ups of the search
