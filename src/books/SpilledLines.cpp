@@ -21,6 +21,8 @@ namespace {
 void SpilledLines::clear()
 {
     size_ = 0;
+    head_.clear();
+    head_.shrink_to_fit();
     tail_.clear();
     tail_.shrink_to_fit();
     offsets_.clear();
@@ -30,6 +32,11 @@ void SpilledLines::clear()
 
 void SpilledLines::append(BookLine line)
 {
+    if (head_.size() < size_t(kHead)) {
+        head_.push_back(std::move(line));
+        ++size_;
+        return;
+    }
     tail_.push_back(std::move(line));
     ++size_;
     if (tail_.size() == size_t(kBlock))
@@ -87,6 +94,9 @@ const std::vector<BookLine>& SpilledLines::block(size_t index) const
 
 const BookLine& SpilledLines::at(size_t row) const
 {
+    if (row < head_.size())
+        return head_[row];
+    row -= head_.size();
     const size_t written = (offsets_.empty() ? 0 : offsets_.size() - 1) * size_t(kBlock);
     if (row >= written)
         return tail_.at(row - written);

@@ -1,11 +1,12 @@
 #pragma once
 
 // The lines of a long voucher-grouped book (the day book, the registers):
-// the newest block and the few blocks last shown stay in memory, every other
-// block is written to a temporary file of the window's own and read back as
-// it is shown or printed, so that memory does not grow with the lines the
-// screen does not show. The file goes when the lines are cleared or the
-// window closes.
+// the first lines, the newest block and the few blocks last shown stay in
+// memory, every other block is written to a temporary file of the window's
+// own (readable by its user alone) and read back as it is shown or printed,
+// so that memory does not grow with the lines the screen does not show. A
+// book of a few thousand lines never writes one. The file goes when the
+// lines are cleared or the window closes.
 
 #include <QString>
 #include <QTemporaryFile>
@@ -27,7 +28,8 @@ struct BookLine {
 
 class SpilledLines {
 public:
-    static constexpr int kBlock = 4096;   // lines a block
+    static constexpr int kHead = 16384;   // the first lines, kept in memory
+    static constexpr int kBlock = 4096;   // lines a block after them
     static constexpr int kKeptBlocks = 4; // blocks read back kept in memory
 
     SpilledLines() = default;
@@ -50,6 +52,7 @@ private:
     const std::vector<BookLine>& block(size_t index) const;
 
     size_t size_ = 0;
+    std::vector<BookLine> head_;           // the first kHead lines
     std::vector<BookLine> tail_;           // the block being filled
     std::vector<qint64> offsets_;          // of each block written, and the end
     std::unique_ptr<QTemporaryFile> file_;
