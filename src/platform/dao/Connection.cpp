@@ -60,6 +60,11 @@ void checkExists(const QString& path)
 
 void Connection::openFile(int flags)
 {
+    // The engine counts no memory it hands out: the count takes a lock that
+    // readers on several threads would queue for. Only before the engine
+    // starts; once it runs this changes nothing.
+    static const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(uncounted);
     const int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db_);

@@ -80,7 +80,7 @@ bool ReadParts::worthAThread(long rows)
 {
     if (rows <= 0)
         return false;
-    return partsForTests.load() > 1 || rows >= 2 * kRowsPerPart;
+    return partsForTests.load() > 1 || rows >= kRowsForAThread;
 }
 
 long ReadParts::rowsOf(Database& db, const char* table)

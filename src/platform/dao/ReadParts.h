@@ -20,7 +20,10 @@ public:
     static constexpr int kMostParts = 8;
     // A part reads no fewer rows than this (its connection costs about a
     // thousand rows' time to open).
-    static constexpr long kRowsPerPart = 40000;
+    static constexpr long kRowsPerPart = 10000;
+    // A read of this many rows or more is worth a thread of its own while
+    // the window answers.
+    static constexpr long kRowsForAThread = 100000;
     // The page cache of a reader, in KiB.
     static constexpr int kReaderCacheKiB = 4096;
 
