@@ -212,6 +212,7 @@ frmPayment::frmPayment()
     hooks(LVDr).KeyDown = [this](int& KeyCode, int) { LVDr_KeyDown(KeyCode); };
     hooks(cmdSave).Click = [this] { cmdSave_Click(); };
     hooks(cmdClose).Click = [this] { cmdClose_Click(); };
+    setTitleBarClose([this] { cmdClose_Click(); });
 }
 
 QString frmPayment::header() const { return lblHeader->text(); }
@@ -257,21 +258,6 @@ void frmPayment::Form_Activate()
 }
 
 void frmPayment::Form_Unload() { EntryFormUnloadHook(); }
-
-void frmPayment::Form_QueryUnload(bool& Cancel)
-{
-    // The title bar's close asks as Close does; the code's own closing and
-    // the program's leave the entry as they always did.
-    if (UnloadMode() != vbFormControlMenu || !entryStarted_)
-        return;
-    if (forms::dialogs().MsgBox(QStringLiteral("Do you want to Cancel Transaction?"), vb::vbYesNo | vb::vbQuestion,
-                                QString()) != vb::vbYes) {
-        Cancel = true;
-        return;
-    }
-    LVDr->clearItems();
-    clearFields();
-}
 
 void frmPayment::startSide() { forms::setListIndex(cboDC, isCreditStart(header()) ? 1 : 0); }
 

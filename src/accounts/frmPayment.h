@@ -61,7 +61,6 @@ protected:
     void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_Unload() override;
-    void Form_QueryUnload(bool& Cancel) override;
 
 private:
     enum class Master { None, Accounts, Narrations };

@@ -116,6 +116,13 @@ void Form::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    if (titleBarClose_ && !skipQuery_ && unloadMode_ == vbFormControlMenu) {
+        // As the Close button: once the event has been answered, so that a
+        // box it asks is not shown inside the closing.
+        event->ignore();
+        QMetaObject::invokeMethod(this, [this] { guard(this, titleBarClose_); }, Qt::QueuedConnection);
+        return;
+    }
     if (!skipQuery_ && !queryUnload()) {
         event->ignore();
         return;

@@ -80,6 +80,11 @@ public:
     // main window closing with every window in it.
     enum UnloadModes { vbFormControlMenu = 0, vbFormCode = 1, vbFormMDIForm = 4 };
     int UnloadMode() const { return unloadMode_; }
+    // The title bar's close button (the window system's close) runs `close`
+    // instead, as the window's own Close button: a window whose Close asks
+    // before it drops what was entered asks there too. The code's Unload and
+    // the main window's closing go as before.
+    void setTitleBarClose(std::function<void()> close) { titleBarClose_ = std::move(close); }
     bool isLoaded() const { return state_ == State::Loaded; }
 
     // The MDI child window showing this form; nullptr before Show.
@@ -175,6 +180,7 @@ private:
     bool enterMovesFocus_ = true;
     bool skipQuery_ = false;
     int unloadMode_ = vbFormControlMenu;
+    std::function<void()> titleBarClose_;
     bool replaying_ = false;
     bool keyPassing_ = false;            // the key being delivered has been through the procedures
 
