@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <numeric>
 #include <vector>
@@ -23,10 +24,15 @@
 namespace palvo::bench {
 
 // Counts boxes instead of showing them: a box means a step failed.
-class CountingDialogs final : public forms::Dialogs {
+class CountingDialogs : public forms::Dialogs {
 public:
     int shown = 0;
-    int MsgBox(const QString&, int, const std::optional<QString>&) override { return ++shown, 1; }
+    // A box means a step failed: its text goes to the error output.
+    int MsgBox(const QString& text, int, const std::optional<QString>&) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(text));
+        return ++shown, 1;
+    }
     QString InputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
     QString GetOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString GetSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
@@ -115,6 +121,18 @@ inline double medianOf(std::vector<double> times)
         return 0;
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
     return times[times.size() / 2];
+}
+
+// This process's resident size now, in MiB.
+inline double rssMib()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    return 0;
 }
 
 // The mean wall time in ms of `run` over the benchmark's iterations.

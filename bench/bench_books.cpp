@@ -40,16 +40,6 @@ namespace {
 using namespace palvo;
 using namespace palvo::bench;
 
-double rssMib()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0;
-}
-
 const char* kDayBookSql =
     "SELECT t.VoucherID, t.Date, t.TranType, t.AccountName, t.DC, t.Amount, t.ShortNarration, v.LongNarration"
     " FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID WHERE t.Date BETWEEN ?1 AND ?2"
@@ -231,7 +221,11 @@ void BM_DayBook(benchmark::State& state)
             w.txtSearch->setText(QStringLiteral("Rec"));
         }
     };
-    const auto run = [](frmDayBookTotal& w) { w.cmdOK_Click(); };
+    // Every line read: a large book's go on being read after OK returns.
+    const auto run = [](frmDayBookTotal& w) {
+        w.cmdOK_Click();
+        w.finishFill();
+    };
     const auto lines = [](frmDayBookTotal& w) { return w.lv1->ListItemsCount(); };
     if (searched)
         measure<frmDayBookTotal>(state, {kDayBookSearchedSql, kDayBookSearchedExistsSql}, p, setUp, run, lines);
@@ -249,7 +243,11 @@ void BM_PaymentRegister(benchmark::State& state)
             w.dtpFromDate->setValue(p.from);
             w.dtpToDate->setValue(p.to);
         },
-        [](frmPaymentRegister& w) { w.cmdOK_Click(); }, [](frmPaymentRegister& w) { return w.lv1->ListItemsCount(); });
+        [](frmPaymentRegister& w) {
+            w.cmdOK_Click();
+            w.finishFill();
+        },
+        [](frmPaymentRegister& w) { return w.lv1->ListItemsCount(); });
 }
 
 // The cum cash book's window over the period, its daily summary off; under

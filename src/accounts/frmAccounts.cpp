@@ -227,6 +227,7 @@ frmAccounts::frmAccounts()
     hooks(cmdAdd).GotFocus = [this] { ApplyFormColours(this); };
     hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
     hooks(cmdClose).Click = [this] { cmdClose_Click(); };
+    setTitleBarClose([this] { cmdClose_Click(); });
     hooks(cmdList).Click = [] { forms::openForm(QStringLiteral("frmAccountBook")); };
 
     for (QWidget* w : {static_cast<QWidget*>(txtAccountName), static_cast<QWidget*>(txtPrintName),

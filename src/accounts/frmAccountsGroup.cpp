@@ -89,6 +89,7 @@ frmAccountsGroup::frmAccountsGroup()
     hooks(cmdAdd).Click = [this] { cmdAdd_Click(); };
     hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
     hooks(cmdClose).Click = [this] { cmdClose_Click(); };
+    setTitleBarClose([this] { cmdClose_Click(); });
     hooks(chkPrimaryGroup).Click = [this] { chkPrimaryGroup_Click(); };
     hooks(cmdAdd).GotFocus = [this] { resetColours(); };
     hooks(cmdDelete).GotFocus = [this] { resetColours(); };

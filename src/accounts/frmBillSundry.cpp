@@ -129,6 +129,7 @@ frmBillSundry::frmBillSundry()
     hooks(cmdNew).Click = [this] { cmdNew_Click(); };
     hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
     hooks(cmdClose).Click = [this] { cmdClose_Click(); };
+    setTitleBarClose([this] { cmdClose_Click(); });
     for (QWidget* b : {static_cast<QWidget*>(cmdNew), static_cast<QWidget*>(cmdDelete)})
         hooks(b).GotFocus = [this] { ResetFieldColours(); };
     hooks(txtBillSundryName).KeyPress = [](int& k) { KeyPressNameText(k); };

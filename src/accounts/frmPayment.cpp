@@ -214,6 +214,7 @@ frmPayment::frmPayment()
     hooks(LVDr).KeyDown = [this](int& KeyCode, int) { LVDr_KeyDown(KeyCode); };
     hooks(cmdSave).Click = [this] { cmdSave_Click(); };
     hooks(cmdClose).Click = [this] { cmdClose_Click(); };
+    setTitleBarClose([this] { cmdClose_Click(); });
 }
 
 QString frmPayment::header() const { return lblHeader->text(); }

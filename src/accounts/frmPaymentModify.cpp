@@ -261,6 +261,7 @@ frmPaymentModify::frmPaymentModify()
     hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
     hooks(cmdPrint).Click = [this] { cmdPrint_Click(); };
     hooks(cmdClose).Click = [this] { cmdClose_Click(); };
+    setTitleBarClose([this] { cmdClose_Click(); });
     refreshAddItem();
 }
 

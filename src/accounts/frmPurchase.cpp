@@ -206,6 +206,7 @@ void frmPurchase::wireEvents()
     hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
     hooks(cmdPrint).Click = [this] { cmdPrint_Click(); };
     hooks(cmdClose).Click = [this] { cmdClose_Click(); };
+    setTitleBarClose([this] { cmdClose_Click(); });
     hooks(cmdContinue).Click = [this] { cmdContinue_Click(); };
     hooks(cmdFirst).Click = [this] { moveToBill(-1); };
     hooks(cmdPrev).Click = [this] { moveToBill(-2); };

@@ -1,6 +1,7 @@
 #include "books/AccountPostings.h"
 
 #include "books/BookText.h"
+#include "platform/dao/ReadParts.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
@@ -18,22 +19,30 @@ enum Column {
 };
 
 const QString kPeriod = QStringLiteral("t.AccountID = ? And t.Date Between ? And ?");
+const QString kStretch = QStringLiteral("t.AccountID = ? And t.Date >= ? And t.Date < ?");
 
 } // namespace
 
 AccountPostings::AccountPostings(dao::Database& db, double account, const QDateTime& from, const QDateTime& to, Order order,
                                  Others others)
+    : AccountPostings(db, account, from, to, true, order, others)
+{
+}
+
+AccountPostings::AccountPostings(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
+                                 bool toIncluded, Order order, Others others)
     : account_(account), mode_(others)
 {
     const QVariantList params{account, from, to};
+    const QString& period = toIncluded ? kPeriod : kStretch;
     {
-        auto n = db.OpenRecordset(QStringLiteral("Select Count(*) From Tran As t Where ") + kPeriod, params);
+        auto n = db.OpenRecordset(QStringLiteral("Select Count(*) From Tran As t Where ") + period, params);
         count_ = long(vb::CDbl(n->Fields(0).Value()));
     }
     if (others == Others::All) {
         auto o = db.OpenRecordset(
             QStringLiteral("Select VoucherID, AccountID, DC, AccountName, Amount, ON2 From Tran Where VoucherID In"
-                           " (Select t.VoucherID From Tran As t Where ") + kPeriod + QLatin1Char(')'),
+                           " (Select t.VoucherID From Tran As t Where ") + period + QLatin1Char(')'),
             params);
         for (; !o->Eof(); o->MoveNext()) {
             // A Null account or side never passes the statement's "<>".
@@ -55,7 +64,7 @@ AccountPostings::AccountPostings(dao::Database& db, double account, const QDateT
                                                           " And o.AccountID <> t.AccountID And o.DC <> t.DC) As OtherName")
                                          : QString()) +
             QStringLiteral(" From Tran As t Left Join Voucher As v On v.VoucherID = t.VoucherID Where ") +
-            kPeriod +
+            period +
             (order == Order::DebitsFirst ? QStringLiteral(" Order By t.Date, t.DC Desc, t.VoucherID")
                                          : QStringLiteral(" Order By t.Date, t.VoucherID, t.DC")),
         params);
@@ -178,6 +187,64 @@ const OtherSide* AccountPostings::firstOther() const
         if (s.account != rowAccount_ && s.dc != dc_)
             return &s;
     return nullptr;
+}
+
+std::vector<Stretch> stretchesOf(dao::Database& db, double account, const QDateTime& from, const QDateTime& to, long count,
+                                 int parts)
+{
+    if (parts <= 1 || count <= 1)
+        return {Stretch{from, to, true}};
+    std::vector<Stretch> out;
+    QDateTime start = from;
+    long seen = 0;
+    auto rs = db.OpenRecordset(QStringLiteral("Select t.Date, Count(*) From Tran As t Where ") + kPeriod +
+                                   QStringLiteral(" Group By t.Date Order By t.Date"),
+                               {account, from, to});
+    for (; !rs->Eof() && int(out.size()) < parts - 1; rs->MoveNext()) {
+        const QVariant date = rs->Fields(0).Value();
+        // A stretch ends where the next date begins, once it holds its share.
+        if (seen >= count * long(out.size() + 1) / parts && !vb::IsNull(date)) {
+            // Only at a day's start: a day's postings stay in one stretch
+            // whatever their time of day.
+            const QDateTime at = date.toDateTime();
+            if (at > start && at.time() == QTime(0, 0)) {
+                out.push_back(Stretch{start, at, false});
+                start = at;
+            }
+        }
+        seen += long(vb::CDbl(rs->Fields(1).Value()));
+    }
+    out.push_back(Stretch{start, to, true});
+    return out;
+}
+
+bool readInStretches(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
+                     AccountPostings::Order order, AccountPostings::Others others, const std::function<void(long)>& counted,
+                     const std::function<void(size_t, AccountPostings&)>& read, std::vector<std::exception_ptr>& errors)
+{
+    long postings = 0;
+    {
+        auto n = db.OpenRecordset(QStringLiteral("Select Count(*) From Tran As t Where ") + kPeriod, {account, from, to});
+        postings = long(vb::CDbl(n->Fields(0).Value()));
+    }
+    counted(postings);
+    const dao::ReadParts parts(db, dao::ReadParts::worth(postings));
+    const std::vector<Stretch> stretches = stretchesOf(db, account, from, to, postings, parts.count());
+    if (stretches.size() < 2)
+        return false;
+    errors.assign(stretches.size(), nullptr);
+    parts.run([&](int p) {
+        if (size_t(p) >= stretches.size())
+            return;
+        const Stretch& s = stretches[size_t(p)];
+        try {
+            AccountPostings rows(parts[p], account, s.from, s.to, s.toIncluded, order, others);
+            read(size_t(p), rows);
+        } catch (...) {
+            errors[size_t(p)] = std::current_exception();
+        }
+    });
+    return true;
 }
 
 } // namespace palvo::books

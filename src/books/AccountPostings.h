@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,10 @@ public:
 
     AccountPostings(dao::Database& db, double account, const QDateTime& from, const QDateTime& to, Order order,
                     Others others = Others::All);
+    // The postings from `from` up to `to`, those of `to` itself only when
+    // toIncluded: a stretch of a period read in parts.
+    AccountPostings(dao::Database& db, double account, const QDateTime& from, const QDateTime& to, bool toIncluded,
+                    Order order, Others others);
     ~AccountPostings();
 
     // How many postings the period holds.
@@ -91,6 +97,31 @@ private:
     ParticularsPosting posting_;
     ParticularsVoucher voucher_;
 };
+
+// The account's postings from `from` to `to` (both included) cut into up to
+// `parts` stretches of about `count` / `parts` postings each, in their order,
+// never inside a day: the first from `from`, each next from the start of the
+// day the one before ends at (that day left out of it), the last up to `to`
+// with it.
+struct Stretch {
+    QDateTime from, to;
+    bool toIncluded = true;
+};
+std::vector<Stretch> stretchesOf(dao::Database& db, double account, const QDateTime& from, const QDateTime& to, long count,
+                                 int parts);
+
+// The account's postings from `from` to `to` read in stretches, each on a
+// part of a read of `db` in parts (dao::ReadParts, as many as the postings
+// are worth), the first on this thread: `counted` hears the postings of the
+// period first, then `read(stretch, rows)` runs for each stretch, what it
+// raises kept as that stretch's error (`errors`), so that the caller joins
+// the stretches in order and stops at the first that failed. False, with
+// nothing read, where the period reads as one (few postings, or a file that
+// cannot be read in parts): the caller reads it on db.
+bool readInStretches(dao::Database& db, double account, const QDateTime& from, const QDateTime& to,
+                     AccountPostings::Order order, AccountPostings::Others others, const std::function<void(long)>& counted,
+                     const std::function<void(size_t stretch, AccountPostings& rows)>& read,
+                     std::vector<std::exception_ptr>& errors);
 
 } // namespace books
 } // namespace palvo

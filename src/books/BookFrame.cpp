@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace palvo {
@@ -85,7 +86,12 @@ BookFrame::BookFrame(const Pieces& pieces) : pieces_(pieces)
     resize(1100, 640);
 
     hooks(cmdOK).Click = [this] { cmdOK_Click(); };
-    hooks(cmdPrint).Click = [this] { printBook(); };
+    hooks(cmdPrint).Click = [this] {
+        // A long book takes a while to stage: the window says it is busy.
+        setCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([this] { unsetCursor(); });
+        printBook();
+    };
     hooks(cmdClose).Click = [this] { Unload(); };
 
     for (QLineEdit* box : {txtFromDate, txtDate}) {

@@ -131,6 +131,15 @@ quint32 TextPool::add(const QString& text)
     return i;
 }
 
+std::vector<quint32> TextPool::addAll(const TextPool& other)
+{
+    std::vector<quint32> out;
+    out.reserve(size_t(other.texts_.size()));
+    for (const QString& text : other.texts_)
+        out.push_back(add(text));
+    return out;
+}
+
 quint32 TextPool::addUtf8(QByteArrayView utf8)
 {
     if (utf8.isEmpty())

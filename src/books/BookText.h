@@ -45,6 +45,9 @@ public:
     // The same for a text read as UTF-8: converted only the first time.
     quint32 addUtf8(QByteArrayView utf8);
     const QString& at(quint32 index) const { return texts_.at(index); }
+    quint32 size() const { return quint32(texts_.size()); }
+    // Every text of `other` added here: the index here of each of its indices.
+    std::vector<quint32> addAll(const TextPool& other);
     void clear();
 
 private:

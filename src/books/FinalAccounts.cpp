@@ -1,6 +1,7 @@
 #include "books/FinalAccounts.h"
 
 #include "common/Connections.h"
+#include "common/modAccounts.h"
 #include "common/DateBoxKeyPress.h"
 #include "common/FormatValue.h"
 #include "common/Letterhead.h"
@@ -379,6 +380,9 @@ void DebitCreditWindow::cmdOK_Click()
         LV2->clearRows();
         builtDate_ = dtpToDate->Value();
         double debit = 0, credit = 0;
+        // The account and its profit read every account's balance on the day.
+        dao::Database& db = require(connections().OrganisationDatabase);
+        const AccountsRead read = AccountsRead::balancesAsOn(db, everyAccountIn(db), builtDate_);
         buildAccount(debit, credit);
         txtTotalDr->setText(groupedAmount(debit));
         txtTotalCr->setText(groupedAmount(credit));

@@ -226,6 +226,21 @@ void addOpening(forms::ListView* lv, const QString& id, const QString& name, dou
 
 } // namespace
 
+namespace {
+
+// The accounts of the groups.
+std::vector<double> accountsOf(dao::Database& db, const std::vector<double>& groups)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("Select AccountID From Account Where AccountsGroupID") + inList(groups, params);
+    std::vector<double> out;
+    for (auto rs = db.OpenRecordset(sql, params); !rs->Eof(); rs->MoveNext())
+        out.push_back(num(rs->Fields(0).Value()));
+    return out;
+}
+
+} // namespace
+
 void GroupWindow::listAccounts(const std::vector<double>& tree)
 {
     dao::Database& db = require(connections().OrganisationDatabase);
@@ -239,6 +254,7 @@ void GroupWindow::listAccounts(const std::vector<double>& tree)
     if (kind_ == AccountsDetails)
         builtDate_ = D;
     const QString side = txtDC ? txtDC->text() : QString();
+    const AccountsRead read = AccountsRead::balancesAsOn(db, kind_ == AccountsDetails ? accountsOf(db, tree) : std::vector<double>(), D);
     for (auto rs = db.OpenRecordset(sql, params); !rs->Eof(); rs->MoveNext()) {
         const double id = num(rs->Fields(0).Value());
         const QString name = books::textOf(rs->Fields(1).Value());
@@ -279,6 +295,7 @@ void GroupWindow::listGroups(const std::vector<double>& tree)
         builtDate_ = D;
     const QString blanks(15, u' ');
     double debit = 0, credit = 0;
+    const AccountsRead read = AccountsRead::balancesAsOn(db, kind_ == PrimaryDetails ? accountsOf(db, tree) : std::vector<double>(), D);
     for (auto groups = db.OpenRecordset(sql, params); !groups->Eof(); groups->MoveNext()) {
         const double groupId = num(groups->Fields(0).Value());
         addLine(lv1, QStringLiteral("G ") + CStr(groupId), books::textOf(groups->Fields(1).Value()), 0, QString());

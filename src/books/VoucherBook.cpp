@@ -7,9 +7,12 @@
 #include "common/ShowReportViewer.h"
 #include "common/modLookups.h"
 #include "controls/button/DrawnButton.h"
+#include "platform/dao/ReadParts.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/DatePicker.h"
+#include "platform/forms/Guard.h"
 #include "platform/forms/ModelListView.h"
+#include "platform/forms/WaitCursor.h"
 #include "platform/vb/NoCurrentRecord.h"
 #include "platform/vb/vb.h"
 
@@ -19,6 +22,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QTimer>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 namespace palvo {
 
@@ -89,6 +97,8 @@ VoucherBookWindow::VoucherBookWindow(const Pieces& pieces, const QStringList& se
 
     setTabOrder({txtFromDate, txtDate, cmdOK, lv1, cboSearch, txtSearch, cboSearch2, txtSearch2, cmdPrint, cmdClose});
     lv1->lines()->setRows(0, [this](int r, int c) { return cellText(r, c); });
+    // A year's book holds millions of lines: the list meets them as it scrolls.
+    lv1->lines()->setShownAsScrolled(true);
 }
 
 void VoucherBookWindow::setUpWindow()
@@ -211,67 +221,98 @@ bool sameText(QByteArrayView a, QByteArrayView b)
     return !(ascii(a) && ascii(b)) && QString::fromUtf8(a) == QString::fromUtf8(b);
 }
 
-} // namespace
+// The lines of a run read from its rows, on whichever thread reads them:
+// `db` is the connection the rows come from (the look-ups of the search
+// with no text go there too).
+class LineReader {
+public:
+    using Line = VoucherBookWindow::Line;
+    using Narration = VoucherBookWindow::Narration;
 
-void VoucherBookWindow::fillList(dao::Recordset& rs, long rows, int nullCheck, const QString& nullCheckField)
-{
-    progressStart(rows);
-    lines_.clear();
-    lines_.shrink_to_fit();
-    if (rows > 0)
-        lines_.reserve(size_t(rows));
-    pool_.clear();
-    lv1->lines()->setRows(0, [this](int r, int c) { return cellText(r, c); });
-    // A failed fill shows no totals of another.
-    txtTotalDr->clear();
-    txtTotalCr->clear();
+    LineReader(Narration narration, int nullCheck, const QString& field, dao::Database& db, std::vector<Line>& lines,
+               TextPool& pool)
+        : narration_(narration), nullCheck_(nullCheck), field_(field), db_(db), lines_(lines), pool_(pool)
+    {
+    }
+
     qint64 debit = 0, credit = 0;
-    const auto publish = qScopeGuard([&] { lv1->lines()->appendRows(int(lines_.size())); });
-    // The voucher being read, while its lines may still be dropped.
-    size_t groupStart = 0;
-    qint64 groupDebit = 0, groupCredit = 0;
-    bool groupHasField = false;
-    const auto endGroup = [&] {
-        if (nullCheck < 0 || groupHasField || groupStart >= lines_.size())
+    long done = 0;
+
+    // Reads the rows to their end, or until `going` (asked after each row)
+    // says no; then ends the voucher read last.
+    void read(dao::Recordset& rs, const std::function<bool()>& going)
+    {
+        LineCells cells(rs);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            add(cells);
+            ++done;
+            if (going && !going())
+                return;
+        }
+        endGroup();
+        ended_ = true;
+    }
+
+    // The lines no later row can take away (all of them once the rows
+    // ended, else those before the voucher being read), each handed to
+    // `take` with its texts and then dropped here.
+    template <class Take>
+    void handSettled(Take take)
+    {
+        const size_t n = ended_ || nullCheck_ < 0 ? lines_.size() : groupStart_;
+        for (size_t i = 0; i < n; ++i) {
+            const Line& l = lines_[i];
+            take(BookLine{l.voucherId, l.paise, l.day, l.dc, l.first, pool_.at(l.type), pool_.at(l.account),
+                          pool_.at(l.narration)});
+        }
+        lines_.erase(lines_.begin(), lines_.begin() + qptrdiff(n));
+        groupStart_ = groupStart_ >= n ? groupStart_ - n : 0;
+    }
+
+private:
+    void endGroup()
+    {
+        if (nullCheck_ < 0 || groupHasField_ || groupStart_ >= lines_.size())
             return;
-        auto other = require(connections().OrganisationDatabase)
-                         .OpenRecordset(QStringLiteral("Select Count(*) As n From Tran Where VoucherID = ? And ") + nullCheckField +
-                                            QStringLiteral(" Is Not Null"),
-                                        {lines_[groupStart].voucherId});
+        auto other = db_.OpenRecordset(QStringLiteral("Select Count(*) As n From Tran Where VoucherID = ? And ") + field_ +
+                                           QStringLiteral(" Is Not Null"),
+                                       {lines_[groupStart_].voucherId});
         if (vb::CDbl(other->Fields(0).Value()) > 0)
             return;
-        lines_.resize(groupStart);
-        debit -= groupDebit;
-        credit -= groupCredit;
-    };
-    LineCells cells(rs);
-    QByteArrayView bytes, longBytes;
-    bool null = false, longNull = false;
+        lines_.resize(groupStart_);
+        debit -= groupDebit_;
+        credit -= groupCredit_;
+    }
+
     // A text column's pooled text, "" for Null.
-    const auto pooled = [&](int c) {
-        if (cells.text(c, bytes, null))
-            return null ? 0u : pool_.addUtf8(bytes);
+    quint32 pooled(LineCells& cells, int c)
+    {
+        if (cells.text(c, bytes_, null_))
+            return null_ ? 0u : pool_.addUtf8(bytes_);
         return pool_.add(textOf(cells.value(c)));
-    };
+    }
+
     // The few transaction types, each with its code in the pool.
-    std::vector<std::pair<QByteArray, quint32>> typeCodes;
-    const auto typeCode = [&] {
-        if (!cells.text(2, bytes, null) || null)
+    quint32 typeCode(LineCells& cells)
+    {
+        if (!cells.text(2, bytes_, null_) || null_)
             return pool_.add(GetVoucherTypeCode(vb::CStr(cells.value(2))));
-        for (const auto& [type, index] : typeCodes)
-            if (type == bytes)
+        for (const auto& [type, index] : typeCodes_)
+            if (type == bytes_)
                 return index;
-        const quint32 index = pool_.add(GetVoucherTypeCode(QString::fromUtf8(bytes)));
-        typeCodes.emplace_back(bytes.toByteArray(), index);
+        const quint32 index = pool_.add(GetVoucherTypeCode(QString::fromUtf8(bytes_)));
+        typeCodes_.emplace_back(bytes_.toByteArray(), index);
         return index;
-    };
+    }
+
     // A day book line after a voucher's first shows its own narration when
     // that is not the voucher's.
-    const auto ownNarration = [&]() -> quint32 {
-        if (cells.text(6, bytes, null) && cells.text(7, longBytes, longNull)) {
-            if (null)
+    quint32 ownNarration(LineCells& cells)
+    {
+        if (cells.text(6, bytes_, null_) && cells.text(7, longBytes_, longNull_)) {
+            if (null_)
                 return 0;
-            return longNull || !sameText(bytes, longBytes) ? pool_.addUtf8(bytes) : 0;
+            return longNull_ || !sameText(bytes_, longBytes_) ? pool_.addUtf8(bytes_) : 0;
         }
         const QVariant shortNarration = cells.value(6);
         if (vb::IsNull(shortNarration))
@@ -279,82 +320,318 @@ void VoucherBookWindow::fillList(dao::Recordset& rs, long rows, int nullCheck, c
         const QString s = vb::CStr(shortNarration);
         const QVariant longNarration = cells.value(7);
         return vb::IsNull(longNarration) || s != vb::CStr(longNarration) ? pool_.add(s) : 0;
-    };
+    }
+
     // A register line shows the posting's own narration, else the voucher's.
-    const auto registerNarration = [&]() -> quint32 {
-        if (cells.text(6, bytes, null))
-            return null ? pooled(7) : pool_.addUtf8(bytes);
+    quint32 registerNarration(LineCells& cells)
+    {
+        if (cells.text(6, bytes_, null_))
+            return null_ ? pooled(cells, 7) : pool_.addUtf8(bytes_);
         const QVariant shortNarration = cells.value(6);
         if (!vb::IsNull(shortNarration))
             return pool_.add(vb::CStr(shortNarration));
         return pool_.add(textOf(cells.value(7)));
-    };
+    }
+
     // 'D', 'C', or 0 for any other side.
-    const auto side = [&]() -> char {
-        if (cells.text(4, bytes, null))
-            return !null && bytes.size() == 1 && (bytes[0] == 'D' || bytes[0] == 'C') ? bytes[0] : 0;
+    char side(LineCells& cells)
+    {
+        if (cells.text(4, bytes_, null_))
+            return !null_ && bytes_.size() == 1 && (bytes_[0] == 'D' || bytes_[0] == 'C') ? bytes_[0] : 0;
         const QString dc = textOf(cells.value(4));
         return dc == QLatin1String("D") || dc == QLatin1String("C") ? dc.at(0).toLatin1() : 0;
-    };
-    long done = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
+    }
+
+    void add(LineCells& cells)
+    {
         Line line{};
         line.voucherId = cells.number(0);
-        if (nullCheck >= 0 && !lines_.empty() && lines_.back().voucherId != line.voucherId) {
+        if (nullCheck_ >= 0 && hasLast_ && lastVoucher_ != line.voucherId)
             endGroup();
-        }
-        line.first = lines_.empty() || lines_.back().voucherId != line.voucherId;
+        line.first = !hasLast_ || lastVoucher_ != line.voucherId;
+        hasLast_ = true;
+        lastVoucher_ = line.voucherId;
         if (line.first) {
-            groupStart = lines_.size();
-            groupDebit = groupCredit = 0;
-            groupHasField = false;
+            groupStart_ = lines_.size();
+            groupDebit_ = groupCredit_ = 0;
+            groupHasField_ = false;
         }
-        if (nullCheck >= 0 && !groupHasField && !cells.isNull(nullCheck))
-            groupHasField = true;
+        if (nullCheck_ >= 0 && !groupHasField_ && !cells.isNull(nullCheck_))
+            groupHasField_ = true;
         if (line.first) {
             line.day = cells.day(1);
-            line.type = typeCode();
+            line.type = typeCode(cells);
         }
-        line.account = pooled(3);
+        line.account = pooled(cells, 3);
         if (narration_ == Narration::DayBook)
-            line.narration = line.first ? pooled(7) : ownNarration();
+            line.narration = line.first ? pooled(cells, 7) : ownNarration(cells);
         else
-            line.narration = registerNarration();
-        line.dc = side();
+            line.narration = registerNarration(cells);
+        line.dc = side(cells);
         if (line.dc) {
             line.paise = toPaise(cells.number(5));
             (line.dc == 'D' ? debit : credit) += line.paise;
-            (line.dc == 'D' ? groupDebit : groupCredit) += line.paise;
+            (line.dc == 'D' ? groupDebit_ : groupCredit_) += line.paise;
         }
         lines_.push_back(line);
-        progressStep(++done);
     }
-    endGroup();
+
+    const Narration narration_;
+    const int nullCheck_;
+    const QString field_;
+    dao::Database& db_;
+    std::vector<Line>& lines_;
+    TextPool& pool_;
+    // The voucher being read, while its lines may still be dropped.
+    size_t groupStart_ = 0;
+    qint64 groupDebit_ = 0, groupCredit_ = 0;
+    bool groupHasField_ = false;
+    bool ended_ = false;
+    // The voucher of the row read last (its lines may have been handed on).
+    bool hasLast_ = false;
+    double lastVoucher_ = 0;
+    std::vector<std::pair<QByteArray, quint32>> typeCodes_;
+    QByteArrayView bytes_, longBytes_;
+    bool null_ = false, longNull_ = false;
+};
+
+} // namespace
+
+// A run read on a thread of its own: its reader connection (of the state of
+// the file the window reads) and what it has read so far, taken into the
+// list by the window's timer.
+struct VoucherBookWindow::Fill {
+    std::unique_ptr<dao::ReadParts> parts;
+    std::thread thread;
+    std::atomic<bool> stop{false};
+    std::atomic<long> rows{-1};   // the progress's range, once counted
+    std::atomic<long> done{0};
+    std::mutex mutex;
+    // Guarded by the mutex: the lines read and not yet taken, and the end.
+    std::vector<BookLine> lines;
+    qint64 debit = 0, credit = 0;
+    bool ended = false;
+    std::exception_ptr error;
+    bool progressShown = false;
+    QDateTime from, to;   // the period, which the print names once all is read
+
+    ~Fill()
+    {
+        stop = true;
+        if (parts)
+            parts->interrupt();
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+VoucherBookWindow::~VoucherBookWindow() { stopFill(); }
+
+bool VoucherBookWindow::filling() const { return fill_ != nullptr; }
+
+void VoucherBookWindow::stopFill()
+{
+    if (!fill_)
+        return;
+    fillTimer_->stop();
+    fill_.reset();
+    progressEnd();
+}
+
+void VoucherBookWindow::finishFill()
+{
+    if (!fill_)
+        return;
+    if (fill_->thread.joinable())
+        fill_->thread.join();
+    takeFill();
+}
+
+void VoucherBookWindow::runLines(const QString& where, const QVariantList& params, const QDateTime& from,
+                                 const QDateTime& to, int nullCheck, const QString& nullCheckField, long rowsAhead)
+{
+    stopFill();
+    dao::Database& db = require(connections().OrganisationDatabase);
+    const QString sql = QStringLiteral("Select ") + lineColumns() + where +
+                        QStringLiteral(" Order By Tran.Date, Tran.VoucherID, Tran.DC");
+    // A failed fill shows no totals of another.
+    lines_.clear();
+    lv1->lines()->setRows(0, [this](int r, int c) { return cellText(r, c); });
+    txtTotalDr->clear();
+    txtTotalCr->clear();
+    std::unique_ptr<dao::ReadParts> parts;
+    if (dao::ReadParts::worthAThread(rowsAhead >= 0 ? rowsAhead : dao::ReadParts::rowsOf(db, "Tran"))) {
+        parts = std::make_unique<dao::ReadParts>(db, 2);
+        if (parts->count() < 2)
+            parts.reset();
+    }
+    if (!parts) {
+        auto rs = db.OpenRecordset(sql, params);
+        // A search through the index gives few rows: the progress counts them
+        // as they are; otherwise the period's postings stand for them.
+        const auto rowsOfQuery = [&] {
+            auto n = db.OpenRecordset(QStringLiteral("Select Count(*) As n From Tran Left Join Voucher On Voucher.VoucherID ="
+                                                     " Tran.VoucherID") + where,
+                                      params);
+            return long(vb::CDbl(n->Fields(0).Value()));
+        };
+        progressStart(rs->Eof() ? 0 : rowsAhead >= 0 ? rowsOfQuery() : postingsBetween(from, to));
+        std::vector<Line> lines;
+        TextPool pool;
+        LineReader reader(narration_, nullCheck, nullCheckField, db, lines, pool);
+        const auto take = [this](BookLine&& l) { lines_.append(std::move(l)); };
+        const auto publish = qScopeGuard([&] {
+            reader.handSettled(take);
+            lv1->lines()->appendRows(int(lines_.size()));
+        });
+        reader.read(*rs, [&] {
+            progressStep(reader.done);
+            if (lines.size() >= 2048)
+                reader.handSettled(take);
+            return true;
+        });
+        txtTotalDr->setText(indianAmount(reader.debit));
+        txtTotalCr->setText(indianAmount(reader.credit));
+        ranFrom_ = from;
+        ranTo_ = to;
+        progressEnd();
+        linesEnded();
+        return;
+    }
+    fill_ = std::make_unique<Fill>();
+    fill_->parts = std::move(parts);
+    fill_->from = from;
+    fill_->to = to;
+    Fill* f = fill_.get();
+    const Narration narration = narration_;
+    f->thread = std::thread([f, sql, params, from, to, nullCheck, nullCheckField, narration] {
+        dao::Database& on = (*f->parts)[1];
+        std::vector<Line> lines;
+        TextPool pool;
+        LineReader reader(narration, nullCheck, nullCheckField, on, lines, pool);
+        // Hands the settled lines over; at the end the totals and the error.
+        const auto handOver = [&](bool ended, std::exception_ptr error) {
+            std::vector<BookLine> settled;
+            reader.handSettled([&](BookLine&& l) { settled.push_back(std::move(l)); });
+            const std::lock_guard lock(f->mutex);
+            f->lines.insert(f->lines.end(), std::make_move_iterator(settled.begin()), std::make_move_iterator(settled.end()));
+            if (ended) {
+                f->debit = reader.debit;
+                f->credit = reader.credit;
+                f->error = error;
+                f->ended = true;
+            }
+        };
+        try {
+            auto rs = on.OpenRecordset(sql, params);
+            // Counted once the first screen is on its way.
+            const auto count = [&] {
+                auto n = on.OpenRecordset(QStringLiteral("Select Count(*) As n From Tran Where Date Between ? And ?"),
+                                          {from, to});
+                f->rows = long(vb::CDbl(n->Fields(0).Value()));
+            };
+            if (rs->Eof())
+                f->rows = 0;
+            long lastHanded = 0;
+            reader.read(*rs, [&] {
+                f->done = reader.done;
+                if (reader.done - lastHanded >= 2048 || (lastHanded == 0 && reader.done >= 64)) {
+                    lastHanded = reader.done;
+                    handOver(false, nullptr);
+                    if (f->rows < 0)
+                        count();
+                }
+                return !f->stop.load();
+            });
+            if (f->rows < 0 && !f->stop)
+                count();
+            handOver(true, nullptr);
+        } catch (...) {
+            handOver(true, f->stop ? nullptr : std::current_exception());
+        }
+    });
+    // Busy from the start: the count of the rows comes with the first of them.
+    ProgressBar1->setRange(0, 0);
+    ProgressBar1->show();
+    if (!fillTimer_) {
+        fillTimer_ = new QTimer(this);
+        fillTimer_->setInterval(30);
+        connect(fillTimer_, &QTimer::timeout, this, [this] { forms::guard(this, [this] { takeFill(); }); });
+    }
+    fillTimer_->start();
+}
+
+void VoucherBookWindow::takeFill()
+{
+    Fill* f = fill_.get();
+    if (!f)
+        return;
+    std::vector<BookLine> lines;
+    bool ended = false;
+    {
+        const std::lock_guard lock(f->mutex);
+        lines.swap(f->lines);
+        ended = f->ended;
+    }
+    if (!f->progressShown && f->rows >= 0) {
+        progressStart(f->rows);
+        f->progressShown = true;
+    }
+    if (!lines.empty()) {
+        for (BookLine& l : lines)
+            lines_.append(std::move(l));
+        lv1->lines()->appendRows(int(lines_.size()));
+    }
+    progressStep(f->done);
+    if (!ended)
+        return;
+    fillTimer_->stop();
+    if (f->thread.joinable())
+        f->thread.join();
+    const std::exception_ptr error = f->error;
+    const qint64 debit = f->debit, credit = f->credit;
+    const QDateTime from = f->from, to = f->to;
+    fill_.reset();
+    if (error) {
+        // As a fill on the window's thread fails: the lines read stay, the
+        // totals stay empty and the progress shows where it stopped.
+        linesEnded();
+        std::rethrow_exception(error);
+    }
     txtTotalDr->setText(indianAmount(debit));
     txtTotalCr->setText(indianAmount(credit));
+    ranFrom_ = from;
+    ranTo_ = to;
     progressEnd();
+    linesEnded();
 }
 
 QString VoucherBookWindow::cellText(int row, int column) const
 {
-    const Line& l = lines_.at(size_t(row));
+    const BookLine* line = nullptr;
+    try {
+        line = &lines_.at(size_t(row));
+    } catch (const vb::Error&) {
+        return {};   // a block not read back shows empty, as the print then says
+    }
+    const BookLine& l = *line;
     switch (column) {
     case 0:
         return vb::CStr(l.voucherId);
     case 1:
         return l.first ? dayText(l.day) : QString();
     case 2:
-        return l.first ? pool_.at(l.type) : QString();
+        return l.first ? l.type : QString();
     case 3:
         return l.first ? vb::CStr(l.voucherId) : QString();
     case 4:
-        return pool_.at(l.account);
+        return l.account;
     case 5:
         return l.dc == 'D' ? indianAmount(l.paise) : QString();
     case 6:
         return l.dc == 'C' ? indianAmount(l.paise) : QString();
     case 7:
-        return pool_.at(l.narration);
+        return l.narration;
     default:
         return {};
     }
@@ -362,6 +639,11 @@ QString VoucherBookWindow::cellText(int row, int column) const
 
 void VoucherBookWindow::printBook()
 {
+    if (filling()) {
+        // The lines still being read are all printed.
+        const forms::WaitCursor busy;
+        finishFill();
+    }
     const int n = lv1->ListItemsCount();
     if (n == 0)
         return;

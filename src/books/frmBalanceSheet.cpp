@@ -67,6 +67,8 @@ public:
 
     void run()
     {
+        // The sheet and its net profit read every account's balance on the day.
+        const AccountsRead read = AccountsRead::balancesAsOn(db_, everyAccountIn(db_), date_);
         std::vector<GroupRow> groups;
         {
             auto rs = db_.OpenRecordset(

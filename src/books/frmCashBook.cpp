@@ -12,6 +12,7 @@
 #include "common/modLookups.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
+#include "platform/dao/ReadParts.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/ModelListView.h"
@@ -23,6 +24,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+
+#include <atomic>
+#include <climits>
+#include <exception>
+#include <functional>
 
 namespace palvo {
 
@@ -126,54 +132,46 @@ void frmCashBook::runBook()
     FillCashBook(opening);
 }
 
-void frmCashBook::FillCashBook(double openingValue)
-{
-    clearList();
-    noteBuild();
-    const qint64 opening = toPaise(openingValue);
-    qint64 receipts = 0, payments = 0;
-    QString suffix;
-    if (opening != 0) {
-        if (opening > 0) {
-            receipts = opening;
-            suffix = QStringLiteral(" Dr.");
-        } else {
-            payments = -opening;
-            suffix = QStringLiteral(" Cr.");
-        }
-    }
-    const auto atEnd = qScopeGuard([&] { publish(); });
-    AccountPostings rows(require(connections().OrganisationDatabase), accountId(), dtpFromDate->Value(), dtpToDate->Value(),
-                         AccountPostings::Order::DebitsFirst);
-    progressStart(rows.count());
-    // The day balances run on from the opening: a day closes at its opening
-    // plus its own debits less its credits.
-    qint64 carried = opening;
+// What a run of the account's postings adds: its lines, its days and their
+// texts, the totals and the day balances running on from `carried`, and
+// which voucher took the lines before (a voucher's later lines show no
+// date and type).
+struct frmCashBook::Run {
+    std::vector<Line> lines;
+    std::vector<DayBalance> days;
+    TextPool pool;
+    qint64 receipts = 0, payments = 0, carried = 0;
     qint32 currentDay = INT_MIN;
     double remembered = 0;
     bool haveRemembered = false;
-    long done = 0;
+    // The first line whose head a voucher before the run would decide, -1 for none.
+    long dependsOnBefore = -1;
+};
+
+void frmCashBook::addPostings(AccountPostings& rows, Run& run, const std::function<void()>& step)
+{
+    TextPool& pool = run.pool;
     for (; !rows.eof(); rows.next()) {
         const qint32 day = rows.day();
-        if (day != currentDay) {
-            if (!days_.empty())
-                days_.back().close = carried;
-            days_.push_back({carried, carried});
-            currentDay = day;
+        if (day != run.currentDay) {
+            if (!run.days.empty())
+                run.days.back().close = run.carried;
+            run.days.push_back({run.carried, run.carried});
+            run.currentDay = day;
         }
         const QString& dc = rows.dc();
         const bool debit = dc == QLatin1String("D"), credit = dc == QLatin1String("C");
         const qint64 own = (debit || credit) ? toPaise(rows.amount()) : 0;
-        carried += debit ? own : credit ? -own : 0;
-        days_.back().close = carried;
+        run.carried += debit ? own : credit ? -own : 0;
+        run.days.back().close = run.carried;
 
         const QVariant& kind = rows.posting().tranType;
         const bool quick = isKind(kind, {"Quick Receipt", "Quick Payment"});
         const bool perOther =
             quick || isKind(kind, {"Payment", "Receipt", "Journal", "Contra", "Cash Payment", "Cash Receipt", "Cheque Payment"});
         const std::vector<const OtherSide*> others = rows.others();
-        const quint32 narration = pool_.add(GetVoucherParticulars(rows.voucher(), rows.posting(), ParticularsRules::CashBook));
-        const quint32 type = pool_.add(GetVoucherTypeCode(vb::CStr(kind)));
+        const quint32 narration = pool.add(GetVoucherParticulars(rows.voucher(), rows.posting(), ParticularsRules::CashBook));
+        const quint32 type = pool.add(GetVoucherTypeCode(vb::CStr(kind)));
         // Lines over the other side only when they add up to the account's own
         // amount; else one line of its own amount, so each posting counts once.
         std::vector<std::pair<quint32, qint64>> parts;
@@ -186,42 +184,134 @@ void frmCashBook::FillCashBook(double openingValue)
                     whole = false;
                     break;
                 }
-                parts.emplace_back(pool_.add(o->name), toPaise(a));
+                parts.emplace_back(pool.add(o->name), toPaise(a));
                 sum += parts.back().second;
             }
             if (!whole || sum != own)
                 parts.clear();
         }
         if (parts.empty())
-            parts.emplace_back(others.empty() ? 0u : pool_.add(others.front()->name), own);
+            parts.emplace_back(others.empty() ? 0u : pool.add(others.front()->name), own);
         for (const auto& [name, amount] : parts) {
             Line line{};
             line.voucherId = rows.voucherId();
             line.day = day;
-            line.dayIndex = quint32(days_.size() - 1);
-            line.head = !perOther || !haveRemembered || remembered != rows.voucherId();
+            line.dayIndex = quint32(run.days.size() - 1);
+            if (perOther && !run.haveRemembered && run.dependsOnBefore < 0)
+                run.dependsOnBefore = long(run.lines.size());
+            line.head = !perOther || !run.haveRemembered || run.remembered != rows.voucherId();
             line.type = type;
             line.name = name;
             line.narration = narration;
             if (debit || credit) {
                 line.dc = debit ? 'D' : 'C';
                 line.paise = amount;
-                (debit ? receipts : payments) += amount;
+                (debit ? run.receipts : run.payments) += amount;
             }
-            line.balance = receipts - payments;
-            suffix = side(line.balance);
-            lines_.push_back(line);
+            line.balance = run.receipts - run.payments;
+            run.lines.push_back(line);
             if (perOther) {
-                remembered = rows.voucherId();
-                haveRemembered = true;
+                run.remembered = rows.voucherId();
+                run.haveRemembered = true;
             }
         }
-        progressStep(++done);
+        if (step)
+            step();
     }
-    txtTotalPayment->setText(plainAmount(payments));
-    txtTotalReceipt->setText(plainAmount(receipts));
-    txtBalance->setText(absolute(receipts - payments) + suffix);
-    progressEnd();
+}
+
+void frmCashBook::FillCashBook(double openingValue)
+{
+    clearList();
+    noteBuild();
+    const qint64 opening = toPaise(openingValue);
+    Run whole;
+    QString suffix;
+    if (opening != 0) {
+        if (opening > 0) {
+            whole.receipts = opening;
+            suffix = QStringLiteral(" Dr.");
+        } else {
+            whole.payments = -opening;
+            suffix = QStringLiteral(" Cr.");
+        }
+    }
+    whole.carried = opening;
+    const auto atEnd = qScopeGuard([&] { publish(); });
+    dao::Database& org = require(connections().OrganisationDatabase);
+    const double id = accountId();
+    const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
+    long done = 0;
+    const auto finish = [&] {
+        if (!lines_.empty())
+            suffix = side(lines_.back().balance);
+        txtTotalPayment->setText(plainAmount(whole.payments));
+        txtTotalReceipt->setText(plainAmount(whole.receipts));
+        txtBalance->setText(absolute(whole.receipts - whole.payments) + suffix);
+        progressEnd();
+    };
+    // Each stretch of the period on a part of its own, from 0; joined in
+    // order, its balances carried on from the stretches before.
+    std::vector<Run> made(dao::ReadParts::kMostParts);
+    std::vector<std::exception_ptr> errors;
+    std::atomic<long> read{0};
+    const bool parted = readInStretches(
+        org, id, from, to, AccountPostings::Order::DebitsFirst, AccountPostings::Others::All,
+        [this](long postings) { progressStart(postings); },
+        [&](size_t p, AccountPostings& rows) {
+            addPostings(rows, made[p], [&] {
+                const long n = ++read;
+                if (p == 0)
+                    progressStep(n);
+            });
+        },
+        errors);
+    if (!parted) {
+        {
+            // The window's own lines, days and texts are the run's, those
+            // made before a failure too.
+            const auto keep = qScopeGuard([&] {
+                lines_ = std::move(whole.lines);
+                days_ = std::move(whole.days);
+                pool_ = std::move(whole.pool);
+            });
+            AccountPostings rows(org, id, from, to, AccountPostings::Order::DebitsFirst);
+            addPostings(rows, whole, [&] { progressStep(++done); });
+        }
+        finish();
+        return;
+    }
+    for (size_t p = 0; p < errors.size(); ++p) {
+        Run& run = made[p];
+        const qint64 balance = whole.receipts - whole.payments, carried = whole.carried;
+        const quint32 dayBase = quint32(days_.size());
+        const std::vector<quint32> text = pool_.addAll(run.pool);
+        for (DayBalance d : run.days)
+            days_.push_back({d.open + carried, d.close + carried});
+        for (size_t i = 0; i < run.lines.size(); ++i) {
+            Line l = run.lines[i];
+            l.balance += balance;
+            l.dayIndex += dayBase;
+            l.type = text[l.type];
+            l.name = text[l.name];
+            l.narration = text[l.narration];
+            if (long(i) == run.dependsOnBefore)
+                l.head = !whole.haveRemembered || whole.remembered != l.voucherId;
+            lines_.push_back(l);
+        }
+        whole.receipts += run.receipts;
+        whole.payments += run.payments;
+        whole.carried += run.carried;
+        if (run.haveRemembered) {
+            whole.haveRemembered = true;
+            whole.remembered = run.remembered;
+        }
+        done += long(run.lines.size());
+        progressStep(done);
+        if (errors[p])
+            std::rethrow_exception(errors[p]);
+    }
+    finish();
 }
 
 QString frmCashBook::cellText(int row, int column) const

@@ -9,12 +9,17 @@
 #include "books/AccountBook.h"
 #include "books/BookText.h"
 
+#include <functional>
 #include <vector>
 
 class QFrame;
 class QLabel;
 
 namespace palvo {
+
+namespace books {
+class AccountPostings;
+}
 
 class frmCashBook : public AccountBookFrame {
     Q_OBJECT
@@ -51,6 +56,11 @@ private:
         qint64 open;
         qint64 close;
     };
+    struct Run;
+    // The lines of the postings of `rows` added to the run; `step` after each posting.
+    static void addPostings(books::AccountPostings& rows, Run& run, const std::function<void()>& step);
+    // The period's postings, read in parts where they are many (dao::ReadParts),
+    // each part a stretch of the period.
     void FillCashBook(double opening);
     void clearList();
     void publish();

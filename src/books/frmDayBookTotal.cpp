@@ -23,17 +23,24 @@ frmDayBookTotal::frmDayBookTotal()
 
 void frmDayBookTotal::runBook()
 {
+    // Disabled while the run lasts: a large book's lines go on being read
+    // after the run returns, and OK comes back when they are all read.
     cmdOK->setEnabled(false);
     struct Enable {
-        DrawnButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{cmdOK};
+        frmDayBookTotal* w;
+        ~Enable()
+        {
+            if (!w->filling())
+                w->cmdOK->setEnabled(true);
+        }
+    } enable{this};
     BuildDayBookQuery();
 }
 
+void frmDayBookTotal::linesEnded() { cmdOK->setEnabled(true); }
+
 void frmDayBookTotal::BuildDayBookQuery()
 {
-    dao::Database& db = require(connections().OrganisationDatabase);
     const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
     const QString field = cboSearch->currentIndex() == 1 ? QStringLiteral("TranType") : QStringLiteral("AccountName");
     QVariantList params{from, to};
@@ -41,12 +48,7 @@ void frmDayBookTotal::BuildDayBookQuery()
     const bool open = searchIsOpen();
     if (!open)
         where += QStringLiteral(" And ") + postingCondition(field, params, from.daysTo(to) > 92);
-    auto rs = db.OpenRecordset(QStringLiteral("Select ") + lineColumns() + where +
-                                   QStringLiteral(" Order By Tran.Date, Tran.VoucherID, Tran.DC"),
-                               params);
-    fillList(*rs, rs->Eof() ? 0 : postingsBetween(from, to), open ? (field == QLatin1String("TranType") ? 2 : 3) : -1, field);
-    ranFrom_ = from;
-    ranTo_ = to;
+    runLines(where, params, from, to, open ? (field == QLatin1String("TranType") ? 2 : 3) : -1, field);
     lv1->viewport()->update();
 }
 

@@ -18,6 +18,7 @@ public:
 
 protected:
     void runBook() override;
+    void linesEnded() override;
 };
 
 } // namespace palvo

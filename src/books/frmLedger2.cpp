@@ -12,6 +12,7 @@
 #include "common/modMapped.h"
 #include "common/modVoucherModify.h"
 #include "controls/button/DrawnButton.h"
+#include "platform/dao/ReadParts.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Colours.h"
@@ -29,11 +30,14 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <cmath>
 
 namespace palvo {
 
 using namespace books;
+using dao::ReadParts;
 
 namespace {
 
@@ -179,34 +183,31 @@ double frmLedger2::openingBalance(bool lastYear) const
     return vb::IsNullOrEmpty(v) ? 0.0 : vb::CDbl(v);
 }
 
-void frmLedger2::addPostings(AccountPostings& rows, ParticularsRules rules, bool withVoucher, qint64& debit, qint64& credit,
-                             qint64 base, bool progress)
+void frmLedger2::addPostings(AccountPostings& rows, ParticularsRules rules, bool withVoucher, std::vector<Line>& lines,
+                             TextPool& pool, qint64& debit, qint64& credit, qint64 base, const std::function<void()>& step)
 {
-    if (progress)
-        progressStart(rows.count());
-    lines_.reserve(lines_.size() + size_t(std::max(0L, rows.count())));
-    long done = 0;
+    lines.reserve(lines.size() + size_t(std::max(0L, rows.count())));
     Recent kind, name, remarks;
     for (; !rows.eof(); rows.next()) {
         Line line{};
         line.voucherId = withVoucher ? rows.voucherId() : -1;
         line.day = rows.day();
         const QString tranType = vb::CStr(rows.posting().tranType);
-        line.type = pooled(pool_, kind, tranType, [&] { return GetVoucherTypeCode(tranType); });
+        line.type = pooled(pool, kind, tranType, [&] { return GetVoucherTypeCode(tranType); });
         if (isIForm(rows))
-            line.name = pooled(pool_, name, QStringLiteral("I Form"));
+            line.name = pooled(pool, name, QStringLiteral("I Form"));
         else if (const OtherSide* o = rows.firstOther())
-            line.name = pooled(pool_, name, o->name);
+            line.name = pooled(pool, name, o->name);
         if (rows.dc() == QLatin1String("D") || rows.dc() == QLatin1String("C")) {
             line.dc = rows.dc().at(0).toLatin1();
             line.paise = toPaise(rows.amount());
             (line.dc == 'D' ? debit : credit) += line.paise;
         }
         line.balance = base + debit - credit;
-        line.remarks = pooled(pool_, remarks, GetVoucherParticulars(rows.voucher(), rows.posting(), rules));
-        lines_.push_back(line);
-        if (progress)
-            progressStep(++done);
+        line.remarks = pooled(pool, remarks, GetVoucherParticulars(rows.voucher(), rows.posting(), rules));
+        lines.push_back(line);
+        if (step)
+            step();
     }
 }
 
@@ -227,11 +228,64 @@ void frmLedger2::addPasses(bool lastYear, ParticularsRules previousRules, Partic
         OpenMappedDatabase();
         AccountPostings previous(require(connections().MappedDatabase), id, from, to, AccountPostings::Order::ByVoucher,
                                  AccountPostings::Others::FirstName);
-        addPostings(previous, previousRules, false, debit, credit, base, false);
+        addPostings(previous, previousRules, false, lines_, pool_, debit, credit, base, {});
     }
-    AccountPostings current(require(connections().OrganisationDatabase), id, from, to, AccountPostings::Order::DebitsFirst,
-                            AccountPostings::Others::FirstName);
-    addPostings(current, currentRules, true, debit, credit, base, true);
+    addCurrentYear(currentRules, debit, credit, base);
+}
+
+void frmLedger2::addCurrentYear(ParticularsRules rules, qint64& debit, qint64& credit, qint64 base)
+{
+    dao::Database& org = require(connections().OrganisationDatabase);
+    const double id = accountId();
+    const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
+    // Each stretch of the year on a part of its own, its balance running from
+    // 0; joined in order, each carried on from the close of the one before.
+    struct Part {
+        std::vector<Line> lines;
+        TextPool pool;
+        qint64 debit = 0, credit = 0;
+    };
+    std::vector<Part> made(ReadParts::kMostParts);
+    std::vector<std::exception_ptr> errors;
+    std::atomic<long> read{0};
+    long done = 0;
+    const bool parted = readInStretches(
+        org, id, from, to, AccountPostings::Order::DebitsFirst, AccountPostings::Others::FirstName,
+        [this](long postings) { progressStart(postings); },
+        [&](size_t p, AccountPostings& rows) {
+            Part& part = made[p];
+            addPostings(rows, rules, true, part.lines, part.pool, part.debit, part.credit, 0, [&] {
+                const long n = ++read;
+                // The first part runs on the window's thread, which draws the bar.
+                if (p == 0)
+                    progressStep(n);
+            });
+        },
+        errors);
+    if (!parted) {
+        AccountPostings current(org, id, from, to, AccountPostings::Order::DebitsFirst, AccountPostings::Others::FirstName);
+        addPostings(current, rules, true, lines_, pool_, debit, credit, base, [&] { progressStep(++done); });
+        return;
+    }
+    lines_.reserve(lines_.size() + size_t(read.load()));
+    for (size_t p = 0; p < errors.size(); ++p) {
+        Part& part = made[p];
+        const qint64 carry = base + debit - credit;
+        const std::vector<quint32> text = pool_.addAll(part.pool);
+        for (Line l : part.lines) {
+            l.balance += carry;
+            l.type = text[l.type];
+            l.name = text[l.name];
+            l.remarks = text[l.remarks];
+            lines_.push_back(l);
+        }
+        debit += part.debit;
+        credit += part.credit;
+        done += long(part.lines.size());
+        progressStep(done);
+        if (errors[p])
+            std::rethrow_exception(errors[p]);
+    }
 }
 
 void frmLedger2::publish() { lv1->lines()->setRows(int(lines_.size()), [this](int r, int c) { return cellText(r, c); }); }

@@ -9,6 +9,7 @@
 #include "books/AccountBook.h"
 #include "books/BookText.h"
 
+#include <functional>
 #include <vector>
 
 class QFrame;
@@ -66,9 +67,15 @@ private:
     // Opening balance as the window's value, by chkLastYear.
     double openingBalance(bool lastYear) const;
     bool lastYearTicked() const;
-    // Adds the period's postings of `db` as lines, running on from `balance`.
-    void addPostings(books::AccountPostings& rows, books::ParticularsRules rules, bool withVoucher, qint64& debit,
-                     qint64& credit, qint64 base, bool progress);
+    // Adds the postings of `rows` to `lines`, their texts in `pool`, the
+    // totals running on in `debit` and `credit`, each balance from `base`;
+    // `step` (when given) after each line.
+    static void addPostings(books::AccountPostings& rows, books::ParticularsRules rules, bool withVoucher,
+                            std::vector<Line>& lines, books::TextPool& pool, qint64& debit, qint64& credit, qint64 base,
+                            const std::function<void()>& step);
+    // The organisation's own postings of the period, read in parts where
+    // they are many (dao::ReadParts), each part a stretch of the period.
+    void addCurrentYear(books::ParticularsRules rules, qint64& debit, qint64& credit, qint64 base);
     static bool isIForm(const books::AccountPostings& rows);
     // The previous year's pass (with an opening from that year) and the
     // organisation's own, the totals running on from `base`.

@@ -9,6 +9,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace palvo {
 
@@ -41,6 +46,45 @@ QString frmPaymentRegister::registerType(const QString& caption)
     return types.value(caption);
 }
 
+namespace {
+
+// The vouchers a number typed with no wild card may name, found through the
+// index on the kind and the number (each kind met by one step of it): a
+// voucher matches only when its number is written so, which the search's
+// own condition still asks. Nothing for a text that is no plain number.
+std::optional<std::vector<double>> vouchersNumbered(dao::Database& db, const QString& typed)
+{
+    static const QRegularExpression plainNumber(QStringLiteral("^(0|[1-9][0-9]{0,14})$"));
+    if (!plainNumber.match(typed).hasMatch())
+        return std::nullopt;
+    // The runtime writes a number with 15 significant digits: every number
+    // written as the one typed lies this near it.
+    const double n = typed.toDouble();
+    const double near = std::fabs(n) * 1e-14;
+    std::vector<double> out;
+    const auto add = [&](const QString& sql, QVariantList params) {
+        params << n - near << n + near;
+        for (auto rs = db.OpenRecordset(sql, params); !rs->Eof(); rs->MoveNext())
+            out.push_back(vb::CDbl(rs->Fields(0).Value()));
+    };
+    add(QStringLiteral("Select VoucherID From Voucher Where TransactionType Is Null And VchNo Between ? And ?"), {});
+    QVariant kind;
+    for (;;) {
+        auto next = vb::IsNull(kind) || !kind.isValid()
+                        ? db.OpenRecordset(QStringLiteral("Select Min(TransactionType) From Voucher"))
+                        : db.OpenRecordset(QStringLiteral("Select Min(TransactionType) From Voucher Where TransactionType > ?"),
+                                           {kind});
+        const QVariant found = next->Eof() ? vb::Null() : next->Fields(0).Value();
+        if (vb::IsNull(found))
+            break;
+        kind = found;
+        add(QStringLiteral("Select VoucherID From Voucher Where TransactionType = ? And VchNo Between ? And ?"), {kind});
+    }
+    return out;
+}
+
+} // namespace
+
 void frmPaymentRegister::BuildRegisterQuery()
 {
     dao::Database& db = require(connections().OrganisationDatabase);
@@ -48,12 +92,23 @@ void frmPaymentRegister::BuildRegisterQuery()
     QVariantList params{registerType(lblHeader->text()), from, to};
     QString search;
     const QString text = txtSearch->text();
+    long rowsAhead = -1;
     switch (cboSearch->currentIndex()) {
     case 1:   // the voucher's long narration
     case 2: { // its number, matched as a whole pattern
         const bool number = cboSearch->currentIndex() == 2;
-        search = QStringLiteral("Exists (Select 1 From Voucher As v Where v.VoucherID = Tran.VoucherID And v.") +
-                 (number ? QStringLiteral("VchNo") : QStringLiteral("LongNarration")) + QStringLiteral(" Like ?)");
+        // A plain number: the few vouchers numbered so, through the index.
+        if (const auto numbered = number ? vouchersNumbered(db, text) : std::nullopt) {
+            search = QStringLiteral("Tran.VoucherID In (");
+            for (size_t i = 0; i < numbered->size(); ++i) {
+                search += i ? QStringLiteral(", ?") : QStringLiteral("?");
+                params << (*numbered)[i];
+            }
+            search += numbered->empty() ? QStringLiteral("Null) And ") : QStringLiteral(") And ");
+            rowsAhead = long(numbered->size());
+        }
+        search += QStringLiteral("Exists (Select 1 From Voucher As v Where v.VoucherID = Tran.VoucherID And v.") +
+                  (number ? QStringLiteral("VchNo") : QStringLiteral("LongNarration")) + QStringLiteral(" Like ?)");
         params << (number ? (text.isEmpty() ? QStringLiteral("*") : text) : text + QLatin1Char('*'));
         // The amount condition holds for a posting of the same voucher.
         if (!txtSearch2->text().isEmpty()) {
@@ -70,12 +125,7 @@ void frmPaymentRegister::BuildRegisterQuery()
     const bool open = search.isEmpty();
     const QString where = QStringLiteral(" Where Tran.TranType = ? And Tran.Date Between ? And ?") +
                           (open ? QString() : QStringLiteral(" And ") + search);
-    auto rs = db.OpenRecordset(QStringLiteral("Select ") + lineColumns() + where +
-                                   QStringLiteral(" Order By Tran.Date, Tran.VoucherID, Tran.DC"),
-                               params);
-    fillList(*rs, rs->Eof() ? 0 : postingsBetween(from, to), open ? 3 : -1, QStringLiteral("AccountName"));
-    ranFrom_ = from;
-    ranTo_ = to;
+    runLines(where, params, from, to, open ? 3 : -1, QStringLiteral("AccountName"), rowsAhead);
     lv1->viewport()->update();
 }
 

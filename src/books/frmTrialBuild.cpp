@@ -93,6 +93,14 @@ std::vector<Group> readGroups(dao::Database& db, const QString& groupFilter)
     return out;
 }
 
+std::vector<double> idsOf(const std::vector<Account>& accounts)
+{
+    std::vector<double> ids;
+    for (const Account& a : accounts)
+        ids.push_back(a.id);
+    return ids;
+}
+
 void startBar(QProgressBar* bar, size_t rows)
 {
     if (rows == 0)
@@ -191,6 +199,21 @@ void frmTrial::buildGrid(View v)
             prepareGrid(g, ImageList1.get(), grouped);
             addColumns(g, grouped, 8000, 2000);
             dao::Database& db = require(connections().OrganisationDatabase);
+            // The groups and accounts listed, their balances read at once.
+            std::vector<Group> groups;
+            std::vector<Account> accounts;
+            std::vector<double> ids;
+            if (grouped) {
+                groups = readGroups(db, txtSearch1->text());
+                for (const Group& group : groups)
+                    for (const Account& a : readAccounts(db, {QStringLiteral("AccountsGroupID = ?")}, {group.id}))
+                        ids.push_back(a.id);
+            } else {
+                accounts = filteredAccounts(db, txtSearch->text(), txtSearch1->text(), txtSearch2->text());
+                for (const Account& a : accounts)
+                    ids.push_back(a.id);
+            }
+            const AccountsRead read = AccountsRead::balancesAsOn(db, ids, D);
             QHash<double, double> balances;
             const auto balanceOf = [&](double id) {
                 const auto it = balances.constFind(id);
@@ -202,7 +225,6 @@ void frmTrial::buildGrid(View v)
             };
             Totals t;
             if (grouped) {
-                const std::vector<Group> groups = readGroups(db, txtSearch1->text());
                 startBar(ProgressBar1, groups.size());
                 const bool probeFiltered = !txtSearch->text().isEmpty() || !txtSearch2->text().isEmpty();
                 for (const Group& group : groups) {
@@ -232,8 +254,6 @@ void frmTrial::buildGrid(View v)
                     stepBar(ProgressBar1);
                 }
             } else {
-                const std::vector<Account> accounts =
-                    filteredAccounts(db, txtSearch->text(), txtSearch1->text(), txtSearch2->text());
                 startBar(ProgressBar1, accounts.size());
                 for (const Account& a : accounts) {
                     const double b = balanceOf(a.id);
@@ -307,6 +327,7 @@ void frmTrial::BuildSummary()
         built_[Summary] = {true, from, to};
         dao::Database& db = require(connections().OrganisationDatabase);
         const std::vector<Account> accounts = filteredAccounts(db, txtSearch->text(), txtSearch1->text(), txtSearch2->text());
+        const AccountsRead read = AccountsRead::periods(db, idsOf(accounts), from, to);
         BuildEnd end{nullptr, ProgressBar1};
         startBar(ProgressBar1, accounts.size());
         QLineEdit* const boxes[] = {txtOpDebit, txtOpCredit, txtDr, txtCr, txtClDebit, txtClCredit};
@@ -391,13 +412,22 @@ void frmTrial::BuildConsolidatedGrouped()
             b->setText(QStringLiteral("0.00"));
         dao::Database& db = require(connections().OrganisationDatabase);
         const std::vector<Group> groups = readGroups(db, txtSearch1->text());
+        std::vector<std::vector<Account>> listed;
+        std::vector<double> ids;
+        for (const Group& group : groups) {
+            listed.push_back(groupAccounts(db, group.id, txtSearch->text(), txtSearch2->text()));
+            for (const Account& a : listed.back())
+                ids.push_back(a.id);
+        }
+        const AccountsRead read = AccountsRead::balancesOnTwoDays(db, ids, from, to);
         BuildEnd end{nullptr, ProgressBar1};
         startBar(ProgressBar1, groups.size());
         double sums[4] = {0, 0, 0, 0};
-        for (const Group& group : groups) {
+        for (size_t at = 0; at < groups.size(); ++at) {
+            const Group& group = groups[at];
             forms::ListItem header = lvConsolidatedGrouped->addItem(QStringLiteral("G ") + CStr(group.id));
             header.setSubItems(1, group.name);
-            for (const Account& a : groupAccounts(db, group.id, txtSearch->text(), txtSearch2->text())) {
+            for (const Account& a : listed[at]) {
                 const QList<QVariant> b = GetBalancesAsOn(a.id, {from, to});
                 const double opening = num(b[0]);
                 const double closing = num(b[1]);
@@ -422,6 +452,7 @@ void frmTrial::BuildConsolidatedAlphabetical()
         built_[ConsolidatedAlphabetical] = {true, from, to};
         dao::Database& db = require(connections().OrganisationDatabase);
         const std::vector<Account> accounts = filteredAccounts(db, txtSearch->text(), txtSearch1->text(), txtSearch2->text());
+        const AccountsRead read = AccountsRead::balancesOnTwoDays(db, idsOf(accounts), from, to);
         QLineEdit* const boxes[] = {txtOpDebit2, txtOpCredit2, txtClDebit2, txtClCredit2};
         // Only this layout's own totals start again; filters and dates stay.
         for (QLineEdit* b : boxes)

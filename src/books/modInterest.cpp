@@ -323,7 +323,9 @@ QString balanceCell(const BalanceLine& l, int column)
 {
     switch (column) {
     case 0: return dayText(l.day);
-    case 1: return l.opening ? balanceText(l.balance, QStringLiteral("##,###.00")) : sidedText(l.balance, "0.00");
+    // Every balance of the list in the one form of its amounts: grouped, a
+    // zero as 0.00.
+    case 1: return sidedText(l.balance, "#,##0.00");
     case 2: return QString::number(l.days);
     case 3: return l.interest >= 0 ? fmt(std::fabs(l.interest), "#,##0.00") : QString();
     case 4: return l.interest < 0 ? fmt(std::fabs(l.interest), "#,##0.00") : QString();

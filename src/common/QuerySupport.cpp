@@ -10,9 +10,13 @@
 
 namespace palvo::queries {
 
+void keep(const std::exception_ptr& error);
+
 namespace {
 
-void report(const std::exception_ptr& error)
+thread_local KeptErrors* keeping = nullptr;
+
+void show(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
@@ -27,7 +31,34 @@ void report(const std::exception_ptr& error)
     }
 }
 
+void report(const std::exception_ptr& error)
+{
+    if (keeping)
+        keep(error);
+    else
+        show(error);
+}
+
 } // namespace
+
+void keep(const std::exception_ptr& error) { keeping->kept_.push_back(error); }
+
+KeptErrors::KeptErrors() : outer_(keeping) { keeping = this; }
+
+KeptErrors::~KeptErrors() { keeping = outer_; }
+
+std::vector<std::exception_ptr> KeptErrors::take()
+{
+    std::vector<std::exception_ptr> out;
+    out.swap(kept_);
+    return out;
+}
+
+void showKept(const std::vector<std::exception_ptr>& errors)
+{
+    for (const std::exception_ptr& e : errors)
+        report(e);
+}
 
 QVariant trapped(const std::function<QVariant()>& body)
 {

@@ -11,8 +11,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace palvo::queries {
 
@@ -21,6 +23,27 @@ namespace palvo::queries {
 QVariant trapped(const std::function<QVariant()>& body);
 // The same for a body without a result; true when it finished.
 bool trappedDo(const std::function<void()>& body);
+
+// While one lives on a thread, the errors the trap meets on that thread are
+// kept in it, in the order met, instead of shown: a part of a read on a
+// thread of its own shows no box, and the window's thread shows them where
+// the one read would have shown them (showKept).
+class KeptErrors {
+public:
+    KeptErrors();
+    ~KeptErrors();
+    KeptErrors(const KeptErrors&) = delete;
+    KeptErrors& operator=(const KeptErrors&) = delete;
+    // The errors kept since the last take, and none kept after.
+    std::vector<std::exception_ptr> take();
+
+private:
+    KeptErrors* outer_;
+    std::vector<std::exception_ptr> kept_;
+    friend void keep(const std::exception_ptr&);
+};
+// Shows the errors as the trap shows one (the error box each), in their order.
+void showKept(const std::vector<std::exception_ptr>& errors);
 
 // OrganisationDatabase as the caller left it; 91 when none was opened.
 dao::Database& organisationDb();

@@ -1,11 +1,15 @@
 #include "common/modBalances.h"
 
 #include "common/QuerySupport.h"
+#include "common/Connections.h"
+#include "platform/dao/ReadParts.h"
 #include "platform/dao/Functions.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/vb.h"
 
 #include <algorithm>
+#include <atomic>
+#include <unordered_map>
 #include <cfloat>
 #include <cmath>
 #include <map>
@@ -158,6 +162,59 @@ void openingSides(dao::Database& db, double& debit, double& credit)
     debit = sideSum(rs->Fields(0).Value(), numberOf(rs->Fields(2).Value()), numberOf(rs->Fields(3).Value()));
 }
 
+// --- Many accounts read at once ------------------------------------------------
+
+enum class ReadKind { AsOn, Period, TwoDays };
+
+} // namespace
+
+struct AccountsRead::Impl {
+    dao::Database* db = nullptr;
+    dao::ChangeStamp stamp;
+    ReadKind kind = ReadKind::AsOn;
+    QDateTime first, second;
+    int parts = 1;
+    std::unordered_map<double, size_t> at;
+    std::vector<std::vector<QVariant>> figures;
+    std::vector<std::vector<std::exception_ptr>> errors;
+};
+
+namespace {
+
+// The reads alive, on the window's thread (a part's thread has none).
+thread_local std::vector<AccountsRead::Impl*> readsAlive;
+
+// The account's figures of the kind from a read alive, its error boxes shown
+// now; nullptr when no read holds them for the file as it is now.
+const std::vector<QVariant>* keptFigures(dao::Database* db, ReadKind kind, const QDateTime& first, const QDateTime& second,
+                                         double account)
+{
+    if (!db || readsAlive.empty())
+        return nullptr;
+    for (auto it = readsAlive.rbegin(); it != readsAlive.rend(); ++it) {
+        AccountsRead::Impl& r = **it;
+        if (r.db != db || r.kind != kind || r.first != dayOf(first) || (kind != ReadKind::AsOn && r.second != dayOf(second)))
+            continue;
+        const auto found = r.at.find(account);
+        if (found == r.at.end())
+            continue;
+        try {
+            if (!db->changeStamp().sameContents(r.stamp))
+                return nullptr;
+        } catch (const std::exception&) {
+            return nullptr;   // the figure's own read meets it
+        }
+        showKept(r.errors[found->second]);
+        return &r.figures[found->second];
+    }
+    return nullptr;
+}
+
+QList<QDateTime> twoDaysOf(const QList<QDateTime>& days)
+{
+    return days.size() == 2 ? days : QList<QDateTime>();
+}
+
 } // namespace
 
 // --- Account balances --------------------------------------------------------
@@ -184,6 +241,8 @@ QVariant GetAccountBalance2(double AccountID, dao::Database& db)
 
 QVariant GetBalanceAsOn(double AccountID, const QDateTime& AsOnDate)
 {
+    if (const auto* kept = keptFigures(connections().OrganisationDatabase.get(), ReadKind::AsOn, AsOnDate, {}, AccountID))
+        return kept->front();
     return trapped([&] { return balance(organisationDb(), AccountID, Span::AsOn, AsOnDate); });
 }
 
@@ -200,6 +259,8 @@ void ReadyBalanceReads(dao::Database& db)
 
 QVariant balanceAsOnIn(dao::Database& db, double AccountID, const QDateTime& AsOnDate)
 {
+    if (const auto* kept = keptFigures(&db, ReadKind::AsOn, AsOnDate, {}, AccountID))
+        return kept->front();
     return trapped([&] { return balance(db, AccountID, Span::AsOn, AsOnDate); });
 }
 
@@ -528,17 +589,49 @@ QList<QDateTime> AccountDays::postingDays(const QDateTime& From, bool FromInclud
     return d_->postingDays(From, FromIncluded);
 }
 
-AccountPeriod GetAccountPeriod(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate)
+namespace {
+
+AccountPeriod periodIn(dao::Database* db, double AccountID, const QDateTime& FromDate, const QDateTime& ToDate)
 {
     // A period that ends before it starts shares no stretch: read by day.
     const QDateTime from = dayOf(FromDate), to = dayOf(ToDate);
-    AccountDays days = from <= to ? AccountDays(nullptr, AccountID, from, false, to) : AccountDays(AccountID, from);
+    std::optional<AccountDays> days;
+    if (from <= to)
+        days.emplace(db, AccountID, from, false, to);
+    else if (db)
+        days.emplace(*db, AccountID, from);
+    else
+        days.emplace(AccountID, from);
     AccountPeriod p;
-    p.before = days.balanceBefore(FromDate);
-    p.asOn = days.balanceAsOn(ToDate);
-    p.debits = days.debitBetween(FromDate, ToDate);
-    p.credits = days.creditBetween(FromDate, ToDate);
+    p.before = days->balanceBefore(FromDate);
+    p.asOn = days->balanceAsOn(ToDate);
+    p.debits = days->debitBetween(FromDate, ToDate);
+    p.credits = days->creditBetween(FromDate, ToDate);
     return p;
+}
+
+std::optional<AccountPeriod> keptPeriod(dao::Database* db, double AccountID, const QDateTime& FromDate, const QDateTime& ToDate)
+{
+    const auto* kept = keptFigures(db, ReadKind::Period, FromDate, ToDate, AccountID);
+    if (!kept)
+        return std::nullopt;
+    return AccountPeriod{(*kept)[0], (*kept)[1], (*kept)[2], (*kept)[3]};
+}
+
+} // namespace
+
+AccountPeriod GetAccountPeriod(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate)
+{
+    if (const auto kept = keptPeriod(connections().OrganisationDatabase.get(), AccountID, FromDate, ToDate))
+        return *kept;
+    return periodIn(nullptr, AccountID, FromDate, ToDate);
+}
+
+AccountPeriod accountPeriodIn(dao::Database& db, double AccountID, const QDateTime& FromDate, const QDateTime& ToDate)
+{
+    if (const auto kept = keptPeriod(&db, AccountID, FromDate, ToDate))
+        return *kept;
+    return periodIn(&db, AccountID, FromDate, ToDate);
 }
 
 namespace {
@@ -578,6 +671,9 @@ std::optional<std::pair<QDateTime, QDateTime>> twoDays(const QList<QDateTime>& d
 // Two days or fewer: two stretches; more: the postings by day.
 QList<QVariant> balancesAsOnIn(dao::Database& db, double AccountID, const QList<QDateTime>& Days)
 {
+    if (const QList<QDateTime> two = twoDaysOf(Days); !two.isEmpty())
+        if (const auto* kept = keptFigures(&db, ReadKind::TwoDays, two[0], two[1], AccountID))
+            return QList<QVariant>(kept->begin(), kept->end());
     if (const auto edges = twoDays(Days)) {
         AccountDays days(&db, AccountID, edges->first, true, edges->second);
         return balancesAsOn(days, Days);
@@ -588,12 +684,110 @@ QList<QVariant> balancesAsOnIn(dao::Database& db, double AccountID, const QList<
 
 QList<QVariant> GetBalancesAsOn(double AccountID, const QList<QDateTime>& Days)
 {
+    if (const QList<QDateTime> two = twoDaysOf(Days); !two.isEmpty())
+        if (const auto* kept = keptFigures(connections().OrganisationDatabase.get(), ReadKind::TwoDays, two[0], two[1],
+                                           AccountID))
+            return QList<QVariant>(kept->begin(), kept->end());
     if (const auto edges = twoDays(Days)) {
         AccountDays days(nullptr, AccountID, edges->first, true, edges->second);
         return balancesAsOn(days, Days);
     }
     AccountDays days(AccountID, lastOf(Days));
     return balancesAsOn(days, Days);
+}
+
+// --- Many accounts read at once ------------------------------------------------
+
+namespace {
+
+using FiguresOf = std::function<std::vector<QVariant>(dao::Database&, double)>;
+
+// Reads the figures of every account on the parts, the errors each account's
+// reads met kept with it.
+std::unique_ptr<AccountsRead::Impl> readAccounts(dao::Database& db, const std::vector<double>& accounts, ReadKind kind,
+                                                  const QDateTime& first, const QDateTime& second, const FiguresOf& figuresOf)
+{
+    auto r = std::make_unique<AccountsRead::Impl>();
+    r->db = &db;
+    r->kind = kind;
+    r->first = dayOf(first);
+    r->second = kind == ReadKind::AsOn ? QDateTime() : dayOf(second);
+    // Each account reads its own stretch of the postings: the parts share
+    // the table's rows between them. On one connection the book reads each
+    // figure where it takes it, as it always did.
+    const long rows = accounts.size() < 2 ? 0 : dao::ReadParts::rowsOf(db, "Tran");
+    const int worth = dao::ReadParts::worth(rows);
+    if (worth < 2)
+        return r;
+    const dao::ReadParts parts(db, worth);
+    r->parts = parts.count();
+    if (r->parts < 2)
+        return r;
+    r->figures.resize(accounts.size());
+    r->errors.resize(accounts.size());
+    // Taken while the parts hold their reads: no commit falls in between.
+    r->stamp = db.changeStamp();
+    std::atomic<size_t> next{0};
+    parts.run([&](int part) {
+        KeptErrors kept;
+        dao::Database& on = parts[part];
+        for (size_t i = next++; i < accounts.size(); i = next++) {
+            r->figures[i] = figuresOf(on, accounts[i]);
+            r->errors[i] = kept.take();
+        }
+    });
+    for (size_t i = 0; i < accounts.size(); ++i)
+        r->at.emplace(accounts[i], i);
+    readsAlive.push_back(r.get());
+    return r;
+}
+
+} // namespace
+
+AccountsRead::AccountsRead(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
+
+AccountsRead::AccountsRead(AccountsRead&& other) noexcept = default;
+
+AccountsRead::~AccountsRead()
+{
+    if (d_)
+        readsAlive.erase(std::remove(readsAlive.begin(), readsAlive.end(), d_.get()), readsAlive.end());
+}
+
+int AccountsRead::parts() const { return d_ ? d_->parts : 0; }
+
+AccountsRead AccountsRead::balancesAsOn(dao::Database& db, const std::vector<double>& accounts, const QDateTime& day)
+{
+    return AccountsRead(readAccounts(db, accounts, ReadKind::AsOn, day, {}, [&](dao::Database& on, double id) {
+        return std::vector<QVariant>{balanceAsOnIn(on, id, day)};
+    }));
+}
+
+AccountsRead AccountsRead::periods(dao::Database& db, const std::vector<double>& accounts, const QDateTime& from,
+                                   const QDateTime& to)
+{
+    return AccountsRead(readAccounts(db, accounts, ReadKind::Period, from, to, [&](dao::Database& on, double id) {
+        const AccountPeriod p = periodIn(&on, id, from, to);
+        return std::vector<QVariant>{p.before, p.asOn, p.debits, p.credits};
+    }));
+}
+
+AccountsRead AccountsRead::balancesOnTwoDays(dao::Database& db, const std::vector<double>& accounts,
+                                             const QDateTime& first, const QDateTime& second)
+{
+    return AccountsRead(readAccounts(db, accounts, ReadKind::TwoDays, first, second, [&](dao::Database& on, double id) {
+        const QList<QVariant> b = balancesAsOnIn(on, id, {first, second});
+        return std::vector<QVariant>(b.begin(), b.end());
+    }));
+}
+
+std::vector<double> everyAccountIn(dao::Database& db)
+{
+    std::vector<double> out;
+    for (auto rs = db.OpenRecordset(QStringLiteral("Select AccountID From Account")); !rs->Eof(); rs->MoveNext())
+        if (!vb::IsNull(rs->Fields(0).Value()))
+            out.push_back(vb::CDbl(rs->Fields(0).Value()));
+    return out;
 }
 
 // --- The cash check of the entry windows -----------------------------------------

@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 namespace palvo {
 
@@ -96,9 +97,50 @@ struct AccountPeriod {
     QVariant credits;   // GetCreditBetween(AccountID, FromDate, ToDate)
 };
 AccountPeriod GetAccountPeriod(double AccountID, const QDateTime& FromDate, const QDateTime& ToDate);
+AccountPeriod accountPeriodIn(dao::Database& db, double AccountID, const QDateTime& FromDate, const QDateTime& ToDate);
 // GetBalanceAsOn of each of the days, in their order.
 QList<QVariant> GetBalancesAsOn(double AccountID, const QList<QDateTime>& Days);
 QList<QVariant> balancesAsOnIn(dao::Database& db, double AccountID, const QList<QDateTime>& Days);
+
+// --- Many accounts read at once ----------------------------------------------
+// A book that takes the figures of many accounts has them read at once, in
+// parts on a few read-only connections of one state of the file where the
+// books are large (dao::ReadParts), the accounts dealt out among the parts
+// as each is done. While it lives, the functions named below give each of
+// its accounts from that read, each error box shown where the figure is
+// taken, as the read there would show it; once the file has changed (a
+// write here, a commit at another desk) they read as before. Where the
+// books are small, or the file cannot be read in parts, nothing is read
+// ahead: each figure is read where it is taken, as before.
+
+class AccountsRead {
+public:
+    // GetBalanceAsOn and balanceAsOnIn(db, ...) on the day.
+    static AccountsRead balancesAsOn(dao::Database& db, const std::vector<double>& accounts, const QDateTime& day);
+    // GetAccountPeriod and accountPeriodIn(db, ...) over the period.
+    static AccountsRead periods(dao::Database& db, const std::vector<double>& accounts, const QDateTime& from,
+                                const QDateTime& to);
+    // GetBalancesAsOn and balancesAsOnIn(db, ...) of the two days, in that order.
+    static AccountsRead balancesOnTwoDays(dao::Database& db, const std::vector<double>& accounts, const QDateTime& first,
+                                          const QDateTime& second);
+    AccountsRead(AccountsRead&&) noexcept;
+    ~AccountsRead();
+    AccountsRead(const AccountsRead&) = delete;
+    AccountsRead& operator=(const AccountsRead&) = delete;
+    AccountsRead& operator=(AccountsRead&&) = delete;
+
+    // How many parts the read was shared into (1: nothing read ahead).
+    int parts() const;
+
+    struct Impl;
+
+private:
+    explicit AccountsRead(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d_;
+};
+
+// Every account's identifier, in the table's order.
+std::vector<double> everyAccountIn(dao::Database& db);
 
 // --- The cash check of the entry windows ----------------------------------------
 // Whether GetAccountBalance(AccountID) less `out` falls below zero, an Empty

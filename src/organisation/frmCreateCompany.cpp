@@ -153,6 +153,7 @@ frmCreateCompany::frmCreateCompany()
     hooks(txtCompanyName).KeyDown = [this](int& KeyCode, int Shift) { txtCompanyName_KeyDown(KeyCode, Shift); };
     hooks(cmdAdd).Click = [this] { CreateOrganisation(); };
     hooks(cmdClose).Click = [this] { cmdClose_Click(); };
+    setTitleBarClose([this] { cmdClose_Click(); });
     hooks(cmdSelectCompany).Click = [] { forms::openForm(QStringLiteral("frmSelectCompany")); };
     connect(dtpStartDate, &forms::DatePicker::Change, this, [this] { forms::guard(this, [this] { dtpStartDate_Change(); }); });
     // Click also for a tick set by the code.

@@ -52,7 +52,7 @@ QStringList textPages(const report::Document& doc)
     std::vector<QStringList> pageLines;
     for (int p = 0; p < doc.pageCount(); ++p) {
         std::vector<Piece> pieces;
-        for (const report::Element& e : doc.pages[size_t(p)].elements) {
+        for (const report::Element& e : doc.page(p).elements) {
             if (e.kind == report::Element::Text) {
                 const QStringList lines = doc.textOf(e, p).split(u'\n');
                 const double lh = lines.size() > 1 && e.lineHeight > 0 ? e.lineHeight : e.rect.height();

@@ -141,6 +141,7 @@ frmDesign::frmDesign()
     hooks(cmdUpdate).Click = [this] { cmdUpdate_Click(); };
     hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
     hooks(cmdClose).Click = [this] { cmdClose_Click(); };
+    setTitleBarClose([this] { cmdClose_Click(); });
     hooks(cmdBrowse).Click = [this] { cmdBrowse_Click(); };
     hooks(cmdRefresh).Click = [this] { txtSearch->clear(); };
     hooks(lv1).DblClick = [this] { LoadForChange(); };

@@ -70,6 +70,7 @@ frmLibrary::frmLibrary()
     connectIssues();
 
     hooks(cmdClose).Click = [this] { cmdClose_Click(); };
+    setTitleBarClose([this] { cmdClose_Click(); });
     hooks(cmdExcel).Click = [this] { cmdExcel_Click(); };
     for (DrawnButton* b : {cmdListOfBooks, cmdBookIssueRegister, cmdBookReceiveRegister, cmdBookLedger, cmdNewBook,
                            cmdIssueBook, cmdReceiveBook})

@@ -270,6 +270,7 @@ frmMiscFeesReceipt::frmMiscFeesReceipt()
     hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
     hooks(cmdPrint).Click = [this] { cmdPrint_Click(); };
     hooks(cmdClose).Click = [this] { cmdClose_Click(); };
+    setTitleBarClose([this] { cmdClose_Click(); });
     hooks(LV1).KeyDown = [this](int& KeyCode, int) { LV1_KeyDown(KeyCode); };
     hooks(LV1).DblClick = [this] { LV1_DblClick(); };
     hooks(txtRegnNo).KeyDown = [this](int& KeyCode, int Shift) { txtRegnNo_KeyDown(KeyCode, Shift); };

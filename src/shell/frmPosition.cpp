@@ -191,6 +191,7 @@ frmPosition::frmPosition()
     hooks(cmdUpdate).Click = [this] { cmdUpdate_Click(); };
     hooks(cmdDelete).Click = [this] { cmdDelete_Click(); };
     hooks(cmdClose).Click = [this] { cmdClose_Click(); };
+    setTitleBarClose([this] { cmdClose_Click(); });
     hooks(txtPositionName).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };
     hooks(txtPositionName).LostFocus = [this] { txtPositionName_LostFocus(); };
     hooks(txtSearch).KeyPress = [](int& KeyAscii) { KeyPressNameText(KeyAscii); };

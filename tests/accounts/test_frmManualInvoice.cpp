@@ -791,7 +791,7 @@ TEST_F(DocumentPrint, TheLetterheadStandsCentredInOneSizeWithNoGapForAnEmptyLine
         ASSERT_TRUE(previewed);
         const report::Element* name = nullptr;
         QHash<QString, const report::Element*> parts;
-        for (const report::Element& e : previewed->pages[0].elements) {
+        for (const report::Element& e : previewed->page(0).elements) {
             if (e.kind != report::Element::Text)
                 continue;
             if (e.text == QLatin1String("St Mark Church"))

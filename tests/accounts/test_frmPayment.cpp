@@ -408,6 +408,33 @@ TEST_F(EntryWindow, NoLinesSavesNothingAndCloseAsksOnceAnEntryStarted)
     EXPECT_TRUE(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmPayment")).isEmpty());
 }
 
+TEST_F(EntryWindow, TheTitleBarsCloseAsksAsCloseDoes)
+{
+    frmPayment* w = open(QStringLiteral("PAYMENT"));
+    date(w, QStringLiteral("15/5"));
+    pressKey(Qt::Key_Return);
+    settle();
+    line(w, "D", QStringLiteral("Stationery"), QStringLiteral("60"));
+    line(w, "C", QStringLiteral("Cash"), QString());
+    ASSERT_EQ(w->LVDr->ListItemsCount(), 2);
+    // The X of the window's title bar: its child window's in the main window, else its own.
+    const auto titleBarClose = [w] {
+        if (w->subWindow())
+            w->subWindow()->close();
+        else
+            w->close();
+        settle();
+    };
+    boxes.answer(QStringLiteral("Do you want to Cancel Transaction?"), vb::vbNo);
+    titleBarClose();
+    EXPECT_TRUE(w->isLoaded());
+    EXPECT_EQ(w->LVDr->ListItemsCount(), 2);
+    boxes.answer(QStringLiteral("Do you want to Cancel Transaction?"), vb::vbYes);
+    titleBarClose();
+    EXPECT_TRUE(forms::FormRegistry::instance().loadedForms(QStringLiteral("frmPayment")).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("Voucher")), 0);
+}
+
 TEST_F(EntryWindow, NumberBoxFollowsTheModeOfTheKind)
 {
     const auto add = [&](double id, const char* type, double no, const QDateTime& d) {

@@ -51,7 +51,7 @@ inline QStringList overprints(const report::Document& doc)
     QStringList found;
     for (int p = 0; p < doc.pageCount(); ++p) {
         std::vector<std::pair<QString, QRectF>> ink;
-        for (const report::Element& e : doc.pages[size_t(p)].elements)
+        for (const report::Element& e : doc.page(p).elements)
             if (e.kind == report::Element::Text)
                 for (const QRectF& r : inkOf(doc, p, e))
                     ink.emplace_back(doc.textOf(e, p), r);
@@ -76,7 +76,7 @@ inline QStringList touching(const report::Document& doc)
     for (int p = 0; p < doc.pageCount(); ++p) {
         struct Ink { QString text; QRectF box; double space; bool cut; };
         std::vector<Ink> ink;
-        for (const report::Element& e : doc.pages[size_t(p)].elements)
+        for (const report::Element& e : doc.page(p).elements)
             if (e.kind == report::Element::Text) {
                 const QString text = doc.textOf(e, p);
                 const double space = m.width(m.fontId(doc.fonts[size_t(e.font)]), QStringLiteral(" "));

@@ -130,7 +130,7 @@ TEST(Letterheads, EveryLetterheadShowsTheSameLinesEachCentred)
         const report::Document doc = report::layout(design, rows);
         // The ink of each text of the first page, by its text.
         QHash<QString, QRectF> ink;
-        for (const report::Element& e : doc.pages[0].elements) {
+        for (const report::Element& e : doc.page(0).elements) {
             const QString t = doc.textOf(e, 0);
             if (e.kind == report::Element::Text && !ink.contains(t) && !inkOf(doc, 0, e).empty())
                 ink.insert(t, inkOf(doc, 0, e).front());
@@ -202,7 +202,7 @@ TEST_F(OneOrganisation, EveryDesignPrintsTheSameLetterheadWholeFromEitherStagedF
             rows.addRow(values);
             const report::Document doc = report::layout(design, rows);
             QHash<QString, QRectF> ink;
-            for (const report::Element& e : doc.pages[0].elements) {
+            for (const report::Element& e : doc.page(0).elements) {
                 QString t = doc.textOf(e, 0);
                 for (const char* prefix : {"TIN No.", "CST No.", "PAN No."})
                     EXPECT_FALSE(t.contains(QLatin1String(prefix))) << name << ": " << t.toStdString();

@@ -232,7 +232,7 @@ report::Document layOut(const QString& design, const Values& values, report::Des
 // The ink of the first text of page 1 that reads `text`; empty when none does.
 QRectF inkNamed(const report::Document& doc, const QString& text)
 {
-    for (const Element& e : doc.pages[0].elements)
+    for (const Element& e : doc.page(0).elements)
         if (e.kind == Element::Text && doc.textOf(e, 0) == text) {
             const std::vector<QRectF> ink = inkOf(doc, 0, e);
             return ink.empty() ? QRectF() : ink.front();
@@ -295,7 +295,7 @@ TEST(PrintedPages, TheFramedVoucherLetterheadClosesUpAndItsFrameWithIt)
     const report::Document full = layOut(QStringLiteral("accounts/designs/Tran.json"), values);
     const report::Document bare = layOut(QStringLiteral("accounts/designs/Tran.json"), {{"c1", "St Joseph's Church"}, {"T32", "RECEIPT"}});
     const auto frame = [](const report::Document& doc) {
-        for (const Element& e : doc.pages[0].elements)
+        for (const Element& e : doc.page(0).elements)
             if (e.kind == Element::Box)
                 return e.rect;
         return QRectF();
@@ -481,7 +481,7 @@ TEST(PrintedPages, TheDayBookCumCashBookCaptionsItsColumnsAsTheWindowDoes)
                                                 "Type", "Cash", "Amount"}));
     // Each caption stands over its column: the left cash and the right amount.
     std::vector<QRectF> captions;
-    for (const Element& e : doc.pages[0].elements)
+    for (const Element& e : doc.page(0).elements)
         if (e.kind == Element::Text && (doc.textOf(e, 0) == QLatin1String("Cash") || doc.textOf(e, 0) == QLatin1String("Amount")))
             captions.push_back(inkOf(doc, 0, e).front());
     ASSERT_EQ(captions.size(), 4u);

@@ -112,7 +112,7 @@ TEST_F(InterestPrints, CumulativeReport114AndOnBalanceReport115)
     EXPECT_EQ(session().ReportNumber, 115);
     text = shownText();
     EXPECT_TRUE(containsInOrder(text, {"Cumm. Int. Calcultion of Ram Traders", "01-04-2024", "10,000.00 Dr.", "19",
-                                       "62.47", "20-04-2024", "12000.00 Dr.", "25", "98.63", "161.10"}))
+                                       "62.47", "20-04-2024", "12,000.00 Dr.", "25", "98.63", "161.10"}))
         << text.toStdString();
 
     // An empty list prints nothing and leaves the staging rows.

@@ -219,8 +219,9 @@ TEST_F(InterestBooks, InterestOnBalance)
         rows << QStringList{r.date, r.balance, r.days, r.receivable, r.payable}.join(u'|');
         days += r.days.toDouble();
     });
-    EXPECT_EQ(rows, (QStringList{"01-02-2024|1,500.00 Dr.|0|0.00|", "01-02-2024|1500.00 Dr.|10|4.93|",
-                                 "11-02-2024|1500.00 Cr.|19||4.68", "01-03-2024|1490.00 Cr.|0|0.00|"}));
+    // Every balance in one form, the opening's and the days' alike.
+    EXPECT_EQ(rows, (QStringList{"01-02-2024|1,500.00 Dr.|0|0.00|", "01-02-2024|1,500.00 Dr.|10|4.93|",
+                                 "11-02-2024|1,500.00 Cr.|19||4.68", "01-03-2024|1,490.00 Cr.|0|0.00|"}));
     EXPECT_EQ(days, 29);   // T - F, the divisor 365 in a leap year
     EXPECT_NEAR(t.receivable, 4.93, 1e-9);
     EXPECT_NEAR(t.payable, 4.68, 1e-9);
@@ -229,7 +230,7 @@ TEST_F(InterestBooks, InterestOnBalance)
     onBalance(db(), 106, day(2024, 2, 1), day(2024, 3, 1), 12, 6, [&](const BalanceRow& r) {
         rows << QStringList{r.date, r.balance, r.days, r.receivable, r.payable}.join(u'|');
     });
-    EXPECT_EQ(rows, QStringList{"01-02-2024|.00 Dr.|29|0.00|"});
+    EXPECT_EQ(rows, QStringList{"01-02-2024|0.00 Dr.|29|0.00|"});
 }
 
 // A posting without an amount: the days are still every posting day, and
@@ -250,9 +251,9 @@ TEST_F(InterestBooks, ANullAmountGivesTheBalancesOfTheBooks)
         expectBox();
     QStringList expected;
     for (const QDateTime& d : days)
-        expected << balanceText(balanceOrZero(GetBalanceAsOn(101, d)));
+        expected << balanceText(balanceOrZero(GetBalanceAsOn(101, d)), QStringLiteral("#,##0.00"));
     ASSERT_EQ(boxes.boxes().size(), 2);
-    EXPECT_EQ(expected, (QStringList{"1000.00 Dr.", "1500.00 Dr.", "0.00 Dr.", "0.00 Dr."}));
+    EXPECT_EQ(expected, (QStringList{"1,000.00 Dr.", "1,500.00 Dr.", "0.00 Dr.", "0.00 Dr."}));
 
     for (int i = 0; i < 2; ++i)
         expectBox();
@@ -262,8 +263,7 @@ TEST_F(InterestBooks, ANullAmountGivesTheBalancesOfTheBooks)
         listed << r.balance;
     });
     EXPECT_EQ(dates, (QStringList{"01-02-2024", "03-02-2024", "09-02-2024", "20-02-2024"}));
-    EXPECT_EQ(listed.first(), QStringLiteral("1,000.00 Dr."));   // the opening row's own format
-    EXPECT_EQ(listed.mid(1), expected.mid(1));
+    EXPECT_EQ(listed, expected);   // the opening row in the form of the others
     EXPECT_EQ(boxes.boxes().size(), 4);
 
     for (int i = 0; i < 2; ++i)
@@ -271,7 +271,7 @@ TEST_F(InterestBooks, ANullAmountGivesTheBalancesOfTheBooks)
     QList<QVariant> cut;
     EXPECT_EQ(accountCuts(db(), 101, from, to, &cut), days);
     ASSERT_EQ(cut.size(), 4);
-    EXPECT_EQ(balanceText(balanceOrZero(cut[1])), expected[1]);
+    EXPECT_EQ(balanceText(balanceOrZero(cut[1]), QStringLiteral("#,##0.00")), expected[1]);
     EXPECT_EQ(boxes.boxes().size(), 6);
 }
 

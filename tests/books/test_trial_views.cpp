@@ -545,3 +545,22 @@ TEST_F(TrialViews, TotalsAgreeWithTheQueriesOnGeneratedBooks)
     EXPECT_EQ(paiseOf(w->txtTotalDr2->text()), openings.first);
     EXPECT_EQ(paiseOf(w->txtTotalCr2->text()), openings.second);
 }
+
+TEST_F(TrialViews, TheSummarysAmountsAreNeverCut)
+{
+    // Ten-digit sums in every amount column of the list.
+    voucher(90, From, 501, 502, 2729776432.42);
+    build(w->cmdSummary, false, false);
+    showActive(w);
+    w->lv1->grab();
+    settle();
+    const QFontMetrics fm(w->lv1->font());
+    int widest = 0;
+    for (int i = 1; i <= w->lv1->ListItemsCount(); ++i)
+        for (int c = 3; c <= 8; ++c) {
+            const QString text = w->lv1->ListItems(i).SubItems(c);
+            widest = std::max(widest, fm.horizontalAdvance(text));
+            EXPECT_GE(w->lv1->columnWidth(c), fm.horizontalAdvance(text)) << text.toStdString();
+        }
+    EXPECT_GT(widest, 0);
+}

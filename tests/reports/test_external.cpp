@@ -26,8 +26,8 @@ protected:
     static QStringList pictureColours(const report::Document& doc)
     {
         QStringList out;
-        for (const report::Page& p : doc.pages)
-            for (const report::Element& e : p.elements)
+        for (int p = 0; p < doc.pageCount(); ++p)
+            for (const report::Element& e : doc.page(p).elements)
                 if (e.kind == report::Element::Image)
                     out << e.image.pixelColor(2, 2).name();
         return out;

@@ -60,6 +60,11 @@ void checkExists(const QString& path)
 
 void Connection::openFile(int flags)
 {
+    // The engine counts no memory it hands out: the count takes a lock that
+    // readers on several threads would queue for. Only before the engine
+    // starts; once it runs this changes nothing.
+    static const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(uncounted);
     const int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db_);
@@ -99,30 +104,57 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
 
     std::shared_ptr<Connection> c(new Connection);
     c->path_ = path;
+    c->password_ = password;
     c->readOnly = readOnly;
+    c->exclusive = exclusive;
     c->writeAheadLog = writeAheadLog && !exclusive && !readOnly;
     c->openFile((readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX);
     // A file held exclusively elsewhere is refused after a short wait.
     sqlite3_busy_timeout(c->db_, 1000);
 
-    // The first read tells a database from another file before anything could
-    // be written; then the password.
-    QByteArray verifier;
     try {
-        c->exec("SELECT count(*) FROM sqlite_schema", Doing::Open);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(c->db_, "SELECT value FROM palvo_meta WHERE key = 'pwd'", -1, &st, nullptr) == SQLITE_OK) {
-            if (sqlite3_step(st) == SQLITE_ROW)
-                verifier = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        }
-        sqlite3_finalize(st);
-        if (!verifier.isEmpty() && !verifyPassword(verifier, password))
-            raise(jet::NotValidPassword);
+        c->checkPassword();
         c->configure(exclusive);
     } catch (...) {
         c->close();
         throw;
     }
+    return c;
+}
+
+void Connection::checkPassword()
+{
+    // The first read tells a database from another file before anything could
+    // be written; then the password.
+    exec("SELECT count(*) FROM sqlite_schema", Doing::Open);
+    sqlite3_stmt* st = nullptr;
+    QByteArray verifier;
+    if (sqlite3_prepare_v2(db_, "SELECT value FROM palvo_meta WHERE key = 'pwd'", -1, &st, nullptr) == SQLITE_OK) {
+        if (sqlite3_step(st) == SQLITE_ROW)
+            verifier = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    if (!verifier.isEmpty() && !verifyPassword(verifier, password_))
+        raise(jet::NotValidPassword);
+}
+
+std::shared_ptr<Connection> Connection::openReader() const
+{
+    ensureOpen();
+    std::shared_ptr<Connection> c(new Connection);
+    c->path_ = path_;
+    c->password_ = password_;
+    c->readOnly = true;
+    // No busy handler yet: a lock not had at once raises.
+    c->openFile(SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    try {
+        c->checkPassword();
+        c->configure(false);
+    } catch (...) {
+        c->close();
+        throw;
+    }
+    sqlite3_busy_timeout(c->db_, 0);
     return c;
 }
 

@@ -27,6 +27,9 @@ class Connection {
 public:
     static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly, const QString& password,
                                             bool writeAheadLog = false);
+    // Another read-only connection on the file this one has open, by its
+    // path and password; waits for no lock (SQLITE_BUSY raises at once).
+    std::shared_ptr<Connection> openReader() const;
     static std::shared_ptr<Connection> create(const QString& path, const QString& password);
     ~Connection();
     Connection(const Connection&) = delete;
@@ -77,6 +80,7 @@ public:
     };
     std::vector<AfterCommit> afterCommit;
     bool readOnly = false;
+    bool exclusive = false;       // the file is held for this connection alone
     bool writeAheadLog = false;   // the file keeps a write-ahead log while open
     // The pages of the write-ahead log not yet copied back into the file, as
     // this connection's last commit or copy left them; -1 before either.
@@ -105,10 +109,13 @@ private:
     // double-quoted word always a name, never a text. Raises the open error.
     void openFile(int flags);
     void configure(bool exclusive);
+    // Raises 3031 when the file carries a verifier the password does not meet.
+    void checkPassword();
     void noteSchema(qint64 version);
 
     sqlite3* db_ = nullptr;
     QString path_;
+    QString password_;   // what opened it, for a reader of the same file
     QString registered_;   // the canonical path counted in openCount
     std::unique_ptr<Catalogue> catalogue_;
     std::unique_ptr<Translator> translator_;

@@ -113,6 +113,7 @@ private:
     friend std::shared_ptr<Database> OpenDatabase(const QString&, bool, bool, const QString&);
     friend std::shared_ptr<Database> OpenLoggedDatabase(const QString&, const QString&);
     friend std::shared_ptr<Database> CreateDatabase(const QString&, const QString&);
+    friend class ReadParts;
     explicit Database(std::shared_ptr<Connection> connection);
     long insertSelect(const Translation& tr, const Params& params);
     void alterAdd(const Translation& tr);

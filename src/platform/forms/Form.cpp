@@ -101,10 +101,12 @@ bool Form::Unload()
     case State::Loaded:
         break;
     }
+    unloadMode_ = vbFormCode;
     if (subWindow_)
         subWindow_->close();
     else
         close();
+    unloadMode_ = vbFormControlMenu;
     return state_ == State::Unloaded;
 }
 
@@ -112,6 +114,13 @@ void Form::closeEvent(QCloseEvent* event)
 {
     if (state_ != State::Loaded) {
         event->accept();
+        return;
+    }
+    if (titleBarClose_ && !skipQuery_ && unloadMode_ == vbFormControlMenu) {
+        // As the Close button: once the event has been answered, so that a
+        // box it asks is not shown inside the closing.
+        event->ignore();
+        QMetaObject::invokeMethod(this, [this] { guard(this, titleBarClose_); }, Qt::QueuedConnection);
         return;
     }
     if (!skipQuery_ && !queryUnload()) {

@@ -75,6 +75,16 @@ public:
     // Form_QueryUnload, then (unless cancelled) Form_Unload and close.
     // Returns true when the form is unloaded.
     bool Unload();
+    // Why the form is being closed, while Form_QueryUnload runs: the title
+    // bar's close button (or the window system), the code's Unload, or the
+    // main window closing with every window in it.
+    enum UnloadModes { vbFormControlMenu = 0, vbFormCode = 1, vbFormMDIForm = 4 };
+    int UnloadMode() const { return unloadMode_; }
+    // The title bar's close button (the window system's close) runs `close`
+    // instead, as the window's own Close button: a window whose Close asks
+    // before it drops what was entered asks there too. The code's Unload and
+    // the main window's closing go as before.
+    void setTitleBarClose(std::function<void()> close) { titleBarClose_ = std::move(close); }
     bool isLoaded() const { return state_ == State::Loaded; }
 
     // The MDI child window showing this form; nullptr before Show.
@@ -169,6 +179,8 @@ private:
     bool keyPreview_ = true;
     bool enterMovesFocus_ = true;
     bool skipQuery_ = false;
+    int unloadMode_ = vbFormControlMenu;
+    std::function<void()> titleBarClose_;
     bool replaying_ = false;
     bool keyPassing_ = false;            // the key being delivered has been through the procedures
 

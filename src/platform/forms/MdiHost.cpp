@@ -96,9 +96,13 @@ Form* MdiHost::activeForm() const
 bool MdiHost::unloadAll()
 {
     const QList<Form*> open = forms();
-    for (Form* f : open)
-        if (!f->queryUnload())
+    for (Form* f : open) {
+        f->unloadMode_ = Form::vbFormMDIForm;
+        const bool agreed = f->queryUnload();
+        f->unloadMode_ = Form::vbFormControlMenu;
+        if (!agreed)
             return false;
+    }
     for (Form* f : open) {
         f->skipQuery_ = true;
         f->Unload();

@@ -25,6 +25,7 @@ void LineListModel::setRows(int rows, TextFn text)
 {
     beginResetModel();
     rows_ = rows;
+    shown_ = std::min(rows, kShownBlock);
     text_ = std::move(text);
     checked_.assign(checkable_ ? size_t(rows) : 0, 0);
     endResetModel();
@@ -34,6 +35,14 @@ void LineListModel::appendRows(int newCount)
 {
     if (newCount <= rows_)
         return;
+    if (shownAsScrolled_) {
+        // The view meets the new lines as it scrolls on, but for the first block.
+        rows_ = newCount;
+        if (checkable_)
+            checked_.resize(size_t(newCount), 0);
+        showUpTo(std::min(newCount, kShownBlock) - 1);
+        return;
+    }
     beginInsertRows({}, rows_, newCount - 1);
     rows_ = newCount;
     if (checkable_)
@@ -41,8 +50,42 @@ void LineListModel::appendRows(int newCount)
     endInsertRows();
 }
 
+void LineListModel::setShownAsScrolled(bool on)
+{
+    if (on == shownAsScrolled_)
+        return;
+    beginResetModel();
+    shownAsScrolled_ = on;
+    shown_ = std::min(rows_, kShownBlock);
+    endResetModel();
+}
+
+void LineListModel::showUpTo(int row)
+{
+    if (!shownAsScrolled_ || row < shown_)
+        return;
+    const int to = std::min(rows_, row + 1);
+    if (to <= shown_)
+        return;
+    beginInsertRows({}, shown_, to - 1);
+    shown_ = to;
+    endInsertRows();
+}
+
+bool LineListModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && shownAsScrolled_ && shown_ < rows_;
+}
+
+void LineListModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        showUpTo(std::min(rows_, shown_ + kShownBlock) - 1);
+}
+
 void LineListModel::rowsChanged(int first, int last)
 {
+    last = std::min(last, rowCount() - 1);
     if (first > last || headers_.isEmpty())
         return;
     emit dataChanged(index(first, 0), index(last, int(headers_.size()) - 1));
@@ -50,7 +93,10 @@ void LineListModel::rowsChanged(int first, int last)
 
 void LineListModel::clear() { setRows(0, {}); }
 
-int LineListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int LineListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : shownAsScrolled_ ? shown_ : rows_;
+}
 
 int LineListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(headers_.size()); }
 
@@ -81,6 +127,8 @@ void LineListModel::setChecked(int row, bool on)
     if (row < 0 || size_t(row) >= checked_.size() || (checked_[size_t(row)] != 0) == on)
         return;
     checked_[size_t(row)] = on ? 1 : 0;
+    if (row >= rowCount())
+        return;   // not shown yet
     const QModelIndex i = index(row, 0);
     emit dataChanged(i, i, {Qt::CheckStateRole});
 }
@@ -90,7 +138,8 @@ void LineListModel::setAllChecked(bool on)
     if (checked_.empty())
         return;
     std::fill(checked_.begin(), checked_.end(), on ? 1 : 0);
-    emit dataChanged(index(0, 0), index(rows_ - 1, 0), {Qt::CheckStateRole});
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
 }
 
 Qt::ItemFlags LineListModel::flags(const QModelIndex& index) const
@@ -210,6 +259,7 @@ int ModelListView::addColumnHeader(const QString& text, double widthTwips, Colum
 
 void ModelListView::setColumnsFitWidth(bool on)
 {
+    setProperty(kColumnsFitWidth, on);
     fitWidth_ = on;
     fitColumns();
 }
@@ -258,6 +308,7 @@ int ModelListView::selectedRow() const
 
 void ModelListView::setSelectedRow(int row)
 {
+    model_->showUpTo(row);
     if (row < 0 || row >= model_->rowCount()) {
         clearSelection();
         return;

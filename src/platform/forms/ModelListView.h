@@ -34,6 +34,18 @@ public:
     void rowsChanged(int first, int last);
     void clear();
 
+    // The lines go to the view only as it scrolls on to them, a block at a
+    // time, so that its own record of each row is kept for those alone: a
+    // book of millions of lines takes no memory for the lines not shown.
+    // The lines and their texts (lineCount, text) are all of them still.
+    void setShownAsScrolled(bool on);
+    static constexpr int kShownBlock = 1024;
+    int lineCount() const { return rows_; }
+    // Hands the view the lines up to `row` (no more than there are).
+    void showUpTo(int row);
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -60,6 +72,8 @@ private:
     QStringList headers_;
     QList<Qt::Alignment> alignments_;
     int rows_ = 0;
+    bool shownAsScrolled_ = false;
+    int shown_ = 0;   // the rows the view has, when shown as scrolled
     TextFn text_;
     bool checkable_ = false;
     std::vector<char> checked_;
@@ -79,7 +93,7 @@ public:
 
     LineListModel* lines() const { return model_; }
     // The number of lines, and a cell's text, as the print reads them back.
-    int ListItemsCount() const { return model_->rowCount(); }
+    int ListItemsCount() const { return model_->lineCount(); }
     QString text(int row, int column) const { return model_->text(row, column); }
 
     // The selected (current) line, -1 when none.

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPointer>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace palvo::forms {
 
@@ -47,8 +51,30 @@ void OneLineRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
     const QRect r = area.adjusted(margin, 0, -margin, 0);
-    const QFontMetrics fm(opt.font);
-    const QString shown = fm.elidedText(text, opt.textElideMode, r.width());
+    QFontMetrics fm(opt.font);
+    QString shown = fm.elidedText(text, opt.textElideMode, r.width());
+    const int full = fm.horizontalAdvance(text);
+    if (full > r.width() && (opt.displayAlignment & Qt::AlignRight) && r.width() > 0) {
+        // An amount is never cut: its column widens to it, or, where the
+        // columns share out the list's width, its font fits the cell.
+        auto* view = qobject_cast<QTreeView*>(const_cast<QWidget*>(opt.widget));
+        if (view && !view->property(kColumnsFitWidth).toBool()) {
+            const int column = index.column();
+            const int wanted = view->columnWidth(column) + full - r.width() + 1;
+            const QPointer<QTreeView> alive(view);
+            QMetaObject::invokeMethod(
+                view,
+                [alive, column, wanted] {
+                    if (alive && !alive->isColumnHidden(column) && alive->columnWidth(column) < wanted)
+                        alive->setColumnWidth(column, wanted);
+                },
+                Qt::QueuedConnection);
+        } else {
+            opt.font.setPointSizeF(std::max(1.0, opt.font.pointSizeF() * r.width() / full * 0.98));
+            fm = QFontMetrics(opt.font);
+        }
+        shown = text;
+    }
     const int advance = fm.horizontalAdvance(shown);
     int x = r.left();
     if (opt.displayAlignment & Qt::AlignRight)

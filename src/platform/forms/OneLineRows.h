@@ -12,6 +12,11 @@
 
 namespace palvo::forms {
 
+// A right-aligned cell (an amount) is never cut: the delegate widens its
+// column to the text, or, on a view whose property kColumnsFitWidth is set
+// (its columns share out its width), fits the text's font to the cell.
+inline constexpr char kColumnsFitWidth[] = "palvoColumnsFitWidth";
+
 class OneLineRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -19,7 +19,7 @@ QStringList Document::texts(int pageIndex) const
     QStringList out;
     if (pageIndex < 0 || pageIndex >= pageCount())
         return out;
-    for (const Element& e : pages[size_t(pageIndex)].elements)
+    for (const Element& e : page(pageIndex).elements)
         if (e.kind == Element::Text)
             out << textOf(e, pageIndex);
     return out;

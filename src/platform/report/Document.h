@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace palvo::report {
@@ -35,14 +36,25 @@ struct Page {
     std::vector<Element> elements;
 };
 
+// Pages laid out as they are asked for, not held all at once.
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    virtual int pageCount() const = 0;
+    // Page `index` (0-based, below pageCount()); valid until the next call.
+    virtual const Page& page(int index) const = 0;
+};
+
 struct Document {
     QString title;
     QPageLayout pageLayout;      // size and orientation; our margins are in the elements
     QSizeF pageSize;             // mm, as the sheet lies
     std::vector<QFont> fonts;    // point sizes
-    std::vector<Page> pages;
+    std::vector<Page> pages;     // every page, unless a source lays them out as asked
+    std::shared_ptr<const PageSource> source;
 
-    int pageCount() const { return int(pages.size()); }
+    int pageCount() const { return source ? source->pageCount() : int(pages.size()); }
+    const Page& page(int index) const { return source ? source->page(index) : pages[size_t(index)]; }
     // The text of an element as it shows on page `pageIndex` (0-based).
     QString textOf(const Element& e, int pageIndex) const;
     // Every text of a page, in layout order, for tests and searching.

@@ -5,12 +5,15 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Variant.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <list>
 #include <optional>
 
 namespace palvo::report {
@@ -204,7 +207,22 @@ class Engine {
 public:
     Engine(const Design& d, const DataSet& data) : d_(d), data_(data), metrics_(TextMetrics::instance()) {}
 
+    // Every page at once.
     Document run();
+
+    // The layout a row at a time: begin, a step for each row while rowsLeft,
+    // end. Each page goes to pageDone, with its index, once it is complete.
+    std::function<void(int index, Page&& page)> pageDone;
+    void begin();
+    bool rowsLeft() const { return i_ < data_.rowCount(); }
+    void step();
+    void end();
+    bool begun() const { return begun_; }
+    // The page being filled now (0-based).
+    int currentPage() const { return pagesStarted_ - 1; }
+    int rowsDone() const { return i_; }
+    // The document without its pages: title, paper, fonts.
+    const Document& head() const { return doc_; }
 
 private:
     [[noreturn]] void designError(const QString& what) const
@@ -244,6 +262,8 @@ private:
     }
 
     void openPage();
+    // Hands the page filled last to pageDone.
+    void finishPage();
     void startPage(const Row& row);
     void endPage();
     void newPage(const Row& row) { endPage(); startPage(row); }
@@ -294,6 +314,12 @@ private:
     } run_;
     size_t bodyStart_ = 0;       // the first element below the page's headers
     Row lastRow_;
+    // Where the rows stand: the next row, the group keys of the row before.
+    bool begun_ = false;
+    int pagesStarted_ = 0;
+    int i_ = 0;
+    std::vector<QVariant> keys_, previous_;
+    Row prevRow_;
 };
 
 int Engine::fontIndex(const FontStyle& spec)
@@ -905,9 +931,21 @@ void Engine::put(Instance& inst)
     y_ += inst.height;
 }
 
+void Engine::finishPage()
+{
+    if (doc_.pages.empty())
+        return;
+    Page page = std::move(doc_.pages.back());
+    doc_.pages.pop_back();
+    if (pageDone)
+        pageDone(pagesStarted_ - 1, std::move(page));
+}
+
 void Engine::openPage()
 {
+    finishPage();
     doc_.pages.emplace_back();
+    ++pagesStarted_;
     y_ = top_;
     for (Accumulator& a : accumulators_)
         if (a.scope == TotalScope::Page)
@@ -927,7 +965,7 @@ void Engine::placeFixed(const ResolvedBand& rb, const Row& row)
 
 void Engine::startPage(const Row& row)
 {
-    const bool first = doc_.pages.empty();
+    const bool first = pagesStarted_ == 0;
     openPage();
     bool header = true;
     if (first && reportHeader_.present()) {
@@ -1044,8 +1082,9 @@ QVariant Engine::keyOf(int level, const Row& row) const
     return g.key(row);
 }
 
-Document Engine::run()
+void Engine::begin()
 {
+    begun_ = true;
     const PageSetup& p = d_.page;
     doc_.title = d_.title.isEmpty() ? d_.name : d_.title;
     doc_.pageLayout = p.pageLayout();
@@ -1079,10 +1118,19 @@ Document Engine::run()
 
     const int rows = data_.rowCount();
     startPage(rows ? data_.row(0) : Row());
+    keys_.assign(size_t(groups), QVariant());
+    previous_.assign(size_t(groups), QVariant());
+    i_ = 0;
+}
 
-    std::vector<QVariant> keys(static_cast<size_t>(groups)), previous(static_cast<size_t>(groups));
-    Row prevRow;
-    for (int i = 0; i < rows; ++i) {
+void Engine::step()
+{
+    const int groups = int(d_.groups.size());
+    std::vector<QVariant>& keys = keys_;
+    std::vector<QVariant>& previous = previous_;
+    Row& prevRow = prevRow_;
+    const int i = i_;
+    {
         const Row row = data_.row(i);
         int from = groups;
         for (int g = 0; g < groups; ++g) {
@@ -1145,15 +1193,35 @@ Document Engine::run()
         std::swap(keys, previous);
         prevRow = row;
     }
+    ++i_;
+}
+
+void Engine::end()
+{
+    const int groups = int(d_.groups.size());
+    const int rows = data_.rowCount();
     if (rows) {
         for (int g = groups - 1; g >= 0; --g) {
             activeGroups_ = g + 1;
-            place(groupFooters_[size_t(g)], prevRow);
+            place(groupFooters_[size_t(g)], prevRow_);
         }
     }
     activeGroups_ = 0;
-    place(reportFooter_, rows ? prevRow : Row());
+    place(reportFooter_, rows ? prevRow_ : Row());
     endPage();
+    finishPage();
+}
+
+Document Engine::run()
+{
+    std::vector<Page> all;
+    pageDone = [&all](int, Page&& page) { all.push_back(std::move(page)); };
+    begin();
+    while (rowsLeft())
+        step();
+    end();
+    pageDone = nullptr;
+    doc_.pages = std::move(all);
     return std::move(doc_);
 }
 
@@ -1163,6 +1231,149 @@ Document layout(const Design& design, const DataSet& data)
 {
     Engine engine(design, data);
     return engine.run();
+}
+
+namespace {
+
+// The pages of a layout laid out again as they are asked for: the first pass
+// keeps a copy of the engine at a row's start every so many pages (no more
+// than kMostMarks of them, thinned out as the pages grow), a page is laid
+// out from the last mark before it, and an engine still running goes on
+// where a reader pages forward.
+class PagedLayout final : public PageSource {
+public:
+    PagedLayout(const Design& design, std::shared_ptr<const DataSet> data) : design_(design), data_(std::move(data)) {}
+
+    // The first pass: every page counted, none kept but the first few.
+    Document firstPass(const std::function<void(int pages)>& progress)
+    {
+        Engine engine(design_, *data_);
+        marks_.push_back({0, engine});
+        engine.pageDone = [this](int index, Page&& page) {
+            count_ = index + 1;
+            if (index < kAhead)
+                keep(index, std::move(page));
+        };
+        engine.begin();
+        QElapsedTimer told;
+        told.start();
+        while (engine.rowsLeft()) {
+            mark(engine);
+            engine.step();
+            if (progress && told.elapsed() >= 100) {
+                progress(engine.currentPage() + 1);
+                told.restart();
+            }
+        }
+        engine.end();
+        Document head = engine.head();
+        head.pages.clear();
+        return head;
+    }
+
+    int pageCount() const override { return count_; }
+
+    const Page& page(int index) const override
+    {
+        if (const Page* p = kept(index))
+            return *p;
+        // On from the engine still running when the page lies ahead of it
+        // within a mark's stretch, else from the last mark before it.
+        if (!running_ || next_ > index || index - next_ > every_) {
+            const Mark* from = &marks_.front();
+            for (const Mark& m : marks_)
+                if (m.page <= index)
+                    from = &m;
+            running_.emplace(from->engine);
+            next_ = from->page;
+        }
+        Engine& engine = *running_;
+        int wanted = index + kAhead - 1;
+        engine.pageDone = [this, index, &wanted](int at, Page&& page) {
+            next_ = at + 1;
+            if (at >= index && at <= wanted)
+                keep(at, std::move(page));
+        };
+        if (!engine.begun())
+            engine.begin();
+        while (next_ <= wanted && engine.rowsLeft())
+            engine.step();
+        if (next_ <= wanted && !engine.rowsLeft()) {
+            engine.end();
+            running_.reset();
+        }
+        if (const Page* p = kept(index))
+            return *p;
+        static const Page none;
+        return none;
+    }
+
+private:
+    static constexpr int kMostMarks = 64;
+    static constexpr int kAhead = 4;      // pages kept ahead of the one asked for
+    static constexpr int kKept = 12;
+
+    struct Mark {
+        int page;
+        Engine engine;
+    };
+
+    void mark(const Engine& engine)
+    {
+        const int page = engine.currentPage();
+        if (page < marks_.back().page + every_)
+            return;
+        marks_.push_back({page, engine});
+        marks_.back().engine.pageDone = nullptr;
+        if (int(marks_.size()) > kMostMarks) {
+            std::vector<Mark> thinned;
+            for (size_t i = 0; i < marks_.size(); i += 2)
+                thinned.push_back(std::move(marks_[i]));
+            marks_ = std::move(thinned);
+            every_ *= 2;
+        }
+    }
+
+    void keep(int index, Page&& page) const
+    {
+        for (auto& [at, p] : kept_)
+            if (at == index)
+                return;
+        kept_.emplace_front(index, std::move(page));
+        if (int(kept_.size()) > kKept)
+            kept_.pop_back();
+    }
+
+    const Page* kept(int index) const
+    {
+        for (auto it = kept_.begin(); it != kept_.end(); ++it)
+            if (it->first == index) {
+                kept_.splice(kept_.begin(), kept_, it);
+                return &kept_.front().second;
+            }
+        return nullptr;
+    }
+
+    const Design design_;
+    const std::shared_ptr<const DataSet> data_;
+    int count_ = 0;
+    std::vector<Mark> marks_;
+    int every_ = 1;
+    mutable std::list<std::pair<int, Page>> kept_;
+    mutable std::optional<Engine> running_;
+    mutable int next_ = 0;   // the page the running engine completes next
+};
+
+} // namespace
+
+Document layoutPaged(const Design& design, std::shared_ptr<const DataSet> data,
+                     const std::function<void(int pages)>& progress)
+{
+    static const auto none = std::make_shared<const DataSet>();
+    auto source = std::make_shared<PagedLayout>(design, data ? std::move(data) : none);
+    Document doc = source->firstPass(progress);
+    doc.source = std::move(source);
+    return doc;
 }
 
 } // namespace palvo::report

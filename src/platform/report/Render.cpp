@@ -25,7 +25,7 @@ void paintAt(QPainter& p, const Document& doc, int pageIndex, double dpiX, doubl
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     int currentFont = -1;
-    for (const Element& e : doc.pages[size_t(pageIndex)].elements) {
+    for (const Element& e : doc.page(pageIndex).elements) {
         switch (e.kind) {
         case Element::Text: {
             const QString text = doc.textOf(e, pageIndex);
@@ -116,7 +116,7 @@ QImage renderPage(const Document& doc, int pageIndex, double dpi)
     return img;
 }
 
-bool writePdf(const Document& doc, const QString& path, QString* error)
+bool writePdf(const Document& doc, const QString& path, QString* error, const PageProgress& progress)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -137,10 +137,13 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
             file.cancelWriting();
             return false;
         }
-        for (int i = 0; i < doc.pageCount(); ++i) {
+        const int pages = doc.pageCount();
+        for (int i = 0; i < pages; ++i) {
             if (i > 0)
                 writer.newPage();
             paintPage(p, doc, i);
+            if (progress)
+                progress(i + 1, pages);
         }
         p.end();
     }
@@ -160,7 +163,7 @@ void preparePrinter(const Document& doc, QPrinter& printer)
     printer.setFromTo(0, 0);
 }
 
-bool print(const Document& doc, QPrinter& printer)
+bool print(const Document& doc, QPrinter& printer, const PageProgress& progress)
 {
     printer.setFullPage(true);
     int from = 1, to = doc.pageCount();
@@ -177,11 +180,15 @@ bool print(const Document& doc, QPrinter& printer)
     if (!p.begin(&printer))
         return false;
     bool first = true;
+    int done = 0;
+    const int total = (to - from + 1) * copies;
     auto page = [&](int n) {
         if (!first)
             printer.newPage();
         first = false;
         paintPage(p, doc, n - 1);
+        if (progress)
+            progress(++done, total);
     };
     if (collate) {
         for (int c = 0; c < copies; ++c)

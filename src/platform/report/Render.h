@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 class QPrinter;
 
@@ -20,14 +22,17 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex);
 // The page as an image at `dpi` dots per inch on white.
 QImage renderPage(const Document& doc, int pageIndex, double dpi);
 
+// Told each page done (from 1) of the pages to go.
+using PageProgress = std::function<void(int done, int total)>;
+
 // Every page into a PDF file. Returns false and sets `error` when the file
 // cannot be written.
-bool writePdf(const Document& doc, const QString& path, QString* error = nullptr);
+bool writePdf(const Document& doc, const QString& path, QString* error = nullptr, const PageProgress& progress = {});
 
 // The pages of the printer's range (all when none is set), with its copies.
 // The printer takes the document's paper and orientation unless the user has
 // chosen others. Returns false when the printer does not start.
-bool print(const Document& doc, QPrinter& printer);
+bool print(const Document& doc, QPrinter& printer, const PageProgress& progress = {});
 
 // Prepares a printer for the document: paper, orientation, whole sheet.
 void preparePrinter(const Document& doc, QPrinter& printer);

@@ -1,5 +1,6 @@
 #include "platform/report/Report.h"
 
+#include "platform/forms/WaitCursor.h"
 #include "platform/vb/Error.h"
 
 #include <QPrinter>
@@ -48,11 +49,14 @@ void printWithoutDialog(const Document& doc)
 
 void run(const Design& design, std::shared_ptr<const DataSet> rows, Destination destination)
 {
-    static const DataSet none;
-    auto doc = std::make_shared<const Document>(layout(design, rows ? *rows : none));
-    if (destination == Destination::Printer) {
-        printWithoutDialog(*doc);
-        return;
+    std::shared_ptr<const Document> doc;
+    {
+        const forms::WaitCursor busy;
+        doc = std::make_shared<const Document>(layoutPaged(design, rows));
+        if (destination == Destination::Printer) {
+            printWithoutDialog(*doc);
+            return;
+        }
     }
     if (previewHandler()) {
         previewHandler()(std::move(doc), std::move(rows));

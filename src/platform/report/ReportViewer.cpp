@@ -4,11 +4,14 @@
 #include "platform/sys/Folders.h"
 
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/WaitCursor.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Render.h"
 #include "platform/vb/Constants.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -118,6 +122,47 @@ private:
 
 namespace {
 
+// A long step of the viewer's: the busy cursor at once, the progress bar
+// with the pages once it has lasted half a second, the window drawn again as
+// it goes (no input is taken meanwhile).
+class LongStep {
+public:
+    LongStep(QProgressBar* bar, QLabel* text) : bar_(bar), text_(text)
+    {
+        started_.start();
+        drawn_.start();
+        // What a closed box covered is drawn again before the work starts.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    ~LongStep()
+    {
+        bar_->hide();
+        text_->hide();
+    }
+    LongStep(const LongStep&) = delete;
+    LongStep& operator=(const LongStep&) = delete;
+
+    // `done` pages of `total` (0: not known yet), told in `what`.
+    void pages(int done, int total, const QString& what)
+    {
+        if (started_.elapsed() < 500 || drawn_.elapsed() < 50)
+            return;
+        drawn_.restart();
+        bar_->setRange(0, total);
+        bar_->setValue(total > 0 ? done : 0);
+        text_->setText(what);
+        bar_->show();
+        text_->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    forms::WaitCursor busy_;
+    QProgressBar* bar_;
+    QLabel* text_;
+    QElapsedTimer started_, drawn_;
+};
+
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& tip, QStyle::StandardPixmap icon)
 {
     auto* b = new QToolButton(parent);
@@ -195,6 +240,17 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     h->addWidget(print_);
     h->addWidget(pdf_);
     h->addWidget(csv_);
+    progressText_ = new QLabel(bar);
+    progressText_->setObjectName(QStringLiteral("progressText"));
+    progressText_->hide();
+    progress_ = new QProgressBar(bar);
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setTextVisible(false);
+    progress_->setMaximumWidth(200);
+    progress_->hide();
+    h->addSpacing(12);
+    h->addWidget(progressText_);
+    h->addWidget(progress_);
     h->addStretch(1);
 
     scroll_ = new QScrollArea(this);
@@ -267,8 +323,13 @@ void ReportViewer::setDocument(std::shared_ptr<const Document> doc, std::shared_
 
 void ReportViewer::showReport(const Design& design, std::shared_ptr<const DataSet> rows)
 {
-    static const DataSet none;
-    auto doc = std::make_shared<Document>(report::layout(design, rows ? *rows : none));
+    std::shared_ptr<Document> doc;
+    {
+        LongStep step(progress_, progressText_);
+        doc = std::make_shared<Document>(layoutPaged(design, rows, [&](int pages) {
+            step.pages(pages, 0, tr("Laying out page %1").arg(pages));
+        }));
+    }
     setDocument(std::move(doc), std::move(rows), std::make_shared<const Design>(design));
 }
 
@@ -378,7 +439,14 @@ bool ReportViewer::print()
     preparePrinter(*doc_, printer);
     if (!forms::dialogs().PrintDialog(printer))
         return false;
-    if (!report::print(*doc_, printer)) {
+    bool printed = false;
+    {
+        LongStep step(progress_, progressText_);
+        printed = report::print(*doc_, printer, [&](int done, int total) {
+            step.pages(done, total, tr("Printing page %1 of %2").arg(done).arg(total));
+        });
+    }
+    if (!printed) {
         forms::dialogs().MsgBox(tr("The report could not be sent to the printer %1.").arg(printer.printerName()),
                                 vb::vbExclamation);
         return false;
@@ -397,7 +465,14 @@ bool ReportViewer::exportPdf()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
     QString error;
-    if (!writePdf(*doc_, path, &error)) {
+    bool written = false;
+    {
+        LongStep step(progress_, progressText_);
+        written = writePdf(*doc_, path, &error, [&](int done, int total) {
+            step.pages(done, total, tr("Writing page %1 of %2").arg(done).arg(total));
+        });
+    }
+    if (!written) {
         forms::dialogs().MsgBox(tr("The PDF file could not be written:\r\n%1\r\n\r\n%2")
                                     .arg(QDir::toNativeSeparators(path), error),
                                 vb::vbExclamation);

@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QLabel;
+class QProgressBar;
 class QScrollArea;
 class QSpinBox;
 class QToolButton;
@@ -37,8 +38,10 @@ public:
     // the design's printed columns when it is given.
     void setDocument(std::shared_ptr<const Document> doc, std::shared_ptr<const DataSet> rows = {},
                      std::shared_ptr<const Design> design = {});
-    // Lays the design out over the rows and shows it; a layout error (vb::Error)
-    // reaches the caller and leaves the viewer as it was.
+    // Lays the design out over the rows and shows it, the pages laid out as
+    // they are shown (layoutPaged); a layout error (vb::Error) reaches the
+    // caller and leaves the viewer as it was. A long layout, print or PDF
+    // shows the busy cursor at once and the pages done on a progress bar.
     void showReport(const Design& design, std::shared_ptr<const DataSet> rows);
     // No report: an empty viewer.
     void clear();
@@ -104,6 +107,9 @@ private:
     QToolButton* csv_;
     QScrollArea* scroll_;
     PageView* view_;
+    // A long layout, print or PDF: the pages done and to go.
+    QProgressBar* progress_;
+    QLabel* progressText_;
 };
 
 } // namespace palvo::report

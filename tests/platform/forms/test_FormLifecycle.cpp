@@ -137,6 +137,30 @@ TEST_F(Windows, QueryUnloadCanKeepTheWindowOpen)
     EXPECT_TRUE(host->forms().isEmpty());
 }
 
+TEST_F(Windows, TheTitleBarsCloseRunsTheWindowsCloseWhereItHasOne)
+{
+    QPointer<frmSample> f = open(QStringLiteral("frmSample"));
+    ASSERT_TRUE(f);
+    int closes = 0;
+    f->setTitleBarClose([&] { ++closes; });
+    // The child window's X: the window's Close runs, which closes nothing here.
+    f->subWindow()->close();
+    settle();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(f && f->isLoaded());
+    // The code's own Unload and the main window's closing go as before.
+    EXPECT_TRUE(f->Unload());
+    settle();
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(closes, 1);
+    QPointer<frmSample> g = open(QStringLiteral("frmSample"));
+    g->setTitleBarClose([&] { ++closes; });
+    EXPECT_TRUE(host->close());
+    settle();
+    EXPECT_TRUE(g.isNull());
+    EXPECT_EQ(closes, 1);
+}
+
 TEST_F(Windows, ClosingTheMainWindowAsksEveryChildFirst)
 {
     frmSample* a = open(QStringLiteral("frmSample"));

@@ -560,3 +560,82 @@ TEST(ReportLayout, PictureFromAColumnWithADefaultAndFromBytes)
 
 } // namespace
 } // namespace palvo::report
+
+namespace palvo::report {
+namespace {
+
+// Every element of a page as text: what it draws and where.
+QStringList drawn(const Document& doc, int page)
+{
+    QStringList out;
+    for (const Element& e : doc.page(page).elements)
+        out << QStringLiteral("%1 %2 %3,%4 %5x%6 %7")
+                   .arg(int(e.kind))
+                   .arg(doc.textOf(e, page))
+                   .arg(e.rect.x(), 0, 'f', 3)
+                   .arg(e.rect.y(), 0, 'f', 3)
+                   .arg(e.rect.width(), 0, 'f', 3)
+                   .arg(e.rect.height(), 0, 'f', 3)
+                   .arg(e.font);
+    return out;
+}
+
+// A design of hundreds of pages with what carries from page to page:
+// groups on a new page now and then, group and report totals, a running
+// total brought forward, wrapped texts cut at a page's foot, page numbers.
+Design longDesign()
+{
+    Design design;
+    design.page.size = QPageSize::Custom;
+    design.page.customSize = QSizeF(100, 70);
+    design.page.margins = QMarginsF(5, 5, 5, 5);
+    design.pageHeader = band(5, {text({0, 0, 30, 5}, QStringLiteral("b/f")),
+                                 total({30, 0, 20, 5}, QStringLiteral("N1"), QStringLiteral("0.00"), HAlign::Right,
+                                       Aggregate::Sum, TotalScope::Report)});
+    Group g = group(QStringLiteral("T1"), band(5, {field({0, 0, 30, 5}, QStringLiteral("T1")).bold()}),
+                    band(5, {total({30, 0, 20, 5}, QStringLiteral("N1"), QStringLiteral("0.00"), HAlign::Right,
+                                   Aggregate::Sum, TotalScope::Group)}));
+    g.keepWithFirstRow = true;
+    design.groups.push_back(g);
+    design.detail = band(5, {field({0, 0, 40, 5}, QStringLiteral("M1")).grow(),
+                             field({45, 0, 20, 5}, QStringLiteral("N1"), QStringLiteral("0.00"), HAlign::Right)});
+    design.pageFooter = band(6, {pageNumber({0, 0, 40, 5})});
+    design.reportFooter = band(5, {total({30, 0, 20, 5}, QStringLiteral("N1"), QStringLiteral("0.00"), HAlign::Right,
+                                         Aggregate::Sum, TotalScope::Report)});
+    return design;
+}
+
+std::shared_ptr<const DataSet> longRows()
+{
+    auto d = std::make_shared<DataSet>(QStringList{QStringLiteral("T1"), QStringLiteral("M1"), QStringLiteral("N1")});
+    for (int i = 0; i < 3000; ++i)
+        d->addRow({QStringLiteral("Group %1").arg(i / 37), i % 97 == 0 ? QStringLiteral("a long narration ").repeated(12)
+                                                                          : QStringLiteral("row %1").arg(i),
+                   double(i % 1000) + 0.25});
+    return d;
+}
+
+TEST(ReportLayout, PagesLaidOutAsTheyAreAskedForAreThePagesOfTheWholeLayout)
+{
+    const auto rows = longRows();
+    const Document whole = layout(longDesign(), *rows);
+    int told = 0;
+    const Document paged = layoutPaged(longDesign(), rows, [&](int) { ++told; });
+    ASSERT_GT(whole.pageCount(), 300);
+    ASSERT_EQ(paged.pageCount(), whole.pageCount());
+    EXPECT_TRUE(paged.pages.empty());
+    EXPECT_EQ(paged.fonts.size(), whole.fonts.size());
+    // Forward as a print goes, back again, and jumping about as a reader does.
+    std::vector<int> order;
+    for (int p = 0; p < whole.pageCount(); ++p)
+        order.push_back(p);
+    for (int p = whole.pageCount() - 1; p >= 0; p -= 7)
+        order.push_back(p);
+    for (int p : {whole.pageCount() - 1, 0, whole.pageCount() / 2, 1, whole.pageCount() / 2 + 1, 3})
+        order.push_back(p);
+    for (int p : order)
+        ASSERT_EQ(drawn(paged, p), drawn(whole, p)) << p;
+}
+
+} // namespace
+} // namespace palvo::report
