@@ -124,29 +124,23 @@ inline double medianOf(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-// This process's resident size now, in MiB.
-inline double rssMib()
+// A size of /proc/self/status ("VmRSS:", "VmHWM:") in MiB.
+inline double statusMib(const char* key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').front().toDouble() / 1024.0;
     return 0;
 }
 
+// This process's resident size now, in MiB.
+inline double rssMib() { return statusMib("VmRSS:"); }
+
 // The peak resident size (MiB) since the process started or resetPeakRss.
-inline double peakRssMib()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0;
-}
+inline double peakRssMib() { return statusMib("VmHWM:"); }
 
 // Sets the peak resident size back to the size now, what the heap holds
 // free given back first (so that a step's growth is not hidden in memory an
