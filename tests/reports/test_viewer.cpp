@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSet>
 
+#include "support/FileSizeLimit.h"
+
 using namespace palvo;
 using namespace palvo::test;
 using namespace palvo::test::reports;
@@ -212,8 +214,9 @@ TEST_F(ReportWindow, ASecondRequestShowsTheRequestedReportNotThePreviousOne)
 
 // A long report's rows past the first are kept in a temporary file while the
 // window shows them; the next request lets them go before it reads its own,
-// and closing the window leaves no file behind.
-TEST_F(ReportWindow, ALongReportsRowsLeaveNoTemporaryFileBehind)
+// and closing the window leaves no file behind. A temporary folder without
+// room for them is said to be full.
+TEST_F(ReportWindow, ALongReportsRowsLeaveNoTemporaryFileBehindAndAFullDiskIsSaid)
 {
     QTemporaryDir tmp;
     const QByteArray was = qgetenv("TMPDIR");
@@ -246,6 +249,20 @@ TEST_F(ReportWindow, ALongReportsRowsLeaveNoTemporaryFileBehind)
     click(v->cmdClose);
     settle();
     EXPECT_FALSE(viewer());
+    EXPECT_EQ(files(), QStringList());
+
+    // A temporary folder without room for them: the window says the disk is
+    // full and shows no report.
+    const QString full = QStringLiteral("The disk of the folder \"%1\" is full.").arg(QDir::toNativeSeparators(tmp.path()));
+    boxes.answer(QStringLiteral("Info No. : 61\r\r") + full, vb::vbOK);
+    {
+        const FileSizeLimit limit(64 * 1024);
+        v = show(9);
+    }
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->CRViewer1->pageCount(), 0);
+    click(v->cmdClose);
+    settle();
     EXPECT_EQ(files(), QStringList());
     was.isNull() ? void(qunsetenv("TMPDIR")) : void(qputenv("TMPDIR", was));
 }
