@@ -22,12 +22,14 @@ void paintAt(QPainter& p, const Document& doc, int pageIndex, double dpiX, doubl
     const double sx = dpiX / 25.4, sy = dpiY / 25.4;
     auto px = [&](const QRectF& r) { return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy); };
 
+    // Laid out (and its rows read) before the painter is touched.
+    const Page& page = doc.page(pageIndex);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     int currentFont = -1;
-    for (const Element& e : doc.page(pageIndex).elements) {
+    for (const Element& e : page.elements) {
         switch (e.kind) {
         case Element::Text: {
             const QString text = doc.textOf(e, pageIndex);

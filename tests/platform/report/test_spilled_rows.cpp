@@ -12,6 +12,7 @@
 #include "support/SmallDisk.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -210,6 +211,50 @@ TEST(SpilledRows, TheFileIsTheUsersAloneAndGoesWhenTheViewerLetsTheRowsGo)
     EXPECT_TRUE(QFileInfo::exists(file)) << "gone while the viewer shows the rows";
     viewer.clear();
     EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+// Rows that cannot be read back (their file cut short under them): the PDF
+// and the CSV say so and leave no file, the page on the screen says so and
+// stays blank, and once they can be read again the page is laid out whole.
+TEST(SpilledRows, RowsThatCannotBeReadBackAreSaidAndLeaveNoFile)
+{
+    test::Boxes boxes;
+    const palvo::test::ScopedDialogs installed(boxes);
+    QTemporaryDir out;
+    const auto rows = std::make_shared<const DataSet>(ledgerOf(400, kSpilled));
+    const Document whole = layout(test::ledgerDesign(), *rows);
+    ReportViewer viewer;
+    viewer.resize(800, 600);
+    viewer.showReport(test::ledgerDesign(), rows);
+    viewer.show();
+    QFile file(rows->spillFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray kept = file.readAll();
+    ASSERT_TRUE(file.resize(0));
+
+    const QString pdf = out.filePath(QStringLiteral("ledger.pdf")), csv = out.filePath(QStringLiteral("ledger.csv"));
+    const QString unread = QStringLiteral("Device I/O error: the report's rows could not be read back from the temporary file %1.")
+                               .arg(QDir::toNativeSeparators(rows->spillFile()));
+    boxes.fileName(pdf).answer(QStringLiteral("The PDF file could not be written:\r\n%1\r\n\r\n%2").arg(pdf, unread), vb::vbOK);
+    EXPECT_FALSE(viewer.exportPdf());
+    boxes.fileName(csv).answer(QStringLiteral("The CSV file could not be written:\r\n%1\r\n\r\n%2").arg(csv, unread), vb::vbOK);
+    EXPECT_FALSE(viewer.exportCsv());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    const int middle = whole.pageCount() / 2;
+    boxes.answer(unread, vb::vbOK);
+    viewer.setCurrentPage(middle);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.pending(), 0);
+
+    // The rows back: the page is the one laid out over them in memory.
+    ASSERT_EQ(file.write(kept), kept.size());
+    file.close();
+    Document one = whole, shown = whole;
+    one.pages = {whole.pages[size_t(middle)]};
+    shown.pages = {viewer.document()->page(middle)};
+    EXPECT_TRUE(samePages(shown, one));
 }
 
 // Rows whose file the disk has no room for: the disk is said to be full, in
