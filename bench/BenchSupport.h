@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <numeric>
 #include <vector>
 
@@ -123,16 +124,33 @@ inline double medianOf(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-// This process's resident size now, in MiB.
-inline double rssMib()
+// A size of /proc/self/status ("VmRSS:", "VmHWM:") in MiB.
+inline double statusMib(const char* key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').front().toDouble() / 1024.0;
     return 0;
+}
+
+// This process's resident size now, in MiB.
+inline double rssMib() { return statusMib("VmRSS:"); }
+
+// The peak resident size (MiB) since the process started or resetPeakRss.
+inline double peakRssMib() { return statusMib("VmHWM:"); }
+
+// Sets the peak resident size back to the size now, what the heap holds
+// free given back first (so that a step's growth is not hidden in memory an
+// earlier one let go); false where the system does not let it be (the peaks
+// then count from the process's start).
+inline bool resetPeakRss()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
 // The mean wall time in ms of `run` over the benchmark's iterations.

@@ -20,6 +20,17 @@
 // and "progress_pages" the page count it named). The resident size grown
 // from before Print to the PDF written ("rss_growth_mib"). Yardstick: the
 // staged rows the report reads, straight from the table ("raw_ms").
+// Memory: the peak resident size above the size before the step, of the
+// preview (from Print to its first page shown, "peak_preview_mib": the
+// ledger's staging and the report window), of the PDF (from the click to
+// the file written, "peak_pdf_mib") and of the report window alone (the
+// staged rows read again, laid out and the first page drawn,
+// "peak_view_mib"), against the plain read of the same rows (the columns
+// the report window read, from the staged table) streamed on SQLite, each
+// row's values touched and none kept ("peak_raw_mib"; the ratios are
+// against at least 1 MiB; the peaks reset through /proc/self/clear_refs,
+// "peaks_reset" 0 where the system would not). Run it alone:
+//   build/bench/bench_firstscreen --benchmark_filter='BM_LedgerPdf/N:1000000' --benchmark_counters_tabular=true
 //
 // BM_RegisterSearchKey: the payment register of the year searched on "No.",
 // 500002 typed a key at a time into its search box (each key runs the
@@ -225,8 +236,10 @@ void BM_LedgerPdf(benchmark::State& state)
     const QString file = connections().OrganisationFolder + QStringLiteral("/Dazozorovi12.mdb");
     const double account = busiestAccount(file, "");
     frmLedger2* w = ledgerOfTheYear(account);
+    bool peaksReset = resetPeakRss();
     const double rss0 = rssMib();
     double preview = 0, pdf = 0;
+    QStringList read;   // the columns the report window read
     int shows = 0, pages = 0;
     bool busy = true;
     for (auto _ : state) {
@@ -240,6 +253,7 @@ void BM_LedgerPdf(benchmark::State& state)
         }
         preview = double(t.nsecsElapsed()) / 1e6;
         state.counters["rss_preview_mib"] = rssMib() - rss0;
+        state.counters["peak_preview_mib"] = peakRssMib() - rss0;
         pages = viewer->CRViewer1->pageCount();
         auto* bar = viewer->CRViewer1->findChild<QProgressBar*>(QStringLiteral("progress"));
         auto* text = viewer->CRViewer1->findChild<QLabel*>(QStringLiteral("progressText"));
@@ -250,13 +264,43 @@ void BM_LedgerPdf(benchmark::State& state)
             busy = busy && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             named = std::max(named, text->text().section(u' ', -1).toInt());
         });
+        peaksReset = resetPeakRss() && peaksReset;
+        const double rss1 = rssMib();
         t.restart();
         viewer->CRViewer1->exportPdf();
         pdf = double(t.nsecsElapsed()) / 1e6;
+        state.counters["peak_pdf_mib"] = peakRssMib() - rss1;
+        // The report window alone: the staged rows read again and laid out,
+        // the first page drawn.
+        peaksReset = resetPeakRss() && peaksReset;
+        const double rss3 = rssMib();
+        viewer->ShowReportByNumber();
+        viewer->CRViewer1->findChild<QWidget*>(QStringLiteral("pages"))->repaint();
+        QCoreApplication::processEvents();
+        state.counters["peak_view_mib"] = peakRssMib() - rss3;
+        if (viewer->CRViewer1->pageCount() != pages)
+            state.SkipWithError("the report window shown again has other pages");
+        read = viewer->CRViewer1->rows() ? viewer->CRViewer1->rows()->columns() : QStringList();
         state.counters["progress_pages"] = named;
     }
     long rows = 0;
     const double raw = rawQueryMs(file, "SELECT * FROM Printing", {}, &rows);
+    {
+        // The same columns streamed, none kept.
+        const QByteArray sql = (QStringLiteral("SELECT [") + read.join(QStringLiteral("], [")) + QStringLiteral("] FROM Printing")).toUtf8();
+        peaksReset = resetPeakRss() && peaksReset;
+        const double rss2 = rssMib();
+        long streamed = 0;
+        rawQueryMs(file, read.isEmpty() ? "SELECT * FROM Printing" : sql.constData(), {}, &streamed);
+        state.counters["peak_raw_mib"] = peakRssMib() - rss2;
+        if (streamed != rows)
+            state.SkipWithError("the yardstick read other rows");
+    }
+    state.counters["peaks_reset"] = peaksReset ? 1 : 0;
+    // Against at least 1 MiB: a stream that grows the process by less is noise.
+    state.counters["peak_view_ratio"] = state.counters["peak_view_mib"] / std::max(1.0, double(state.counters["peak_raw_mib"]));
+    state.counters["peak_preview_ratio"] = state.counters["peak_preview_mib"] / std::max(1.0, double(state.counters["peak_raw_mib"]));
+    state.counters["peak_pdf_ratio"] = state.counters["peak_pdf_mib"] / std::max(1.0, double(state.counters["peak_raw_mib"]));
     state.counters["preview_ms"] = preview;
     state.counters["pdf_ms"] = pdf;
     state.counters["pages"] = pages;

@@ -8,12 +8,9 @@
 // book of a few thousand lines never writes one. The file goes when the
 // lines are cleared or the window closes.
 
-#include <QString>
-#include <QTemporaryFile>
+#include "platform/sys/SpillFile.h"
 
-#include <list>
-#include <memory>
-#include <vector>
+#include <QString>
 
 namespace palvo::books {
 
@@ -26,6 +23,11 @@ struct BookLine {
     QString type, account, narration;
 };
 
+struct BookLineCodec {
+    static void write(QDataStream& out, const BookLine& l);
+    static void read(QDataStream& in, BookLine& l);
+};
+
 class SpilledLines {
 public:
     static constexpr int kHead = 16384;   // the first lines, kept in memory
@@ -36,27 +38,17 @@ public:
     SpilledLines(const SpilledLines&) = delete;
     SpilledLines& operator=(const SpilledLines&) = delete;
 
-    void clear();
-    void append(BookLine line);
-    size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
+    void clear() { lines_.clear(); }
+    // Raises 61 with the disk's words when the temporary file has no room.
+    void append(BookLine line) { lines_.push_back(std::move(line)); }
+    size_t size() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
     // The line; raises (error 57, a device error) when its block cannot be read back.
-    const BookLine& at(size_t row) const;
+    const BookLine& at(size_t row) const { return lines_.at(row); }
 
 private:
-    struct Block {
-        size_t index;
-        std::vector<BookLine> lines;
-    };
-    void writeOut();
-    const std::vector<BookLine>& block(size_t index) const;
-
-    size_t size_ = 0;
-    std::vector<BookLine> head_;           // the first kHead lines
-    std::vector<BookLine> tail_;           // the block being filled
-    std::vector<qint64> offsets_;          // of each block written, and the end
-    std::unique_ptr<QTemporaryFile> file_;
-    mutable std::list<Block> kept_;        // most recently shown first
+    sys::Spilled<BookLine, BookLineCodec> lines_{QStringLiteral("palvo-lines"), QStringLiteral("the book's lines"),
+                                                 {size_t(kHead), size_t(kBlock), size_t(kKeptBlocks)}};
 };
 
 } // namespace palvo::books

@@ -111,8 +111,11 @@ void frmCRViewer::ShowReportByNumber()
     forms::WaitCursor wait;
     try {
         OpenOrganisationDatabase();
-        // A request never shows the report of the one before.
+        // A request never shows the report of the one before, and its rows
+        // (and their temporary file) go before the next are read.
         CRViewer1->clear();
+        ReportRecordset.reset();
+        ExternalReportRecordset.reset();
         setCaption(QStringLiteral("Report"));
         textPages_.clear();
         cmdSaveText->hide();

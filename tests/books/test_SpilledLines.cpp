@@ -4,6 +4,12 @@
 
 #include "books/SpilledLines.h"
 
+#include "platform/vb/Error.h"
+#include "support/FileSizeLimit.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -50,6 +56,29 @@ TEST(SpilledLines, EveryLineReadsBackAsItWentInWhateverTheOrder)
     EXPECT_TRUE(lines.empty());
     lines.append(lineNumber(1));
     expectLine(lines.at(0), 1);
+}
+
+// A temporary file the disk has no room for is said as a full disk, and goes.
+TEST(SpilledLines, ADiskWithoutRoomIsSaidFull)
+{
+    QTemporaryDir tmp;
+    const QByteArray was = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    {
+        const palvo::test::FileSizeLimit limit(256 * 1024);
+        SpilledLines lines;
+        try {
+            for (int i = 0; i < SpilledLines::kHead + 40 * SpilledLines::kBlock; ++i)
+                lines.append(lineNumber(i));
+            ADD_FAILURE() << "no error";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), vb::err::DiskFull);
+            EXPECT_EQ(e.Description().toStdString(),
+                      QStringLiteral("The disk of the folder \"%1\" is full.").arg(QDir::toNativeSeparators(tmp.path())).toStdString());
+        }
+    }
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList());
+    was.isNull() ? void(qunsetenv("TMPDIR")) : void(qputenv("TMPDIR", was));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSet>
 
+#include "support/FileSizeLimit.h"
+
 using namespace palvo;
 using namespace palvo::test;
 using namespace palvo::test::reports;
@@ -208,4 +210,59 @@ TEST_F(ReportWindow, ASecondRequestShowsTheRequestedReportNotThePreviousOne)
     click(v->cmdClose);
     settle();
     EXPECT_FALSE(viewer());
+}
+
+// A long report's rows past the first are kept in a temporary file while the
+// window shows them; the next request lets them go before it reads its own,
+// and closing the window leaves no file behind. A temporary folder without
+// room for them is said to be full.
+TEST_F(ReportWindow, ALongReportsRowsLeaveNoTemporaryFileBehindAndAFullDiskIsSaid)
+{
+    QTemporaryDir tmp;
+    const QByteArray was = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    {
+        dao::Transaction tx(org());
+        org().Execute(QStringLiteral("Delete From Printing"));
+        for (int i = 0; i < 12000; ++i)
+            org().Execute(QStringLiteral("Insert Into Printing (c1, T1, T3, T4, N1) Values (?, ?, ?, ?, ?)"),
+                          {kSt, QStringLiteral("02-05-2023"), QStringLiteral("Account %1").arg(i), QStringLiteral("1,500.00"), 1.0});
+        tx.Commit();
+    }
+    const auto files = [&] { return QDir(tmp.path()).entryList(QDir::Files); };
+    frmCRViewer* v = show(9);
+    ASSERT_TRUE(v && v->ReportRecordset);
+    ASSERT_EQ(v->ReportRecordset->rowCount(), 12000);
+    const QString first = v->ReportRecordset->spillFile();
+    EXPECT_EQ(files(), QStringList{QFileInfo(first).fileName()}) << "the rows are all in memory";
+    // The last row, read back from the file, on the page before the totals'.
+    v->CRViewer1->lastPage();
+    const int last = v->CRViewer1->currentPage();
+    const QString end = (v->CRViewer1->document()->texts(last - 1) + v->CRViewer1->document()->texts(last)).join(u'\n');
+    EXPECT_TRUE(end.contains(QStringLiteral("Account 11999"))) << end.toStdString();
+
+    v->ShowReportByNumber();
+    ASSERT_TRUE(v->ReportRecordset);
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_EQ(files().size(), 1);
+
+    click(v->cmdClose);
+    settle();
+    EXPECT_FALSE(viewer());
+    EXPECT_EQ(files(), QStringList());
+
+    // A temporary folder without room for them: the window says the disk is
+    // full and shows no report.
+    const QString full = QStringLiteral("The disk of the folder \"%1\" is full.").arg(QDir::toNativeSeparators(tmp.path()));
+    boxes.answer(QStringLiteral("Info No. : 61\r\r") + full, vb::vbOK);
+    {
+        const FileSizeLimit limit(64 * 1024);
+        v = show(9);
+    }
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->CRViewer1->pageCount(), 0);
+    click(v->cmdClose);
+    settle();
+    EXPECT_EQ(files(), QStringList());
+    was.isNull() ? void(qunsetenv("TMPDIR")) : void(qputenv("TMPDIR", was));
 }

@@ -128,15 +128,34 @@ std::vector<BookColumn> bookColumns(const Design& design, const DataSet& rows)
 {
     std::vector<BookColumn> out;
     std::vector<const Band*> headers{&design.pageHeader};
-    // A heading's field that reads the same on every row (the period) is no column.
+    // A heading's field that reads the same on every row (the period) is no
+    // column. Their columns are looked at in one walk over the rows, row by
+    // row, as the rows are kept.
+    std::vector<int> headingColumns;
+    for (const Group& g : design.groups)
+        for (const Item& it : g.header.items)
+            if (it.kind == ItemKind::Field && holdsValue(it))
+                if (const int c = rows.columnIndex(it.column); c >= 0 && !std::count(headingColumns.begin(), headingColumns.end(), c))
+                    headingColumns.push_back(c);
+    std::vector<char> varying(headingColumns.size(), 0);
+    {
+        std::vector<QVariant> first;
+        for (const int c : headingColumns)
+            first.push_back(rows.rowCount() ? rows.value(0, c) : QVariant());
+        size_t left = headingColumns.size();
+        for (int r = 1; left > 0 && r < rows.rowCount(); ++r)
+            for (size_t i = 0; i < headingColumns.size(); ++i)
+                if (!varying[i] && rows.value(r, headingColumns[i]) != first[i]) {
+                    varying[i] = 1;
+                    --left;
+                }
+    }
     const auto varies = [&](const Item& it) {
         if (it.kind != ItemKind::Field)
             return true;
         const int c = rows.columnIndex(it.column);
-        for (int r = 1; r < rows.rowCount(); ++r)
-            if (rows.value(r, c) != rows.value(0, c))
-                return true;
-        return false;
+        const auto at = std::find(headingColumns.begin(), headingColumns.end(), c);
+        return at != headingColumns.end() && varying[size_t(at - headingColumns.begin())] != 0;
     };
     const auto take = [&](const Band& band) {
         const bool heading = &band != &design.detail;

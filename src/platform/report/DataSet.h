@@ -2,6 +2,12 @@
 
 // The rows a report is laid out over: column names and rows of values, read
 // once from the staging table. The engine knows nothing of the database.
+// The first rows stay in memory and the rest go, a block at a time, to a
+// temporary file of the set's own that is read back through a few blocks as
+// the rows are walked: a set of a ledger's every line costs no more memory
+// than one of a few thousand rows. The file goes with the set.
+
+#include "platform/sys/SpillFile.h"
 
 #include <QHash>
 #include <QString>
@@ -40,10 +46,28 @@ private:
     int index_ = -1;
 };
 
+struct CellCodec {
+    static void write(QDataStream& out, const QVariant& v);
+    static void read(QDataStream& in, QVariant& v);
+};
+
+// How many rows stay in memory from the first, how many a block of the file
+// takes after them, and how many blocks read back are kept. 0: what suits
+// the columns (a few megabytes in all).
+struct RowsInMemory {
+    int first = 0;
+    int block = 0;
+    int blocksKept = 0;
+};
+
 class DataSet {
 public:
-    DataSet() = default;
-    explicit DataSet(const QStringList& columns);
+    DataSet() : DataSet(QStringList()) {}
+    explicit DataSet(const QStringList& columns, RowsInMemory inMemory = {});
+    DataSet(const DataSet& other);
+    DataSet& operator=(const DataSet& other);
+    DataSet(DataSet&&) = default;
+    DataSet& operator=(DataSet&&) = default;
 
     const QStringList& columns() const { return columns_; }
     int columnCount() const { return int(columns_.size()); }
@@ -55,21 +79,32 @@ public:
     bool hasColumn(const QString& name) const { return columnIndex(name) >= 0; }
 
     // Values in column order; a short row is filled with Null, a long one cut.
+    // A row that the temporary file has no room for raises 61 with the
+    // disk's words.
     void addRow(const QVariantList& values);
     // A row of Nulls; fill it with setValue.
     int addEmptyRow();
+    // Only a row still in memory (the last row always is) can be changed:
+    // one written out raises error 5.
     void setValue(int row, int column, const QVariant& v);
     void setValue(int row, const QString& column, const QVariant& v);
     void reserve(int rows);
 
-    const QVariant& value(int row, int column) const { return values_[size_t(row) * columns_.size() + size_t(column)]; }
+    // Raises 57 when the row's block cannot be read back.
+    QVariant value(int row, int column) const { return values_.at(size_t(row) * columns_.size() + size_t(column)); }
     QVariant value(int row, const QString& column) const { return Row(this, row).value(column); }
     Row row(int index) const { return Row(this, index); }
 
+    // The temporary file holding the rows past the first, empty while none is.
+    QString spillFile() const { return values_.fileName(); }
+
 private:
+    using Cells = sys::Spilled<QVariant, CellCodec>;
+    static Cells::Sizes sizesFor(int columns, RowsInMemory inMemory);
+
     QStringList columns_;
     QHash<QString, int> index_;   // lower-cased name -> position
-    std::vector<QVariant> values_;
+    Cells values_;
     int rows_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/report/Render.h"
 
+#include "platform/vb/Error.h"
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -20,12 +22,14 @@ void paintAt(QPainter& p, const Document& doc, int pageIndex, double dpiX, doubl
     const double sx = dpiX / 25.4, sy = dpiY / 25.4;
     auto px = [&](const QRectF& r) { return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy); };
 
+    // Laid out (and its rows read) before the painter is touched.
+    const Page& page = doc.page(pageIndex);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     int currentFont = -1;
-    for (const Element& e : doc.page(pageIndex).elements) {
+    for (const Element& e : page.elements) {
         switch (e.kind) {
         case Element::Text: {
             const QString text = doc.textOf(e, pageIndex);
@@ -138,12 +142,22 @@ bool writePdf(const Document& doc, const QString& path, QString* error, const Pa
             return false;
         }
         const int pages = doc.pageCount();
-        for (int i = 0; i < pages; ++i) {
-            if (i > 0)
-                writer.newPage();
-            paintPage(p, doc, i);
-            if (progress)
-                progress(i + 1, pages);
+        try {
+            for (int i = 0; i < pages; ++i) {
+                if (i > 0)
+                    writer.newPage();
+                paintPage(p, doc, i);
+                if (progress)
+                    progress(i + 1, pages);
+            }
+        } catch (const vb::Error& e) {
+            // A page that could not be laid out (its rows not read back):
+            // no file with pages missing takes the name.
+            p.end();
+            file.cancelWriting();
+            if (error)
+                *error = e.Description();
+            return false;
         }
         p.end();
     }
@@ -190,14 +204,21 @@ bool print(const Document& doc, QPrinter& printer, const PageProgress& progress)
         if (progress)
             progress(++done, total);
     };
-    if (collate) {
-        for (int c = 0; c < copies; ++c)
-            for (int n = from; n <= to; ++n)
-                page(n);
-    } else {
-        for (int n = from; n <= to; ++n)
+    try {
+        if (collate) {
             for (int c = 0; c < copies; ++c)
-                page(n);
+                for (int n = from; n <= to; ++n)
+                    page(n);
+        } else {
+            for (int n = from; n <= to; ++n)
+                for (int c = 0; c < copies; ++c)
+                    page(n);
+        }
+    } catch (const vb::Error&) {
+        // No job with pages missing goes to the printer.
+        printer.abort();
+        p.end();
+        throw;
     }
     p.end();
     return true;

@@ -8,6 +8,7 @@
 #include "platform/report/Layout.h"
 #include "platform/report/Render.h"
 #include "platform/vb/Constants.h"
+#include "platform/vb/Error.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -53,6 +55,8 @@ public:
 
     void setPage(std::shared_ptr<const Document> doc, int page, int zoom)
     {
+        if (doc != doc_ || page != page_)
+            failed_ = -1;
         doc_ = std::move(doc);
         page_ = page;
         zoom_ = zoom;
@@ -79,9 +83,17 @@ public:
 
     const QImage& image()
     {
-        if (image_.isNull() && doc_ && page_ >= 0 && page_ < doc_->pageCount()) {
+        if (image_.isNull() && doc_ && page_ >= 0 && page_ < doc_->pageCount() && failed_ != page_) {
             const double ratio = devicePixelRatioF();
-            image_ = renderPage(*doc_, page_, dpi() * ratio);
+            try {
+                image_ = renderPage(*doc_, page_, dpi() * ratio);
+            } catch (const vb::Error& e) {
+                // Said once, after the paint; the page stays blank.
+                failed_ = page_;
+                const QString text = e.Description();
+                QTimer::singleShot(0, this, [text] { forms::dialogs().MsgBox(text, vb::vbExclamation); });
+                return image_;
+            }
             image_.setDevicePixelRatio(ratio);
         }
         return image_;
@@ -118,6 +130,7 @@ private:
     int page_ = 0;
     int zoom_ = ReportViewer::kDefaultZoom;
     QImage image_;
+    int failed_ = -1;   // the page whose rows could not be read back
 };
 
 namespace {
@@ -442,9 +455,14 @@ bool ReportViewer::print()
     bool printed = false;
     {
         LongStep step(progress_, progressText_);
-        printed = report::print(*doc_, printer, [&](int done, int total) {
-            step.pages(done, total, tr("Printing page %1 of %2").arg(done).arg(total));
-        });
+        try {
+            printed = report::print(*doc_, printer, [&](int done, int total) {
+                step.pages(done, total, tr("Printing page %1 of %2").arg(done).arg(total));
+            });
+        } catch (const vb::Error& e) {
+            forms::dialogs().MsgBox(e.Description(), vb::vbExclamation);
+            return false;
+        }
     }
     if (!printed) {
         forms::dialogs().MsgBox(tr("The report could not be sent to the printer %1.").arg(printer.printerName()),
@@ -493,7 +511,12 @@ bool ReportViewer::exportCsv()
         path += QStringLiteral(".csv");
     QString error;
     // A design's rows go out as its page shows them; bare rows as they are.
-    const bool written = design_ ? writeBookCsvFile(*design_, *rows_, path, &error) : writeCsvFile(*rows_, path, &error);
+    bool written = false;
+    try {
+        written = design_ ? writeBookCsvFile(*design_, *rows_, path, &error) : writeCsvFile(*rows_, path, &error);
+    } catch (const vb::Error& e) {
+        error = e.Description();   // the rows not read back: the file is left as it was
+    }
     if (!written) {
         forms::dialogs().MsgBox(tr("The CSV file could not be written:\r\n%1\r\n\r\n%2")
                                     .arg(QDir::toNativeSeparators(path), error),

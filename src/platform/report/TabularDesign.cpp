@@ -57,35 +57,51 @@ Design tabularDesign(const DataSet& data, const TabularOptions& options)
     d.page.size = options.size;
     d.font.size = 8;
 
-    // Which columns, and what they hold.
-    std::vector<Column> cols;
-    auto consider = [&](int c) {
+    // Which columns, and what they hold: one walk over the rows for all of
+    // them, row by row, as the rows are kept.
+    struct Kinds {
+        bool any = false, numbers = true, whole = true, dates = true;
+    };
+    const auto survey = [&](const std::vector<int>& columns) {
+        std::vector<Kinds> kinds(columns.size());
+        for (int r = 0; r < data.rowCount(); ++r) {
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const QVariant v = data.value(r, columns[i]);
+                if (isBlank(v))
+                    continue;
+                Kinds& k = kinds[i];
+                k.any = true;
+                if (vb::IsNumberValue(v)) {
+                    k.dates = false;
+                    const double x = v.toDouble();
+                    if (x != std::floor(x))
+                        k.whole = false;
+                } else if (vb::IsDateValue(v)) {
+                    k.numbers = false;
+                } else {
+                    k.numbers = k.dates = false;
+                }
+            }
+        }
+        return kinds;
+    };
+    const auto columnOf = [&](int c, const Kinds& k) {
         Column col;
         col.index = c;
         col.name = data.columns()[c];
-        bool any = false, numbers = true, whole = true, dates = true;
-        for (int r = 0; r < data.rowCount(); ++r) {
-            const QVariant& v = data.value(r, c);
-            if (isBlank(v))
-                continue;
-            any = true;
-            if (vb::IsNumberValue(v)) {
-                dates = false;
-                const double x = v.toDouble();
-                if (x != std::floor(x))
-                    whole = false;
-            } else if (vb::IsDateValue(v)) {
-                numbers = false;
-            } else {
-                numbers = dates = false;
-            }
-        }
-        col.type = !any ? ColumnType::Text : numbers ? (whole ? ColumnType::Whole : ColumnType::Number)
-                                          : dates   ? ColumnType::Date
-                                                    : ColumnType::Text;
-        return std::make_pair(any, col);
+        col.type = !k.any ? ColumnType::Text : k.numbers ? (k.whole ? ColumnType::Whole : ColumnType::Number)
+                                              : k.dates   ? ColumnType::Date
+                                                          : ColumnType::Text;
+        return col;
     };
+    std::vector<Column> cols;
     if (!options.columns.isEmpty()) {
+        std::vector<int> present;
+        for (const QString& name : options.columns)
+            if (const int c = data.columnIndex(name); c >= 0)
+                present.push_back(c);
+        const std::vector<Kinds> kinds = survey(present);
+        size_t next = 0;
         for (const QString& name : options.columns) {
             const int c = data.columnIndex(name);
             if (c < 0) {   // laid out, this raises the missing column's error
@@ -95,16 +111,17 @@ Design tabularDesign(const DataSet& data, const TabularOptions& options)
                 cols.push_back(col);
                 continue;
             }
-            cols.push_back(consider(c).second);
+            cols.push_back(columnOf(c, kinds[next++]));
         }
     } else {
-        for (int c = 0; c < data.columnCount(); ++c) {
-            if (options.stagingHeader && isCompanyColumn(data.columns()[c]))
-                continue;
-            auto [any, col] = consider(c);
-            if (any)
-                cols.push_back(col);
-        }
+        std::vector<int> candidates;
+        for (int c = 0; c < data.columnCount(); ++c)
+            if (!(options.stagingHeader && isCompanyColumn(data.columns()[c])))
+                candidates.push_back(c);
+        const std::vector<Kinds> kinds = survey(candidates);
+        for (size_t i = 0; i < candidates.size(); ++i)
+            if (kinds[i].any)
+                cols.push_back(columnOf(candidates[i], kinds[i]));
     }
 
     // Natural widths from the caption and a sample of the values.
@@ -117,7 +134,7 @@ Design tabularDesign(const DataSet& data, const TabularOptions& options)
             const QString pattern = formatFor(col.type);
             const int n = std::min(data.rowCount(), kSampleRows);
             for (int r = 0; r < n; ++r) {
-                const QVariant& v = data.value(r, col.index);
+                const QVariant v = data.value(r, col.index);
                 if (isBlank(v))
                     continue;
                 const QString s = col.type == ColumnType::Text ? v.toString().simplified() : vb::FormatText(v, pattern);

@@ -27,8 +27,9 @@ namespace {
 // same three as a full disk.
 bool noRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
-// Writes all of `n` bytes to `fd`; 0, or the error that stopped it.
-int writeAll(int fd, const char* data, qint64 n)
+} // namespace
+
+int WriteAll(int fd, const char* data, qint64 n)
 {
     while (n > 0) {
         const ssize_t w = ::write(fd, data, size_t(n));
@@ -44,6 +45,8 @@ int writeAll(int fd, const char* data, qint64 n)
     }
     return 0;
 }
+
+namespace {
 
 // Puts what was written to `fd` on the disk and closes it; 0, or the error.
 int syncAndClose(int fd)
@@ -183,7 +186,7 @@ int copyToDisk(const QString& source, const QString& target)
         }
         if (n == 0)
             break;
-        if (const int error = writeAll(fd, block.constData(), n)) {
+        if (const int error = WriteAll(fd, block.constData(), n)) {
             ::close(fd);
             return error;
         }
@@ -246,7 +249,7 @@ void WriteReplacing(const QString& written, const QString& destination, const QB
     const int fd = ::open(QFile::encodeName(written).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         RaiseWriteError(errno, written, err::PermissionDenied);
-    int error = writeAll(fd, bytes.constData(), bytes.size());
+    int error = WriteAll(fd, bytes.constData(), bytes.size());
     if (error != 0)
         ::close(fd);
     else

@@ -22,6 +22,9 @@ QString DiskFullText(const QString& path, qint64 needed = -1);
 // for; else `otherwise`, with `description` when given.
 [[noreturn]] void RaiseWriteError(int error, const QString& path, long otherwise, const QString& description = {});
 
+// Writes all of `n` bytes to the open file `fd`; 0, or the errno that stopped it.
+int WriteAll(int fd, const char* data, qint64 n);
+
 bool FileExists(const QString& path);     // a file, not a folder
 bool FolderExists(const QString& path);
 
