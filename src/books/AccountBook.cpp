@@ -77,7 +77,7 @@ void AccountBookFrame::noteBuild()
     builtTo_ = dtpToDate->Value();
 }
 
-void AccountBookFrame::stage(dao::Database& db, const std::vector<StagedRow>& rows)
+void AccountBookFrame::stage(dao::Database& db, const books::RowSource& rows)
 {
     books::restage(db, QStringLiteral("Printing"), rows);
 }

@@ -47,7 +47,7 @@ protected:
     // One print's rows into `db`'s Printing, in one transaction: the
     // previous print's rows stay unless the whole new one is written.
     using StagedRow = books::StagedRow;
-    static void stage(dao::Database& db, const std::vector<StagedRow>& rows);
+    static void stage(dao::Database& db, const books::RowSource& rows);
 
     double builtAccount_ = 0;
     QString builtAccountName_;

@@ -27,21 +27,34 @@ void StagedRow::insertInto(dao::Database& db, const QString& table) const
     db.Execute(insertSql(table, columns), values);
 }
 
-void restage(dao::Database& db, const QString& table, const std::vector<StagedRow>& rows)
+void restage(dao::Database& db, const QString& table, const RowSource& rows)
 {
     dao::Transaction tx(db);
     db.Execute(QStringLiteral("Delete From ") + table);
     // Rows of one kind name the same columns: their statement is written once.
     QStringList columns;
     QString sql;
-    for (const StagedRow& r : rows) {
+    rows([&](const StagedRow& r) {
         if (sql.isEmpty() || r.columns != columns) {
             columns = r.columns;
             sql = insertSql(table, columns);
         }
         db.Execute(sql, r.values);
-    }
+    });
     tx.Commit();
+}
+
+RowSource rowsOf(const std::vector<StagedRow>& rows)
+{
+    return [&rows](const RowSink& put) {
+        for (const StagedRow& r : rows)
+            put(r);
+    };
+}
+
+void restage(dao::Database& db, const QString& table, const std::vector<StagedRow>& rows)
+{
+    restage(db, table, rowsOf(rows));
 }
 
 StagedRow letterhead(dao::Database& db, TaxLines tax)
@@ -58,14 +71,12 @@ void append(StagedRow& to, const StagedRow& from)
         to.set(from.columns.at(i), from.values.at(i));
 }
 
-std::vector<StagedRow> ledgerPrintRows(dao::Database& db, const forms::ModelListView* list, double account,
-                                       const QString& accountName, const QDateTime& from, const QDateTime& to,
-                                       const LedgerPrintTotals& totals)
+void ledgerPrintRows(dao::Database& db, const forms::ModelListView* list, double account, const QString& accountName,
+                     const QDateTime& from, const QDateTime& to, const LedgerPrintTotals& totals, const RowSink& put)
 {
-    std::vector<StagedRow> rows;
     const int n = list->ListItemsCount();
     if (n == 0)
-        return rows;
+        return;
     auto party = db.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ?"), {account});
     if (party->Eof())
         vb::RaiseNoCurrentRecord(QStringLiteral("account %1 of the ledger").arg(vb::CStr(account)));
@@ -85,7 +96,6 @@ std::vector<StagedRow> ledgerPrintRows(dao::Database& db, const forms::ModelList
 
     const StagedRow head = letterhead(db, TaxLines::Prefixed);
 
-    rows.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         StagedRow r;
         r.set(QStringLiteral("T16"), title);
@@ -107,9 +117,8 @@ std::vector<StagedRow> ledgerPrintRows(dao::Database& db, const forms::ModelList
         r.set(QStringLiteral("T11"), QStringLiteral("Cl. Bal.: ") + totals.balance);
         r.set(QStringLiteral("T12"), totals.opening);
         append(r, head);
-        rows.push_back(std::move(r));
+        put(r);
     }
-    return rows;
 }
 
 } // namespace palvo::books

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 namespace palvo::dao {
@@ -32,8 +33,17 @@ struct StagedRow {
     void insertInto(dao::Database& db, const QString& table) const;
 };
 
+// Rows made one at a time and handed to `put` as they are made, so a long
+// print never holds them all.
+using RowSink = std::function<void(const StagedRow&)>;
+using RowSource = std::function<void(const RowSink& put)>;
+
+// The rows of `rows`, which must outlive the source.
+RowSource rowsOf(const std::vector<StagedRow>& rows);
+
 // Empties the table and adds the rows, in one transaction: the previous
 // rows stay unless the whole new set is written.
+void restage(dao::Database& db, const QString& table, const RowSource& rows);
 void restage(dao::Database& db, const QString& table, const std::vector<StagedRow>& rows);
 
 // The organisation's letterhead (common/Letterhead.h) as a staged row. No
@@ -50,8 +60,8 @@ void append(StagedRow& to, const StagedRow& from);
 struct LedgerPrintTotals {
     QString debit, credit, balance, opening;
 };
-std::vector<StagedRow> ledgerPrintRows(dao::Database& db, const forms::ModelListView* list, double account,
-                                       const QString& accountName, const QDateTime& from, const QDateTime& to,
-                                       const LedgerPrintTotals& totals);
+// The rows go to `put` one at a time.
+void ledgerPrintRows(dao::Database& db, const forms::ModelListView* list, double account, const QString& accountName,
+                     const QDateTime& from, const QDateTime& to, const LedgerPrintTotals& totals, const RowSink& put);
 
 } // namespace palvo::books

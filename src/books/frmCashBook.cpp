@@ -359,33 +359,35 @@ void frmCashBook::printBook()
                           vb::CStr(FormatValue(builtFrom_, QStringLiteral("dd-MM-yyyy"))) + QStringLiteral(" To ") +
                           vb::CStr(FormatValue(builtTo_, QStringLiteral("dd-MM-yyyy")));
     const QString openingLine = QStringLiteral("Op. Bal. = ") + txtOpBal->text() + QLatin1Char(' ') + lblDC->text();
-    const StagedRow company = books::letterhead(require(connections().OrganisationDatabase), TaxLines::Bare);
-    std::vector<StagedRow> rows;
-    rows.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        const Line& l = lines_.at(size_t(i));
-        StagedRow r;
-        r.set(QStringLiteral("T16"), title);
-        // The line's own date, not its text read back.
-        r.set(QStringLiteral("FromDate"), vb::FromOleDate(double(l.day)));
-        r.set(QStringLiteral("N1"), double(i + 1));
-        r.set(QStringLiteral("T2"), lv1->text(i, cType));
-        r.set(QStringLiteral("T3"), lv1->text(i, cName));
-        r.set(QStringLiteral("N2"), leadingNumber(lv1->text(i, cReceipt)));
-        r.set(QStringLiteral("N3"), leadingNumber(lv1->text(i, cPayment)));
-        r.set(QStringLiteral("T4"), lv1->text(i, cBalance));
-        if (!lv1->text(i, cNarration).isEmpty())
-            r.set(QStringLiteral("T6"), QStringLiteral("        (") + lv1->text(i, cNarration) + QLatin1Char(')'));
-        r.set(QStringLiteral("T8"), openingLine);
-        r.set(QStringLiteral("N4"), leadingNumber(lv1->text(i, cDrOpBal)));
-        r.set(QStringLiteral("N5"), leadingNumber(lv1->text(i, cCrOpBal)));
-        r.set(QStringLiteral("T11"), lv1->text(i, cBal));
-        r.set(QStringLiteral("N6"), leadingNumber(lv1->text(i, cClDr)));
-        r.set(QStringLiteral("N7"), leadingNumber(lv1->text(i, cClCr)));
-        books::append(r, company);
-        rows.push_back(std::move(r));
-    }
-    stage(require(connections().OrganisationDatabase), rows);
+    dao::Database& org = require(connections().OrganisationDatabase);
+    const StagedRow company = books::letterhead(org, TaxLines::Bare);
+    // Each line staged as it is made: a long book's print is never held whole.
+    const auto rows = [&](const books::RowSink& put) {
+        for (int i = 0; i < n; ++i) {
+            const Line& l = lines_.at(size_t(i));
+            StagedRow r;
+            r.set(QStringLiteral("T16"), title);
+            // The line's own date, not its text read back.
+            r.set(QStringLiteral("FromDate"), vb::FromOleDate(double(l.day)));
+            r.set(QStringLiteral("N1"), double(i + 1));
+            r.set(QStringLiteral("T2"), lv1->text(i, cType));
+            r.set(QStringLiteral("T3"), lv1->text(i, cName));
+            r.set(QStringLiteral("N2"), leadingNumber(lv1->text(i, cReceipt)));
+            r.set(QStringLiteral("N3"), leadingNumber(lv1->text(i, cPayment)));
+            r.set(QStringLiteral("T4"), lv1->text(i, cBalance));
+            if (!lv1->text(i, cNarration).isEmpty())
+                r.set(QStringLiteral("T6"), QStringLiteral("        (") + lv1->text(i, cNarration) + QLatin1Char(')'));
+            r.set(QStringLiteral("T8"), openingLine);
+            r.set(QStringLiteral("N4"), leadingNumber(lv1->text(i, cDrOpBal)));
+            r.set(QStringLiteral("N5"), leadingNumber(lv1->text(i, cCrOpBal)));
+            r.set(QStringLiteral("T11"), lv1->text(i, cBal));
+            r.set(QStringLiteral("N6"), leadingNumber(lv1->text(i, cClDr)));
+            r.set(QStringLiteral("N7"), leadingNumber(lv1->text(i, cClCr)));
+            books::append(r, company);
+            put(r);
+        }
+    };
+    stage(org, rows);
     session().ReportNumber = 47;
     ShowReportViewer();
 }

@@ -201,7 +201,7 @@ void frmHandyCashBook::printBook()
         books::append(r, company);
         rows.push_back(std::move(r));
     }
-    stage(require(connections().OrganisationDatabase), rows);
+    stage(require(connections().OrganisationDatabase), books::rowsOf(rows));
     session().ReportNumber = 92;
     ShowReportViewer();
 }

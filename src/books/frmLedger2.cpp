@@ -369,9 +369,11 @@ void frmLedger2::printBook()
     const bool openSource = chkOpenSource->Value() == forms::vbChecked;
     dao::Database& org = require(connections().OrganisationDatabase);
     // The account and period of the list, not what the controls show now.
-    const std::vector<StagedRow> rows = ledgerPrintRows(
-        org, lv1, builtAccount_, builtAccountName_, builtFrom_, builtTo_,
-        {txtTotalDr->text(), txtTotalCr->text(), txtBalance->text(), txtOpBal->text()});
+    const books::LedgerPrintTotals totals{txtTotalDr->text(), txtTotalCr->text(), txtBalance->text(), txtOpBal->text()};
+    // Each line staged as it is made: a long ledger's print is never held whole.
+    const books::RowSource rows = [&](const books::RowSink& put) {
+        ledgerPrintRows(org, lv1, builtAccount_, builtAccountName_, builtFrom_, builtTo_, totals, put);
+    };
     if (openSource) {
         OpenCompanyListDatabase();
         stage(require(connections().CompanyListDatabase), rows);

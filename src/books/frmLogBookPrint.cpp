@@ -29,7 +29,7 @@ using books::letterhead;
 
 // The frame every print shares: nothing for an empty list; the rows staged
 // as one change; the report of `number`.
-static void stagePrint(frmLogBook* w, const std::vector<StagedRow>& rows, double number)
+static void stagePrint(frmLogBook* w, const books::RowSource& rows, double number)
 {
     books::restage(require(connections().OrganisationDatabase), QStringLiteral("Printing"), rows);
     session().ReportNumber = number;
@@ -43,11 +43,12 @@ void frmLogBook::PrintLogBookLedger()
         return;
     forms::guard(this, [&] {
         const Build& b = builds_[Ledger];
-        stagePrint(this,
-                   books::ledgerPrintRows(require(connections().OrganisationDatabase), lv1, b.account, b.accountName,
-                                          b.from, b.to,
-                                          {txtTotalDr->text(), txtTotalCr->text(), txtBalance->text(), txtOpBal->text()}),
-                   10);
+        const books::LedgerPrintTotals totals{txtTotalDr->text(), txtTotalCr->text(), txtBalance->text(), txtOpBal->text()};
+        const books::RowSource rows = [&](const books::RowSink& put) {
+            books::ledgerPrintRows(require(connections().OrganisationDatabase), lv1, b.account, b.accountName, b.from,
+                                   b.to, totals, put);
+        };
+        stagePrint(this, rows, 10);
     });
 }
 
@@ -93,7 +94,7 @@ void frmLogBook::PrintLogBookStatement()
             append(r, head);
             rows.push_back(std::move(r));
         }
-        stagePrint(this, rows, 15);
+        stagePrint(this, books::rowsOf(rows), 15);
     });
 }
 
@@ -121,7 +122,7 @@ void frmLogBook::PrintLogBookHandyLedger()
             append(r, head);
             rows.push_back(std::move(r));
         }
-        stagePrint(this, rows, 122);
+        stagePrint(this, books::rowsOf(rows), 122);
     });
 }
 
@@ -145,7 +146,7 @@ void frmLogBook::PrintLogBookMonthlySummary()
             append(r, head);
             rows.push_back(std::move(r));
         }
-        stagePrint(this, rows, 22);
+        stagePrint(this, books::rowsOf(rows), 22);
     });
 }
 
@@ -199,7 +200,7 @@ void frmLogBook::PrintLogBookInterest()
             append(r, head);
             rows.push_back(std::move(r));
         }
-        stagePrint(this, rows, 48);
+        stagePrint(this, books::rowsOf(rows), 48);
     });
 }
 
@@ -231,7 +232,7 @@ static void printBillWise(frmLogBook* w, forms::ModelListView* lv, const QString
             append(r, head);
             rows.push_back(std::move(r));
         }
-        stagePrint(w, rows, report);
+        stagePrint(w, books::rowsOf(rows), report);
     });
 }
 

@@ -10,6 +10,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QString>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <list>
@@ -122,6 +123,7 @@ private:
         QByteArray bytes;
         {
             QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setByteOrder(QDataStream::ByteOrder(QSysInfo::ByteOrder));   // the file never leaves this process: no swapping
             for (const T& v : tail_)
                 Codec::write(out, v);
         }
@@ -139,6 +141,7 @@ private:
         const QByteArray bytes = file_->read(index);
         std::vector<T> values(sizes_.block);
         QDataStream in(bytes);
+        in.setByteOrder(QDataStream::ByteOrder(QSysInfo::ByteOrder));
         for (T& v : values)
             Codec::read(in, v);
         if (in.status() != QDataStream::Ok || !in.atEnd())
