@@ -319,9 +319,23 @@ void frmTrial::BuildClosingAlphabetical() { buildGrid(ClosingAlphabetical); }
 void frmTrial::BuildOpeningGrouped() { buildGrid(OpeningGrouped); }
 void frmTrial::BuildOpeningAlphabetical() { buildGrid(OpeningAlphabetical); }
 
+namespace {
+
+// A view read half way is no trial: after its one box the list and its totals stay empty.
+template <size_t N>
+void emptyView(forms::ListView* list, QLineEdit* const (&totals)[N])
+{
+    list->clearItems();
+    for (QLineEdit* t : totals)
+        t->clear();
+}
+
+} // namespace
+
 void frmTrial::BuildSummary()
 {
-    forms::guard(this, [this] {
+    QLineEdit* const totals[] = {txtOpDebit, txtOpCredit, txtDr, txtCr, txtClDebit, txtClCredit};
+    const bool built = forms::guard(this, [this] {
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
         const bool hideZero = chkHideZero->Value() == forms::vbChecked;
         built_[Summary] = {true, from, to};
@@ -372,6 +386,8 @@ void frmTrial::BuildSummary()
         for (int i = 0; i < 6; ++i)
             boxes[i]->setText(plainAmount(sums[i]));
     });
+    if (!built)
+        emptyView(lv1, totals);
 }
 
 namespace {
@@ -402,7 +418,8 @@ void consolidatedDifference(forms::ListView* list, double sums[4])
 
 void frmTrial::BuildConsolidatedGrouped()
 {
-    forms::guard(this, [this] {
+    QLineEdit* const totals[] = {txtOpDebit1, txtOpCredit1, txtClDebit1, txtClCredit1};
+    const bool built = forms::guard(this, [this] {
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
         const bool hideZero = chkHideZero->Value() == forms::vbChecked;
         built_[ConsolidatedGrouped] = {true, from, to};
@@ -442,11 +459,14 @@ void frmTrial::BuildConsolidatedGrouped()
         for (int i = 0; i < 4; ++i)
             boxes[i]->setText(groupedAmount(sums[i]));
     });
+    if (!built)
+        emptyView(lvConsolidatedGrouped, totals);
 }
 
 void frmTrial::BuildConsolidatedAlphabetical()
 {
-    forms::guard(this, [this] {
+    QLineEdit* const totals[] = {txtOpDebit2, txtOpCredit2, txtClDebit2, txtClCredit2};
+    const bool built = forms::guard(this, [this] {
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
         const bool hideZero = chkHideZero->Value() == forms::vbChecked;
         built_[ConsolidatedAlphabetical] = {true, from, to};
@@ -473,6 +493,8 @@ void frmTrial::BuildConsolidatedAlphabetical()
         for (int i = 0; i < 4; ++i)
             boxes[i]->setText(groupedAmount(sums[i]));
     });
+    if (!built)
+        emptyView(lvConsolidatedAlphabetical, totals);
 }
 
 } // namespace palvo

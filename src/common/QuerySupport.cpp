@@ -15,6 +15,7 @@ void keep(const std::exception_ptr& error);
 namespace {
 
 thread_local KeptErrors* keeping = nullptr;
+thread_local bool raising = false;
 
 void show(const std::exception_ptr& error)
 {
@@ -33,6 +34,9 @@ void show(const std::exception_ptr& error)
 
 void report(const std::exception_ptr& error)
 {
+    // A part's thread keeps what it meets; the thread that raises is the window's.
+    if (raising && !keeping)
+        std::rethrow_exception(error);
     if (keeping)
         keep(error);
     else
@@ -53,6 +57,10 @@ std::vector<std::exception_ptr> KeptErrors::take()
     out.swap(kept_);
     return out;
 }
+
+RaisedErrors::RaisedErrors() : outer_(raising) { raising = true; }
+
+RaisedErrors::~RaisedErrors() { raising = outer_; }
 
 void showKept(const std::vector<std::exception_ptr>& errors)
 {
