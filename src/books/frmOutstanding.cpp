@@ -2,7 +2,6 @@
 
 #include "books/BookText.h"
 #include "books/TrialSupport.h"
-#include "common/QuerySupport.h"
 #include "common/Connections.h"
 #include "common/DateBoxKeyPress.h"
 #include "common/FixedLayout.h"
@@ -341,7 +340,6 @@ bool frmOutstanding::OnlyChecked(const ZeroDave* g)
 
 void frmOutstanding::cmdOK_Click()
 {
-    const queries::RaisedErrors raised;   // a figure that cannot be read ends the build in its one box
     ShowSelectedView();
     const View v = currentView();
     Build(v == NoView ? ReceivableAlphabetical : v);

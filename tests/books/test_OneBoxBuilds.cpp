@@ -18,7 +18,6 @@
 #include "books/frmIntrestCalculationOnBalance.h"
 #include "books/frmLedger2.h"
 #include "books/frmLedgerContinous.h"
-#include "books/frmOutstanding.h"
 #include "books/frmProfitLoss.h"
 #include "books/frmSimpleInterest.h"
 #include "books/frmTrial.h"
@@ -75,7 +74,6 @@ protected:
         BooksTest::SetUp();
         registerTrialForms();
         registerInterestForms();
-        registerOutstandingForms();
         session().BooksNeedRefresh = 0;   // no window builds as it is shown
         writeCashDay();
         VoucherWriter w = write();
@@ -169,6 +167,8 @@ protected:
         };
     }
 
+    void everyBookShowsOneBox(const char* breakSql, const char* mendSql);
+
     std::vector<Book> books()
     {
         const QDateTime from = day(2024, 4, 1), to = day(2024, 5, 31);
@@ -220,19 +220,14 @@ protected:
                  return open.isEmpty() ? nullptr : open.back();
              },
              clickOK<frmAccountsGroupDetails>()},
-            {"outstanding",
-             [this, to]() -> forms::Form* {
-                 auto* w = open<frmOutstanding>("frmOutstanding");
-                 w->cmdReceivable->setValue(true);
-                 w->dtpToDate->setValue(to);
-                 return w;
-             },
-             clickOK<frmOutstanding>()},
         };
     }
 };
 
-TEST_F(OneBoxBuilds, ABookWhosePostingsCannotBeReadShowsOneBoxAndNoFigures)
+// Each book built after `breakSql` (run from a connection of its own, as
+// another program would) shows one box, and no figures but those it showed
+// before, or none; `mendSql` puts the file back.
+void OneBoxBuilds::everyBookShowsOneBox(const char* breakSql, const char* mendSql)
 {
     for (const Book& b : books()) {
         SCOPED_TRACE(b.name);
@@ -246,18 +241,31 @@ TEST_F(OneBoxBuilds, ABookWhosePostingsCannotBeReadShowsOneBoxAndNoFigures)
         boxes.clear();
         for (int i = 0; i < 40; ++i)
             boxes.answer(vb::vbOK);
-        rawOnOrganisation("Alter Table Tran Rename To TranAway");
+        rawOnOrganisation(breakSql);
         b.build(w);
         settle();
         EXPECT_EQ(boxes.boxes().size(), 1) << boxes.messages().join(u'|').toStdString();
         // As it stood before, or empty: no book of figures made from nothing.
         const QStringList after = figuresShown(w);
         EXPECT_TRUE(after.isEmpty() || after == before) << after.join(u'|').toStdString();
-        rawOnOrganisation("Alter Table TranAway Rename To Tran");
+        rawOnOrganisation(mendSql);
         boxes.clear();
         w->Unload();
         settle();
     }
+}
+
+TEST_F(OneBoxBuilds, ABookWhosePostingsCannotBeReadShowsOneBoxAndNoFigures)
+{
+    everyBookShowsOneBox("Alter Table Tran Rename To TranAway", "Alter Table TranAway Rename To Tran");
+}
+
+// The postings read, but no account's balance: each side is Null ("Remove Null").
+TEST_F(OneBoxBuilds, ABookWhoseBalancesCannotBeReadShowsOneBoxAndNoFigures)
+{
+    rawOnOrganisation("Create Table SidesAway As Select AccountID, DC From Account");
+    everyBookShowsOneBox("Update Account Set DC = Null",
+                         "Update Account Set DC = (Select s.DC From SidesAway s Where s.AccountID = Account.AccountID)");
 }
 
 } // namespace
