@@ -186,7 +186,11 @@ void finishGrid(ZeroDave* g, QLineEdit* dr, QLineEdit* cr, const Totals& t)
 
 void frmTrial::buildGrid(View v)
 {
-    trapBuild([&] {
+    ZeroDave* const built = v == ClosingGrouped        ? GridClosingGrouped
+                            : v == ClosingAlphabetical ? GridClosingAlphabetical
+                            : v == OpeningGrouped      ? GridOpeningGrouped
+                                                       : GridOpeningAlphabetical;
+    const bool finished = trapBuild([&] {
         switch (v) {
         case ClosingGrouped:
         case ClosingAlphabetical: {
@@ -312,6 +316,11 @@ void frmTrial::buildGrid(View v)
             break;
         }
     });
+    // A grid read half way is no trial: after the one box it holds no rows.
+    if (!finished) {
+        built->Clear();
+        built->setRedraw(true);
+    }
 }
 
 void frmTrial::BuildClosingGrouped() { buildGrid(ClosingGrouped); }

@@ -18,6 +18,7 @@
 #include "books/frmIntrestCalculationOnBalance.h"
 #include "books/frmLedger2.h"
 #include "books/frmLedgerContinous.h"
+#include "books/frmOutstanding.h"
 #include "books/frmProfitLoss.h"
 #include "books/frmSimpleInterest.h"
 #include "books/frmTrial.h"
@@ -74,6 +75,7 @@ protected:
         BooksTest::SetUp();
         registerTrialForms();
         registerInterestForms();
+        registerOutstandingForms();
         session().BooksNeedRefresh = 0;   // no window builds as it is shown
         writeCashDay();
         VoucherWriter w = write();
@@ -220,6 +222,22 @@ protected:
                  return open.isEmpty() ? nullptr : open.back();
              },
              clickOK<frmAccountsGroupDetails>()},
+            {"outstanding",
+             [this, to]() -> forms::Form* {
+                 auto* w = open<frmOutstanding>("frmOutstanding");
+                 w->cmdReceivable->setValue(true);
+                 w->dtpToDate->setValue(to);
+                 return w;
+             },
+             clickOK<frmOutstanding>()},
+            {"outstanding register",
+             [this, to]() -> forms::Form* {
+                 auto* w = open<frmOutstanding>("frmOutstanding");
+                 w->cmdStandard->setValue(true);
+                 w->dtpToDate->setValue(to);
+                 return w;
+             },
+             clickOK<frmOutstanding>()},
         };
     }
 };
