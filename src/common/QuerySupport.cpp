@@ -4,6 +4,8 @@
 #include "common/ShowError.h"
 #include "platform/vb/vb.h"
 
+#include <QThread>
+
 #include <charconv>
 #include <cmath>
 #include <new>
@@ -15,7 +17,9 @@ void keep(const std::exception_ptr& error);
 namespace {
 
 thread_local KeptErrors* keeping = nullptr;
-thread_local bool raising = false;
+// The event loop level of the build that raises (-1: none): a box's own loop
+// run inside the build (a timer's handler in it) shows its errors as ever.
+thread_local int raising = -1;
 
 void show(const std::exception_ptr& error)
 {
@@ -35,7 +39,7 @@ void show(const std::exception_ptr& error)
 void report(const std::exception_ptr& error)
 {
     // A part's thread keeps what it meets; the thread that raises is the window's.
-    if (raising && !keeping)
+    if (raising >= 0 && !keeping && QThread::currentThread()->loopLevel() == raising)
         std::rethrow_exception(error);
     if (keeping)
         keep(error);
@@ -58,7 +62,7 @@ std::vector<std::exception_ptr> KeptErrors::take()
     return out;
 }
 
-RaisedErrors::RaisedErrors() : outer_(raising) { raising = true; }
+RaisedErrors::RaisedErrors() : outer_(raising) { raising = QThread::currentThread()->loopLevel(); }
 
 RaisedErrors::~RaisedErrors() { raising = outer_; }
 
