@@ -553,12 +553,12 @@ void frmOpeningBalances::lblAutoUpdate_Click()
             pl << vb::CStr(g);
         const QString notPl = pl.isEmpty() ? QString()
                                            : QStringLiteral(" And AccountsGroupID Not In (") + pl.join(u',') + u')';
-        // Last year's result opens this year as the roll-over opens it: the
-        // capital accounts' shares, or the whole on account 3.
         // Every figure is read before any goes in: one that cannot be read
         // ends the pick in one box, the grid as it was.
         const queries::RaisedErrors raised;
         const auto barOff = qScopeGuard([this] { ProgressBar1->setVisible(false); });
+        // Last year's result opens this year as the roll-over opens it: the
+        // capital accounts' shares, or the whole on account 3.
         const QVariant result = GetLastYearNetProfit2(folder);
         QHash<double, double> taken;
         for (const CapitalShare& k : NetResultOpenings(last, vb::IsNullOrEmpty(result) ? 0.0 : vb::CDbl(result)))

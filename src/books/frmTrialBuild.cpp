@@ -343,8 +343,8 @@ void emptyView(forms::ListView* list, QLineEdit* const (&totals)[N])
 
 void frmTrial::BuildSummary()
 {
-    QLineEdit* const totals[] = {txtOpDebit, txtOpCredit, txtDr, txtCr, txtClDebit, txtClCredit};
-    const bool built = forms::guard(this, [this] {
+    QLineEdit* const boxes[] = {txtOpDebit, txtOpCredit, txtDr, txtCr, txtClDebit, txtClCredit};
+    const bool built = forms::guard(this, [&] {
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
         const bool hideZero = chkHideZero->Value() == forms::vbChecked;
         built_[Summary] = {true, from, to};
@@ -353,7 +353,6 @@ void frmTrial::BuildSummary()
         const AccountsRead read = AccountsRead::periods(db, idsOf(accounts), from, to);
         BuildEnd end{nullptr, ProgressBar1};
         startBar(ProgressBar1, accounts.size());
-        QLineEdit* const boxes[] = {txtOpDebit, txtOpCredit, txtDr, txtCr, txtClDebit, txtClCredit};
         for (QLineEdit* b : boxes)
             b->setText(QStringLiteral("0.00"));
         lv1->clearItems();
@@ -396,7 +395,7 @@ void frmTrial::BuildSummary()
             boxes[i]->setText(plainAmount(sums[i]));
     });
     if (!built)
-        emptyView(lv1, totals);
+        emptyView(lv1, boxes);
 }
 
 namespace {
@@ -427,12 +426,11 @@ void consolidatedDifference(forms::ListView* list, double sums[4])
 
 void frmTrial::BuildConsolidatedGrouped()
 {
-    QLineEdit* const totals[] = {txtOpDebit1, txtOpCredit1, txtClDebit1, txtClCredit1};
-    const bool built = forms::guard(this, [this] {
+    QLineEdit* const boxes[] = {txtOpDebit1, txtOpCredit1, txtClDebit1, txtClCredit1};
+    const bool built = forms::guard(this, [&] {
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
         const bool hideZero = chkHideZero->Value() == forms::vbChecked;
         built_[ConsolidatedGrouped] = {true, from, to};
-        QLineEdit* const boxes[] = {txtOpDebit1, txtOpCredit1, txtClDebit1, txtClCredit1};
         lvConsolidatedGrouped->clearItems();
         for (QLineEdit* b : boxes)
             b->setText(QStringLiteral("0.00"));
@@ -469,20 +467,19 @@ void frmTrial::BuildConsolidatedGrouped()
             boxes[i]->setText(groupedAmount(sums[i]));
     });
     if (!built)
-        emptyView(lvConsolidatedGrouped, totals);
+        emptyView(lvConsolidatedGrouped, boxes);
 }
 
 void frmTrial::BuildConsolidatedAlphabetical()
 {
-    QLineEdit* const totals[] = {txtOpDebit2, txtOpCredit2, txtClDebit2, txtClCredit2};
-    const bool built = forms::guard(this, [this] {
+    QLineEdit* const boxes[] = {txtOpDebit2, txtOpCredit2, txtClDebit2, txtClCredit2};
+    const bool built = forms::guard(this, [&] {
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
         const bool hideZero = chkHideZero->Value() == forms::vbChecked;
         built_[ConsolidatedAlphabetical] = {true, from, to};
         dao::Database& db = require(connections().OrganisationDatabase);
         const std::vector<Account> accounts = filteredAccounts(db, txtSearch->text(), txtSearch1->text(), txtSearch2->text());
         const AccountsRead read = AccountsRead::balancesOnTwoDays(db, idsOf(accounts), from, to);
-        QLineEdit* const boxes[] = {txtOpDebit2, txtOpCredit2, txtClDebit2, txtClCredit2};
         // Only this layout's own totals start again; filters and dates stay.
         for (QLineEdit* b : boxes)
             b->setText(QStringLiteral("0.00"));
@@ -503,7 +500,7 @@ void frmTrial::BuildConsolidatedAlphabetical()
             boxes[i]->setText(groupedAmount(sums[i]));
     });
     if (!built)
-        emptyView(lvConsolidatedAlphabetical, totals);
+        emptyView(lvConsolidatedAlphabetical, boxes);
 }
 
 } // namespace palvo
