@@ -169,6 +169,18 @@ protected:
         };
     }
 
+    std::function<forms::Form*()> outstandingView(controls::DrawnButton* frmOutstanding::*kind, const QDateTime& to)
+    {
+        return [this, kind, to]() -> forms::Form* {
+            auto* w = open<frmOutstanding>("frmOutstanding");
+            if (!w)
+                return nullptr;
+            (w->*kind)->setValue(true);
+            w->dtpToDate->setValue(to);
+            return w;
+        };
+    }
+
     void everyBookShowsOneBox(const char* breakSql, const char* mendSql);
 
     std::vector<Book> books()
@@ -222,22 +234,8 @@ protected:
                  return open.isEmpty() ? nullptr : open.back();
              },
              clickOK<frmAccountsGroupDetails>()},
-            {"outstanding",
-             [this, to]() -> forms::Form* {
-                 auto* w = open<frmOutstanding>("frmOutstanding");
-                 w->cmdReceivable->setValue(true);
-                 w->dtpToDate->setValue(to);
-                 return w;
-             },
-             clickOK<frmOutstanding>()},
-            {"outstanding register",
-             [this, to]() -> forms::Form* {
-                 auto* w = open<frmOutstanding>("frmOutstanding");
-                 w->cmdStandard->setValue(true);
-                 w->dtpToDate->setValue(to);
-                 return w;
-             },
-             clickOK<frmOutstanding>()},
+            {"outstanding", outstandingView(&frmOutstanding::cmdReceivable, to), clickOK<frmOutstanding>()},
+            {"outstanding register", outstandingView(&frmOutstanding::cmdStandard, to), clickOK<frmOutstanding>()},
         };
     }
 };
