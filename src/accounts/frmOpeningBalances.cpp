@@ -4,6 +4,7 @@
 #include "common/Connections.h"
 #include "common/MainWindow.h"
 #include "common/PlainAmount.h"
+#include "common/QuerySupport.h"
 #include "common/ProfitShares.h"
 #include "common/Session.h"
 #include "common/dbModule.h"
@@ -27,6 +28,7 @@
 #include "platform/vb/vb.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -551,6 +553,10 @@ void frmOpeningBalances::lblAutoUpdate_Click()
             pl << vb::CStr(g);
         const QString notPl = pl.isEmpty() ? QString()
                                            : QStringLiteral(" And AccountsGroupID Not In (") + pl.join(u',') + u')';
+        // Every figure is read before any goes in: one that cannot be read
+        // ends the pick in one box, the grid as it was.
+        const queries::RaisedErrors raised;
+        const auto barOff = qScopeGuard([this] { ProgressBar1->setVisible(false); });
         // Last year's result opens this year as the roll-over opens it: the
         // capital accounts' shares, or the whole on account 3.
         const QVariant result = GetLastYearNetProfit2(folder);
@@ -562,6 +568,11 @@ void frmOpeningBalances::lblAutoUpdate_Click()
             ProgressBar1->setValue(0);
             ProgressBar1->setVisible(true);
         }
+        struct Picked {
+            int row;
+            QString debit, credit;
+        };
+        std::vector<Picked> picked;
         for (int r = 0; r < Grid->Rows(); ++r) {
             const double id = vb::Val(Grid->CellText(r, IdCol));
             auto rs = last.OpenRecordset(QStringLiteral("Select * From Account Where AccountID = ? And AccountName = ?") + notPl,
@@ -576,11 +587,14 @@ void frmOpeningBalances::lblAutoUpdate_Click()
                     double b = vb::CDbl(v) - taken.value(id, 0.0);
                     const bool debit = b >= 0;
                     b = std::fabs(b);
-                    Grid->setCellText(r, DrCol, debit ? PlainAmount(b) : QString());
-                    Grid->setCellText(r, CrCol, debit ? QString() : PlainAmount(b));
+                    picked.push_back({r, debit ? PlainAmount(b) : QString(), debit ? QString() : PlainAmount(b)});
                 }
             }
             ProgressBar1->setValue(r + 1);
+        }
+        for (const Picked& p : picked) {
+            Grid->setCellText(p.row, DrCol, p.debit);
+            Grid->setCellText(p.row, CrCol, p.credit);
         }
         ShowBalanceTotals();
         ProgressBar1->setVisible(false);

@@ -1,6 +1,7 @@
 #include "books/BookFrame.h"
 
 #include "common/Connections.h"
+#include "common/QuerySupport.h"
 #include "common/DateBoxKeyPress.h"
 #include "common/MainWindow.h"
 #include "common/Session.h"
@@ -154,6 +155,8 @@ void BookFrame::Form_Activate()
 
 void BookFrame::cmdOK_Click()
 {
+    // A figure that cannot be read ends the build in the window's one box.
+    const queries::RaisedErrors raised;
     forms::guard(this, [this] { runBook(); });
 }
 

@@ -373,7 +373,8 @@ void DebitCreditWindow::addRow(FinalList* list, const QString& id, const QString
 
 void DebitCreditWindow::cmdOK_Click()
 {
-    forms::guard(this, [this] {
+    const queries::RaisedErrors raised;   // a figure that cannot be read ends the build in its one box
+    const bool built = forms::guard(this, [this] {
         txtTotalDr->clear();
         txtTotalCr->clear();
         lv1->clearRows();
@@ -388,6 +389,14 @@ void DebitCreditWindow::cmdOK_Click()
         txtTotalCr->setText(groupedAmount(credit));
         progressEnd();
     });
+    // An account read half way is no account: after its one box the lists stay empty.
+    if (!built) {
+        txtTotalDr->clear();
+        txtTotalCr->clear();
+        lv1->clearRows();
+        LV2->clearRows();
+        progressEnd();
+    }
 }
 
 void DebitCreditWindow::cmdPrint_Click()

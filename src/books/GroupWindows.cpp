@@ -2,6 +2,7 @@
 
 #include "books/BookText.h"
 #include "books/TrialSupport.h"
+#include "common/QuerySupport.h"
 #include "common/modVoucherModify.h"
 #include "common/Connections.h"
 #include "common/FixedLayout.h"
@@ -156,6 +157,7 @@ void GroupWindow::Form_Activate()
 
 void GroupWindow::cmdOK_Click()
 {
+    const queries::RaisedErrors raised;   // a figure that cannot be read ends the build in its one box
     forms::guard(this, [this] { run(); });
 }
 

@@ -151,10 +151,11 @@ void buildError(long number, const QString& description)
 
 } // namespace
 
-void trapBuild(const std::function<void()>& build)
+bool trapBuild(const std::function<void()>& build)
 {
     try {
         build();
+        return true;
     } catch (const Error& e) {
         buildError(e.Number(), e.Description());
     } catch (const std::bad_alloc&) {
@@ -162,6 +163,7 @@ void trapBuild(const std::function<void()>& build)
     } catch (const std::exception& e) {
         buildError(51, QString::fromLocal8Bit(e.what()));
     }
+    return false;
 }
 
 QString inList(const std::vector<double>& ids, QVariantList& params)

@@ -70,7 +70,8 @@ struct BuildEnd {
 };
 
 // Runs a build; an error it raises goes to the error box with the vendor hint.
-void trapBuild(const std::function<void()>& build);
+// True when the build finished.
+bool trapBuild(const std::function<void()>& build);
 
 // " IN (?, ?, ...)" for `ids`, the ids appended to `params`; an empty list
 // matches nothing.

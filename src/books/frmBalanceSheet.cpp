@@ -305,16 +305,24 @@ void frmBalanceSheet::dateChanged() { cmdOK->setEnabled(true); }
 
 void frmBalanceSheet::cmdOK_Click()
 {
+    const queries::RaisedErrors raised;   // a figure that cannot be read ends the build in its one box
     forms::guard(this, [this] {
         const bool expand = chkExpand->Value() == forms::vbChecked;
         const bool final = chkFinalBalanceSheet->Value() == forms::vbChecked;
-        build(expand, final);
+        // A sheet read half way is no sheet: after its one box it stays empty, without totals.
+        if (!build(expand, final)) {
+            for (FinalList* l : {lv1, LV2})
+                l->clearRows();
+            txtAssetsTotal->clear();
+            txtLiabilitiesTotal->clear();
+            return;
+        }
         ShowBalanceSheetTotals();
         cmdOK->setEnabled(false);
     });
 }
 
-void frmBalanceSheet::build(bool expand, bool final)
+bool frmBalanceSheet::build(bool expand, bool final)
 {
     for (FinalList* l : {lv1, LV2}) {
         if (expand)
@@ -326,8 +334,8 @@ void frmBalanceSheet::build(bool expand, bool final)
     builtExpanded_ = expand;
     builtDate_ = dtpToDate->Value();
     built_ = true;
-    // A failing build shows its error and keeps the rows it added; the totals follow.
-    forms::guard(this, [&] { Builder(*this, expand, final).run(); });
+    // A failing build shows its one box; the caller leaves the sheet empty.
+    return forms::guard(this, [&] { Builder(*this, expand, final).run(); });
 }
 
 void frmBalanceSheet::BuildBalanceSheet() { build(false, false); }

@@ -42,7 +42,8 @@ protected:
 
 private:
     // One builder for the four forms.
-    void build(bool expand, bool final);
+    // False when it failed, its box shown.
+    bool build(bool expand, bool final);
     void drillLiabilities();
     void drillAssets();
 

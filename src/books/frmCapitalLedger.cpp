@@ -1,6 +1,7 @@
 #include "books/frmCapitalLedger.h"
 
 #include "books/modLedgerRows.h"
+#include "common/QuerySupport.h"
 #include "common/Connections.h"
 #include "common/Letterhead.h"
 #include "common/Session.h"
@@ -101,6 +102,7 @@ void frmCapitalLedger::Form_Load()
 
 void frmCapitalLedger::cmdOK_Click()
 {
+    const queries::RaisedErrors raised;   // a figure that cannot be read ends the build in its one box
     txtTotalDr->clear();
     txtTotalCr->clear();
     txtBalance->clear();
@@ -115,16 +117,21 @@ void frmCapitalLedger::cmdOK_Click()
         const double profit = ledgers::orZero(GetNetProfit(to));
         for (const ledgers::Partner& p : all) {
             ledgers::CapitalFigures figures;
+            bool failed = false;
             try {
                 ledgers::appendCapital(p, ledgers::shareOf(all, p, profit), from, to,
                                        [this](QStringList&& row) { addLine(std::move(row)); }, figures);
             } catch (const vb::Error& e) {
                 showLines();
                 ShowError(double(e.Number()), e.Description());
+                failed = true;
             }
             txtTotalDr->setText(figures.totalDr);
             txtTotalCr->setText(figures.totalCr);
             txtBalance->setText(figures.balance);
+            // One box ends the build: the partners after would fail alike.
+            if (failed)
+                return;
         }
     });
     showLines();

@@ -2,6 +2,7 @@
 
 #include "books/BookText.h"
 #include "books/modLedgerRows.h"
+#include "common/QuerySupport.h"
 #include "common/Connections.h"
 #include "common/Letterhead.h"
 #include "common/Session.h"
@@ -123,7 +124,7 @@ void frmGroupLedger::Form_Load()
     setDefaultPeriod();
 }
 
-void frmGroupLedger::BuildLedger(double AccountID)
+bool frmGroupLedger::BuildLedger(double AccountID)
 {
     ledgers::GroupLedgerInput in;
     in.account = AccountID;
@@ -155,14 +156,16 @@ void frmGroupLedger::BuildLedger(double AccountID)
         write();
         showLines();
         ShowError(double(e.Number()), e.Description());
-        return;
+        return false;
     }
     write();
     showLines();
+    return true;
 }
 
 void frmGroupLedger::cmdOK_Click()
 {
+    const queries::RaisedErrors raised;   // a figure that cannot be read ends the build in its one box
     clearList();
     forms::guard(this, [&] {
         const double group = GetComboId(cboAccountName);
@@ -186,7 +189,9 @@ void frmGroupLedger::cmdOK_Click()
         for (const Account& a : accounts) {
             for (QStringList& row : ledgers::groupHeading(a.name, builtFrom_, builtTo_))
                 addLine(std::move(row));
-            BuildLedger(a.id);
+            // One box ends the build: the accounts after it would fail alike.
+            if (!BuildLedger(a.id))
+                return;
         }
         showLines();
         lvLines->setFocus();

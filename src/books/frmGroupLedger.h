@@ -29,7 +29,8 @@ public:
     void cmdOK_Click() override;
     void cmdPrint_Click();
     // Appends one account's rows (the opening row and its postings).
-    void BuildLedger(double AccountID);
+    // False when it failed, its box shown.
+    bool BuildLedger(double AccountID);
 
 protected:
     void Form_Load() override;

@@ -1,6 +1,7 @@
 #include "books/frmIntrestCalculation.h"
 
 #include "books/modInterest.h"
+#include "common/QuerySupport.h"
 #include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
@@ -173,6 +174,7 @@ double frmIntrestCalculation::balanceAt(qsizetype index, const QDateTime& cut)
 
 void frmIntrestCalculation::cmdOK_Click()
 {
+    const queries::RaisedErrors raised;   // a figure that cannot be read ends the build in its one box
     txtIntrestReceivable->clear();
     txtIntrestPayble->clear();
     if (!ratesRead())

@@ -2,6 +2,7 @@
 
 #include "books/frmIntrestCalculation.h"
 #include "books/modInterest.h"
+#include "common/QuerySupport.h"
 #include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
@@ -86,6 +87,7 @@ void frmIntrestCalculationOnBalance::Form_Load()
 
 void frmIntrestCalculationOnBalance::cmdOK_Click()
 {
+    const queries::RaisedErrors raised;   // a figure that cannot be read ends the build in its one box
     txtIntrestReceivable->clear();
     txtIntrestPayble->clear();
     if (!ratesRead(QStringLiteral("Dr. Side Interest %"), QStringLiteral("Cr. Side Interest %")))

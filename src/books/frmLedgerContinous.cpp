@@ -2,6 +2,7 @@
 
 #include "books/BookText.h"
 #include "books/modLedgerRows.h"
+#include "common/QuerySupport.h"
 #include "common/Connections.h"
 #include "common/DateBoxKeyPress.h"
 #include "common/dbModule.h"
@@ -226,7 +227,7 @@ void frmLedgerContinous::RemoveIdleAccounts()
 
 void frmLedgerContinous::lvwTemp_Click() { invalidate(); }
 
-void frmLedgerContinous::AppendAccountLedger()
+bool frmLedgerContinous::AppendAccountLedger()
 {
     ledgers::ContinuousFigures figures;
     try {
@@ -238,17 +239,21 @@ void frmLedgerContinous::AppendAccountLedger()
         txtTotalCr->setText(figures.totalCr);
         txtBalance->setText(figures.balance);
         ShowError(double(e.Number()), e.Description());
-        return;
+        return false;
     }
     txtTotalDr->setText(figures.totalDr);
     txtTotalCr->setText(figures.totalCr);
     txtBalance->setText(figures.balance);
+    return true;
 }
 
 void frmLedgerContinous::cmdOK_Click()
 {
+    const queries::RaisedErrors raised;   // a figure that cannot be read ends the build in its one box
     forms::WaitCursor wait;
     clearList();
+    // One box ends the build: the accounts after it would fail alike.
+    bool failed = false;
     const bool built = forms::guard(this, [&] {
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
         for (int i = 1; i <= lvwTemp->ListItemsCount(); ++i) {
@@ -258,7 +263,10 @@ void frmLedgerContinous::cmdOK_Click()
             if (SelectionMode == 1) {
                 txtAccountID->setText(item.SubItems(1));
                 txtAccountName->setText(item.Text());
-                AppendAccountLedger();
+                if (!AppendAccountLedger()) {
+                    failed = true;
+                    return;
+                }
             } else if (SelectionMode == 2) {
                 QList<QPair<double, QString>> accounts;
                 auto rs = require(connections().OrganisationDatabase)
@@ -272,13 +280,16 @@ void frmLedgerContinous::cmdOK_Click()
                     txtAccountName->setText(name);
                     if (chkRemove->isChecked() && ledgers::isIdle(id, from, to))
                         continue;
-                    AppendAccountLedger();
+                    if (!AppendAccountLedger()) {
+                        failed = true;
+                        return;
+                    }
                 }
             }
         }
     });
     showLines();
-    if (built)
+    if (built && !failed)
         cmdOK->setEnabled(false);
 }
 

@@ -43,7 +43,8 @@ public:
     void lvwTemp_Click();
     void cmdPrint_Click();
     // Appends the block of the account in txtAccountID and txtAccountName.
-    void AppendAccountLedger();
+    // False when it failed, its box shown.
+    bool AppendAccountLedger();
 
 protected:
     void Form_Load() override;

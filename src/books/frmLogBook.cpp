@@ -729,6 +729,7 @@ void frmLogBook::cmdOK_Click()
 
 void frmLogBook::runBuilder(View view)
 {
+    const queries::RaisedErrors raised;   // a figure that cannot be read ends the build in its one box
     forms::WaitCursor wait;
     const Build now = current(view);
     const bool withInterest = chkInterest->Value() == forms::vbChecked;

@@ -3,6 +3,7 @@
 #include "books/BookText.h"
 #include "books/TrialSupport.h"
 #include "common/Connections.h"
+#include "common/QuerySupport.h"
 #include "common/DateBoxKeyPress.h"
 #include "common/FixedLayout.h"
 #include "common/FormatValue.h"
@@ -340,6 +341,7 @@ bool frmOutstanding::OnlyChecked(const ZeroDave* g)
 
 void frmOutstanding::cmdOK_Click()
 {
+    const queries::RaisedErrors raised;   // a figure that cannot be read ends the build in its one box
     ShowSelectedView();
     const View v = currentView();
     Build(v == NoView ? ReceivableAlphabetical : v);
@@ -367,12 +369,17 @@ void frmOutstanding::DrillDown(ZeroDave* g)
 
 void frmOutstanding::Build(View v)
 {
-    trapBuild([&] {
+    const bool finished = trapBuild([&] {
         if (v == StandardGrouped || v == StandardAlphabetical || v == ClassicalGrouped || v == ClassicalAlphabetical)
             buildRegister(v);
         else
             buildBalances(v);
     });
+    // A view read half way is no analysis: after the one box it holds no rows.
+    if (!finished && v != NoView) {
+        grids[v]->Clear();
+        grids[v]->setRedraw(true);
+    }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "books/InterestJournal.h"
 #include "books/modInterest.h"
+#include "common/QuerySupport.h"
 #include "common/modAmountText.h"
 #include "common/Connections.h"
 #include "common/FormatValue.h"
@@ -221,6 +222,7 @@ void frmSimpleInterest::clearList()
 
 void frmSimpleInterest::cmdOK_Click()
 {
+    const queries::RaisedErrors raised;   // a figure that cannot be read ends the build in its one box
     txtTotalDr->clear();
     txtTotalCr->clear();
     if (!ratesRead())
@@ -240,7 +242,7 @@ void frmSimpleInterest::BuildSimpleInterestList()
     // this year would otherwise count them twice.
     in.lastYear = lastYearTicked();
     double sd = 0, sc = 0;
-    // The lines made so far and their running sums, after a failure too.
+    // The lines and their running sums, once all are made.
     const auto show = [&] {
         lvLines->lines()->appendRows(int(Lines.size()));
         txtTotalDr->setText(money(sd));
@@ -253,7 +255,10 @@ void frmSimpleInterest::BuildSimpleInterestList()
             sc += vb::Val(r.credit);
         });
     } catch (...) {
-        show();
+        // Lines read half way are no list: after the one box it stays empty.
+        clearList();
+        txtTotalDr->clear();
+        txtTotalCr->clear();
         throw;
     }
     show();

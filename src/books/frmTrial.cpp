@@ -1,6 +1,7 @@
 #include "books/frmTrial.h"
 
 #include "books/TrialSupport.h"
+#include "common/QuerySupport.h"
 #include "common/Connections.h"
 #include "common/DateBoxKeyPress.h"
 #include "common/FixedLayout.h"
@@ -378,6 +379,7 @@ void frmTrial::ShowTrialView()
 
 void frmTrial::cmdOK_Click()
 {
+    const queries::RaisedErrors raised;   // a figure that cannot be read ends the build in its one box
     ShowTrialView();
     switch (currentView()) {
     case ClosingGrouped: BuildClosingGrouped(); break;

@@ -186,7 +186,11 @@ void finishGrid(ZeroDave* g, QLineEdit* dr, QLineEdit* cr, const Totals& t)
 
 void frmTrial::buildGrid(View v)
 {
-    trapBuild([&] {
+    ZeroDave* const built = v == ClosingGrouped        ? GridClosingGrouped
+                            : v == ClosingAlphabetical ? GridClosingAlphabetical
+                            : v == OpeningGrouped      ? GridOpeningGrouped
+                                                       : GridOpeningAlphabetical;
+    const bool finished = trapBuild([&] {
         switch (v) {
         case ClosingGrouped:
         case ClosingAlphabetical: {
@@ -312,6 +316,11 @@ void frmTrial::buildGrid(View v)
             break;
         }
     });
+    // A grid read half way is no trial: after the one box it holds no rows.
+    if (!finished) {
+        built->Clear();
+        built->setRedraw(true);
+    }
 }
 
 void frmTrial::BuildClosingGrouped() { buildGrid(ClosingGrouped); }
@@ -319,9 +328,23 @@ void frmTrial::BuildClosingAlphabetical() { buildGrid(ClosingAlphabetical); }
 void frmTrial::BuildOpeningGrouped() { buildGrid(OpeningGrouped); }
 void frmTrial::BuildOpeningAlphabetical() { buildGrid(OpeningAlphabetical); }
 
+namespace {
+
+// A view read half way is no trial: after its one box the list and its totals stay empty.
+template <size_t N>
+void emptyView(forms::ListView* list, QLineEdit* const (&totals)[N])
+{
+    list->clearItems();
+    for (QLineEdit* t : totals)
+        t->clear();
+}
+
+} // namespace
+
 void frmTrial::BuildSummary()
 {
-    forms::guard(this, [this] {
+    QLineEdit* const boxes[] = {txtOpDebit, txtOpCredit, txtDr, txtCr, txtClDebit, txtClCredit};
+    const bool built = forms::guard(this, [&] {
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
         const bool hideZero = chkHideZero->Value() == forms::vbChecked;
         built_[Summary] = {true, from, to};
@@ -330,7 +353,6 @@ void frmTrial::BuildSummary()
         const AccountsRead read = AccountsRead::periods(db, idsOf(accounts), from, to);
         BuildEnd end{nullptr, ProgressBar1};
         startBar(ProgressBar1, accounts.size());
-        QLineEdit* const boxes[] = {txtOpDebit, txtOpCredit, txtDr, txtCr, txtClDebit, txtClCredit};
         for (QLineEdit* b : boxes)
             b->setText(QStringLiteral("0.00"));
         lv1->clearItems();
@@ -372,6 +394,8 @@ void frmTrial::BuildSummary()
         for (int i = 0; i < 6; ++i)
             boxes[i]->setText(plainAmount(sums[i]));
     });
+    if (!built)
+        emptyView(lv1, boxes);
 }
 
 namespace {
@@ -402,11 +426,11 @@ void consolidatedDifference(forms::ListView* list, double sums[4])
 
 void frmTrial::BuildConsolidatedGrouped()
 {
-    forms::guard(this, [this] {
+    QLineEdit* const boxes[] = {txtOpDebit1, txtOpCredit1, txtClDebit1, txtClCredit1};
+    const bool built = forms::guard(this, [&] {
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
         const bool hideZero = chkHideZero->Value() == forms::vbChecked;
         built_[ConsolidatedGrouped] = {true, from, to};
-        QLineEdit* const boxes[] = {txtOpDebit1, txtOpCredit1, txtClDebit1, txtClCredit1};
         lvConsolidatedGrouped->clearItems();
         for (QLineEdit* b : boxes)
             b->setText(QStringLiteral("0.00"));
@@ -442,18 +466,20 @@ void frmTrial::BuildConsolidatedGrouped()
         for (int i = 0; i < 4; ++i)
             boxes[i]->setText(groupedAmount(sums[i]));
     });
+    if (!built)
+        emptyView(lvConsolidatedGrouped, boxes);
 }
 
 void frmTrial::BuildConsolidatedAlphabetical()
 {
-    forms::guard(this, [this] {
+    QLineEdit* const boxes[] = {txtOpDebit2, txtOpCredit2, txtClDebit2, txtClCredit2};
+    const bool built = forms::guard(this, [&] {
         const QDateTime from = dtpFromDate->Value(), to = dtpToDate->Value();
         const bool hideZero = chkHideZero->Value() == forms::vbChecked;
         built_[ConsolidatedAlphabetical] = {true, from, to};
         dao::Database& db = require(connections().OrganisationDatabase);
         const std::vector<Account> accounts = filteredAccounts(db, txtSearch->text(), txtSearch1->text(), txtSearch2->text());
         const AccountsRead read = AccountsRead::balancesOnTwoDays(db, idsOf(accounts), from, to);
-        QLineEdit* const boxes[] = {txtOpDebit2, txtOpCredit2, txtClDebit2, txtClCredit2};
         // Only this layout's own totals start again; filters and dates stay.
         for (QLineEdit* b : boxes)
             b->setText(QStringLiteral("0.00"));
@@ -473,6 +499,8 @@ void frmTrial::BuildConsolidatedAlphabetical()
         for (int i = 0; i < 4; ++i)
             boxes[i]->setText(groupedAmount(sums[i]));
     });
+    if (!built)
+        emptyView(lvConsolidatedAlphabetical, boxes);
 }
 
 } // namespace palvo

@@ -4,6 +4,8 @@
 #include "common/ShowError.h"
 #include "platform/vb/vb.h"
 
+#include <QThread>
+
 #include <charconv>
 #include <cmath>
 #include <new>
@@ -15,6 +17,9 @@ void keep(const std::exception_ptr& error);
 namespace {
 
 thread_local KeptErrors* keeping = nullptr;
+// The event loop level of the build that raises (-1: none): a box's own loop
+// run inside the build (a timer's handler in it) shows its errors as ever.
+thread_local int raising = -1;
 
 void show(const std::exception_ptr& error)
 {
@@ -33,6 +38,9 @@ void show(const std::exception_ptr& error)
 
 void report(const std::exception_ptr& error)
 {
+    // A part's thread keeps what it meets; the thread that raises is the window's.
+    if (raising >= 0 && !keeping && QThread::currentThread()->loopLevel() == raising)
+        std::rethrow_exception(error);
     if (keeping)
         keep(error);
     else
@@ -53,6 +61,10 @@ std::vector<std::exception_ptr> KeptErrors::take()
     out.swap(kept_);
     return out;
 }
+
+RaisedErrors::RaisedErrors() : outer_(raising) { raising = QThread::currentThread()->loopLevel(); }
+
+RaisedErrors::~RaisedErrors() { raising = outer_; }
 
 void showKept(const std::vector<std::exception_ptr>& errors)
 {

@@ -45,6 +45,22 @@ private:
 // Shows the errors as the trap shows one (the error box each), in their order.
 void showKept(const std::vector<std::exception_ptr>& errors);
 
+// While one lives on a thread, an error the trap meets on that thread (in the
+// event loop it was made in) goes on to the caller instead of its box, kept
+// errors included (the first of them):
+// a book's build, whose own trap shows the one box and ends the build, rather
+// than a box for every figure that fails and a book built on from 0.
+class RaisedErrors {
+public:
+    RaisedErrors();
+    ~RaisedErrors();
+    RaisedErrors(const RaisedErrors&) = delete;
+    RaisedErrors& operator=(const RaisedErrors&) = delete;
+
+private:
+    int outer_;
+};
+
 // OrganisationDatabase as the caller left it; 91 when none was opened.
 dao::Database& organisationDb();
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRandomGenerator>
 #include <QScrollBar>
 
@@ -43,6 +44,24 @@ protected:
     }
     QString side(double id) { return text(QStringLiteral("Select DC From Account Where AccountID = ?"), {id}); }
     double opBal(double id) { return vb::CDbl(cell(QStringLiteral("Select OpBal From Account Where AccountID = ?"), {id})); }
+
+    // Last year's books in a folder of their own: the same chart, Ram Traders
+    // closing at 1200 in debit, Donations (an income account under group 9)
+    // at 300 in credit.
+    QString lastYear()
+    {
+        const QString last = programFolder.file(QStringLiteral("Last Year"));
+        copyTemplate(last);
+        auto old = dao::OpenDatabase(last + QStringLiteral("/Dazozorovi12.mdb"), false, false, DatabaseConnectText());
+        Books ob(*old);
+        ob.addUpgradeTables();
+        addVoucherChart(ob);
+        ob.voucher(1, day(2024, 4, 10), QStringLiteral("Journal"), {{101, "D", 1200}, {104, "C", 900}, {108, "C", 300}});
+        // The bank nets 1006.46 less 1000: a Double's 6.460000000000036.
+        ob.voucher(2, day(2024, 5, 10), QStringLiteral("Journal"), {{109, "D", 1006.46}, {109, "C", 1000}, {103, "C", 6.46}});
+        ob.option(QStringLiteral("ClosingStockValuation"), QStringLiteral("Manual"));
+        return last;
+    }
 };
 
 // Balances typed row after row with Enter: the keys stay in the grid, each
@@ -245,20 +264,7 @@ TEST_F(OpeningBalances, GroupsOfAnyDepthCountInTheTrialBalanceFigures)
 
 TEST_F(OpeningBalances, PickedFromLastYearsClosingBalances)
 {
-    // Last year: the same chart, Ram Traders closing at 1200 in debit,
-    // Donations (an income account under group 9) at 300 in credit.
-    const QString last = programFolder.file(QStringLiteral("Last Year"));
-    copyTemplate(last);
-    {
-        auto old = dao::OpenDatabase(last + QStringLiteral("/Dazozorovi12.mdb"), false, false, DatabaseConnectText());
-        Books ob(*old);
-        ob.addUpgradeTables();
-        addVoucherChart(ob);
-        ob.voucher(1, day(2024, 4, 10), QStringLiteral("Journal"), {{101, "D", 1200}, {104, "C", 900}, {108, "C", 300}});
-        // The bank nets 1006.46 less 1000: a Double's 6.460000000000036.
-        ob.voucher(2, day(2024, 5, 10), QStringLiteral("Journal"), {{109, "D", 1006.46}, {109, "C", 1000}, {103, "C", 6.46}});
-        ob.option(QStringLiteral("ClosingStockValuation"), QStringLiteral("Manual"));
-    }
+    const QString last = lastYear();
     db().Execute(QStringLiteral("Insert Into Company (CompanyName, ON1, OM1) Values ('St Mark', 1, ?)"), {last});
     db().Execute(QStringLiteral("Update Account Set AccountName = 'Renamed' Where AccountID = 106"));
     w->Unload();
@@ -280,6 +286,34 @@ TEST_F(OpeningBalances, PickedFromLastYearsClosingBalances)
     EXPECT_EQ(w->Grid->CellText(rowOf(3), 5), QStringLiteral("1200"));
     // Nothing is written before Save.
     EXPECT_EQ(vb::CDbl(cell(QStringLiteral("Select OpBal From Account Where AccountID = 101"))), 0);
+}
+
+// Last year's postings unreadable: one box, no balance picked into the grid,
+// and no word of success.
+TEST_F(OpeningBalances, APickThatCannotReadLastYearChangesNothing)
+{
+    const QString last = lastYear();
+    {
+        auto old = dao::OpenDatabase(last + QStringLiteral("/Dazozorovi12.mdb"), false, false, DatabaseConnectText());
+        old->Execute(QStringLiteral("Drop Table Tran"));
+    }
+    db().Execute(QStringLiteral("Insert Into Company (CompanyName, ON1, OM1) Values ('St Mark', 1, ?)"), {last});
+    w->Unload();
+    settle();
+    w = openShown<frmOpeningBalances>("frmOpeningBalances");
+    type(101, QStringLiteral("5"), QString());
+    boxes.answer(vb::vbYes);
+    for (int i = 0; i < 20; ++i)
+        boxes.answer(vb::vbOK);
+    w->lblAutoUpdate_Click();
+    const QStringList shown = boxes.messages();
+    boxes.clear();
+    // The question, then the one error box.
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.join(u'|').contains(QStringLiteral("successfully picked")));
+    EXPECT_EQ(w->Grid->CellText(rowOf(101), 4), QStringLiteral("5"));
+    EXPECT_EQ(w->Grid->CellText(rowOf(109), 4), QStringLiteral("0"));
+    EXPECT_TRUE(w->ProgressBar1->isHidden());
 }
 
 } // namespace

@@ -990,9 +990,10 @@ TEST_F(LogBookWindow, EveryTypeColumnHoldsTheLongestTypeWhole)
     }
 }
 
-// A build whose reads of the postings fail says so in one box and lists
-// nothing: the opening balance read in it does not show its own box first
-// and let the build go on from nothing.
+// A build whose reads fail says so in one box: the postings table gone, or
+// every account's side Null (no balance can be read, the postings can). The
+// balances read in it do not show boxes of their own first and let the build
+// go on from nothing.
 TEST_F(LogBookWindow, AFailedBuildShowsOneErrorBox)
 {
     // Beside the program's connection, as another program would.
@@ -1002,23 +1003,44 @@ TEST_F(LogBookWindow, AFailedBuildShowsOneErrorBox)
         EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         sqlite3_close(h);
     };
-    for (const frmLogBook::View v : {frmLogBook::DailyBalance, frmLogBook::Ledger, frmLogBook::HandyLedger}) {
-        SCOPED_TRACE(int(v));
-        frmLogBook* w = open();
-        period(w, day(2024, 4, 1), day(2024, 4, 30));
-        account(w, 101);
-        view(w, v);
-        rawSql("Alter Table Tran Rename To TranAway");
-        boxes.clear();
-        boxes.answer(vb::vbOK);
-        w->cmdOK->click();
-        settle();
-        EXPECT_EQ(boxes.boxes().size(), 1) << boxes.messages().join(u'|').toStdString();
-        EXPECT_EQ(boxes.pending(), 0);
-        rawSql("Alter Table TranAway Rename To Tran");
-        w->Unload();
-        settle();
-    }
+    rawSql("Create Table SidesAway As Select AccountID, DC From Account");
+    const struct {
+        const char* breakSql;
+        const char* mendSql;
+        bool balances;   // only the views that read a balance fail
+    } failures[] = {
+        {"Alter Table Tran Rename To TranAway", "Alter Table TranAway Rename To Tran", false},
+        {"Update Account Set DC = Null",
+         "Update Account Set DC = (Select s.DC From SidesAway s Where s.AccountID = Account.AccountID)", true},
+    };
+    for (const auto& f : failures)
+        for (const frmLogBook::View v : {frmLogBook::DailyBalance, frmLogBook::Ledger, frmLogBook::HandyLedger,
+                                         frmLogBook::Statement, frmLogBook::MonthlySummary, frmLogBook::Interest,
+                                         frmLogBook::Nutshell}) {
+            if (f.balances && v == frmLogBook::Nutshell)
+                continue;   // the overview reads no balance
+            SCOPED_TRACE(std::string(f.breakSql) + " / view " + std::to_string(int(v)));
+            frmLogBook* w = open();
+            period(w, day(2024, 4, 1), day(2024, 4, 30));
+            account(w, 101);
+            view(w, v);
+            rawSql(f.breakSql);
+            boxes.clear();
+            for (int i = 0; i < 20; ++i)
+                boxes.answer(vb::vbOK);
+            w->cmdOK->click();
+            settle();
+            EXPECT_EQ(boxes.boxes().size(), 1) << boxes.messages().join(u'|').toStdString();
+            // No view lists lines made from nothing (the overview lists the
+            // account's own details before it reads a posting).
+            for (const forms::ModelListView* lv : w->findChildren<forms::ModelListView*>())
+                if (v != frmLogBook::Nutshell)
+                    EXPECT_EQ(lv->ListItemsCount(), 0) << lv->objectName().toStdString();
+            rawSql(f.mendSql);
+            boxes.clear();
+            w->Unload();
+            settle();
+        }
 }
 
 // ---- interest ----

@@ -403,24 +403,25 @@ TEST_F(OutstandingTest, AFailedBuildShowsTheWindowsOwnBoxAndLeavesTheGridDrawn)
     EXPECT_TRUE(w->ProgressBar1->isHidden());
 }
 
-// A balance is read once a build: a party whose balance fails shows its box
-// once in the grouped layouts too, where the group's zero test reads it, and
-// is not listed.
+// A balance is read once a build: a party whose balance fails ends the build
+// in one box in the grouped layouts too, where the group's zero test reads
+// it; the view lists no party and the total stays as it was.
 TEST_F(OutstandingTest, ABalanceThatFailsShowsItsBoxOnceInEitherLayout)
 {
     account(109, "Hari", 16, "Sundry Debtors", 0, "D", QStringLiteral("98009"));
     org().Execute(QStringLiteral("Insert Into Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount)"
                                  " Values (2000, ?, 'Journal', 109, '', 'D', Null)"),
                   {D.addDays(-1)});
+    const QString before = w->txtBalance->text();
     for (const bool grouped : {true, false}) {
         boxes.clear();
         boxes.answer(vb::vbOK);
         build(w->cmdReceivable, grouped);
         ASSERT_EQ(boxes.boxes().size(), 1) << grouped;
-        EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Info No. : 94"))) << grouped;
+        EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Error No. : 94"))) << grouped;
         const auto v = grouped ? frmOutstanding::ReceivableGrouped : frmOutstanding::ReceivableAlphabetical;
-        EXPECT_FALSE(names(w->grids[v]).contains(QStringLiteral("Hari"))) << grouped;
-        EXPECT_EQ(w->txtBalance->text(), QStringLiteral("3250.25")) << grouped;
+        EXPECT_EQ(w->grids[v]->Rows(), 0) << grouped;
+        EXPECT_EQ(w->txtBalance->text(), before) << grouped;
     }
 }
 

@@ -8,6 +8,10 @@
 #include "common/modBalances.h"
 #include "common/QuerySupport.h"
 #include "platform/dao/Functions.h"
+#include "platform/dao/ReadParts.h"
+
+#include <QEventLoop>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -287,6 +291,40 @@ TEST_F(BalanceReads, FailuresAsTheSingleReads)
     EXPECT_TRUE(test::isEmptyResult(closed.credits));
     EXPECT_EQ(boxes.boxes().size(), 9);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Info No. : 91")));
+}
+
+// A build that raises takes the failure itself, a box from nothing: within
+// its event loop only (a box's own loop shows what fails in it, as ever), and
+// for figures read ahead on the parts too.
+TEST_F(BalanceReads, ABuildThatRaisesTakesTheFailureInsteadOfABox)
+{
+    const QDateTime to = day(2025, 3, 31);
+    {
+        const queries::RaisedErrors raised;
+        EXPECT_THROW(GetBalanceAsOn(999, to), vb::Error);
+        EXPECT_THROW(GetAccountPeriod(121, day(2024, 4, 1), to), vb::Error);
+        dao::Database& db = *connections().OrganisationDatabase;
+        dao::SetReadPartsForTests(2);
+        const AccountsRead read = AccountsRead::balancesAsOn(db, {1, 999}, to);
+        dao::SetReadPartsForTests(0);
+        EXPECT_EQ(read.parts(), 2);
+        EXPECT_THROW(balanceAsOnIn(db, 999, to), vb::Error);
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        // In a loop run inside it, the box and the Empty result.
+        expectBox();
+        QVariant inLoop = 0;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            inLoop = GetBalanceAsOn(999, to);
+            loop.quit();
+        });
+        loop.exec();
+        EXPECT_TRUE(test::isEmptyResult(inLoop));
+        EXPECT_EQ(boxes.boxes().size(), 1);
+    }
+    expectBox();
+    EXPECT_TRUE(test::isEmptyResult(GetBalanceAsOn(999, to)));
+    EXPECT_EQ(boxes.boxes().size(), 2);
 }
 
 // Each side is summed as Sum sums it and rounded on its own before the sides
