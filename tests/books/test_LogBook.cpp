@@ -1033,9 +1033,10 @@ TEST_F(LogBookWindow, AFailedBuildShowsOneErrorBox)
             EXPECT_EQ(boxes.boxes().size(), 1) << boxes.messages().join(u'|').toStdString();
             // No view lists lines made from nothing (the overview lists the
             // account's own details before it reads a posting).
-            for (const forms::ModelListView* lv : w->findChildren<forms::ModelListView*>())
-                if (v != frmLogBook::Nutshell)
+            if (v != frmLogBook::Nutshell) {
+                for (const forms::ModelListView* lv : w->findChildren<forms::ModelListView*>())
                     EXPECT_EQ(lv->ListItemsCount(), 0) << lv->objectName().toStdString();
+            }
             rawSql(f.mendSql);
             boxes.clear();
             w->Unload();
