@@ -76,25 +76,6 @@ int vouchers()
     return n > 0 ? n : 1000000;
 }
 
-// The peak resident size of this process in MiB since the last reset.
-double peakMib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 // The ways a plain pass may move the bytes; the fastest is the yardstick.
 enum class PassForm { ReadWrite1M, ReadWrite64K, CopyFileRange, SendFile };
 
@@ -179,7 +160,7 @@ void BM_PackAndCheck(benchmark::State& state)
         // Untimed: what the copies left for the disk is written before the
         // codec, which waits for the disk, is timed.
         ::sync();
-        resetPeak();
+        resetPeakRss();
         bool same = false;
         // As the weekday backup does it: the check while the disk takes the
         // container, then the wait for the disk.
@@ -192,7 +173,7 @@ void BM_PackAndCheck(benchmark::State& state)
         clsHuffman::SyncToDisk(container);
         codec.push_back(double(t.nsecsElapsed()) / 1e6);
         sync.push_back(codec.back() - pack.back() - check.back());
-        peak = std::max(peak, peakMib());
+        peak = std::max(peak, peakRssMib());
         if (!same || benchDialogs().shown)
             state.SkipWithError("the backup did not match the database");
         QFile::remove(container);
